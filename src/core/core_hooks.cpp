@@ -1,0 +1,18 @@
+#include "core/core_hooks.h"
+
+namespace zv {
+
+std::function<QString()> CoreHooks::userId = [] { return QString(); };
+std::function<qint64()> CoreHooks::currentBookId = [] { return qint64(-1); };
+std::function<void()> CoreHooks::resetBaseCurrency = [] {};
+std::function<void()> CoreHooks::dropHttpClient = [] {};
+
+void CoreHooks::reset()
+{
+    userId = [] { return QString(); };
+    currentBookId = [] { return qint64(-1); };
+    resetBaseCurrency = [] {};
+    dropHttpClient = [] {};
+}
+
+} // namespace zv

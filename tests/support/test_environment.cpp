@@ -1,0 +1,53 @@
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace zv::test {
+
+namespace {
+QTemporaryDir* g_home = nullptr;
+}
+
+void TestEnvironment::prepare()
+{
+    if (g_home)
+        return;
+    g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/zelvik-test-XXXXXX"));
+    const QByteArray home = g_home->path().toUtf8();
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    qputenv("XDG_RUNTIME_DIR", home + "/.runtime");
+    QDir().mkpath(QString::fromUtf8(home + "/.runtime"));
+    QFile::setPermissions(QString::fromUtf8(home + "/.runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    std::atexit([] {
+        delete g_home;
+        g_home = nullptr;
+    });
+}
+
+QString TestEnvironment::home()
+{
+    prepare();
+    return g_home->path();
+}
+
+QString TestEnvironment::newFolder(const QString& name)
+{
+    QDir dir(home());
+    static int counter = 0;
+    const QString folder = dir.filePath(QStringLiteral("%1-%2").arg(name).arg(++counter));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace zv::test

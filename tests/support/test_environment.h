@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace zv::test {
+
+/// Gives the test process a fresh temporary home before Qt starts, so every
+/// standard path (settings, database, documents) points inside it, and
+/// removes it at exit. Called by ZV_TEST_MAIN.
+class TestEnvironment final
+{
+public:
+    static void prepare();
+    /// The temporary home of this process.
+    static QString home();
+    /// A new empty folder inside the temporary home.
+    static QString newFolder(const QString& name);
+};
+
+} // namespace zv::test
