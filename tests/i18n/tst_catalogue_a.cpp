@@ -302,6 +302,39 @@ private Q_SLOTS:
         QCOMPARE(join(texts(language), parts), expected);
     }
 
+    void paragraphs_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("count");
+        QTest::newRow("en accessibility tips") << "en" << "accessibility_open_tips" << 2;
+        QTest::newRow("zh accessibility tips") << "zh" << "accessibility_open_tips" << 2;
+        QTest::newRow("en balance sheet explanation") << "en" << "balance_sheet_wiki_origin" << 1;
+        QTest::newRow("zh balance sheet explanation") << "zh" << "balance_sheet_wiki_origin" << 3;
+    }
+
+    void paragraphs()
+    {
+        // Paragraphs are separated by one empty line.
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(int, count);
+        const QString text = texts(language).value(key).toString();
+        const QStringList paragraphs = text.split(QStringLiteral("\n\n"));
+        QCOMPARE(paragraphs.size(), count);
+        for (const QString& paragraph : paragraphs) {
+            QVERIFY(!paragraph.trimmed().isEmpty());
+            QVERIFY(!paragraph.contains(QLatin1Char('\n')));
+        }
+    }
+
+    void chineseBalanceSheetExplanationEndsWithEquation()
+    {
+        const QString text = m_zh.value(QStringLiteral("balance_sheet_wiki_origin")).toString();
+        const QString last = text.split(QStringLiteral("\n\n")).last();
+        QVERIFY(last.contains(QStringLiteral(u"总资产 = 总负债 + 总权益")));
+    }
+
     void productNameIsZelvik_data()
     {
         QTest::addColumn<QString>("key");
