@@ -70,7 +70,10 @@ private:
     QJsonObject m_en;
     QJsonObject m_zh;
 
-    const QJsonObject& texts(const QString& language) const { return language == QLatin1String("zh") ? m_zh : m_en; }
+    const QJsonObject& texts(const QString& language) const
+    {
+        return language == QLatin1String("zh") ? m_zh : m_en;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -131,20 +134,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("en app name") << "en" << "app_name" << "Zelvik";
-        QTest::newRow("zh app name") << "zh" << "app_name" << "Zelvik";
-        QTest::newRow("en colon") << "en" << "common_colon" << ": ";
-        QTest::newRow("zh colon") << "zh" << "common_colon" << ": ";
-        QTest::newRow("en money space") << "en" << "common_money_space" << " ";
-        QTest::newRow("zh money space") << "zh" << "common_money_space" << "";
-        QTest::newRow("en warning") << "en" << "common_warning" << "Warning";
+        QTest::newRow("en app name") << "en"
+                                     << "app_name"
+                                     << "Zelvik";
+        QTest::newRow("zh app name") << "zh"
+                                     << "app_name"
+                                     << "Zelvik";
+        QTest::newRow("en colon") << "en"
+                                  << "common_colon"
+                                  << ": ";
+        QTest::newRow("zh colon") << "zh"
+                                  << "common_colon"
+                                  << ": ";
+        QTest::newRow("en money space") << "en"
+                                        << "common_money_space"
+                                        << " ";
+        QTest::newRow("zh money space") << "zh"
+                                        << "common_money_space"
+                                        << "";
+        QTest::newRow("en warning") << "en"
+                                    << "common_warning"
+                                    << "Warning";
         // The Chinese warning title starts with the invisible variation
         // selector U+FE0F.
-        QTest::newRow("zh warning") << "zh" << "common_warning" << QStringLiteral(u"\uFE0F警告");
-        QTest::newRow("en reimbursement word") << "en" << "baoxiao" << "Reimb.";
-        QTest::newRow("zh reimbursement word") << "zh" << "baoxiao" << QStringLiteral(u"报销");
-        QTest::newRow("en comma") << "en" << "common_comma" << ", ";
-        QTest::newRow("zh comma") << "zh" << "common_comma" << QStringLiteral(u"，");
+        QTest::newRow("zh warning") << "zh"
+                                    << "common_warning" << QStringLiteral(u"\uFE0F警告");
+        QTest::newRow("en reimbursement word") << "en"
+                                               << "baoxiao"
+                                               << "Reimb.";
+        QTest::newRow("zh reimbursement word") << "zh"
+                                               << "baoxiao" << QStringLiteral(u"报销");
+        QTest::newRow("en comma") << "en"
+                                  << "common_comma"
+                                  << ", ";
+        QTest::newRow("zh comma") << "zh"
+                                  << "common_comma" << QStringLiteral(u"，");
 
         // Fragments that one language needs and the other leaves empty.
         const char* emptyInEnglish[] = {"account_pay_date_fix_prefix",
@@ -160,7 +184,9 @@ private Q_SLOTS:
                                         "date_prefix"};
         for (const char* key : emptyInEnglish)
             QTest::addRow("en empty %s", key) << "en" << key << "";
-        QTest::newRow("zh empty asset_pay_day_x_prefix") << "zh" << "asset_pay_day_x_prefix" << "";
+        QTest::newRow("zh empty asset_pay_day_x_prefix") << "zh"
+                                                         << "asset_pay_day_x_prefix"
+                                                         << "";
     }
 
     void fixedTexts()
@@ -185,7 +211,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("parts");
         QTest::addColumn<QString>("expected");
 
-        auto row = [](const char* name, const char* language, const QStringList& parts, const QString& expected) {
+        auto row = [](const char* name, const char* language, const QStringList& parts,
+                      const QString& expected) {
             QTest::newRow(name) << QString::fromLatin1(language) << parts << expected;
         };
 
@@ -201,7 +228,7 @@ private Q_SLOTS:
 
         // Statement-dates line of the grace-period list (statement day 05, repayment day 25).
         const QStringList dates{"@account_state_date_short", "@common_money_space", "05", " ",
-                                "@account_pay_date_short", "@common_money_space", "25"};
+                                "@account_pay_date_short",   "@common_money_space", "25"};
         row("zh statement dates", "zh", dates, QStringLiteral(u"出账日05 还款日25"));
         row("en statement dates", "en", dates, "Statement 05 Repayment 25");
 
@@ -265,7 +292,8 @@ private Q_SLOTS:
 
         // Confirm-code dialog with code 1234: nothing between message and code.
         const QStringList confirmCode{"@clear_book_confirm_msg", "1234"};
-        row("zh confirm code", "zh", confirmCode, QStringLiteral(u"这是一个危险操作，请在下方输入此确认码: 1234"));
+        row("zh confirm code", "zh", confirmCode,
+            QStringLiteral(u"这是一个危险操作，请在下方输入此确认码: 1234"));
         row("en confirm code", "en", confirmCode,
             "This is a dangerous operation. Please enter the confirmation code below:1234");
 
@@ -279,18 +307,21 @@ private Q_SLOTS:
             "records.");
 
         // Category-deletion check page: both the user's (4) and others' (5) bills.
-        const QStringList countBoth{"@category_delete_count_prefix", " ", "4", " ", "@category_delete_my_count_suffix",
-                                    "5", " ", "@category_delete_other_count_suffix"};
-        row("zh category count both", "zh", countBoth, QStringLiteral(u"此分类下已经有 4 条你的账单，5 条他人的账单"));
+        const QStringList countBoth{
+            "@category_delete_count_prefix",    " ", "4", " ",
+            "@category_delete_my_count_suffix", "5", " ", "@category_delete_other_count_suffix"};
+        row("zh category count both", "zh", countBoth,
+            QStringLiteral(u"此分类下已经有 4 条你的账单，5 条他人的账单"));
         row("en category count both", "en", countBoth,
             "There are already  4  of your bills, 5  of others' bills");
 
         // Option line naming both categories; English ends with the blank
         // before the empty closing fragment.
-        const QStringList moveOption{"@category_delete_option_with_category_prefix", " ", "Food", " ",
+        const QStringList moveOption{"@category_delete_option_with_category_prefix", " ", "Food",  " ",
                                      "@category_delete_option_with_category_suffix", " ", "Meals", " ",
                                      "@category_delete_option_with_category_suffix2"};
-        row("zh category move option", "zh", moveOption, QStringLiteral(u"会将【 Food 】中的所有账单都迁移到【 Meals 】中"));
+        row("zh category move option", "zh", moveOption,
+            QStringLiteral(u"会将【 Food 】中的所有账单都迁移到【 Meals 】中"));
         row("en category move option", "en", moveOption, "All bills in  Food  will be moved to  Meals ");
     }
 
@@ -307,10 +338,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("count");
-        QTest::newRow("en accessibility tips") << "en" << "accessibility_open_tips" << 2;
-        QTest::newRow("zh accessibility tips") << "zh" << "accessibility_open_tips" << 2;
-        QTest::newRow("en balance sheet explanation") << "en" << "balance_sheet_wiki_origin" << 1;
-        QTest::newRow("zh balance sheet explanation") << "zh" << "balance_sheet_wiki_origin" << 3;
+        QTest::newRow("en accessibility tips") << "en"
+                                               << "accessibility_open_tips" << 2;
+        QTest::newRow("zh accessibility tips") << "zh"
+                                               << "accessibility_open_tips" << 2;
+        QTest::newRow("en balance sheet explanation") << "en"
+                                                      << "balance_sheet_wiki_origin" << 1;
+        QTest::newRow("zh balance sheet explanation") << "zh"
+                                                      << "balance_sheet_wiki_origin" << 3;
     }
 
     void paragraphs()
