@@ -6,6 +6,9 @@ std::function<QString()> CoreHooks::userId = [] { return QString(); };
 std::function<qint64()> CoreHooks::currentBookId = [] { return qint64(-1); };
 std::function<void()> CoreHooks::resetBaseCurrency = [] {};
 std::function<void()> CoreHooks::dropHttpClient = [] {};
+std::function<std::optional<qint64>()> CoreHooks::userRegisterTime = [] { return std::optional<qint64>(); };
+std::function<void(const QString&, const QString&)> CoreHooks::locationSwitched = [](const QString&,
+                                                                                     const QString&) {};
 
 void CoreHooks::reset()
 {
@@ -13,6 +16,8 @@ void CoreHooks::reset()
     currentBookId = [] { return qint64(-1); };
     resetBaseCurrency = [] {};
     dropHttpClient = [] {};
+    userRegisterTime = [] { return std::optional<qint64>(); };
+    locationSwitched = [](const QString&, const QString&) {};
 }
 
 } // namespace zv
