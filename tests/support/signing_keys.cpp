@@ -15,7 +15,7 @@ QString md5(const QString& text)
 
 void SigningKeys::applyToClient() const
 {
-    DeploymentConfig::set(QStringLiteral("app_package_id"), appId);
+    DeploymentConfig::set(QStringLiteral("package_id"), appId);
     DeploymentConfig::set(QStringLiteral("api_sign_salt"), salt);
     DeploymentConfig::set(QStringLiteral("api_sign_digits"), digits);
     DeploymentConfig::set(QStringLiteral("api_sign_letters"), letters);
