@@ -1,3 +1,4 @@
+#include "core/app_helper.h"
 #include "i18n/s.h"
 #include "net/api_request_helper.h"
 #include "net/common_request.h"
@@ -5,6 +6,7 @@
 #include "net/parser/int_value_parser.h"
 #include "net/parser/json_value_parser.h"
 #include "support/api_test_fixture.h"
+#include "support/fake_clock.h"
 #include "support/test_main.h"
 
 #include <QJsonDocument>
@@ -383,12 +385,25 @@ private Q_SLOTS:
         QCOMPARE(f->signOuts, 1);
     }
 
+    void timeOut_data()
+    {
+        QTest::addColumn<bool>("peak");
+        QTest::newRow("ordinary evening") << false;
+        QTest::newRow("network peak period: no toast") << true;
+    }
     void timeOut()
     {
+        QFETCH(bool, peak);
+        FakeClock clock(QDateTime(QDate(2026, 12, peak ? 11 : 13), QTime(21, 0)).toMSecsSinceEpoch());
+        resetNetworkPeakPeriod();
         f->server.setReply("slow", "call", ServerReply::ok().after(3000));
         const APIResult r = ApiTestFixture::run(CommonRequest().path("slow", "call").value(1), 1);
+        resetNetworkPeakPeriod();
         QCOMPARE(r.ec, -1);
-        QCOMPARE(f->toasts.texts(), QStringList{S::network_error_timeout() + "(type=receiveTimeout)"});
+        QCOMPARE(f->server.lastRequest().rejection, QString());
+        const QStringList expected =
+            peak ? QStringList{} : QStringList{S::network_error_timeout() + "(type=receiveTimeout)"};
+        QCOMPARE(f->toasts.texts(), expected);
     }
 
     void connectionRefused()

@@ -127,6 +127,19 @@ private Q_SLOTS:
         QCOMPARE(proxy.requestLines().size(), 1);
     }
 
+    void certificateErrorsAreNeverIgnored()
+    {
+        TestServer tls;
+        tls.setKeys(f->keys);
+        QVERIFY(tls.startTls());
+        tls.setReply("asset", "delete", ServerReply::ok());
+        ServerHostConfig::updateSelectHost(tls.baseUrl());
+        const APIResult r = call();
+        QCOMPARE(r.ec, -1);
+        QCOMPARE(f->toasts.texts(), QStringList{S::network_error_connection()});
+        QCOMPARE(tls.requestCount(), 0);
+    }
+
     void proxyText_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,9 +1,12 @@
 #include "support/test_server.h"
 
 #include "core/clock.h"
+#include "support/self_signed_tls.h"
 
 #include <QHttpServerRequest>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -79,9 +82,17 @@ bool TestServer::start()
     return m_port != 0;
 }
 
+bool TestServer::startTls()
+{
+    sslSetup(QSslCertificate(QByteArray(kSelfSignedCertPem)),
+             QSslKey(QByteArray(kSelfSignedKeyPem), QSsl::Rsa));
+    m_tls = true;
+    return start();
+}
+
 QString TestServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? "https" : "http").arg(m_port);
 }
 
 void TestServer::addUser(const QString& userId, const QString& token)

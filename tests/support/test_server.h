@@ -42,8 +42,11 @@ public:
 
     /// Starts listening on 127.0.0.1; returns false when no port could be opened.
     bool start();
+    /// Starts listening for HTTPS with a self-signed certificate no client
+    /// trusts (for the checks that certificate errors are never ignored).
+    bool startTls();
     quint16 port() const { return m_port; }
-    /// "http://127.0.0.1:<port>/".
+    /// "http://127.0.0.1:<port>/" ("https://" after startTls).
     QString baseUrl() const;
 
     SigningKeys& keys() { return m_keys; }
@@ -84,6 +87,7 @@ private:
     void send(const QHttpServerRequest& request, QTcpSocket* socket, const ServerReply& reply);
 
     quint16 m_port = 0;
+    bool m_tls = false;
     SigningKeys m_keys;
     bool m_checkSignature = true;
     QHash<QString, QString> m_tokens; // token -> user id
