@@ -140,6 +140,28 @@ private Q_SLOTS:
         QCOMPARE(tls.requestCount(), 0);
     }
 
+    void proxySettingsTestRequest()
+    {
+        // The proxy settings page tests an entered proxy with a client of its
+        // own: one-shot proxy, 5 s time-outs, a GET of the currency list.
+        LoopbackProxy proxy;
+        QVERIFY(proxy.start());
+        f->server.setCheckSignature(false);
+        f->server.setPathHandler("clientweb/currencylist",
+                                 [](const ServerRequest&) { return ServerReply::ok(); });
+        ProxyHttpOverrides::setTestProxy(proxy.hostPort());
+        HttpClient client(ServerHostConfig::getCurrentHost(), 5);
+        ProxyHttpOverrides::setTestProxy(std::nullopt);
+        const HttpClient::Outcome out = QCoro::waitFor(client.get("clientweb/currencylist"));
+        QVERIFY(!out.failure);
+        QCOMPARE(
+            proxy.requestLines(),
+            QStringList{QStringLiteral("GET %1clientweb/currencylist HTTP/1.1").arg(f->server.baseUrl())});
+        QCOMPARE(f->server.lastRequest().method, QString("GET"));
+        QCOMPARE(call().ec, 200); // the shared client was not touched by the test proxy
+        QCOMPARE(proxy.requestLines().size(), 1);
+    }
+
     void proxyText_data()
     {
         QTest::addColumn<QString>("text");
