@@ -92,7 +92,8 @@ QJsonObject Bill::writeJson(bool asText) const
         {QStringLiteral("fromid"), fromid},
         {QStringLiteral("targetid"), targetid},
         {QStringLiteral("descinfo"), json::fromText(descinfo)},
-        {QStringLiteral("category"), category ? QJsonValue(category->toJson()) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("category"),
+         category ? QJsonValue(category->toJson()) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("extra"), convert_to_json(extra, asText)},
         {QStringLiteral("fromact"), json::fromText(fromact)},
         {QStringLiteral("targetact"), json::fromText(targetact)},
@@ -126,7 +127,8 @@ bool Bill::isSubBill(qint64 subId) const
     if (!extra)
         return false;
     const auto has = [subId](const std::optional<BillIdAmounts>& map) {
-        return map && std::any_of(map->cbegin(), map->cend(), [subId](const auto& e) { return e.first == subId; });
+        return map &&
+               std::any_of(map->cbegin(), map->cend(), [subId](const auto& e) { return e.first == subId; });
     };
     return has(extra->rfds) || has(extra->bxs);
 }
@@ -260,9 +262,8 @@ void Bill::markUnBaoxiao()
 void Bill::sortByTime(QList<Bill>& bills, bool desc)
 {
     const auto key = [](const Bill& b) { return std::make_tuple(b.time, b.packId, b.id); };
-    std::stable_sort(bills.begin(), bills.end(), [&](const Bill& a, const Bill& b) {
-        return desc ? key(b) < key(a) : key(a) < key(b);
-    });
+    std::stable_sort(bills.begin(), bills.end(),
+                     [&](const Bill& a, const Bill& b) { return desc ? key(b) < key(a) : key(a) < key(b); });
 }
 
 void Bill::sortByMoney(QList<Bill>& bills)

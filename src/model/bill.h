@@ -84,8 +84,8 @@ public:
 
     /// A new bill made on the device: a fresh id, status changed, created and
     /// updated now (whole epoch seconds); every other field at its default.
-    static Bill newInstance(const QString& userid, int type, const std::optional<QString>& remark, double money,
-                            qint64 time, const std::optional<QStringList>& images);
+    static Bill newInstance(const QString& userid, int type, const std::optional<QString>& remark,
+                            double money, qint64 time, const std::optional<QStringList>& images);
 
     /// Reads the JSON form or a bill-table row (json::rowToJson). Fails when
     /// "id", "type", "status" or "time" is not a present integer, "userid" not

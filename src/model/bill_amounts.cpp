@@ -33,7 +33,8 @@ double Bill::getBillTotalMoney() const
     return fee == 0 ? money : money + std::fabs(fee);
 }
 
-std::optional<double> Bill::getValueFromCurrency(const std::optional<QString>& currency, const CurrencyExtra* curr)
+std::optional<double> Bill::getValueFromCurrency(const std::optional<QString>& currency,
+                                                 const CurrencyExtra* curr)
 {
     if (!curr)
         return std::nullopt;

@@ -75,8 +75,9 @@ std::optional<QString> Bill::getImageUrls(const std::optional<QString>& name, bo
     if (name->startsWith(QLatin1String("http")))
         return *name;
     const bool huge = name->endsWith(QLatin1String("_hg"));
-    const QLatin1String suffix = huge ? (small ? QLatin1String("!hugesm240") : QLatin1String("!huge"))
-                                      : (small ? QLatin1String("!webpsmall240") : QLatin1String("!webporigin"));
+    const QLatin1String suffix =
+        huge ? (small ? QLatin1String("!hugesm240") : QLatin1String("!huge"))
+             : (small ? QLatin1String("!webpsmall240") : QLatin1String("!webporigin"));
     return ImageHostConfig::getImageHost() + *name + suffix;
 }
 

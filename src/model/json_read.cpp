@@ -77,10 +77,10 @@ ReadResult<QJsonValue> decodeValue(const QString& text)
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(text).toUtf8(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
-        return ReadResult<QJsonValue>::failure(
-            QStringLiteral("not a JSON value: %1").arg(err.error != QJsonParseError::NoError
-                                                           ? err.errorString()
-                                                           : QStringLiteral("empty or several values")));
+        return ReadResult<QJsonValue>::failure(QStringLiteral("not a JSON value: %1")
+                                                   .arg(err.error != QJsonParseError::NoError
+                                                            ? err.errorString()
+                                                            : QStringLiteral("empty or several values")));
     return ReadResult<QJsonValue>(doc.array().at(0));
 }
 
@@ -105,7 +105,8 @@ qint64 parseAsInt(const QJsonValue& value, qint64 defaultValue)
     default:
         break;
     }
-    qDebug().noquote() << "parseAsInt: cannot read" << kindName(value) << json::toText(value) << "as an integer";
+    qDebug().noquote() << "parseAsInt: cannot read" << kindName(value) << json::toText(value)
+                       << "as an integer";
     return defaultValue;
 }
 
@@ -122,7 +123,8 @@ ReadResult<double> parseAsDouble(const QJsonValue& value, double defValue)
         const double d = value.toString().trimmed().toDouble(&ok);
         if (ok)
             return d;
-        return ReadResult<double>::failure(QStringLiteral("the text \"%1\" is not a number").arg(value.toString()));
+        return ReadResult<double>::failure(
+            QStringLiteral("the text \"%1\" is not a number").arg(value.toString()));
     }
     default:
         break;
@@ -174,8 +176,9 @@ void JsonReader::fail(const QString& key, const QString& why)
 void JsonReader::wrongKind(const QString& key, const char* expected)
 {
     const QJsonValue v = m_object.value(key);
-    fail(key, QStringLiteral("must be %1, found %2")
-                  .arg(QLatin1String(expected), v.isUndefined() ? QStringLiteral("no value") : json::kindName(v)));
+    fail(key,
+         QStringLiteral("must be %1, found %2")
+             .arg(QLatin1String(expected), v.isUndefined() ? QStringLiteral("no value") : json::kindName(v)));
 }
 
 qint64 JsonReader::integer(const QString& key)

@@ -24,16 +24,17 @@ QJsonObject obj(QString text)
 }
 
 // A bill as the server sends it, with every key.
-const char* kFullBill = "{'id':1710000000000123456,'userid':'u1','bookid':1710000000000999999,'type':5,"
-                        "'remark':'lunch','money':12.5,'status':1,'cateid':1710000000000000077,'time':1700000000,"
-                        "'createtime':1700000001,'updatetime':1700000002,'assetid':1710000000000000011,"
-                        "'fromid':-1,'targetid':-1,'descinfo':'Cash',"
-                        "'category':{'id':77,'name':'Food','type':0,'sort':1,'icon':'i','userid':'u1',"
-                        "'parentid':-1,'editable':1,'level':1,'bookid':3},"
-                        "'extra':{'baoxiaoed':0,'baoxiaotime':0,'baoxiaov':-1,'transfee':0,'flag':3,"
-                        "'bxs':{'1710000000000000021':5}},"
-                        "'fromact':null,'targetact':null,'packid':1710000000000000031,'platform':120,"
-                        "'username':'Ann','bookname':null,'images':['a.jpg','http:\\/\\/x/b.png']}";
+const char* kFullBill =
+    "{'id':1710000000000123456,'userid':'u1','bookid':1710000000000999999,'type':5,"
+    "'remark':'lunch','money':12.5,'status':1,'cateid':1710000000000000077,'time':1700000000,"
+    "'createtime':1700000001,'updatetime':1700000002,'assetid':1710000000000000011,"
+    "'fromid':-1,'targetid':-1,'descinfo':'Cash',"
+    "'category':{'id':77,'name':'Food','type':0,'sort':1,'icon':'i','userid':'u1',"
+    "'parentid':-1,'editable':1,'level':1,'bookid':3},"
+    "'extra':{'baoxiaoed':0,'baoxiaotime':0,'baoxiaov':-1,'transfee':0,'flag':3,"
+    "'bxs':{'1710000000000000021':5}},"
+    "'fromact':null,'targetact':null,'packid':1710000000000000031,'platform':120,"
+    "'username':'Ann','bookname':null,'images':['a.jpg','http:\\/\\/x/b.png']}";
 
 ReadResult<Bill> readText(const QString& text)
 {
@@ -63,7 +64,7 @@ private Q_SLOTS:
     void idSurvivesJsonText()
     {
         const QString text = QString::fromUtf8("{'id':1710000000000123456,'type':0,'status':2,'time':1,"
-                                            "'userid':'u','money':1}");
+                                               "'userid':'u','money':1}");
         const auto bill = readText(text);
         QVERIFY2(bill.ok(), qPrintable(bill.error()));
         QCOMPARE(bill->id, qint64(1710000000000123456));
@@ -156,40 +157,72 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("book id as text") << "{'bookid':'12'}" << true << "bookId" << "12";
-        QTest::newRow("book id absent") << "{}" << true << "bookId" << "-1";
-        QTest::newRow("book id null") << "{'bookid':null}" << true << "bookId" << "-1";
-        QTest::newRow("book id bad text") << "{'bookid':'b12'}" << false << "" << "";
-        QTest::newRow("platform absent") << "{}" << true << "platform" << "0";
-        QTest::newRow("platform null") << "{'platform':null}" << true << "platform" << "0";
-        QTest::newRow("platform text") << "{'platform':'1'}" << false << "" << "";
-        QTest::newRow("images absent") << "{}" << true << "images" << "<none>";
-        QTest::newRow("images null") << "{'images':null}" << true << "images" << "";
-        QTest::newRow("images list") << "{'images':['a','b']}" << true << "images" << "a|b";
-        QTest::newRow("images json text") << "{'images':'[\\'a\\',null,\\'b\\']'}" << true << "images" << "a|b";
-        QTest::newRow("images number entry") << "{'images':['a',1]}" << false << "" << "";
-        QTest::newRow("images bad text") << "{'images':'a.jpg'}" << false << "" << "";
+        QTest::newRow("book id as text") << "{'bookid':'12'}" << true << "bookId"
+                                         << "12";
+        QTest::newRow("book id absent") << "{}" << true << "bookId"
+                                        << "-1";
+        QTest::newRow("book id null") << "{'bookid':null}" << true << "bookId"
+                                      << "-1";
+        QTest::newRow("book id bad text") << "{'bookid':'b12'}" << false << ""
+                                          << "";
+        QTest::newRow("platform absent") << "{}" << true << "platform"
+                                         << "0";
+        QTest::newRow("platform null") << "{'platform':null}" << true << "platform"
+                                       << "0";
+        QTest::newRow("platform text") << "{'platform':'1'}" << false << ""
+                                       << "";
+        QTest::newRow("images absent") << "{}" << true << "images"
+                                       << "<none>";
+        QTest::newRow("images null") << "{'images':null}" << true << "images"
+                                     << "";
+        QTest::newRow("images list") << "{'images':['a','b']}" << true << "images"
+                                     << "a|b";
+        QTest::newRow("images json text") << "{'images':'[\\'a\\',null,\\'b\\']'}" << true << "images"
+                                          << "a|b";
+        QTest::newRow("images number entry") << "{'images':['a',1]}" << false << ""
+                                             << "";
+        QTest::newRow("images bad text") << "{'images':'a.jpg'}" << false << ""
+                                         << "";
         QTest::newRow("times lenient") << "{'createtime':'170','updatetime':'x'}" << true << "times"
                                        << "170/0";
-        QTest::newRow("extra as text") << "{'extra':'{\\'flag\\':1}'}" << true << "flag" << "1";
-        QTest::newRow("extra text null") << "{'extra':'null'}" << true << "flag" << "<none>";
-        QTest::newRow("extra empty list") << "{'extra':[]}" << true << "flag" << "<none>";
-        QTest::newRow("extra bad text") << "{'extra':'{'}" << false << "" << "";
-        QTest::newRow("extra bad fee") << "{'extra':{'transfee':'x'}}" << false << "" << "";
-        QTest::newRow("category empty object") << "{'category':{}}" << true << "category" << "<none>";
-        QTest::newRow("category list") << "{'category':[]}" << false << "" << "";
-        QTest::newRow("category without type") << "{'category':{'id':1}}" << false << "" << "";
-        QTest::newRow("id text") << "{'id':'1'}" << false << "" << "";
-        QTest::newRow("id null") << "{'id':null}" << false << "" << "";
-        QTest::newRow("id fraction") << "{'id':1.5}" << false << "" << "";
-        QTest::newRow("userid null") << "{'userid':null}" << false << "" << "";
-        QTest::newRow("money text") << "{'money':'3'}" << false << "" << "";
-        QTest::newRow("money null") << "{'money':null}" << false << "" << "";
-        QTest::newRow("money integer") << "{'money':3}" << true << "money" << "3";
-        QTest::newRow("asset id text") << "{'assetid':'3'}" << false << "" << "";
-        QTest::newRow("asset id null") << "{'assetid':null}" << true << "assetid" << "-1";
-        QTest::newRow("remark number") << "{'remark':12}" << false << "" << "";
-        QTest::newRow("cate id null") << "{'cateid':null}" << true << "cateid" << "<none>";
+        QTest::newRow("extra as text") << "{'extra':'{\\'flag\\':1}'}" << true << "flag"
+                                       << "1";
+        QTest::newRow("extra text null") << "{'extra':'null'}" << true << "flag"
+                                         << "<none>";
+        QTest::newRow("extra empty list") << "{'extra':[]}" << true << "flag"
+                                          << "<none>";
+        QTest::newRow("extra bad text") << "{'extra':'{'}" << false << ""
+                                        << "";
+        QTest::newRow("extra bad fee") << "{'extra':{'transfee':'x'}}" << false << ""
+                                       << "";
+        QTest::newRow("category empty object") << "{'category':{}}" << true << "category"
+                                               << "<none>";
+        QTest::newRow("category list") << "{'category':[]}" << false << ""
+                                       << "";
+        QTest::newRow("category without type") << "{'category':{'id':1}}" << false << ""
+                                               << "";
+        QTest::newRow("id text") << "{'id':'1'}" << false << ""
+                                 << "";
+        QTest::newRow("id null") << "{'id':null}" << false << ""
+                                 << "";
+        QTest::newRow("id fraction") << "{'id':1.5}" << false << ""
+                                     << "";
+        QTest::newRow("userid null") << "{'userid':null}" << false << ""
+                                     << "";
+        QTest::newRow("money text") << "{'money':'3'}" << false << ""
+                                    << "";
+        QTest::newRow("money null") << "{'money':null}" << false << ""
+                                    << "";
+        QTest::newRow("money integer") << "{'money':3}" << true << "money"
+                                       << "3";
+        QTest::newRow("asset id text") << "{'assetid':'3'}" << false << ""
+                                       << "";
+        QTest::newRow("asset id null") << "{'assetid':null}" << true << "assetid"
+                                       << "-1";
+        QTest::newRow("remark number") << "{'remark':12}" << false << ""
+                                       << "";
+        QTest::newRow("cate id null") << "{'cateid':null}" << true << "cateid"
+                                      << "<none>";
     }
 
     void lenientReading()
@@ -288,14 +321,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("current"); // field holding the debt or loan account
         QTest::addColumn<QString>("about");   // field holding the other account
 
-        QTest::newRow("receive") << 4 << "assetid" << "targetid";
-        QTest::newRow("borrow") << 6 << "assetid" << "targetid";
-        QTest::newRow("lend") << 7 << "assetid" << "fromid";
-        QTest::newRow("repay") << 9 << "assetid" << "fromid";
-        QTest::newRow("interest out") << 10 << "fromid" << "assetid";
-        QTest::newRow("interest in") << 11 << "fromid" << "assetid";
-        QTest::newRow("spending") << 0 << "" << "";
-        QTest::newRow("transfer") << 2 << "" << "";
+        QTest::newRow("receive") << 4 << "assetid"
+                                 << "targetid";
+        QTest::newRow("borrow") << 6 << "assetid"
+                                << "targetid";
+        QTest::newRow("lend") << 7 << "assetid"
+                              << "fromid";
+        QTest::newRow("repay") << 9 << "assetid"
+                               << "fromid";
+        QTest::newRow("interest out") << 10 << "fromid"
+                                      << "assetid";
+        QTest::newRow("interest in") << 11 << "fromid"
+                                     << "assetid";
+        QTest::newRow("spending") << 0 << ""
+                                  << "";
+        QTest::newRow("transfer") << 2 << ""
+                                  << "";
     }
 
     void debtAccounts()
@@ -309,14 +350,18 @@ private Q_SLOTS:
         b.fromid = 2;
         b.targetid = 3;
         const auto field = [&b](const QString& name) {
-            return name == "assetid" ? b.assetid : name == "fromid" ? b.fromid : name == "targetid" ? b.targetid : -1;
+            return name == "assetid"    ? b.assetid
+                   : name == "fromid"   ? b.fromid
+                   : name == "targetid" ? b.targetid
+                                        : -1;
         };
         QCOMPARE(b.getDebtCurrentAssetId(), field(current));
         QCOMPARE(b.getDebtAboutAssetId(), field(about));
         b.setDebtCurrentAsset(100);
         b.setDebtAboutAsset(200);
         if (current.isEmpty()) {
-            QCOMPARE(std::make_tuple(b.assetid, b.fromid, b.targetid), std::make_tuple(qint64(1), qint64(2), qint64(3)));
+            QCOMPARE(std::make_tuple(b.assetid, b.fromid, b.targetid),
+                     std::make_tuple(qint64(1), qint64(2), qint64(3)));
         } else {
             QCOMPARE(field(current), qint64(100));
             QCOMPARE(field(about), qint64(200));
@@ -439,8 +484,10 @@ private Q_SLOTS:
         S::load(AppLocale(QStringLiteral("en")));
         std::optional<Category> category;
         if (categoryName != "<none>")
-            category = Category(categoryName == "<null>" ? std::nullopt : std::optional<QString>(categoryName), 0);
-        QCOMPARE(Bill::getBillTitle(type, category ? &*category : nullptr, packCount, withCategory), expected);
+            category =
+                Category(categoryName == "<null>" ? std::nullopt : std::optional<QString>(categoryName), 0);
+        QCOMPARE(Bill::getBillTitle(type, category ? &*category : nullptr, packCount, withCategory),
+                 expected);
     }
 
     void titleOfBills()
@@ -528,7 +575,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, small);
         QFETCH(QString, expected);
-        const auto url = Bill::getImageUrls(name == "<null>" ? std::nullopt : std::optional<QString>(name), small);
+        const auto url =
+            Bill::getImageUrls(name == "<null>" ? std::nullopt : std::optional<QString>(name), small);
         expected.replace("HOST", ImageHostConfig::getImageHost());
         QCOMPARE(url.value_or("<null>"), expected);
         QVERIFY(!ImageHostConfig::getImageHost().isEmpty());

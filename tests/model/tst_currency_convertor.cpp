@@ -60,8 +60,8 @@ private Q_SLOTS:
 
     void toBase()
     {
-        const CurrencyConvertor::PriceMap map{{"CNY", currency("CNY", 1)}, {"USD", currency("USD", 7.1234)},
-                                              {"EUR", currency("EUR", 0)}};
+        const CurrencyConvertor::PriceMap map{
+            {"CNY", currency("CNY", 1)}, {"USD", currency("USD", 7.1234)}, {"EUR", currency("EUR", 0)}};
         const QMap<QString, double> amounts{{"CNY", 0.1}, {"USD", 1}, {"EUR", 100}, {"GBP", 5}};
         // 0.1 + round(7.1234) + 0 + 0
         QCOMPARE(CurrencyConvertor::convertMoneyToBase(&map, amounts), 7.22);
