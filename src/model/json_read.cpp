@@ -1,5 +1,6 @@
 #include "model/json_read.h"
 
+#include "core/shared_functions.h"
 #include "model/json_utils.h"
 
 #include <QCborValue>
@@ -86,28 +87,9 @@ ReadResult<QJsonValue> decodeValue(const QString& text)
 
 qint64 parseAsInt(const QJsonValue& value, qint64 defaultValue)
 {
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return defaultValue;
-    case QJsonValue::Double: {
-        if (const auto i = exactInteger(value))
-            return *i;
-        const double d = std::trunc(value.toDouble());
-        // The range test is written so that NaN fails it too.
-        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-            return static_cast<qint64>(d);
-        break;
-    }
-    case QJsonValue::String:
-        if (const auto i = integerFromText(value.toString()))
-            return *i;
-        break;
-    default:
-        break;
-    }
-    qDebug().noquote() << "parseAsInt: cannot read" << kindName(value) << json::toText(value)
-                       << "as an integer";
-    return defaultValue;
+    // The core layer's parseInt is the one lenient integer reading; records
+    // reach it under this name.
+    return parseInt(value, defaultValue);
 }
 
 ReadResult<double> parseAsDouble(const QJsonValue& value, double defValue)
