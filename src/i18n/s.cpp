@@ -16,7 +16,7 @@ bool S::load(const AppLocale& locale)
     const bool found = MessageRegistry::initializeMessages(canonical);
     const QString previous = MessageRegistry::defaultLocale();
     MessageRegistry::setDefaultLocale(canonical);
-    QLocale::setDefault(canonical == u"en_ISO" ? QLocale(QLocale::English) : QLocale(canonical));
+    QLocale::setDefault(QLocale(canonical));
     if (previous != canonical)
         Q_EMIT LanguageNotifier::instance().languageChanged(canonical);
     return found;

@@ -25,10 +25,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
-#include <QTextStream>
 
 #include <cstdio>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +45,7 @@ class GenError
 {
 public:
     GenError(QString file, int line, QString message)
-        : m_text(line > 0 ? QStringLiteral("%1:%2: error: %3").arg(file).arg(line).arg(message)
+        : m_text(line > 0 ? QStringLiteral("%1:%2: error: %3").arg(file, QString::number(line), message)
                           : QStringLiteral("%1: error: %2").arg(file, message))
     {
     }
@@ -229,8 +227,7 @@ void readFile(const QString& path, Table& table)
         if (it != table.constEnd())
             throw GenError(path, line,
                            QStringLiteral("key \"%1\" is defined twice (first at %2:%3)")
-                               .arg(key, it->file)
-                               .arg(it->line));
+                               .arg(key, it->file, QString::number(it->line)));
         // Texts never take arguments; surrogates must come in pairs.
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
