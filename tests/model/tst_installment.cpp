@@ -16,10 +16,12 @@ private Q_SLOTS:
     {
         const auto plan = Installment::fromJson(jsonObject(
             "{'id':1710000000000123456,'name':'Phone','userid':'u1','assetid':1710000000000000011,'type':1,"
-            "'starttime':1700000000,'createtime':1,'updatetime':2,'totalcount':12,'count':3,'totalmoney':1200,"
+            "'starttime':1700000000,'createtime':1,'updatetime':2,'totalcount':12,'count':3,'totalmoney':"
+            "1200,"
             "'totalfee':36.5,'money':'900.25','fee':null,'status':1,'packid':1710000000000000031,'incount':1,"
             "'data':{'cateid':5,'remark':'r','images':['a.jpg'],'feetype':'ave','lefttype':'rnd',"
-            "'category':'{\\\"id\\\":5,\\\"type\\\":0,\\\"name\\\":\\\"Food\\\"}','asset':'Card','billflag':2}}"));
+            "'category':'{\\\"id\\\":5,\\\"type\\\":0,\\\"name\\\":\\\"Food\\\"}','asset':'Card','billflag':"
+            "2}}"));
         QVERIFY2(plan.ok(), qPrintable(plan.error()));
         QCOMPARE(plan->dataId, std::optional<qint64>(1710000000000123456));
         QCOMPARE(plan->assetid, std::optional<qint64>(1710000000000000011));
