@@ -4,6 +4,7 @@
 #include "core/log_event.h"
 #include "core/pair.h"
 #include "core/triple.h"
+#include "core/user_api_configs.h"
 #include "core/v_notifier.h"
 #include "core/validate_input.h"
 #include "core/zv_money_formatter.h"
@@ -22,8 +23,6 @@ private Q_SLOTS:
         KV::initAt(zv::test::TestEnvironment::newFolder("shared_helpers"));
         ZVMoneyFormatter::initFromNative();
     }
-
-    void init() { KV::removeUser(QStringLiteral("confu_thousands")); }
 
     void tuples()
     {
@@ -124,7 +123,7 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(bool, thousands);
         QFETCH(QString, expected);
-        KV::saveUserInt(QStringLiteral("confu_thousands"), thousands ? 1 : 0);
+        UserApiConfigs::_save(QStringLiteral("thousands"), thousands ? 1 : 0);
         QCOMPARE(beautyValue(amount), expected);
     }
 
