@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/table_access.h"
+#include "model/json_utils.h"
+#include "model/read_result.h"
 
 #include <QList>
 
@@ -24,10 +26,24 @@ public:
     using TableAccess::TableAccess;
 
     /// The record of a row; nullopt for a row that holds no record (empty, or
-    /// without its key). An error when the row cannot be read.
-    virtual DbResult<std::optional<T>> parseFromDB(const QVariantMap& row) const = 0;
+    /// one the record's reading treats as none). An error when the row cannot
+    /// be read. By default the record's own reading function.
+    virtual DbResult<std::optional<T>> parseFromDB(const QVariantMap& row) const
+    {
+        if (row.isEmpty())
+            return std::optional<T>();
+        return fromRead(T::fromJson(json::rowToJson(row)));
+    }
     /// The row written for a record; its keys are column names.
-    virtual QVariantMap toDbRow(const T& record) const = 0;
+    virtual QVariantMap toDbRow(const T& record) const { return record.toDbJson(); }
+
+    /// A record reading as a database result.
+    static DbResult<std::optional<T>> fromRead(ReadResult<T> read)
+    {
+        if (!read.ok())
+            return DbError{QStringLiteral("unreadable row: ") + read.error()};
+        return std::move(read).optional();
+    }
 
     /// Rows turned into records in row order; rows without a record are
     /// skipped before the filter, which keeps the records it answers true for.
