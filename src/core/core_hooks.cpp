@@ -5,6 +5,7 @@ namespace zv {
 std::function<QString()> CoreHooks::userId = [] { return QString(); };
 std::function<qint64()> CoreHooks::currentBookId = [] { return qint64(-1); };
 std::function<void()> CoreHooks::resetBaseCurrency = [] {};
+std::function<QString()> CoreHooks::commonCurrencySign = [] { return QString(); };
 std::function<void()> CoreHooks::dropHttpClient = [] {};
 
 void CoreHooks::reset()
@@ -12,6 +13,7 @@ void CoreHooks::reset()
     userId = [] { return QString(); };
     currentBookId = [] { return qint64(-1); };
     resetBaseCurrency = [] {};
+    commonCurrencySign = [] { return QString(); };
     dropHttpClient = [] {};
 }
 

@@ -18,6 +18,9 @@ public:
     static std::function<qint64()> currentBookId;
     /// Forgets the cached sign of the base currency.
     static std::function<void()> resetBaseCurrency;
+    /// Sign of the base currency when the user's multi-currency switch is on,
+    /// else the empty text.
+    static std::function<QString()> commonCurrencySign;
     /// Drops the shared HTTP client so the next request builds a new one.
     static std::function<void()> dropHttpClient;
 
