@@ -11,7 +11,7 @@ DbResult<int> BillDao::deleteWrongDeletedImportBills(QSqlDatabase& db, const QSt
     QSqlQuery q(db);
     const DbResult<void> ran =
         TableAccess::exec(q, QStringLiteral("DELETE from user_bill WHERE userid=? AND status>? and packid>0"),
-                          {userId.isNull() ? QStringLiteral("") : userId, 10086});
+                          {TableAccess::userArg(userId), 10086});
     if (!ran)
         return DbError{ran.error()};
     return q.numRowsAffected();

@@ -27,7 +27,8 @@ public:
 
     const T& value() const& { return *m_value; }
     T& value() & { return *m_value; }
-    T&& value() && { return std::move(*m_value); }
+    /// By value, so a range-for over the value of a temporary result is safe.
+    T value() && { return std::move(*m_value); }
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
     const QString& error() const { return m_error; }
 

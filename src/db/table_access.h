@@ -91,6 +91,8 @@ public:
                                                   const QVariantList& args);
     /// Reads the remaining rows of a query; SQL NULL becomes a null QVariant of std::nullptr_t.
     static QList<QVariantMap> readRows(QSqlQuery& query);
+    /// A user id as a bound value: nobody signed in is the empty text, never NULL.
+    static QVariant userArg(const QString& userId) { return userId.isNull() ? QVariant(QStringLiteral("")) : userId; }
     /// A column name quoted for SQL text.
     static QString quoted(const QString& column);
 
