@@ -17,8 +17,7 @@ namespace zv {
 ///
 /// Data-access objects hold no state: make one where needed. All of them use
 /// the one connection of DBProvider::db().
-template <typename T>
-class BaseDao : public TableAccess
+template <typename T> class BaseDao : public TableAccess
 {
 public:
     using Filter = std::function<bool(const T&)>;

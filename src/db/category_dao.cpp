@@ -17,12 +17,14 @@ DbResult<QList<Category>> CategoryDao::getListByType(const QString& userId, qint
 {
     ListOptions options;
     options.whereEquals = false;
-    options.orderCols = {{QStringLiteral("level"), true}, {QStringLiteral("sort"), true}, {QStringLiteral("id"), true}};
+    options.orderCols = {
+        {QStringLiteral("level"), true}, {QStringLiteral("sort"), true}, {QStringLiteral("id"), true}};
     const bool localBook = bookId == -1;
-    const QStringList wheres = localBook ? QStringList{QStringLiteral("userid =?"), QStringLiteral("bookid=?"),
-                                                       QStringLiteral("type=?")}
+    const QStringList wheres = localBook ? QStringList{QStringLiteral("userid =?"),
+                                                       QStringLiteral("bookid=?"), QStringLiteral("type=?")}
                                          : QStringList{QStringLiteral("bookid =?"), QStringLiteral("type=?")};
-    const QVariantList args = localBook ? QVariantList{userArg(userId), bookId, type} : QVariantList{bookId, type};
+    const QVariantList args =
+        localBook ? QVariantList{userArg(userId), bookId, type} : QVariantList{bookId, type};
     const DbResult<QList<QVariantMap>> rows = listAllRaw(wheres, args, options);
     if (!rows)
         return DbError{rows.error()};
@@ -104,8 +106,8 @@ DbResult<std::optional<Category>> CategoryDao::findDefaultCategory(const QString
 {
     const bool localBook = bookId == -1;
     const QStringList wheres =
-        localBook ? QStringList{QStringLiteral("bookid"), QStringLiteral("userid"), QStringLiteral("editable"),
-                                QStringLiteral("type")}
+        localBook ? QStringList{QStringLiteral("bookid"), QStringLiteral("userid"),
+                                QStringLiteral("editable"), QStringLiteral("type")}
                   : QStringList{QStringLiteral("bookid"), QStringLiteral("editable"), QStringLiteral("type")};
     const QVariantList args =
         localBook ? QVariantList{bookId, userArg(userId), 0, type} : QVariantList{bookId, 0, type};
@@ -131,13 +133,15 @@ DbResult<void> CategoryDao::saveNewList(const QString& userId, const QList<Categ
     if (clearFirst && !categories.isEmpty()) {
         const qint64 bookId = categories.first().bookId.value_or(-1);
         const DbResult<int> deleted =
-            bookId == -1 ? deleteAll({QStringLiteral("userid=?"), QStringLiteral("bookid=?"), QStringLiteral("type=?")},
-                                     {userArg(userId), -1, type}, false)
-                         : deleteAll({QStringLiteral("bookid=?"), QStringLiteral("type=?")}, {bookId, type}, false);
+            bookId == -1
+                ? deleteAll(
+                      {QStringLiteral("userid=?"), QStringLiteral("bookid=?"), QStringLiteral("type=?")},
+                      {userArg(userId), -1, type}, false)
+                : deleteAll({QStringLiteral("bookid=?"), QStringLiteral("type=?")}, {bookId, type}, false);
         if (!deleted)
             return DbError{deleted.error()};
-        qCDebug(lcDb).noquote() << "删除 count=" << deleted.value() << " userId=" << userId << " bookId=" << bookId
-                                << " type=" << type;
+        qCDebug(lcDb).noquote() << "删除 count=" << deleted.value() << " userId=" << userId
+                                << " bookId=" << bookId << " type=" << type;
     }
     QList<Category> flat;
     for (const Category& top : categories) {

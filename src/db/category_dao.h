@@ -23,7 +23,8 @@ public:
     /// The ids of a parent's sub-categories of any user, ordered by sort and then id.
     DbResult<QList<qint64>> getSubListIds(qint64 parentId) const;
     /// The first built-in category (editable 0) of the kind in the book, if any.
-    DbResult<std::optional<Category>> findDefaultCategory(const QString& userId, qint64 bookId, int type) const;
+    DbResult<std::optional<Category>> findDefaultCategory(const QString& userId, qint64 bookId,
+                                                          int type) const;
     /// Writes top-level categories each followed by its sub-categories. With
     /// clearFirst the book's categories of that kind (the book of the first
     /// category; for book -1 only the user's) are replaced, in one transaction

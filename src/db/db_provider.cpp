@@ -151,7 +151,8 @@ DbResult<void> DBProvider::initDB(const QString& path)
                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
         if (!db.open())
-            return DbError{QStringLiteral("cannot open ") + path + QStringLiteral(": ") + db.lastError().text()};
+            return DbError{QStringLiteral("cannot open ") + path + QStringLiteral(": ") +
+                           db.lastError().text()};
         const DbResult<void> prepared = prepareSchema(db);
         if (!prepared)
             db.close();

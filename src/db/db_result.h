@@ -15,8 +15,7 @@ struct DbError
 
 /// The outcome of a database operation: a value, or the error that stopped it.
 /// Database work reports failures as values; nothing throws across the layer.
-template <typename T>
-class [[nodiscard]] DbResult
+template <typename T> class [[nodiscard]] DbResult
 {
 public:
     DbResult(T value) : m_value(std::move(value)) {}
@@ -37,8 +36,7 @@ private:
     QString m_error;
 };
 
-template <>
-class [[nodiscard]] DbResult<void>
+template <> class [[nodiscard]] DbResult<void>
 {
 public:
     DbResult() = default;

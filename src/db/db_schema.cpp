@@ -13,19 +13,35 @@ QList<TableDef> buildTables()
 {
     QList<TableDef> t;
     t << TableDef{QStringLiteral("user_bill"),
-                  {col("id", "INTEGER", "PRIMARY KEY"), col("userid", "TEXT"), col("type", "INTEGER", "DEFAULT 0"),
-                   col("remark", "TEXT"), col("money", "NUMBER", "NOT NULL"), col("status", "INTEGER"),
-                   col("cateid", "INTEGER"), col("time", "INTEGER"), col("createtime", "INTEGER"),
-                   col("updatetime", "INTEGER"), col("assetid", "INTEGER"), col("fromid", "INTEGER"),
-                   col("targetid", "INTEGER"), col("descinfo", "TEXT"), col("extra", "TEXT"),
-                   col("fromact", "TEXT"), col("targetact", "TEXT"), col("packid", "INTEGER", "DEFAULT -1"),
-                   col("bookid", "INTEGER", "DEFAULT -1"), col("images", "TEXT"),
-                   col("platform", "INTEGER", "DEFAULT 0"), col("username", "TEXT"), col("bookname", "TEXT")}};
+                  {col("id", "INTEGER", "PRIMARY KEY"),
+                   col("userid", "TEXT"),
+                   col("type", "INTEGER", "DEFAULT 0"),
+                   col("remark", "TEXT"),
+                   col("money", "NUMBER", "NOT NULL"),
+                   col("status", "INTEGER"),
+                   col("cateid", "INTEGER"),
+                   col("time", "INTEGER"),
+                   col("createtime", "INTEGER"),
+                   col("updatetime", "INTEGER"),
+                   col("assetid", "INTEGER"),
+                   col("fromid", "INTEGER"),
+                   col("targetid", "INTEGER"),
+                   col("descinfo", "TEXT"),
+                   col("extra", "TEXT"),
+                   col("fromact", "TEXT"),
+                   col("targetact", "TEXT"),
+                   col("packid", "INTEGER", "DEFAULT -1"),
+                   col("bookid", "INTEGER", "DEFAULT -1"),
+                   col("images", "TEXT"),
+                   col("platform", "INTEGER", "DEFAULT 0"),
+                   col("username", "TEXT"),
+                   col("bookname", "TEXT")}};
     t << TableDef{QStringLiteral("category"),
-                  {col("id", "INTEGER", "PRIMARY KEY"), col("name", "TEXT"), col("type", "INTEGER", "DEFAULT 0"),
-                   col("sort", "INTEGER", "DEFAULT 0"), col("icon", "TEXT"), col("userid", "TEXT"),
-                   col("parentid", "INTEGER", "DEFAULT -1"), col("level", "INTEGER", "DEFAULT 1"),
-                   col("editable", "INTEGER", "DEFAULT 1"), col("bookid", "INTEGER", "DEFAULT -1")}};
+                  {col("id", "INTEGER", "PRIMARY KEY"), col("name", "TEXT"),
+                   col("type", "INTEGER", "DEFAULT 0"), col("sort", "INTEGER", "DEFAULT 0"),
+                   col("icon", "TEXT"), col("userid", "TEXT"), col("parentid", "INTEGER", "DEFAULT -1"),
+                   col("level", "INTEGER", "DEFAULT 1"), col("editable", "INTEGER", "DEFAULT 1"),
+                   col("bookid", "INTEGER", "DEFAULT -1")}};
     t << TableDef{QStringLiteral("category_icon"),
                   {col("id", "INTEGER", "NOT NULL PRIMARY KEY AUTOINCREMENT"), col("groupname", "TEXT"),
                    col("name", "TEXT"), col("icon", "TEXT")}};
@@ -34,27 +50,29 @@ QList<TableDef> buildTables()
                   {col("id", "INTEGER", "NOT NULL PRIMARY KEY"), col("userid", "TEXT", "NOT NULL"),
                    col("name", "TEXT", "NOT NULL"), col("icon", "TEXT", "NOT NULL"), col("color", "TEXT"),
                    col("money", "NUMBER", "NOT NULL"), col("incount", "INTEGER", "DEFAULT 1"),
-                   col("type", "INTEGER", "NOT NULL"), col("stype", "INTEGER", "NOT NULL"), col("credit", "TEXT"),
-                   col("createtime", "INTEGER"), col("status", "INTEGER", "DEFAULT 0"),
+                   col("type", "INTEGER", "NOT NULL"), col("stype", "INTEGER", "NOT NULL"),
+                   col("credit", "TEXT"), col("createtime", "INTEGER"), col("status", "INTEGER", "DEFAULT 0"),
                    col("extra", "TEXT", "DEFAULT NULL"), col("loan", "TEXT", "DEFAULT NULL"),
                    col("sort", "INTEGER", "DEFAULT 0"), col("lastpaytime", "INTEGER", "DEFAULT -1"),
                    col("currency", "TEXT", "DEFAULT NULL"), col("remark", "TEXT", "DEFAULT NULL")}};
     // The empty-text default is written with single quotes: SQLite may be
     // built to reject double-quoted string literals.
     t << TableDef{QStringLiteral("bank"),
-                  {col("name", "TEXT"), col("icon", "TEXT"), col("c", "TEXT"), col("name2", "TEXT", "DEFAULT NULL"),
-                   col("name3", "TEXT", "DEFAULT NULL"), col("type2", "TEXT", "DEFAULT ''")}};
+                  {col("name", "TEXT"), col("icon", "TEXT"), col("c", "TEXT"),
+                   col("name2", "TEXT", "DEFAULT NULL"), col("name3", "TEXT", "DEFAULT NULL"),
+                   col("type2", "TEXT", "DEFAULT ''")}};
     t << TableDef{QStringLiteral("user_card"),
-                  {col("id", "INTEGER", "PRIMARY KEY"), col("userid", "TEXT"), col("type", "INTEGER", "DEFAULT 0"),
-                   col("cardno", "TEXT"), col("bank", "TEXT"), col("owner", "TEXT"), col("remark", "TEXT"),
-                   col("createtime", "INTEGER"), col("sort", "INTEGER", "DEFAULT 0")}};
+                  {col("id", "INTEGER", "PRIMARY KEY"), col("userid", "TEXT"),
+                   col("type", "INTEGER", "DEFAULT 0"), col("cardno", "TEXT"), col("bank", "TEXT"),
+                   col("owner", "TEXT"), col("remark", "TEXT"), col("createtime", "INTEGER"),
+                   col("sort", "INTEGER", "DEFAULT 0")}};
     t << TableDef{QStringLiteral("user_book2"),
                   {col("bookid", "INTEGER", "PRIMARY KEY"), col("userid", "TEXT"), col("name", "TEXT"),
                    col("cover", "TEXT"), col("createtime", "INTEGER", "DEFAULT 0"),
                    col("status", "INTEGER", "DEFAULT 0"), col("sort", "INTEGER", "DEFAULT 0"),
                    col("type", "INTEGER", "DEFAULT 0"), col("visible", "INTEGER", "DEFAULT 1"),
-                   col("membercount", "INTEGER", "DEFAULT 1"), col("typename", "TEXT"), col("memberid", "TEXT"),
-                   col("config", "TEXT")}};
+                   col("membercount", "INTEGER", "DEFAULT 1"), col("typename", "TEXT"),
+                   col("memberid", "TEXT"), col("config", "TEXT")}};
     t << TableDef{QStringLiteral("book_type"),
                   {col("type", "INTEGER", "PRIMARY KEY"), col("name", "TEXT"), col("desc", "TEXT"),
                    col("icon", "TEXT", "DEFAULT NULL")}};
@@ -62,9 +80,9 @@ QList<TableDef> buildTables()
     t << TableDef{QStringLiteral("user_budget"),
                   {col("budgetid", "INTEGER", "PRIMARY KEY"), col("userid", "TEXT", "NOT NULL"),
                    col("bookid", "INTEGER", "NOT NULL"), col("type", "INTEGER", "NOT NULL"),
-                   col("typeinfo", "TEXT", "NOT NULL"), col("flag", "INTEGER", "NOT NULL"), col("cateid", "INTEGER"),
-                   col("money", "NUMBER", "NOT NULL"), col("createtime", "INTEGER", "DEFAULT 0"),
-                   col("sort", "INTEGER", "DEFAULT 0")}};
+                   col("typeinfo", "TEXT", "NOT NULL"), col("flag", "INTEGER", "NOT NULL"),
+                   col("cateid", "INTEGER"), col("money", "NUMBER", "NOT NULL"),
+                   col("createtime", "INTEGER", "DEFAULT 0"), col("sort", "INTEGER", "DEFAULT 0")}};
     t << TableDef{QStringLiteral("user_installment"),
                   {col("id", "INTEGER", "PRIMARY KEY"), col("name", "TEXT"), col("userid", "TEXT"),
                    col("assetid", "INTEGER"), col("type", "INTEGER"), col("starttime", "INTEGER"),
@@ -78,8 +96,8 @@ QList<TableDef> buildTables()
                    col("createtime", "INTEGER"), col("type", "INTEGER"), col("count", "INTEGER"),
                    col("status", "INTEGER"), col("packid", "INTEGER"), col("data", "TEXT", "NOT NULL")}};
     t << TableDef{QStringLiteral("book_member"),
-                  {col("pkey", "TEXT", "PRIMARY KEY"), col("id", "TEXT"), col("name", "TEXT"), col("avatar", "TEXT"),
-                   col("bookid", "INTEGER")}};
+                  {col("pkey", "TEXT", "PRIMARY KEY"), col("id", "TEXT"), col("name", "TEXT"),
+                   col("avatar", "TEXT"), col("bookid", "INTEGER")}};
     t << TableDef{QStringLiteral("currency3"),
                   {col("symbol", "TEXT", "NOT NULL PRIMARY KEY"), col("name", "TEXT"), col("sign", "TEXT"),
                    col("iscommon", "INTEGER", "NOT NULL DEFAULT 0"), col("type", "INTEGER", "NOT NULL"),
@@ -87,7 +105,8 @@ QList<TableDef> buildTables()
                    col("logo", "TEXT")}};
     t << TableDef{QStringLiteral("user_log"),
                   {col("logid", "int", "NOT NULL PRIMARY KEY"), col("userid", "TEXT"),
-                   col("time", "INTEGER", "NOT NULL"), col("tag", "TEXT", "DEFAULT NULL"), col("message", "TEXT")}};
+                   col("time", "INTEGER", "NOT NULL"), col("tag", "TEXT", "DEFAULT NULL"),
+                   col("message", "TEXT")}};
     t << TableDef{QStringLiteral("common_question"),
                   {col("title", "TEXT", "NOT NULL"), col("answer", "TEXT"), col("steps", "TEXT"),
                    col("keywords", "TEXT"), col("url", "TEXT")}};
@@ -125,7 +144,8 @@ QString DbSchema::createSql(const TableDef& table)
             def += QLatin1Char(' ') + c.constraints;
         defs << def;
     }
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table.name, defs.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+        .arg(table.name, defs.join(QStringLiteral(", ")));
 }
 
 QString DbSchema::createSql(const QString& tableName)

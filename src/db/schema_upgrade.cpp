@@ -22,9 +22,9 @@ void create(QSqlDatabase& db, const char* table)
 
 void add(QSqlDatabase& db, const char* table, const char* column, const char* type, const char* def = nullptr)
 {
-    exec(db, DbSchema::buildAppendColumn(QString::fromLatin1(table), QString::fromLatin1(column),
-                                         QString::fromLatin1(type),
-                                         def ? std::optional<QString>(QString::fromLatin1(def)) : std::nullopt));
+    exec(db, DbSchema::buildAppendColumn(
+                 QString::fromLatin1(table), QString::fromLatin1(column), QString::fromLatin1(type),
+                 def ? std::optional<QString>(QString::fromLatin1(def)) : std::nullopt));
 }
 
 } // namespace

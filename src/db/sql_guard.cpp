@@ -8,8 +8,8 @@ namespace {
 
 bool isIdentStart(QChar c)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           c == QLatin1Char('_');
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
 }
 
 bool isIdentChar(QChar c)
@@ -20,9 +20,10 @@ bool isIdentChar(QChar c)
 bool isKeyword(const QString& word)
 {
     static const QSet<QString> kKeywords = {
-        QStringLiteral("AND"),  QStringLiteral("OR"),      QStringLiteral("NOT"),    QStringLiteral("IN"),
-        QStringLiteral("LIKE"), QStringLiteral("ESCAPE"),  QStringLiteral("IS"),     QStringLiteral("NULL"),
-        QStringLiteral("BETWEEN"), QStringLiteral("ABS"), QStringLiteral("IFNULL"), QStringLiteral("LENGTH"),
+        QStringLiteral("AND"), QStringLiteral("OR"),     QStringLiteral("NOT"),
+        QStringLiteral("IN"),  QStringLiteral("LIKE"),   QStringLiteral("ESCAPE"),
+        QStringLiteral("IS"),  QStringLiteral("NULL"),   QStringLiteral("BETWEEN"),
+        QStringLiteral("ABS"), QStringLiteral("IFNULL"), QStringLiteral("LENGTH"),
     };
     return kKeywords.contains(word.toUpper());
 }

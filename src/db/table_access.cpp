@@ -128,14 +128,15 @@ DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, 
     const DbResult<void> cols = checkColumns(options.columns);
     if (!cols)
         return DbError{cols.error()};
-    qCDebug(lcDb).noquote() << "====listAll  " << m_table.name << " where=" << wheres << "  args=" << whereArgs
-                            << " orderSQL=" << order.value();
+    qCDebug(lcDb).noquote() << "====listAll  " << m_table.name << " where=" << wheres
+                            << "  args=" << whereArgs << " orderSQL=" << order.value();
 
     QStringList select;
     for (const QString& c : options.columns)
         select << quoted(c);
-    QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(select.isEmpty() ? QStringLiteral("*") : select.join(QStringLiteral(", ")), m_table.name);
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(select.isEmpty() ? QStringLiteral("*") : select.join(QStringLiteral(", ")), m_table.name);
     if (!where.value().isEmpty())
         sql += QStringLiteral(" WHERE") + where.value();
     if (!order.value().isEmpty())
@@ -328,7 +329,8 @@ DbResult<int> TableAccess::updateFieldsBy(const QStringList& wheres, const QVari
     QStringList sets;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sets << quoted(it.key()) + QStringLiteral(" = ?");
-    QString sql = QStringLiteral("UPDATE OR REPLACE %1 SET %2").arg(kBillTable, sets.join(QStringLiteral(", ")));
+    QString sql =
+        QStringLiteral("UPDATE OR REPLACE %1 SET %2").arg(kBillTable, sets.join(QStringLiteral(", ")));
     if (!where.value().isEmpty())
         sql += QStringLiteral(" WHERE") + where.value();
     const DbResult<QSqlDatabase> db = connection();

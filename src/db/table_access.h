@@ -48,7 +48,8 @@ public:
     const QString& getPKName() const { return m_pkName; }
     const TableDef& tableDef() const { return m_table; }
 
-    DbResult<QList<QVariantMap>> listAllRaw(const QStringList& wheres = {}, const QVariantList& whereArgs = {},
+    DbResult<QList<QVariantMap>> listAllRaw(const QStringList& wheres = {},
+                                            const QVariantList& whereArgs = {},
                                             const ListOptions& options = {}) const;
     /// The condition text, framed by one blank on each side; empty for no entries.
     DbResult<QString> generateWhereAndSQL(const QStringList& wheres, bool whereEquals = true) const;
@@ -92,7 +93,10 @@ public:
     /// Reads the remaining rows of a query; SQL NULL becomes a null QVariant of std::nullptr_t.
     static QList<QVariantMap> readRows(QSqlQuery& query);
     /// A user id as a bound value: nobody signed in is the empty text, never NULL.
-    static QVariant userArg(const QString& userId) { return userId.isNull() ? QVariant(QStringLiteral("")) : userId; }
+    static QVariant userArg(const QString& userId)
+    {
+        return userId.isNull() ? QVariant(QStringLiteral("")) : userId;
+    }
     /// A column name quoted for SQL text.
     static QString quoted(const QString& column);
 

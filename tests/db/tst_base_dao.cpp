@@ -124,14 +124,17 @@ void TestBaseDao::whereText_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("table");
     QTest::newRow("columns") << QStringList{"bookid", "type", "typeinfo"} << true
-                             << " bookid=? AND type=? AND typeinfo=? " << "user_budget";
+                             << " bookid=? AND type=? AND typeinfo=? "
+                             << "user_budget";
     QTest::newRow("not equal") << QStringList{"userid", "type!"} << true << " userid=? AND type!=? "
                                << "user_bill";
     QTest::newRow("conditions") << QStringList{"time>=?", "time<=?"} << false << " time>=? AND time<=? "
                                 << "user_bill";
     QTest::newRow("grouped") << QStringList{"(userid=? OR userid='')", "cateid>0"} << false
-                             << " (userid=? OR userid='') AND cateid>0 " << "user_bill";
-    QTest::newRow("none") << QStringList{} << true << "" << "user_bill";
+                             << " (userid=? OR userid='') AND cateid>0 "
+                             << "user_bill";
+    QTest::newRow("none") << QStringList{} << true << ""
+                          << "user_bill";
 }
 
 void TestBaseDao::whereText()
@@ -226,7 +229,8 @@ void TestBaseDao::saveAllWithClearIsAllOrNothing()
 
     // A failing row rolls back the clearing as well: the cached list survives.
     const TableAccess snapshots(QStringLiteral("asset_snapshot"));
-    const QVariantMap good{{"dataid", "1_20240101"}, {"time", 1}, {"assetid", 1}, {"userid", "u"}, {"value", 5.0}};
+    const QVariantMap good{
+        {"dataid", "1_20240101"}, {"time", 1}, {"assetid", 1}, {"userid", "u"}, {"value", 5.0}};
     QVERIFY(snapshots.saveAllRows({good}).ok());
     QVariantMap bad = good;
     bad["dataid"] = "2_20240101";
@@ -247,12 +251,18 @@ void TestBaseDao::escapeKeyword_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("percent and underscore") << "50%_off" << "50/%/_off";
-    QTest::newRow("slash") << "a/b" << "a//b";
-    QTest::newRow("quote") << "it's" << "it/'s";
-    QTest::newRow("brackets") << "[x](y)&z" << "/[x/]/(y/)/&z";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("plain") << "lunch" << "lunch";
+    QTest::newRow("percent and underscore") << "50%_off"
+                                            << "50/%/_off";
+    QTest::newRow("slash") << "a/b"
+                           << "a//b";
+    QTest::newRow("quote") << "it's"
+                           << "it/'s";
+    QTest::newRow("brackets") << "[x](y)&z"
+                              << "/[x/]/(y/)/&z";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("plain") << "lunch"
+                           << "lunch";
 }
 
 void TestBaseDao::escapeKeyword()
@@ -265,18 +275,19 @@ void TestBaseDao::escapeKeyword()
 void TestBaseDao::likeSearchMatchesLiterally()
 {
     const TableAccess bills(QStringLiteral("user_bill"));
-    QVERIFY(bills.saveAllRows({{{"id", 1}, {"money", 1}, {"remark", "50% off"}},
-                               {{"id", 2}, {"money", 1}, {"remark", "500"}},
-                               {{"id", 3}, {"money", 1}, {"remark", "a_b"}},
-                               {{"id", 4}, {"money", 1}, {"remark", "axb"}}})
+    QVERIFY(bills
+                .saveAllRows({{{"id", 1}, {"money", 1}, {"remark", "50% off"}},
+                              {{"id", 2}, {"money", 1}, {"remark", "500"}},
+                              {{"id", 3}, {"money", 1}, {"remark", "a_b"}},
+                              {{"id", 4}, {"money", 1}, {"remark", "axb"}}})
                 .ok());
     auto search = [&](const QString& keyword) {
         ListOptions options;
         options.whereEquals = false;
         options.orderCols = {{"id", true}};
-        const DbResult<QList<QVariantMap>> rows =
-            bills.listAllRaw({QStringLiteral("remark LIKE ? ESCAPE '/'")},
-                             {QLatin1Char('%') + TableAccess::escapeKeyword(keyword) + QLatin1Char('%')}, options);
+        const DbResult<QList<QVariantMap>> rows = bills.listAllRaw(
+            {QStringLiteral("remark LIKE ? ESCAPE '/'")},
+            {QLatin1Char('%') + TableAccess::escapeKeyword(keyword) + QLatin1Char('%')}, options);
         QList<qint64> ids;
         for (const QVariantMap& r : rows.value())
             ids << r.value("id").toLongLong();
@@ -290,9 +301,10 @@ void TestBaseDao::likeSearchMatchesLiterally()
 void TestBaseDao::billHelpers()
 {
     const TableAccess bills(QStringLiteral("user_bill"));
-    QVERIFY(bills.saveAllRows({{{"id", 1}, {"money", 1}, {"status", 2}, {"cateid", 7}},
-                               {{"id", 2}, {"money", 1}, {"status", 2}, {"cateid", 7}},
-                               {{"id", 3}, {"money", 1}, {"status", 1}, {"cateid", 8}}})
+    QVERIFY(bills
+                .saveAllRows({{{"id", 1}, {"money", 1}, {"status", 2}, {"cateid", 7}},
+                              {{"id", 2}, {"money", 1}, {"status", 2}, {"cateid", 7}},
+                              {{"id", 3}, {"money", 1}, {"status", 1}, {"cateid", 8}}})
                 .ok());
     // Called on any access object, the helpers address the bill table.
     EntryDao other;
@@ -311,7 +323,8 @@ void TestBaseDao::billHelpers()
 void TestBaseDao::unopenableDatabaseIsAnError()
 {
     // A plain file where the data folder should be: the folder cannot be made.
-    const QString blocker = zv::test::TestEnvironment::newFolder(QStringLiteral("blocked")) + QStringLiteral("/f");
+    const QString blocker =
+        zv::test::TestEnvironment::newFolder(QStringLiteral("blocked")) + QStringLiteral("/f");
     QFile f(blocker);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();

@@ -66,18 +66,16 @@ void TestCategoryDao::treeOfABook()
 {
     CategoryDao dao;
     QVERIFY(dao.getListByType(QStringLiteral("u1"), 7, 0).value().isEmpty());
-    QVERIFY(dao.saveAll({
-                           cat(10, "Food", 0, 2, 7, "u1"),
-                           cat(11, "Home", 0, 1, 7, "u2"), // another member of the shared book
-                           cat(12, "Car", 0, 2, 7, "u1"),   // same sort as Food: the id decides
-                           cat(20, "Salary", 1, 0, 7, "u1"),
-                           cat(101, "Lunch", 0, 5, 7, "u1", 2, 10),
-                           cat(102, "Dinner", 0, 1, 7, "u1", 2, 10),
-                           cat(103, "Orphan", 0, 1, 7, "u1", 2, 999),
-                           cat(104, "UnderIncome", 0, 1, 7, "u1", 2, 20),
-                           cat(105, "Wrong", 0, 1, 7, "u1", 2, -1),
-                           cat(106, "Rent", 0, 1, 8, "u1", 2, 11), // another book
-                       })
+    QVERIFY(dao
+                .saveAll({
+                    cat(10, "Food", 0, 2, 7, "u1"),
+                    cat(11, "Home", 0, 1, 7, "u2"), // another member of the shared book
+                    cat(12, "Car", 0, 2, 7, "u1"),  // same sort as Food: the id decides
+                    cat(20, "Salary", 1, 0, 7, "u1"), cat(101, "Lunch", 0, 5, 7, "u1", 2, 10),
+                    cat(102, "Dinner", 0, 1, 7, "u1", 2, 10), cat(103, "Orphan", 0, 1, 7, "u1", 2, 999),
+                    cat(104, "UnderIncome", 0, 1, 7, "u1", 2, 20), cat(105, "Wrong", 0, 1, 7, "u1", 2, -1),
+                    cat(106, "Rent", 0, 1, 8, "u1", 2, 11), // another book
+                })
                 .ok());
     const DbResult<QList<Category>> tree = dao.getListByType(QStringLiteral("u1"), 7, 0);
     QVERIFY(tree.ok());
@@ -89,10 +87,12 @@ void TestCategoryDao::treeOfABook()
 void TestCategoryDao::localBookIsScopedByUser()
 {
     CategoryDao dao;
-    QVERIFY(dao.saveAll({cat(1, "Mine", 0, 0, -1, "u1"), cat(2, "MyBuiltIn", 0, 1, -1, "u1", 1, -1, 0),
-                         cat(3, "Theirs", 0, 0, -1, "u2", 1, -1, 0), cat(4, "Shared", 0, 0, 9, "u2", 1, -1, 0)})
-                .ok());
-    QCOMPARE(shape(dao.getListByType(QStringLiteral("u1"), -1, 0).value()), (QStringList{"Mine", "MyBuiltIn"}));
+    QVERIFY(
+        dao.saveAll({cat(1, "Mine", 0, 0, -1, "u1"), cat(2, "MyBuiltIn", 0, 1, -1, "u1", 1, -1, 0),
+                     cat(3, "Theirs", 0, 0, -1, "u2", 1, -1, 0), cat(4, "Shared", 0, 0, 9, "u2", 1, -1, 0)})
+            .ok());
+    QCOMPARE(shape(dao.getListByType(QStringLiteral("u1"), -1, 0).value()),
+             (QStringList{"Mine", "MyBuiltIn"}));
     QCOMPARE(dao.findDefaultCategory(QStringLiteral("u1"), -1, 0).value()->name,
              std::optional<QString>(QStringLiteral("MyBuiltIn")));
     QVERIFY(!dao.findDefaultCategory(QStringLiteral("u3"), -1, 0).value().has_value());
@@ -130,20 +130,22 @@ void TestCategoryDao::saveNewListReplacesAtomically()
     Category renamed = cat(10, "Meals", 0, 0, 7, "u1");
     renamed.subList = QList<Category>{cat(101, "Lunch", 0, 0, 7, "u1", 2, 10)};
     QVERIFY(dao.saveNewList(QStringLiteral("u1"), {renamed}, 0, false).ok());
-    QCOMPARE(shape(dao.getListByType(QStringLiteral("u1"), 7, 0).value()), (QStringList{"Meals>Lunch", "Old"}));
+    QCOMPARE(shape(dao.getListByType(QStringLiteral("u1"), 7, 0).value()),
+             (QStringList{"Meals>Lunch", "Old"}));
 
     // A save that fails part-way keeps the book's categories as they were.
     {
         SqlFile raw(m_db->dataFile());
-        QCOMPARE(raw.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON category WHEN NEW.name = 'Boom' "
-                                         "BEGIN SELECT RAISE(ABORT, 'boom'); END")),
-                 QString());
+        QCOMPARE(
+            raw.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON category WHEN NEW.name = 'Boom' "
+                                    "BEGIN SELECT RAISE(ABORT, 'boom'); END")),
+            QString());
     }
-    const DbResult<void> failed =
-        dao.saveNewList(QStringLiteral("u1"), {cat(30, "Fresh", 0, 0, 7, "u1"), cat(31, "Boom", 0, 1, 7, "u1")}, 0,
-                        true);
+    const DbResult<void> failed = dao.saveNewList(
+        QStringLiteral("u1"), {cat(30, "Fresh", 0, 0, 7, "u1"), cat(31, "Boom", 0, 1, 7, "u1")}, 0, true);
     QVERIFY(!failed.ok());
-    QCOMPARE(shape(dao.getListByType(QStringLiteral("u1"), 7, 0).value()), (QStringList{"Meals>Lunch", "Old"}));
+    QCOMPARE(shape(dao.getListByType(QStringLiteral("u1"), 7, 0).value()),
+             (QStringList{"Meals>Lunch", "Old"}));
 
     // Clearing replaces the kind of every member in a shared book, not the other kind.
     QVERIFY(dao.saveNewList(QStringLiteral("u1"), {cat(30, "Fresh", 0, 0, 7, "u1")}, 0, true).ok());

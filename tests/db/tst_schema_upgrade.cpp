@@ -16,12 +16,22 @@ namespace {
 /// their files; used to build files of older versions.
 const QMap<QString, int>& tableSince()
 {
-    static const QMap<QString, int> m = {
-        {"asset_type", 13},      {"user_asset", 13},  {"bank", 13},          {"user_card", 24},
-        {"book_type", 44},       {"key_value", 45},   {"user_book2", 46},    {"user_budget", 47},
-        {"user_installment", 50}, {"user_repeattask", 54}, {"book_member", 306}, {"currency3", 312},
-        {"user_log", 736},       {"common_question", 740}, {"asset_snapshot", 801},
-        {"grace_period_disable", 910}};
+    static const QMap<QString, int> m = {{"asset_type", 13},
+                                         {"user_asset", 13},
+                                         {"bank", 13},
+                                         {"user_card", 24},
+                                         {"book_type", 44},
+                                         {"key_value", 45},
+                                         {"user_book2", 46},
+                                         {"user_budget", 47},
+                                         {"user_installment", 50},
+                                         {"user_repeattask", 54},
+                                         {"book_member", 306},
+                                         {"currency3", 312},
+                                         {"user_log", 736},
+                                         {"common_question", 740},
+                                         {"asset_snapshot", 801},
+                                         {"grace_period_disable", 910}};
     return m;
 }
 
@@ -56,11 +66,13 @@ void writeOldFile(const QString& path, int version, const QStringList& without =
         }
         QCOMPARE(f.exec(DbSchema::createSql(old)), QString());
     }
-    QCOMPARE(f.exec(QStringLiteral("INSERT INTO user_bill (id, userid, type, remark, money, status, cateid, time) "
-                                   "VALUES (1701000000000111111, 'u1', 0, 'lunch', 23.5, 1, 7, 1701000000)")),
-             QString());
-    QCOMPARE(f.exec(QStringLiteral("INSERT INTO category (id, name, type, userid) VALUES (7, 'Food', 0, 'u1')")),
-             QString());
+    QCOMPARE(
+        f.exec(QStringLiteral("INSERT INTO user_bill (id, userid, type, remark, money, status, cateid, time) "
+                              "VALUES (1701000000000111111, 'u1', 0, 'lunch', 23.5, 1, 7, 1701000000)")),
+        QString());
+    QCOMPARE(
+        f.exec(QStringLiteral("INSERT INTO category (id, name, type, userid) VALUES (7, 'Food', 0, 'u1')")),
+        QString());
     if (version >= 13)
         QCOMPARE(f.exec(QStringLiteral("INSERT INTO user_asset (id, userid, name, icon, money, type, stype) "
                                        "VALUES (3, 'u1', 'Cash', 'cash.png', 100.25, 1, 0)")),
@@ -118,8 +130,9 @@ void TestSchemaUpgrade::olderFilesReachTheCurrentSchema()
 
     // The rows are intact; added columns read their defaults.
     QSqlQuery q(f.db());
-    QVERIFY(q.exec(QStringLiteral("SELECT userid, remark, money, status, cateid, time, packid, bookid, platform "
-                                  "FROM user_bill WHERE id = 1701000000000111111")));
+    QVERIFY(
+        q.exec(QStringLiteral("SELECT userid, remark, money, status, cateid, time, packid, bookid, platform "
+                              "FROM user_bill WHERE id = 1701000000000111111")));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("u1"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("lunch"));
@@ -130,7 +143,8 @@ void TestSchemaUpgrade::olderFilesReachTheCurrentSchema()
     QCOMPARE(q.value(6).toInt(), -1);
     QCOMPARE(q.value(7).toInt(), -1);
     QCOMPARE(q.value(8).toInt(), 0);
-    QVERIFY(q.exec(QStringLiteral("SELECT name, parentid, level, editable, bookid FROM category WHERE id = 7")));
+    QVERIFY(
+        q.exec(QStringLiteral("SELECT name, parentid, level, editable, bookid FROM category WHERE id = 7")));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Food"));
     QCOMPARE(q.value(1).toInt(), -1);
@@ -181,8 +195,9 @@ void TestSchemaUpgrade::repairOfImportBills()
     {
         SqlFile f(tmp.dataFile());
         QCOMPARE(f.exec(QStringLiteral("DELETE FROM user_bill")), QString());
-        const QString insert = QStringLiteral("INSERT INTO user_bill (id, userid, money, status, time, packid) "
-                                              "VALUES (?, ?, 1, ?, 1701000000, ?)");
+        const QString insert =
+            QStringLiteral("INSERT INTO user_bill (id, userid, money, status, time, packid) "
+                           "VALUES (?, ?, 1, ?, 1701000000, ?)");
         QCOMPARE(f.exec(insert, {1, "u1", 10087, 55}), QString());
         QCOMPARE(f.exec(insert, {2, "u1", 2, 55}), QString());
         QCOMPARE(f.exec(insert, {3, "u1", 10087, -1}), QString());

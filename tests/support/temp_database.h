@@ -96,8 +96,9 @@ public:
     {
         QStringList names;
         QSqlQuery q(db());
-        q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
-                              "ORDER BY name"));
+        q.exec(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
+                           "ORDER BY name"));
         while (q.next())
             names << q.value(0).toString();
         return names;
