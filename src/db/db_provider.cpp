@@ -4,6 +4,7 @@
 #include "db/db_schema.h"
 #include "db/schema_upgrade.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@ namespace zv {
 namespace {
 
 DBProvider* g_installed = nullptr;
+DBProvider* g_default = nullptr;
 
 QString nextConnectionName()
 {
@@ -56,8 +58,16 @@ DBProvider& DBProvider::db()
 {
     if (g_installed)
         return *g_installed;
-    static DBProvider defaultProvider;
-    return defaultProvider;
+    if (!g_default) {
+        g_default = new DBProvider;
+        // Closed while the application object still exists: the SQL driver
+        // and its connection registry do not outlive it.
+        qAddPostRoutine([] {
+            delete g_default;
+            g_default = nullptr;
+        });
+    }
+    return *g_default;
 }
 
 void DBProvider::setInstance(DBProvider* provider)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace zv;
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void failingCreateStatementDoesNotStopTheOthers();
     void failedOpeningIsRetried();
     void indexesReachFilesAlreadyCurrent();
+    void defaultProviderUsesTheDataFolder();
 };
 
 void TestDbProvider::newFileHasTheSchema()
@@ -223,6 +225,17 @@ void TestDbProvider::indexesReachFilesAlreadyCurrent()
                  .toInt(),
              3);
     QCOMPARE(billRemark(tmp.dataFile()), QStringLiteral("old"));
+}
+
+void TestDbProvider::defaultProviderUsesTheDataFolder()
+{
+    DBProvider::setInstance(nullptr);
+    const DbResult<QSqlDatabase> db = DBProvider::db().database();
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QCOMPARE(
+        DBProvider::db().path(),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("zelvikapp.db"));
+    QVERIFY(QFileInfo::exists(DBProvider::db().path()));
 }
 
 ZV_TEST_MAIN(TestDbProvider)
