@@ -7,6 +7,9 @@ std::function<qint64()> CoreHooks::currentBookId = [] { return qint64(-1); };
 std::function<void()> CoreHooks::resetBaseCurrency = [] {};
 std::function<QString()> CoreHooks::commonCurrencySign = [] { return QString(); };
 std::function<void()> CoreHooks::dropHttpClient = [] {};
+std::function<std::optional<qint64>()> CoreHooks::userRegisterTime = [] { return std::optional<qint64>(); };
+std::function<void(const QString&, const QString&)> CoreHooks::locationSwitched = [](const QString&,
+                                                                                     const QString&) {};
 
 void CoreHooks::reset()
 {
@@ -15,6 +18,8 @@ void CoreHooks::reset()
     resetBaseCurrency = [] {};
     commonCurrencySign = [] { return QString(); };
     dropHttpClient = [] {};
+    userRegisterTime = [] { return std::optional<qint64>(); };
+    locationSwitched = [](const QString&, const QString&) {};
 }
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace zv {
 
@@ -23,6 +24,13 @@ public:
     static std::function<QString()> commonCurrencySign;
     /// Drops the shared HTTP client so the next request builds a new one.
     static std::function<void()> dropHttpClient;
+    /// Registration time (epoch seconds) of the signed-in user; nothing when
+    /// nobody is signed in or the record carries no time.
+    static std::function<std::optional<qint64>()> userRegisterTime;
+    /// Records a switch of the server region in the user log (old and new
+    /// region mark, the empty text for the mainland). Called after the new
+    /// mark is stored.
+    static std::function<void(const QString& oldMark, const QString& newMark)> locationSwitched;
 
     /// Restores every hook to its built-in default (used by tests).
     static void reset();

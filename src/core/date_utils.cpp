@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/core_hooks.h"
 #include "core/format_money.h"
+#include "i18n/s.h"
 
 #include <QDebug>
 #include <cmath>
@@ -42,14 +43,6 @@ QString padded(int n, int width)
 {
     const QString digits = QString::number(std::abs(n)).rightJustified(width, QLatin1Char('0'));
     return n < 0 ? QLatin1Char('-') + digits : digits;
-}
-
-// TODO(i18n): read S::week_monday() ... S::week_sunday() once the text
-// accessor lands; these are its English texts.
-QStringList weekdayTexts()
-{
-    return {QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu"),
-            QStringLiteral("Fri"), QStringLiteral("Sat"), QStringLiteral("Sun")};
 }
 
 } // namespace
@@ -205,7 +198,9 @@ QString formatChartValue(double value, int decimals, bool withSign)
 
 const QStringList& getWeeks()
 {
-    static const QStringList weeks = weekdayTexts();
+    static const QStringList weeks{S::week_monday(),   S::week_tuesday(), S::week_wednesday(),
+                                   S::week_thursday(), S::week_friday(),  S::week_saturday(),
+                                   S::week_sunday()};
     return weeks;
 }
 

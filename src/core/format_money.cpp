@@ -1,6 +1,6 @@
 #include "core/format_money.h"
 
-#include "core/kv.h"
+#include "core/user_api_configs.h"
 #include "core/zv_money_formatter.h"
 
 #include <cmath>
@@ -23,13 +23,6 @@ QString typeSign(int billType)
     }
 }
 
-// TODO(core2): switch to UserApiConfigs::isThousandsEnabled() once the
-// configuration values land; this reads the same per-user entry.
-bool thousandsEnabled()
-{
-    return KV::isOpen() && KV::getUserInt(QStringLiteral("confu_thousands"), 0) == 1;
-}
-
 bool allZeroDigits(const QString& digits)
 {
     for (const QChar c : digits) {
@@ -44,7 +37,8 @@ bool allZeroDigits(const QString& digits)
 QString formatMoney(std::optional<double> value, const MoneyFormatOptions& options)
 {
     const double v = value.value_or(0.0);
-    const bool thousands = options.withThousands ? *options.withThousands : thousandsEnabled();
+    const bool thousands =
+        options.withThousands ? *options.withThousands : UserApiConfigs::isThousandsEnabled();
     const QString digits =
         ZVMoneyFormatter::format(std::fabs(v), options.keepInt, thousands, options.decimals);
     const bool negative = v < 0 && (!std::isfinite(v) || !allZeroDigits(digits));

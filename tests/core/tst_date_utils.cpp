@@ -2,6 +2,8 @@
 #include "core/date_time_extension.h"
 #include "core/date_utils.h"
 #include "core/kv.h"
+#include "i18n/app_locale.h"
+#include "i18n/s.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
 
@@ -253,11 +255,19 @@ private Q_SLOTS:
         QCOMPARE(formatChartValue(value, decimals, withSign), expected);
     }
 
-    void weekNames()
+    /// The names are those of the language at the first call, for the whole run.
+    void weekNamesKeepFirstLanguage()
     {
+        S::load(AppLocale(QStringLiteral("en")));
         const QStringList& weeks = getWeeks();
         QCOMPARE(weeks, (QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
-        QCOMPARE(&getWeeks(), &weeks);
+        S::load(AppLocale(QStringLiteral("zh")));
+        QCOMPARE(S::week_monday(), QStringLiteral("周一"));
+        QCOMPARE(getWeeks(), (QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
+        // The locale texts follow the language loaded last.
+        QCOMPARE(DateTimeExtension::formattedYear(at(2025, 2, 3)), QStringLiteral("2025年"));
+        S::load(AppLocale(QStringLiteral("en")));
+        QCOMPARE(DateTimeExtension::formattedDate(at(2025, 2, 3)), QStringLiteral("2/3/2025"));
     }
 
     void localeTexts_data()

@@ -1,5 +1,6 @@
 #include "core/format_money.h"
 #include "core/kv.h"
+#include "core/user_api_configs.h"
 #include "core/zv_money_formatter.h"
 #include "support/test_main.h"
 
@@ -18,7 +19,7 @@ private Q_SLOTS:
     {
         ZVMoneyFormatter::setSeparators(std::nullopt, std::nullopt);
         ZVMoneyFormatter::initFromNative();
-        KV::removeUser(QStringLiteral("confu_thousands"));
+        UserApiConfigs::_save(QStringLiteral("thousands"), 0);
     }
 
     void startupSymbols()
@@ -88,7 +89,7 @@ private Q_SLOTS:
     void thousandsFollowUserSwitch()
     {
         QCOMPARE(formatMoney(1234.5), QStringLiteral("1234.50"));
-        KV::saveUserInt(QStringLiteral("confu_thousands"), 1);
+        UserApiConfigs::_save(QStringLiteral("thousands"), 1);
         QCOMPARE(formatMoney(1234.5), QStringLiteral("1,234.50"));
     }
 

@@ -168,9 +168,7 @@ void TestTextFiles::shippedTablesMatchTheFiles()
 
 void TestTextFiles::fullCatalogueCounts()
 {
-    if (!hasCatalogue())
-        QSKIP("catalogue_a.json and catalogue_b.json are not in both text folders yet; "
-              "the full key counts are checked once they are");
+    QVERIFY(hasCatalogue());
     QCOMPARE(m_en.size(), 1500);
     QCOMPARE(m_zh.size(), 1497);
 }
