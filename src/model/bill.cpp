@@ -1,6 +1,8 @@
 #include "model/bill.h"
 
+#include "core/clock.h"
 #include "core/core_hooks.h"
+#include "core/shared_functions.h"
 #include "model/json_read.h"
 #include "model/json_utils.h"
 
@@ -9,6 +11,23 @@
 #include <tuple>
 
 namespace zv {
+
+Bill Bill::newInstance(const QString& userid, int type, const std::optional<QString>& remark, double money,
+                       qint64 time, const std::optional<QStringList>& images)
+{
+    Bill b;
+    b.id = generateId();
+    b.userid = userid;
+    b.type = type;
+    b.remark = remark;
+    b.money = money;
+    b.time = time;
+    b.images = images;
+    b.status = kStatusChanged;
+    b.createtime = Clock::instance().nowSec();
+    b.updatetime = b.createtime;
+    return b;
+}
 
 ReadResult<Bill> Bill::fromJson(const QJsonObject& json)
 {
