@@ -220,6 +220,41 @@ private Q_SLOTS:
         QCOMPARE(BillGroupCredit::outflowOf(list.stat), 132.0);
     }
 
+    void debtInterestAndOlderReimbursement()
+    {
+        Asset debt;
+        debt.assetId = 5;
+        RangeBillListMonth list(debt);
+        const qint64 t = localTime(2024, 3, 5);
+        Bill interestOut = makeBill(1, Bill::kDebtInterestOut, 3, t);
+        interestOut.assetid = 5;
+        Bill interestIn = makeBill(2, Bill::kDebtInterestIn, 4, t);
+        interestIn.assetid = 6; // another account's interest: totalled, not an inflow here
+        Bill borrow = makeBill(3, Bill::kDebtBorrow, 100, t);
+        Bill older = makeBill(4, Bill::kBaoxiao, 80, t);
+        older.targetid = 5;
+        older.extra = BillExtra();
+        older.extra->baoxiaoed = 1;
+        older.extra->baoxiaov = 50;
+        Bill olderWhole = makeBill(5, Bill::kBaoxiao, 30, t);
+        olderWhole.targetid = 5;
+        olderWhole.extra = BillExtra();
+        olderWhole.extra->baoxiaoed = 1; // baoxiaov -1: the whole bill
+        list.refresh({interestOut, interestIn, borrow, older, olderWhole});
+
+        QCOMPARE(list.stat.zhaiwuLixiSpend, 3.0);
+        QCOMPARE(list.stat.zhaiwuLixiOutflow, 3.0);
+        QCOMPARE(list.stat.zhaiwuLixiIncome, 4.0);
+        QCOMPARE(list.stat.zhaiwuLixiInflow, 0.0);
+        QCOMPARE(list.stat.pureSpend, 0.0); // interest is not plain spending in a list
+        QCOMPARE(list.stat.zhaiwuDebtIn, 100.0);
+        QCOMPARE(list.stat.baoxiaoIn, 80.0);
+        QCOMPARE(list.stat.totalBaoXiao, 110.0);
+        // The older form keeps no reimbursement records, so the whole bill stays spending.
+        QCOMPARE(list.stat.baoxiaoSpend, 110.0);
+        QCOMPARE(list.stat.hasBaoXiao, 0.0);
+    }
+
     void categoryTotals()
     {
         auto food = std::make_shared<Category>(QStringLiteral("Food"), Category::kTypeSpend);
