@@ -7,6 +7,8 @@
 #include "support/test_environment.h"
 
 #include <QCoroTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <stdexcept>
 
@@ -29,6 +31,39 @@ public:
 private:
     QList<CatcherReport>* m_out;
 };
+
+/// Writes the report text to a file (the child process of the terminate test).
+class FileHandler final : public ReportHandler
+{
+public:
+    explicit FileHandler(QString path) : m_path(std::move(path)) {}
+    QCoro::Task<bool> handle(CatcherReport report) override
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(CrashKitHandler::buildReportText(report).toUtf8());
+        co_return true;
+    }
+
+private:
+    QString m_path;
+};
+
+const char* const kChildArg = "--terminate-child";
+
+/// The child: installs the catcher and lets an exception reach std::terminate.
+int runTerminateChild(int argc, char* argv[])
+{
+    ZvApplication app(argc, argv);
+    initCatcher();
+    ErrorCatcher::instance().setHandler(
+        std::make_unique<FileHandler>(qEnvironmentVariable("ZV_REPORT_FILE")));
+    try {
+        throw std::runtime_error("escaped to terminate");
+    } catch (...) {
+        std::terminate();
+    }
+}
 
 class Thrower final : public QObject
 {
@@ -104,6 +139,26 @@ private Q_SLOTS:
         QCOMPARE(reports.first().error, QStringLiteral("std::logic_error: thrown from a task"));
     }
 
+    void terminateBuildsTheSameReport()
+    {
+        const QString file =
+            TestEnvironment::newFolder(QStringLiteral("terminate")) + QStringLiteral("/report.txt");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZV_REPORT_FILE"), file);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildArg)});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit); // it still ends the process
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        QVERIFY(text.startsWith(QString(30, '=') + QStringLiteral(" CATCHER LOG ")));
+        QVERIFY(text.contains(
+            QStringLiteral("---------- ERROR ----------\r\nstd::runtime_error: escaped to terminate\r\n")));
+        QVERIFY(text.contains(QStringLiteral(" version: 4.1.1\r\n")));
+    }
+
     void reportsCarryNoSecrets()
     {
         const CatcherReport r = ErrorCatcher::buildReport(QStringLiteral("e"), QString());
@@ -121,6 +176,8 @@ private Q_SLOTS:
 int main(int argc, char* argv[])
 {
     TestEnvironment::prepare();
+    if (argc > 1 && qstrcmp(argv[1], kChildArg) == 0)
+        return runTerminateChild(argc, argv);
     ZvApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
