@@ -19,9 +19,12 @@ EventBus::ListenerId EventBus::addListener(const QString& name, Callback callbac
         return 0;
     const ListenerId id = m_nextId++;
     m_lists[name].push_back(Entry{id, std::move(callback), owner, owner != nullptr});
-    if (owner) {
-        QObject::connect(owner, &QObject::destroyed, owner, [this, owner] { removeOwner(owner); },
-                         Qt::UniqueConnection);
+    if (owner && !m_watchedOwners.contains(owner)) {
+        m_watchedOwners.insert(owner);
+        QObject::connect(owner, &QObject::destroyed, owner, [this, owner] {
+            m_watchedOwners.remove(owner);
+            removeOwner(owner);
+        });
     }
     return id;
 }

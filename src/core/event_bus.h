@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -59,6 +60,7 @@ private:
     };
 
     QHash<QString, std::vector<Entry>> m_lists;
+    QSet<const QObject*> m_watchedOwners;
     ListenerId m_nextId = 1;
 };
 
