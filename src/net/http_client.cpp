@@ -1,0 +1,98 @@
+#include "net/http_client.h"
+
+#include "net/proxy/proxy_http_overrides.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace zv {
+
+HttpClient::HttpClient(const QString& baseUrl, int timeoutSec)
+    : m_baseUrl(baseUrl), m_timeoutSec(timeoutSec), m_nam(ProxyHttpOverrides::createHttpClient())
+{
+}
+
+HttpClient::~HttpClient() = default;
+
+QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& headers) const
+{
+    QNetworkRequest request(QUrl(m_baseUrl + path));
+    // A redirect is a failure for the server API, never a second request.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto& h : headers)
+        request.setRawHeader(h.first, h.second);
+    return request;
+}
+
+QCoro::Task<HttpClient::Outcome> HttpClient::postForm(const QString& path, const Headers& headers,
+                                                      const QByteArray& body)
+{
+    QNetworkRequest request = buildRequest(path, headers);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    co_return co_await finish(m_nam->post(request, body));
+}
+
+QCoro::Task<HttpClient::Outcome> HttpClient::get(const QString& path, const Headers& headers)
+{
+    co_return co_await finish(m_nam->get(buildRequest(path, headers)));
+}
+
+QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
+{
+    std::unique_ptr<QNetworkReply> reply(rawReply);
+    QNetworkReply* r = reply.get();
+    bool timedOut = false;
+    bool requestSent = false;
+
+    // One timer covers the connection (until the request is out) and every
+    // stall of the reply afterwards; each sign of progress starts it again.
+    // Qt tells when a request with a body is out; a request without one
+    // counts as still connecting until the first reply bytes.
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setInterval(m_timeoutSec * 1000);
+    QObject::connect(&timer, &QTimer::timeout, r, [&timedOut, r] {
+        timedOut = true;
+        r->abort();
+    });
+    auto restart = [&timer] { timer.start(); };
+    QObject::connect(r, &QNetworkReply::uploadProgress, &timer, [&requestSent, restart](qint64 sent, qint64) {
+        requestSent = requestSent || sent > 0;
+        restart();
+    });
+    auto replyStarted = [&requestSent, restart] {
+        requestSent = true;
+        restart();
+    };
+    QObject::connect(r, &QNetworkReply::requestSent, &timer, replyStarted);
+    QObject::connect(r, &QNetworkReply::downloadProgress, &timer, replyStarted);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &timer, replyStarted);
+    timer.start();
+
+    co_await r;
+    timer.stop();
+
+    Outcome out;
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut) {
+        out.failure =
+            HttpFailure{requestSent ? HttpFailure::Kind::ReceiveTimeout : HttpFailure::Kind::ConnectTimeout,
+                        QStringLiteral("no answer within %1 s").arg(m_timeoutSec)};
+    } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        const QString reason = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        out.failure = HttpFailure{HttpFailure::Kind::BadResponse,
+                                  QStringLiteral("HTTP %1 %2").arg(status.toInt()).arg(reason).trimmed()};
+    } else if (r->error() != QNetworkReply::NoError) {
+        out.failure = HttpFailure{HttpFailure::Kind::Connection, r->errorString()};
+    } else {
+        out.body = r->readAll();
+    }
+    co_return out;
+}
+
+} // namespace zv

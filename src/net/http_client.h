@@ -1,0 +1,62 @@
+#pragma once
+
+#include "net/http_failure.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace zv {
+
+/// One HTTP client bound to a base address and a time-out, read once when it
+/// is built. Its connections come from `ProxyHttpOverrides`, so they follow
+/// the proxy rule of the moment of building.
+///
+/// Only replies with an HTTP status from 200 to 299 are handed over; any
+/// other status, redirects included (they are never followed), is a
+/// bad-response failure. TLS errors are never ignored. The time-out applies
+/// to the connection and to every stall while the reply comes in.
+class HttpClient final
+{
+    Q_DISABLE_COPY_MOVE(HttpClient)
+
+public:
+    /// The outcome of one exchange: the body, or why there is none.
+    struct Outcome
+    {
+        std::optional<HttpFailure> failure;
+        QByteArray body;
+    };
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    HttpClient(const QString& baseUrl, int timeoutSec);
+    ~HttpClient();
+
+    QString baseUrl() const { return m_baseUrl; }
+    int timeoutSec() const { return m_timeoutSec; }
+
+    /// POSTs a form-encoded body to base address + path with the headers in their order.
+    QCoro::Task<Outcome> postForm(const QString& path, const Headers& headers, const QByteArray& body);
+    /// GETs base address + path.
+    QCoro::Task<Outcome> get(const QString& path, const Headers& headers = {});
+
+private:
+    QNetworkRequest buildRequest(const QString& path, const Headers& headers) const;
+    QCoro::Task<Outcome> finish(QNetworkReply* reply);
+
+    QString m_baseUrl;
+    int m_timeoutSec;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+};
+
+} // namespace zv

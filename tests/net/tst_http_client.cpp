@@ -1,0 +1,188 @@
+#include "core/server_host_config.h"
+#include "i18n/s.h"
+#include "net/common_request.h"
+#include "net/proxy/proxy_http_overrides.h"
+#include "support/api_test_fixture.h"
+#include "support/loopback_proxy.h"
+#include "support/test_main.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+
+using namespace zv;
+using namespace zv::test;
+
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ApiTestFixture> f;
+
+    APIResult call(std::optional<int> timeOutInSec = std::nullopt)
+    {
+        return ApiTestFixture::run(CommonRequest().path("asset", "delete").dataId(qint64(1)), timeOutInSec);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<ApiTestFixture>();
+        QVERIFY(f->started);
+        f->server.setReply("asset", "delete", ServerReply::ok());
+    }
+    void cleanup() { f.reset(); }
+
+    void sharedClientIsReused()
+    {
+        QVERIFY(!AbsRequest::sharedClient());
+        QCOMPARE(call().ec, 200);
+        const auto shared = AbsRequest::sharedClient();
+        QVERIFY(shared);
+        QCOMPARE(shared->timeoutSec(), 25);
+        QCOMPARE(shared->baseUrl(), f->server.baseUrl());
+
+        // A call with its own time-out neither creates nor replaces the shared client.
+        QCOMPARE(call(60).ec, 200);
+        QCOMPARE(AbsRequest::sharedClient(), shared);
+        QCOMPARE(AbsRequest::getDio(60)->timeoutSec(), 60);
+        QVERIFY(AbsRequest::getDio(60) != shared);
+        // A time-out of 0 means the shared client.
+        QCOMPARE(AbsRequest::getDio(0), shared);
+        QCOMPARE(call(0).ec, 200);
+        QCOMPARE(AbsRequest::sharedClient(), shared);
+    }
+
+    void ownTimeOutStartsFromScratchWithoutSharedClient()
+    {
+        QCOMPARE(call(60).ec, 200);
+        QVERIFY(!AbsRequest::sharedClient());
+    }
+
+    void routeChoiceDropsTheSharedClient()
+    {
+        QCOMPARE(call().ec, 200);
+        TestServer second;
+        second.setKeys(f->keys);
+        QVERIFY(second.start());
+        second.setReply("asset", "delete", ServerReply::ok());
+
+        ServerHostConfig::updateSelectHost(second.baseUrl());
+        QVERIFY(!AbsRequest::sharedClient());
+        QCOMPARE(call().ec, 200);
+        QCOMPARE(second.requestCount(), 1);
+        QCOMPARE(f->server.requestCount(), 1);
+    }
+
+    void savedProxyCarriesEveryRequest()
+    {
+        LoopbackProxy proxy;
+        QVERIFY(proxy.start());
+        QCOMPARE(call().ec, 200); // a shared client that connects directly
+        QCOMPARE(proxy.requestLines().size(), 0);
+
+        ServerHostConfig::setServerProxy(proxy.hostPort());
+        QVERIFY(!AbsRequest::sharedClient()); // saving the proxy dropped it
+        QCOMPARE(call().ec, 200);
+        QCOMPARE(call(60).ec, 200);
+        const QString expected = QStringLiteral("POST %1asset/delete HTTP/1.1").arg(f->server.baseUrl());
+        QCOMPARE(proxy.requestLines(), (QStringList{expected, expected}));
+        QCOMPARE(f->server.requestCount(), 3);
+        QCOMPARE(f->server.lastRequest().rejection, QString());
+
+        ServerHostConfig::setServerProxy(QString());
+        QCOMPARE(call().ec, 200);
+        QCOMPARE(proxy.requestLines().size(), 2); // direct again
+    }
+
+    void deadProxyFailsWithoutFallingBack()
+    {
+        LoopbackProxy proxy;
+        QVERIFY(proxy.start());
+        const QString address = proxy.hostPort();
+        proxy.close();
+        ServerHostConfig::setServerProxy(address);
+        const APIResult r = call();
+        QCOMPARE(r.ec, -1);
+        QCOMPARE(f->toasts.texts(), QStringList{S::network_error_connection()});
+        QCOMPARE(f->server.requestCount(), 0);
+    }
+
+    void testProxyIsUsedByExactlyOneClient()
+    {
+        LoopbackProxy proxy;
+        QVERIFY(proxy.start());
+        ProxyHttpOverrides::setTestProxy(proxy.hostPort());
+        std::unique_ptr<QNetworkAccessManager> first(ProxyHttpOverrides::createHttpClient());
+        QCOMPARE(ProxyHttpOverrides::testProxy(), std::nullopt);
+        std::unique_ptr<QNetworkAccessManager> second(ProxyHttpOverrides::createHttpClient());
+        QCOMPARE(first->proxy().type(), QNetworkProxy::HttpProxy);
+        QCOMPARE(first->proxy().port(), proxy.port());
+        QCOMPARE(second->proxy().type(), QNetworkProxy::NoProxy);
+
+        // The one-shot proxy beats the saved one.
+        ServerHostConfig::setServerProxy("127.0.0.1:1");
+        ProxyHttpOverrides::setTestProxy(proxy.hostPort());
+        QCOMPARE(call().ec, 200);
+        QCOMPARE(proxy.requestLines().size(), 1);
+    }
+
+    void certificateErrorsAreNeverIgnored()
+    {
+        TestServer tls;
+        tls.setKeys(f->keys);
+        QVERIFY(tls.startTls());
+        tls.setReply("asset", "delete", ServerReply::ok());
+        ServerHostConfig::updateSelectHost(tls.baseUrl());
+        const APIResult r = call();
+        QCOMPARE(r.ec, -1);
+        QCOMPARE(f->toasts.texts(), QStringList{S::network_error_connection()});
+        QCOMPARE(tls.requestCount(), 0);
+    }
+
+    void proxySettingsTestRequest()
+    {
+        // The proxy settings page tests an entered proxy with a client of its
+        // own: one-shot proxy, 5 s time-outs, a GET of the currency list.
+        LoopbackProxy proxy;
+        QVERIFY(proxy.start());
+        f->server.setCheckSignature(false);
+        f->server.setPathHandler("clientweb/currencylist",
+                                 [](const ServerRequest&) { return ServerReply::ok(); });
+        ProxyHttpOverrides::setTestProxy(proxy.hostPort());
+        HttpClient client(ServerHostConfig::getCurrentHost(), 5);
+        ProxyHttpOverrides::setTestProxy(std::nullopt);
+        const HttpClient::Outcome out = QCoro::waitFor(client.get("clientweb/currencylist"));
+        QVERIFY(!out.failure);
+        QCOMPARE(
+            proxy.requestLines(),
+            QStringList{QStringLiteral("GET %1clientweb/currencylist HTTP/1.1").arg(f->server.baseUrl())});
+        QCOMPARE(f->server.lastRequest().method, QString("GET"));
+        QCOMPARE(call().ec, 200); // the shared client was not touched by the test proxy
+        QCOMPARE(proxy.requestLines().size(), 1);
+    }
+
+    void proxyText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("host and port") << "10.0.0.2:8888" << true;
+        QTest::newRow("blanks trimmed") << " proxy.local:3128 " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("no port") << "10.0.0.2" << false;
+        QTest::newRow("port not a number") << "10.0.0.2:http" << false;
+        QTest::newRow("port out of range") << "10.0.0.2:70000" << false;
+    }
+    void proxyText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, set);
+        QNetworkAccessManager client;
+        client.setProxy(QNetworkProxy::NoProxy);
+        QCOMPARE(ProxyHttpOverrides::setProxy(&client, text), set);
+        QCOMPARE(client.proxy().type(), set ? QNetworkProxy::HttpProxy : QNetworkProxy::NoProxy);
+    }
+};
+
+ZV_TEST_MAIN(TestHttpClient)
+#include "tst_http_client.moc"

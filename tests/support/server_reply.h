@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+
+namespace zv::test {
+
+/// What the test server answers to one request: an HTTP status, headers and
+/// a body, optionally after a delay. The factories build the server's JSON
+/// envelope ("ec", "em", "data").
+struct ServerReply
+{
+    int httpStatus = 200;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;
+
+    /// ec 200 with the payload and a message.
+    static ServerReply ok(const QJsonObject& data = {}, const QString& em = QString());
+    /// ec 200 without a "data" member.
+    static ServerReply okWithoutData(const QString& em = QString());
+    /// A refusal with the server's code and message.
+    static ServerReply error(int ec, const QString& em = QString());
+    /// Code 8888 carrying the nested code and message as JSON text in "em".
+    static ServerReply nested(int code, const QString& msg);
+    /// Any JSON object as the body.
+    static ServerReply json(const QJsonObject& body, int httpStatus = 200);
+    /// A raw body with the given status (non-JSON bodies, error pages).
+    static ServerReply raw(int httpStatus, const QByteArray& body,
+                           const QByteArray& contentType = QByteArrayLiteral("text/plain"));
+    /// A redirect to another address.
+    static ServerReply redirect(int httpStatus, const QByteArray& location);
+
+    ServerReply& after(int ms)
+    {
+        delayMs = ms;
+        return *this;
+    }
+};
+
+} // namespace zv::test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace zv::test {
+
+/// One request as the test server received it: the decoded form fields in
+/// their order, the headers in their order, and who the server took the
+/// caller to be. Kept in the server's request log.
+struct ServerRequest
+{
+    QString method;
+    QString path; // without the leading "/", e.g. "asset/delete"
+    QString controller;
+    QString action;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QList<QPair<QString, QString>> fields;
+    QByteArray body;
+    /// The user the "utoken" header belongs to; empty for an anonymous call.
+    QString userId;
+    /// Why the server refused the request before any handler saw it; empty when it passed.
+    QString rejection;
+
+    bool hasHeader(const QByteArray& name) const;
+    /// The value of a header (names compared without regard to case); empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    QList<QByteArray> headerNames() const;
+
+    bool hasField(const QString& name) const;
+    QString field(const QString& name) const;
+    QStringList fieldNames() const;
+};
+
+} // namespace zv::test
