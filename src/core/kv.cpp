@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -166,9 +167,10 @@ void KV::initAt(const QString& folder)
     load(*g_store);
     if (!Encrypt::loadKeyFile(QDir(folder).filePath(kKeyFileName)))
         qWarning() << "KV: the encryption key could not be loaded";
-    if (QCoreApplication::instance()) {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                         QCoreApplication::instance(), [] { KV::flush(); }, Qt::UniqueConnection);
+    static QPointer<QCoreApplication> connectedApp;
+    if (QCoreApplication::instance() && connectedApp != QCoreApplication::instance()) {
+        connectedApp = QCoreApplication::instance();
+        QObject::connect(connectedApp, &QCoreApplication::aboutToQuit, connectedApp, [] { KV::flush(); });
     }
 }
 
