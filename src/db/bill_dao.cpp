@@ -278,13 +278,16 @@ DbResult<std::optional<qint64>> BillDao::moveToFreshId(qint64 oldId) const
     return std::optional<qint64>(newId);
 }
 
-DbResult<void> BillDao::saveSyncResultV1(const std::optional<PushReply>& reply,
+DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
                                          const QList<Bill>& pushed) const
 {
-    if (!reply)
+    if (!set)
         return {};
-    if (reply->newIds.isEmpty() && reply->updateIds.isEmpty() && reply->confIds.isEmpty() &&
-        reply->delIds.isEmpty())
+    const QList<qint64> newIds = set->new_ids.value_or(QList<qint64>());
+    const QList<qint64> updateIds = set->update_ids.value_or(QList<qint64>());
+    const QList<qint64> confIds = set->conf_ids.value_or(QList<qint64>());
+    const QList<qint64> delIds = set->del_ids.value_or(QList<qint64>());
+    if (newIds.isEmpty() && updateIds.isEmpty() && confIds.isEmpty() && delIds.isEmpty())
         return {};
     QHash<qint64, const Bill*> pushedById;
     for (const Bill& b : pushed)
@@ -300,7 +303,7 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<PushReply>& reply,
     QSqlQuery q(db.value());
     const QString markSynced =
         QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ? AND status = ? AND updatetime = ?");
-    for (const QList<qint64>* ids : {&reply->newIds, &reply->updateIds}) {
+    for (const QList<qint64>* ids : {&newIds, &updateIds}) {
         for (qint64 id : *ids) {
             const Bill* sent = pushedById.value(id);
             if (!sent || sent->status != Bill::kStatusChanged) {
@@ -315,13 +318,13 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<PushReply>& reply,
                 qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
         }
     }
-    for (qint64 id : reply->confIds) {
+    for (qint64 id : confIds) {
         const DbResult<std::optional<qint64>> moved = moveToFreshId(id);
         if (!moved)
             return DbError{moved.error()};
     }
-    if (!reply->delIds.isEmpty()) {
-        const DbResult<bool> deleted = deleteByIds(reply->delIds);
+    if (!delIds.isEmpty()) {
+        const DbResult<bool> deleted = deleteByIds(delIds);
         if (!deleted)
             return DbError{deleted.error()};
     }

@@ -3,6 +3,7 @@
 #include "db/base_dao.h"
 #include "model/bill.h"
 #include "model/category.h"
+#include "model/sync_data_set.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -28,15 +29,6 @@ public:
     {
         QHash<qint64, std::shared_ptr<const Category>> categories;
         QHash<qint64, Bill> bills;
-    };
-
-    /// The bill part of the server's answer to one push round.
-    struct PushReply
-    {
-        QList<qint64> newIds;    // stored as new: synchronised
-        QList<qint64> updateIds; // updated: synchronised
-        QList<qint64> confIds;   // id taken by another bill on the server: moved to a fresh id
-        QList<qint64> delIds;    // deletion carried out: row removed
     };
 
     BillDao() : BaseDao(QStringLiteral("user_bill")) {}
@@ -78,7 +70,7 @@ public:
     /// conflicting bill moves to a fresh id (keeping status 2) and takes the
     /// references of its refund bills, reimbursement records and source bill
     /// with it. Nothing happens without a reply.
-    DbResult<void> saveSyncResultV1(const std::optional<PushReply>& reply, const QList<Bill>& pushed) const;
+    DbResult<void> saveSyncResultV1(const std::optional<SyncDataSet>& set, const QList<Bill>& pushed) const;
     /// Deletes the user's reimbursement records of the given bills; true.
     DbResult<bool> deleteBaoxiaoEdBills(const QString& userId, const QList<Bill>& bills) const;
     /// Deletes a ledger's bills with startSec <= time < endSec (for book -1

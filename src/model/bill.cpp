@@ -1,6 +1,8 @@
 #include "model/bill.h"
 
+#include "core/clock.h"
 #include "core/core_hooks.h"
+#include "core/shared_functions.h"
 #include "model/json_read.h"
 #include "model/json_utils.h"
 
@@ -9,6 +11,23 @@
 #include <tuple>
 
 namespace zv {
+
+Bill Bill::newInstance(const QString& userid, int type, const std::optional<QString>& remark, double money,
+                       qint64 time, const std::optional<QStringList>& images)
+{
+    Bill b;
+    b.id = generateId();
+    b.userid = userid;
+    b.type = type;
+    b.remark = remark;
+    b.money = money;
+    b.time = time;
+    b.images = images;
+    b.status = kStatusChanged;
+    b.createtime = Clock::instance().nowSec();
+    b.updatetime = b.createtime;
+    return b;
+}
 
 ReadResult<Bill> Bill::fromJson(const QJsonObject& json)
 {
@@ -73,7 +92,8 @@ QJsonObject Bill::writeJson(bool asText) const
         {QStringLiteral("fromid"), fromid},
         {QStringLiteral("targetid"), targetid},
         {QStringLiteral("descinfo"), json::fromText(descinfo)},
-        {QStringLiteral("category"), category ? QJsonValue(category->toJson()) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("category"),
+         category ? QJsonValue(category->toJson()) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("extra"), convert_to_json(extra, asText)},
         {QStringLiteral("fromact"), json::fromText(fromact)},
         {QStringLiteral("targetact"), json::fromText(targetact)},
@@ -107,7 +127,8 @@ bool Bill::isSubBill(qint64 subId) const
     if (!extra)
         return false;
     const auto has = [subId](const std::optional<BillIdAmounts>& map) {
-        return map && std::any_of(map->cbegin(), map->cend(), [subId](const auto& e) { return e.first == subId; });
+        return map &&
+               std::any_of(map->cbegin(), map->cend(), [subId](const auto& e) { return e.first == subId; });
     };
     return has(extra->rfds) || has(extra->bxs);
 }
@@ -241,9 +262,8 @@ void Bill::markUnBaoxiao()
 void Bill::sortByTime(QList<Bill>& bills, bool desc)
 {
     const auto key = [](const Bill& b) { return std::make_tuple(b.time, b.packId, b.id); };
-    std::stable_sort(bills.begin(), bills.end(), [&](const Bill& a, const Bill& b) {
-        return desc ? key(b) < key(a) : key(a) < key(b);
-    });
+    std::stable_sort(bills.begin(), bills.end(),
+                     [&](const Bill& a, const Bill& b) { return desc ? key(b) < key(a) : key(a) < key(b); });
 }
 
 void Bill::sortByMoney(QList<Bill>& bills)

@@ -82,6 +82,11 @@ public:
     std::optional<QList<Bill>> refundBills;  // refund bills named by extra.rfds
     std::optional<QList<Bill>> baoxiaoBills; // reimbursement records named by extra.bxs
 
+    /// A new bill made on the device: a fresh id, status changed, created and
+    /// updated now (whole epoch seconds); every other field at its default.
+    static Bill newInstance(const QString& userid, int type, const std::optional<QString>& remark,
+                            double money, qint64 time, const std::optional<QStringList>& images);
+
     /// Reads the JSON form or a bill-table row (json::rowToJson). Fails when
     /// "id", "type", "status" or "time" is not a present integer, "userid" not
     /// a present text, "money" not a present number, "bookid" a text that is
@@ -140,7 +145,23 @@ public:
     /// Undoes a current-form reimbursement of a reimbursable bill.
     void markUnBaoxiao();
 
-    // Amounts (sums through Decimal, rounded to cents at every step).
+    // Amounts (sums through Decimal, rounded to cents at every step). A
+    // currency of nothing stands for the user's base currency.
+    /// The amount in that currency from the currency amounts: the source,
+    /// target or base value whose code matches first (also when it is 0);
+    /// nothing without currency amounts or without a match.
+    static std::optional<double> getValueFromCurrency(const std::optional<QString>& currency,
+                                                      const CurrencyExtra* curr);
+    /// getValueFromCurrency of the bill's currency amounts, else `money`.
+    double getMoneyInBase(const std::optional<QString>& currency = std::nullopt) const;
+    /// The sum of the bills' getMoneyInBase in that currency; 0 for none.
+    static double getSubBillsMoneyStat(const QList<Bill>* bills, const std::optional<QString>& currency);
+    /// The loaded refund bills' amounts, when the bill names refunds in its extension.
+    double getTotalRefundMoneyStat(const std::optional<QString>& currency = std::nullopt) const;
+    /// The loaded reimbursement records' amounts, when the bill is reimbursed in the current form.
+    double getBaoXiaoedMoneyStat(const std::optional<QString>& currency) const;
+    /// The amount net of loaded refunds and reimbursements, in the bill's source currency.
+    double getRealMoney() const;
     /// The older-form refund amount, else the sum of the refunds; 0 without extension data.
     double getTotalRefundMoney() const;
     /// The amount reimbursed: the current form's amounts, else the older
@@ -150,6 +171,11 @@ public:
     /// has currency amounts, else `money` plus the absolute fee or coupon.
     double getBillTotalMoney() const;
 
+    /// Merges a reimbursement record into this pack row (type 22): keeps a
+    /// copy of it, adds its source amount and its base-currency amount. The
+    /// record itself is not changed.
+    void addPackBill(const Bill& record);
+
     // Titles.
     /// The display title of a bill type; with `withCategory` and a category
     /// that has a name, spending, income, reimbursable spending and refunds
@@ -158,6 +184,11 @@ public:
                                 bool withCategory = true);
     /// getBillTitle of this bill, with the number of its packed records.
     QString getTitle(bool withCategory = true) const;
+    /// Where to load an image from: a name beginning with "http" unchanged,
+    /// else the image host, the name and a style suffix ("!hugesm240" or
+    /// "!huge" for names ending in "_hg", "!webpsmall240" or "!webporigin"
+    /// otherwise); nothing for a missing or empty name.
+    static std::optional<QString> getImageUrls(const std::optional<QString>& name, bool small);
 
     // Sorting, in place.
     /// By time, then pack id, then id; newest first unless `desc` is false.

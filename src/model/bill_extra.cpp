@@ -37,7 +37,8 @@ std::optional<BillIdAmounts> readIdAmounts(JsonReader& r, const QString& key)
                             .arg(it.key(), json::kindName(it.value())));
             return std::nullopt;
         }
-        const bool seen = std::any_of(out.cbegin(), out.cend(), [id](const auto& e) { return e.first == id; });
+        const bool seen =
+            std::any_of(out.cbegin(), out.cend(), [id](const auto& e) { return e.first == id; });
         if (!seen)
             out.append({id, it.value().toDouble()});
     }

@@ -1,5 +1,6 @@
 #include "model/bill.h"
 
+#include "core/image_host_config.h"
 #include "i18n/s.h"
 
 namespace zv {
@@ -65,6 +66,19 @@ QString Bill::getTitle(bool withCategory) const
 {
     const int packCount = packBills ? static_cast<int>(packBills->size()) : 0;
     return getBillTitle(type, category.get(), packCount, withCategory);
+}
+
+std::optional<QString> Bill::getImageUrls(const std::optional<QString>& name, bool small)
+{
+    if (!name || name->isEmpty())
+        return std::nullopt;
+    if (name->startsWith(QLatin1String("http")))
+        return *name;
+    const bool huge = name->endsWith(QLatin1String("_hg"));
+    const QLatin1String suffix =
+        huge ? (small ? QLatin1String("!hugesm240") : QLatin1String("!huge"))
+             : (small ? QLatin1String("!webpsmall240") : QLatin1String("!webporigin"));
+    return ImageHostConfig::getImageHost() + *name + suffix;
 }
 
 } // namespace zv

@@ -12,9 +12,9 @@ namespace zv {
 class Card final : public IBean
 {
 public:
-    qint64 id = -1;   // -1: not yet saved on the server
-    QString userid;   // empty while nobody is signed in
-    int type = 0;     // kind chosen on the card page
+    qint64 id = -1;                // -1: not yet saved on the server
+    QString userid;                // empty while nobody is signed in
+    int type = 0;                  // kind chosen on the card page
     std::optional<QString> cardno; // without spaces
     std::optional<QString> bank;
     std::optional<QString> owner;

@@ -12,8 +12,7 @@ QString orNull(const std::optional<QString>& s)
     return s ? *s : QStringLiteral("null");
 }
 
-template <typename I>
-QString orNull(const std::optional<I>& i)
+template <typename I> QString orNull(const std::optional<I>& i)
 {
     return i ? QString::number(*i) : QStringLiteral("null");
 }
@@ -30,7 +29,8 @@ ReadResult<Category> Category::fromJson(const QJsonObject& json)
     if (r.has(QStringLiteral("sublist"))) {
         const QJsonValue v = r.value(QStringLiteral("sublist"));
         if (!v.isArray()) {
-            r.fail(QStringLiteral("sublist"), QStringLiteral("must be a list, found %1").arg(json::kindName(v)));
+            r.fail(QStringLiteral("sublist"),
+                   QStringLiteral("must be a list, found %1").arg(json::kindName(v)));
         } else {
             QList<Category> subs;
             for (const QJsonValue& e : v.toArray()) {

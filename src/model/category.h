@@ -21,8 +21,8 @@ public:
     std::optional<QString> name;
     int type = kTypeSpend;
     std::optional<int> sort;
-    std::optional<QString> icon;   // address of the icon image
-    std::optional<QString> userid; // owner
+    std::optional<QString> icon;     // address of the icon image
+    std::optional<QString> userid;   // owner
     std::optional<int> editable = 1; // 1: the user may delete it; other values: built in
     std::optional<qint64> parentid = -1;
     std::optional<int> level = 1;

@@ -11,7 +11,7 @@ ReadResult<CategoryIcon> CategoryIcon::fromJson(const QJsonObject& json)
     CategoryIcon c;
     const QJsonValue group = r.value(QStringLiteral("group"));
     c.groupname = (!group.isUndefined() && !group.isNull()) ? r.textOrNull(QStringLiteral("group"))
-                                                             : r.textOrNull(QStringLiteral("groupname"));
+                                                            : r.textOrNull(QStringLiteral("groupname"));
     c.name = r.textOrNull(QStringLiteral("name"));
     c.icon = r.textOrNull(QStringLiteral("icon"));
     return r.finish(std::move(c));

@@ -21,12 +21,9 @@ ReadResult<CurrencyExtra> CurrencyExtra::fromJson(const QJsonObject& json)
 QJsonObject CurrencyExtra::toJson() const
 {
     return QJsonObject{
-        {QStringLiteral("ss"), json::fromText(srcSymbol)},
-        {QStringLiteral("sv"), srcValue},
-        {QStringLiteral("ts"), json::fromText(targetSymbol)},
-        {QStringLiteral("tv"), targetValue},
-        {QStringLiteral("bs"), json::fromText(baseSymbol)},
-        {QStringLiteral("bv"), baseValue},
+        {QStringLiteral("ss"), json::fromText(srcSymbol)},    {QStringLiteral("sv"), srcValue},
+        {QStringLiteral("ts"), json::fromText(targetSymbol)}, {QStringLiteral("tv"), targetValue},
+        {QStringLiteral("bs"), json::fromText(baseSymbol)},   {QStringLiteral("bv"), baseValue},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "model/json_read.h"
 
+#include "core/shared_functions.h"
 #include "model/json_utils.h"
 
 #include <QCborValue>
@@ -77,36 +78,18 @@ ReadResult<QJsonValue> decodeValue(const QString& text)
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(text).toUtf8(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
-        return ReadResult<QJsonValue>::failure(
-            QStringLiteral("not a JSON value: %1").arg(err.error != QJsonParseError::NoError
-                                                           ? err.errorString()
-                                                           : QStringLiteral("empty or several values")));
+        return ReadResult<QJsonValue>::failure(QStringLiteral("not a JSON value: %1")
+                                                   .arg(err.error != QJsonParseError::NoError
+                                                            ? err.errorString()
+                                                            : QStringLiteral("empty or several values")));
     return ReadResult<QJsonValue>(doc.array().at(0));
 }
 
 qint64 parseAsInt(const QJsonValue& value, qint64 defaultValue)
 {
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return defaultValue;
-    case QJsonValue::Double: {
-        if (const auto i = exactInteger(value))
-            return *i;
-        const double d = std::trunc(value.toDouble());
-        // The range test is written so that NaN fails it too.
-        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-            return static_cast<qint64>(d);
-        break;
-    }
-    case QJsonValue::String:
-        if (const auto i = integerFromText(value.toString()))
-            return *i;
-        break;
-    default:
-        break;
-    }
-    qDebug().noquote() << "parseAsInt: cannot read" << kindName(value) << json::toText(value) << "as an integer";
-    return defaultValue;
+    // The core layer's parseInt is the one lenient integer reading; records
+    // reach it under this name.
+    return parseInt(value, defaultValue);
 }
 
 ReadResult<double> parseAsDouble(const QJsonValue& value, double defValue)
@@ -122,7 +105,8 @@ ReadResult<double> parseAsDouble(const QJsonValue& value, double defValue)
         const double d = value.toString().trimmed().toDouble(&ok);
         if (ok)
             return d;
-        return ReadResult<double>::failure(QStringLiteral("the text \"%1\" is not a number").arg(value.toString()));
+        return ReadResult<double>::failure(
+            QStringLiteral("the text \"%1\" is not a number").arg(value.toString()));
     }
     default:
         break;
@@ -174,8 +158,9 @@ void JsonReader::fail(const QString& key, const QString& why)
 void JsonReader::wrongKind(const QString& key, const char* expected)
 {
     const QJsonValue v = m_object.value(key);
-    fail(key, QStringLiteral("must be %1, found %2")
-                  .arg(QLatin1String(expected), v.isUndefined() ? QStringLiteral("no value") : json::kindName(v)));
+    fail(key,
+         QStringLiteral("must be %1, found %2")
+             .arg(QLatin1String(expected), v.isUndefined() ? QStringLiteral("no value") : json::kindName(v)));
 }
 
 qint64 JsonReader::integer(const QString& key)

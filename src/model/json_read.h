@@ -74,8 +74,7 @@ public:
     /// Records a failure under a key; only the first failure is kept.
     void fail(const QString& key, const QString& why);
     /// Takes over another read's failure (a nested record) under a key.
-    template <typename U>
-    void failWith(const QString& key, const ReadResult<U>& nested)
+    template <typename U> void failWith(const QString& key, const ReadResult<U>& nested)
     {
         if (!nested.ok())
             fail(key, nested.error());
@@ -122,8 +121,7 @@ public:
     std::optional<QStringList> images();
 
     /// The record when every read succeeded, else the first failure.
-    template <typename T>
-    ReadResult<T> finish(T record) const
+    template <typename T> ReadResult<T> finish(T record) const
     {
         if (!ok())
             return ReadResult<T>::failure(m_error);

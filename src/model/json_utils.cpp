@@ -27,7 +27,8 @@ ReadResult<QJsonObject> string_to_map(const QJsonValue& value)
         return ReadResult<QJsonObject>::none();
     if (v.isObject())
         return v.toObject();
-    return ReadResult<QJsonObject>::failure(QStringLiteral("expected an object, found %1").arg(json::kindName(v)));
+    return ReadResult<QJsonObject>::failure(
+        QStringLiteral("expected an object, found %1").arg(json::kindName(v)));
 }
 
 namespace json {

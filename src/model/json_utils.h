@@ -28,15 +28,12 @@ ReadResult<QJsonObject> string_to_map(const QJsonValue& value);
 /// Writes a nested record: with `asText` the compact JSON text of its
 /// toJson() (the text "null" when there is none), otherwise the object itself
 /// (null when there is none).
-template <typename Record>
-QJsonValue convert_to_json(const Record* record, bool asText);
-template <typename Record>
-QJsonValue convert_to_json(const std::optional<Record>& record, bool asText)
+template <typename Record> QJsonValue convert_to_json(const Record* record, bool asText);
+template <typename Record> QJsonValue convert_to_json(const std::optional<Record>& record, bool asText)
 {
     return convert_to_json(record ? &*record : static_cast<const Record*>(nullptr), asText);
 }
-template <typename Record>
-QJsonValue convert_to_json(const std::shared_ptr<Record>& record, bool asText)
+template <typename Record> QJsonValue convert_to_json(const std::shared_ptr<Record>& record, bool asText)
 {
     return convert_to_json(static_cast<const Record*>(record.get()), asText);
 }
@@ -67,8 +64,7 @@ QJsonObject rowToJson(const QVariantMap& row);
 
 } // namespace json
 
-template <typename Record>
-QJsonValue convert_to_json(const Record* record, bool asText)
+template <typename Record> QJsonValue convert_to_json(const Record* record, bool asText)
 {
     if (!record)
         return asText ? QJsonValue(QStringLiteral("null")) : QJsonValue(QJsonValue::Null);

@@ -18,7 +18,8 @@ ReadResult<KeyValue> KeyValue::fromJson(const QJsonObject& json)
 
 QJsonObject KeyValue::toJson() const
 {
-    return QJsonObject{{QStringLiteral("key"), json::fromText(key)}, {QStringLiteral("value"), json::fromText(value)}};
+    return QJsonObject{{QStringLiteral("key"), json::fromText(key)},
+                       {QStringLiteral("value"), json::fromText(value)}};
 }
 
 } // namespace zv

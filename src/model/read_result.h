@@ -18,8 +18,7 @@ namespace zv {
 ///   No partial record is handed out.
 ///
 /// Callers that accept no "none" treat it like a failure of their own.
-template <typename T>
-class [[nodiscard]] ReadResult final
+template <typename T> class [[nodiscard]] ReadResult final
 {
 public:
     /// A successful read.
@@ -35,8 +34,7 @@ public:
         return r;
     }
     /// Carries another read's failure over, for nested reads.
-    template <typename U>
-    static ReadResult failure(const ReadResult<U>& other)
+    template <typename U> static ReadResult failure(const ReadResult<U>& other)
     {
         return failure(other.error());
     }

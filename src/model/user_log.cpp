@@ -4,6 +4,7 @@
 #include "core/core_hooks.h"
 #include "core/date_utils.h"
 #include "core/image_host_config.h"
+#include "model/asset.h"
 #include "model/book.h"
 #include "model/filter/date_filter.h"
 #include "model/json_read.h"
@@ -78,6 +79,16 @@ UserLog UserLog::newLog(const std::optional<QString>& tag, const QString& messag
     log.tag = tag;
     log.message = message;
     return log;
+}
+
+UserLog UserLog::newDeleteAssetLog(const Asset& asset)
+{
+    return newDeleteAssetLog(asset.name, asset.assetId, asset.money);
+}
+
+UserLog UserLog::newAssetDiffLog(const Asset& asset, double oldValue, double newValue, bool generateDiffBill)
+{
+    return newAssetDiffLog(asset.name, asset.assetId, oldValue, newValue, generateDiffBill);
 }
 
 UserLog UserLog::newDeleteAssetLog(const std::optional<QString>& name, qint64 assetId, double money)

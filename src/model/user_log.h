@@ -8,6 +8,7 @@
 
 namespace zv {
 
+class Asset;
 class Book;
 class DateFilter;
 
@@ -37,8 +38,11 @@ public:
     static UserLog newLog(const std::optional<QString>& tag, const QString& message);
 
     /// "AssetDelete": "name=<name>;id=ass<id>;money=<balance>".
+    static UserLog newDeleteAssetLog(const Asset& asset);
     static UserLog newDeleteAssetLog(const std::optional<QString>& name, qint64 assetId, double money);
     /// "AssetDiff": "name=<name>;id=ass<id>;oldValue=<old>;newValue=<new>;generateDiffBill=<true|false>".
+    static UserLog newAssetDiffLog(const Asset& asset, double oldValue, double newValue,
+                                   bool generateDiffBill);
     static UserLog newAssetDiffLog(const std::optional<QString>& name, qint64 assetId, double oldValue,
                                    double newValue, bool generateDiffBill);
     /// "ClearBudget": "book=<book name>,date=<the filter's value>".

@@ -143,9 +143,9 @@ void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
     deleted.updatetime = 170;
     QVERIFY(dao.insertOrReplace(deleted).ok());
 
-    BillDao::PushReply reply;
-    reply.newIds = {1, 2};
-    reply.updateIds = {3, 4, 404};
+    SyncDataSet reply;
+    reply.new_ids = QList<qint64>{1, 2};
+    reply.update_ids = QList<qint64>{3, 4, 404};
     QVERIFY(dao.saveSyncResultV1(reply, pushed).ok());
     QCOMPARE(stored(1).status, Bill::kStatusSynced);
     QCOMPARE(stored(2).status, Bill::kStatusChanged);
@@ -176,8 +176,8 @@ void TestBillDao::conflictMovesTheBillWithItsReferences()
     Bill unrelated = bill(42, "u1", 1, 50);
     QVERIFY(dao.saveAll({s, r, x, unrelated}).ok());
 
-    BillDao::PushReply reply;
-    reply.confIds = {source};
+    SyncDataSet reply;
+    reply.conf_ids = QList<qint64>{source};
     QVERIFY(dao.saveSyncResultV1(reply, {s, r}).ok());
 
     QVERIFY(!dao.findById(source).value().has_value());
@@ -206,7 +206,7 @@ void TestBillDao::conflictMovesTheBillWithItsReferences()
     QCOMPARE(stored(42).status, Bill::kStatusSynced);
 
     // A conflicting refund bill renames its key in the source's refund map.
-    reply.confIds = {refund};
+    reply.conf_ids = QList<qint64>{refund};
     QVERIFY(dao.saveSyncResultV1(reply, {}).ok());
     QVERIFY(!dao.findById(refund).value().has_value());
     const BillIdAmounts rfds = *stored(moved.id).extra->rfds;
@@ -220,8 +220,8 @@ void TestBillDao::confirmedDeletionsAreRemoved()
 {
     BillDao dao;
     QVERIFY(dao.saveAll({bill(1, "u1", 0, 100), bill(2, "u1", 0, 100), bill(3, "u1", 2, 100)}).ok());
-    BillDao::PushReply reply;
-    reply.delIds = {1, 2};
+    SyncDataSet reply;
+    reply.del_ids = QList<qint64>{1, 2};
     QVERIFY(dao.saveSyncResultV1(reply, dao.listUnSync(QStringLiteral("u1"), 200).value()).ok());
     QCOMPARE(allIds(), QList<qint64>{3});
 }
@@ -232,7 +232,7 @@ void TestBillDao::emptyReplyWritesNothing()
     QVERIFY(dao.saveAll({bill(1, "u1", 2, 100)}).ok());
     const QList<Bill> pushed = dao.listUnSync(QStringLiteral("u1"), 200).value();
     QVERIFY(dao.saveSyncResultV1(std::nullopt, pushed).ok());
-    QVERIFY(dao.saveSyncResultV1(BillDao::PushReply(), pushed).ok());
+    QVERIFY(dao.saveSyncResultV1(SyncDataSet(), pushed).ok());
     QCOMPARE(stored(1).status, Bill::kStatusChanged);
     QCOMPARE(allIds(), QList<qint64>{1});
 }

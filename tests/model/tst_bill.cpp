@@ -1,4 +1,8 @@
 #include "core/core_hooks.h"
+#include "core/image_host_config.h"
+#include "core/kv.h"
+#include "core/user_api_configs.h"
+#include "support/fake_clock.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "model/bill.h"
@@ -20,16 +24,17 @@ QJsonObject obj(QString text)
 }
 
 // A bill as the server sends it, with every key.
-const char* kFullBill = "{'id':1710000000000123456,'userid':'u1','bookid':1710000000000999999,'type':5,"
-                        "'remark':'lunch','money':12.5,'status':1,'cateid':1710000000000000077,'time':1700000000,"
-                        "'createtime':1700000001,'updatetime':1700000002,'assetid':1710000000000000011,"
-                        "'fromid':-1,'targetid':-1,'descinfo':'Cash',"
-                        "'category':{'id':77,'name':'Food','type':0,'sort':1,'icon':'i','userid':'u1',"
-                        "'parentid':-1,'editable':1,'level':1,'bookid':3},"
-                        "'extra':{'baoxiaoed':0,'baoxiaotime':0,'baoxiaov':-1,'transfee':0,'flag':3,"
-                        "'bxs':{'1710000000000000021':5}},"
-                        "'fromact':null,'targetact':null,'packid':1710000000000000031,'platform':120,"
-                        "'username':'Ann','bookname':null,'images':['a.jpg','http:\\/\\/x/b.png']}";
+const char* kFullBill =
+    "{'id':1710000000000123456,'userid':'u1','bookid':1710000000000999999,'type':5,"
+    "'remark':'lunch','money':12.5,'status':1,'cateid':1710000000000000077,'time':1700000000,"
+    "'createtime':1700000001,'updatetime':1700000002,'assetid':1710000000000000011,"
+    "'fromid':-1,'targetid':-1,'descinfo':'Cash',"
+    "'category':{'id':77,'name':'Food','type':0,'sort':1,'icon':'i','userid':'u1',"
+    "'parentid':-1,'editable':1,'level':1,'bookid':3},"
+    "'extra':{'baoxiaoed':0,'baoxiaotime':0,'baoxiaov':-1,'transfee':0,'flag':3,"
+    "'bxs':{'1710000000000000021':5}},"
+    "'fromact':null,'targetact':null,'packid':1710000000000000031,'platform':120,"
+    "'username':'Ann','bookname':null,'images':['a.jpg','http:\\/\\/x/b.png']}";
 
 ReadResult<Bill> readText(const QString& text)
 {
@@ -49,12 +54,17 @@ class TestBill : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { CoreHooks::reset(); }
+    void init()
+    {
+        CoreHooks::reset();
+        KV::initAt(test::TestEnvironment::newFolder("bill"));
+        UserApiConfigs::onLogout();
+    }
 
     void idSurvivesJsonText()
     {
         const QString text = QString::fromUtf8("{'id':1710000000000123456,'type':0,'status':2,'time':1,"
-                                            "'userid':'u','money':1}");
+                                               "'userid':'u','money':1}");
         const auto bill = readText(text);
         QVERIFY2(bill.ok(), qPrintable(bill.error()));
         QCOMPARE(bill->id, qint64(1710000000000123456));
@@ -147,40 +157,72 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("book id as text") << "{'bookid':'12'}" << true << "bookId" << "12";
-        QTest::newRow("book id absent") << "{}" << true << "bookId" << "-1";
-        QTest::newRow("book id null") << "{'bookid':null}" << true << "bookId" << "-1";
-        QTest::newRow("book id bad text") << "{'bookid':'b12'}" << false << "" << "";
-        QTest::newRow("platform absent") << "{}" << true << "platform" << "0";
-        QTest::newRow("platform null") << "{'platform':null}" << true << "platform" << "0";
-        QTest::newRow("platform text") << "{'platform':'1'}" << false << "" << "";
-        QTest::newRow("images absent") << "{}" << true << "images" << "<none>";
-        QTest::newRow("images null") << "{'images':null}" << true << "images" << "";
-        QTest::newRow("images list") << "{'images':['a','b']}" << true << "images" << "a|b";
-        QTest::newRow("images json text") << "{'images':'[\\'a\\',null,\\'b\\']'}" << true << "images" << "a|b";
-        QTest::newRow("images number entry") << "{'images':['a',1]}" << false << "" << "";
-        QTest::newRow("images bad text") << "{'images':'a.jpg'}" << false << "" << "";
+        QTest::newRow("book id as text") << "{'bookid':'12'}" << true << "bookId"
+                                         << "12";
+        QTest::newRow("book id absent") << "{}" << true << "bookId"
+                                        << "-1";
+        QTest::newRow("book id null") << "{'bookid':null}" << true << "bookId"
+                                      << "-1";
+        QTest::newRow("book id bad text") << "{'bookid':'b12'}" << false << ""
+                                          << "";
+        QTest::newRow("platform absent") << "{}" << true << "platform"
+                                         << "0";
+        QTest::newRow("platform null") << "{'platform':null}" << true << "platform"
+                                       << "0";
+        QTest::newRow("platform text") << "{'platform':'1'}" << false << ""
+                                       << "";
+        QTest::newRow("images absent") << "{}" << true << "images"
+                                       << "<none>";
+        QTest::newRow("images null") << "{'images':null}" << true << "images"
+                                     << "";
+        QTest::newRow("images list") << "{'images':['a','b']}" << true << "images"
+                                     << "a|b";
+        QTest::newRow("images json text") << "{'images':'[\\'a\\',null,\\'b\\']'}" << true << "images"
+                                          << "a|b";
+        QTest::newRow("images number entry") << "{'images':['a',1]}" << false << ""
+                                             << "";
+        QTest::newRow("images bad text") << "{'images':'a.jpg'}" << false << ""
+                                         << "";
         QTest::newRow("times lenient") << "{'createtime':'170','updatetime':'x'}" << true << "times"
                                        << "170/0";
-        QTest::newRow("extra as text") << "{'extra':'{\\'flag\\':1}'}" << true << "flag" << "1";
-        QTest::newRow("extra text null") << "{'extra':'null'}" << true << "flag" << "<none>";
-        QTest::newRow("extra empty list") << "{'extra':[]}" << true << "flag" << "<none>";
-        QTest::newRow("extra bad text") << "{'extra':'{'}" << false << "" << "";
-        QTest::newRow("extra bad fee") << "{'extra':{'transfee':'x'}}" << false << "" << "";
-        QTest::newRow("category empty object") << "{'category':{}}" << true << "category" << "<none>";
-        QTest::newRow("category list") << "{'category':[]}" << false << "" << "";
-        QTest::newRow("category without type") << "{'category':{'id':1}}" << false << "" << "";
-        QTest::newRow("id text") << "{'id':'1'}" << false << "" << "";
-        QTest::newRow("id null") << "{'id':null}" << false << "" << "";
-        QTest::newRow("id fraction") << "{'id':1.5}" << false << "" << "";
-        QTest::newRow("userid null") << "{'userid':null}" << false << "" << "";
-        QTest::newRow("money text") << "{'money':'3'}" << false << "" << "";
-        QTest::newRow("money null") << "{'money':null}" << false << "" << "";
-        QTest::newRow("money integer") << "{'money':3}" << true << "money" << "3";
-        QTest::newRow("asset id text") << "{'assetid':'3'}" << false << "" << "";
-        QTest::newRow("asset id null") << "{'assetid':null}" << true << "assetid" << "-1";
-        QTest::newRow("remark number") << "{'remark':12}" << false << "" << "";
-        QTest::newRow("cate id null") << "{'cateid':null}" << true << "cateid" << "<none>";
+        QTest::newRow("extra as text") << "{'extra':'{\\'flag\\':1}'}" << true << "flag"
+                                       << "1";
+        QTest::newRow("extra text null") << "{'extra':'null'}" << true << "flag"
+                                         << "<none>";
+        QTest::newRow("extra empty list") << "{'extra':[]}" << true << "flag"
+                                          << "<none>";
+        QTest::newRow("extra bad text") << "{'extra':'{'}" << false << ""
+                                        << "";
+        QTest::newRow("extra bad fee") << "{'extra':{'transfee':'x'}}" << false << ""
+                                       << "";
+        QTest::newRow("category empty object") << "{'category':{}}" << true << "category"
+                                               << "<none>";
+        QTest::newRow("category list") << "{'category':[]}" << false << ""
+                                       << "";
+        QTest::newRow("category without type") << "{'category':{'id':1}}" << false << ""
+                                               << "";
+        QTest::newRow("id text") << "{'id':'1'}" << false << ""
+                                 << "";
+        QTest::newRow("id null") << "{'id':null}" << false << ""
+                                 << "";
+        QTest::newRow("id fraction") << "{'id':1.5}" << false << ""
+                                     << "";
+        QTest::newRow("userid null") << "{'userid':null}" << false << ""
+                                     << "";
+        QTest::newRow("money text") << "{'money':'3'}" << false << ""
+                                    << "";
+        QTest::newRow("money null") << "{'money':null}" << false << ""
+                                    << "";
+        QTest::newRow("money integer") << "{'money':3}" << true << "money"
+                                       << "3";
+        QTest::newRow("asset id text") << "{'assetid':'3'}" << false << ""
+                                       << "";
+        QTest::newRow("asset id null") << "{'assetid':null}" << true << "assetid"
+                                       << "-1";
+        QTest::newRow("remark number") << "{'remark':12}" << false << ""
+                                       << "";
+        QTest::newRow("cate id null") << "{'cateid':null}" << true << "cateid"
+                                      << "<none>";
     }
 
     void lenientReading()
@@ -279,14 +321,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("current"); // field holding the debt or loan account
         QTest::addColumn<QString>("about");   // field holding the other account
 
-        QTest::newRow("receive") << 4 << "assetid" << "targetid";
-        QTest::newRow("borrow") << 6 << "assetid" << "targetid";
-        QTest::newRow("lend") << 7 << "assetid" << "fromid";
-        QTest::newRow("repay") << 9 << "assetid" << "fromid";
-        QTest::newRow("interest out") << 10 << "fromid" << "assetid";
-        QTest::newRow("interest in") << 11 << "fromid" << "assetid";
-        QTest::newRow("spending") << 0 << "" << "";
-        QTest::newRow("transfer") << 2 << "" << "";
+        QTest::newRow("receive") << 4 << "assetid"
+                                 << "targetid";
+        QTest::newRow("borrow") << 6 << "assetid"
+                                << "targetid";
+        QTest::newRow("lend") << 7 << "assetid"
+                              << "fromid";
+        QTest::newRow("repay") << 9 << "assetid"
+                               << "fromid";
+        QTest::newRow("interest out") << 10 << "fromid"
+                                      << "assetid";
+        QTest::newRow("interest in") << 11 << "fromid"
+                                     << "assetid";
+        QTest::newRow("spending") << 0 << ""
+                                  << "";
+        QTest::newRow("transfer") << 2 << ""
+                                  << "";
     }
 
     void debtAccounts()
@@ -300,14 +350,18 @@ private Q_SLOTS:
         b.fromid = 2;
         b.targetid = 3;
         const auto field = [&b](const QString& name) {
-            return name == "assetid" ? b.assetid : name == "fromid" ? b.fromid : name == "targetid" ? b.targetid : -1;
+            return name == "assetid"    ? b.assetid
+                   : name == "fromid"   ? b.fromid
+                   : name == "targetid" ? b.targetid
+                                        : -1;
         };
         QCOMPARE(b.getDebtCurrentAssetId(), field(current));
         QCOMPARE(b.getDebtAboutAssetId(), field(about));
         b.setDebtCurrentAsset(100);
         b.setDebtAboutAsset(200);
         if (current.isEmpty()) {
-            QCOMPARE(std::make_tuple(b.assetid, b.fromid, b.targetid), std::make_tuple(qint64(1), qint64(2), qint64(3)));
+            QCOMPARE(std::make_tuple(b.assetid, b.fromid, b.targetid),
+                     std::make_tuple(qint64(1), qint64(2), qint64(3)));
         } else {
             QCOMPARE(field(current), qint64(100));
             QCOMPARE(field(about), qint64(200));
@@ -430,8 +484,10 @@ private Q_SLOTS:
         S::load(AppLocale(QStringLiteral("en")));
         std::optional<Category> category;
         if (categoryName != "<none>")
-            category = Category(categoryName == "<null>" ? std::nullopt : std::optional<QString>(categoryName), 0);
-        QCOMPARE(Bill::getBillTitle(type, category ? &*category : nullptr, packCount, withCategory), expected);
+            category =
+                Category(categoryName == "<null>" ? std::nullopt : std::optional<QString>(categoryName), 0);
+        QCOMPARE(Bill::getBillTitle(type, category ? &*category : nullptr, packCount, withCategory),
+                 expected);
     }
 
     void titleOfBills()
@@ -479,6 +535,170 @@ private Q_SLOTS:
         curr.srcValue = 4;
         b.setCurrencyExtra(curr);
         QCOMPARE(b.getBillTotalMoney(), 4.0);
+    }
+
+    void newInstance()
+    {
+        test::FakeClock clock(1710000000999);
+        const Bill b = Bill::newInstance("u1", Bill::kIncome, QStringLiteral("pay"), 8.5, 1700000000,
+                                         QStringList{"a.jpg"});
+        QCOMPARE(QString::number(b.id).left(13), QStringLiteral("1710000000999"));
+        QCOMPARE(b.status, Bill::kStatusChanged);
+        QCOMPARE(b.createtime, qint64(1710000000));
+        QCOMPARE(b.updatetime, qint64(1710000000));
+        QCOMPARE(b.time, qint64(1700000000));
+        QCOMPARE(b.type, Bill::kIncome);
+        QCOMPARE(b.money, 8.5);
+        QCOMPARE(b.remark, std::optional<QString>("pay"));
+        QCOMPARE(b.bookId, qint64(-1));
+        QVERIFY(!b.extra);
+        QVERIFY(b.hasImages());
+    }
+
+    void imageUrls_data()
+    {
+        QTest::addColumn<QString>("name"); // "<null>" for none
+        QTest::addColumn<bool>("small");
+        QTest::addColumn<QString>("expected"); // "HOST" stands for the image host, "<null>" for none
+
+        QTest::newRow("huge small") << "p_hg" << true << "HOSTp_hg!hugesm240";
+        QTest::newRow("huge") << "p_hg" << false << "HOSTp_hg!huge";
+        QTest::newRow("plain small") << "p.jpg" << true << "HOSTp.jpg!webpsmall240";
+        QTest::newRow("plain") << "p.jpg" << false << "HOSTp.jpg!webporigin";
+        QTest::newRow("address") << "https://x/p_hg" << true << "https://x/p_hg";
+        QTest::newRow("empty") << "" << true << "<null>";
+        QTest::newRow("null") << "<null>" << false << "<null>";
+    }
+
+    void imageUrls()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, small);
+        QFETCH(QString, expected);
+        const auto url =
+            Bill::getImageUrls(name == "<null>" ? std::nullopt : std::optional<QString>(name), small);
+        expected.replace("HOST", ImageHostConfig::getImageHost());
+        QCOMPARE(url.value_or("<null>"), expected);
+        QVERIFY(!ImageHostConfig::getImageHost().isEmpty());
+    }
+
+    void moneyInCurrency()
+    {
+        Bill b = minimal();
+        b.money = 100;
+        QCOMPARE(b.getMoneyInBase(), 100.0);
+        QVERIFY(!Bill::getValueFromCurrency(QStringLiteral("USD"), nullptr));
+
+        CurrencyExtra curr;
+        curr.srcSymbol = "CNY";
+        curr.srcValue = 100;
+        curr.targetSymbol = "USD";
+        curr.targetValue = 0;
+        b.setCurrencyExtra(curr);
+        QCOMPARE(b.getMoneyInBase(QStringLiteral("USD")), 0.0); // a match counts even when 0
+        QCOMPARE(b.getMoneyInBase(QStringLiteral("EUR")), 100.0);
+        QCOMPARE(b.getMoneyInBase(), 100.0); // base CNY: the source value
+
+        curr.srcSymbol = "USD";
+        curr.srcValue = 14;
+        curr.targetSymbol = "USD";
+        curr.targetValue = 99;
+        curr.baseSymbol = "CNY";
+        curr.baseValue = 101;
+        b.setCurrencyExtra(curr);
+        QCOMPARE(b.getMoneyInBase(QStringLiteral("USD")), 14.0); // source before target
+        QCOMPARE(b.getMoneyInBase(), 101.0);
+        UserApiConfigs::updateBaseCurrency("USD");
+        QCOMPARE(b.getMoneyInBase(), 14.0);
+    }
+
+    void realMoney()
+    {
+        Bill b = minimal();
+        b.type = Bill::kBaoxiao;
+        b.money = 10;
+        b.extra = BillExtra();
+        b.extra->bxs = BillIdAmounts{{7, 3}, {8, 1}};
+        QCOMPARE(b.getRealMoney(), 10.0); // records not loaded: nothing subtracted
+        Bill r1 = minimal();
+        r1.money = 0.1;
+        Bill r2 = minimal();
+        r2.money = 0.2;
+        b.baoxiaoBills = QList<Bill>{r1, r2};
+        QCOMPARE(b.getBaoXiaoedMoneyStat(std::nullopt), 0.3);
+        QCOMPARE(b.getRealMoney(), 9.7);
+
+        b.extra->rfds = BillIdAmounts{{9, 2}};
+        Bill refund = minimal();
+        refund.money = 2.25;
+        b.refundBills = QList<Bill>{refund};
+        QCOMPARE(b.getTotalRefundMoneyStat(), 2.25);
+        QCOMPARE(b.getRealMoney(), 7.45);
+
+        // An older single refund makes the bill refunded but subtracts nothing.
+        Bill old = minimal();
+        old.money = 5;
+        old.extra = BillExtra();
+        old.extra->refundid = 4;
+        old.extra->refundv = 2;
+        QVERIFY(old.hasRefunded());
+        QCOMPARE(old.getRealMoney(), 5.0);
+
+        // In the source currency of the bill.
+        Bill usd = minimal();
+        usd.money = 70;
+        CurrencyExtra curr;
+        curr.srcSymbol = "USD";
+        curr.srcValue = 10;
+        usd.setCurrencyExtra(curr);
+        usd.extra->rfds = BillIdAmounts{{9, 1}};
+        Bill usdRefund = minimal();
+        usdRefund.money = 7;
+        curr.srcValue = 1;
+        usdRefund.setCurrencyExtra(curr);
+        usd.refundBills = QList<Bill>{usdRefund};
+        QCOMPARE(usd.getRealMoney(), 9.0);
+        QCOMPARE(Bill::getSubBillsMoneyStat(nullptr, std::nullopt), 0.0);
+    }
+
+    void packRows()
+    {
+        const auto record = [](double money, std::optional<double> sv) {
+            Bill r = minimal();
+            r.type = Bill::kBaoxiaoRecord;
+            r.money = money;
+            if (sv) {
+                CurrencyExtra c;
+                c.srcSymbol = "USD";
+                c.srcValue = *sv;
+                c.baseSymbol = "CNY";
+                c.baseValue = money;
+                r.setCurrencyExtra(c);
+            }
+            return r;
+        };
+        const Bill first = record(70.1, 10);
+        const Bill second = record(35.2, 5);
+        Bill pack;
+        pack.type = Bill::kPack;
+        pack.status = Bill::kStatusSynced;
+        pack.addPackBill(first);
+        pack.addPackBill(second);
+        QCOMPARE(pack.extra->curr->srcValue, 15.0);
+        QCOMPARE(first.extra->curr->srcValue, 10.0);
+        QCOMPARE(pack.packBills->first().extra->curr->srcValue, 10.0);
+        QCOMPARE(pack.money, 105.3);
+        QCOMPARE(pack.packBills->size(), 2);
+        QCOMPARE(pack.getTitle(), QStringLiteral("Reimb. record(2)"));
+
+        // A record without a base-currency value adds its money.
+        Bill plain;
+        plain.type = Bill::kPack;
+        plain.addPackBill(record(1.5, std::nullopt));
+        QVERIFY(!plain.extra);
+        plain.addPackBill(record(2, 3));
+        QCOMPARE(plain.extra->curr->srcValue, 3.0);
+        QCOMPARE(plain.money, 3.5);
     }
 
     void equalityIsById()

@@ -41,7 +41,8 @@ private Q_SLOTS:
         QVERIFY(!e.rfds);
         QVERIFY(!e.bxs);
         QVERIFY(!e.curr);
-        const QJsonObject expected{{"baoxiaoed", 0}, {"baoxiaotime", 0}, {"baoxiaov", -1.0}, {"transfee", 0.0}};
+        const QJsonObject expected{
+            {"baoxiaoed", 0}, {"baoxiaotime", 0}, {"baoxiaov", -1.0}, {"transfee", 0.0}};
         QCOMPARE(e.toJson(), expected);
         QCOMPARE(json::toText(e.toJson()),
                  QStringLiteral("{\"baoxiaoed\":0,\"baoxiaotime\":0,\"baoxiaov\":-1,\"transfee\":0}"));
@@ -77,9 +78,10 @@ private Q_SLOTS:
         QTest::newRow("empty list") << R"({"rfds":[],"bxs":[]})" << true << false << 0;
         QTest::newRow("empty object") << R"({"rfds":{},"bxs":{}})" << true << false << 0;
         QTest::newRow("null") << R"({"rfds":null,"bxs":null})" << true << false << 0;
-        QTest::newRow("text amount in bxs fails") << R"({"rfds":{"7":1},"bxs":{"8":"x"}})" << false << false << 0;
-        QTest::newRow("unreadable key reads as 0") << R"({"rfds":{"ab":1,"7":2},"bxs":null})" << true << true
-                                                   << 2;
+        QTest::newRow("text amount in bxs fails")
+            << R"({"rfds":{"7":1},"bxs":{"8":"x"}})" << false << false << 0;
+        QTest::newRow("unreadable key reads as 0")
+            << R"({"rfds":{"ab":1,"7":2},"bxs":null})" << true << true << 2;
         QTest::newRow("non-empty list fails") << R"({"rfds":[1]})" << false << false << 0;
         QTest::newRow("number fails") << R"({"rfds":5})" << false << false << 0;
         QTest::newRow("text amount fails") << R"({"rfds":{"1":"2"}})" << false << false << 0;
@@ -129,8 +131,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<bool>("ok");
 
-        QTest::newRow("numbers as texts") << R"({"baoxiaoed":"1","baoxiaov":"2.5","transfee":"3","flag":"3"})"
-                                          << true;
+        QTest::newRow("numbers as texts")
+            << R"({"baoxiaoed":"1","baoxiaov":"2.5","transfee":"3","flag":"3"})" << true;
         QTest::newRow("float flag truncated") << R"({"flag":3.7})" << true;
         QTest::newRow("unreadable int gives default") << R"({"baoxiaoed":"x","bxsid":true})" << true;
         QTest::newRow("fee of letters fails") << R"({"transfee":"abc"})" << false;
@@ -154,7 +156,8 @@ private Q_SLOTS:
 
     void lenientValues()
     {
-        const BillExtra e = read(R"({"baoxiaoed":"1","baoxiaov":"2.5","transfee":"3","flag":3.7,"bxsid":"12"})");
+        const BillExtra e =
+            read(R"({"baoxiaoed":"1","baoxiaov":"2.5","transfee":"3","flag":3.7,"bxsid":"12"})");
         QCOMPARE(e.baoxiaoed, 1);
         QCOMPARE(e.baoxiaov, 2.5);
         QCOMPARE(e.transfee, 3.0);
@@ -197,9 +200,14 @@ private Q_SLOTS:
     void currencyExtraWritesEveryKey()
     {
         const CurrencyExtra c;
-        QCOMPARE(c.toJson(), (QJsonObject{{"ss", QJsonValue::Null}, {"sv", 0.0}, {"ts", QJsonValue::Null},
-                                          {"tv", 0.0}, {"bs", QJsonValue::Null}, {"bv", 0.0}}));
-        QCOMPARE(c.toString(), QStringLiteral("{\"bs\":null,\"bv\":0,\"ss\":null,\"sv\":0,\"ts\":null,\"tv\":0}"));
+        QCOMPARE(c.toJson(), (QJsonObject{{"ss", QJsonValue::Null},
+                                          {"sv", 0.0},
+                                          {"ts", QJsonValue::Null},
+                                          {"tv", 0.0},
+                                          {"bs", QJsonValue::Null},
+                                          {"bv", 0.0}}));
+        QCOMPARE(c.toString(),
+                 QStringLiteral("{\"bs\":null,\"bv\":0,\"ss\":null,\"sv\":0,\"ts\":null,\"tv\":0}"));
     }
 };
 

@@ -55,16 +55,18 @@ private Q_SLOTS:
 
     void editable()
     {
-        QCOMPARE(Category::fromJson(jsonObject("{'id':1,'type':0,'editable':null}"))->editable, std::optional<int>(1));
+        QCOMPARE(Category::fromJson(jsonObject("{'id':1,'type':0,'editable':null}"))->editable,
+                 std::optional<int>(1));
         QCOMPARE(Category::fromJson(jsonObject("{'id':1,'type':0}"))->editable, std::optional<int>(1));
-        QCOMPARE(Category::fromJson(jsonObject("{'id':1,'type':0,'editable':0}"))->editable, std::optional<int>(0));
+        QCOMPARE(Category::fromJson(jsonObject("{'id':1,'type':0,'editable':0}"))->editable,
+                 std::optional<int>(0));
     }
 
     void subList()
     {
-        const auto top = Category::fromJson(
-            jsonObject("{'id':1,'type':0,'sublist':[{'id':2,'type':0,'level':2,'parentid':1},{},null,"
-                       "{'id':3,'type':0,'level':2,'parentid':1},{'id':4,'type':0,'level':2,'parentid':1}]}"));
+        const auto top = Category::fromJson(jsonObject(
+            "{'id':1,'type':0,'sublist':[{'id':2,'type':0,'level':2,'parentid':1},{},null,"
+            "{'id':3,'type':0,'level':2,'parentid':1},{'id':4,'type':0,'level':2,'parentid':1}]}"));
         QVERIFY2(top.ok(), qPrintable(top.error()));
         QCOMPARE(top->subList->size(), 3);
         QCOMPARE(top->getSubListCount(), 3);
@@ -97,7 +99,8 @@ private Q_SLOTS:
 
     void icons()
     {
-        const auto server = CategoryIcon::fromJson(jsonObject("{'group':'Food','groupname':'x','name':null,'icon':'u'}"));
+        const auto server =
+            CategoryIcon::fromJson(jsonObject("{'group':'Food','groupname':'x','name':null,'icon':'u'}"));
         QVERIFY(server.ok());
         QCOMPARE(server->groupname, std::optional<QString>("Food"));
         QVERIFY(server->isGroup());
@@ -107,7 +110,8 @@ private Q_SLOTS:
         const auto back = CategoryIcon::fromJson(json::rowToJson(row));
         QCOMPARE(back->groupname, std::optional<QString>("Food"));
 
-        const auto icon = CategoryIcon::fromJson(jsonObject("{'group':null,'groupname':'','name':'Bus','icon':'b'}"));
+        const auto icon =
+            CategoryIcon::fromJson(jsonObject("{'group':null,'groupname':'','name':'Bus','icon':'b'}"));
         QCOMPARE(icon->groupname, std::optional<QString>(""));
         QVERIFY(!icon->isGroup());
         QCOMPARE(icon->toJson(), jsonObject("{'icon':'b','groupname':'','name':'Bus'}"));

@@ -23,11 +23,13 @@ private Q_SLOTS:
         QTest::newRow("defaults") << "{" + base + "}" << true
                                   << "{\"baseprice\":0,\"iscommon\":0,\"logo\":null,\"name\":\"Dollar\","
                                      "\"pricetime\":null,\"sign\":\"$\",\"symbol\":\"USD\",\"type\":0}";
-        QTest::newRow("lenient numbers") << "{" + base + ",'iscommon':'1','type':2.0,'baseprice':'7.25',"
-                                                         "'pricetime':1700000000,'logo':'l'}"
-                                         << true
-                                         << "{\"baseprice\":7.25,\"iscommon\":1,\"logo\":\"l\",\"name\":\"Dollar\","
-                                            "\"pricetime\":1700000000,\"sign\":\"$\",\"symbol\":\"USD\",\"type\":2}";
+        QTest::newRow("lenient numbers")
+            << "{" + base +
+                   ",'iscommon':'1','type':2.0,'baseprice':'7.25',"
+                   "'pricetime':1700000000,'logo':'l'}"
+            << true
+            << "{\"baseprice\":7.25,\"iscommon\":1,\"logo\":\"l\",\"name\":\"Dollar\","
+               "\"pricetime\":1700000000,\"sign\":\"$\",\"symbol\":\"USD\",\"type\":2}";
         QTest::newRow("without symbol") << "{'name':'Dollar','sign':'$'}" << false << "";
         QTest::newRow("symbol null") << "{'symbol':null,'name':'Dollar','sign':'$'}" << false << "";
         QTest::newRow("without sign") << "{'symbol':'USD','name':'Dollar'}" << false << "";

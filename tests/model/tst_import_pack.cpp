@@ -33,7 +33,8 @@ private Q_SLOTS:
             "'new_income_cates':['Salary'],'info':{'name':'file.csv'},"
             "'billlist':[{'id':1710000000000123456,'type':0,'userid':'u','time':1700000000,'money':5.5,"
             "'remark':12,'catename':'Food','extra':'{\\'flag\\':1}'},"
-            "{'id':2,'type':1,'userid':'u','time':1,'status':'2','cateid':9,'createtime':'3','remark':null}]}"));
+            "{'id':2,'type':1,'userid':'u','time':1,'status':'2','cateid':9,'createtime':'3','remark':null}]"
+            "}"));
         QVERIFY2(p.ok(), qPrintable(p.error()));
         QCOMPARE(p->id, qint64(77));
         QCOMPARE(p->count, qint64(0));
@@ -77,8 +78,10 @@ private Q_SLOTS:
         QTest::newRow("bill without id") << "{'billlist':[{'type':0,'userid':'u','time':1}]}";
         QTest::newRow("bill without userid") << "{'billlist':[{'id':1,'type':0,'time':1}]}";
         QTest::newRow("bill without time") << "{'billlist':[{'id':1,'type':0,'userid':'u'}]}";
-        QTest::newRow("bill money text") << "{'billlist':[{'id':1,'type':0,'userid':'u','time':1,'money':'1'}]}";
-        QTest::newRow("bill catename number") << "{'billlist':[{'id':1,'type':0,'userid':'u','time':1,'catename':1}]}";
+        QTest::newRow("bill money text")
+            << "{'billlist':[{'id':1,'type':0,'userid':'u','time':1,'money':'1'}]}";
+        QTest::newRow("bill catename number")
+            << "{'billlist':[{'id':1,'type':0,'userid':'u','time':1,'catename':1}]}";
         QTest::newRow("accounts text") << "{'new_accounts':'Card'}";
         QTest::newRow("accounts null") << "{'new_accounts':null}";
         QTest::newRow("count text") << "{'count':'3'}";

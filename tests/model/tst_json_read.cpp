@@ -46,7 +46,8 @@ private Q_SLOTS:
         QTest::newRow("empty text") << QJsonValue(QString()) << false << false << QJsonObject();
         QTest::newRow("non-empty list") << QJsonValue(QJsonArray{1}) << false << false << QJsonObject();
         QTest::newRow("number") << QJsonValue(5) << false << false << QJsonObject();
-        QTest::newRow("text of a number") << QJsonValue(QStringLiteral("5")) << false << false << QJsonObject();
+        QTest::newRow("text of a number")
+            << QJsonValue(QStringLiteral("5")) << false << false << QJsonObject();
         QTest::newRow("boolean") << QJsonValue(true) << false << false << QJsonObject();
     }
 
@@ -84,8 +85,8 @@ private Q_SLOTS:
         QTest::newRow("negative float toward zero") << QJsonValue(-7.9) << qint64(-7);
         QTest::newRow("text") << QJsonValue(QStringLiteral("12")) << qint64(12);
         QTest::newRow("text with spaces") << QJsonValue(QStringLiteral(" 12 ")) << qint64(12);
-        QTest::newRow("19-digit text") << QJsonValue(QStringLiteral("1710000000000123456"))
-                                       << qint64(1710000000000123456);
+        QTest::newRow("19-digit text")
+            << QJsonValue(QStringLiteral("1710000000000123456")) << qint64(1710000000000123456);
         QTest::newRow("19-digit integer") << parse("1710000000000123456") << qint64(1710000000000123456);
         QTest::newRow("letters") << QJsonValue(QStringLiteral("abc")) << qint64(-5);
         QTest::newRow("decimal text") << QJsonValue(QStringLiteral("1.5")) << qint64(-5);
@@ -144,16 +145,20 @@ private Q_SLOTS:
         QTest::newRow("absent") << QJsonObject() << true << false << QStringList();
         QTest::newRow("null is empty") << with(QJsonValue::Null) << true << true << QStringList();
         QTest::newRow("number is empty") << with(3) << true << true << QStringList();
-        QTest::newRow("list") << with(QJsonArray{QStringLiteral("a"), QStringLiteral("b")}) << true << true << ab;
-        QTest::newRow("list with null") << with(QJsonArray{QStringLiteral("a"), QJsonValue::Null, QStringLiteral("b")})
-                                        << true << true << ab;
+        QTest::newRow("list") << with(QJsonArray{QStringLiteral("a"), QStringLiteral("b")}) << true << true
+                              << ab;
+        QTest::newRow("list with null")
+            << with(QJsonArray{QStringLiteral("a"), QJsonValue::Null, QStringLiteral("b")}) << true << true
+            << ab;
         QTest::newRow("json text") << with(QStringLiteral("[\"a\",null]")) << true << true
                                    << QStringList{QStringLiteral("a")};
         QTest::newRow("text null") << with(QStringLiteral("null")) << true << true << QStringList();
-        QTest::newRow("text of an object fails") << with(QStringLiteral("{}")) << false << false << QStringList();
-        QTest::newRow("text not json fails") << with(QStringLiteral("a.jpg")) << false << false << QStringList();
-        QTest::newRow("number entry fails") << with(QJsonArray{QStringLiteral("a"), 5}) << false << false
-                                            << QStringList();
+        QTest::newRow("text of an object fails")
+            << with(QStringLiteral("{}")) << false << false << QStringList();
+        QTest::newRow("text not json fails")
+            << with(QStringLiteral("a.jpg")) << false << false << QStringList();
+        QTest::newRow("number entry fails")
+            << with(QJsonArray{QStringLiteral("a"), 5}) << false << false << QStringList();
     }
 
     void parseJsonImages()
@@ -179,8 +184,8 @@ private Q_SLOTS:
 
         const QJsonValue absent(QJsonValue::Undefined);
         const QJsonValue null(QJsonValue::Null);
-        QTest::newRow("integer: 19 digits") << "integer" << parse("1710000000000123456") << true
-                                            << "1710000000000123456";
+        QTest::newRow("integer: 19 digits")
+            << "integer" << parse("1710000000000123456") << true << "1710000000000123456";
         QTest::newRow("integer: integral float") << "integer" << QJsonValue(5.0) << true << "5";
         QTest::newRow("integer: fraction") << "integer" << QJsonValue(5.5) << false << "";
         // A double this large may already be a rounded neighbour of the id that was meant.
@@ -189,11 +194,12 @@ private Q_SLOTS:
         QTest::newRow("integer: text") << "integer" << QJsonValue(QStringLiteral("5")) << false << "";
         QTest::newRow("integer: null") << "integer" << null << false << "";
         QTest::newRow("integer: absent") << "integer" << absent << false << "";
-        QTest::newRow("integerOrText: text") << "integerOrText" << QJsonValue(QStringLiteral("12")) << true << "12";
+        QTest::newRow("integerOrText: text")
+            << "integerOrText" << QJsonValue(QStringLiteral("12")) << true << "12";
         QTest::newRow("integerOrText: absent") << "integerOrText" << absent << true << "-1";
         QTest::newRow("integerOrText: null") << "integerOrText" << null << true << "-1";
-        QTest::newRow("integerOrText: bad text") << "integerOrText" << QJsonValue(QStringLiteral("x1")) << false
-                                                 << "";
+        QTest::newRow("integerOrText: bad text")
+            << "integerOrText" << QJsonValue(QStringLiteral("x1")) << false << "";
         QTest::newRow("integerOrText: boolean") << "integerOrText" << QJsonValue(true) << false << "";
         QTest::newRow("textOrNull: null") << "textOrNull" << null << true << "<null>";
         QTest::newRow("textOrNull: empty") << "textOrNull" << QJsonValue(QString()) << true << "";
@@ -263,7 +269,8 @@ private Q_SLOTS:
         row.insert(QStringLiteral("money"), 2.5);
         row.insert(QStringLiteral("small"), 3);
         const QJsonObject o = json::rowToJson(row);
-        QCOMPARE(json::exactInteger(o.value(QStringLiteral("id"))), std::optional<qint64>(1710000000000123456));
+        QCOMPARE(json::exactInteger(o.value(QStringLiteral("id"))),
+                 std::optional<qint64>(1710000000000123456));
         QVERIFY(o.value(QStringLiteral("remark")).isNull());
         QVERIFY(o.value(QStringLiteral("cateid")).isNull());
         QCOMPARE(o.value(QStringLiteral("empty")), QJsonValue(QString("")));

@@ -22,10 +22,10 @@ private Q_SLOTS:
                                           << "new=1710000000000123456,2 upd=- del=- conf=- failed=0";
         QTest::newRow("bill null") << "{'bill':null}" << true << "<none>";
         QTest::newRow("bill object")
-            << "{'bill':{'update_ids':[1],'new_ids':null,'del_ids':[],'conf_ids':[3],'has_failed':true}}" << true
-            << "new=- upd=1 del= conf=3 failed=1";
-        QTest::newRow("has_failed null") << "{'bill':{'has_failed':null}}" << true
-                                         << "new=- upd=- del=- conf=- failed=0";
+            << "{'bill':{'update_ids':[1],'new_ids':null,'del_ids':[],'conf_ids':[3],'has_failed':true}}"
+            << true << "new=- upd=1 del= conf=3 failed=1";
+        QTest::newRow("has_failed null")
+            << "{'bill':{'has_failed':null}}" << true << "new=- upd=- del=- conf=- failed=0";
         QTest::newRow("bill list") << "{'bill':[]}" << false << "";
         QTest::newRow("ids object") << "{'bill':{'new_ids':{}}}" << false << "";
         QTest::newRow("id text") << "{'new_ids':['1']}" << false << "";

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/currency.h"
+
+#include <QMap>
+#include <QString>
+
+namespace zv {
+
+/// Conversion of amounts between currencies through the catalogue's prices
+/// (`Currency::baseprice`, the price of one unit against a common reference).
+class CurrencyConvertor final
+{
+public:
+    using PriceMap = QMap<QString, Currency>; // currency code -> currency
+
+    /// The rate of a currency against the user's base currency: 1 for the
+    /// base currency itself; 0 without a map, for a code the map lacks or
+    /// whose price is not above 0. Otherwise the code's price divided by the
+    /// base currency's price (by 1 when the base currency is not in the map).
+    /// A base currency listed with a price not above 0 gives 0 as well: no
+    /// rate can be computed from it.
+    static double getCurrencyPrice(const PriceMap* prices, const QString& code);
+
+    /// The sum, in the base currency, of amounts given per currency code:
+    /// each amount times its rate rounded with Decimal::multiple, added with
+    /// Decimal::add; 0 without prices. Never fails.
+    static double convertMoneyToBase(const PriceMap* prices, const QMap<QString, double>& amounts);
+};
+
+} // namespace zv
