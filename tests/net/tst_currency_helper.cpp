@@ -1,6 +1,7 @@
 #include "core/core_hooks.h"
 #include "core/kv.h"
 #include "core/user_api_configs.h"
+#include "model/asset.h"
 #include "model/bill.h"
 #include "net/currency_helper.h"
 #include "support/test_environment.h"
@@ -119,6 +120,9 @@ private Q_SLOTS:
         const FakeAsset asset{currency, 1234.5};
         QCOMPARE(CurrencyHelper::getAssetSign(&asset), sign);
         QCOMPARE(CurrencyHelper::getAssetSign<FakeAsset>(nullptr), QString());
+        Asset real;
+        real.currency = currency;
+        QCOMPARE(CurrencyHelper::getAssetSign(&real), sign);
         QVERIFY(CurrencyHelper::getAssetMoneyFormat(asset).startsWith(sign));
         QVERIFY(CurrencyHelper::getAssetMoneyFormat(asset).endsWith(QStringLiteral("34.50")));
     }
