@@ -2,13 +2,14 @@
 
 #include "app/init_catcher.h"
 #include "app/main_window.h"
-#include "app/startup_services.h"
 #include "app/window_setup.h"
 #include "core/app_state.h"
 #include "core/configs.h"
 #include "core/kv.h"
 #include "core/kv_type_error.h"
 #include "core/zv_money_formatter.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
@@ -38,9 +39,10 @@ QString savedLanguage()
 QCoro::Task<void> AppStartup::main()
 {
     KV::init();
-    StartupServices::initAccount();
+    AccountManager::installHooks();
+    AccountManager::instance().init();
     init();
-    co_await StartupServices::initBook();
+    BookManager::instance().init();
 
     AppState& state = AppState::instance();
     state.setThemeId(ThemeHelper::getThemeId());
@@ -48,6 +50,7 @@ QCoro::Task<void> AppStartup::main()
     initCatcher();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
+    co_return;
 }
 
 void AppStartup::init()

@@ -1,5 +1,7 @@
 #include "net/account_manager.h"
 
+#include "core/local_auth_kit.h"
+
 #include "core/core_hooks.h"
 #include "core/encrypt.h"
 #include "core/event_bus.h"
@@ -25,12 +27,6 @@ const QString kUserKey = QStringLiteral("u_account_datav2");
 const QString kOldUserKey = QStringLiteral("u_account_data");
 const QString kEventChange = QStringLiteral("account.change");
 const QString kEventRefresh = QStringLiteral("account.refresh");
-
-// The app lock of the signed-in user (per-user keys).
-const QString kSecurityProtect = QStringLiteral("securityProtect");
-const QString kSecurityPinCode = QStringLiteral("securityPinCode");
-const QString kBioAuthOpen = QStringLiteral("isBioAuthOpen");
-constexpr qint64 kSecurityNone = -1;
 
 class AccountReadError final : public std::runtime_error
 {
@@ -185,9 +181,7 @@ bool AccountManager::onLogout()
 {
     if (m_user) {
         // The lock belongs to this user's keys: turn it off before they go out of scope.
-        KV::saveUserInt(kSecurityProtect, kSecurityNone);
-        KV::removeUser(kSecurityPinCode);
-        KV::removeUser(kBioAuthOpen);
+        LocalAuthKit::saveSecurityType(-1);
     }
     UserApiConfigs::onLogout();
     m_token.reset();
