@@ -140,6 +140,25 @@ public:
     /// Undoes a current-form reimbursement of a reimbursable bill.
     void markUnBaoxiao();
 
+    // Amounts (sums through Decimal, rounded to cents at every step).
+    /// The older-form refund amount, else the sum of the refunds; 0 without extension data.
+    double getTotalRefundMoney() const;
+    /// The amount reimbursed: the current form's amounts, else the older
+    /// form's amount (the whole bill when it is negative), else 0.
+    double getBaoXiaoedMoneyCompat() const;
+    /// The amount including fee or coupon: the source amount when the bill
+    /// has currency amounts, else `money` plus the absolute fee or coupon.
+    double getBillTotalMoney() const;
+
+    // Titles.
+    /// The display title of a bill type; with `withCategory` and a category
+    /// that has a name, spending, income, reimbursable spending and refunds
+    /// name their category. A pack row (type 22) shows its record count from 2 on.
+    static QString getBillTitle(int type, const Category* category = nullptr, int packCount = -1,
+                                bool withCategory = true);
+    /// getBillTitle of this bill, with the number of its packed records.
+    QString getTitle(bool withCategory = true) const;
+
     // Sorting, in place.
     /// By time, then pack id, then id; newest first unless `desc` is false.
     static void sortByTime(QList<Bill>& bills, bool desc = true);

@@ -1,5 +1,6 @@
 #include "model/bill_extra.h"
 
+#include "core/decimal.h"
 #include "model/json_read.h"
 #include "model/json_utils.h"
 
@@ -133,6 +134,18 @@ ReadResult<double> BillExtra::parseAsDouble(const QJsonValue& value, double defV
 ReadResult<QStringList> BillExtra::parseJsonImages(const QJsonObject& record)
 {
     return json::parseJsonImages(record);
+}
+
+double BillExtra::getTotalRefundMoney() const
+{
+    if (hasOldRefund())
+        return *refundv;
+    double total = 0;
+    if (rfds) {
+        for (const auto& e : *rfds)
+            total = Decimal::add(total, e.second);
+    }
+    return total;
 }
 
 QList<qint64> BillExtra::getRefundBillIds() const

@@ -64,6 +64,8 @@ public:
     /// A refund of the older single form: both id and amount above 0.
     bool hasOldRefund() const { return refundid > 0 && refundv.value_or(0) > 0; }
     bool hasRefunded() const { return hasOldRefund() || (rfds && !rfds->isEmpty()); }
+    /// The older-form amount, else the sum of the refunds (Decimal), 0 when none.
+    double getTotalRefundMoney() const;
     QList<qint64> getRefundBillIds() const;
     int getRefundCount() const;
 

@@ -1,4 +1,6 @@
 #include "core/core_hooks.h"
+#include "i18n/app_locale.h"
+#include "i18n/s.h"
 #include "model/bill.h"
 #include "model/json_read.h"
 #include "model/json_utils.h"
@@ -389,6 +391,94 @@ private Q_SLOTS:
         QCOMPARE(list.at(0).id, qint64(2));
         QCOMPARE(list.at(1).id, qint64(1));
         QCOMPARE(list.at(2).id, qint64(3));
+    }
+
+    void titles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("categoryName"); // "<none>": no category, "<null>": a category without name
+        QTest::addColumn<int>("packCount");
+        QTest::addColumn<bool>("withCategory");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("pack of 1") << 22 << "<none>" << 1 << true << "Reimb. record";
+        QTest::newRow("pack of 3") << 22 << "<none>" << 3 << true << "Reimb. record(3)";
+        QTest::newRow("reimbursable with category") << 5 << "Food" << -1 << true << "Reimb.-Food";
+        QTest::newRow("reimbursable without asking") << 5 << "Food" << -1 << false << "Reimb.";
+        QTest::newRow("reimbursable, nameless category") << 5 << "<null>" << -1 << true << "Reimb.";
+        QTest::newRow("refund with category") << 20 << "Food" << -1 << true << "Refund-Food";
+        QTest::newRow("record with category") << 21 << "Food" << -1 << true << "Reimb. record";
+        QTest::newRow("transfer with category") << 2 << "Food" << -1 << true << "Transfer";
+        QTest::newRow("repayment") << 3 << "<none>" << -1 << true << "Repayment";
+        QTest::newRow("interest received") << 11 << "Food" << -1 << true << "Debt - Interest Income";
+        QTest::newRow("spending without category") << 0 << "<none>" << -1 << true << "Expense";
+        QTest::newRow("spending with category") << 0 << "Food" << -1 << true << "Food";
+        QTest::newRow("income without asking") << 1 << "Salary" << -1 << false << "Income";
+        QTest::newRow("type 8") << 8 << "<none>" << -1 << true << "Other";
+        QTest::newRow("type 8 with category") << 8 << "Misc" << -1 << true << "Misc";
+        QTest::newRow("all") << -1 << "Food" << -1 << true << "All";
+        QTest::newRow("type -2") << -2 << "<none>" << -1 << true << "Other";
+    }
+
+    void titles()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, categoryName);
+        QFETCH(int, packCount);
+        QFETCH(bool, withCategory);
+        QFETCH(QString, expected);
+        S::load(AppLocale(QStringLiteral("en")));
+        std::optional<Category> category;
+        if (categoryName != "<none>")
+            category = Category(categoryName == "<null>" ? std::nullopt : std::optional<QString>(categoryName), 0);
+        QCOMPARE(Bill::getBillTitle(type, category ? &*category : nullptr, packCount, withCategory), expected);
+    }
+
+    void titleOfBills()
+    {
+        S::load(AppLocale(QStringLiteral("en")));
+        Bill pack;
+        pack.type = Bill::kPack;
+        QCOMPARE(pack.getTitle(), QStringLiteral("Reimb. record"));
+        pack.packBills = QList<Bill>{Bill(), Bill()};
+        QCOMPARE(pack.getTitle(), QStringLiteral("Reimb. record(2)"));
+        Bill food;
+        food.type = Bill::kBaoxiao;
+        food.category = std::make_shared<const Category>(QStringLiteral("Food"), 0);
+        QCOMPARE(food.getTitle(), QStringLiteral("Reimb.-Food"));
+        QCOMPARE(food.getTitle(false), QStringLiteral("Reimb."));
+        S::load(AppLocale(QStringLiteral("zh")));
+        QCOMPARE(food.getTitle(), QStringLiteral("报销-Food"));
+        S::load(AppLocale(QStringLiteral("en")));
+    }
+
+    void amounts()
+    {
+        Bill b = minimal();
+        b.money = 10;
+        QCOMPARE(b.getTotalRefundMoney(), 0.0);
+        QCOMPARE(b.getBaoXiaoedMoneyCompat(), 0.0);
+        QCOMPARE(b.getBillTotalMoney(), 10.0);
+
+        b.setFeeOrCoupon(-1.5); // a coupon adds its absolute value too
+        QCOMPARE(b.getBillTotalMoney(), 11.5);
+        b.extra->rfds = BillIdAmounts{{123, 5.0}, {456, 2.5}};
+        QCOMPARE(b.getTotalRefundMoney(), 7.5);
+        b.extra->rfds = BillIdAmounts{{1, 0.1}, {2, 0.2}};
+        QCOMPARE(b.getTotalRefundMoney(), 0.3);
+
+        b.type = Bill::kBaoxiao;
+        b.extra->baoxiaoed = 1;
+        QCOMPARE(b.getBaoXiaoedMoneyCompat(), 10.0); // negative baoxiaov: the whole bill
+        b.extra->baoxiaov = 0;
+        QCOMPARE(b.getBaoXiaoedMoneyCompat(), 0.0);
+        b.extra->bxs = BillIdAmounts{{7, 1.1}, {8, 2.2}};
+        QCOMPARE(b.getBaoXiaoedMoneyCompat(), 3.3);
+
+        CurrencyExtra curr;
+        curr.srcValue = 4;
+        b.setCurrencyExtra(curr);
+        QCOMPARE(b.getBillTotalMoney(), 4.0);
     }
 
     void equalityIsById()

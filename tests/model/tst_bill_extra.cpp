@@ -62,6 +62,7 @@ private Q_SLOTS:
         QVERIFY(e.hasRefunded());
         QCOMPARE(e.getRefundBillIds(), (QList<qint64>{123, 456}));
         QCOMPARE(e.getRefundCount(), 2);
+        QCOMPARE(e.getTotalRefundMoney(), 7.5);
         const QJsonObject written = e.toJson().value("rfds").toObject();
         QCOMPARE(written, (QJsonObject{{"123", 5.0}, {"456", 2.5}}));
     }
@@ -105,6 +106,7 @@ private Q_SLOTS:
         const BillExtra e = read(R"({"refundid":9,"refundv":3,"rfds":{"1":4,"2":5}})");
         QCOMPARE(e.getRefundBillIds(), QList<qint64>{9});
         QCOMPARE(e.getRefundCount(), 1);
+        QCOMPARE(e.getTotalRefundMoney(), 3.0);
         QVERIFY(e.hasRefunded());
         const QJsonObject w = e.toJson();
         QCOMPARE(w.value("refundid"), QJsonValue(9));
@@ -116,6 +118,7 @@ private Q_SLOTS:
         QVERIFY(!noAmount.hasRefunded());
         QCOMPARE(noAmount.getRefundBillIds(), QList<qint64>());
         QCOMPARE(noAmount.getRefundCount(), 0);
+        QCOMPARE(noAmount.getTotalRefundMoney(), 0.0);
         QVERIFY(!noAmount.toJson().contains("refundid"));
 
         QVERIFY(!BillExtra::fromJson(obj(R"({"refundid":9,"refundv":"3"})")).ok());
