@@ -1,0 +1,403 @@
+#include "db/bill_dao.h"
+
+#include "core/clock.h"
+#include "db/category_dao.h"
+#include "db/db_log.h"
+#include "db/db_transaction.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace zv {
+
+QList<OrderByCol> BillDao::billOrderCols(bool asc)
+{
+    return {{QStringLiteral("time"), asc}, {QStringLiteral("packid"), asc}, {QStringLiteral("id"), asc}};
+}
+
+QString BillDao::buildOrderCols()
+{
+    return BillDao().buildOrderSQL(billOrderCols()).valueOr(QString());
+}
+
+DbResult<std::shared_ptr<const Category>> BillDao::categoryById(qint64 id, ReadCache& cache) const
+{
+    const auto cached = cache.categories.constFind(id);
+    if (cached != cache.categories.constEnd())
+        return *cached;
+    const DbResult<std::optional<Category>> found = CategoryDao().findById(id);
+    if (!found)
+        return DbError{found.error()};
+    std::shared_ptr<const Category> category;
+    if (found.value())
+        category = std::make_shared<const Category>(*found.value());
+    // A missing category is remembered too: the answer cannot change within one reading.
+    cache.categories.insert(id, category);
+    return category;
+}
+
+DbResult<std::optional<QList<Bill>>> BillDao::_loadSubBills(const QList<qint64>& ids, ReadCache& cache) const
+{
+    if (ids.isEmpty())
+        return std::optional<QList<Bill>>();
+    QList<Bill> subs;
+    for (qint64 id : ids) {
+        const auto cached = cache.bills.constFind(id);
+        if (cached != cache.bills.constEnd()) {
+            subs << *cached;
+            continue;
+        }
+        const DbResult<std::optional<Bill>> found = findById(id, true);
+        if (!found)
+            return DbError{found.error()};
+        if (found.value())
+            subs << *found.value();
+    }
+    return std::optional<QList<Bill>>(subs);
+}
+
+DbResult<QList<Bill>> BillDao::_listFromDB(const QList<QVariantMap>& rows, bool withCategory,
+                                           const Filter& filter, bool loadParentCategory,
+                                           bool loadSubBaoxiaoBills) const
+{
+    QList<Bill> result;
+    if (rows.isEmpty())
+        return result;
+    result.reserve(rows.size());
+    ReadCache cache;
+    for (const QVariantMap& row : rows) {
+        DbResult<std::optional<Bill>> parsed = parseFromDB(row);
+        if (!parsed)
+            return DbError{parsed.error()};
+        if (!parsed.value())
+            continue;
+        Bill bill = std::move(*parsed.value());
+        if (bill.type == Bill::kRefund || bill.type == Bill::kBaoxiaoRecord)
+            cache.bills.insert(bill.id, bill);
+
+        if (bill.extra) {
+            DbResult<std::optional<QList<Bill>>> refunds =
+                _loadSubBills(bill.extra->getRefundBillIds(), cache);
+            if (!refunds)
+                return DbError{refunds.error()};
+            bill.refundBills = std::move(refunds.value());
+            if (loadSubBaoxiaoBills) {
+                DbResult<std::optional<QList<Bill>>> records =
+                    _loadSubBills(bill.extra->getBaoxiaoEDBillIds(), cache);
+                if (!records)
+                    return DbError{records.error()};
+                bill.baoxiaoBills = std::move(records.value());
+            }
+        }
+        if (filter && !filter(bill))
+            continue;
+
+        qint64 parentId = -1;
+        if (withCategory && bill.cateid && *bill.cateid != 0) {
+            const DbResult<std::shared_ptr<const Category>> category = categoryById(*bill.cateid, cache);
+            if (!category)
+                return DbError{category.error()};
+            bill.category = category.value();
+            if (bill.category)
+                parentId = bill.category->parentid.value_or(-1);
+        }
+        if (loadParentCategory && parentId > 0) {
+            const DbResult<std::shared_ptr<const Category>> parent = categoryById(parentId, cache);
+            if (!parent)
+                return DbError{parent.error()};
+            bill.parentCategory = parent.value();
+        }
+        result << std::move(bill);
+    }
+    return result;
+}
+
+DbResult<std::optional<Bill>> BillDao::findById(qint64 id, bool withCategory) const
+{
+    DbResult<std::optional<Bill>> found = BaseDao::findById(QVariant(id));
+    if (!found || !found.value() || !withCategory)
+        return found;
+    Bill& bill = *found.value();
+    if (bill.cateid && *bill.cateid > 0) {
+        const DbResult<std::optional<Category>> category = CategoryDao().findById(*bill.cateid);
+        if (!category)
+            return DbError{category.error()};
+        if (category.value())
+            bill.category = std::make_shared<const Category>(*category.value());
+    }
+    return found;
+}
+
+DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit) const
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = billOrderCols();
+    options.limit = limit;
+    const DbResult<QList<QVariantMap>> rows =
+        listAllRaw({QStringLiteral("(userid=? or userid='' )"), QStringLiteral("(status=? OR status=?)"),
+                    QStringLiteral("type!=?")},
+                   {userArg(userId), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack}, options);
+    if (!rows)
+        return DbError{rows.error()};
+    return _listFromDB(rows.value(), false);
+}
+
+DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
+{
+    if (bills.isEmpty())
+        return {};
+    QList<Category> categories;
+    QSet<qint64> seen;
+    for (const Bill& bill : bills) {
+        if (!bill.category || !bill.category->id)
+            continue;
+        if (seen.contains(*bill.category->id))
+            continue;
+        seen.insert(*bill.category->id);
+        categories << *bill.category;
+    }
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction tx(db.value());
+    if (!tx.isActive())
+        return tx.begun();
+    const DbResult<void> savedBills = BaseDao::saveAll(bills, false);
+    if (!savedBills)
+        return savedBills;
+    const DbResult<void> savedCategories = CategoryDao().BaseDao<Category>::saveAll(categories, false);
+    if (!savedCategories)
+        return savedCategories;
+    return tx.commit();
+}
+
+DbResult<void> BillDao::savePullResult(const std::optional<QList<Bill>>& changes,
+                                       const std::optional<QList<qint64>>& deletes,
+                                       const std::optional<QList<Category>>& categories) const
+{
+    if (changes && !changes->isEmpty()) {
+        const DbResult<void> saved = saveAll(*changes);
+        if (!saved)
+            return saved;
+    }
+    if (deletes && !deletes->isEmpty()) {
+        const DbResult<bool> deleted = deleteByIds(*deletes);
+        if (!deleted)
+            return DbError{deleted.error()};
+    }
+    if (categories && !categories->isEmpty())
+        return CategoryDao().BaseDao<Category>::saveAll(*categories, false);
+    return {};
+}
+
+qint64 BillDao::newRecordId()
+{
+    const qint64 ms = Clock::instance().nowMs();
+    const int suffix = 100000 + static_cast<int>(QRandomGenerator::global()->bounded(100000));
+    return (QString::number(ms) + QString::number(suffix)).toLongLong();
+}
+
+namespace {
+
+/// Replaces an id in an id-to-amount map; whether anything changed.
+bool renameKey(std::optional<BillIdAmounts>& map, qint64 from, qint64 to)
+{
+    if (!map)
+        return false;
+    bool changed = false;
+    for (auto& entry : *map) {
+        if (entry.first == from) {
+            entry.first = to;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool renameId(qint64& field, qint64 from, qint64 to)
+{
+    if (field != from)
+        return false;
+    field = to;
+    return true;
+}
+
+} // namespace
+
+DbResult<std::optional<qint64>> BillDao::moveToFreshId(qint64 oldId) const
+{
+    const DbResult<std::optional<QVariantMap>> row = findItemById(oldId);
+    if (!row)
+        return DbError{row.error()};
+    if (!row.value())
+        return std::optional<qint64>();
+    qint64 newId = newRecordId();
+    for (;;) {
+        const DbResult<std::optional<QVariantMap>> taken = findItemById(newId);
+        if (!taken)
+            return DbError{taken.error()};
+        if (!taken.value())
+            break;
+        newId = newRecordId();
+    }
+    const DbResult<bool> moved = updateFields(oldId, {{QStringLiteral("id"), newId}});
+    if (!moved)
+        return DbError{moved.error()};
+
+    // Other bills name this one in their extension data: a source bill in its
+    // refund and reimbursement maps, a refund bill or reimbursement record in
+    // its link back. The id's digits narrow the rows to read.
+    ListOptions options;
+    options.whereEquals = false;
+    const DbResult<QList<Bill>> linked =
+        listAll({QStringLiteral("extra LIKE ?")},
+                {QLatin1Char('%') + QString::number(oldId) + QLatin1Char('%')}, options);
+    if (!linked)
+        return DbError{linked.error()};
+    for (Bill bill : linked.value()) {
+        if (!bill.extra)
+            continue;
+        BillExtra& e = *bill.extra;
+        bool changed = renameKey(e.rfds, oldId, newId);
+        changed |= renameKey(e.bxs, oldId, newId);
+        changed |= renameId(e.refundsid, oldId, newId);
+        changed |= renameId(e.bxsid, oldId, newId);
+        changed |= renameId(e.refundid, oldId, newId);
+        if (!changed)
+            continue;
+        QVariantMap values{{QStringLiteral("extra"), bill.toDbJson().value(QStringLiteral("extra"))}};
+        // The server's copy still names the old id: send the bill again.
+        if (bill.status == Bill::kStatusSynced)
+            values.insert(QStringLiteral("status"), Bill::kStatusChanged);
+        const DbResult<bool> updated = updateFields(bill.id, values);
+        if (!updated)
+            return DbError{updated.error()};
+    }
+    return std::optional<qint64>(newId);
+}
+
+DbResult<void> BillDao::saveSyncResultV1(const std::optional<PushReply>& reply,
+                                         const QList<Bill>& pushed) const
+{
+    if (!reply)
+        return {};
+    if (reply->newIds.isEmpty() && reply->updateIds.isEmpty() && reply->confIds.isEmpty() &&
+        reply->delIds.isEmpty())
+        return {};
+    QHash<qint64, const Bill*> pushedById;
+    for (const Bill& b : pushed)
+        pushedById.insert(b.id, &b);
+
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction tx(db.value());
+    if (!tx.isActive())
+        return tx.begun();
+
+    QSqlQuery q(db.value());
+    const QString markSynced =
+        QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ? AND status = ? AND updatetime = ?");
+    for (const QList<qint64>* ids : {&reply->newIds, &reply->updateIds}) {
+        for (qint64 id : *ids) {
+            const Bill* sent = pushedById.value(id);
+            if (!sent || sent->status != Bill::kStatusChanged) {
+                qCWarning(lcDb) << "push reply confirms bill" << id << "that was not pushed as changed";
+                continue;
+            }
+            const DbResult<void> ran =
+                exec(q, markSynced, {Bill::kStatusSynced, id, Bill::kStatusChanged, sent->updatetime});
+            if (!ran)
+                return ran;
+            if (q.numRowsAffected() == 0)
+                qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
+        }
+    }
+    for (qint64 id : reply->confIds) {
+        const DbResult<std::optional<qint64>> moved = moveToFreshId(id);
+        if (!moved)
+            return DbError{moved.error()};
+    }
+    if (!reply->delIds.isEmpty()) {
+        const DbResult<bool> deleted = deleteByIds(reply->delIds);
+        if (!deleted)
+            return DbError{deleted.error()};
+    }
+    q.finish();
+    return tx.commit();
+}
+
+DbResult<bool> BillDao::deleteBaoxiaoEdBills(const QString& userId, const QList<Bill>& bills) const
+{
+    QSet<qint64> sources;
+    for (const Bill& b : bills)
+        sources.insert(b.id);
+    const DbResult<QList<Bill>> records =
+        listAll({QStringLiteral("userid"), QStringLiteral("type")}, {userArg(userId), Bill::kBaoxiaoRecord});
+    if (!records)
+        return DbError{records.error()};
+    QList<qint64> doomed;
+    for (const Bill& r : records.value()) {
+        const qint64 source = r.extra ? r.extra->bxsid : -1;
+        if (source > 0 && sources.contains(source))
+            doomed << r.id;
+    }
+    if (doomed.isEmpty())
+        return true;
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction tx(db.value());
+    if (!tx.isActive())
+        return DbError{tx.error()};
+    for (qint64 id : doomed) {
+        const DbResult<int> n = deleteAll({QStringLiteral("id=?")}, {id}, false);
+        if (!n)
+            return DbError{n.error()};
+    }
+    const DbResult<void> committed = tx.commit();
+    if (!committed)
+        return DbError{committed.error()};
+    return true;
+}
+
+DbResult<int> BillDao::clearBook(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec) const
+{
+    if (bookId == -1)
+        return deleteAll({QStringLiteral("userid=?"), QStringLiteral("bookid=?"), QStringLiteral("time>=?"),
+                          QStringLiteral("time<?")},
+                         {userArg(userId), -1, startSec, endSec}, false);
+    return deleteAll({QStringLiteral("bookid=?"), QStringLiteral("time>=?"), QStringLiteral("time<?")},
+                     {bookId, startSec, endSec}, false);
+}
+
+DbResult<void> BillDao::deleteImportList(const QString& userId, qint64 packId) const
+{
+    if (packId <= 0)
+        return {};
+    const DbResult<int> n =
+        deleteAll({QStringLiteral("userid"), QStringLiteral("packid")}, {userArg(userId), packId});
+    if (!n)
+        return DbError{n.error()};
+    return {};
+}
+
+DbResult<int> BillDao::deleteSyncedData() const
+{
+    return deleteAll({QStringLiteral("status")}, {Bill::kStatusSynced});
+}
+
+DbResult<int> BillDao::deleteWrongDeletedImportBills(QSqlDatabase& db, const QString& userId)
+{
+    QSqlQuery q(db);
+    const DbResult<void> ran =
+        exec(q, QStringLiteral("DELETE from user_bill WHERE userid=? AND status>? and packid>0"),
+             {userArg(userId), 10086});
+    if (!ran)
+        return DbError{ran.error()};
+    return q.numRowsAffected();
+}
+
+} // namespace zv

@@ -1,0 +1,228 @@
+#include "db/db_provider.h"
+
+#include "db/db_log.h"
+#include "db/db_schema.h"
+#include "db/schema_upgrade.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <atomic>
+
+namespace zv {
+
+namespace {
+
+DBProvider* g_installed = nullptr;
+DBProvider* g_default = nullptr;
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("zv_db_%1").arg(++counter);
+}
+
+/// True when the file looks like a complete SQLite database of the given size.
+bool looksLikeCopyOf(const QString& copy, qint64 expectedSize)
+{
+    QFile f(copy);
+    if (f.size() != expectedSize || !f.open(QIODevice::ReadOnly))
+        return false;
+    if (expectedSize == 0)
+        return true; // SQLite treats an empty file as an empty database
+    static const QByteArray kMagic("SQLite format 3\0", 16);
+    return f.read(kMagic.size()) == kMagic;
+}
+
+} // namespace
+
+DBProvider::DBProvider(const QString& dataFolder, const QString& documentsFolder)
+    : m_dataFolder(dataFolder), m_documentsFolder(documentsFolder), m_connectionName(nextConnectionName())
+{
+}
+
+DBProvider::~DBProvider()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+DBProvider& DBProvider::db()
+{
+    if (g_installed)
+        return *g_installed;
+    if (!g_default) {
+        g_default = new DBProvider;
+        // Closed while the application object still exists: the SQL driver
+        // and its connection registry do not outlive it.
+        qAddPostRoutine([] {
+            delete g_default;
+            g_default = nullptr;
+        });
+    }
+    return *g_default;
+}
+
+void DBProvider::setInstance(DBProvider* provider)
+{
+    g_installed = provider;
+}
+
+QString DBProvider::path() const
+{
+    if (m_open)
+        return m_openPath;
+    const DbResult<QString> p = databasePath();
+    return p.ok() ? p.value() : QString();
+}
+
+DbResult<QString> DBProvider::databasePath() const
+{
+    const QString folder = m_dataFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : m_dataFolder;
+    if (folder.isEmpty())
+        return DbError{QStringLiteral("no application data folder")};
+    if (!QDir().mkpath(folder))
+        return DbError{QStringLiteral("cannot create the application data folder ") + folder};
+    return QDir(folder).filePath(QString::fromLatin1(kFileName));
+}
+
+DbResult<QSqlDatabase> DBProvider::database()
+{
+    if (m_open)
+        return QSqlDatabase::database(m_connectionName, false);
+
+    const DbResult<QString> newPath = databasePath();
+    if (!newPath)
+        return DbError{newPath.error()};
+    QString openPath = newPath.value();
+    if (!QFileInfo::exists(openPath))
+        openPath = moveOldFile(openPath);
+
+    qCDebug(lcDb).noquote() << "打开数据库 version=" << CURRENT_DB_VERSION << "  path=" << openPath;
+    const DbResult<void> opened = initDB(openPath);
+    if (!opened)
+        return DbError{opened.error()};
+    m_open = true;
+    m_openPath = openPath;
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString DBProvider::moveOldFile(const QString& newPath) const
+{
+    const QString docs = m_documentsFolder.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : m_documentsFolder;
+    if (docs.isEmpty())
+        return newPath;
+    const QString oldPath = QDir(docs).filePath(QString::fromLatin1(kFileName));
+    const QFileInfo oldInfo(oldPath);
+    if (!oldInfo.isFile())
+        return newPath;
+
+    // Copy under a temporary name and rename only a checked copy, so a failed
+    // or interrupted move never leaves a file at the new path that would hide
+    // the user's data and stop the next start from trying again.
+    const QString tempPath = newPath + QStringLiteral(".moving");
+    auto fail = [&](const QString& why) {
+        qCWarning(lcDb).noquote() << "========zelvik db 迁移失败: " << why;
+        if (QFileInfo(tempPath).isFile())
+            QFile::remove(tempPath);
+        return oldPath; // use the old file where it lies for this run
+    };
+    if (QFileInfo::exists(tempPath) && !QFile::remove(tempPath))
+        return fail(QStringLiteral("cannot remove the stale copy ") + tempPath);
+    if (!QFile::copy(oldPath, tempPath))
+        return fail(QStringLiteral("cannot copy ") + oldPath + QStringLiteral(" to ") + tempPath);
+    if (!looksLikeCopyOf(tempPath, oldInfo.size()))
+        return fail(QStringLiteral("the copy of ") + oldPath + QStringLiteral(" is incomplete"));
+    if (!QFile::rename(tempPath, newPath))
+        return fail(QStringLiteral("cannot rename ") + tempPath + QStringLiteral(" to ") + newPath);
+    if (!QFile::remove(oldPath))
+        qCWarning(lcDb).noquote() << "old database file left behind:" << oldPath;
+    return newPath;
+}
+
+DbResult<void> DBProvider::initDB(const QString& path)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return DbError{QStringLiteral("the SQLite driver of QtSql is not available")};
+    {
+        QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                              ? QSqlDatabase::database(m_connectionName, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(path);
+        if (!db.open())
+            return DbError{QStringLiteral("cannot open ") + path + QStringLiteral(": ") +
+                           db.lastError().text()};
+        const DbResult<void> prepared = prepareSchema(db);
+        if (!prepared)
+            db.close();
+        return prepared;
+    }
+}
+
+bool DBProvider::executeSql(QSqlDatabase& db, const QString& statement)
+{
+    qCDebug(lcDb).noquote() << "=======SQL========== " + statement;
+    QSqlQuery q(db);
+    if (!q.exec(statement)) {
+        qCWarning(lcDb).noquote() << "SQL failed:" << statement << q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return DbError{QStringLiteral("cannot read the schema version: ") + q.lastError().text()};
+    const int version = q.value(0).toInt();
+    q.finish();
+
+    if (version > CURRENT_DB_VERSION) {
+        // Written by a newer build: its schema is a superset this build can
+        // read; stamping it down would make the newer build skip its own steps.
+        qCWarning(lcDb) << "database version" << version << "is newer than" << CURRENT_DB_VERSION
+                        << "- opened as it is";
+        return {};
+    }
+
+    if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+        return DbError{QStringLiteral("cannot lock the database: ") + q.lastError().text()};
+    auto rollback = [&db](const QString& why) -> DbResult<void> {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return DbError{why};
+    };
+
+    if (version == 0) {
+        qCDebug(lcDb).noquote() << "创建数据库 version=" << CURRENT_DB_VERSION;
+        for (const TableDef& t : DbSchema::tables())
+            executeSql(db, DbSchema::createSql(t));
+    } else if (version < CURRENT_DB_VERSION) {
+        const DbResult<void> upgraded = SchemaUpgrade::upgrade(db, version, CURRENT_DB_VERSION);
+        if (!upgraded)
+            return rollback(upgraded.error());
+    }
+    // Index creation also reaches files already at the current version that
+    // were written before the indexes existed.
+    for (const QString& sql : DbSchema::indexSqls())
+        executeSql(db, sql);
+    if (version != CURRENT_DB_VERSION &&
+        !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(CURRENT_DB_VERSION)))
+        return rollback(QStringLiteral("cannot set the schema version: ") + q.lastError().text());
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return rollback(QStringLiteral("cannot commit the schema: ") + q.lastError().text());
+    return {};
+}
+
+} // namespace zv

@@ -1,0 +1,54 @@
+#include "db/db_transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace zv {
+
+DbTransaction::DbTransaction(const QSqlDatabase& db) : m_db(db)
+{
+    static quint64 counter = 0;
+    m_name = QStringLiteral("zv_tx_%1").arg(++counter);
+    QSqlQuery q(m_db);
+    m_active = q.exec(QStringLiteral("SAVEPOINT ") + m_name);
+    if (!m_active)
+        m_error = QStringLiteral("cannot begin a transaction: ") + q.lastError().text();
+}
+
+DbTransaction::~DbTransaction()
+{
+    rollback();
+}
+
+DbResult<void> DbTransaction::begun() const
+{
+    if (m_active)
+        return {};
+    return DbError{m_error};
+}
+
+DbResult<void> DbTransaction::commit()
+{
+    if (!m_active)
+        return DbError{m_error.isEmpty() ? QStringLiteral("no transaction") : m_error};
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("RELEASE ") + m_name)) {
+        const QString why = QStringLiteral("cannot commit: ") + q.lastError().text();
+        rollback();
+        return DbError{why};
+    }
+    m_active = false;
+    return {};
+}
+
+void DbTransaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK TO ") + m_name);
+    q.exec(QStringLiteral("RELEASE ") + m_name);
+}
+
+} // namespace zv

@@ -1,0 +1,346 @@
+#include "db/table_access.h"
+
+#include "db/db_log.h"
+#include "db/db_provider.h"
+#include "db/db_schema.h"
+#include "db/db_transaction.h"
+#include "db/sql_guard.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zv {
+
+namespace {
+
+const QString kBillTable = QStringLiteral("user_bill");
+
+TableDef tableNamed(const QString& name)
+{
+    const TableDef* def = DbSchema::table(name);
+    Q_ASSERT_X(def, "TableAccess", "unknown table");
+    return def ? *def : TableDef{name, {}};
+}
+
+} // namespace
+
+TableAccess::TableAccess(const QString& tableName, const QString& pkName)
+    : m_table(tableNamed(tableName)), m_pkName(pkName)
+{
+}
+
+DbResult<QSqlDatabase> TableAccess::connection()
+{
+    return DBProvider::db().database();
+}
+
+QString TableAccess::quoted(const QString& column)
+{
+    return QLatin1Char('"') + column + QLatin1Char('"');
+}
+
+DbResult<void> TableAccess::exec(QSqlQuery& query, const QString& sql, const QVariantList& args)
+{
+    if (!query.prepare(sql))
+        return DbError{query.lastError().text() + QStringLiteral(" in: ") + sql};
+    for (const QVariant& v : args)
+        query.addBindValue(v);
+    if (!query.exec())
+        return DbError{query.lastError().text() + QStringLiteral(" in: ") + sql};
+    return {};
+}
+
+QList<QVariantMap> TableAccess::readRows(QSqlQuery& query)
+{
+    QList<QVariantMap> rows;
+    while (query.next()) {
+        const QSqlRecord rec = query.record();
+        QVariantMap row;
+        for (int i = 0; i < rec.count(); ++i) {
+            const QVariant v = query.value(i);
+            row.insert(rec.fieldName(i), v.isNull() ? QVariant::fromValue(nullptr) : v);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+DbResult<QList<QVariantMap>> TableAccess::queryRows(const QSqlDatabase& db, const QString& sql,
+                                                    const QVariantList& args)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const DbResult<void> ran = exec(q, sql, args);
+    if (!ran)
+        return DbError{ran.error()};
+    return readRows(q);
+}
+
+DbResult<void> TableAccess::checkColumns(const QStringList& columns) const
+{
+    for (const QString& c : columns) {
+        if (!m_table.hasColumn(c))
+            return DbError{QStringLiteral("%1 is not a column of %2").arg(c, m_table.name)};
+    }
+    return {};
+}
+
+DbResult<QString> TableAccess::generateWhereAndSQL(const QStringList& wheres, bool whereEquals) const
+{
+    QString sql;
+    for (qsizetype i = 0; i < wheres.size(); ++i) {
+        const QString& entry = wheres.at(i);
+        const bool safe = whereEquals ? SqlGuard::isColumnWithOperator(entry, m_table)
+                                      : SqlGuard::isSafeCondition(entry, m_table);
+        if (!safe)
+            return DbError{QStringLiteral("condition '%1' refused for %2").arg(entry, m_table.name)};
+        sql += i == 0 ? QStringLiteral(" ") : QStringLiteral("AND ");
+        sql += entry;
+        sql += whereEquals ? QStringLiteral("=? ") : QStringLiteral(" ");
+    }
+    return sql;
+}
+
+DbResult<QString> TableAccess::buildOrderSQL(const QList<OrderByCol>& orderCols) const
+{
+    QString sql;
+    for (qsizetype i = 0; i < orderCols.size(); ++i) {
+        const OrderByCol& col = orderCols.at(i);
+        if (!m_table.hasColumn(col.column))
+            return DbError{QStringLiteral("order column '%1' refused for %2").arg(col.column, m_table.name)};
+        sql += QLatin1Char(' ') + col.toString();
+        if (i + 1 < orderCols.size())
+            sql += QLatin1Char(',');
+    }
+    return sql;
+}
+
+DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, const QVariantList& whereArgs,
+                                                     const ListOptions& options) const
+{
+    const DbResult<QString> where = generateWhereAndSQL(wheres, options.whereEquals);
+    if (!where)
+        return DbError{where.error()};
+    const DbResult<QString> order = buildOrderSQL(options.orderCols);
+    if (!order)
+        return DbError{order.error()};
+    const DbResult<void> cols = checkColumns(options.columns);
+    if (!cols)
+        return DbError{cols.error()};
+    qCDebug(lcDb).noquote() << "====listAll  " << m_table.name << " where=" << wheres
+                            << "  args=" << whereArgs << " orderSQL=" << order.value();
+
+    QStringList select;
+    for (const QString& c : options.columns)
+        select << quoted(c);
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(select.isEmpty() ? QStringLiteral("*") : select.join(QStringLiteral(", ")), m_table.name);
+    if (!where.value().isEmpty())
+        sql += QStringLiteral(" WHERE") + where.value();
+    if (!order.value().isEmpty())
+        sql += QStringLiteral(" ORDER BY") + order.value();
+    QVariantList args = whereArgs;
+    if (options.limit >= 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        args << options.limit;
+    }
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    return queryRows(db.value(), sql, args);
+}
+
+DbResult<std::optional<QVariantMap>> TableAccess::findItemById(const QVariant& id) const
+{
+    if (id.isNull())
+        return std::optional<QVariantMap>();
+    const DbResult<QList<QVariantMap>> rows = listAllRaw({m_pkName}, {id}, ListOptions{{}, 1, true, {}});
+    if (!rows)
+        return DbError{rows.error()};
+    if (rows.value().isEmpty())
+        return std::optional<QVariantMap>();
+    return std::optional<QVariantMap>(rows.value().first());
+}
+
+namespace {
+
+/// INSERT OR REPLACE statement for the columns of a row.
+QString insertSql(const QString& table, const QStringList& columns)
+{
+    QStringList names;
+    QStringList marks;
+    for (const QString& c : columns) {
+        names << TableAccess::quoted(c);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+        .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+DbResult<bool> TableAccess::insertOrReplaceRow(const QVariantMap& row) const
+{
+    if (row.isEmpty())
+        return false;
+    const DbResult<void> cols = checkColumns(row.keys());
+    if (!cols)
+        return DbError{cols.error()};
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    QSqlQuery q(db.value());
+    const DbResult<void> ran = exec(q, insertSql(m_table.name, row.keys()), row.values());
+    if (!ran)
+        return DbError{ran.error()};
+    return q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() >= 0 : true;
+}
+
+DbResult<void> TableAccess::saveAllRows(const QList<QVariantMap>& rows, bool clearAllAtFirst) const
+{
+    if (rows.isEmpty() && !clearAllAtFirst)
+        return {};
+    for (const QVariantMap& row : rows) {
+        const DbResult<void> cols = checkColumns(row.keys());
+        if (!cols)
+            return cols;
+    }
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction tx(db.value());
+    if (!tx.isActive())
+        return tx.begun();
+    QSqlQuery q(db.value());
+    if (clearAllAtFirst) {
+        const DbResult<void> cleared = exec(q, QStringLiteral("DELETE FROM ") + m_table.name, {});
+        if (!cleared)
+            return cleared;
+    }
+    // Rows of one record type share their keys, so one prepared statement
+    // usually serves the whole batch.
+    QStringList preparedFor;
+    bool prepared = false;
+    for (const QVariantMap& row : rows) {
+        if (row.isEmpty())
+            continue;
+        const QStringList keys = row.keys();
+        if (!prepared || keys != preparedFor) {
+            const QString sql = insertSql(m_table.name, keys);
+            if (!q.prepare(sql))
+                return DbError{q.lastError().text() + QStringLiteral(" in: ") + sql};
+            preparedFor = keys;
+            prepared = true;
+        }
+        for (const QVariant& v : row)
+            q.addBindValue(v);
+        if (!q.exec())
+            return DbError{QStringLiteral("saving to %1 failed: %2").arg(m_table.name, q.lastError().text())};
+    }
+    q.finish();
+    return tx.commit();
+}
+
+DbResult<int> TableAccess::deleteAll(const QStringList& wheres, const QVariantList& whereArgs,
+                                     bool whereEquals) const
+{
+    const DbResult<QString> where = generateWhereAndSQL(wheres, whereEquals);
+    if (!where)
+        return DbError{where.error()};
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    QString sql = QStringLiteral("DELETE FROM ") + m_table.name;
+    if (!where.value().isEmpty())
+        sql += QStringLiteral(" WHERE") + where.value();
+    QSqlQuery q(db.value());
+    const DbResult<void> ran = exec(q, sql, whereArgs);
+    if (!ran)
+        return DbError{ran.error()};
+    return q.numRowsAffected();
+}
+
+DbResult<bool> TableAccess::deleteById(const QVariant& id) const
+{
+    const DbResult<int> n = deleteAll({m_pkName}, {id});
+    if (!n)
+        return DbError{n.error()};
+    return n.value() > 0;
+}
+
+QString TableAccess::escapeKeyword(const QString& keyword)
+{
+    if (keyword.isEmpty())
+        return QString();
+    QString out = keyword;
+    // "/" first, so the slashes added for the other characters are not doubled.
+    for (QChar c : QStringLiteral("/'%&_()[]"))
+        out.replace(c, QStringLiteral("/") + c);
+    return out;
+}
+
+DbResult<bool> TableAccess::deleteByIds(const QList<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return false;
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction tx(db.value());
+    if (!tx.isActive())
+        return DbError{tx.error()};
+    QSqlQuery q(db.value());
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kBillTable);
+    if (!q.prepare(sql))
+        return DbError{q.lastError().text()};
+    for (qint64 id : ids) {
+        q.addBindValue(id);
+        if (!q.exec())
+            qCWarning(lcDb).noquote() << "delete of bill" << id << "failed:" << q.lastError().text();
+    }
+    const DbResult<void> committed = tx.commit();
+    if (!committed)
+        return DbError{committed.error()};
+    return true;
+}
+
+DbResult<bool> TableAccess::updateFields(qint64 id, const QVariantMap& values)
+{
+    const DbResult<int> n = updateFieldsBy({QStringLiteral("id")}, {id}, values);
+    if (!n)
+        return DbError{n.error()};
+    return n.value() > 0;
+}
+
+DbResult<int> TableAccess::updateFieldsBy(const QStringList& wheres, const QVariantList& whereArgs,
+                                          const QVariantMap& values)
+{
+    if (values.isEmpty())
+        return 0;
+    const TableAccess bills(kBillTable);
+    const DbResult<void> cols = bills.checkColumns(values.keys());
+    if (!cols)
+        return DbError{cols.error()};
+    const DbResult<QString> where = bills.generateWhereAndSQL(wheres, true);
+    if (!where)
+        return DbError{where.error()};
+    QStringList sets;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        sets << quoted(it.key()) + QStringLiteral(" = ?");
+    QString sql =
+        QStringLiteral("UPDATE OR REPLACE %1 SET %2").arg(kBillTable, sets.join(QStringLiteral(", ")));
+    if (!where.value().isEmpty())
+        sql += QStringLiteral(" WHERE") + where.value();
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    QSqlQuery q(db.value());
+    const DbResult<void> ran = exec(q, sql, QVariantList(values.values()) + whereArgs);
+    if (!ran)
+        return DbError{ran.error()};
+    return q.numRowsAffected();
+}
+
+} // namespace zv

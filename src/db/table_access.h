@@ -1,0 +1,112 @@
+#pragma once
+
+#include "db/db_result.h"
+#include "db/order_by_col.h"
+#include "db/table_def.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+class QSqlQuery;
+
+namespace zv {
+
+/// Options of a listing query.
+struct ListOptions
+{
+    QList<OrderByCol> orderCols;
+    /// At most this many rows; negative for no limit.
+    int limit = -1;
+    /// Each where entry is a column name (with an optional "!", "<" or ">"
+    /// suffix) to which "=?" is appended; false: each entry is a complete condition.
+    bool whereEquals = true;
+    /// The columns to read; empty for all.
+    QStringList columns;
+};
+
+/// The row-level operations that every data-access object shares: listing by
+/// conditions with order and limit, find and delete by primary key, insert or
+/// replace, saving many rows in one transaction, deleting by conditions, and
+/// the bill-table helpers. Works on the connection of DBProvider::db().
+///
+/// Every value is bound. Column names reach SQL text only after they are
+/// checked against the table's own column list; a name that is not a column
+/// fails the call with an error and runs nothing.
+class TableAccess
+{
+public:
+    explicit TableAccess(const QString& tableName, const QString& pkName = QStringLiteral("id"));
+    virtual ~TableAccess() = default;
+
+    const QString& getTableName() const { return m_table.name; }
+    const QString& getPKName() const { return m_pkName; }
+    const TableDef& tableDef() const { return m_table; }
+
+    DbResult<QList<QVariantMap>> listAllRaw(const QStringList& wheres = {},
+                                            const QVariantList& whereArgs = {},
+                                            const ListOptions& options = {}) const;
+    /// The condition text, framed by one blank on each side; empty for no entries.
+    DbResult<QString> generateWhereAndSQL(const QStringList& wheres, bool whereEquals = true) const;
+    /// The order text after one leading blank; empty for no columns.
+    DbResult<QString> buildOrderSQL(const QList<OrderByCol>& orderCols) const;
+
+    DbResult<std::optional<QVariantMap>> findItemById(const QVariant& id) const;
+    /// False when nothing was written.
+    DbResult<bool> insertOrReplaceRow(const QVariantMap& row) const;
+    /// Writes every row with insert-or-replace in one transaction; with
+    /// clearAllAtFirst the table is emptied in the same transaction, so a
+    /// failed save never leaves it empty.
+    DbResult<void> saveAllRows(const QList<QVariantMap>& rows, bool clearAllAtFirst = false) const;
+    /// The number of rows deleted; every row when there is no condition.
+    DbResult<int> deleteAll(const QStringList& wheres = {}, const QVariantList& whereArgs = {},
+                            bool whereEquals = true) const;
+    /// True when at least one row went.
+    DbResult<bool> deleteById(const QVariant& id) const;
+
+    /// The keyword made literal for a LIKE pattern declared with ESCAPE '/'.
+    static QString escapeKeyword(const QString& keyword);
+
+    // Helpers of the bill table: they always address user_bill and its id.
+    /// Deletes each id in one transaction, going on past a failing delete;
+    /// false for an empty list (nothing runs).
+    static DbResult<bool> deleteByIds(const QList<qint64>& ids);
+    /// Sets the given columns of the bill row with that id; true when a row changed.
+    static DbResult<bool> updateFields(qint64 id, const QVariantMap& values);
+    /// Sets the given columns of every bill row where each listed column
+    /// equals its argument; the number of rows changed.
+    static DbResult<int> updateFieldsBy(const QStringList& wheres, const QVariantList& whereArgs,
+                                        const QVariantMap& values);
+
+    /// The open connection of the process.
+    static DbResult<QSqlDatabase> connection();
+    /// Prepares and runs a statement with bound values.
+    static DbResult<void> exec(QSqlQuery& query, const QString& sql, const QVariantList& args);
+    /// Runs a statement with bound values and reads every row it gives.
+    static DbResult<QList<QVariantMap>> queryRows(const QSqlDatabase& db, const QString& sql,
+                                                  const QVariantList& args);
+    /// Reads the remaining rows of a query; SQL NULL becomes a null QVariant of std::nullptr_t.
+    static QList<QVariantMap> readRows(QSqlQuery& query);
+    /// A user id as a bound value: nobody signed in is the empty text, never NULL.
+    static QVariant userArg(const QString& userId)
+    {
+        return userId.isNull() ? QVariant(QStringLiteral("")) : userId;
+    }
+    /// A column name quoted for SQL text.
+    static QString quoted(const QString& column);
+
+protected:
+    /// Checks every key of a row (or of set values) against the columns.
+    DbResult<void> checkColumns(const QStringList& columns) const;
+
+private:
+    TableDef m_table;
+    QString m_pkName;
+};
+
+} // namespace zv

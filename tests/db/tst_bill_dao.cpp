@@ -1,0 +1,383 @@
+#include "db/bill_dao.h"
+#include "db/category_dao.h"
+#include "support/fake_clock.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+
+#include <QTest>
+
+using namespace zv;
+using zv::test::SqlFile;
+using zv::test::TempDatabase;
+
+namespace {
+
+Bill bill(qint64 id, const QString& user, int status, qint64 time, int type = Bill::kSpend,
+          qint64 bookId = -1)
+{
+    Bill b;
+    b.id = id;
+    b.userid = user;
+    b.status = status;
+    b.time = time;
+    b.type = type;
+    b.bookId = bookId;
+    b.money = 10.5;
+    b.createtime = time;
+    b.updatetime = time;
+    b.remark = QStringLiteral("bill %1").arg(id);
+    return b;
+}
+
+QList<qint64> idsOf(const QList<Bill>& bills)
+{
+    QList<qint64> ids;
+    for (const Bill& b : bills)
+        ids << b.id;
+    return ids;
+}
+
+QList<qint64> allIds()
+{
+    ListOptions options;
+    options.orderCols = {{QStringLiteral("id"), true}};
+    QList<qint64> ids;
+    for (const QVariantMap& row : BillDao().listAllRaw({}, {}, options).value())
+        ids << row.value(QStringLiteral("id")).toLongLong();
+    return ids;
+}
+
+Bill stored(qint64 id)
+{
+    const DbResult<std::optional<Bill>> found = BillDao().findById(id);
+    return found.ok() && found.value() ? *found.value() : Bill();
+}
+
+Category category(qint64 id, const char* name, qint64 parent = -1)
+{
+    Category c(QString::fromUtf8(name), 0);
+    c.id = id;
+    c.userid = QStringLiteral("u1");
+    c.level = parent > 0 ? 2 : 1;
+    c.parentid = parent;
+    return c;
+}
+
+} // namespace
+
+class TestBillDao : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_db = std::make_unique<TempDatabase>(); }
+    void cleanup() { m_db.reset(); }
+
+    void billOrder();
+    void listUnSyncIsTheQueue();
+    void pushReplyConfirmsOnlyUnchangedBills();
+    void conflictMovesTheBillWithItsReferences();
+    void confirmedDeletionsAreRemoved();
+    void emptyReplyWritesNothing();
+    void readingAttachesSubBillsAndCategories();
+    void saveAllCarriesCategoriesOnceAndAtomically();
+    void pullPageWithoutChanges();
+    void clearBook_data();
+    void clearBook();
+    void importAndSyncedDeletes();
+    void reimbursementRecordsOfBills();
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+};
+
+void TestBillDao::billOrder()
+{
+    QCOMPARE(BillDao::buildOrderCols(), QStringLiteral(" time DESC, packid DESC, id DESC"));
+    QCOMPARE(BillDao::billOrderCols(true).first().asc, true);
+    BillDao dao;
+    Bill a = bill(1, "u1", 2, 100);
+    Bill b = bill(2, "u1", 2, 100);
+    b.packId = 7;
+    Bill c = bill(3, "u1", 2, 100);
+    Bill d = bill(4, "u1", 2, 200);
+    QVERIFY(dao.saveAll({a, b, c, d}).ok());
+    ListOptions options;
+    options.orderCols = BillDao::billOrderCols();
+    QCOMPARE(idsOf(dao.listAll({}, {}, options).value()), (QList<qint64>{4, 2, 3, 1}));
+}
+
+void TestBillDao::listUnSyncIsTheQueue()
+{
+    BillDao dao;
+    QVERIFY(dao.saveAll({
+                            bill(1, "", 2, 100),                // signed out: waits
+                            bill(2, "u1", 0, 300),              // deleted: waits
+                            bill(3, "u1", 1, 400),              // synchronised
+                            bill(4, "u1", 2, 500, Bill::kPack), // display only
+                            bill(5, "u2", 2, 600),              // another user's
+                            bill(6, "u1", 2, 200),
+                        })
+                .ok());
+    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 200).value()), (QList<qint64>{2, 6, 1}));
+    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 2).value()), (QList<qint64>{2, 6}));
+    QCOMPARE(idsOf(dao.listUnSync(QString(), 200).value()), QList<qint64>{1});
+}
+
+void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
+{
+    BillDao dao;
+    QVERIFY(dao.saveAll({bill(1, "u1", 2, 100), bill(2, "u1", 2, 100), bill(3, "u1", 2, 100),
+                         bill(4, "u1", 2, 100)})
+                .ok());
+    const QList<Bill> pushed = dao.listUnSync(QStringLiteral("u1"), 200).value();
+    QCOMPARE(pushed.size(), 4);
+
+    // While the push is in flight: bill 2 is edited, bill 3 deleted.
+    Bill edited = stored(2);
+    edited.money = 99;
+    edited.updatetime = 160;
+    QVERIFY(dao.insertOrReplace(edited).ok());
+    Bill deleted = stored(3);
+    deleted.status = Bill::kStatusDeleted;
+    deleted.updatetime = 170;
+    QVERIFY(dao.insertOrReplace(deleted).ok());
+
+    BillDao::PushReply reply;
+    reply.newIds = {1, 2};
+    reply.updateIds = {3, 4, 404};
+    QVERIFY(dao.saveSyncResultV1(reply, pushed).ok());
+    QCOMPARE(stored(1).status, Bill::kStatusSynced);
+    QCOMPARE(stored(2).status, Bill::kStatusChanged);
+    QCOMPARE(stored(2).money, 99.0);
+    QCOMPARE(stored(3).status, Bill::kStatusDeleted);
+    QCOMPARE(stored(4).status, Bill::kStatusSynced);
+    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 200).value()), (QList<qint64>{3, 2}));
+}
+
+void TestBillDao::conflictMovesTheBillWithItsReferences()
+{
+    zv::test::FakeClock clock(1702000000123LL);
+    BillDao dao;
+    const qint64 source = 1701000000000111111;
+    const qint64 refund = 1701000000500222222;
+    const qint64 record = 1701000000600333333;
+    Bill s = bill(source, "u1", 2, 100);
+    s.extra = BillExtra();
+    s.extra->rfds = BillIdAmounts{{refund, 5.0}};
+    s.extra->bxs = BillIdAmounts{{record, 3.0}};
+    s.cateid = 7;
+    Bill r = bill(refund, "u1", 2, 200, Bill::kRefund);
+    r.extra = BillExtra();
+    r.extra->refundsid = source;
+    Bill x = bill(record, "u1", 1, 300, Bill::kBaoxiaoRecord);
+    x.extra = BillExtra();
+    x.extra->bxsid = source;
+    Bill unrelated = bill(42, "u1", 1, 50);
+    QVERIFY(dao.saveAll({s, r, x, unrelated}).ok());
+
+    BillDao::PushReply reply;
+    reply.confIds = {source};
+    QVERIFY(dao.saveSyncResultV1(reply, {s, r}).ok());
+
+    QVERIFY(!dao.findById(source).value().has_value());
+    const QList<Bill> queued = dao.listUnSync(QStringLiteral("u1"), 200).value();
+    Bill moved;
+    for (const Bill& b : queued) {
+        if (b.type == Bill::kSpend)
+            moved = b;
+    }
+    const QString newId = QString::number(moved.id);
+    QCOMPARE(newId.size(), 19);
+    QVERIFY(newId.startsWith(QStringLiteral("1702000000123")));
+    QCOMPARE(moved.status, Bill::kStatusChanged);
+    QCOMPARE(moved.money, s.money);
+    QCOMPARE(moved.remark, s.remark);
+    QCOMPARE(moved.time, s.time);
+    QCOMPARE(moved.cateid, s.cateid);
+    QCOMPARE(moved.extra->rfds, s.extra->rfds);
+    QCOMPARE(moved.extra->bxs, s.extra->bxs);
+
+    // The refund bill and the reimbursement record follow; the record,
+    // already synchronised, goes out again to correct the server's copy.
+    QCOMPARE(stored(refund).extra->refundsid, moved.id);
+    QCOMPARE(stored(record).extra->bxsid, moved.id);
+    QCOMPARE(stored(record).status, Bill::kStatusChanged);
+    QCOMPARE(stored(42).status, Bill::kStatusSynced);
+
+    // A conflicting refund bill renames its key in the source's refund map.
+    reply.confIds = {refund};
+    QVERIFY(dao.saveSyncResultV1(reply, {}).ok());
+    QVERIFY(!dao.findById(refund).value().has_value());
+    const BillIdAmounts rfds = *stored(moved.id).extra->rfds;
+    QCOMPARE(rfds.size(), 1);
+    QVERIFY(rfds.first().first != refund);
+    QCOMPARE(stored(rfds.first().first).type, Bill::kRefund);
+    QCOMPARE(rfds.first().second, 5.0);
+}
+
+void TestBillDao::confirmedDeletionsAreRemoved()
+{
+    BillDao dao;
+    QVERIFY(dao.saveAll({bill(1, "u1", 0, 100), bill(2, "u1", 0, 100), bill(3, "u1", 2, 100)}).ok());
+    BillDao::PushReply reply;
+    reply.delIds = {1, 2};
+    QVERIFY(dao.saveSyncResultV1(reply, dao.listUnSync(QStringLiteral("u1"), 200).value()).ok());
+    QCOMPARE(allIds(), QList<qint64>{3});
+}
+
+void TestBillDao::emptyReplyWritesNothing()
+{
+    BillDao dao;
+    QVERIFY(dao.saveAll({bill(1, "u1", 2, 100)}).ok());
+    const QList<Bill> pushed = dao.listUnSync(QStringLiteral("u1"), 200).value();
+    QVERIFY(dao.saveSyncResultV1(std::nullopt, pushed).ok());
+    QVERIFY(dao.saveSyncResultV1(BillDao::PushReply(), pushed).ok());
+    QCOMPARE(stored(1).status, Bill::kStatusChanged);
+    QCOMPARE(allIds(), QList<qint64>{1});
+}
+
+void TestBillDao::readingAttachesSubBillsAndCategories()
+{
+    BillDao dao;
+    QVERIFY(CategoryDao().saveAll({category(10, "Food"), category(11, "Lunch", 10)}).ok());
+    Bill spend = bill(1, "u1", 1, 100);
+    spend.cateid = 11;
+    spend.extra = BillExtra();
+    spend.extra->rfds = BillIdAmounts{{2, 4.0}, {404, 1.0}}; // 404 has no row
+    Bill refund = bill(2, "u1", 1, 200, Bill::kRefund);
+    refund.cateid = 11;
+    Bill uncategorised = bill(3, "u1", 1, 50);
+    uncategorised.cateid = 0;
+    QVERIFY(dao.saveAll({spend, refund, uncategorised}).ok());
+
+    ListOptions options;
+    options.orderCols = BillDao::billOrderCols();
+    const QList<QVariantMap> rows = dao.listAllRaw({}, {}, options).value();
+    const QList<Bill> bills = dao._listFromDB(rows, true, {}, true).value();
+    QCOMPARE(idsOf(bills), (QList<qint64>{2, 1, 3}));
+    const Bill& read = bills.at(1);
+    QVERIFY(read.refundBills.has_value());
+    QCOMPARE(idsOf(*read.refundBills), QList<qint64>{2});
+    QVERIFY(!read.baoxiaoBills.has_value());
+    QCOMPARE(read.category->name, std::optional<QString>(QStringLiteral("Lunch")));
+    QCOMPARE(read.parentCategory->name, std::optional<QString>(QStringLiteral("Food")));
+    QVERIFY(!bills.at(2).category);
+
+    QVERIFY(dao._listFromDB(rows, true, [](const Bill&) { return false; }).value().isEmpty());
+    QVERIFY(dao._listFromDB({}, true).value().isEmpty());
+
+    QCOMPARE(dao.findById(1, true).value()->category->id, std::optional<qint64>(11));
+    QVERIFY(!dao.findById(1).value()->category);
+}
+
+void TestBillDao::saveAllCarriesCategoriesOnceAndAtomically()
+{
+    BillDao dao;
+    Bill a = bill(1, "u1", 1, 100);
+    a.category = std::make_shared<const Category>(category(10, "First"));
+    Bill b = bill(2, "u1", 1, 200);
+    b.category = std::make_shared<const Category>(category(10, "Second"));
+    QVERIFY(dao.saveAll({a, b}).ok());
+    const QList<Category> saved = CategoryDao().listAll().value();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().name, std::optional<QString>(QStringLiteral("First")));
+
+    // A failing category leaves the bills of the same save unwritten too.
+    {
+        SqlFile raw(m_db->dataFile());
+        QCOMPARE(
+            raw.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON category WHEN NEW.name = 'Boom' "
+                                    "BEGIN SELECT RAISE(ABORT, 'boom'); END")),
+            QString());
+    }
+    Bill c = bill(3, "u1", 1, 300);
+    c.category = std::make_shared<const Category>(category(12, "Boom"));
+    QVERIFY(!dao.saveAll({c}).ok());
+    QCOMPARE(allIds(), (QList<qint64>{1, 2}));
+}
+
+void TestBillDao::pullPageWithoutChanges()
+{
+    BillDao dao;
+    QVERIFY(dao.saveAll({bill(1, "u1", 1, 100), bill(2, "u1", 1, 100)}).ok());
+    QVERIFY(dao.savePullResult(std::nullopt, QList<qint64>{1}, QList<Category>{category(10, "Food")}).ok());
+    QCOMPARE(allIds(), QList<qint64>{2});
+    QCOMPARE(CategoryDao().listAll().value().size(), 1);
+
+    Bill changed = bill(2, "u1", 1, 100);
+    changed.remark = QStringLiteral("from server");
+    QVERIFY(dao.savePullResult(QList<Bill>{changed}, std::nullopt, std::nullopt).ok());
+    QCOMPARE(stored(2).remark, std::optional<QString>(QStringLiteral("from server")));
+}
+
+void TestBillDao::clearBook_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<qint64>("book");
+    QTest::addColumn<QList<qint64>>("remaining");
+    // Bills: 1 u1 book -1 at start; 2 u1 book -1 at end; 3 u2 book -1 inside;
+    // 4 u1 book 9 inside; 5 u2 book 9 at start (status 0); 6 u2 book 9 before.
+    QTest::newRow("local book, own bills only")
+        << QStringLiteral("u1") << qint64(-1) << QList<qint64>{2, 3, 4, 5, 6};
+    QTest::newRow("shared book, every member")
+        << QStringLiteral("u1") << qint64(9) << QList<qint64>{1, 2, 3, 6};
+}
+
+void TestBillDao::clearBook()
+{
+    QFETCH(QString, user);
+    QFETCH(qint64, book);
+    QFETCH(QList<qint64>, remaining);
+    BillDao dao;
+    QVERIFY(dao.saveAll({bill(1, "u1", 1, 1000, 0, -1), bill(2, "u1", 1, 2000, 0, -1),
+                         bill(3, "u2", 1, 1500, 0, -1), bill(4, "u1", 2, 1500, 0, 9),
+                         bill(5, "u2", 0, 1000, 0, 9), bill(6, "u2", 1, 999, 0, 9)})
+                .ok());
+    const DbResult<int> n = dao.clearBook(user, book, 1000, 2000);
+    QVERIFY(n.ok());
+    QCOMPARE(n.value(), 6 - remaining.size());
+    QCOMPARE(allIds(), remaining);
+}
+
+void TestBillDao::importAndSyncedDeletes()
+{
+    BillDao dao;
+    Bill i1 = bill(1, "u1", 1, 100);
+    i1.packId = 5;
+    Bill i2 = bill(2, "u1", 2, 100);
+    i2.packId = 5;
+    Bill i3 = bill(3, "u2", 1, 100);
+    i3.packId = 5;
+    Bill zero = bill(4, "u1", 1, 100);
+    zero.packId = 0;
+    QVERIFY(dao.saveAll({i1, i2, i3, zero, bill(5, "u1", 0, 100)}).ok());
+    QVERIFY(dao.deleteImportList(QStringLiteral("u1"), 0).ok());
+    QCOMPARE(allIds(), (QList<qint64>{1, 2, 3, 4, 5}));
+    QVERIFY(dao.deleteImportList(QStringLiteral("u1"), 5).ok());
+    QCOMPARE(allIds(), (QList<qint64>{3, 4, 5}));
+    QCOMPARE(dao.deleteSyncedData().value(), 2);
+    QCOMPARE(allIds(), QList<qint64>{5});
+}
+
+void TestBillDao::reimbursementRecordsOfBills()
+{
+    BillDao dao;
+    auto record = [](qint64 id, const char* user, qint64 source) {
+        Bill r = bill(id, QString::fromUtf8(user), 1, 100, Bill::kBaoxiaoRecord);
+        r.extra = BillExtra();
+        r.extra->bxsid = source;
+        return r;
+    };
+    Bill noExtra = bill(14, "u1", 1, 100, Bill::kBaoxiaoRecord);
+    QVERIFY(dao.saveAll({bill(1, "u1", 1, 50, Bill::kBaoxiao), bill(2, "u1", 1, 50, Bill::kBaoxiao),
+                         record(11, "u1", 1), record(12, "u1", 2), record(13, "u2", 1), noExtra})
+                .ok());
+    QCOMPARE(dao.deleteBaoxiaoEdBills(QStringLiteral("u1"), {bill(1, "u1", 1, 50)}).value(), true);
+    QCOMPARE(allIds(), (QList<qint64>{1, 2, 12, 13, 14}));
+    QCOMPARE(dao.deleteBaoxiaoEdBills(QStringLiteral("u1"), {bill(99, "u1", 1, 50)}).value(), true);
+    QCOMPARE(allIds().size(), 5);
+}
+
+ZV_TEST_MAIN(TestBillDao)
+#include "tst_bill_dao.moc"

@@ -1,0 +1,242 @@
+#include "db/db_provider.h"
+#include "db/db_schema.h"
+#include "schema_expectation.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace zv;
+using zv::test::SqlFile;
+using zv::test::TempDatabase;
+
+namespace {
+
+/// Writes a current-schema file holding one bill with the given remark.
+void writeDatabaseWithBill(const QString& path, const QString& remark, int version = 913)
+{
+    SqlFile f(path);
+    for (const TableDef& t : DbSchema::tables())
+        QCOMPARE(f.exec(DbSchema::createSql(t)), QString());
+    QCOMPARE(f.exec(QStringLiteral("INSERT INTO user_bill (id, userid, money, status, time, remark) "
+                                   "VALUES (1702000000000123456, 'u1', 12.5, 1, 1702000000, ?)"),
+                    {remark}),
+             QString());
+    QCOMPARE(f.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)), QString());
+}
+
+QString billRemark(const QString& path)
+{
+    SqlFile f(path);
+    return f.scalar(QStringLiteral("SELECT remark FROM user_bill WHERE id = 1702000000000123456")).toString();
+}
+
+} // namespace
+
+class TestDbProvider : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newFileHasTheSchema();
+    void openingIsLazyAndHappensOnce();
+    void movesTheOldFileFromDocuments();
+    void keepsTheDataFileWhenBothExist();
+    void failedMoveKeepsTheOldFileAndRetries();
+    void newerFileIsOpenedAsItIs();
+    void failingCreateStatementDoesNotStopTheOthers();
+    void failedOpeningIsRetried();
+    void indexesReachFilesAlreadyCurrent();
+    void defaultProviderUsesTheDataFolder();
+};
+
+void TestDbProvider::newFileHasTheSchema()
+{
+    TempDatabase tmp;
+    QVERIFY(tmp.db().isOpen());
+    QCOMPARE(tmp.provider().path(), tmp.dataFile());
+
+    SqlFile f(tmp.dataFile());
+    QCOMPARE(f.userVersion(), 913);
+    const QMap<QString, QStringList> expected = zv::test::expectedSchema();
+    QCOMPARE(f.tableNames(), QStringList(expected.keys()));
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(zv::test::actualColumns(f, it.key()), it.value());
+    QVERIFY(f.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='category_icon'"))
+                .toString()
+                .contains(QStringLiteral("AUTOINCREMENT")));
+    // The log's key is declared "int", not INTEGER, as older files have it.
+    QVERIFY(f.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='user_log'"))
+                .toString()
+                .contains(QStringLiteral("logid int NOT NULL")));
+
+    // The month lists and the push read the bill table through indexes.
+    QSqlQuery plan(f.db());
+    QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM user_bill WHERE bookid=5 AND time>=1 "
+                                     "AND time<=2 ORDER BY time DESC")));
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(detail.contains(QStringLiteral("USING INDEX")), qPrintable(detail));
+    QVERIFY(!detail.contains(QStringLiteral("SCAN user_bill\n")));
+}
+
+void TestDbProvider::openingIsLazyAndHappensOnce()
+{
+    TempDatabase tmp;
+    QVERIFY(!tmp.provider().isOpen());
+    QVERIFY(!QFileInfo::exists(tmp.dataFile()));
+
+    const DbResult<QSqlDatabase> first = tmp.provider().database();
+    QVERIFY(first.ok());
+    QVERIFY(tmp.provider().isOpen());
+
+    // A later call hands back the same connection without looking at the
+    // folder again: a vanished file is not created anew.
+    QVERIFY(QFile::remove(tmp.dataFile()));
+    const DbResult<QSqlDatabase> second = tmp.provider().database();
+    QVERIFY(second.ok());
+    QCOMPARE(second.value().connectionName(), first.value().connectionName());
+    QVERIFY(!QFileInfo::exists(tmp.dataFile()));
+    QCOMPARE(&DBProvider::db(), &tmp.provider());
+}
+
+void TestDbProvider::movesTheOldFileFromDocuments()
+{
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.documentsFile(), QStringLiteral("from documents"), 912);
+
+    QVERIFY(tmp.db().isOpen());
+    QCOMPARE(tmp.provider().path(), tmp.dataFile());
+    QVERIFY(!QFileInfo::exists(tmp.documentsFile()));
+    QVERIFY(!QFileInfo::exists(tmp.dataFile() + QStringLiteral(".moving")));
+    QCOMPARE(billRemark(tmp.dataFile()), QStringLiteral("from documents"));
+    SqlFile f(tmp.dataFile());
+    QCOMPARE(f.userVersion(), 913); // upgraded after the move
+}
+
+void TestDbProvider::keepsTheDataFileWhenBothExist()
+{
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.dataFile(), QStringLiteral("data"));
+    writeDatabaseWithBill(tmp.documentsFile(), QStringLiteral("documents"));
+
+    QVERIFY(tmp.db().isOpen());
+    QCOMPARE(tmp.provider().path(), tmp.dataFile());
+    QCOMPARE(billRemark(tmp.dataFile()), QStringLiteral("data"));
+    QCOMPARE(billRemark(tmp.documentsFile()), QStringLiteral("documents"));
+}
+
+void TestDbProvider::failedMoveKeepsTheOldFileAndRetries()
+{
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.documentsFile(), QStringLiteral("keep me"));
+    // A folder where the temporary copy must go makes the copy fail.
+    const QString obstacle = tmp.dataFile() + QStringLiteral(".moving");
+    QVERIFY(QDir().mkpath(obstacle));
+
+    // The user's data stays reachable: the old file is used where it lies,
+    // and no empty database is left at the new path to hide it later.
+    QVERIFY(tmp.db().isOpen());
+    QCOMPARE(tmp.provider().path(), tmp.documentsFile());
+    QVERIFY(!QFileInfo::exists(tmp.dataFile()));
+    QCOMPARE(billRemark(tmp.documentsFile()), QStringLiteral("keep me"));
+
+    // The next start tries the move again and succeeds.
+    QVERIFY(QDir(obstacle).removeRecursively());
+    DBProvider nextStart(tmp.dataFolder(), tmp.documentsFolder());
+    QVERIFY(nextStart.database().ok());
+    QCOMPARE(nextStart.path(), tmp.dataFile());
+    QVERIFY(!QFileInfo::exists(tmp.documentsFile()));
+    QCOMPARE(billRemark(tmp.dataFile()), QStringLiteral("keep me"));
+}
+
+void TestDbProvider::newerFileIsOpenedAsItIs()
+{
+    TempDatabase tmp;
+    {
+        SqlFile f(tmp.dataFile());
+        QCOMPARE(f.exec(QStringLiteral("CREATE TABLE future_table (x INTEGER)")), QString());
+        QCOMPARE(f.exec(QStringLiteral("PRAGMA user_version = 950")), QString());
+    }
+    QVERIFY(tmp.db().isOpen());
+    SqlFile f(tmp.dataFile());
+    QCOMPARE(f.userVersion(), 950);
+    QCOMPARE(f.tableNames(), QStringList{QStringLiteral("future_table")});
+}
+
+void TestDbProvider::failingCreateStatementDoesNotStopTheOthers()
+{
+    TempDatabase tmp;
+    {
+        // An index already named "category" makes that table's creation fail.
+        SqlFile f(tmp.dataFile());
+        QCOMPARE(f.exec(QStringLiteral("CREATE TABLE other (x INTEGER)")), QString());
+        QCOMPARE(f.exec(QStringLiteral("CREATE INDEX category ON other (x)")), QString());
+    }
+    QVERIFY(tmp.db().isOpen());
+    SqlFile f(tmp.dataFile());
+    QCOMPARE(f.userVersion(), 913);
+    const QStringList tables = f.tableNames();
+    QVERIFY(!tables.contains(QStringLiteral("category")));
+    QCOMPARE(tables.size(), 19); // the other 18 and "other"
+    QVERIFY(tables.contains(QStringLiteral("grace_period_disable")));
+}
+
+void TestDbProvider::failedOpeningIsRetried()
+{
+    TempDatabase tmp;
+    {
+        // At version 899 the repair of import bills runs; without a bill
+        // table it fails, and the whole opening with it.
+        SqlFile f(tmp.dataFile());
+        QCOMPARE(f.exec(QStringLiteral("CREATE TABLE bank (name TEXT)")), QString());
+        QCOMPARE(f.exec(QStringLiteral("PRAGMA user_version = 899")), QString());
+    }
+    const DbResult<QSqlDatabase> failed = tmp.provider().database();
+    QVERIFY(!failed.ok());
+    QVERIFY(!failed.error().isEmpty());
+    QVERIFY(!tmp.provider().isOpen());
+    {
+        SqlFile f(tmp.dataFile());
+        QCOMPARE(f.userVersion(), 899); // rolled back: nothing stamped
+        QVERIFY(!f.tableNames().contains(QStringLiteral("grace_period_disable")));
+        QCOMPARE(f.exec(DbSchema::createBillSql()), QString());
+    }
+    QVERIFY(tmp.provider().database().ok());
+    SqlFile f(tmp.dataFile());
+    QCOMPARE(f.userVersion(), 913);
+    QVERIFY(f.tableNames().contains(QStringLiteral("grace_period_disable")));
+}
+
+void TestDbProvider::indexesReachFilesAlreadyCurrent()
+{
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.dataFile(), QStringLiteral("old"));
+    QVERIFY(tmp.db().isOpen());
+    SqlFile f(tmp.dataFile());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND "
+                                     "tbl_name='user_bill' AND name LIKE 'idx_%'"))
+                 .toInt(),
+             3);
+    QCOMPARE(billRemark(tmp.dataFile()), QStringLiteral("old"));
+}
+
+void TestDbProvider::defaultProviderUsesTheDataFolder()
+{
+    DBProvider::setInstance(nullptr);
+    const DbResult<QSqlDatabase> db = DBProvider::db().database();
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QCOMPARE(
+        DBProvider::db().path(),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("zelvikapp.db"));
+    QVERIFY(QFileInfo::exists(DBProvider::db().path()));
+}
+
+ZV_TEST_MAIN(TestDbProvider)
+#include "tst_db_provider.moc"
