@@ -1,13 +1,35 @@
-#include "app/main_window.h"
+#include "app/app_startup.h"
+#include "app/zv_application.h"
+#include "net/catcher/error_catcher.h"
 
-#include <QApplication>
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+
+QCoro::Task<void> startUp()
+{
+    try {
+        co_await zv::AppStartup::main();
+    } catch (...) {
+        const auto error = std::current_exception();
+        qCritical().noquote() << "Start-up failed:" << zv::ErrorCatcher::describe(error);
+        zv::ErrorCatcher::instance().reportException(error);
+        QCoreApplication::exit(1);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    zv::ZvApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
-    zv::MainWindow window;
-    window.show();
-    return app.exec();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // Start once the event loop runs, so a failing step can end it.
+    QTimer::singleShot(0, &app, [] { startUp(); });
+    const int code = app.exec();
+    zv::AppStartup::shutdown();
+    return code;
 }

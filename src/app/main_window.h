@@ -4,14 +4,30 @@
 
 namespace zv {
 
-/// The application's one top-level window.
+class AppState;
+class FpsOverlay;
+class MainApp;
+class ToastOverlay;
+
+/// The application's one top-level window. It holds the root, from the
+/// outside in: the frame-rate overlay (on when "enable_fps" is 1), the
+/// toast overlay and the root view MainApp.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+
+    MainApp* mainApp() const { return m_app; }
+    ToastOverlay* toastOverlay() const { return m_toasts; }
+    FpsOverlay* fpsOverlay() const { return m_fps; }
+
+private:
+    MainApp* m_app = nullptr;
+    ToastOverlay* m_toasts = nullptr;
+    FpsOverlay* m_fps = nullptr;
 };
 
 } // namespace zv

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoroTask>
+#include <memory>
+
+namespace zv {
+
+class MainWindow;
+
+/// Brings the application up in its fixed order and shows the main window.
+class AppStartup final
+{
+public:
+    AppStartup() = delete;
+
+    /// The start-up steps, each awaited before the next: the settings store,
+    /// the signed-in account, the initialisation steps, the current book,
+    /// the root inside the error catcher, and the window. An error ends
+    /// start-up with that error; the steps after it do not run.
+    static QCoro::Task<void> main();
+    /// Launch time, money input symbols, the large-device flag, the SQLite
+    /// driver and the process-wide HTTP override.
+    static void init();
+    /// The main window once start-up built it.
+    static MainWindow* window();
+    /// Closes the window (process exit).
+    static void shutdown();
+};
+
+} // namespace zv

@@ -1,0 +1,7 @@
+#include "ui/kit/large_device.h"
+
+namespace zv {
+
+bool isLargeDevice = false;
+
+} // namespace zv

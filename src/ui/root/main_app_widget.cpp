@@ -1,0 +1,117 @@
+#include "ui/root/main_app_widget.h"
+
+#include "core/clock.h"
+#include "core/event_bus.h"
+#include "core/kv.h"
+#include "core/kv_type_error.h"
+#include "core/local_auth_kit.h"
+#include "ui/bill/submit_bill_page.h"
+#include "ui/home/home_page.h"
+#include "ui/kit/page_lifecycle_listener.h"
+#include "ui/security/local_auth_page.h"
+
+#include <QDebug>
+#include <QGraphicsBlurEffect>
+#include <QStackedLayout>
+
+namespace zv {
+
+MainAppWidget::MainAppWidget(QWidget* parent) : QWidget(parent), m_opener(&SubmitBillPage::open)
+{
+    setObjectName(QStringLiteral("MainAppWidget"));
+    m_stack = new QStackedLayout(this);
+    m_stack->setStackingMode(QStackedLayout::StackAll);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    m_quickOpenTimer.setSingleShot(true);
+    m_quickOpenTimer.setInterval(kQuickOpenDelayMs);
+    connect(&m_quickOpenTimer, &QTimer::timeout, this, [this] {
+        if (m_opener)
+            m_opener(this);
+    });
+
+    // A newly signed-in user's lock applies at once.
+    EventBus::eventBus().addListener(
+        QStringLiteral("account.change"),
+        [this](const QVariant&) {
+            LocalAuthKit::init();
+            rebuild();
+        },
+        this);
+    LocalAuthKit::init();
+    if (LocalAuthKit::isNotSet())
+        loadQuickOpen();
+
+    m_lifecycle = new PageLifecycleListener(
+        [this] {
+            if (!isLocked())
+                m_referenceTime = Clock::instance().nowMs();
+        },
+        [this](qint64) {
+            if (LocalAuthKit::needAuth(m_referenceTime))
+                rebuild();
+        },
+        this);
+    rebuild();
+}
+
+MainAppWidget::~MainAppWidget()
+{
+    EventBus::eventBus().removeOwner(this);
+}
+
+void MainAppWidget::rebuild()
+{
+    if (!m_home) {
+        m_home = new HomePage(this);
+        m_stack->addWidget(m_home);
+    }
+    m_home->retranslate();
+    const bool lock = !LocalAuthKit::isNotSet() && LocalAuthKit::needAuth(m_referenceTime);
+    if (lock && !m_lock) {
+        m_lock = new LocalAuthPage([this](bool ok) { onAuthFinished(ok); }, this);
+        m_stack->addWidget(m_lock);
+        m_stack->setCurrentWidget(m_lock);
+        auto* blur = new QGraphicsBlurEffect(m_home);
+        blur->setBlurRadius(6);
+        m_home->setGraphicsEffect(blur);
+        m_lock->raise();
+    } else if (!lock && m_lock) {
+        m_stack->removeWidget(m_lock);
+        m_lock->hide();
+        m_lock->deleteLater();
+        m_lock = nullptr;
+        m_home->setGraphicsEffect(nullptr);
+        m_stack->setCurrentWidget(m_home);
+    }
+}
+
+void MainAppWidget::handleApplicationState(Qt::ApplicationState state)
+{
+    m_lifecycle->handleState(state);
+}
+
+void MainAppWidget::onAuthFinished(bool success)
+{
+    m_referenceTime = success ? Clock::instance().nowMs() : -1;
+    // The page calls in from its own key handler: take it down after that returns.
+    QTimer::singleShot(0, this, [this, success] {
+        rebuild();
+        if (success)
+            loadQuickOpen();
+    });
+}
+
+void MainAppWidget::loadQuickOpen()
+{
+    bool on = false;
+    try {
+        on = KV::getUserBool(QStringLiteral("isQuickOpen"), false);
+    } catch (const KvTypeError& e) {
+        qWarning() << "MainApp: isQuickOpen has the wrong kind:" << e.what();
+    }
+    if (on)
+        m_quickOpenTimer.start();
+}
+
+} // namespace zv

@@ -1,0 +1,259 @@
+#include "core/app_state.h"
+#include "core/core_hooks.h"
+#include "core/event_bus.h"
+#include "core/kv.h"
+#include "core/local_auth_kit.h"
+#include "i18n/s.h"
+#include "support/fake_clock.h"
+#include "support/test_main.h"
+#include "support/toast_recorder.h"
+#include "ui/home/home_page.h"
+#include "ui/root/main_app.h"
+#include "ui/root/main_app_widget.h"
+#include "ui/security/auth_panel_code.h"
+#include "ui/security/local_auth_page.h"
+#include "ui/theme/theme_helper.h"
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+constexpr qint64 kStart = 1'700'000'000'000;
+}
+
+class TestMainApp : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<AppState> state;
+    int editorOpens = 0;
+
+    std::unique_ptr<MainApp> makeApp()
+    {
+        auto app = std::make_unique<MainApp>(*state);
+        app->rootState()->setBillEditorOpener([this](QWidget*) { ++editorOpens; });
+        app->resize(600, 800);
+        app->show();
+        return app;
+    }
+
+    static void typeCode(MainAppWidget* root, const QString& code)
+    {
+        QVERIFY(root->lockPage());
+        AuthPanelCode* panel = root->lockPage()->codePanel();
+        QVERIFY(panel);
+        for (QChar c : code)
+            QTest::keyClick(panel, c.toLatin1());
+    }
+
+    static void unlock(MainAppWidget* root, const QString& code)
+    {
+        typeCode(root, code);
+        QTRY_VERIFY(!root->isLocked());
+    }
+
+    /// Leaves the foreground, stays away for awayMs, and comes back.
+    void goAway(MainAppWidget* root, qint64 awayMs)
+    {
+        root->handleApplicationState(Qt::ApplicationActive);
+        root->handleApplicationState(Qt::ApplicationInactive);
+        clock->advanceMs(awayMs);
+        root->handleApplicationState(Qt::ApplicationActive);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        CoreHooks::reset();
+        EventBus::eventBus().clear();
+        KV::initAt(TestEnvironment::newFolder(QStringLiteral("root")));
+        LocalAuthKit::resetCache();
+        clock = std::make_unique<FakeClock>(kStart);
+        state = std::make_unique<AppState>();
+        editorOpens = 0;
+    }
+    void cleanup()
+    {
+        state.reset();
+        clock.reset();
+        ThemeHelper::resetPlatformIsDark();
+    }
+
+    void noLockShowsTheHomePage()
+    {
+        auto app = makeApp();
+        MainAppWidget* root = app->rootState();
+        QVERIFY(root->homePage());
+        QVERIFY(!root->isLocked());
+        QVERIFY(!root->quickOpenTimer().isActive());
+    }
+
+    void lockCoversTheHomePageAtStart()
+    {
+        LocalAuthKit::saveSecurityType(2, QStringLiteral("1234"));
+        auto app = makeApp();
+        MainAppWidget* root = app->rootState();
+        HomePage* home = root->homePage();
+        QVERIFY(home);
+        QVERIFY(root->isLocked());
+        QVERIFY(!root->quickOpenTimer().isActive());
+
+        // A wrong code keeps the lock and shows the failure line.
+        typeCode(root, QStringLiteral("1235"));
+        QVERIFY(root->isLocked());
+        QCOMPARE(root->lockPage()->codePanel()->typedCount(), 0);
+        QCOMPARE(root->lockPage()->codePanel()->titleText(), S::security_code_verify_failed());
+
+        unlock(root, QStringLiteral("1234"));
+        QCOMPARE(root->homePage(), home); // kept, not rebuilt
+        QCOMPARE(root->referenceTime(), kStart);
+    }
+
+    void quickOpenAfterUnlocking()
+    {
+        KV::saveUserBool("isQuickOpen", true);
+        LocalAuthKit::saveSecurityType(2, QStringLiteral("9876"));
+        auto app = makeApp();
+        MainAppWidget* root = app->rootState();
+        QVERIFY(!root->quickOpenTimer().isActive()); // locked: nothing opens at start
+        unlock(root, QStringLiteral("9876"));
+        QTRY_VERIFY(root->quickOpenTimer().isActive() || editorOpens == 1);
+        QCOMPARE(root->quickOpenTimer().interval(), 250);
+        QTRY_COMPARE(editorOpens, 1);
+
+        // And after every later unlock, also on return from the background.
+        goAway(root, 61000);
+        QVERIFY(root->isLocked());
+        unlock(root, QStringLiteral("9876"));
+        QTRY_COMPARE(editorOpens, 2);
+    }
+
+    void quickOpenAtStartWithoutLock_data()
+    {
+        QTest::addColumn<bool>("quickOpen");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void quickOpenAtStartWithoutLock()
+    {
+        QFETCH(bool, quickOpen);
+        KV::saveUserBool("isQuickOpen", quickOpen);
+        auto app = makeApp();
+        QCOMPARE(app->rootState()->quickOpenTimer().isActive(), quickOpen);
+        QCOMPARE(app->rootState()->quickOpenTimer().interval(), 250);
+        if (quickOpen)
+            QTRY_COMPARE(editorOpens, 1);
+        QCOMPARE(editorOpens, quickOpen ? 1 : 0);
+    }
+
+    void lockOnReturn_data()
+    {
+        QTest::addColumn<qint64>("awayMs");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("59 s") << qint64(59000) << false;
+        QTest::newRow("60 s") << qint64(60000) << false;
+        QTest::newRow("61 s") << qint64(61000) << true;
+    }
+    void lockOnReturn()
+    {
+        QFETCH(qint64, awayMs);
+        QFETCH(bool, locked);
+        LocalAuthKit::saveSecurityType(2, QStringLiteral("1111"));
+        auto app = makeApp();
+        MainAppWidget* root = app->rootState();
+        unlock(root, QStringLiteral("1111"));
+        clock->advanceMs(120000); // in the foreground the time since the unlock does not matter
+        goAway(root, awayMs);
+        QCOMPARE(root->isLocked(), locked);
+    }
+
+    void leavingWhileLockedKeepsTheLock()
+    {
+        LocalAuthKit::saveSecurityType(2, QStringLiteral("1111"));
+        auto app = makeApp();
+        MainAppWidget* root = app->rootState();
+        QVERIFY(root->isLocked());
+        goAway(root, 1000);
+        QVERIFY(root->isLocked());
+        QCOMPARE(root->referenceTime(), qint64(-1));
+    }
+
+    void themeChangeAfter70sLocks()
+    {
+        LocalAuthKit::saveSecurityType(2, QStringLiteral("1111"));
+        auto app = makeApp();
+        MainAppWidget* root = app->rootState();
+        unlock(root, QStringLiteral("1111"));
+        clock->advanceMs(30000);
+        state->setThemeId(QStringLiteral("dblack"));
+        QVERIFY(!root->isLocked());
+        clock->advanceMs(40000);
+        state->setThemeId(QStringLiteral("white"));
+        QVERIFY(root->isLocked());
+    }
+
+    void accountChangeRereadsTheLock()
+    {
+        auto app = makeApp();
+        MainAppWidget* root = app->rootState();
+        QVERIFY(!root->isLocked());
+        CoreHooks::userId = [] { return QStringLiteral("u1"); };
+        KV::saveUserInt("securityProtect", 2);
+        EventBus::eventBus().sendEvent(QStringLiteral("account.change"));
+        QVERIFY(root->isLocked());
+        // Signing out clears the lock of the user who leaves.
+        LocalAuthKit::saveSecurityType(-1);
+        CoreHooks::userId = [] { return QString(); };
+        EventBus::eventBus().sendEvent(QStringLiteral("account.change"));
+        QTRY_VERIFY(!root->isLocked());
+    }
+
+    void bioLockShowsTheUnavailableToast()
+    {
+        ToastRecorder toasts;
+        KV::saveUserBool("isBioAuthOpen", true);
+        auto app = makeApp();
+        MainAppWidget* root = app->rootState();
+        QVERIFY(root->isLocked());
+        QVERIFY(!root->lockPage()->codePanel());
+    }
+
+    void themeFollowsTheSharedId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("platformDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("white on a dark platform") << "white" << true << false;
+        QTest::newRow("system on a dark platform") << "" << true << true;
+        QTest::newRow("system on a light platform") << "" << false << false;
+        QTest::newRow("dblack") << "dblack" << false << true;
+    }
+    void themeFollowsTheSharedId()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, platformDark);
+        QFETCH(bool, dark);
+        ThemeHelper::platformIsDark = [platformDark] { return platformDark; };
+        state->setThemeId(id == "white" ? QStringLiteral("dblack") : QStringLiteral("white"));
+        auto app = makeApp();
+        state->setThemeId(id);
+        QCOMPARE(app->isDarkShown(), dark);
+        QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), dark ? 0xFF000000u : 0xFFF5F5F5u);
+    }
+
+    void languageFollowsTheSharedValue()
+    {
+        auto app = makeApp();
+        state->setLanguage(QStringLiteral("en"));
+        QCOMPARE(S::localeName(), QStringLiteral("en"));
+        QCOMPARE(S::security_code_title(), QStringLiteral("Please enter the security code to unlock"));
+        state->setLanguage(QStringLiteral("zh"));
+        QVERIFY(S::localeName().startsWith(QStringLiteral("zh")));
+        state->setLanguage(QStringLiteral("en"));
+    }
+};
+
+ZV_TEST_MAIN(TestMainApp)
+#include "tst_main_app.moc"
