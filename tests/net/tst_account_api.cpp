@@ -3,11 +3,12 @@
 #include "model/login_record.h"
 #include "model/user.h"
 #include "net/api/account_api.h"
-#include "net/api/client_api.h"
 #include "net/api/common_api.h"
 #include "net/api/password_channel.h"
 #include "net/api/social_sign_in_kit.h"
 #include "net/api/user_api.h"
+#include "net/client_api.h"
+#include "net/login_data.h"
 #include "support/api_case.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_account_service.h"
@@ -55,7 +56,6 @@ QList<ApiCase> cases()
 {
     const AccountAPI account;
     const UserAPI user;
-    const ClientAPI client;
     const CommonAPI common;
     const auto noData = [](const APIResult& r) { QVERIFY(!r.data.isValid()); };
     const auto isAnn = [](const APIResult& r) {
@@ -63,6 +63,28 @@ QList<ApiCase> cases()
     };
     const AppleIdCredential apple{"apple-user", "fake-code", "fake-identity", std::nullopt};
     QList<ApiCase> out;
+    out << ApiCase{"account/login",
+                   [=] { return account.login("ann@example.com", "123456"); },
+                   "account/login",
+                   Fields{{"v", "ann@example.com"}, {"pwd", "e10adc3949ba59abbe56e057f20f883e"}},
+                   QJsonObject{{"user", userJson()}, {"token", "tok-new"}, {"is_new", 0}},
+                   [](const APIResult& r) {
+                       const auto login = r.dataAs<LoginData>();
+                       QCOMPARE(login.user->id, QString("42"));
+                       QCOMPARE(login.token, std::optional<QString>("tok-new"));
+                       QCOMPARE(r.json->value("is_new").toInt(), 0);
+                   }};
+    out << ApiCase{
+        "account/register",
+        [=] {
+            return account.registerAccount(RegisterForm{"Ann", 1, PasswordDigest::of("123456"), "1357",
+                                                        "ann@example.com", std::nullopt});
+        },
+        "account/register",
+        Fields{{"v", "{\"account\":\"ann@example.com\",\"avatar\":null,\"code\":\"1357\","
+                     "\"gender\":\"1\",\"name\":\"Ann\",\"pwd\":\"e10adc3949ba59abbe56e057f20f883e\"}"}},
+        QJsonObject{{"user", userJson()}, {"token", "tok-new"}},
+        [](const APIResult& r) { QCOMPARE(r.dataAs<LoginData>().token, std::optional<QString>("tok-new")); }};
     out << ApiCase{"account/logout",
                    [=] { return account.logout(kUser); },
                    "account/logout",
@@ -150,7 +172,7 @@ QList<ApiCase> cases()
         {},
         noData};
     out << ApiCase{"client/init new install",
-                   [=] { return client.init(kUser, -1, true); },
+                   [=] { return ClientAPI::init(kUser, -1, true); },
                    "client/init",
                    Fields{{"uid", kUser}, {"v", "-1"}, {"newinstall", "1"}},
                    QJsonObject{{"configs", QJsonObject{{"version", 9}}}},
@@ -159,13 +181,13 @@ QList<ApiCase> cases()
                        QCOMPARE(r.json->value("configs").toObject().value("version").toInt(), 9);
                    }};
     out << ApiCase{"client/init",
-                   [=] { return client.init(kUser, 8, false); },
+                   [=] { return ClientAPI::init(kUser, 8, false); },
                    "client/init",
                    Fields{{"uid", kUser}, {"v", "8"}},
                    {},
                    noData};
     out << ApiCase{"client/log",
-                   [=] { return client.uploadLog("log-1", "boom"); },
+                   [=] { return ClientAPI::uploadLog("log-1", "boom"); },
                    "client/log",
                    Fields{{"did", "log-1"}, {"v", "boom"}, {"uid", kUser}},
                    QJsonObject{{"enable", 0}},
@@ -236,6 +258,73 @@ private Q_SLOTS:
         QVERIFY(m_fixture->toasts.texts().at(0).startsWith(S::network_error_common()));
     }
 
+    void loginNeedsUserAndToken_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::newRow("no token") << QJsonObject{{"user", userJson()}};
+        QTest::newRow("no user") << QJsonObject{{"token", "t"}};
+        QTest::newRow("user without id")
+            << QJsonObject{{"user", QJsonObject{{"name", "Ann"}}}, {"token", "t"}};
+        QTest::newRow("no data at all") << QJsonObject();
+    }
+    void loginNeedsUserAndToken()
+    {
+        QFETCH(QJsonObject, data);
+        m_fixture->signOut();
+        m_fixture->server.setReply("account", "login", ServerReply::ok(data));
+        const APIResult result = QCoro::waitFor(AccountAPI().login("ann@example.com", "123456"));
+        QCOMPARE(result.ec, std::optional<int>(-1));
+        QVERIFY(!result.data.isValid());
+        QCOMPARE(m_fixture->toasts.texts().size(), 1);
+        QVERIFY(m_fixture->toasts.texts().at(0).startsWith(S::network_error_common()));
+    }
+
+    void signInAndRegisterAgainstServer()
+    {
+        FakeAccountService service(m_fixture->server);
+        service.addAccount("ann@example.com", "123456");
+        m_fixture->signOut();
+        const AccountAPI api;
+        QCOMPARE(QCoro::waitFor(api.login("ann@example.com", "654321")).ec,
+                 std::optional<int>(FakeAccountService::kWrongPassword));
+        const APIResult in = QCoro::waitFor(api.login("ann@example.com", "123456"));
+        QCOMPARE(in.ec, std::optional<int>(200));
+        QCOMPARE(in.dataAs<LoginData>().token, std::optional<QString>(service.lastToken()));
+
+        // Registration needs the code the server sent for registering that account.
+        RegisterForm form{"Bo",        2, PasswordDigest::of("pass1"), service.nextCode, "bo@example.com",
+                          std::nullopt};
+        QCOMPARE(QCoro::waitFor(api.registerAccount(form)).ec,
+                 std::optional<int>(FakeAccountService::kWrongCode));
+        QCOMPARE(QCoro::waitFor(api.getVerifyCode("bo@example.com", AccountAPI::kCodeRegister)).ec,
+                 std::optional<int>(200));
+        form.code = "999999";
+        QCOMPARE(QCoro::waitFor(api.registerAccount(form)).ec,
+                 std::optional<int>(FakeAccountService::kWrongCode));
+        QCOMPARE(QCoro::waitFor(api.getVerifyCode("bo@example.com", AccountAPI::kCodeRegister)).ec,
+                 std::optional<int>(200));
+        form.code = service.nextCode;
+        const APIResult registered = QCoro::waitFor(api.registerAccount(form));
+        QCOMPARE(registered.ec, std::optional<int>(200));
+        QCOMPARE(registered.dataAs<LoginData>().user->email, std::optional<QString>("bo@example.com"));
+        QCOMPARE(QCoro::waitFor(api.login("bo@example.com", "pass1")).ec, std::optional<int>(200));
+    }
+
+    void loginErrorCallbackSeesRefusalFirst()
+    {
+        m_fixture->signOut();
+        m_fixture->server.setReply("account", "login", ServerReply::error(4001, "wrong password"));
+        std::optional<int> seen;
+        const APIResult result = QCoro::waitFor(AccountAPI().login(
+            "ann@example.com", "x", [&seen](std::optional<int> code, const std::optional<QString>&) {
+                seen = code;
+                return true;
+            }));
+        QCOMPARE(result.ec, std::optional<int>(4001));
+        QCOMPARE(seen, std::optional<int>(4001));
+        QCOMPARE(m_fixture->toasts.texts(), QStringList());
+    }
+
     void bindAppleErrorCallback()
     {
         m_fixture->server.setReply("account", "bindapple", ServerReply::nested(40006, "bound elsewhere"));
@@ -300,7 +389,7 @@ private Q_SLOTS:
         if (!signedIn)
             m_fixture->signOut();
         m_fixture->server.setReply("client", "log", ServerReply::ok());
-        QCOMPARE(QCoro::waitFor(ClientAPI().uploadLog("log-9", text)).ec, std::optional<int>(200));
+        QCOMPARE(QCoro::waitFor(ClientAPI::uploadLog("log-9", text)).ec, std::optional<int>(200));
         QCOMPARE(callFields(m_fixture->server.lastRequest().fields), expected);
     }
 

@@ -4,6 +4,8 @@
 #include "net/api/password_channel.h"
 #include "net/api/required_record.h"
 #include "net/common_request.h"
+#include "net/login_data.h"
+#include "net/login_data_parser.h"
 #include "net/parser/empty_parser.h"
 #include "net/parser/login_record_list_parser.h"
 #include "net/parser/string_value_parser.h"
@@ -23,7 +25,31 @@ CommonRequest request(const QString& action, std::shared_ptr<AbsParser> parser)
     return r;
 }
 
+// The sign-in stores both the user and the token; a reply short of either
+// must not sign anyone in.
+bool hasLogin(const QVariant& data)
+{
+    const LoginData login = data.value<LoginData>();
+    return data.isValid() && login.user && login.token;
+}
+
 } // namespace
+
+QCoro::Task<APIResult> AccountAPI::login(const QString& account, const QString& password,
+                                         AbsRequest::ErrorCallback onError) const
+{
+    CommonRequest r = request(QStringLiteral("login"), std::make_shared<LoginDataParser>());
+    r.value(account).param(QStringLiteral("pwd"), PasswordDigest::of(password).hex());
+    r.onRequestError = std::move(onError);
+    return PasswordChannel::post(std::move(r), QStringLiteral("user or token"), hasLogin);
+}
+
+QCoro::Task<APIResult> AccountAPI::registerAccount(const RegisterForm& form) const
+{
+    CommonRequest r = request(QStringLiteral("register"), std::make_shared<LoginDataParser>());
+    r.value(jsonText(form.toJson()));
+    return PasswordChannel::post(std::move(r), QStringLiteral("user or token"), hasLogin);
+}
 
 QCoro::Task<APIResult> AccountAPI::logout(const QString& userId) const
 {

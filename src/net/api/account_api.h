@@ -29,6 +29,14 @@ public:
     static constexpr int kCodeFindPassword = 2;
     static constexpr int kCodeBind = 3;
 
+    /// `account/login`: "v" the account, "pwd" the password's digest. The
+    /// error callback sees refusals first. Data: LoginData; a success
+    /// without a user or a token fails (code -1).
+    QCoro::Task<APIResult> login(const QString& account, const QString& password,
+                                 AbsRequest::ErrorCallback onError = {}) const;
+    /// `account/register`: "v" the form's JSON text. Data: LoginData,
+    /// which must hold a user and a token like that of `login`.
+    QCoro::Task<APIResult> registerAccount(const RegisterForm& form) const;
     /// `account/logout`. No data.
     QCoro::Task<APIResult> logout(const QString& userId) const;
     /// `account/getverifycode`: "v" the account, "t" the kind. Data: the

@@ -39,12 +39,14 @@ APIResult PasswordChannel::refuse()
     return APIResult::localFailure();
 }
 
-QCoro::Task<APIResult> PasswordChannel::post(CommonRequest request, QString requiredWhat)
+QCoro::Task<APIResult> PasswordChannel::post(CommonRequest request, QString requiredWhat,
+                                             RequiredRecord::Presence present)
 {
     if (!currentIsSecure())
         co_return refuse();
     APIResult result = co_await request.post();
-    co_return requiredWhat.isEmpty() ? result : RequiredRecord::require(std::move(result), requiredWhat);
+    co_return requiredWhat.isEmpty() ? result
+                                     : RequiredRecord::require(std::move(result), requiredWhat, present);
 }
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/api/required_record.h"
 #include "net/api_result.h"
 #include "net/common_request.h"
 
@@ -28,7 +29,8 @@ public:
     /// or refuses it without sending when the address is not secure. With
     /// `requiredWhat` set, a successful reply whose parser gave nothing fails
     /// as `RequiredRecord` says.
-    static QCoro::Task<APIResult> post(CommonRequest request, QString requiredWhat = QString());
+    static QCoro::Task<APIResult> post(CommonRequest request, QString requiredWhat = QString(),
+                                       RequiredRecord::Presence present = {});
 };
 
 } // namespace zv

@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include <QString>
 
 namespace zv {
@@ -19,9 +21,13 @@ public:
     /// The result unchanged, unless it is a success whose parser gave
     /// nothing: then the common network error toast naming what was
     /// missing, and a local failure (code -1) that the caller ignores.
-    static APIResult require(APIResult result, const QString& what);
+    /// Whether a parser's result holds what the caller needs; by default,
+    /// that there is a result at all.
+    using Presence = std::function<bool(const QVariant& data)>;
+
+    static APIResult require(APIResult result, const QString& what, const Presence& present = {});
     /// Posts the request (default time-out) and applies `require` to its result.
-    static QCoro::Task<APIResult> post(CommonRequest request, QString what);
+    static QCoro::Task<APIResult> post(CommonRequest request, QString what, Presence present = {});
 };
 
 } // namespace zv
