@@ -7,6 +7,16 @@
 
 namespace zv {
 
+QCoro::Task<APIResult> ClientAPI::init(QString userId, qint64 configVersion, bool newInstall)
+{
+    CommonRequest request;
+    request.path(QStringLiteral("client"), QStringLiteral("init"))
+        .userId(userId)
+        .value(configVersion)
+        .param(QStringLiteral("newinstall"), newInstall ? std::optional<int>(1) : std::nullopt);
+    co_return co_await request.post();
+}
+
 QCoro::Task<APIResult> ClientAPI::uploadLog(QString logId, QString text)
 {
     const QString uid = CoreHooks::userId ? CoreHooks::userId() : QString();
