@@ -8,6 +8,8 @@
 
 #include "core/kv.h"
 #include "db/bill_dao.h"
+#include "model/billlist/home_page_data_list.h"
+#include "model/filter/date_filter.h"
 #include "model/sync_data_set.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QHash>
 
@@ -61,6 +64,99 @@ void finish(benchmark::State& state, const std::string& family, qint64 bills, do
         state.counters["vs_raw"] = mean / g_rawMean[k];
     }
     state.counters["rss_MiB"] = BenchBook::residentMiB();
+}
+
+
+// 1. One month's bills of the current book and the grouped home list built
+// from them. Until the month query lands, the rows are read with the
+// conditions and order it uses (book, time range, not deleted; newest first)
+// and turned into bills by the same routine.
+
+constexpr const char* kMonthSql =
+    "SELECT * FROM user_bill WHERE bookid=? AND time>=? AND time<=? AND status!=? "
+    "ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
+
+QVariantList monthArgs()
+{
+    const QDate first(2026, 11, 1);
+    const qint64 start = QDateTime(first, QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 end = QDateTime(first.addMonths(1), QTime(0, 0)).toSecsSinceEpoch() - 1;
+    return {BookGenerator::kDailyBook, start, end, Bill::kStatusDeleted};
+}
+
+DbResult<QList<Bill>> listMonth()
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = BillDao::billOrderCols();
+    const BillDao dao;
+    const DbResult<QList<QVariantMap>> rows = dao.listAllRaw(
+        {QStringLiteral("bookid=?"), QStringLiteral("time>=?"), QStringLiteral("time<=?"), QStringLiteral("status!=?")},
+        monthArgs(), options);
+    if (!rows)
+        return DbError{rows.error()};
+    return dao._listFromDB(rows.value(), true);
+}
+
+void monthRaw(benchmark::State& state, BenchBook* book)
+{
+    RawSqlite raw(book->path());
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const double t = timed([&] { rows = raw.readAll(kMonthSql, monthArgs()); });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["bills"] = rows;
+    finish(state, "month_list", book->bills(), total, true);
+}
+
+void monthZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    double total = 0;
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const double t = timed([&] {
+            const DbResult<QList<Bill>> bills = listMonth();
+            if (!bills) {
+                state.SkipWithError(qPrintable(bills.error()));
+                return;
+            }
+            count = bills.value().size();
+            benchmark::DoNotOptimize(count);
+        });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["bills"] = static_cast<double>(count);
+    finish(state, "month_list", book->bills(), total, false);
+}
+
+void homeListZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    const DateFilter filter = DateFilter::create(2026, 11);
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const double t = timed([&] {
+            const DbResult<QList<Bill>> bills = listMonth();
+            if (!bills) {
+                state.SkipWithError(qPrintable(bills.error()));
+                return;
+            }
+            HomePageDataList home(filter);
+            home.refresh(bills.value(), filter);
+            rows = home.size();
+        });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["rows"] = rows;
+    // The floor of the grouped list is the same month's rows.
+    finish(state, "month_list", book->bills(), total, false);
 }
 
 // 5. Opening the database and reading the current book at start-up.
@@ -239,6 +335,9 @@ int main(int argc, char** argv)
             return 1;
         BenchBook* b = book.get();
         books.push_back(std::move(book));
+        add("month_list/raw", b, monthRaw);
+        add("month_list/zv", b, monthZv);
+        add("home_list/zv", b, homeListZv);
         add("open_current_book/raw", b, openRaw);
         add("open_current_book/zv", b, openZv);
         add("push_round/raw", b, pushRaw);
