@@ -1,0 +1,119 @@
+#include "bench_book.h"
+
+#include "book_generator.h"
+#include "core/kv.h"
+#include "model/user.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <malloc.h>
+
+#include <cstdio>
+
+namespace zv::bench {
+
+namespace {
+
+/// Bumped whenever the generator changes what it writes, so stale caches are not reused.
+constexpr int kGeneratorVersion = 1;
+
+QString dataDir()
+{
+    return QString::fromUtf8(ZV_BENCH_DATA_DIR);
+}
+
+double statusMiB(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+double BenchBook::residentMiB()
+{
+    return statusMiB("VmRSS");
+}
+
+double BenchBook::peakResidentMiB()
+{
+    return statusMiB("VmHWM");
+}
+
+QString BenchBook::cachedFile(qint64 bills, quint64 seed)
+{
+    const QString name = QStringLiteral("book-v%1-%2-seed%3.db").arg(kGeneratorVersion).arg(bills).arg(seed);
+    const QString path = dataDir() + QStringLiteral("/") + name;
+    if (QFile::exists(path))
+        return path;
+
+    // Generated in a folder of its own and moved in place only when complete.
+    const QString work = dataDir() + QStringLiteral("/generating-") + name;
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    std::fprintf(stderr, "generating %lld bills (seed %llu) into %s ...\n", static_cast<long long>(bills),
+                 static_cast<unsigned long long>(seed), qPrintable(path));
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    {
+        DBProvider provider(work, work);
+        DBProvider::setInstance(&provider);
+        error = BookGenerator(bills, seed).generate();
+        DBProvider::setInstance(nullptr);
+    }
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+        return QString();
+    }
+    if (!QFile::rename(work + QStringLiteral("/") + QString::fromLatin1(DBProvider::kFileName), path)) {
+        std::fprintf(stderr, "cannot move the generated book to %s\n", qPrintable(path));
+        return QString();
+    }
+    QDir(work).removeRecursively();
+    malloc_trim(0);
+    std::fprintf(stderr, "generated in %.1f s\n", timer.elapsed() / 1000.0);
+    return path;
+}
+
+std::unique_ptr<BenchBook> BenchBook::open(qint64 bills)
+{
+    const QString cached = cachedFile(bills);
+    if (cached.isEmpty())
+        return nullptr;
+    std::unique_ptr<BenchBook> book(new BenchBook);
+    book->m_bills = bills;
+    book->m_folder = dataDir() + QStringLiteral("/run-%1").arg(bills);
+    QDir(book->m_folder).removeRecursively();
+    QDir().mkpath(book->m_folder);
+    if (!QFile::copy(cached, book->path())) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(cached));
+        return nullptr;
+    }
+    book->m_provider = std::make_unique<DBProvider>(book->m_folder, book->m_folder);
+    return book;
+}
+
+void BenchBook::install()
+{
+    DBProvider::setInstance(m_provider.get());
+    AccountManager& account = AccountManager::instance();
+    if (!account.isLogin())
+        account.onPreLogin(User(QString::fromLatin1(BookGenerator::kUserId)), QStringLiteral("bench-token"));
+    KV::saveUserInt(QLatin1String(BookManager::kCurrentBookKey), BookGenerator::kDailyBook);
+}
+
+} // namespace zv::bench

@@ -1,0 +1,351 @@
+// Benchmarks of the local database on a large generated book. Each project
+// benchmark runs right after the same SQL through the raw sqlite3 C API on
+// the same file and reports its time as a multiple of that floor (vs_raw).
+
+#include "bench_book.h"
+#include "book_generator.h"
+#include "raw_sqlite.h"
+
+#include "core/kv.h"
+#include "db/bill_dao.h"
+#include "model/billlist/home_page_data_list.h"
+#include "model/filter/date_filter.h"
+#include "model/sync_data_set.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QHash>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace zv;
+using namespace zv::bench;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Mean seconds per iteration of each raw run, by benchmark family and size.
+std::map<std::string, double> g_rawMean;
+
+std::string key(const std::string& family, qint64 bills)
+{
+    return family + "/" + std::to_string(bills);
+}
+
+/// Times one iteration of fn for manual timing.
+template <typename Fn> double timed(Fn&& fn)
+{
+    const auto start = Clock::now();
+    fn();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// Records the raw floor's mean, or reports the project's ratio to it.
+void finish(benchmark::State& state, const std::string& family, qint64 bills, double total, bool raw)
+{
+    if (state.iterations() == 0)
+        return;
+    const double mean = total / static_cast<double>(state.iterations());
+    const std::string k = key(family, bills);
+    if (raw) {
+        g_rawMean[k] = mean;
+    } else if (g_rawMean.count(k) && g_rawMean[k] > 0) {
+        state.counters["vs_raw"] = mean / g_rawMean[k];
+    }
+    state.counters["rss_MiB"] = BenchBook::residentMiB();
+}
+
+
+// 1. One month's bills of the current book and the grouped home list built
+// from them. Until the month query lands, the rows are read with the
+// conditions and order it uses (book, time range, not deleted; newest first)
+// and turned into bills by the same routine.
+
+constexpr const char* kMonthSql =
+    "SELECT * FROM user_bill WHERE bookid=? AND time>=? AND time<=? AND status!=? "
+    "ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
+
+QVariantList monthArgs()
+{
+    const QDate first(2026, 11, 1);
+    const qint64 start = QDateTime(first, QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 end = QDateTime(first.addMonths(1), QTime(0, 0)).toSecsSinceEpoch() - 1;
+    return {BookGenerator::kDailyBook, start, end, Bill::kStatusDeleted};
+}
+
+DbResult<QList<Bill>> listMonth()
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = BillDao::billOrderCols();
+    const BillDao dao;
+    const DbResult<QList<QVariantMap>> rows = dao.listAllRaw(
+        {QStringLiteral("bookid=?"), QStringLiteral("time>=?"), QStringLiteral("time<=?"), QStringLiteral("status!=?")},
+        monthArgs(), options);
+    if (!rows)
+        return DbError{rows.error()};
+    return dao._listFromDB(rows.value(), true);
+}
+
+void monthRaw(benchmark::State& state, BenchBook* book)
+{
+    RawSqlite raw(book->path());
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const double t = timed([&] { rows = raw.readAll(kMonthSql, monthArgs()); });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["bills"] = rows;
+    finish(state, "month_list", book->bills(), total, true);
+}
+
+void monthZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    double total = 0;
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const double t = timed([&] {
+            const DbResult<QList<Bill>> bills = listMonth();
+            if (!bills) {
+                state.SkipWithError(qPrintable(bills.error()));
+                return;
+            }
+            count = bills.value().size();
+            benchmark::DoNotOptimize(count);
+        });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["bills"] = static_cast<double>(count);
+    finish(state, "month_list", book->bills(), total, false);
+}
+
+void homeListZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    const DateFilter filter = DateFilter::create(2026, 11);
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const double t = timed([&] {
+            const DbResult<QList<Bill>> bills = listMonth();
+            if (!bills) {
+                state.SkipWithError(qPrintable(bills.error()));
+                return;
+            }
+            HomePageDataList home(filter);
+            home.refresh(bills.value(), filter);
+            rows = home.size();
+        });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["rows"] = rows;
+    // The floor of the grouped list is the same month's rows.
+    finish(state, "month_list", book->bills(), total, false);
+}
+
+// 5. Opening the database and reading the current book at start-up.
+
+constexpr const char* kFindBookSql =
+    "SELECT * FROM user_book2 WHERE bookid = ? AND (userid = ? OR memberid = ?) LIMIT ?";
+
+void openRaw(benchmark::State& state, BenchBook* book)
+{
+    const QByteArray path = book->path().toUtf8();
+    const QString user = QString::fromLatin1(BookGenerator::kUserId);
+    double total = 0;
+    for (auto _ : state) {
+        const double t = timed([&] {
+            RawSqlite raw(book->path());
+            raw.readAll("PRAGMA user_version", {});
+            const int rows = raw.readAll(kFindBookSql, {BookGenerator::kDailyBook, user, user, 1});
+            if (rows != 1)
+                state.SkipWithError("the current book was not found");
+        });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    finish(state, "open_current_book", book->bills(), total, true);
+}
+
+void openZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    double total = 0;
+    for (auto _ : state) {
+        const double t = timed([&] {
+            DBProvider provider(book->folder(), book->folder());
+            DBProvider::setInstance(&provider);
+            BookManager::instance().init();
+            if (BookManager::instance().getCurrentBookId() != BookGenerator::kDailyBook)
+                state.SkipWithError("the current book was not read");
+            DBProvider::setInstance(&book->provider());
+        });
+        state.SetIterationTime(t);
+        total += t;
+    }
+    finish(state, "open_current_book", book->bills(), total, false);
+}
+
+// 6. A push round: 200 bills read from the queue and written back as synchronised.
+
+constexpr int kPushLimit = 200;
+constexpr const char* kUnsyncSql =
+    "SELECT * FROM user_bill WHERE (userid=? or userid='' ) AND (status=? OR status=?) AND type!=? "
+    "ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC LIMIT ?";
+constexpr const char* kMarkSyncedSql =
+    "UPDATE user_bill SET status = ? WHERE id = ? AND status = ? AND updatetime = ?";
+
+/// Puts the pushed bills back in the queue, outside the timed part.
+void requeue(const RawSqlite& raw, const QList<qint64>& ids)
+{
+    raw.exec("BEGIN");
+    sqlite3_stmt* stmt = raw.prepare("UPDATE user_bill SET status = 2 WHERE id = ?");
+    for (qint64 id : ids) {
+        sqlite3_bind_int64(stmt, 1, id);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    raw.exec("COMMIT");
+}
+
+void pushRaw(benchmark::State& state, BenchBook* book)
+{
+    RawSqlite raw(book->path());
+    const QString user = QString::fromLatin1(BookGenerator::kUserId);
+    double total = 0;
+    for (auto _ : state) {
+        QList<qint64> ids;
+        const double t = timed([&] {
+            sqlite3_stmt* select = raw.prepare(kUnsyncSql);
+            RawSqlite::bind(select, {user, Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack, kPushLimit});
+            QList<qint64> updatetimes;
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(select); ++c)
+                    (void)sqlite3_column_text(select, c);
+                ids << sqlite3_column_int64(select, 0);
+                updatetimes << sqlite3_column_int64(select, 9);
+            }
+            sqlite3_finalize(select);
+            raw.exec("BEGIN");
+            sqlite3_stmt* update = raw.prepare(kMarkSyncedSql);
+            for (int i = 0; i < ids.size(); ++i) {
+                RawSqlite::bind(update, {Bill::kStatusSynced, ids[i], Bill::kStatusChanged, updatetimes[i]});
+                sqlite3_step(update);
+                sqlite3_reset(update);
+            }
+            sqlite3_finalize(update);
+            raw.exec("COMMIT");
+        });
+        if (ids.size() != kPushLimit)
+            state.SkipWithError("the queue holds fewer bills than a push round");
+        state.SetIterationTime(t);
+        total += t;
+        requeue(raw, ids);
+    }
+    finish(state, "push_round", book->bills(), total, true);
+}
+
+void pushZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    RawSqlite raw(book->path());
+    const QString user = QString::fromLatin1(BookGenerator::kUserId);
+    double total = 0;
+    for (auto _ : state) {
+        QList<qint64> ids;
+        bool ok = true;
+        const double t = timed([&] {
+            const DbResult<QList<Bill>> pushed = BillDao().listUnSync(user, kPushLimit);
+            if (!pushed) {
+                ok = false;
+                return;
+            }
+            for (const Bill& b : pushed.value())
+                ids << b.id;
+            SyncDataSet reply;
+            reply.update_ids = ids;
+            ok = BillDao().saveSyncResultV1(reply, pushed.value()).ok();
+        });
+        if (!ok || ids.size() != kPushLimit)
+            state.SkipWithError("the push round failed");
+        state.SetIterationTime(t);
+        total += t;
+        requeue(raw, ids);
+    }
+    finish(state, "push_round", book->bills(), total, false);
+}
+
+QList<qint64> sizesFromEnvironment()
+{
+    QList<qint64> sizes;
+    const QByteArray env = qgetenv("ZV_BENCH_SIZES");
+    for (const QByteArray& s : (env.isEmpty() ? QByteArray("100000,1000000") : env).split(',')) {
+        bool ok = false;
+        const qint64 n = s.trimmed().toLongLong(&ok);
+        if (ok && n > 0)
+            sizes << n;
+    }
+    return sizes;
+}
+
+template <typename Fn> void add(const std::string& name, BenchBook* book, Fn fn)
+{
+    benchmark::RegisterBenchmark((name + "/" + std::to_string(book->bills())).c_str(), fn, book)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The same local calendar on every machine, so months and days fall alike.
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    benchmark::Initialize(&argc, argv);
+    QCoreApplication app(argc, argv);
+
+    const QString settings = QString::fromUtf8(ZV_BENCH_DATA_DIR) + QStringLiteral("/settings");
+    QDir(settings).removeRecursively();
+    KV::initAt(settings);
+    AccountManager::installHooks();
+
+    std::vector<std::unique_ptr<BenchBook>> books;
+    for (qint64 size : sizesFromEnvironment()) {
+        std::unique_ptr<BenchBook> book = BenchBook::open(size);
+        if (!book)
+            return 1;
+        BenchBook* b = book.get();
+        books.push_back(std::move(book));
+        add("month_list/raw", b, monthRaw);
+        add("month_list/zv", b, monthZv);
+        add("home_list/zv", b, homeListZv);
+        add("open_current_book/raw", b, openRaw);
+        add("open_current_book/zv", b, openZv);
+        add("push_round/raw", b, pushRaw);
+        add("push_round/zv", b, pushZv);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DBProvider::setInstance(nullptr);
+    books.clear();
+    return 0;
+}
