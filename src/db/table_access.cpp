@@ -54,12 +54,19 @@ DbResult<void> TableAccess::exec(QSqlQuery& query, const QString& sql, const QVa
 QList<QVariantMap> TableAccess::readRows(QSqlQuery& query)
 {
     QList<QVariantMap> rows;
+    // The columns are the same for every row: building the record per row
+    // costs a field object per column and dominates long lists.
+    QStringList names;
     while (query.next()) {
-        const QSqlRecord rec = query.record();
+        if (names.isEmpty()) {
+            const QSqlRecord rec = query.record();
+            for (int i = 0; i < rec.count(); ++i)
+                names << rec.fieldName(i);
+        }
         QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i) {
+        for (int i = 0; i < names.size(); ++i) {
             const QVariant v = query.value(i);
-            row.insert(rec.fieldName(i), v.isNull() ? QVariant::fromValue(nullptr) : v);
+            row.insert(names.at(i), v.isNull() ? QVariant::fromValue(nullptr) : v);
         }
         rows << row;
     }
