@@ -9,6 +9,7 @@
 #include "core/kv.h"
 #include "core/kv_type_error.h"
 #include "core/zv_money_formatter.h"
+#include "db/user_log_dao.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
@@ -59,6 +60,7 @@ void AppStartup::init()
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw std::runtime_error("the SQLite driver of Qt is not installed");
     ProxyHttpOverrides::install();
+    UserLogDao::installLocationLog();
 }
 
 MainWindow* AppStartup::window()
