@@ -8,6 +8,7 @@
 #include "core/kv.h"
 #include "core/kv_type_error.h"
 #include "core/zv_money_formatter.h"
+#include "db/user_log_dao.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/proxy/proxy_http_overrides.h"
@@ -62,6 +63,7 @@ void AppStartup::init()
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw std::runtime_error("the SQLite driver of Qt is not installed");
     ProxyHttpOverrides::install();
+    UserLogDao::installLocationLog();
 }
 
 MainWindow* AppStartup::window()

@@ -31,4 +31,22 @@ DbResult<QList<Book>> BookDao::listByUser(const QString& userId) const
     return listAll({QStringLiteral("(userid = ? OR memberid = ?)")}, {uid, uid}, options);
 }
 
+DbResult<int> BookDao::totalCount(const QString& userId, int visible) const
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.columns = {QStringLiteral("bookid")};
+    const QVariant uid = userArg(userId);
+    QStringList wheres{QStringLiteral("(userid=? OR memberid=?)")};
+    QVariantList args{uid, uid};
+    if (visible != -1) {
+        wheres << QStringLiteral("visible=?");
+        args << visible;
+    }
+    const DbResult<QList<QVariantMap>> rows = listAllRaw(wheres, args, options);
+    if (!rows)
+        return DbError{rows.error()};
+    return static_cast<int>(rows.value().size());
+}
+
 } // namespace zv

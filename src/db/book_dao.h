@@ -19,6 +19,9 @@ public:
     /// The user's books (owner or member), hidden ones included, ordered by
     /// sort and then book id.
     DbResult<QList<Book>> listByUser(const QString& userId) const;
+    /// The number of books the user owns or is a member of; only those with
+    /// that `visible` value unless it is -1.
+    DbResult<int> totalCount(const QString& userId, int visible) const;
 };
 
 } // namespace zv
