@@ -301,8 +301,7 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
         return tx.begun();
 
     QSqlQuery q(db.value());
-    const QString markSynced =
-        QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ? AND status = ? AND updatetime = ?");
+    const QString markSynced = QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ?");
     for (const QList<qint64>* ids : {&newIds, &updateIds}) {
         for (qint64 id : *ids) {
             const Bill* sent = pushedById.value(id);
@@ -310,12 +309,19 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
                 qCWarning(lcDb) << "push reply confirms bill" << id << "that was not pushed as changed";
                 continue;
             }
-            const DbResult<void> ran =
-                exec(q, markSynced, {Bill::kStatusSynced, id, Bill::kStatusChanged, sent->updatetime});
+            // The update time has whole seconds only, so an edit made in the
+            // second the push read the bill would keep it; the row's whole
+            // content, read the same way the push read it, tells instead.
+            const DbResult<std::optional<Bill>> current = BaseDao::findById(QVariant(id));
+            if (!current)
+                return DbError{current.error()};
+            if (!current.value() || current.value()->toDbJson() != sent->toDbJson()) {
+                qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
+                continue;
+            }
+            const DbResult<void> ran = exec(q, markSynced, {Bill::kStatusSynced, id});
             if (!ran)
                 return ran;
-            if (q.numRowsAffected() == 0)
-                qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
         }
     }
     for (qint64 id : confIds) {

@@ -65,8 +65,8 @@ public:
                                   const std::optional<QList<Category>>& categories) const;
     /// Writes back a push reply, in one transaction. `pushed` are the bills as
     /// they were read for the push: a bill is marked synchronised only while
-    /// its row still has the status and update time it was pushed with, so a
-    /// bill edited or deleted while the push was in flight stays queued. A
+    /// its row still holds exactly what was pushed, so a bill edited or
+    /// deleted while the push was in flight stays queued. A
     /// conflicting bill moves to a fresh id (keeping status 2) and takes the
     /// references of its refund bills, reimbursement records and source bill
     /// with it. Nothing happens without a reply.

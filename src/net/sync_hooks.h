@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -16,6 +17,9 @@ public:
     static std::function<void()> interrupt;
     /// Forgets the book's last-pull time (the book was deleted or left).
     static std::function<void(qint64 bookId)> deleteBook;
+    /// Hands a failure of the bill push (reading the waiting bills) to the
+    /// crash collector, without waiting; until filled it goes to the debug log.
+    static std::function<void(const QString& text)> reportPushFailure;
 
     /// Restores the built-in defaults (used by tests).
     static void reset();

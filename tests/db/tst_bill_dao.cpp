@@ -128,10 +128,16 @@ void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
 {
     BillDao dao;
     QVERIFY(dao.saveAll({bill(1, "u1", 2, 100), bill(2, "u1", 2, 100), bill(3, "u1", 2, 100),
-                         bill(4, "u1", 2, 100)})
+                         bill(4, "u1", 2, 100), bill(5, "u1", 2, 100)})
                 .ok());
     const QList<Bill> pushed = dao.listUnSync(QStringLiteral("u1"), 200).value();
-    QCOMPARE(pushed.size(), 4);
+    QCOMPARE(pushed.size(), 5);
+
+    // Edited in the same second the push read it: status and update time
+    // are unchanged, only the content tells.
+    Bill sameSecond = stored(5);
+    sameSecond.remark = QStringLiteral("typed while pushing");
+    QVERIFY(dao.insertOrReplace(sameSecond).ok());
 
     // While the push is in flight: bill 2 is edited, bill 3 deleted.
     Bill edited = stored(2);
@@ -145,14 +151,16 @@ void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
 
     SyncDataSet reply;
     reply.new_ids = QList<qint64>{1, 2};
-    reply.update_ids = QList<qint64>{3, 4, 404};
+    reply.update_ids = QList<qint64>{3, 4, 5, 404};
     QVERIFY(dao.saveSyncResultV1(reply, pushed).ok());
     QCOMPARE(stored(1).status, Bill::kStatusSynced);
     QCOMPARE(stored(2).status, Bill::kStatusChanged);
     QCOMPARE(stored(2).money, 99.0);
     QCOMPARE(stored(3).status, Bill::kStatusDeleted);
     QCOMPARE(stored(4).status, Bill::kStatusSynced);
-    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 200).value()), (QList<qint64>{3, 2}));
+    QCOMPARE(stored(5).status, Bill::kStatusChanged);
+    QCOMPARE(stored(5).remark, std::optional<QString>(QStringLiteral("typed while pushing")));
+    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 200).value()), (QList<qint64>{5, 3, 2}));
 }
 
 void TestBillDao::conflictMovesTheBillWithItsReferences()

@@ -1,0 +1,83 @@
+#include "net/sync/data_sync_push_impl.h"
+
+#include "core/core_hooks.h"
+#include "db/bill_dao.h"
+#include "net/sync/bill_api.h"
+#include "net/sync_hooks.h"
+
+#include <QDebug>
+
+namespace zv {
+
+DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
+{
+    const DbResult<QList<Bill>> bills = BillDao().listUnSync(userId, kBatchSize);
+    if (!bills)
+        return DbError{bills.error()};
+    SyncSet<Bill> set;
+    for (const Bill& b : bills.value()) {
+        if (b.status == Bill::kStatusChanged)
+            set.changed << b;
+        else if (b.status == Bill::kStatusDeleted)
+            set.deleted << b;
+    }
+    return set;
+}
+
+QCoro::Task<qint64> DataSyncPushImpl::start()
+{
+    const QString userId = CoreHooks::userId ? CoreHooks::userId() : QString();
+    if (m_running || userId.isEmpty())
+        co_return 0;
+    m_running = true;
+    const quint64 run = ++m_run;
+    int batches = 0;
+    qint64 total = 0;
+    while (alive(run) && batches < kMaxBatches) {
+        const DbResult<SyncSet<Bill>> set = loadUnSyncData(userId);
+        if (!set) {
+            SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:") + set.error());
+            break;
+        }
+        const bool last = set.value().isEmpty();
+        ++batches;
+        const bool ok = co_await _doSync(userId, set.value());
+        if (!ok)
+            break;
+        total += set.value().changed.size() + set.value().deleted.size();
+        if (last)
+            break;
+    }
+    if (m_run == run)
+        m_running = false;
+    co_return total;
+}
+
+QCoro::Task<bool> DataSyncPushImpl::_doSync(QString userId, SyncSet<Bill> set)
+{
+    if (set.isEmpty())
+        co_return true;
+    // The id of whoever is signed in when the batch goes out.
+    const QString sender = CoreHooks::userId ? CoreHooks::userId() : QString();
+    Q_UNUSED(userId);
+    const APIResult result = co_await BillAPI().syncAll(sender, set.changed, set.deleted);
+    if (!result.isSuccess())
+        co_return false;
+    if (!result.data.isValid())
+        co_return true;
+    const auto read = result.data.value<SyncDataAllRead>();
+    if (!read.all) {
+        qDebug() << "push answer unreadable:" << read.error;
+        co_return false;
+    }
+    QList<Bill> pushed = set.changed;
+    pushed << set.deleted;
+    const DbResult<void> saved = BillDao().saveSyncResultV1(read.all->bill, pushed);
+    if (!saved) {
+        qDebug() << "push answer not recorded:" << saved.error();
+        co_return false;
+    }
+    co_return !(read.all->bill && read.all->bill->hasFailed());
+}
+
+} // namespace zv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "db/db_result.h"
+#include "model/bill.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+namespace zv {
+
+/// One push batch: changed bills (status 2) and deleted ones (status 0).
+template <class T> struct SyncSet
+{
+    QList<T> changed;
+    QList<T> deleted;
+    bool isEmpty() const { return changed.isEmpty() && deleted.isEmpty(); }
+};
+
+/// The push side of the bill synchronisation.
+class IPush
+{
+public:
+    virtual ~IPush() = default;
+    virtual QCoro::Task<qint64> start() = 0;
+    virtual void stop() = 0;
+    virtual DbResult<SyncSet<Bill>> loadUnSyncData(const QString& userId) = 0;
+};
+
+/// Sends the bills waiting in the local table to "bill/syncall" in at most
+/// 10 batches of at most 200 and records the answer: created and updated
+/// bills become synchronised (only while their row still holds what was
+/// sent), conflicting bills move to a fresh id and go out again, confirmed
+/// deletions leave the table. Stops after an empty read, a failed batch or
+/// an answer with "has_failed". A failure to read the waiting bills goes to
+/// `SyncHooks::reportPushFailure` as "PushUnSyncBill:" and the error.
+class DataSyncPushImpl final : public IPush
+{
+public:
+    static constexpr int kBatchSize = 200;
+    static constexpr int kMaxBatches = 10;
+
+    /// The number of bills sent in batches that succeeded; 0 when refused
+    /// (a push runs, or nobody is signed in).
+    QCoro::Task<qint64> start() override;
+    /// The running push ends before its next batch.
+    void stop() override { m_running = false; }
+    DbResult<SyncSet<Bill>> loadUnSyncData(const QString& userId) override;
+
+    bool isRunning() const { return m_running; }
+
+private:
+    bool alive(quint64 run) const { return m_running && m_run == run; }
+    /// One batch; true when the push may go on.
+    QCoro::Task<bool> _doSync(QString userId, SyncSet<Bill> set);
+
+    bool m_running = false;
+    quint64 m_run = 0;
+};
+
+} // namespace zv

@@ -1,0 +1,143 @@
+#include "net/sync/data_syncer_v2.h"
+
+#include "core/app_helper.h"
+#include "core/app_state.h"
+#include "core/clock.h"
+#include "core/core_hooks.h"
+#include "core/event_bus.h"
+#include "net/sync_hooks.h"
+
+#include <QVariantList>
+
+namespace zv {
+
+namespace {
+
+QString currentUser()
+{
+    return CoreHooks::userId ? CoreHooks::userId() : QString();
+}
+
+} // namespace
+
+DataSyncerV2& DataSyncerV2::instance()
+{
+    static DataSyncerV2 syncer;
+    return syncer;
+}
+
+void DataSyncerV2::installHooks()
+{
+    SyncHooks::interrupt = [] { instance().interrupt(); };
+    SyncHooks::deleteBook = [](qint64 bookId) { instance().deleteBook(bookId); };
+    EventBus::eventBus().addListener(QStringLiteral("account.change"),
+                                     [](const QVariant&) { instance().clearPullCache(); });
+}
+
+DataSyncerV2::DataSyncerV2(AppState* state) : m_state(state)
+{
+    m_pull.onProgress = [this](qint64 count) { this->state().setSyncState(SyncState{true, count}); };
+}
+
+AppState& DataSyncerV2::state() const
+{
+    return m_state ? *m_state : AppState::instance();
+}
+
+bool DataSyncerV2::checkStatus() const
+{
+    return !currentUser().isEmpty() && !m_running;
+}
+
+void DataSyncerV2::refreshSyncStatus(bool syncing)
+{
+    state().setSyncState(SyncState{syncing, 0});
+}
+
+qint64 DataSyncerV2::_getSyncInterval(const QString& userId) const
+{
+    return m_lastStartTimes.value(userId, 0);
+}
+
+void DataSyncerV2::_recordSyncInterval(const QString& userId)
+{
+    m_lastStartTimes.insert(userId, Clock::instance().nowSec());
+}
+
+void DataSyncerV2::_onSyncStarted()
+{
+    m_running = true;
+    refreshSyncStatus(true);
+}
+
+void DataSyncerV2::_onSyncFinished(qint64 count, quint64 run)
+{
+    // A run that was interrupted does not touch the state of a newer run.
+    if (m_run == run) {
+        m_running = false;
+        refreshSyncStatus(false);
+    }
+    EventBus::eventBus().sendEvent(QStringLiteral("bill.on_sync_success"), QVariantList{count});
+    if (count > 0)
+        state().bumpHomeBudgetRefresh();
+}
+
+QCoro::Task<bool> DataSyncerV2::startSync(bool force)
+{
+    if (!checkStatus())
+        co_return false;
+    const QString userId = currentUser();
+    const qint64 now = Clock::instance().nowSec();
+    const qint64 gap = isNetworkPeakPeriod() ? 30 : 10;
+    if (now - _getSyncInterval(userId) < gap)
+        co_return false;
+    _recordSyncInterval(userId);
+    const quint64 run = ++m_run;
+    _onSyncStarted();
+    const PullResult pulled = co_await m_pull.start(force);
+    qint64 pushed = 0;
+    if (m_run == run)
+        pushed = co_await m_push.start();
+    _onSyncFinished(pulled.count + pushed, run);
+    _recordSyncInterval(currentUser());
+    co_return true;
+}
+
+QCoro::Task<bool> DataSyncerV2::startPush()
+{
+    if (!checkStatus())
+        co_return false;
+    const quint64 run = ++m_run;
+    _onSyncStarted();
+    const qint64 pushed = co_await m_push.start();
+    _onSyncFinished(pushed, run);
+    co_return true;
+}
+
+bool DataSyncerV2::needAutoRefreshByTime()
+{
+    const qint64 limit = isNetworkPeakPeriod() ? 21600 : 3600;
+    return Clock::instance().nowSec() - getLastSyncTimeInSec() > limit;
+}
+
+void DataSyncerV2::interrupt()
+{
+    if (m_running) {
+        m_pull.stop();
+        m_push.stop();
+        m_running = false;
+        ++m_run;
+        refreshSyncStatus(false);
+    } else {
+        m_pull.stop();
+    }
+}
+
+void DataSyncerV2::reset()
+{
+    interrupt();
+    m_lastStartTimes.remove(currentUser());
+    m_pull.reset();
+}
+
+} // namespace zv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "net/sync/data_sync_pull_impl.h"
+#include "net/sync/data_sync_push_impl.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QString>
+
+namespace zv {
+
+class AppState;
+
+/// The one entry point for bill synchronisation. A full synchronisation
+/// (`startSync`) pulls and then pushes; `startPush` pushes alone. Both are
+/// refused (false) while nobody is signed in or one runs; `startSync` also
+/// within 10 seconds (30 in the network peak period) of the same user's
+/// last one. Progress goes to `AppState::syncState`; the end is announced
+/// with "bill.on_sync_success" [count].
+///
+/// Every run has a number: a run stopped by `interrupt` or `reset` ends at
+/// its next check and never clears the flags of a run started after it.
+class DataSyncerV2 final
+{
+public:
+    static DataSyncerV2& instance();
+    /// Fills `SyncHooks::interrupt` and `deleteBook` with the process-wide
+    /// instance and forgets its cached pull time on "account.change".
+    static void installHooks();
+
+    /// A separate synchroniser (tests); the application uses instance().
+    explicit DataSyncerV2(AppState* state = nullptr);
+    Q_DISABLE_COPY_MOVE(DataSyncerV2)
+
+    QCoro::Task<bool> startSync(bool force = false);
+    QCoro::Task<bool> startPush();
+    bool needAutoRefreshByTime();
+    qint64 getLastSyncTimeInSec() { return m_pull.getLastSyncTimeInSec(); }
+    void interrupt();
+    void reset();
+    void deleteBook(qint64 bookId) { m_pull.deleteBook(bookId); }
+    bool checkStatus() const;
+    bool isRunning() const { return m_running; }
+    void clearPullCache() { m_pull.clearCache(); }
+
+    /// Publishes a state with `syncing` and count 0.
+    void refreshSyncStatus(bool syncing);
+
+private:
+    AppState& state() const;
+    void _onSyncStarted();
+    void _onSyncFinished(qint64 count, quint64 run);
+    void _recordSyncInterval(const QString& userId);
+    qint64 _getSyncInterval(const QString& userId) const;
+
+    AppState* m_state;
+    bool m_running = false;
+    quint64 m_run = 0;
+    DataSyncPullImpl m_pull;
+    DataSyncPushImpl m_push;
+    QHash<QString, qint64> m_lastStartTimes;
+};
+
+} // namespace zv

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/bill.h"
+#include "model/category.h"
+#include "model/read_result.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <optional>
+
+namespace zv {
+
+/// The paging part of one pull page. `bookId`, `pageOffset` and `pageSign`
+/// are the server's cursor: the client sends them back unread.
+struct SyncParams
+{
+    qint64 bookId = -1;
+    qint64 pageOffset = 0;
+    bool hasMore = false;
+    qint64 count = 0;
+    std::optional<QString> pageSign;
+    /// Book id in decimal text (and "-1" for the account) to epoch seconds.
+    std::optional<QJsonObject> lastTimes;
+
+    /// "bookid", "pageoffset", "hasmore" and "count" must be integers;
+    /// "pagesign" a text or null; "lasttimes" an object of integers or null.
+    static ReadResult<SyncParams> fromJson(const QJsonObject& json);
+};
+
+/// One page of the pull.
+struct SyncResultPull
+{
+    std::optional<QList<Bill>> changes;
+    /// None when the page deletes nothing.
+    std::optional<QList<qint64>> deletes;
+    SyncParams params;
+    std::optional<QList<Category>> categories;
+
+    /// "deletes" is required (an array of ids); bills and categories that
+    /// read as nothing are dropped, unreadable ones fail the page.
+    static ReadResult<SyncResultPull> fromJson(const QJsonObject& json);
+};
+
+/// What `SyncResultPullParser` hands over: the page, or why it could not be read.
+struct SyncResultPullRead
+{
+    std::optional<SyncResultPull> page;
+    QString error;
+};
+
+} // namespace zv
+
+Q_DECLARE_METATYPE(zv::SyncResultPullRead)

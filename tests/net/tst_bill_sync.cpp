@@ -1,0 +1,446 @@
+#include "core/app_helper.h"
+#include "core/app_state.h"
+#include "core/event_bus.h"
+#include "core/kv.h"
+#include "db/bill_dao.h"
+#include "net/sync/data_sync_pull_impl.h"
+#include "net/sync/data_sync_push_impl.h"
+#include "net/sync/data_syncer_v2.h"
+#include "support/api_test_fixture.h"
+#include "support/bill_sync_server.h"
+#include "support/fake_clock.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kUser = QStringLiteral("u1");
+
+Bill localBill(qint64 id, int status, qint64 bookId = 5, double money = 10)
+{
+    Bill b;
+    b.id = id;
+    b.userid = kUser;
+    b.bookId = bookId;
+    b.status = status;
+    b.money = money;
+    b.time = 1700000000 + id % 100000;
+    b.createtime = b.time;
+    b.updatetime = b.time;
+    b.remark = QStringLiteral("bill %1").arg(id);
+    return b;
+}
+
+QJsonObject serverBill(qint64 id, qint64 bookId, double money)
+{
+    Bill b = localBill(id, 1, bookId, money);
+    return b.toJson();
+}
+
+Bill stored(qint64 id)
+{
+    const auto found = BillDao().findById(id);
+    return found.ok() && found.value() ? *found.value() : Bill();
+}
+
+QList<Bill> allLocal()
+{
+    QList<Bill> out;
+    for (const QVariantMap& row : BillDao().listAllRaw({}, {}).value())
+        out << *BillDao().parseFromDB(row).value();
+    return out;
+}
+
+QJsonObject field(const ServerRequest& r, const QString& name)
+{
+    return QJsonDocument::fromJson(r.field(name).toUtf8()).object();
+}
+
+template <class T> T run(QCoro::Task<T>&& task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+QString storedTimes()
+{
+    return KV::getUserString(QString::fromLatin1(DataSyncPullImpl::kTimesKey));
+}
+
+} // namespace
+
+class TestBillSync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_api = std::make_unique<ApiTestFixture>();
+        QVERIFY(m_api->started);
+        m_db = std::make_unique<TempDatabase>();
+        // A June noon: outside the network peak period.
+        m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0)).toMSecsSinceEpoch());
+        resetNetworkPeakPeriod();
+        m_store = std::make_unique<BillSyncServer>(m_api->server);
+        m_state = std::make_unique<AppState>();
+        m_syncer = std::make_unique<DataSyncerV2>(m_state.get());
+        m_api->signIn(kUser, QStringLiteral("tok1"));
+        EventBus::eventBus().clear();
+        m_events.clear();
+        EventBus::eventBus().addListener(QStringLiteral("bill.on_sync_success"),
+                                         [this](const QVariant& v) { m_events << v.toList().value(0).toLongLong(); });
+    }
+    void cleanup()
+    {
+        EventBus::eventBus().clear();
+        m_syncer.reset();
+        m_state.reset();
+        m_store.reset();
+        m_clock.reset();
+        m_db.reset();
+        m_api.reset();
+        resetNetworkPeakPeriod();
+    }
+
+    void pushSendsBatchesOf200();
+    void onlyDeletedBillsSendDellist();
+    void conflictMovesToFreshIdAndGoesOutAgain();
+    void billEditedDuringPushIsPushedAgain();
+    void firstPullSendsEmptyTimesAndIsPaced();
+    void pulledTimesMergeWithStoredOnes();
+    void pullStopsAfter200Requests();
+    void failedPageWriteStoresNoTimes();
+    void startSyncKeepsItsGap_data();
+    void startSyncKeepsItsGap();
+    void randomizedSyncConverges_data();
+    void randomizedSyncConverges();
+
+private:
+    std::unique_ptr<ApiTestFixture> m_api;
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<BillSyncServer> m_store;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<DataSyncerV2> m_syncer;
+    QList<qint64> m_events;
+};
+
+void TestBillSync::pushSendsBatchesOf200()
+{
+    QList<Bill> bills;
+    for (int i = 1; i <= 450; ++i)
+        bills << localBill(1718000000000000000LL + i, Bill::kStatusChanged);
+    QVERIFY(BillDao().saveAll(bills).ok());
+
+    QVERIFY(run(m_syncer->startPush()));
+    const QList<ServerRequest> sent = m_api->server.requestsTo(QStringLiteral("bill/syncall"));
+    QCOMPARE(sent.size(), 3);
+    QList<int> sizes;
+    for (const ServerRequest& r : sent) {
+        const QJsonValue list = field(r, QStringLiteral("v")).value(QStringLiteral("bills")).toObject().value(
+            QStringLiteral("changelist"));
+        QVERIFY(list.isString());
+        const QJsonDocument doc = QJsonDocument::fromJson(list.toString().toUtf8());
+        QVERIFY(doc.isArray());
+        sizes << doc.array().size();
+    }
+    QCOMPARE(sizes, (QList<int>{200, 200, 50}));
+    QCOMPARE(m_events, QList<qint64>{450});
+    for (const Bill& b : allLocal())
+        QCOMPARE(b.status, Bill::kStatusSynced);
+    QCOMPARE(m_store->bills(kUser).size(), 450);
+    QCOMPARE(m_state->syncState(), SyncState{});
+}
+
+void TestBillSync::onlyDeletedBillsSendDellist()
+{
+    m_store->putBill(kUser, serverBill(11, 5, 3));
+    QVERIFY(BillDao().saveAll({localBill(11, Bill::kStatusDeleted), localBill(12, Bill::kStatusDeleted)}).ok());
+    QVERIFY(run(m_syncer->startPush()));
+    const QList<ServerRequest> sent = m_api->server.requestsTo(QStringLiteral("bill/syncall"));
+    QCOMPARE(sent.size(), 1);
+    const QJsonObject bills = field(sent.first(), QStringLiteral("v")).value(QStringLiteral("bills")).toObject();
+    QCOMPARE(bills.keys(), QStringList{QStringLiteral("dellist")});
+    QCOMPARE(bills.value(QStringLiteral("dellist")).toArray().size(), 2);
+    QVERIFY(allLocal().isEmpty());
+    QVERIFY(m_store->bills(kUser).isEmpty());
+}
+
+void TestBillSync::conflictMovesToFreshIdAndGoesOutAgain()
+{
+    const qint64 id = 1718000000000123456LL;
+    m_store->claimForOtherUser(id);
+    QVERIFY(BillDao().saveAll({localBill(id, Bill::kStatusChanged)}).ok());
+    // The second round fails, so the moved bill is seen as it waits.
+    int calls = 0;
+    m_api->server.setHandler(QStringLiteral("bill"), QStringLiteral("syncall"), [&](const ServerRequest& r) {
+        if (++calls > 1)
+            return ServerReply::error(500, QStringLiteral("busy"));
+        return m_store->syncAll(r);
+    });
+    QVERIFY(run(m_syncer->startPush()));
+    QVERIFY(!BillDao().findById(id).value().has_value());
+    const QList<Bill> local = allLocal();
+    QCOMPARE(local.size(), 1);
+    const QString newId = QString::number(local.first().id);
+    QCOMPARE(newId.size(), 19);
+    QVERIFY(local.first().id != id);
+    QCOMPARE(local.first().status, Bill::kStatusChanged);
+    const QList<ServerRequest> sent = m_api->server.requestsTo(QStringLiteral("bill/syncall"));
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(field(sent.at(1), QStringLiteral("v")).value(QStringLiteral("bills")).toObject().value(
+                QStringLiteral("changelist")).toString().contains(newId));
+
+    m_api->server.setHandler(QStringLiteral("bill"), QStringLiteral("syncall"),
+                             [this](const ServerRequest& r) { return m_store->syncAll(r); });
+    QVERIFY(run(m_syncer->startPush()));
+    QCOMPARE(stored(local.first().id).status, Bill::kStatusSynced);
+    QVERIFY(m_store->bills(kUser).contains(local.first().id));
+}
+
+void TestBillSync::billEditedDuringPushIsPushedAgain()
+{
+    QVERIFY(BillDao().saveAll({localBill(21, Bill::kStatusChanged, 5, 10)}).ok());
+    int calls = 0;
+    bool edited = false;
+    m_api->server.setHandler(QStringLiteral("bill"), QStringLiteral("syncall"), [&](const ServerRequest& r) {
+        if (++calls == 1) {
+            // The user edits the bill while the batch is on its way, in the
+            // same second (same update time and status).
+            Bill bill = stored(21);
+            bill.money = 99;
+            edited = BillDao().insertOrReplace(bill).ok();
+        }
+        return m_store->syncAll(r);
+    });
+    QVERIFY(run(m_syncer->startPush()));
+    QVERIFY(edited);
+    QCOMPARE(calls, 2);
+    QCOMPARE(stored(21).status, Bill::kStatusSynced);
+    QCOMPARE(m_store->bills(kUser).value(21).value(QStringLiteral("money")).toDouble(), 99.0);
+}
+
+void TestBillSync::firstPullSendsEmptyTimesAndIsPaced()
+{
+    m_store->pageSize = 2;
+    for (int i = 1; i <= 3; ++i)
+        m_store->putBill(kUser, serverBill(100 + i, 5, i));
+    const PullResult result = run(DataSyncPullImpl().start());
+    QCOMPARE(result.count, 3);
+    const QList<ServerRequest> sent = m_api->server.requestsTo(QStringLiteral("syncv2/pull"));
+    QCOMPARE(sent.size(), 2);
+    const ServerRequest& first = sent.first();
+    QCOMPARE(first.field(QStringLiteral("uid")), kUser);
+    QCOMPARE(first.field(QStringLiteral("bookid")), QStringLiteral("-1"));
+    QCOMPARE(first.field(QStringLiteral("lasttimes")), QStringLiteral("{}"));
+    QCOMPARE(first.field(QStringLiteral("pageoffset")), QStringLiteral("0"));
+    QVERIFY(!first.hasField(QStringLiteral("pagesign")));
+    QCOMPARE(sent.at(1).field(QStringLiteral("lasttimes")), QStringLiteral("{}"));
+    QVERIFY(m_store->pullArrivals().at(1) - m_store->pullArrivals().at(0) >= 100);
+    QCOMPARE(allLocal().size(), 3);
+    QCOMPARE(stored(102).money, 2.0);
+    QCOMPARE(stored(102).status, Bill::kStatusSynced);
+    const QJsonObject times = QJsonDocument::fromJson(storedTimes().toUtf8()).object();
+    QCOMPARE(times.value(QStringLiteral("-1")).toInteger(), m_store->tick());
+    QCOMPARE(times.value(QStringLiteral("5")).toInteger(), m_store->tick());
+}
+
+void TestBillSync::pulledTimesMergeWithStoredOnes()
+{
+    KV::saveUserString(QString::fromLatin1(DataSyncPullImpl::kTimesKey), QStringLiteral(R"({"3":1,"5":2,"-1":3})"));
+    const auto page = [](int more, const QJsonObject& times, qint64 count) {
+        return ServerReply::ok(QJsonObject{{QStringLiteral("deletes"), QJsonArray()},
+                                           {QStringLiteral("bookid"), 5},
+                                           {QStringLiteral("pageoffset"), 0},
+                                           {QStringLiteral("hasmore"), more},
+                                           {QStringLiteral("pagesign"), QStringLiteral("x")},
+                                           {QStringLiteral("count"), count},
+                                           {QStringLiteral("lasttimes"), times}});
+    };
+    m_api->server.enqueueReply(QStringLiteral("syncv2"), QStringLiteral("pull"),
+                               page(1, QJsonObject{{QStringLiteral("5"), 111}}, 4));
+    m_api->server.enqueueReply(QStringLiteral("syncv2"), QStringLiteral("pull"),
+                               page(0, QJsonObject{{QStringLiteral("-1"), 222}}, 5));
+    DataSyncPullImpl pull;
+    QCOMPARE(pull.getLastSyncTimeInSec(), 3);
+    QCOMPARE(run(pull.start()).count, 9);
+    const QList<ServerRequest> sent = m_api->server.requestsTo(QStringLiteral("syncv2/pull"));
+    QCOMPARE(sent.at(0).field(QStringLiteral("lasttimes")), QStringLiteral(R"({"-1":3,"3":1,"5":2})"));
+    QCOMPARE(sent.at(1).field(QStringLiteral("pagesign")), QStringLiteral("x"));
+    QCOMPARE(sent.at(1).field(QStringLiteral("bookid")), QStringLiteral("5"));
+    QCOMPARE(QJsonDocument::fromJson(storedTimes().toUtf8()).object(),
+             (QJsonObject{{QStringLiteral("3"), 1}, {QStringLiteral("5"), 111}, {QStringLiteral("-1"), 222}}));
+    QCOMPARE(pull.getLastSyncTimeInSec(), 222);
+}
+
+void TestBillSync::pullStopsAfter200Requests()
+{
+    KV::saveUserString(QString::fromLatin1(DataSyncPullImpl::kTimesKey), QStringLiteral(R"({"-1":3})"));
+    m_api->server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"), [](const ServerRequest&) {
+        return ServerReply::ok(QJsonObject{{QStringLiteral("deletes"), QJsonArray()},
+                                           {QStringLiteral("bookid"), 1},
+                                           {QStringLiteral("pageoffset"), 1},
+                                           {QStringLiteral("hasmore"), 1},
+                                           {QStringLiteral("count"), 2},
+                                           {QStringLiteral("lasttimes"), QJsonObject{{QStringLiteral("-1"), 9}}}});
+    });
+    QCOMPARE(run(DataSyncPullImpl().start()).count, 199 * 2);
+    QCOMPARE(m_api->server.requestsTo(QStringLiteral("syncv2/pull")).size(), 200);
+    QVERIFY(m_api->toasts.texts().contains(QStringLiteral("同步错误，请求异常 101")));
+    QCOMPARE(QJsonDocument::fromJson(storedTimes().toUtf8()).object().value(QStringLiteral("-1")).toInteger(), 9);
+}
+
+void TestBillSync::failedPageWriteStoresNoTimes()
+{
+    m_store->pageSize = 2;
+    for (int i = 1; i <= 4; ++i)
+        m_store->putBill(kUser, serverBill(200 + i, 5, i));
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON user_bill WHEN NEW.id = 203 "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk says no'); END")));
+    DataSyncPullImpl pull;
+    QCOMPARE(run(pull.start()).count, 0);
+    QVERIFY(m_api->toasts.texts().last().startsWith(QStringLiteral("同步错误:")));
+    QVERIFY(storedTimes().isEmpty());
+    QCOMPARE(pull.getLastSyncTimeInSec(), 0);
+    QVERIFY(!BillDao().findById(203).value().has_value());
+
+    QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refuse")));
+    m_api->server.clearLog();
+    QCOMPARE(run(pull.start()).count, 4);
+    QCOMPARE(m_api->server.requestsTo(QStringLiteral("syncv2/pull")).first().field(QStringLiteral("lasttimes")),
+             QStringLiteral("{}"));
+    QCOMPARE(stored(203).money, 3.0);
+    QCOMPARE(allLocal().size(), 4);
+    QCOMPARE(pull.getLastSyncTimeInSec(), m_store->tick());
+}
+
+void TestBillSync::startSyncKeepsItsGap_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<int>("refusedAfter");
+    QTest::addColumn<int>("runsAfter");
+    QTest::newRow("ordinary day") << QDateTime(QDate(2026, 6, 1), QTime(12, 0)) << 5 << 10;
+    QTest::newRow("peak evening") << QDateTime(QDate(2026, 12, 10), QTime(20, 30)) << 25 << 30;
+}
+
+void TestBillSync::startSyncKeepsItsGap()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(int, refusedAfter);
+    QFETCH(int, runsAfter);
+    m_clock->setNow(start);
+    resetNetworkPeakPeriod();
+    QVERIFY(run(m_syncer->startSync()));
+    QCOMPARE(m_events, QList<qint64>{0});
+    m_clock->advanceMs(refusedAfter * 1000LL);
+    QVERIFY(!run(m_syncer->startSync()));
+    QCOMPARE(m_events.size(), 1);
+    // A push alone keeps no gap.
+    QVERIFY(run(m_syncer->startPush()));
+    m_clock->setNow(start.addSecs(runsAfter));
+    QVERIFY(run(m_syncer->startSync()));
+    QCOMPARE(m_events.size(), 3);
+
+    // Signed out: refused, nothing sent.
+    m_api->signOut();
+    m_clock->advanceMs(60000);
+    QVERIFY(!run(m_syncer->startSync()));
+    QVERIFY(!run(m_syncer->startPush()));
+    QCOMPARE(m_events.size(), 3);
+}
+
+void TestBillSync::randomizedSyncConverges_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 1") << 1u;
+    QTest::newRow("seed 7") << 7u;
+    QTest::newRow("seed 2026") << 2026u;
+}
+
+void TestBillSync::randomizedSyncConverges()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator rng(seed);
+    m_store->pageSize = 7;
+    using Fault = BillSyncServer::Fault;
+    const QList<Fault> faults{Fault::None,     Fault::ServerError, Fault::Http500,
+                              Fault::Truncated, Fault::LostReply,   Fault::PartialFailure};
+    qint64 nextId = 1718000000000000000LL;
+    for (int step = 0; step < 40; ++step) {
+        const QList<Bill> local = allLocal();
+        const int action = rng.bounded(7);
+        if (action == 0 || local.isEmpty()) {
+            const int n = 1 + rng.bounded(5);
+            QList<Bill> fresh;
+            for (int i = 0; i < n; ++i)
+                fresh << localBill(++nextId, Bill::kStatusChanged, rng.bounded(3), rng.bounded(1000));
+            QVERIFY(BillDao().saveAll(fresh).ok());
+            if (rng.bounded(4) == 0)
+                m_store->claimForOtherUser(fresh.first().id);
+        } else if (action == 1) {
+            Bill b = local.at(rng.bounded(local.size()));
+            b.money = rng.bounded(1000);
+            b.status = Bill::kStatusChanged;
+            QVERIFY(BillDao().insertOrReplace(b).ok());
+        } else if (action == 2) {
+            Bill b = local.at(rng.bounded(local.size()));
+            b.status = Bill::kStatusDeleted;
+            QVERIFY(BillDao().insertOrReplace(b).ok());
+        } else if (action == 3) {
+            // Another device edits, adds or deletes.
+            const QMap<qint64, QJsonObject> remote = m_store->bills(kUser);
+            if (!remote.isEmpty() && rng.bounded(2) == 0) {
+                const qint64 id = remote.keys().at(rng.bounded(remote.size()));
+                if (rng.bounded(2) == 0) {
+                    m_store->deleteBill(kUser, id);
+                } else {
+                    QJsonObject b = remote.value(id);
+                    b.insert(QStringLiteral("money"), double(rng.bounded(1000)));
+                    m_store->putBill(kUser, b);
+                }
+            } else {
+                m_store->putBill(kUser, serverBill(++nextId, rng.bounded(3), rng.bounded(1000)));
+            }
+        } else {
+            for (int i = rng.bounded(3); i > 0; --i) {
+                m_store->queueSyncFault(faults.at(rng.bounded(faults.size())));
+                m_store->queuePullFault(faults.at(rng.bounded(faults.size())));
+            }
+            m_clock->advanceMs(11000);
+            if (action == 4)
+                QVERIFY(run(m_syncer->startPush()));
+            else
+                QVERIFY(run(m_syncer->startSync(rng.bounded(5) == 0)));
+        }
+    }
+    m_store->clearFaults();
+    for (int i = 0; i < 3; ++i) {
+        m_clock->advanceMs(11000);
+        QVERIFY(run(m_syncer->startSync()));
+    }
+
+    QMap<qint64, double> localMoney;
+    for (const Bill& b : allLocal()) {
+        QCOMPARE(b.status, Bill::kStatusSynced);
+        localMoney.insert(b.id, b.money);
+    }
+    QMap<qint64, double> remoteMoney;
+    const QMap<qint64, QJsonObject> remote = m_store->bills(kUser);
+    for (auto it = remote.begin(); it != remote.end(); ++it)
+        remoteMoney.insert(it.key(), it.value().value(QStringLiteral("money")).toDouble());
+    QCOMPARE(localMoney, remoteMoney);
+    QVERIFY(!localMoney.isEmpty());
+}
+
+ZV_TEST_MAIN(TestBillSync)
+#include "tst_bill_sync.moc"
