@@ -1,0 +1,134 @@
+#include "support/fake_account_service.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace zv::test {
+
+namespace {
+
+QString md5(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+bool isDigest(const QString& pwd)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+    return hex.match(pwd).hasMatch();
+}
+
+ServerReply notADigest()
+{
+    return ServerReply::error(FakeAccountService::kNotADigest, QStringLiteral("password not digested"));
+}
+
+} // namespace
+
+FakeAccountService::FakeAccountService(TestServer& server) : m_server(server)
+{
+    const QString ctrl = QStringLiteral("account");
+    server.setHandler(ctrl, QStringLiteral("getverifycode"), [this](const ServerRequest& r) {
+        const QString account = r.field(QStringLiteral("v"));
+        const int kind = r.field(QStringLiteral("t")).toInt();
+        if (account.isEmpty() || kind < 1 || kind > 3)
+            return ServerReply::error(400, QStringLiteral("bad request"));
+        m_codes.insert(account, Code{nextCode, kind});
+        return ServerReply::ok(QJsonObject{{QStringLiteral("v"), md5(nextCode)}});
+    });
+    server.setHandler(ctrl, QStringLiteral("register"), [this](const ServerRequest& r) {
+        const QJsonObject form = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8()).object();
+        const QString account = form.value(QStringLiteral("account")).toString();
+        const QString pwd = form.value(QStringLiteral("pwd")).toString();
+        if (!isDigest(pwd))
+            return notADigest();
+        if (!takeCode(account, 1, form.value(QStringLiteral("code")).toString()))
+            return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
+        m_accounts.insert(account, Account{QString::number(m_nextUser++), pwd});
+        return signIn(account);
+    });
+    server.setHandler(ctrl, QStringLiteral("login"), [this](const ServerRequest& r) {
+        const QString account = r.field(QStringLiteral("v"));
+        const QString pwd = r.field(QStringLiteral("pwd"));
+        if (!isDigest(pwd))
+            return notADigest();
+        const auto it = m_accounts.constFind(account);
+        if (it == m_accounts.constEnd() || it->pwd != pwd)
+            return ServerReply::error(kWrongPassword, QStringLiteral("wrong account or password"));
+        return signIn(account);
+    });
+    server.setHandler(ctrl, QStringLiteral("setpwd"), [this](const ServerRequest& r) {
+        const QString account = r.field(QStringLiteral("account"));
+        const QString pwd = r.field(QStringLiteral("pwd"));
+        if (!isDigest(pwd))
+            return notADigest();
+        if (!m_accounts.contains(account) || !takeCode(account, 2, r.field(QStringLiteral("code"))))
+            return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
+        m_accounts[account].pwd = pwd;
+        return ServerReply::ok();
+    });
+    server.setHandler(ctrl, QStringLiteral("bindaccount"), [this](const ServerRequest& r) {
+        if (r.userId.isEmpty())
+            return ServerReply::nested(40005, QStringLiteral("not signed in"));
+        const QString account = r.field(QStringLiteral("account"));
+        const QString pwd = r.field(QStringLiteral("pwd"));
+        if (!isDigest(pwd))
+            return notADigest();
+        if (!takeCode(account, 3, r.field(QStringLiteral("code"))))
+            return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
+        m_accounts.insert(account, Account{r.userId, pwd});
+        return ServerReply::ok(QJsonObject{{QStringLiteral("user"), userJson(r.userId, account)}});
+    });
+    server.setHandler(ctrl, QStringLiteral("logout"), [this](const ServerRequest& r) {
+        m_server.removeToken(QString::fromUtf8(r.header("utoken")));
+        return ServerReply::ok();
+    });
+}
+
+QString FakeAccountService::addAccount(const QString& account, const QString& password)
+{
+    const QString id = QString::number(m_nextUser++);
+    m_accounts.insert(account, Account{id, md5(password)});
+    return id;
+}
+
+bool FakeAccountService::takeCode(const QString& account, int kind, const QString& code)
+{
+    const auto it = m_codes.constFind(account);
+    if (it == m_codes.constEnd() || it->kind != kind || it->code != code || code.isEmpty())
+        return false;
+    m_codes.remove(account);
+    return true;
+}
+
+QJsonObject FakeAccountService::userJson(const QString& userId, const QString& account) const
+{
+    QJsonObject user{{QStringLiteral("id"), userId},
+                     {QStringLiteral("name"), QStringLiteral("User ") + userId}};
+    if (account.contains(QLatin1Char('@'))) {
+        user.insert(QStringLiteral("email"), account);
+        user.insert(QStringLiteral("platform"), 6);
+    } else {
+        user.insert(QStringLiteral("phone"), account);
+        user.insert(QStringLiteral("platform"), 2);
+    }
+    return user;
+}
+
+ServerReply FakeAccountService::signIn(const QString& account)
+{
+    const QString userId = m_accounts.value(account).userId;
+    m_lastToken =
+        QStringLiteral("tok-") + userId + QLatin1Char('-') + QString::number(m_server.requestCount());
+    m_server.addUser(userId, m_lastToken);
+    return ServerReply::ok(
+        QJsonObject{{QStringLiteral("user"), userJson(userId, account)},
+                    {QStringLiteral("token"), m_lastToken},
+                    {QStringLiteral("userconfigs"), QJsonObject{{QStringLiteral("billimageon"), 1}}},
+                    {QStringLiteral("books"), QJsonArray()},
+                    {QStringLiteral("is_new"), 0}});
+}
+
+} // namespace zv::test
