@@ -11,6 +11,17 @@
 
 namespace zv {
 
+namespace {
+
+int g_msPerSecond = 1000;
+
+} // namespace
+
+void HttpClient::setMsPerSecondForTests(int ms)
+{
+    g_msPerSecond = ms > 0 ? ms : 1000;
+}
+
 HttpClient::HttpClient(const QString& baseUrl, int timeoutSec)
     : m_baseUrl(baseUrl), m_timeoutSec(timeoutSec), m_nam(ProxyHttpOverrides::createHttpClient())
 {
@@ -55,7 +66,7 @@ QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
     // counts as still connecting until the first reply bytes.
     QTimer timer;
     timer.setSingleShot(true);
-    timer.setInterval(m_timeoutSec * 1000);
+    timer.setInterval(m_timeoutSec * g_msPerSecond);
     QObject::connect(&timer, &QTimer::timeout, r, [&timedOut, r] {
         timedOut = true;
         r->abort();

@@ -42,6 +42,10 @@ public:
     HttpClient(const QString& baseUrl, int timeoutSec);
     ~HttpClient();
 
+    /// Tests only: the length of one time-out second in milliseconds (1000
+    /// unless changed), so time-outs can be checked without real waiting.
+    static void setMsPerSecondForTests(int ms);
+
     QString baseUrl() const { return m_baseUrl; }
     int timeoutSec() const { return m_timeoutSec; }
 
