@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
