@@ -48,6 +48,12 @@ QCoro::Task<HttpClient::Outcome> HttpClient::postForm(const QString& path, const
     co_return co_await finish(m_nam->post(request, body));
 }
 
+QCoro::Task<HttpClient::Outcome> HttpClient::post(const QString& path, const Headers& headers,
+                                                  const QByteArray& body)
+{
+    co_return co_await finish(m_nam->post(buildRequest(path, headers), body));
+}
+
 QCoro::Task<HttpClient::Outcome> HttpClient::get(const QString& path, const Headers& headers)
 {
     co_return co_await finish(m_nam->get(buildRequest(path, headers)));
@@ -90,6 +96,7 @@ QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
 
     Outcome out;
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    out.httpStatus = status.isValid() ? status.toInt() : 0;
     if (timedOut) {
         out.failure =
             HttpFailure{requestSent ? HttpFailure::Kind::ReceiveTimeout : HttpFailure::Kind::ConnectTimeout,

@@ -36,6 +36,8 @@ public:
     {
         std::optional<HttpFailure> failure;
         QByteArray body;
+        /// The HTTP status of the reply; 0 when none came.
+        int httpStatus = 0;
     };
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
@@ -51,6 +53,8 @@ public:
 
     /// POSTs a form-encoded body to base address + path with the headers in their order.
     QCoro::Task<Outcome> postForm(const QString& path, const Headers& headers, const QByteArray& body);
+    /// POSTs the body as it is to base address + path; the headers give its content type.
+    QCoro::Task<Outcome> post(const QString& path, const Headers& headers, const QByteArray& body);
     /// GETs base address + path.
     QCoro::Task<Outcome> get(const QString& path, const Headers& headers = {});
 

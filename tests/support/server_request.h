@@ -14,6 +14,8 @@ struct ServerRequest
 {
     QString method;
     QString path; // without the leading "/", e.g. "asset/delete"
+    /// The query of the address, without "?"; empty when there is none.
+    QString query;
     QString controller;
     QString action;
     QList<QPair<QByteArray, QByteArray>> headers;

@@ -145,6 +145,7 @@ ServerRequest TestServer::decode(const QHttpServerRequest& request) const
     ServerRequest r;
     r.method = methodName(request.method());
     r.path = request.url().path();
+    r.query = request.url().query(QUrl::FullyEncoded);
     if (r.path.startsWith(QLatin1Char('/')))
         r.path.remove(0, 1);
     const QStringList parts = r.path.split(QLatin1Char('/'));
