@@ -11,6 +11,10 @@
 #include "db/user_log_dao.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
+#include "net/catcher/start_task.h"
+#include "net/crash/app_center_error_uploader.h"
+#include "net/sync/data_syncer_v2.h"
+#include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
@@ -41,6 +45,8 @@ QCoro::Task<void> AppStartup::main()
 {
     KV::init();
     AccountManager::installHooks();
+    DataSyncerV2::installHooks();
+    SyncHooks::reportPushFailure = [](const QString& text) { startTask(AppCenterErrorUploader::onReport(text)); };
     AccountManager::instance().init();
     init();
     BookManager::instance().init();
