@@ -2,6 +2,8 @@
 
 #include "db/base_dao.h"
 #include "model/bill.h"
+#include "model/book.h"
+#include "model/book_config.h"
 #include "model/category.h"
 #include "model/sync_data_set.h"
 
@@ -9,9 +11,40 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace zv {
+
+class BookFilter;
+class DateFilter;
+class ImageFilter;
+class KeywordFilter;
+class MoneyFilter;
+class SourceFilter;
+class TypesFilter;
+
+/// Which reimbursable bills a reimbursement list shows.
+enum class BXFilterType
+{
+    not_,    // not reimbursed yet
+    onlyHas, // reimbursed
+    all,
+};
+
+/// Optional parts of BillDao::listByTime.
+struct BillTimeListOptions
+{
+    /// Only bills filed directly under this category when above 0.
+    qint64 categoryId = -1;
+    std::function<bool(const Bill&)> filter;
+    bool loadParentCategory = false;
+    /// Only this member's bills of a shared book (ignored for book -1).
+    std::optional<QString> memberId;
+    /// Replaces the bill order when not empty.
+    QList<OrderByCol> order;
+    bool sortByTimeDesc = true;
+};
 
 /// Data-access object of the bill table "user_bill". Bills are written on the
 /// device first, so the table is also the queue of the push: status 2 (new or
@@ -30,6 +63,21 @@ public:
         QHash<qint64, std::shared_ptr<const Category>> categories;
         QHash<qint64, Bill> bills;
     };
+
+    /// Conditions of a bill query with the values bound to their "?" marks.
+    struct Conditions
+    {
+        QStringList wheres;
+        QVariantList args;
+
+        void add(const QString& condition, const QVariantList& values = {})
+        {
+            wheres << condition;
+            args << values;
+        }
+    };
+
+    using TimeListOptions = BillTimeListOptions;
 
     BillDao() : BaseDao(QStringLiteral("user_bill")) {}
 
@@ -81,12 +129,84 @@ public:
     /// Deletes every synchronised row (status 1) of every user; the number deleted.
     DbResult<int> deleteSyncedData() const;
 
+    // Queries (bill_query.cpp). Period bounds are inclusive on both ends.
+
+    /// The conditions of one book's bills in [startSec, endSec]: for book -1
+    /// the user's, for any other book every member's (or memberId's).
+    static Conditions timeConditions(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec,
+                                     const std::optional<QString>& memberId = std::nullopt,
+                                     qint64 categoryId = -1);
+    /// The bills of each book of the filter in the period (under the book
+    /// configuration when given), one book's list after the other, with categories.
+    DbResult<QList<Bill>> listByTime(const QString& userId, const BookFilter& books, const DateFilter& date,
+                                     const std::optional<BookConfig>& config = std::nullopt,
+                                     const TimeListOptions& options = {}) const;
+    DbResult<QList<Bill>> listByDay(const QString& userId, const DateFilter& date,
+                                    const BookFilter& books) const;
+    /// The book's bills of the period under the book's own month configuration.
+    DbResult<QList<Bill>> listByMonth(const QString& userId, const Book& book, const DateFilter& date) const;
+    DbResult<QList<Bill>> listByMember(const QString& userId, const QString& memberId, const DateFilter& date,
+                                       const BookFilter& books) const;
+    /// The bills of one category (and its sub-categories with withSubs) in
+    /// the period, newest first.
+    DbResult<QList<Bill>> listByCategory(const QString& userId, qint64 bookId, qint64 cateId,
+                                         const DateFilter& date, const std::optional<BookConfig>& config,
+                                         bool withSubs) const;
+    /// The user's bills that touch the account, with startSec < time
+    /// (no lower bound for a negative startSec) and time <= endSec (no upper
+    /// bound unless endSec > 0).
+    DbResult<QList<Bill>> listByAsset(const QString& userId, qint64 assetId, qint64 startTimeInSec = 0,
+                                      qint64 endTimeInSec = 0) const;
+    /// Puts the account's new name into the descriptions of its bills: the
+    /// account's own side of a transfer ("from->to"), the whole description
+    /// of a bill of that account. True.
+    DbResult<bool> changeAssetName(const QString& userId, qint64 assetId, const QString& oldName,
+                                   const QString& newName) const;
+    /// The user's bills of an import, reimbursement, recurring or
+    /// installment batch (of one account when assetId is given).
+    DbResult<QList<Bill>> listByPackId(const QString& userId, qint64 packId,
+                                       std::optional<qint64> assetId = std::nullopt,
+                                       bool sortByTimeDesc = true) const;
+    /// Bills of the books matching the keyword (category names, amount,
+    /// remark) and the filters; several books are merged by time.
+    DbResult<QList<Bill>> search(const QString& userId, const QString& keyword, const DateFilter& date,
+                                 const MoneyFilter* money, const TypesFilter& types, const BookFilter& books,
+                                 const SourceFilter* source, const ImageFilter* images,
+                                 bool withoutAccountOnly, bool withSubCategories, bool desc) const;
+    /// The synchronised reimbursable bills of a book in the mode, matching
+    /// the keyword when a filter is given.
+    DbResult<QList<Bill>> loadBaoxiao(const QString& userId, qint64 bookId, BXFilterType mode,
+                                      const KeywordFilter* keyword = nullptr) const;
+    /// The account of the newest bill of the category dated up to now, or -1.
+    DbResult<qint64> findLastBillByCategory(const QString& userId, const Category& category) const;
+    /// The source account of the book's newest transfer or repayment, or -1.
+    DbResult<qint64> findLastBillOfTransfer(const QString& userId, qint64 bookId) const;
+    /// The number of bills waiting for the push.
+    DbResult<int> getUnSyncCount(const QString& userId) const;
+
     /// Removes the user's import-batch rows that an earlier version marked
     /// with a status above 10086, on the given (opening) connection. The
     /// number of rows deleted.
     static DbResult<int> deleteWrongDeletedImportBills(QSqlDatabase& db, const QString& userId);
 
 private:
+    DbResult<QList<Bill>> queryBills(const Conditions& where, const QList<OrderByCol>& order,
+                                     bool withCategory, const Filter& filter = {},
+                                     bool loadParentCategory = false, bool loadSubBaoxiaoBills = true) const;
+    DbResult<QList<Bill>> _searchInner(const QString& userId, qint64 bookId, const QString& keyword,
+                                       const DateFilter& date, const MoneyFilter* money,
+                                       const TypesFilter& types, const SourceFilter* source,
+                                       const ImageFilter* images, bool withoutAccountOnly,
+                                       bool withSubCategories, bool desc) const;
+    /// The keyword condition over category names, amount and remark; none
+    /// when the keyword is empty.
+    DbResult<std::optional<Conditions>> _buildSearchSQL(const QString& userId, qint64 bookId,
+                                                        const QString& keyword, bool withSubCategories) const;
+    /// The ids of the book's categories whose names hold the escaped keyword
+    /// (with the sub-categories of a matching top-level one when asked).
+    DbResult<QList<qint64>> _searchCategory(const QString& userId, qint64 bookId, const QString& escaped,
+                                            bool withSubCategories) const;
+
     /// Moves the row of a conflicting bill to a fresh id with its references;
     /// the new id, or none when the row is gone.
     DbResult<std::optional<qint64>> moveToFreshId(qint64 oldId) const;

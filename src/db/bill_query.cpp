@@ -1,0 +1,461 @@
+// The read queries of BillDao: bills of books in a period, of a category, an
+// account, a batch, the keyword search and the reimbursement list. Each list
+// is one statement per book; rows become bills through _listFromDB.
+
+#include "core/clock.h"
+#include "core/zv_money_formatter.h"
+#include "db/bill_dao.h"
+#include "db/category_dao.h"
+#include "db/db_transaction.h"
+#include "model/filter/book_filter.h"
+#include "model/filter/date_filter.h"
+#include "model/filter/image_filter.h"
+#include "model/filter/keyword_filter.h"
+#include "model/filter/money_filter.h"
+#include "model/filter/source_filter.h"
+#include "model/filter/types_filter.h"
+
+namespace zv {
+
+namespace {
+
+const QString kNotDeleted = QStringLiteral("status!=?");
+
+/// "(col=? OR col=? ...)" for the given number of values.
+QString anyOf(const QString& column, qsizetype count)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < count; ++i)
+        parts << column + QStringLiteral("=?");
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+DbResult<QList<Bill>> BillDao::queryBills(const Conditions& where, const QList<OrderByCol>& order,
+                                          bool withCategory, const Filter& filter, bool loadParentCategory,
+                                          bool loadSubBaoxiaoBills) const
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = order;
+    const DbResult<QList<QVariantMap>> rows = listAllRaw(where.wheres, where.args, options);
+    if (!rows)
+        return DbError{rows.error()};
+    return _listFromDB(rows.value(), withCategory, filter, loadParentCategory, loadSubBaoxiaoBills);
+}
+
+BillDao::Conditions BillDao::timeConditions(const QString& userId, qint64 bookId, qint64 startSec,
+                                            qint64 endSec, const std::optional<QString>& memberId,
+                                            qint64 categoryId)
+{
+    Conditions c;
+    if (bookId == Book::kDefaultBookId) {
+        c.add(QStringLiteral("userid=?"), {userArg(userId)});
+        c.add(QStringLiteral("bookid=?"), {bookId});
+    } else {
+        c.add(QStringLiteral("bookid=?"), {bookId});
+        if (memberId)
+            c.add(QStringLiteral("userid=?"), {userArg(*memberId)});
+    }
+    c.add(QStringLiteral("time>=?"), {startSec});
+    c.add(QStringLiteral("time<=?"), {endSec});
+    c.add(kNotDeleted, {Bill::kStatusDeleted});
+    if (categoryId > 0)
+        c.add(QStringLiteral("cateid=?"), {categoryId});
+    return c;
+}
+
+DbResult<QList<Bill>> BillDao::listByTime(const QString& userId, const BookFilter& books, const DateFilter& date,
+                                          const std::optional<BookConfig>& config,
+                                          const TimeListOptions& options) const
+{
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(date, config);
+    const QList<OrderByCol> order =
+        options.order.isEmpty() ? billOrderCols(!options.sortByTimeDesc) : options.order;
+    QList<Bill> all;
+    for (const Book& book : books.books()) {
+        const Conditions where =
+            timeConditions(userId, book.bookid, start, end, options.memberId, options.categoryId);
+        DbResult<QList<Bill>> list =
+            queryBills(where, order, true, options.filter, options.loadParentCategory);
+        if (!list)
+            return list;
+        if (books.books().size() == 1)
+            return list;
+        all << std::move(list).value();
+    }
+    return all;
+}
+
+DbResult<QList<Bill>> BillDao::listByDay(const QString& userId, const DateFilter& date,
+                                         const BookFilter& books) const
+{
+    return listByTime(userId, books, date);
+}
+
+DbResult<QList<Bill>> BillDao::listByMonth(const QString& userId, const Book& book, const DateFilter& date) const
+{
+    const BookFilter books(book);
+    return listByTime(userId, books, date, book.config);
+}
+
+DbResult<QList<Bill>> BillDao::listByMember(const QString& userId, const QString& memberId,
+                                            const DateFilter& date, const BookFilter& books) const
+{
+    TimeListOptions options;
+    options.memberId = memberId;
+    return listByTime(userId, books, date, std::nullopt, options);
+}
+
+DbResult<QList<Bill>> BillDao::listByCategory(const QString& userId, qint64 bookId, qint64 cateId,
+                                              const DateFilter& date, const std::optional<BookConfig>& config,
+                                              bool withSubs) const
+{
+    QList<qint64> cateIds{cateId};
+    if (withSubs) {
+        const DbResult<QList<qint64>> subs = CategoryDao().getSubListIds(cateId);
+        if (!subs)
+            return DbError{subs.error()};
+        cateIds << subs.value();
+    }
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(date, config);
+    // The category and its sub-categories in one statement, so the list
+    // comes out in the bill order without a merge.
+    Conditions where = timeConditions(userId, bookId, start, end);
+    QVariantList ids;
+    for (qint64 id : cateIds)
+        ids << id;
+    where.add(anyOf(QStringLiteral("cateid"), ids.size()), ids);
+    return queryBills(where, billOrderCols(), true);
+}
+
+DbResult<QList<Bill>> BillDao::listByAsset(const QString& userId, qint64 assetId, qint64 startTimeInSec,
+                                           qint64 endTimeInSec) const
+{
+    Conditions where;
+    where.add(QStringLiteral("userid=?"), {userArg(userId)});
+    where.add(QStringLiteral("(assetid=? OR fromid=? OR targetid=?)"), {assetId, assetId, assetId});
+    where.add(kNotDeleted, {Bill::kStatusDeleted});
+    if (startTimeInSec >= 0)
+        where.add(QStringLiteral("time>?"), {startTimeInSec});
+    if (endTimeInSec > 0)
+        where.add(QStringLiteral("time<=?"), {endTimeInSec});
+    return queryBills(where, billOrderCols(), true);
+}
+
+DbResult<bool> BillDao::changeAssetName(const QString& userId, qint64 assetId, const QString& oldName,
+                                        const QString& newName) const
+{
+    const DbResult<QList<Bill>> bills = listByAsset(userId, assetId);
+    if (!bills)
+        return DbError{bills.error()};
+    const QString arrow = QStringLiteral("->");
+    QList<std::pair<qint64, QString>> changes;
+    for (const Bill& bill : bills.value()) {
+        const QString desc = bill.descinfo.value_or(QString());
+        QString renamed;
+        if (bill.type == Bill::kTransfer || bill.type == Bill::kCreditRepay) {
+            if (desc.isEmpty())
+                continue;
+            // Only the side that names this account: another account whose
+            // name merely starts or ends the same way keeps its text.
+            renamed = desc;
+            if (bill.fromid == assetId && renamed.startsWith(oldName + arrow))
+                renamed = newName + renamed.mid(oldName.size());
+            if (bill.targetid == assetId && renamed.endsWith(arrow + oldName))
+                renamed = renamed.left(renamed.size() - oldName.size()) + newName;
+        } else {
+            if (bill.assetid != assetId)
+                continue;
+            renamed = newName;
+        }
+        if (renamed != desc || !bill.descinfo)
+            changes.append({bill.id, renamed});
+    }
+    if (changes.isEmpty())
+        return true;
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction tx(db.value());
+    if (!tx.isActive())
+        return DbError{tx.error()};
+    for (const auto& [id, text] : changes) {
+        const DbResult<bool> updated = updateFields(id, {{QStringLiteral("descinfo"), text}});
+        if (!updated)
+            return DbError{updated.error()};
+    }
+    const DbResult<void> committed = tx.commit();
+    if (!committed)
+        return DbError{committed.error()};
+    return true;
+}
+
+DbResult<QList<Bill>> BillDao::listByPackId(const QString& userId, qint64 packId, std::optional<qint64> assetId,
+                                            bool sortByTimeDesc) const
+{
+    Conditions where;
+    where.add(QStringLiteral("userid=?"), {userArg(userId)});
+    where.add(QStringLiteral("packid=?"), {packId});
+    where.add(kNotDeleted, {Bill::kStatusDeleted});
+    if (assetId)
+        where.add(QStringLiteral("assetid=?"), {*assetId});
+    return queryBills(where, billOrderCols(!sortByTimeDesc), true);
+}
+
+DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyword, const DateFilter& date,
+                                      const MoneyFilter* money, const TypesFilter& types,
+                                      const BookFilter& books, const SourceFilter* source,
+                                      const ImageFilter* images, bool withoutAccountOnly,
+                                      bool withSubCategories, bool desc) const
+{
+    QList<Bill> all;
+    for (const Book& book : books.books()) {
+        DbResult<QList<Bill>> list = _searchInner(userId, book.bookid, keyword, date, money, types, source,
+                                                  images, withoutAccountOnly, withSubCategories, desc);
+        if (!list)
+            return list;
+        all << std::move(list).value();
+    }
+    if (books.books().size() > 1)
+        Bill::sortByTime(all, desc);
+    return all;
+}
+
+DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, qint64 bookId, const QString& keyword,
+                                            const DateFilter& date, const MoneyFilter* money,
+                                            const TypesFilter& types, const SourceFilter* source,
+                                            const ImageFilter* images, bool withoutAccountOnly,
+                                            bool withSubCategories, bool desc) const
+{
+    Conditions where;
+    if (bookId == Book::kDefaultBookId) {
+        where.add(QStringLiteral("userid=?"), {userArg(userId)});
+        where.add(QStringLiteral("bookid=?"), {bookId});
+    } else {
+        where.add(QStringLiteral("bookid=?"), {bookId});
+    }
+    if (!date.isAll()) {
+        // Both bounds inclusive: the end is the period's last second.
+        where.add(QStringLiteral("time>=?"), {date.getStartDayInSec()});
+        where.add(QStringLiteral("time<=?"), {date.getEndDayInSec()});
+    }
+    if (!types.isAll() && !types.types().isEmpty()) {
+        QVariantList values;
+        for (int t : types.types())
+            values << t;
+        where.add(anyOf(QStringLiteral("type"), values.size()), values);
+    }
+    if (source && source->source != SourceFilter::kAll) {
+        switch (source->source) {
+        case SourceFilter::kRepeat:
+            where.add(QStringLiteral("(platform=? OR platform=?)"), {Bill::kSourceRepeat, Bill::kSourceRepeatOld});
+            break;
+        case SourceFilter::kImport:
+            where.add(QStringLiteral("(platform>? AND platform!=? AND platform!=? AND platform!=?)"),
+                      {0, Bill::kSourceRepeat, Bill::kSourceRepeatOld, Bill::kSourceInstallment});
+            break;
+        default:
+            where.add(QStringLiteral("platform=?"), {source->source});
+        }
+    }
+    if (money) {
+        const double min = money->min;
+        const double max = money->max;
+        if (min >= 0 && max < 0)
+            where.add(QStringLiteral("money>=?"), {min});
+        else if (min < 0 && max > 0)
+            where.add(QStringLiteral("money<=?"), {max});
+        else if (min >= 0 && max >= 0 && min <= max)
+            where.add(QStringLiteral("(money>=? AND money<=?)"), {min, max});
+    }
+    const DbResult<std::optional<Conditions>> keywordCondition =
+        _buildSearchSQL(userId, bookId, keyword, withSubCategories);
+    if (!keywordCondition)
+        return DbError{keywordCondition.error()};
+    if (keywordCondition.value())
+        where.add(keywordCondition.value()->wheres.join(QStringLiteral(" ")), keywordCondition.value()->args);
+    if (images) {
+        if (images->image == ImageFilter::kWithImages)
+            where.add(QStringLiteral("(images IS NOT NULL AND images!=?)"), {QStringLiteral("[]")});
+        else if (images->image == ImageFilter::kWithoutImages)
+            where.add(QStringLiteral("(images IS NULL OR images=?)"), {QStringLiteral("[]")});
+    }
+    where.add(kNotDeleted, {Bill::kStatusDeleted});
+    if (withoutAccountOnly)
+        where.add(QStringLiteral("assetid<=0 AND fromid<=0 AND targetid<=0"));
+    return queryBills(where, billOrderCols(!desc), true);
+}
+
+DbResult<std::optional<BillDao::Conditions>> BillDao::_buildSearchSQL(const QString& userId, qint64 bookId,
+                                                                      const QString& keyword,
+                                                                      bool withSubCategories) const
+{
+    const QString escaped = escapeKeyword(keyword);
+    if (escaped.isEmpty())
+        return std::optional<Conditions>();
+    const DbResult<QList<qint64>> cateIds = _searchCategory(userId, bookId, escaped, withSubCategories);
+    if (!cateIds)
+        return DbError{cateIds.error()};
+
+    QStringList parts;
+    QVariantList args;
+    if (!cateIds.value().isEmpty()) {
+        QStringList marks;
+        for (qint64 id : cateIds.value()) {
+            marks << QStringLiteral("?");
+            args << id;
+        }
+        parts << QStringLiteral("cateid IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    // The escaped text reads as a number only when the keyword had nothing
+    // to escape, so "50%" never turns into the amount 50.
+    const double amount = ZVMoneyFormatter::string2Double(escaped, -1);
+    if (amount > 0) {
+        parts << QStringLiteral("money=?");
+        args << amount;
+    }
+    parts << QStringLiteral("remark LIKE ? ESCAPE '/'");
+    args << QLatin1Char('%') + escaped + QLatin1Char('%');
+
+    Conditions c;
+    c.add(QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')'), args);
+    return std::optional<Conditions>(c);
+}
+
+DbResult<QList<qint64>> BillDao::_searchCategory(const QString& userId, qint64 bookId, const QString& escaped,
+                                                 bool withSubCategories) const
+{
+    CategoryDao categories;
+    ListOptions options;
+    options.whereEquals = false;
+    options.columns = {QStringLiteral("id"), QStringLiteral("parentid"), QStringLiteral("level"),
+                       QStringLiteral("type")};
+    QStringList wheres{QStringLiteral("name LIKE ? ESCAPE '/'"), QStringLiteral("bookid=?")};
+    QVariantList args{QLatin1Char('%') + escaped + QLatin1Char('%'), bookId};
+    if (bookId == Book::kDefaultBookId) {
+        wheres << QStringLiteral("userid=?");
+        args << userArg(userId);
+    }
+    const DbResult<QList<QVariantMap>> rows = categories.listAllRaw(wheres, args, options);
+    if (!rows)
+        return DbError{rows.error()};
+    QList<qint64> ids;
+    for (const QVariantMap& row : rows.value()) {
+        const QVariant idValue = row.value(QStringLiteral("id"));
+        if (idValue.isNull() || !idValue.isValid())
+            continue;
+        const qint64 id = idValue.toLongLong();
+        const qint64 parent = row.value(QStringLiteral("parentid")).isNull()
+                                  ? -1
+                                  : row.value(QStringLiteral("parentid")).toLongLong();
+        const int level = row.value(QStringLiteral("level")).toInt();
+        if (withSubCategories && level == 1 && parent == -1) {
+            const DbResult<QList<qint64>> subs = categories.getSubListIds(id);
+            if (!subs)
+                return DbError{subs.error()};
+            ids << subs.value();
+        }
+        ids << id;
+    }
+    return ids;
+}
+
+DbResult<QList<Bill>> BillDao::loadBaoxiao(const QString& userId, qint64 bookId, BXFilterType mode,
+                                           const KeywordFilter* keyword) const
+{
+    Conditions where;
+    where.add(QStringLiteral("(userid=? OR userid='')"), {userArg(userId)});
+    where.add(QStringLiteral("bookid=?"), {bookId});
+    if (mode == BXFilterType::not_)
+        where.add(QStringLiteral("type=?"), {Bill::kBaoxiao});
+    else
+        where.add(QStringLiteral("(type=? OR type=? OR type=?)"),
+                  {Bill::kBaoxiao, Bill::kBaoxiaoRecord, Bill::kRefund});
+    where.add(QStringLiteral("status=?"), {Bill::kStatusSynced});
+    if (keyword) {
+        const DbResult<std::optional<Conditions>> keywordCondition =
+            _buildSearchSQL(userId, bookId, keyword->keyword.value_or(QString()), false);
+        if (!keywordCondition)
+            return DbError{keywordCondition.error()};
+        if (keywordCondition.value())
+            where.add(keywordCondition.value()->wheres.join(QStringLiteral(" ")),
+                      keywordCondition.value()->args);
+    }
+    // Refund bills and reimbursement records are read in the same pass only
+    // so that their reimbursable bills find them in the reading's cache.
+    const Filter keep = [mode](const Bill& bill) {
+        if (bill.type != Bill::kBaoxiao)
+            return false;
+        switch (mode) {
+        case BXFilterType::onlyHas:
+            return bill.hasBaoxiaoedCompat();
+        case BXFilterType::not_:
+            return !bill.hasBaoxiaoedCompat();
+        case BXFilterType::all:
+            break;
+        }
+        return true;
+    };
+    return queryBills(where, billOrderCols(), true, keep, false, mode != BXFilterType::not_);
+}
+
+DbResult<qint64> BillDao::findLastBillByCategory(const QString& userId, const Category& category) const
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = billOrderCols();
+    options.limit = 1;
+    options.columns = {QStringLiteral("assetid")};
+    const DbResult<QList<QVariantMap>> rows = listAllRaw(
+        {QStringLiteral("(userid=? OR userid='')"), QStringLiteral("bookid=?"), QStringLiteral("cateid=?"),
+         kNotDeleted, QStringLiteral("time<=?"), QStringLiteral("type!=?"), QStringLiteral("type!=?")},
+        {userArg(userId), category.bookId.value_or(Book::kDefaultBookId), category.id.value_or(-1),
+         Bill::kStatusDeleted, Clock::instance().nowSec(), Bill::kBaoxiaoRecord, Bill::kRefund},
+        options);
+    if (!rows)
+        return DbError{rows.error()};
+    if (rows.value().isEmpty())
+        return qint64(-1);
+    const QVariant asset = rows.value().first().value(QStringLiteral("assetid"));
+    return asset.isNull() ? qint64(-1) : asset.toLongLong();
+}
+
+DbResult<qint64> BillDao::findLastBillOfTransfer(const QString& userId, qint64 bookId) const
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = billOrderCols();
+    options.limit = 1;
+    options.columns = {QStringLiteral("fromid")};
+    const DbResult<QList<QVariantMap>> rows =
+        listAllRaw({QStringLiteral("(userid=? OR userid='')"), QStringLiteral("bookid=?"),
+                    QStringLiteral("(type=? OR type=?)"), kNotDeleted},
+                   {userArg(userId), bookId, Bill::kTransfer, Bill::kCreditRepay, Bill::kStatusDeleted}, options);
+    if (!rows)
+        return DbError{rows.error()};
+    if (rows.value().isEmpty())
+        return qint64(-1);
+    const QVariant from = rows.value().first().value(QStringLiteral("fromid"));
+    return from.isNull() ? qint64(-1) : from.toLongLong();
+}
+
+DbResult<int> BillDao::getUnSyncCount(const QString& userId) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    const DbResult<QList<QVariantMap>> rows = queryRows(
+        db.value(),
+        QStringLiteral("SELECT COUNT(id) AS n FROM user_bill WHERE (userid=? OR userid='') "
+                       "AND (status=? OR status=?) AND type!=?"),
+        {userArg(userId), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack});
+    if (!rows)
+        return DbError{rows.error()};
+    if (rows.value().isEmpty())
+        return 0;
+    return rows.value().first().value(QStringLiteral("n")).toInt();
+}
+
+} // namespace zv

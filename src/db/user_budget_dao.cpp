@@ -1,0 +1,189 @@
+#include "db/user_budget_dao.h"
+
+#include "core/decimal.h"
+#include "db/bill_dao.h"
+#include "db/category_dao.h"
+#include "db/db_log.h"
+#include "db/db_transaction.h"
+#include "model/budget/budget_set_v2.h"
+#include "model/filter/book_filter.h"
+#include "model/filter/date_filter.h"
+#include "model/stat/bill_stat_item.h"
+
+#include <QHash>
+
+namespace zv {
+
+namespace {
+
+/// Counts one bill of the period into the category uses and the totals.
+void applyBill(const Bill& bill, QHash<qint64, BudgetUsed>& uses, double& total, double& notBudget)
+{
+    const StatSet stat = BillStatItem::fromBill2(bill, true).stat;
+    double spend = 0;
+    if (bill.type == Bill::kTransfer || bill.type == Bill::kCreditRepay) {
+        // A fee counts in the period but in no category.
+        spend = stat.transferFee > 0 ? stat.transferFee : 0;
+    } else if (bill.isAllSpend() || bill.type == Bill::kBaoxiao) {
+        qint64 first = bill.cateid.value_or(-1);
+        std::optional<qint64> second;
+        if (bill.category && bill.category->level == 2 && bill.category->parentid.value_or(-1) >= 1) {
+            first = *bill.category->parentid;
+            const qint64 own = bill.category->id.value_or(-1);
+            if (own >= 1)
+                second = own;
+        }
+        spend = stat.totalSpend();
+        BudgetUsed& a = uses[first];
+        if (spend > 0)
+            a.used += spend;
+        a.addCount();
+        if (second) {
+            BudgetUsed& b = uses[*second];
+            if (spend > 0)
+                b.used += spend;
+            b.addCount();
+        }
+    }
+    if (spend > 0)
+        total = Decimal::add(total, spend);
+    if (bill.isNotBudget()) {
+        const double flagged = stat.totalFlagNotBudget + stat.totalFlagBoth;
+        if (flagged != 0)
+            notBudget = Decimal::add(notBudget, flagged);
+    }
+}
+
+} // namespace
+
+DbResult<bool> UserBudgetDao::saveBudgetList(const QString& userId, qint64 bookId, const DateFilter& filter,
+                                             const QList<UserBudget>& budgets) const
+{
+    const int type = UserBudget::buildTypeByFilter(filter);
+    const std::optional<QString> typeinfo = UserBudget::buildTypeInfo(filter);
+    QList<Category> categories;
+    for (const UserBudget& b : budgets) {
+        if (b.category)
+            categories << *b.category;
+    }
+    {
+        const DbResult<QSqlDatabase> db = connection();
+        if (!db)
+            return DbError{db.error()};
+        // The old budgets go only when the new ones are written.
+        DbTransaction tx(db.value());
+        if (!tx.isActive())
+            return DbError{tx.error()};
+        if (typeinfo) {
+            QStringList wheres{QStringLiteral("bookid"), QStringLiteral("type"), QStringLiteral("typeinfo")};
+            QVariantList args{bookId, type, *typeinfo};
+            // Every user's budgets of the local book share its id; reads
+            // choose the user's, so only those may be replaced.
+            if (bookId == Book::kDefaultBookId) {
+                wheres << QStringLiteral("userid");
+                args << userArg(userId);
+            }
+            const DbResult<int> deleted = deleteAll(wheres, args);
+            if (!deleted)
+                return DbError{deleted.error()};
+        }
+        const DbResult<void> saved = saveAll(budgets);
+        if (!saved)
+            return DbError{saved.error()};
+        const DbResult<void> committed = tx.commit();
+        if (!committed)
+            return DbError{committed.error()};
+    }
+    if (!categories.isEmpty()) {
+        // The budgets stand without their category rows; a failure here
+        // only leaves the names to be read again later.
+        const DbResult<void> savedCategories = CategoryDao().BaseDao<Category>::saveAll(categories, false);
+        if (!savedCategories)
+            qCWarning(lcDb) << "budget categories not saved:" << savedCategories.error();
+    }
+    return true;
+}
+
+DbResult<QList<UserBudget>> UserBudgetDao::listByDateFilter(const QString& userId, const Book& book,
+                                                            const DateFilter& filter) const
+{
+    const int type = UserBudget::buildTypeByFilter(filter);
+    const std::optional<QString> typeinfo = UserBudget::buildTypeInfo(filter);
+    if (!typeinfo)
+        return QList<UserBudget>();
+    QStringList wheres;
+    QVariantList args;
+    if (book.bookid == Book::kDefaultBookId) {
+        wheres << QStringLiteral("userid");
+        args << userArg(userId);
+    }
+    wheres << QStringLiteral("bookid") << QStringLiteral("type") << QStringLiteral("typeinfo");
+    args << book.bookid << type << *typeinfo;
+
+    ListOptions options;
+    options.orderCols = {{QStringLiteral("flag"), true}, {QStringLiteral("createtime"), true}};
+    DbResult<QList<UserBudget>> loaded = listAll(wheres, args, options);
+    if (!loaded)
+        return loaded;
+    QList<UserBudget>& budgets = loaded.value();
+    if (budgets.isEmpty())
+        return budgets;
+
+    const DbResult<QList<Bill>> bills = BillDao().listByMonth(userId, book, filter);
+    if (!bills)
+        return DbError{bills.error()};
+    QHash<qint64, BudgetUsed> uses;
+    double total = 0;
+    double notBudget = 0;
+    for (const Bill& bill : bills.value())
+        applyBill(bill, uses, total, notBudget);
+
+    CategoryDao categories;
+    QList<qsizetype> kept;
+    qsizetype totalIndex = -1;
+    for (qsizetype i = 0; i < budgets.size(); ++i) {
+        UserBudget& b = budgets[i];
+        if (b.isTotal()) {
+            totalIndex = i;
+            kept << i;
+        } else if (b.isCategoryBudget()) {
+            const BudgetUsed use = b.cateid ? uses.value(*b.cateid) : BudgetUsed();
+            b.setUseData(use.used, use.count);
+            if (!b.category && b.cateid) {
+                const DbResult<std::optional<Category>> found = categories.findById(QVariant(*b.cateid));
+                if (!found)
+                    return DbError{found.error()};
+                b.category = found.value();
+            }
+            if (b.category)
+                kept << i;
+        }
+    }
+    if (totalIndex >= 0) {
+        UserBudget& t = budgets[totalIndex];
+        t.used = total;
+        t.setTotalCateLimitAndUsed(BudgetSetV2::getLimitAndUsedOfCategory(budgets));
+        t.notBudgetUsed = notBudget;
+    }
+    QList<UserBudget> result;
+    result.reserve(kept.size());
+    for (qsizetype i : kept)
+        result << budgets.at(i);
+    return result;
+}
+
+DbResult<void> UserBudgetDao::loadCateBudgetStat(const QString& userId, const Book& book,
+                                                 const DateFilter& filter, UserBudget& budget) const
+{
+    const DbResult<QList<Bill>> bills =
+        BillDao().listByCategory(userId, book.bookid, budget.cateid.value_or(-1), filter, book.config, true);
+    if (!bills)
+        return DbError{bills.error()};
+    double used = 0;
+    for (const Bill& bill : bills.value())
+        used += BillStatItem::fromBill2(bill, true).stat.totalSpend();
+    budget.setUseData(used, static_cast<int>(bills.value().size()));
+    return {};
+}
+
+} // namespace zv

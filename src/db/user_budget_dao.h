@@ -1,0 +1,45 @@
+#pragma once
+
+#include "db/base_dao.h"
+#include "model/book.h"
+#include "model/budget/user_budget.h"
+
+#include <QList>
+#include <QString>
+
+namespace zv {
+
+class DateFilter;
+
+/// The running use of one category while a period's bills are walked.
+struct BudgetUsed
+{
+    double used = 0;
+    int count = 0;
+
+    void addCount() { ++count; }
+};
+
+/// The budgets of every book and period in the table "user_budget". The
+/// amounts used are computed from the local bills on each read, never stored.
+class UserBudgetDao final : public BaseDao<UserBudget>
+{
+public:
+    UserBudgetDao() : BaseDao(QStringLiteral("user_budget"), QStringLiteral("budgetid")) {}
+
+    /// Replaces the book's budgets of the period (for book -1 only the
+    /// user's) with the given ones, in one transaction, then stores the
+    /// categories they carry. True.
+    DbResult<bool> saveBudgetList(const QString& userId, qint64 bookId, const DateFilter& filter,
+                                  const QList<UserBudget>& budgets) const;
+    /// The book's budgets of the period, total budget first, with the use
+    /// of the period's bills. Category budgets whose category is gone are left out.
+    DbResult<QList<UserBudget>> listByDateFilter(const QString& userId, const Book& book,
+                                                 const DateFilter& filter) const;
+    /// Stores on the budget the use of its category and sub-categories in
+    /// the period of the given (current) book.
+    DbResult<void> loadCateBudgetStat(const QString& userId, const Book& book, const DateFilter& filter,
+                                      UserBudget& budget) const;
+};
+
+} // namespace zv

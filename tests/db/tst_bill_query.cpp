@@ -1,0 +1,216 @@
+#include "db/bill_dao.h"
+#include "db/category_dao.h"
+#include "model/filter/book_filter.h"
+#include "model/filter/date_filter.h"
+#include "model/filter/types_filter.h"
+#include "support/bill_builder.h"
+#include "support/fake_clock.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace zv;
+using zv::test::localTime;
+using zv::test::TempDatabase;
+
+namespace {
+
+const QString kUser = QStringLiteral("u1");
+
+Bill bill(qint64 id, qint64 time, double money = 10, int type = Bill::kSpend, qint64 bookId = -1)
+{
+    Bill b;
+    b.id = id;
+    b.userid = kUser;
+    b.status = Bill::kStatusSynced;
+    b.time = time;
+    b.type = type;
+    b.bookId = bookId;
+    b.money = money;
+    return b;
+}
+
+QList<qint64> idsOf(const DbResult<QList<Bill>>& bills)
+{
+    QList<qint64> ids;
+    if (bills.ok()) {
+        for (const Bill& b : bills.value())
+            ids << b.id;
+    }
+    return ids;
+}
+
+qint64 at(int y, int m, int d, int h, int min, int s)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s)).toSecsSinceEpoch();
+}
+
+} // namespace
+
+class TestBillQuery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_db = std::make_unique<TempDatabase>(); }
+    void cleanup() { m_db.reset(); }
+
+    void customMonthBounds();
+    void monthListUsesIndexes();
+    void booksAreListedOneAfterTheOther();
+    void searchKeywords_data();
+    void searchKeywords();
+    void searchFindsLastSecondOfRange();
+    void changeAssetNameTouchesOnlyThatAccount();
+    void unSyncCount();
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+};
+
+void TestBillQuery::customMonthBounds()
+{
+    Book book(7, kUser);
+    book.config = BookConfig(QStringLiteral("m5"));
+    QVERIFY(BillDao()
+                .saveAll({bill(1, at(2026, 3, 5, 0, 0, 0), 10, Bill::kSpend, 7),
+                          bill(2, at(2026, 4, 4, 23, 59, 59), 10, Bill::kSpend, 7),
+                          bill(3, at(2026, 4, 5, 0, 0, 0), 10, Bill::kSpend, 7),
+                          bill(4, at(2026, 3, 4, 23, 59, 59), 10, Bill::kSpend, 7)})
+                .ok());
+    const DateFilter march = DateFilter::create(2026, 3);
+    QCOMPARE(idsOf(BillDao().listByMonth(kUser, book, march)), (QList<qint64>{2, 1}));
+}
+
+void TestBillQuery::monthListUsesIndexes()
+{
+    const auto [start, end] = BookConfig::getTimeRangeInSec(2026, 3, std::nullopt);
+    for (qint64 bookId : {qint64(-1), qint64(7)}) {
+        const BillDao::Conditions c = BillDao::timeConditions(kUser, bookId, start, end);
+        const QString where = BillDao().generateWhereAndSQL(c.wheres, false).value();
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM user_bill WHERE") + where +
+                          QStringLiteral(" ORDER BY") + BillDao().buildOrderSQL(BillDao::billOrderCols()).value()));
+        for (const QVariant& v : c.args)
+            q.addBindValue(v);
+        QVERIFY(q.exec());
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        const QString text = plan.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("USING INDEX")), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("SCAN user_bill$"),
+                                                   QRegularExpression::MultilineOption)),
+                 qPrintable(text));
+    }
+}
+
+void TestBillQuery::booksAreListedOneAfterTheOther()
+{
+    QVERIFY(BillDao()
+                .saveAll({bill(1, localTime(2026, 3, 1), 10, Bill::kSpend, 7),
+                          bill(2, localTime(2026, 3, 20), 10, Bill::kSpend, 8),
+                          bill(3, localTime(2026, 3, 10), 10, Bill::kSpend, 7)})
+                .ok());
+    BookFilter books;
+    books.addBook(Book(7, kUser));
+    books.addBook(Book(8, kUser));
+    QCOMPARE(idsOf(BillDao().listByDay(kUser, DateFilter::create(2026, 3), books)),
+             (QList<qint64>{3, 1, 2}));
+}
+
+void TestBillQuery::searchKeywords_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("percent literal") << QStringLiteral("50%") << QList<qint64>{1};
+    QTest::newRow("amount or remark") << QStringLiteral("12.5") << QList<qint64>{4, 3};
+    QTest::newRow("underscore literal") << QStringLiteral("a_b") << QList<qint64>{};
+    QTest::newRow("category name") << QStringLiteral("Food") << QList<qint64>{5};
+}
+
+void TestBillQuery::searchKeywords()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QList<qint64>, expected);
+    Category food(QStringLiteral("Food"), 0);
+    food.id = 900;
+    food.userid = kUser;
+    QVERIFY(CategoryDao().insertOrReplace(food).ok());
+    Bill b1 = bill(1, localTime(2026, 3, 1));
+    b1.remark = QStringLiteral("50% off");
+    Bill b2 = bill(2, localTime(2026, 3, 2), 500);
+    b2.remark = QStringLiteral("500 and axb");
+    Bill b3 = bill(3, localTime(2026, 3, 3), 12.5);
+    Bill b4 = bill(4, localTime(2026, 3, 4));
+    b4.remark = QStringLiteral("paid 12.5 twice");
+    Bill b5 = bill(5, localTime(2026, 3, 5));
+    b5.cateid = 900;
+    QVERIFY(BillDao().saveAll({b1, b2, b3, b4, b5}).ok());
+    const BookFilter books(Book(-1, kUser));
+    const DbResult<QList<Bill>> found = BillDao().search(kUser, keyword, DateFilter::create(2026, 3), nullptr,
+                                                         TypesFilter(), books, nullptr, nullptr, false, false, true);
+    QVERIFY2(found.ok(), qPrintable(found.error()));
+    QCOMPARE(idsOf(found), expected);
+}
+
+void TestBillQuery::searchFindsLastSecondOfRange()
+{
+    Bill b = bill(1, at(2026, 3, 9, 23, 59, 59));
+    b.remark = QStringLiteral("late");
+    QVERIFY(BillDao().saveAll({b}).ok());
+    DateFilter day;
+    day.setSingleDayFilter(localTime(2026, 3, 9));
+    const BookFilter books(Book(-1, kUser));
+    QCOMPARE(idsOf(BillDao().search(kUser, QStringLiteral("late"), day, nullptr, TypesFilter(), books, nullptr,
+                                    nullptr, false, false, true)),
+             QList<qint64>{1});
+}
+
+void TestBillQuery::changeAssetNameTouchesOnlyThatAccount()
+{
+    Bill out = bill(1, localTime(2026, 3, 1), 10, Bill::kTransfer);
+    out.fromid = 11;
+    out.targetid = 12;
+    out.descinfo = QStringLiteral("Bank->Bank 2");
+    Bill in = bill(2, localTime(2026, 3, 2), 10, Bill::kTransfer);
+    in.fromid = 12;
+    in.targetid = 11;
+    in.descinfo = QStringLiteral("Bank 2->Bank");
+    Bill spend = bill(3, localTime(2026, 3, 3));
+    spend.assetid = 11;
+    spend.descinfo = QStringLiteral("Bank");
+    Bill other = bill(4, localTime(2026, 3, 4));
+    other.assetid = 12;
+    other.descinfo = QStringLiteral("Bank 2");
+    Bill empty = bill(5, localTime(2026, 3, 5), 10, Bill::kTransfer);
+    empty.fromid = 11;
+    empty.descinfo = QString();
+    QVERIFY(BillDao().saveAll({out, in, spend, other, empty}).ok());
+    QVERIFY(BillDao().changeAssetName(kUser, 11, QStringLiteral("Bank"), QStringLiteral("Wallet")).value());
+    const auto desc = [](qint64 id) { return BillDao().findById(id).value()->descinfo.value_or(QString()); };
+    QCOMPARE(desc(1), QStringLiteral("Wallet->Bank 2"));
+    QCOMPARE(desc(2), QStringLiteral("Bank 2->Wallet"));
+    QCOMPARE(desc(3), QStringLiteral("Wallet"));
+    QCOMPARE(desc(4), QStringLiteral("Bank 2"));
+    QCOMPARE(desc(5), QString());
+}
+
+void TestBillQuery::unSyncCount()
+{
+    Bill deleted = bill(1, 100);
+    deleted.status = Bill::kStatusDeleted;
+    Bill anonymous = bill(2, 100);
+    anonymous.userid = QString();
+    anonymous.status = Bill::kStatusChanged;
+    Bill pack = bill(3, 100, 10, Bill::kPack);
+    pack.status = Bill::kStatusChanged;
+    QVERIFY(BillDao().saveAll({deleted, anonymous, pack, bill(4, 100)}).ok());
+    QCOMPARE(BillDao().getUnSyncCount(kUser).value(), 2);
+}
+
+ZV_TEST_MAIN(TestBillQuery)
+#include "tst_bill_query.moc"
