@@ -232,24 +232,12 @@ private Q_SLOTS:
 
     void actions_data()
     {
-        QTest::addColumn<int>("index");
-        const QList<ApiCase> all = cases();
-        for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(qPrintable(all.at(i).name)) << i;
+        addApiCaseRows(cases());
     }
     void actions()
     {
         QFETCH(int, index);
-        const ApiCase c = cases().at(index);
-        const QStringList parts = c.path.split('/');
-        m_fixture->server.setReply(parts.at(0), parts.at(1), ServerReply::ok(c.reply));
-        const APIResult result = QCoro::waitFor(c.call());
-        const ServerRequest sent = m_fixture->server.lastRequest();
-        QCOMPARE(sent.rejection, QString());
-        QCOMPARE(sent.path, c.path);
-        QCOMPARE(callFields(sent.fields), c.fields);
-        QCOMPARE(result.ec, std::optional<int>(200));
-        c.check(result);
+        runApiCase(*m_fixture, cases().at(index));
     }
 
     void savedCategoryRequired_data()
