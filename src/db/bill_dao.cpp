@@ -1,11 +1,11 @@
 #include "db/bill_dao.h"
 
-#include "core/clock.h"
+#include "core/shared_functions.h"
+
 #include "db/category_dao.h"
 #include "db/db_log.h"
 #include "db/db_transaction.h"
 
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -192,13 +192,6 @@ DbResult<void> BillDao::savePullResult(const std::optional<QList<Bill>>& changes
     return {};
 }
 
-qint64 BillDao::newRecordId()
-{
-    const qint64 ms = Clock::instance().nowMs();
-    const int suffix = 100000 + static_cast<int>(QRandomGenerator::global()->bounded(100000));
-    return (QString::number(ms) + QString::number(suffix)).toLongLong();
-}
-
 namespace {
 
 /// Replaces an id in an id-to-amount map; whether anything changed.
@@ -233,14 +226,14 @@ DbResult<std::optional<qint64>> BillDao::moveToFreshId(qint64 oldId) const
         return DbError{row.error()};
     if (!row.value())
         return std::optional<qint64>();
-    qint64 newId = newRecordId();
+    qint64 newId = generateId();
     for (;;) {
         const DbResult<std::optional<QVariantMap>> taken = findItemById(newId);
         if (!taken)
             return DbError{taken.error()};
         if (!taken.value())
             break;
-        newId = newRecordId();
+        newId = generateId();
     }
     const DbResult<bool> moved = updateFields(oldId, {{QStringLiteral("id"), newId}});
     if (!moved)

@@ -210,8 +210,6 @@ private:
     /// Moves the row of a conflicting bill to a fresh id with its references;
     /// the new id, or none when the row is gone.
     DbResult<std::optional<qint64>> moveToFreshId(qint64 oldId) const;
-    /// A new record id: epoch milliseconds followed by six digits 100000-199999.
-    static qint64 newRecordId();
     DbResult<std::shared_ptr<const Category>> categoryById(qint64 id, ReadCache& cache) const;
 };
 
