@@ -6,31 +6,11 @@
 #include "i18n/s.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
-
-#include <ctime>
+#include "support/zone_guard.h"
 
 using namespace zv;
 
 namespace {
-
-/// Switches the process's local zone for one test and restores it after.
-class ZoneGuard
-{
-public:
-    explicit ZoneGuard(const char* zone) : m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        qputenv("TZ", m_old);
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-};
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -154,7 +134,7 @@ private Q_SLOTS:
     /// change.
     void daylightSavingChanges()
     {
-        ZoneGuard zone("America/New_York");
+        zv::test::ZoneGuard zone("America/New_York");
         zv::test::FakeClock clock;
 
         // 2025-03-09 has 23 hours (02:00 -> 03:00).

@@ -12,6 +12,7 @@
 #include "support/test_environment.h"
 #include "support/test_json.h"
 #include "support/test_main.h"
+#include "support/zone_guard.h"
 
 #include <QLocale>
 #include <QSizeF>
@@ -172,15 +173,12 @@ private Q_SLOTS:
 
     void monthRangeAcrossDaylightSaving()
     {
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
+        zv::test::ZoneGuard zone("Europe/Berlin");
         const BookConfig config(QStringLiteral("m27"));
         // 27 March 2022 to 26 April: the month holds the spring change.
         const auto range = BookConfig::getTimeRangeInSec(2022, 3, config);
         QCOMPARE(QDateTime::fromSecsSinceEpoch(range[0]), QDateTime(QDate(2022, 3, 27), QTime(0, 0)));
         QCOMPARE(QDateTime::fromSecsSinceEpoch(range[1]), QDateTime(QDate(2022, 4, 26), QTime(23, 59, 59)));
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
     }
 
     void rangeByDateFilter()

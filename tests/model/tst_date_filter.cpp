@@ -3,8 +3,7 @@
 #include "model/filter/date_filter.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
-
-#include <ctime>
+#include "support/zone_guard.h"
 
 using namespace zv;
 
@@ -119,9 +118,7 @@ private Q_SLOTS:
 
     void boundsFollowCalendarDaysAcrossDaylightSaving()
     {
-        const QByteArray zone = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
+        zv::test::ZoneGuard zone("Europe/Berlin");
         // 29 March 2026 has 23 hours in Berlin.
         DateFilter f;
         f.setTimeRangeFilter(local(2026, 3, 29, 12), local(2026, 3, 29, 12));
@@ -131,8 +128,6 @@ private Q_SLOTS:
         const qint64 ownMidnight = local(2026, 3, 29).toSecsSinceEpoch();
         const qint64 marchEnd = DateFilter::create(2026, 3).getEndDayInSec();
         const qint64 aprilStart = local(2026, 4, 1).toSecsSinceEpoch();
-        qputenv("TZ", zone);
-        tzset();
         QCOMPARE(start, ownMidnight);
         QCOMPARE(end, nextMidnight - 1);
         QCOMPARE(end - start, qint64(23 * 3600 - 1));
