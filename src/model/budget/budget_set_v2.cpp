@@ -1,5 +1,6 @@
 #include "model/budget/budget_set_v2.h"
 
+#include "core/decimal.h"
 #include "model/budget/budget_group.h"
 
 #include <QHash>
@@ -58,7 +59,7 @@ void BudgetSetV2::setUp(const DateFilter& filter)
         double subLimits = 0;
         if (group.subs) {
             for (const UserBudget& s : std::as_const(*group.subs))
-                subLimits += s.money;
+                subLimits = Decimal::add(subLimits, s.money);
         }
         group.budget.money = std::max(group.budget.money, subLimits);
         const bool hasSubs = group.subs && !group.subs->isEmpty();
@@ -101,15 +102,15 @@ std::pair<double, double> BudgetSetV2::getLimitAndUsedOfCategory(const QList<Use
     QSet<qint64> parents;
     for (const UserBudget& b : budgets) {
         if (b.isCategoryBudget() && b.isTopCategory()) {
-            limit += b.money;
-            used += b.used;
+            limit = Decimal::add(limit, b.money);
+            used = Decimal::add(used, b.used);
             parents.insert(b.category->id.value_or(-1));
         }
     }
     for (const UserBudget& b : budgets) {
         if (b.isCategoryBudget() && b.isSubCategory() && !parents.contains(b.parentCateId())) {
-            limit += b.money;
-            used += b.used;
+            limit = Decimal::add(limit, b.money);
+            used = Decimal::add(used, b.used);
         }
     }
     return {limit, used};
