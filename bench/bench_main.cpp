@@ -3,6 +3,7 @@
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
 #include "bench_book.h"
+#include "bench_queries.h"
 #include "bench_timing.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
@@ -302,6 +303,7 @@ int main(int argc, char** argv)
         add("open_current_book/zv", b, openZv);
         add("push_round/raw", b, pushRaw);
         add("push_round/zv", b, pushZv);
+        registerQueryBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
