@@ -3,6 +3,8 @@
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
 #include "bench_book.h"
+#include "bench_queries.h"
+#include "bench_timing.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
 
@@ -32,40 +34,6 @@ using namespace zv;
 using namespace zv::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-/// Mean seconds per iteration of each raw run, by benchmark family and size.
-std::map<std::string, double> g_rawMean;
-
-std::string key(const std::string& family, qint64 bills)
-{
-    return family + "/" + std::to_string(bills);
-}
-
-/// Times one iteration of fn for manual timing.
-template <typename Fn> double timed(Fn&& fn)
-{
-    const auto start = Clock::now();
-    fn();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-/// Records the raw floor's mean, or reports the project's ratio to it.
-void finish(benchmark::State& state, const std::string& family, qint64 bills, double total, bool raw)
-{
-    if (state.iterations() == 0)
-        return;
-    const double mean = total / static_cast<double>(state.iterations());
-    const std::string k = key(family, bills);
-    if (raw) {
-        g_rawMean[k] = mean;
-    } else if (g_rawMean.count(k) && g_rawMean[k] > 0) {
-        state.counters["vs_raw"] = mean / g_rawMean[k];
-    }
-    state.counters["rss_MiB"] = BenchBook::residentMiB();
-}
-
 
 // 1. One month's bills of the current book and the grouped home list built
 // from them. Until the month query lands, the rows are read with the
@@ -305,13 +273,6 @@ QList<qint64> sizesFromEnvironment()
     return sizes;
 }
 
-template <typename Fn> void add(const std::string& name, BenchBook* book, Fn fn)
-{
-    benchmark::RegisterBenchmark((name + "/" + std::to_string(book->bills())).c_str(), fn, book)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -342,6 +303,7 @@ int main(int argc, char** argv)
         add("open_current_book/zv", b, openZv);
         add("push_round/raw", b, pushRaw);
         add("push_round/zv", b, pushZv);
+        registerQueryBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

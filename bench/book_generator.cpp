@@ -5,9 +5,11 @@
 #include "db/book_dao.h"
 #include "db/category_dao.h"
 #include "db/db_provider.h"
+#include "db/user_budget_dao.h"
 #include "model/asset.h"
 #include "model/book_member.h"
 #include "model/currency.h"
+#include "model/filter/date_filter.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -173,6 +175,63 @@ QList<Category> categories(int bookIndex, qint64 bookId)
                         Category::kTypeIncome, top, 2, s);
     }
     return out;
+}
+
+/// A month or year budget of the daily book as the server returns it: with
+/// its id and, for a category budget, its category.
+UserBudget budget(qint64 id, const DateFilter& period, double limit, const QList<Category>& cats,
+                  qint64 cateId = -1)
+{
+    UserBudget b(BookGenerator::kDailyBook, cateId > 0 ? UserBudget::kFlagCategory : UserBudget::kFlagTotal, limit,
+                 UserBudget::buildTypeByFilter(period), UserBudget::buildTypeInfo(period).value_or(QString()),
+                 kMembers[0]);
+    b.budgetid = id;
+    b.createtime = 1700000000 + id;
+    if (cateId > 0) {
+        b.cateid = cateId;
+        for (const Category& c : cats) {
+            if (c.id == cateId)
+                b.category = c;
+        }
+    }
+    return b;
+}
+
+/// The daily book's budgets: every month of the last year up to the last
+/// one generated holds a total budget, four top-level category budgets
+/// (two with sub-category budgets under them) and one sub-category budget
+/// whose parent has none; the year holds a total and two category budgets.
+QString writeBudgets(const QList<Category>& cats)
+{
+    const UserBudgetDao dao;
+    const QString user = kMembers[0];
+    const int year = BookGenerator::lastDay().year();
+    qint64 id = 660000;
+    for (int month = 1; month <= BookGenerator::lastDay().month(); ++month) {
+        const DateFilter period = DateFilter::create(year, month);
+        const QList<UserBudget> list{
+            budget(++id, period, 6000, cats),
+            budget(++id, period, 2000, cats, categoryId(0, 0, 0)), // Food
+            budget(++id, period, 600, cats, categoryId(0, 0, 1)),
+            budget(++id, period, 400, cats, categoryId(0, 0, 2)),
+            budget(++id, period, 500, cats, categoryId(0, 1, 0)), // Transport
+            budget(++id, period, 1500, cats, categoryId(0, 3, 0)), // Shopping
+            budget(++id, period, 300, cats, categoryId(0, 3, 4)),
+            budget(++id, period, 800, cats, categoryId(0, 5, 0)), // Leisure
+            budget(++id, period, 200, cats, categoryId(0, 4, 2)), // under Health, which has none
+        };
+        if (const auto r = dao.saveBudgetList(user, BookGenerator::kDailyBook, period, list); !r)
+            return r.error();
+    }
+    const DateFilter wholeYear = DateFilter::newYearFilter(year);
+    const QList<UserBudget> yearly{
+        budget(++id, wholeYear, 72000, cats),
+        budget(++id, wholeYear, 24000, cats, categoryId(0, 0, 0)),
+        budget(++id, wholeYear, 9000, cats, categoryId(0, 6, 0)), // Travel
+    };
+    if (const auto r = dao.saveBudgetList(user, BookGenerator::kDailyBook, wholeYear, yearly); !r)
+        return r.error();
+    return QString();
 }
 
 /// Builds the bills of one book day by day.
@@ -463,7 +522,9 @@ QString BookGenerator::generate() const
             batch.clear();
         }
     }
-    return QString();
+    // Budgets draw nothing from the random numbers, so the bills stay the
+    // same whatever budgets are written.
+    return writeBudgets(categories(0, kDailyBook));
 }
 
 } // namespace zv::bench

@@ -13,7 +13,8 @@ namespace zv::bench {
 /// 4 x 3 for income) in each book, 20 accounts of which 4 are credit cards,
 /// 4 currencies, and bills over 10 years: spending, income, transfers,
 /// credit-card repayments, reimbursable spending with its reimbursement
-/// records, and refunds.
+/// records, and refunds; the daily book has a month budget (total and
+/// category budgets) for every month of the last year and a year budget.
 ///
 /// People record by hand at a human rate, so the two personal books get a
 /// fixed number of bills a day whatever the size; the rest of the size goes

@@ -54,6 +54,34 @@ void applyBill(const Bill& bill, QHash<qint64, BudgetUsed>& uses, double& total,
     }
 }
 
+/// The categories of the category budgets, by id, read in one statement
+/// rather than one per budget; ids without a row are absent.
+DbResult<QHash<qint64, Category>> categoriesOf(const QList<UserBudget>& budgets)
+{
+    QHash<qint64, Category> byId;
+    QStringList marks;
+    QVariantList ids;
+    for (const UserBudget& b : budgets) {
+        if (b.isCategoryBudget() && !b.category && b.cateid) {
+            marks << QStringLiteral("?");
+            ids << *b.cateid;
+        }
+    }
+    if (ids.isEmpty())
+        return byId;
+    ListOptions options;
+    options.whereEquals = false;
+    const DbResult<QList<Category>> found = CategoryDao().listAll(
+        {QStringLiteral("id IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')}, ids, options);
+    if (!found)
+        return DbError{found.error()};
+    for (const Category& c : found.value()) {
+        if (c.id)
+            byId.insert(*c.id, c);
+    }
+    return byId;
+}
+
 } // namespace
 
 DbResult<bool> UserBudgetDao::saveBudgetList(const QString& userId, qint64 bookId, const DateFilter& filter,
@@ -138,7 +166,9 @@ DbResult<QList<UserBudget>> UserBudgetDao::listByDateFilter(const QString& userI
     for (const Bill& bill : bills.value())
         applyBill(bill, uses, total, notBudget);
 
-    CategoryDao categories;
+    const DbResult<QHash<qint64, Category>> categories = categoriesOf(budgets);
+    if (!categories)
+        return DbError{categories.error()};
     QList<qsizetype> kept;
     qsizetype totalIndex = -1;
     for (qsizetype i = 0; i < budgets.size(); ++i) {
@@ -150,10 +180,9 @@ DbResult<QList<UserBudget>> UserBudgetDao::listByDateFilter(const QString& userI
             const BudgetUsed use = b.cateid ? uses.value(*b.cateid) : BudgetUsed();
             b.setUseData(use.used, use.count);
             if (!b.category && b.cateid) {
-                const DbResult<std::optional<Category>> found = categories.findById(QVariant(*b.cateid));
-                if (!found)
-                    return DbError{found.error()};
-                b.category = found.value();
+                const auto found = categories.value().constFind(*b.cateid);
+                if (found != categories.value().constEnd())
+                    b.category = *found;
             }
             if (b.category)
                 kept << i;

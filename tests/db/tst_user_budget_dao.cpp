@@ -60,6 +60,8 @@ private Q_SLOTS:
     void cleanup() { m_db.reset(); }
 
     void useOfThePeriod();
+    void categoryBudgetsGetTheirOwnCategories_data();
+    void categoryBudgetsGetTheirOwnCategories();
     void saveReplacesOnlyTheUsersRows();
 
 private:
@@ -107,6 +109,42 @@ void TestUserBudgetDao::useOfThePeriod()
     QVERIFY(UserBudgetDao().loadCateBudgetStat(kUser, Book(-1, kUser), DateFilter::create(2026, 5), adding).ok());
     QCOMPARE(adding.used, 50.0 - 0.0 + 0.0);
     QCOMPARE(adding.count, 3); // bills 11, 12 and the income 15 of category 1 are all loaded
+}
+
+void TestUserBudgetDao::categoryBudgetsGetTheirOwnCategories_data()
+{
+    QTest::addColumn<QList<qint64>>("cateIds"); // of the category budgets, in budget order
+    QTest::addColumn<QList<qint64>>("kept");
+
+    QTest::newRow("order unlike the category table") << QList<qint64>{3, 1, 2} << QList<qint64>{3, 1, 2};
+    QTest::newRow("a category gone") << QList<qint64>{2, 404, 1} << QList<qint64>{2, 1};
+    QTest::newRow("two budgets of one category") << QList<qint64>{1, 3, 1} << QList<qint64>{1, 3, 1};
+    QTest::newRow("every category gone") << QList<qint64>{404, 405} << QList<qint64>{};
+}
+
+void TestUserBudgetDao::categoryBudgetsGetTheirOwnCategories()
+{
+    QFETCH(QList<qint64>, cateIds);
+    QFETCH(QList<qint64>, kept);
+    QVERIFY(CategoryDao().saveAll({category(1), category(2, 1), category(3)}).ok());
+    QList<UserBudget> budgets{budget(1, UserBudget::kFlagTotal, 500)};
+    for (qint64 id : cateIds)
+        budgets << budget(budgets.size() + 1, UserBudget::kFlagCategory, 100, id);
+    const DateFilter may = DateFilter::create(2026, 5);
+    QVERIFY(UserBudgetDao().saveBudgetList(kUser, -1, may, budgets).ok());
+
+    const DbResult<QList<UserBudget>> list = UserBudgetDao().listByDateFilter(kUser, Book(-1, kUser), may);
+    QVERIFY2(list.ok(), qPrintable(list.error()));
+    QCOMPARE(list.value().size(), kept.size() + 1);
+    QVERIFY(list.value().first().isTotal());
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const UserBudget& b = list.value().at(i + 1);
+        QCOMPARE(b.cateid, std::optional<qint64>(kept.at(i)));
+        QVERIFY(b.category);
+        QCOMPARE(b.category->id, std::optional<qint64>(kept.at(i)));
+        QCOMPARE(b.category->name, std::optional<QString>(QStringLiteral("c%1").arg(kept.at(i))));
+        QCOMPARE(b.category->parentid, std::optional<qint64>(kept.at(i) == 2 ? 1 : -1));
+    }
 }
 
 void TestUserBudgetDao::saveReplacesOnlyTheUsersRows()

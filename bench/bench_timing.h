@@ -1,0 +1,55 @@
+#pragma once
+
+// Timing and reporting shared by every benchmark: each project benchmark runs
+// right after its raw sqlite3 floor and reports its time as a multiple of it.
+
+#include "bench_book.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+namespace zv::bench {
+
+/// Mean seconds per iteration of each raw run, by benchmark family and size.
+inline std::map<std::string, double> g_rawMean;
+
+inline std::string key(const std::string& family, qint64 bills)
+{
+    return family + "/" + std::to_string(bills);
+}
+
+/// Times one iteration of fn for manual timing.
+template <typename Fn> double timed(Fn&& fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Records the raw floor's mean, or reports the project's ratio to it.
+inline void finish(benchmark::State& state, const std::string& family, qint64 bills, double total, bool raw)
+{
+    if (state.iterations() == 0)
+        return;
+    const double mean = total / static_cast<double>(state.iterations());
+    const std::string k = key(family, bills);
+    if (raw) {
+        g_rawMean[k] = mean;
+    } else if (g_rawMean.count(k) && g_rawMean[k] > 0) {
+        state.counters["vs_raw"] = mean / g_rawMean[k];
+    }
+    state.counters["rss_MiB"] = BenchBook::residentMiB();
+}
+
+/// Registers fn(state, book) as "<name>/<bills>", manually timed in milliseconds.
+template <typename Fn> void add(const std::string& name, BenchBook* book, Fn fn)
+{
+    benchmark::RegisterBenchmark((name + "/" + std::to_string(book->bills())).c_str(), fn, book)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace zv::bench
