@@ -123,8 +123,8 @@ DbResult<QString> TableAccess::buildOrderSQL(const QList<OrderByCol>& orderCols)
     return sql;
 }
 
-DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, const QVariantList& whereArgs,
-                                                     const ListOptions& options) const
+DbResult<StatementCache::Lease> TableAccess::select(const QStringList& wheres, const QVariantList& whereArgs,
+                                                    const ListOptions& options) const
 {
     const DbResult<QString> where = generateWhereAndSQL(wheres, options.whereEquals);
     if (!where)
@@ -156,7 +156,16 @@ DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, 
     const DbResult<QSqlDatabase> db = connection();
     if (!db)
         return DbError{db.error()};
-    return queryRows(db.value(), sql, args);
+    return DBProvider::db().statements().run(db.value(), sql, args);
+}
+
+DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, const QVariantList& whereArgs,
+                                                     const ListOptions& options) const
+{
+    DbResult<StatementCache::Lease> q = select(wheres, whereArgs, options);
+    if (!q)
+        return DbError{q.error()};
+    return readRows(q.value().query());
 }
 
 DbResult<std::optional<QVariantMap>> TableAccess::findItemById(const QVariant& id) const

@@ -2,18 +2,18 @@
 
 #include "db/db_result.h"
 #include "db/order_by_col.h"
+#include "db/statement_cache.h"
 #include "db/table_def.h"
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
-
-class QSqlQuery;
 
 namespace zv {
 
@@ -51,6 +51,11 @@ public:
     DbResult<QList<QVariantMap>> listAllRaw(const QStringList& wheres = {},
                                             const QVariantList& whereArgs = {},
                                             const ListOptions& options = {}) const;
+    /// Runs the SELECT of a listing with a prepared statement kept for the
+    /// connection (StatementCache) and hands out the query before its first
+    /// row (forward only).
+    DbResult<StatementCache::Lease> select(const QStringList& wheres, const QVariantList& whereArgs,
+                                           const ListOptions& options) const;
     /// The condition text, framed by one blank on each side; empty for no entries.
     DbResult<QString> generateWhereAndSQL(const QStringList& wheres, bool whereEquals = true) const;
     /// The order text after one leading blank; empty for no columns.
