@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/column_reader.h"
+#include "model/category.h"
+
+#include <QSqlQuery>
+
+#include <optional>
+
+namespace zv {
+
+/// Reads category-table rows straight from the columns of a query, for the
+/// categories of a bill list. A row it accepts (every column present and
+/// holding what the table declares, see ColumnReader) gives exactly what
+/// Category::fromJson makes of it; any other row is left to that reading.
+class CategoryRowReader final
+{
+public:
+    /// Maps the columns of the query's result; the query is on a row.
+    explicit CategoryRowReader(const QSqlQuery& query);
+
+    const QStringList& columnNames() const { return m_columns.names(); }
+
+    /// The category of the query's current row; nothing when the row needs
+    /// the general reading.
+    std::optional<Category> read(const QSqlQuery& query) const;
+
+private:
+    ColumnReader m_columns;
+};
+
+} // namespace zv

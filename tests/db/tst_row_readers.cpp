@@ -1,0 +1,266 @@
+#include "db/bill_dao.h"
+#include "db/bill_row_reader.h"
+#include "db/category_dao.h"
+#include "db/category_row_reader.h"
+#include "db/statement_cache.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+using namespace zv;
+using zv::test::TempDatabase;
+
+namespace {
+
+// Every row of these tests has a 19-digit id: one that a double would round.
+constexpr qint64 kId = 1710000000000123457;
+
+/// JSON text written with single quotes (moc misreads escaped quotes).
+QString jsonText(const char* text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
+}
+
+/// Inserts one row: the given columns, bound as they are (an invalid
+/// QVariant is SQL NULL, a QByteArray a blob).
+QString insertRow(QSqlDatabase db, const QString& table, const QVariantMap& row)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+        return q.lastError().text();
+    for (const QVariant& v : row)
+        q.addBindValue(v);
+    return q.exec() ? QString() : q.lastError().text();
+}
+
+/// What a reading gave, in a form that tells every field apart (the JSON
+/// form writes no images and empty images alike).
+QString outcome(const DbResult<QList<Bill>>& read)
+{
+    if (!read)
+        return QStringLiteral("error: ") + read.error();
+    QStringList out;
+    for (const Bill& b : read.value()) {
+        out << b.toString()
+            << (b.images ? QStringLiteral("images ") + b.images->join(QLatin1Char('|'))
+                         : QStringLiteral("no images"))
+            << (b.extra ? QStringLiteral("extra") : QStringLiteral("no extra"));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+QString outcome(const DbResult<QList<Category>>& read)
+{
+    if (!read)
+        return QStringLiteral("error: ") + read.error();
+    QStringList out;
+    for (const Category& c : read.value())
+        out << zv::json::toText(c.toJson());
+    return out.join(QLatin1Char('\n'));
+}
+
+/// Whether the reader takes the row straight from the columns.
+template <typename Reader> bool readsDirectly(QSqlDatabase db, const QString& table)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1").arg(table)) || !q.next())
+        return false;
+    Reader reader(q);
+    return reader.read(q).has_value();
+}
+
+} // namespace
+
+class TestRowReaders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_db = std::make_unique<TempDatabase>(); }
+    void cleanup() { m_db.reset(); }
+
+    void billRowsReadAsTheGeneralReading_data();
+    void billRowsReadAsTheGeneralReading();
+    void categoryRowsReadAsTheGeneralReading_data();
+    void categoryRowsReadAsTheGeneralReading();
+    void repeatedExtraTextsShareOneReading();
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+};
+
+void TestRowReaders::billRowsReadAsTheGeneralReading_data()
+{
+    QTest::addColumn<QVariantMap>("columns");
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<bool>("readable");
+
+    const QVariant null;
+    QTest::newRow("plain") << QVariantMap{} << true << true;
+    QTest::newRow("NULL in every nullable column")
+        << QVariantMap{{"remark", null},  {"cateid", null},  {"createtime", null}, {"updatetime", null},
+                       {"assetid", null}, {"fromid", null},  {"targetid", null},   {"descinfo", null},
+                       {"extra", null},   {"fromact", null}, {"targetact", null},  {"packid", null},
+                       {"bookid", null},  {"images", null},  {"platform", null},   {"username", null},
+                       {"bookname", null}}
+        << true << true;
+    QTest::newRow("whole amount stored as integer") << QVariantMap{{"money", 12}} << true << true;
+    QTest::newRow("19-digit ids in columns and extension")
+        << QVariantMap{{"cateid", qint64(1710000000000999999)},
+                       {"packid", qint64(1710000000000888888)},
+                       {"extra",
+                        jsonText("{'rfds':{'1710000000000123458':2.5},'bxsid':1710000000000123459}")}}
+        << true << true;
+    QTest::newRow("extension written as null") << QVariantMap{{"extra", "null"}} << true << true;
+    QTest::newRow("empty extension object") << QVariantMap{{"extra", "{}"}} << true << true;
+    QTest::newRow("extension with currency amounts")
+        << QVariantMap{{"extra", jsonText("{'curr':{'ss':'USD','sv':3,'ts':'CNY','tv':21.5},'flag':3}")}}
+        << true << true;
+    QTest::newRow("images with a null entry")
+        << QVariantMap{{"images", jsonText("['a.jpg',null,'b.jpg']")}} << true << true;
+    QTest::newRow("images written as null") << QVariantMap{{"images", "null"}} << true << true;
+    QTest::newRow("amount text in the extension")
+        << QVariantMap{{"extra", jsonText("{'transfee':'1.5'}")}} << true << true;
+
+    // Left to the general reading, which accepts them leniently ...
+    QTest::newRow("extension as an empty list") << QVariantMap{{"extra", "[]"}} << false << true;
+    QTest::newRow("fractional creation time") << QVariantMap{{"createtime", 1700000000.7}} << false << true;
+    QTest::newRow("remark stored as a blob") << QVariantMap{{"remark", QByteArray("blob")}} << false << true;
+    // ... or refuses them, with its own words.
+    QTest::newRow("no user") << QVariantMap{{"userid", null}} << false << false;
+    QTest::newRow("type beyond 32 bits") << QVariantMap{{"type", qint64(3000000000)}} << false << false;
+    QTest::newRow("book that is not a number") << QVariantMap{{"bookid", "book"}} << false << false;
+    QTest::newRow("platform that is not a number") << QVariantMap{{"platform", "x"}} << false << false;
+    QTest::newRow("extension that is not JSON") << QVariantMap{{"extra", "{oops"}} << false << false;
+    QTest::newRow("extension amount that is not a number")
+        << QVariantMap{{"extra", jsonText("{'transfee':'lots'}")}} << false << false;
+    QTest::newRow("image entry that is not a text") << QVariantMap{{"images", "[1]"}} << false << false;
+    QTest::newRow("images that are not a list")
+        << QVariantMap{{"images", jsonText("'a.jpg'")}} << false << false;
+}
+
+void TestRowReaders::billRowsReadAsTheGeneralReading()
+{
+    QFETCH(QVariantMap, columns);
+    QFETCH(bool, direct);
+    QFETCH(bool, readable);
+    QVariantMap row{{"id", kId},
+                    {"userid", "u1"},
+                    {"bookid", 7},
+                    {"type", 0},
+                    {"remark", "lunch"},
+                    {"money", 12.5},
+                    {"status", 2},
+                    {"cateid", 11},
+                    {"time", 1700000000},
+                    {"createtime", 1700000001},
+                    {"updatetime", 1700000002},
+                    {"assetid", 21},
+                    {"fromid", -1},
+                    {"targetid", -1},
+                    {"descinfo", "Cash"},
+                    {"extra", "null"},
+                    {"fromact", "a"},
+                    {"targetact", "b"},
+                    {"packid", -1},
+                    {"images", jsonText("['x.jpg']")},
+                    {"platform", 0},
+                    {"username", "Ann"},
+                    {"bookname", "Daily"}};
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        row.insert(it.key(), it.value());
+    QCOMPARE(insertRow(m_db->db(), QStringLiteral("user_bill"), row), QString());
+
+    QCOMPARE(readsDirectly<BillRowReader>(m_db->db(), QStringLiteral("user_bill")), direct);
+    const BillDao dao;
+    const DbResult<QList<Bill>> read = dao.listAll({QStringLiteral("id")}, {kId});
+    const DbResult<QList<QVariantMap>> rows = dao.listAllRaw({QStringLiteral("id")}, {kId});
+    QVERIFY(rows.ok());
+    QCOMPARE(outcome(read), outcome(dao.parseDB(rows.value())));
+    QCOMPARE(read.ok(), readable);
+    if (readable) {
+        QCOMPARE(read.value().size(), 1);
+        QCOMPARE(read.value().first().id, kId);
+    }
+}
+
+void TestRowReaders::categoryRowsReadAsTheGeneralReading_data()
+{
+    QTest::addColumn<QVariantMap>("columns");
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<bool>("readable");
+
+    const QVariant null;
+    QTest::newRow("plain") << QVariantMap{} << true << true;
+    QTest::newRow("NULL in every nullable column")
+        << QVariantMap{{"name", null},     {"sort", null},  {"icon", null},     {"userid", null},
+                       {"parentid", null}, {"level", null}, {"editable", null}, {"bookid", null}}
+        << true << true;
+    QTest::newRow("19-digit parent") << QVariantMap{{"parentid", qint64(1710000000000999999)}} << true
+                                     << true;
+    QTest::newRow("name stored as a blob") << QVariantMap{{"name", QByteArray("Food")}} << false << true;
+    QTest::newRow("no type") << QVariantMap{{"type", null}} << false << false;
+    QTest::newRow("sort beyond 32 bits") << QVariantMap{{"sort", qint64(3000000000)}} << false << false;
+}
+
+void TestRowReaders::categoryRowsReadAsTheGeneralReading()
+{
+    QFETCH(QVariantMap, columns);
+    QFETCH(bool, direct);
+    QFETCH(bool, readable);
+    QVariantMap row{{"id", kId},      {"name", "Lunch"}, {"type", 0},  {"sort", 3},     {"icon", "i.png"},
+                    {"userid", "u1"}, {"parentid", 10},  {"level", 2}, {"editable", 0}, {"bookid", 7}};
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        row.insert(it.key(), it.value());
+    QCOMPARE(insertRow(m_db->db(), QStringLiteral("category"), row), QString());
+
+    QCOMPARE(readsDirectly<CategoryRowReader>(m_db->db(), QStringLiteral("category")), direct);
+    const CategoryDao dao;
+    const DbResult<QList<Category>> read = dao.listByIds({kId});
+    const DbResult<QList<QVariantMap>> rows = dao.listAllRaw({QStringLiteral("id")}, {kId});
+    QVERIFY(rows.ok());
+    QCOMPARE(outcome(read), outcome(dao.parseDB(rows.value())));
+    QCOMPARE(read.ok(), readable);
+    if (readable)
+        QCOMPARE(read.value().first().id, std::optional<qint64>(kId));
+}
+
+void TestRowReaders::repeatedExtraTextsShareOneReading()
+{
+    // Two rows with the same extension text, then one with another: each
+    // bill keeps the extension of its own text.
+    const QString fee = jsonText("{'transfee':2}");
+    const QString flag = jsonText("{'flag':1}");
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(insertRow(m_db->db(), QStringLiteral("user_bill"),
+                           {{"id", kId + i},
+                            {"userid", "u1"},
+                            {"money", 1},
+                            {"time", 100 - i},
+                            {"type", 0},
+                            {"status", 1},
+                            {"extra", i < 2 ? fee : flag}}),
+                 QString());
+    }
+    ListOptions options;
+    options.orderCols = BillDao::billOrderCols();
+    const DbResult<QList<Bill>> read = BillDao().listAll({}, {}, options);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().size(), 3);
+    QCOMPARE(read.value().at(0).extra->transfee, 2.0);
+    QCOMPARE(read.value().at(1).extra->transfee, 2.0);
+    QCOMPARE(read.value().at(2).extra->transfee, 0.0);
+    QCOMPARE(read.value().at(2).extra->flag, 1);
+}
+
+ZV_TEST_MAIN(TestRowReaders)
+#include "tst_row_readers.moc"
