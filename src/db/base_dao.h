@@ -126,32 +126,33 @@ public:
     }
 
 protected:
-    /// readRecords through a row reader that builds records straight from
-    /// the query's columns (constructed on the first row; `read` gives
-    /// nothing for a row it leaves to parseFromDB).
+    /// readRecords through a row reader that fills records straight from
+    /// the query's columns (constructed on the first row; `read` answers
+    /// false for a row it leaves to parseFromDB).
     template <typename Reader> DbResult<QList<T>> readWith(QSqlQuery& query, const Filter& filter) const
     {
         // The row count is known only at the end and records can be large:
         // growing one list row by row would move them into ever larger
-        // blocks several times, so they are gathered in small pieces and
-        // moved once into a list of the right size.
+        // blocks several times, so they are built in small pieces and moved
+        // once into a list of the right size.
         std::deque<T> read;
         std::optional<Reader> reader;
         while (query.next()) {
             if (!reader)
                 reader.emplace(query);
-            std::optional<T> record = reader->read(query);
-            if (!record) {
+            T& record = read.emplace_back();
+            if (!reader->read(query, record)) {
                 DbResult<std::optional<T>> parsed = parseFromDB(currentRow(query, reader->columnNames()));
                 if (!parsed)
                     return DbError{parsed.error()};
-                if (!parsed.value())
+                if (!parsed.value()) {
+                    read.pop_back();
                     continue;
-                record = std::move(parsed.value());
+                }
+                record = std::move(*parsed.value());
             }
-            if (filter && !filter(*record))
-                continue;
-            read.push_back(std::move(*record));
+            if (filter && !filter(record))
+                read.pop_back();
         }
         QList<T> out;
         out.reserve(static_cast<qsizetype>(read.size()));

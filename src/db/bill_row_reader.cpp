@@ -1,5 +1,6 @@
 #include "db/bill_row_reader.h"
 
+#include <QCache>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -85,9 +86,11 @@ bool BillRowReader::readExtra(const QString& text, std::optional<BillExtra>& out
         out.reset();
         return true;
     }
-    const auto cached = m_extras.constFind(text);
-    if (cached != m_extras.constEnd()) {
-        out = *cached;
+    // Per thread: the application reads on one thread, but nothing here
+    // should depend on it.
+    thread_local QCache<QString, BillExtra> parsed(kParsedExtras);
+    if (const BillExtra* kept = parsed.object(text)) {
+        out = *kept;
         return true;
     }
     QJsonParseError err{};
@@ -97,38 +100,36 @@ bool BillRowReader::readExtra(const QString& text, std::optional<BillExtra>& out
     ReadResult<BillExtra> extra = BillExtra::fromJson(doc.object());
     if (!extra.ok() || !extra.hasValue())
         return false;
-    m_extras.insert(text, *extra);
     out = std::move(extra).optional();
+    parsed.insert(text, new BillExtra(*out));
     return true;
 }
 
-std::optional<Bill> BillRowReader::read(const QSqlQuery& query)
+bool BillRowReader::read(const QSqlQuery& query, Bill& b) const
 {
     if (!m_columns.complete())
-        return std::nullopt;
+        return false;
     const ColumnReader& c = m_columns;
     const QSqlQuery& q = query;
-    Bill b;
     const QVariant extra = c.value(q, kExtra);
-    if (!extra.isNull()) {
+    if (extra.isNull()) {
+        b.extra.reset();
+    } else {
         QString text;
         if (!ColumnReader::textOf(extra, text) || !readExtra(text, b.extra))
-            return std::nullopt;
+            return false;
     }
-    const bool ok =
-        c.integerOr(q, kBookId, -1, b.bookId) && c.integer(q, kId, b.id) && c.int32(q, kType, b.type) &&
-        c.int32(q, kStatus, b.status) && c.integer(q, kTime, b.time) && c.text(q, kUserId, b.userid) &&
-        c.number(q, kMoney, b.money) && c.integerOr(q, kCreateTime, 0, b.createtime) &&
-        c.integerOr(q, kUpdateTime, 0, b.updatetime) && c.integerOr(q, kAssetId, -1, b.assetid) &&
-        c.integerOr(q, kFromId, -1, b.fromid) && c.integerOr(q, kTargetId, -1, b.targetid) &&
-        c.integerOr(q, kPackId, -1, b.packId) && c.integerOrNull(q, kCateId, b.cateid) &&
-        c.textOrNull(q, kRemark, b.remark) && c.textOrNull(q, kDescInfo, b.descinfo) &&
-        c.textOrNull(q, kFromAct, b.fromact) && c.textOrNull(q, kTargetAct, b.targetact) &&
-        c.textOrNull(q, kUserName, b.userName) && c.textOrNull(q, kBookName, b.bookName) &&
-        imagesOf(c.value(q, kImages), b.images) && c.int32Or(q, kPlatform, Bill::kSourceByHand, b.platform);
-    if (!ok)
-        return std::nullopt;
-    return b;
+    return c.integerOr(q, kBookId, -1, b.bookId) && c.integer(q, kId, b.id) && c.int32(q, kType, b.type) &&
+           c.int32(q, kStatus, b.status) && c.integer(q, kTime, b.time) && c.text(q, kUserId, b.userid) &&
+           c.number(q, kMoney, b.money) && c.integerOr(q, kCreateTime, 0, b.createtime) &&
+           c.integerOr(q, kUpdateTime, 0, b.updatetime) && c.integerOr(q, kAssetId, -1, b.assetid) &&
+           c.integerOr(q, kFromId, -1, b.fromid) && c.integerOr(q, kTargetId, -1, b.targetid) &&
+           c.integerOr(q, kPackId, -1, b.packId) && c.integerOrNull(q, kCateId, b.cateid) &&
+           c.textOrNull(q, kRemark, b.remark) && c.textOrNull(q, kDescInfo, b.descinfo) &&
+           c.textOrNull(q, kFromAct, b.fromact) && c.textOrNull(q, kTargetAct, b.targetact) &&
+           c.textOrNull(q, kUserName, b.userName) && c.textOrNull(q, kBookName, b.bookName) &&
+           imagesOf(c.value(q, kImages), b.images) &&
+           c.int32Or(q, kPlatform, Bill::kSourceByHand, b.platform);
 }
 
 } // namespace zv

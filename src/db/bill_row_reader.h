@@ -4,7 +4,6 @@
 #include "model/bill.h"
 #include "model/bill_extra.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 
@@ -15,8 +14,13 @@ namespace zv {
 /// Reads bill-table rows straight from the columns of a query into bills.
 /// Long lists are read this way because the general reading (a row map,
 /// turned into a JSON object, read by Bill::fromJson) costs more than the
-/// statement itself; and an "extra" text that repeats within one reading is
-/// parsed once.
+/// statement itself.
+///
+/// Parsing the "extra" JSON text is the largest part of what is left, and a
+/// list is read again and again (the home list after every change) with the
+/// same texts: the extensions of the last kParsedExtras texts read are kept
+/// by their text. The reading is a function of the text alone, so a kept
+/// one never goes stale.
 ///
 /// For every row it accepts the bill is exactly what Bill::fromJson makes of
 /// the row: it accepts rows whose columns are all present and hold what the
@@ -32,17 +36,18 @@ public:
     /// The column names of the result, for the general reading.
     const QStringList& columnNames() const { return m_columns.names(); }
 
-    /// The bill of the query's current row; nothing when the row needs the
-    /// general reading.
-    std::optional<Bill> read(const QSqlQuery& query);
+    /// Fills the bill from the query's current row; false when the row
+    /// needs the general reading (the bill is then partly filled).
+    bool read(const QSqlQuery& query, Bill& b) const;
 
 private:
-    /// The extension of an "extra" text, from this reading's cache or parsed
-    /// now; false when the text needs the general reading.
-    bool readExtra(const QString& text, std::optional<BillExtra>& out);
+    /// The extension of an "extra" text, kept or parsed now; false when the
+    /// text needs the general reading.
+    static bool readExtra(const QString& text, std::optional<BillExtra>& out);
+
+    static constexpr int kParsedExtras = 2048;
 
     ColumnReader m_columns;
-    QHash<QString, BillExtra> m_extras;
 };
 
 } // namespace zv

@@ -27,13 +27,12 @@ CategoryRowReader::CategoryRowReader(const QSqlQuery& query)
 {
 }
 
-std::optional<Category> CategoryRowReader::read(const QSqlQuery& query) const
+bool CategoryRowReader::read(const QSqlQuery& query, Category& cat) const
 {
     if (!m_columns.complete())
-        return std::nullopt;
+        return false;
     const ColumnReader& c = m_columns;
     const QSqlQuery& q = query;
-    Category cat;
     qint64 bookId = -1;
     int editable = 1;
     const bool ok = c.integerOr(q, kBookId, -1, bookId) && c.integerOrNull(q, kId, cat.id) &&
@@ -41,11 +40,10 @@ std::optional<Category> CategoryRowReader::read(const QSqlQuery& query) const
                     c.textOrNull(q, kUserId, cat.userid) && c.int32(q, kType, cat.type) &&
                     c.int32OrNull(q, kSort, cat.sort) && c.int32Or(q, kEditable, 1, editable) &&
                     c.integerOrNull(q, kParentId, cat.parentid) && c.int32OrNull(q, kLevel, cat.level);
-    if (!ok)
-        return std::nullopt;
     cat.bookId = bookId;
     cat.editable = editable;
-    return cat;
+    cat.subList.reset();
+    return ok;
 }
 
 } // namespace zv

@@ -5,8 +5,6 @@
 
 #include <QSqlQuery>
 
-#include <optional>
-
 namespace zv {
 
 /// Reads category-table rows straight from the columns of a query, for the
@@ -21,9 +19,9 @@ public:
 
     const QStringList& columnNames() const { return m_columns.names(); }
 
-    /// The category of the query's current row; nothing when the row needs
-    /// the general reading.
-    std::optional<Category> read(const QSqlQuery& query) const;
+    /// Fills the category from the query's current row; false when the row
+    /// needs the general reading (the category is then partly filled).
+    bool read(const QSqlQuery& query, Category& cat) const;
 
 private:
     ColumnReader m_columns;

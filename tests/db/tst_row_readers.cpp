@@ -69,13 +69,14 @@ QString outcome(const DbResult<QList<Category>>& read)
 }
 
 /// Whether the reader takes the row straight from the columns.
-template <typename Reader> bool readsDirectly(QSqlDatabase db, const QString& table)
+template <typename Reader, typename Record> bool readsDirectly(QSqlDatabase db, const QString& table)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT * FROM %1").arg(table)) || !q.next())
         return false;
     Reader reader(q);
-    return reader.read(q).has_value();
+    Record record;
+    return reader.read(q, record);
 }
 
 } // namespace
@@ -92,7 +93,7 @@ private Q_SLOTS:
     void billRowsReadAsTheGeneralReading();
     void categoryRowsReadAsTheGeneralReading_data();
     void categoryRowsReadAsTheGeneralReading();
-    void repeatedExtraTextsShareOneReading();
+    void repeatedExtraTextsReadAlike();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -180,7 +181,8 @@ void TestRowReaders::billRowsReadAsTheGeneralReading()
         row.insert(it.key(), it.value());
     QCOMPARE(insertRow(m_db->db(), QStringLiteral("user_bill"), row), QString());
 
-    QCOMPARE(readsDirectly<BillRowReader>(m_db->db(), QStringLiteral("user_bill")), direct);
+    const bool readDirectly = readsDirectly<BillRowReader, Bill>(m_db->db(), QStringLiteral("user_bill"));
+    QCOMPARE(readDirectly, direct);
     const BillDao dao;
     const DbResult<QList<Bill>> read = dao.listAll({QStringLiteral("id")}, {kId});
     const DbResult<QList<QVariantMap>> rows = dao.listAllRaw({QStringLiteral("id")}, {kId});
@@ -223,7 +225,9 @@ void TestRowReaders::categoryRowsReadAsTheGeneralReading()
         row.insert(it.key(), it.value());
     QCOMPARE(insertRow(m_db->db(), QStringLiteral("category"), row), QString());
 
-    QCOMPARE(readsDirectly<CategoryRowReader>(m_db->db(), QStringLiteral("category")), direct);
+    const bool readDirectly =
+        readsDirectly<CategoryRowReader, Category>(m_db->db(), QStringLiteral("category"));
+    QCOMPARE(readDirectly, direct);
     const CategoryDao dao;
     const DbResult<QList<Category>> read = dao.listByIds({kId});
     const DbResult<QList<QVariantMap>> rows = dao.listAllRaw({QStringLiteral("id")}, {kId});
@@ -234,11 +238,12 @@ void TestRowReaders::categoryRowsReadAsTheGeneralReading()
         QCOMPARE(read.value().first().id, std::optional<qint64>(kId));
 }
 
-void TestRowReaders::repeatedExtraTextsShareOneReading()
+void TestRowReaders::repeatedExtraTextsReadAlike()
 {
-    // Two rows with the same extension text, then one with another: each
-    // bill keeps the extension of its own text.
-    const QString fee = jsonText("{'transfee':2}");
+    // Two rows with the same extension text, then one with another, read
+    // twice: the second reading takes the kept extensions, and each bill
+    // keeps the extension of its own text.
+    const QString fee = jsonText("{'transfee':2,'rfds':{'1710000000000123999':1.5}}");
     const QString flag = jsonText("{'flag':1}");
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(insertRow(m_db->db(), QStringLiteral("user_bill"),
@@ -253,13 +258,19 @@ void TestRowReaders::repeatedExtraTextsShareOneReading()
     }
     ListOptions options;
     options.orderCols = BillDao::billOrderCols();
-    const DbResult<QList<Bill>> read = BillDao().listAll({}, {}, options);
-    QVERIFY(read.ok());
-    QCOMPARE(read.value().size(), 3);
-    QCOMPARE(read.value().at(0).extra->transfee, 2.0);
-    QCOMPARE(read.value().at(1).extra->transfee, 2.0);
-    QCOMPARE(read.value().at(2).extra->transfee, 0.0);
-    QCOMPARE(read.value().at(2).extra->flag, 1);
+    const DbResult<QList<Bill>> first = BillDao().listAll({}, {}, options);
+    const DbResult<QList<Bill>> again = BillDao().listAll({}, {}, options);
+    QVERIFY(first.ok() && again.ok());
+    QCOMPARE(outcome(again), outcome(first));
+    const QList<Bill>& bills = again.value();
+    QCOMPARE(bills.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(bills.at(i).extra->transfee, 2.0);
+        QCOMPARE(bills.at(i).extra->getRefundBillIds(), QList<qint64>{1710000000000123999});
+    }
+    QCOMPARE(bills.at(2).extra->transfee, 0.0);
+    QCOMPARE(bills.at(2).extra->flag, 1);
+    QVERIFY(!bills.at(2).extra->rfds);
 }
 
 ZV_TEST_MAIN(TestRowReaders)
