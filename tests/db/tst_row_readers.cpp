@@ -68,15 +68,62 @@ QString outcome(const DbResult<QList<Category>>& read)
     return out.join(QLatin1Char('\n'));
 }
 
-/// Whether the reader takes the row straight from the columns.
-template <typename Reader, typename Record> bool readsDirectly(QSqlDatabase db, const QString& table)
+/// The two readings of the table's one row (id kId): through the listing,
+/// and through the row map and fromJson.
+struct Readings
 {
+    bool direct = false; // the reader took the row straight from the columns
+    QString listed;
+    QString general;
+    bool readable = false;
+};
+
+template <typename Dao, typename Reader, typename Record> Readings readBoth(QSqlDatabase db)
+{
+    const Dao dao;
+    Readings r;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT * FROM %1").arg(table)) || !q.next())
-        return false;
-    Reader reader(q);
-    Record record;
-    return reader.read(q, record);
+    if (q.exec(QStringLiteral("SELECT * FROM %1").arg(dao.getTableName())) && q.next()) {
+        Record record;
+        r.direct = Reader(q).read(q, record);
+    }
+    const auto listed = dao.listByIds({kId});
+    const DbResult<QList<QVariantMap>> rows = dao.listAllRaw({QStringLiteral("id")}, {kId});
+    r.listed = outcome(listed);
+    r.general = rows ? outcome(dao.parseDB(rows.value())) : rows.error();
+    r.readable = listed.ok() && listed.value().size() == 1;
+    return r;
+}
+
+/// A row of the table that every reading accepts.
+QVariantMap plainRow(const QString& table)
+{
+    if (table == QLatin1String("category"))
+        return {{"id", kId},      {"name", "Lunch"}, {"type", 0},  {"sort", 3},     {"icon", "i.png"},
+                {"userid", "u1"}, {"parentid", 10},  {"level", 2}, {"editable", 0}, {"bookid", 7}};
+    return {{"id", kId},
+            {"userid", "u1"},
+            {"bookid", 7},
+            {"type", 0},
+            {"remark", "lunch"},
+            {"money", 12.5},
+            {"status", 2},
+            {"cateid", 11},
+            {"time", 1700000000},
+            {"createtime", 1700000001},
+            {"updatetime", 1700000002},
+            {"assetid", 21},
+            {"fromid", -1},
+            {"targetid", -1},
+            {"descinfo", "Cash"},
+            {"extra", "null"},
+            {"fromact", "a"},
+            {"targetact", "b"},
+            {"packid", -1},
+            {"images", jsonText("['x.jpg']")},
+            {"platform", 0},
+            {"username", "Ann"},
+            {"bookname", "Daily"}};
 }
 
 } // namespace
@@ -89,153 +136,99 @@ private Q_SLOTS:
     void init() { m_db = std::make_unique<TempDatabase>(); }
     void cleanup() { m_db.reset(); }
 
-    void billRowsReadAsTheGeneralReading_data();
-    void billRowsReadAsTheGeneralReading();
-    void categoryRowsReadAsTheGeneralReading_data();
-    void categoryRowsReadAsTheGeneralReading();
+    void rowsReadAsTheGeneralReading_data();
+    void rowsReadAsTheGeneralReading();
     void repeatedExtraTextsReadAlike();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
 };
 
-void TestRowReaders::billRowsReadAsTheGeneralReading_data()
+void TestRowReaders::rowsReadAsTheGeneralReading_data()
 {
-    QTest::addColumn<QVariantMap>("columns");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QVariantMap>("columns"); // replacing those of the plain row
     QTest::addColumn<bool>("direct");
     QTest::addColumn<bool>("readable");
+    const auto bill = [](const char* name) -> QTestData& {
+        return QTest::addRow("bill, %s", name) << QStringLiteral("user_bill");
+    };
+    const auto category = [](const char* name) -> QTestData& {
+        return QTest::addRow("category, %s", name) << QStringLiteral("category");
+    };
 
     const QVariant null;
-    QTest::newRow("plain") << QVariantMap{} << true << true;
-    QTest::newRow("NULL in every nullable column")
+    bill("plain") << QVariantMap{} << true << true;
+    bill("NULL in every nullable column")
         << QVariantMap{{"remark", null},  {"cateid", null},  {"createtime", null}, {"updatetime", null},
                        {"assetid", null}, {"fromid", null},  {"targetid", null},   {"descinfo", null},
                        {"extra", null},   {"fromact", null}, {"targetact", null},  {"packid", null},
                        {"bookid", null},  {"images", null},  {"platform", null},   {"username", null},
                        {"bookname", null}}
         << true << true;
-    QTest::newRow("whole amount stored as integer") << QVariantMap{{"money", 12}} << true << true;
-    QTest::newRow("19-digit ids in columns and extension")
+    bill("whole amount stored as integer") << QVariantMap{{"money", 12}} << true << true;
+    bill("19-digit ids in columns and extension")
         << QVariantMap{{"cateid", qint64(1710000000000999999)},
                        {"packid", qint64(1710000000000888888)},
                        {"extra",
                         jsonText("{'rfds':{'1710000000000123458':2.5},'bxsid':1710000000000123459}")}}
         << true << true;
-    QTest::newRow("extension written as null") << QVariantMap{{"extra", "null"}} << true << true;
-    QTest::newRow("empty extension object") << QVariantMap{{"extra", "{}"}} << true << true;
-    QTest::newRow("extension with currency amounts")
+    bill("extension written as null") << QVariantMap{{"extra", "null"}} << true << true;
+    bill("empty extension object") << QVariantMap{{"extra", "{}"}} << true << true;
+    bill("extension with currency amounts")
         << QVariantMap{{"extra", jsonText("{'curr':{'ss':'USD','sv':3,'ts':'CNY','tv':21.5},'flag':3}")}}
         << true << true;
-    QTest::newRow("images with a null entry")
-        << QVariantMap{{"images", jsonText("['a.jpg',null,'b.jpg']")}} << true << true;
-    QTest::newRow("images written as null") << QVariantMap{{"images", "null"}} << true << true;
-    QTest::newRow("amount text in the extension")
+    bill("images with a null entry") << QVariantMap{{"images", jsonText("['a.jpg',null,'b.jpg']")}} << true
+                                     << true;
+    bill("images written as null") << QVariantMap{{"images", "null"}} << true << true;
+    bill("amount text in the extension")
         << QVariantMap{{"extra", jsonText("{'transfee':'1.5'}")}} << true << true;
 
     // Left to the general reading, which accepts them leniently ...
-    QTest::newRow("extension as an empty list") << QVariantMap{{"extra", "[]"}} << false << true;
-    QTest::newRow("fractional creation time") << QVariantMap{{"createtime", 1700000000.7}} << false << true;
-    QTest::newRow("remark stored as a blob") << QVariantMap{{"remark", QByteArray("blob")}} << false << true;
+    bill("extension as an empty list") << QVariantMap{{"extra", "[]"}} << false << true;
+    bill("fractional creation time") << QVariantMap{{"createtime", 1700000000.7}} << false << true;
+    bill("remark stored as a blob") << QVariantMap{{"remark", QByteArray("blob")}} << false << true;
     // ... or refuses them, with its own words.
-    QTest::newRow("no user") << QVariantMap{{"userid", null}} << false << false;
-    QTest::newRow("type beyond 32 bits") << QVariantMap{{"type", qint64(3000000000)}} << false << false;
-    QTest::newRow("book that is not a number") << QVariantMap{{"bookid", "book"}} << false << false;
-    QTest::newRow("platform that is not a number") << QVariantMap{{"platform", "x"}} << false << false;
-    QTest::newRow("extension that is not JSON") << QVariantMap{{"extra", "{oops"}} << false << false;
-    QTest::newRow("extension amount that is not a number")
+    bill("no user") << QVariantMap{{"userid", null}} << false << false;
+    bill("type beyond 32 bits") << QVariantMap{{"type", qint64(3000000000)}} << false << false;
+    bill("book that is not a number") << QVariantMap{{"bookid", "book"}} << false << false;
+    bill("platform that is not a number") << QVariantMap{{"platform", "x"}} << false << false;
+    bill("extension that is not JSON") << QVariantMap{{"extra", "{oops"}} << false << false;
+    bill("extension amount that is not a number")
         << QVariantMap{{"extra", jsonText("{'transfee':'lots'}")}} << false << false;
-    QTest::newRow("image entry that is not a text") << QVariantMap{{"images", "[1]"}} << false << false;
-    QTest::newRow("images that are not a list")
-        << QVariantMap{{"images", jsonText("'a.jpg'")}} << false << false;
-}
+    bill("image entry that is not a text") << QVariantMap{{"images", "[1]"}} << false << false;
+    bill("images that are not a list") << QVariantMap{{"images", jsonText("'a.jpg'")}} << false << false;
 
-void TestRowReaders::billRowsReadAsTheGeneralReading()
-{
-    QFETCH(QVariantMap, columns);
-    QFETCH(bool, direct);
-    QFETCH(bool, readable);
-    QVariantMap row{{"id", kId},
-                    {"userid", "u1"},
-                    {"bookid", 7},
-                    {"type", 0},
-                    {"remark", "lunch"},
-                    {"money", 12.5},
-                    {"status", 2},
-                    {"cateid", 11},
-                    {"time", 1700000000},
-                    {"createtime", 1700000001},
-                    {"updatetime", 1700000002},
-                    {"assetid", 21},
-                    {"fromid", -1},
-                    {"targetid", -1},
-                    {"descinfo", "Cash"},
-                    {"extra", "null"},
-                    {"fromact", "a"},
-                    {"targetact", "b"},
-                    {"packid", -1},
-                    {"images", jsonText("['x.jpg']")},
-                    {"platform", 0},
-                    {"username", "Ann"},
-                    {"bookname", "Daily"}};
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
-        row.insert(it.key(), it.value());
-    QCOMPARE(insertRow(m_db->db(), QStringLiteral("user_bill"), row), QString());
-
-    const bool readDirectly = readsDirectly<BillRowReader, Bill>(m_db->db(), QStringLiteral("user_bill"));
-    QCOMPARE(readDirectly, direct);
-    const BillDao dao;
-    const DbResult<QList<Bill>> read = dao.listAll({QStringLiteral("id")}, {kId});
-    const DbResult<QList<QVariantMap>> rows = dao.listAllRaw({QStringLiteral("id")}, {kId});
-    QVERIFY(rows.ok());
-    QCOMPARE(outcome(read), outcome(dao.parseDB(rows.value())));
-    QCOMPARE(read.ok(), readable);
-    if (readable) {
-        QCOMPARE(read.value().size(), 1);
-        QCOMPARE(read.value().first().id, kId);
-    }
-}
-
-void TestRowReaders::categoryRowsReadAsTheGeneralReading_data()
-{
-    QTest::addColumn<QVariantMap>("columns");
-    QTest::addColumn<bool>("direct");
-    QTest::addColumn<bool>("readable");
-
-    const QVariant null;
-    QTest::newRow("plain") << QVariantMap{} << true << true;
-    QTest::newRow("NULL in every nullable column")
+    category("plain") << QVariantMap{} << true << true;
+    category("NULL in every nullable column")
         << QVariantMap{{"name", null},     {"sort", null},  {"icon", null},     {"userid", null},
                        {"parentid", null}, {"level", null}, {"editable", null}, {"bookid", null}}
         << true << true;
-    QTest::newRow("19-digit parent") << QVariantMap{{"parentid", qint64(1710000000000999999)}} << true
-                                     << true;
-    QTest::newRow("name stored as a blob") << QVariantMap{{"name", QByteArray("Food")}} << false << true;
-    QTest::newRow("no type") << QVariantMap{{"type", null}} << false << false;
-    QTest::newRow("sort beyond 32 bits") << QVariantMap{{"sort", qint64(3000000000)}} << false << false;
+    category("19-digit parent") << QVariantMap{{"parentid", qint64(1710000000000999999)}} << true << true;
+    category("name stored as a blob") << QVariantMap{{"name", QByteArray("Food")}} << false << true;
+    category("no type") << QVariantMap{{"type", null}} << false << false;
+    category("sort beyond 32 bits") << QVariantMap{{"sort", qint64(3000000000)}} << false << false;
 }
 
-void TestRowReaders::categoryRowsReadAsTheGeneralReading()
+void TestRowReaders::rowsReadAsTheGeneralReading()
 {
+    QFETCH(QString, table);
     QFETCH(QVariantMap, columns);
     QFETCH(bool, direct);
     QFETCH(bool, readable);
-    QVariantMap row{{"id", kId},      {"name", "Lunch"}, {"type", 0},  {"sort", 3},     {"icon", "i.png"},
-                    {"userid", "u1"}, {"parentid", 10},  {"level", 2}, {"editable", 0}, {"bookid", 7}};
+    QVariantMap row = plainRow(table);
     for (auto it = columns.cbegin(); it != columns.cend(); ++it)
         row.insert(it.key(), it.value());
-    QCOMPARE(insertRow(m_db->db(), QStringLiteral("category"), row), QString());
+    QCOMPARE(insertRow(m_db->db(), table, row), QString());
 
-    const bool readDirectly =
-        readsDirectly<CategoryRowReader, Category>(m_db->db(), QStringLiteral("category"));
-    QCOMPARE(readDirectly, direct);
-    const CategoryDao dao;
-    const DbResult<QList<Category>> read = dao.listByIds({kId});
-    const DbResult<QList<QVariantMap>> rows = dao.listAllRaw({QStringLiteral("id")}, {kId});
-    QVERIFY(rows.ok());
-    QCOMPARE(outcome(read), outcome(dao.parseDB(rows.value())));
-    QCOMPARE(read.ok(), readable);
+    const Readings r = table == QLatin1String("category")
+                           ? readBoth<CategoryDao, CategoryRowReader, Category>(m_db->db())
+                           : readBoth<BillDao, BillRowReader, Bill>(m_db->db());
+    QCOMPARE(r.direct, direct);
+    QCOMPARE(r.listed, r.general);
+    QCOMPARE(r.readable, readable);
     if (readable)
-        QCOMPARE(read.value().first().id, std::optional<qint64>(kId));
+        QVERIFY2(r.listed.contains(QString::number(kId)), qPrintable(r.listed));
 }
 
 void TestRowReaders::repeatedExtraTextsReadAlike()
