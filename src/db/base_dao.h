@@ -133,8 +133,8 @@ protected:
     {
         // The row count is known only at the end and records can be large:
         // growing one list row by row would move them into ever larger
-        // blocks several times, so they are built in small pieces and moved
-        // once into a list of the right size.
+        // blocks several times, so each is built in a small block of its
+        // own and moved once into a list of the right size.
         std::deque<T> read;
         std::optional<Reader> reader;
         while (query.next()) {
