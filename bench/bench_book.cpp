@@ -116,4 +116,11 @@ void BenchBook::install()
     KV::saveUserInt(QLatin1String(BookManager::kCurrentBookKey), BookGenerator::kDailyBook);
 }
 
+Book BenchBook::currentBook()
+{
+    install();
+    BookManager::instance().init();
+    return BookManager::instance().currentBook();
+}
+
 } // namespace zv::bench

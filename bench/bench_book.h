@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_provider.h"
+#include "model/book.h"
 
 #include <QString>
 
@@ -27,6 +28,9 @@ public:
     /// Makes the provider DBProvider::db() and signs the book's user in, with
     /// the daily book saved as current.
     void install();
+    /// install(), then the current book read as start-up reads it, outside
+    /// any timed part.
+    Book currentBook();
 
     const QString& folder() const { return m_folder; }
     QString path() const { return m_folder + QStringLiteral("/") + QString::fromLatin1(DBProvider::kFileName); }

@@ -35,35 +35,29 @@ using namespace zv::bench;
 
 namespace {
 
-// 1. One month's bills of the current book and the grouped home list built
-// from them. Until the month query lands, the rows are read with the
-// conditions and order it uses (book, time range, not deleted; newest first)
-// and turned into bills by the same routine.
+// 1. One month's bills of the current book through the month query, and the
+// grouped home list built from them. The floor reads the same rows with the
+// statement listByMonth runs: the book, the month's time range, not deleted,
+// newest first.
 
 constexpr const char* kMonthSql =
     "SELECT * FROM user_bill WHERE bookid=? AND time>=? AND time<=? AND status!=? "
-    "ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
+    "ORDER BY time DESC, packid DESC, id DESC";
+
+DateFilter benchMonth()
+{
+    return DateFilter::create(2026, 11);
+}
 
 QVariantList monthArgs()
 {
-    const QDate first(2026, 11, 1);
-    const qint64 start = QDateTime(first, QTime(0, 0)).toSecsSinceEpoch();
-    const qint64 end = QDateTime(first.addMonths(1), QTime(0, 0)).toSecsSinceEpoch() - 1;
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(benchMonth(), std::nullopt);
     return {BookGenerator::kDailyBook, start, end, Bill::kStatusDeleted};
 }
 
-DbResult<QList<Bill>> listMonth()
+DbResult<QList<Bill>> listMonth(const Book& current)
 {
-    ListOptions options;
-    options.whereEquals = false;
-    options.orderCols = BillDao::billOrderCols();
-    const BillDao dao;
-    const DbResult<QList<QVariantMap>> rows = dao.listAllRaw(
-        {QStringLiteral("bookid=?"), QStringLiteral("time>=?"), QStringLiteral("time<=?"), QStringLiteral("status!=?")},
-        monthArgs(), options);
-    if (!rows)
-        return DbError{rows.error()};
-    return dao._listFromDB(rows.value(), true);
+    return BillDao().listByMonth(AccountManager::instance().userId(), current, benchMonth());
 }
 
 void monthRaw(benchmark::State& state, BenchBook* book)
@@ -82,12 +76,16 @@ void monthRaw(benchmark::State& state, BenchBook* book)
 
 void monthZv(benchmark::State& state, BenchBook* book)
 {
-    book->install();
+    const Book current = book->currentBook();
+    if (current.bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
     double total = 0;
     qsizetype count = 0;
     for (auto _ : state) {
         const double t = timed([&] {
-            const DbResult<QList<Bill>> bills = listMonth();
+            const DbResult<QList<Bill>> bills = listMonth(current);
             if (!bills) {
                 state.SkipWithError(qPrintable(bills.error()));
                 return;
@@ -104,13 +102,17 @@ void monthZv(benchmark::State& state, BenchBook* book)
 
 void homeListZv(benchmark::State& state, BenchBook* book)
 {
-    book->install();
-    const DateFilter filter = DateFilter::create(2026, 11);
+    const Book current = book->currentBook();
+    if (current.bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    const DateFilter filter = benchMonth();
     double total = 0;
     int rows = 0;
     for (auto _ : state) {
         const double t = timed([&] {
-            const DbResult<QList<Bill>> bills = listMonth();
+            const DbResult<QList<Bill>> bills = listMonth(current);
             if (!bills) {
                 state.SkipWithError(qPrintable(bills.error()));
                 return;

@@ -42,14 +42,6 @@ QString userId()
     return QString::fromLatin1(BookGenerator::kUserId);
 }
 
-/// Signs the book's user in and reads the current (daily) book as the screens do.
-Book currentBook(BenchBook* book)
-{
-    book->install();
-    BookManager::instance().init();
-    return BookManager::instance().currentBook();
-}
-
 QVariantList periodArgs(qint64 bookId, const DateFilter& period)
 {
     return {bookId, period.getStartDayInSec(), period.getEndDayInSec(), Bill::kStatusDeleted};
@@ -250,7 +242,7 @@ void statRaw(benchmark::State& state, BenchBook* book)
 
 void statZv(benchmark::State& state, BenchBook* book)
 {
-    const Book current = currentBook(book);
+    const Book current = book->currentBook();
     qsizetype categories = 0;
     double loadSeconds = 0;
     loop(state, book, "year_stat", false, [&]() -> qsizetype {
@@ -319,7 +311,7 @@ void searchRaw(benchmark::State& state, BenchBook* book)
 
 void searchZv(benchmark::State& state, BenchBook* book)
 {
-    const BookFilter books(currentBook(book));
+    const BookFilter books(book->currentBook());
     loop(state, book, "search", false, [&] { return projectSearch(books); });
 }
 
@@ -331,7 +323,7 @@ void searchAllRaw(benchmark::State& state, BenchBook* book)
 
 void searchAllZv(benchmark::State& state, BenchBook* book)
 {
-    currentBook(book);
+    book->currentBook();
     BookFilter books;
     for (qint64 id : searchBooks(true)) {
         const DbResult<std::optional<Book>> found = BookDao().findByUserAndId(id, userId());
@@ -374,7 +366,7 @@ void budgetRaw(benchmark::State& state, BenchBook* book)
 
 void budgetZv(benchmark::State& state, BenchBook* book)
 {
-    const Book current = currentBook(book);
+    const Book current = book->currentBook();
     const DateFilter month = budgetMonth();
     double used = 0;
     loop(

@@ -5,7 +5,9 @@
 #include "model/read_result.h"
 
 #include <QList>
+#include <QSqlQuery>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -63,13 +65,38 @@ public:
         return out;
     }
 
+    /// The records of the rows a query gives, in row order, under the rules
+    /// of parseDB. A table whose records can be read without the row map
+    /// overrides it.
+    virtual DbResult<QList<T>> readRecords(QSqlQuery& query, const Filter& filter = {}) const
+    {
+        return parseDB(readRows(query), filter);
+    }
+
     DbResult<QList<T>> listAll(const QStringList& wheres = {}, const QVariantList& whereArgs = {},
                                const ListOptions& options = {}, const Filter& filter = {}) const
     {
-        const DbResult<QList<QVariantMap>> rows = listAllRaw(wheres, whereArgs, options);
-        if (!rows)
-            return DbError{rows.error()};
-        return parseDB(rows.value(), filter);
+        DbResult<StatementCache::Lease> query = select(wheres, whereArgs, options);
+        if (!query)
+            return DbError{query.error()};
+        return readRecords(query.value().query(), filter);
+    }
+
+    /// The records of those keys, in no particular order; keys without a row
+    /// are skipped. One statement per kKeysPerStatement keys (keyChunks),
+    /// not one per key.
+    DbResult<QList<T>> listByIds(const QList<qint64>& ids) const
+    {
+        QList<T> out;
+        ListOptions options;
+        options.whereEquals = false;
+        for (const QVariantList& chunk : keyChunks(ids)) {
+            DbResult<QList<T>> part = listAll({keyInCondition(chunk.size())}, chunk, options);
+            if (!part)
+                return part;
+            out << std::move(part).value();
+        }
+        return out;
     }
 
     DbResult<std::optional<T>> findById(const QVariant& id) const
@@ -96,6 +123,42 @@ public:
         for (const T& r : records)
             rows << toDbRow(r);
         return saveAllRows(rows, clearAllAtFirst);
+    }
+
+protected:
+    /// readRecords through a row reader that fills records straight from
+    /// the query's columns (constructed on the first row; `read` answers
+    /// false for a row it leaves to parseFromDB).
+    template <typename Reader> DbResult<QList<T>> readWith(QSqlQuery& query, const Filter& filter) const
+    {
+        // The row count is known only at the end and records can be large:
+        // growing one list row by row would move them into ever larger
+        // blocks several times, so each is built in a small block of its
+        // own and moved once into a list of the right size.
+        std::deque<T> read;
+        std::optional<Reader> reader;
+        while (query.next()) {
+            if (!reader)
+                reader.emplace(query);
+            T& record = read.emplace_back();
+            if (!reader->read(query, record)) {
+                DbResult<std::optional<T>> parsed = parseFromDB(currentRow(query, reader->columnNames()));
+                if (!parsed)
+                    return DbError{parsed.error()};
+                if (!parsed.value()) {
+                    read.pop_back();
+                    continue;
+                }
+                record = std::move(*parsed.value());
+            }
+            if (filter && !filter(record))
+                read.pop_back();
+        }
+        QList<T> out;
+        out.reserve(static_cast<qsizetype>(read.size()));
+        for (T& r : read)
+            out.append(std::move(r));
+        return out;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/shared_functions.h"
 
+#include "db/bill_row_reader.h"
 #include "db/category_dao.h"
 #include "db/db_log.h"
 #include "db/db_transaction.h"
@@ -21,96 +22,32 @@ QString BillDao::buildOrderCols()
     return BillDao().buildOrderSQL(billOrderCols()).valueOr(QString());
 }
 
-DbResult<std::shared_ptr<const Category>> BillDao::categoryById(qint64 id, ReadCache& cache) const
+DbResult<QList<Bill>> BillDao::readRecords(QSqlQuery& query, const Filter& filter) const
 {
-    const auto cached = cache.categories.constFind(id);
-    if (cached != cache.categories.constEnd())
-        return *cached;
-    const DbResult<std::optional<Category>> found = CategoryDao().findById(id);
-    if (!found)
-        return DbError{found.error()};
-    std::shared_ptr<const Category> category;
-    if (found.value())
-        category = std::make_shared<const Category>(*found.value());
-    // A missing category is remembered too: the answer cannot change within one reading.
-    cache.categories.insert(id, category);
-    return category;
-}
-
-DbResult<std::optional<QList<Bill>>> BillDao::_loadSubBills(const QList<qint64>& ids, ReadCache& cache) const
-{
-    if (ids.isEmpty())
-        return std::optional<QList<Bill>>();
-    QList<Bill> subs;
-    for (qint64 id : ids) {
-        const auto cached = cache.bills.constFind(id);
-        if (cached != cache.bills.constEnd()) {
-            subs << *cached;
-            continue;
-        }
-        const DbResult<std::optional<Bill>> found = findById(id, true);
-        if (!found)
-            return DbError{found.error()};
-        if (found.value())
-            subs << *found.value();
-    }
-    return std::optional<QList<Bill>>(subs);
+    return readWith<BillRowReader>(query, filter);
 }
 
 DbResult<QList<Bill>> BillDao::_listFromDB(const QList<QVariantMap>& rows, bool withCategory,
                                            const Filter& filter, bool loadParentCategory,
                                            bool loadSubBaoxiaoBills) const
 {
-    QList<Bill> result;
-    if (rows.isEmpty())
-        return result;
-    result.reserve(rows.size());
-    ReadCache cache;
-    for (const QVariantMap& row : rows) {
-        DbResult<std::optional<Bill>> parsed = parseFromDB(row);
-        if (!parsed)
-            return DbError{parsed.error()};
-        if (!parsed.value())
-            continue;
-        Bill bill = std::move(*parsed.value());
-        if (bill.type == Bill::kRefund || bill.type == Bill::kBaoxiaoRecord)
-            cache.bills.insert(bill.id, bill);
+    DbResult<QList<Bill>> bills = parseDB(rows);
+    if (!bills)
+        return bills;
+    return BillListAssembler({withCategory, filter, loadParentCategory, loadSubBaoxiaoBills})
+        .assemble(std::move(bills).value());
+}
 
-        if (bill.extra) {
-            DbResult<std::optional<QList<Bill>>> refunds =
-                _loadSubBills(bill.extra->getRefundBillIds(), cache);
-            if (!refunds)
-                return DbError{refunds.error()};
-            bill.refundBills = std::move(refunds.value());
-            if (loadSubBaoxiaoBills) {
-                DbResult<std::optional<QList<Bill>>> records =
-                    _loadSubBills(bill.extra->getBaoxiaoEDBillIds(), cache);
-                if (!records)
-                    return DbError{records.error()};
-                bill.baoxiaoBills = std::move(records.value());
-            }
-        }
-        if (filter && !filter(bill))
-            continue;
-
-        qint64 parentId = -1;
-        if (withCategory && bill.cateid && *bill.cateid != 0) {
-            const DbResult<std::shared_ptr<const Category>> category = categoryById(*bill.cateid, cache);
-            if (!category)
-                return DbError{category.error()};
-            bill.category = category.value();
-            if (bill.category)
-                parentId = bill.category->parentid.value_or(-1);
-        }
-        if (loadParentCategory && parentId > 0) {
-            const DbResult<std::shared_ptr<const Category>> parent = categoryById(parentId, cache);
-            if (!parent)
-                return DbError{parent.error()};
-            bill.parentCategory = parent.value();
-        }
-        result << std::move(bill);
-    }
-    return result;
+DbResult<QList<Bill>> BillDao::readList(const QStringList& wheres, const QVariantList& args,
+                                        const ListOptions& options, BillListAssembler::Options assembly) const
+{
+    DbResult<StatementCache::Lease> query = select(wheres, args, options);
+    if (!query)
+        return DbError{query.error()};
+    DbResult<QList<Bill>> bills = readRecords(query.value().query());
+    if (!bills)
+        return bills;
+    return BillListAssembler(std::move(assembly)).assemble(std::move(bills).value());
 }
 
 DbResult<std::optional<Bill>> BillDao::findById(qint64 id, bool withCategory) const
@@ -135,13 +72,10 @@ DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit) cons
     options.whereEquals = false;
     options.orderCols = billOrderCols();
     options.limit = limit;
-    const DbResult<QList<QVariantMap>> rows =
-        listAllRaw({QStringLiteral("(userid=? or userid='' )"), QStringLiteral("(status=? OR status=?)"),
-                    QStringLiteral("type!=?")},
-                   {userArg(userId), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack}, options);
-    if (!rows)
-        return DbError{rows.error()};
-    return _listFromDB(rows.value(), false);
+    return readList({QStringLiteral("(userid=? or userid='' )"), QStringLiteral("(status=? OR status=?)"),
+                     QStringLiteral("type!=?")},
+                    {userArg(userId), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack}, options,
+                    {false, {}, false, true});
 }
 
 DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const

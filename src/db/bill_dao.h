@@ -1,13 +1,13 @@
 #pragma once
 
 #include "db/base_dao.h"
+#include "db/bill_list_assembler.h"
 #include "model/bill.h"
 #include "model/book.h"
 #include "model/book_config.h"
 #include "model/category.h"
 #include "model/sync_data_set.h"
 
-#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -57,13 +57,6 @@ struct BillTimeListOptions
 class BillDao final : public BaseDao<Bill>
 {
 public:
-    /// Per-call caches of one list reading.
-    struct ReadCache
-    {
-        QHash<qint64, std::shared_ptr<const Category>> categories;
-        QHash<qint64, Bill> bills;
-    };
-
     /// Conditions of a bill query with the values bound to their "?" marks.
     struct Conditions
     {
@@ -89,13 +82,13 @@ public:
     /// The bills of the rows, in row order, with their refund bills,
     /// reimbursement records (unless loadSubBaoxiaoBills is false) and, with
     /// withCategory, their categories (and parents with loadParentCategory).
-    /// A filter drops the bills it answers false for.
+    /// A filter drops the bills it answers false for. See BillListAssembler.
     DbResult<QList<Bill>> _listFromDB(const QList<QVariantMap>& rows, bool withCategory,
                                       const Filter& filter = {}, bool loadParentCategory = false,
                                       bool loadSubBaoxiaoBills = true) const;
-    /// The bills of those ids (from the cache, else the table with their
-    /// categories); ids without a row are skipped. None for no ids.
-    DbResult<std::optional<QList<Bill>>> _loadSubBills(const QList<qint64>& ids, ReadCache& cache) const;
+    /// Reads the rows straight from the query's columns (BillRowReader);
+    /// a row it does not accept goes through parseFromDB.
+    DbResult<QList<Bill>> readRecords(QSqlQuery& query, const Filter& filter = {}) const override;
 
     /// The bill, with its category when asked and it names one.
     DbResult<std::optional<Bill>> findById(qint64 id, bool withCategory = false) const;
@@ -193,6 +186,9 @@ private:
     DbResult<QList<Bill>> queryBills(const Conditions& where, const QList<OrderByCol>& order,
                                      bool withCategory, const Filter& filter = {},
                                      bool loadParentCategory = false, bool loadSubBaoxiaoBills = true) const;
+    /// The listing's bills, completed by a BillListAssembler with those options.
+    DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,
+                                   const ListOptions& options, BillListAssembler::Options assembly) const;
     DbResult<QList<Bill>> _searchInner(const QString& userId, qint64 bookId, const QString& keyword,
                                        const DateFilter& date, const MoneyFilter* money,
                                        const TypesFilter& types, const SourceFilter* source,
@@ -210,7 +206,6 @@ private:
     /// Moves the row of a conflicting bill to a fresh id with its references;
     /// the new id, or none when the row is gone.
     DbResult<std::optional<qint64>> moveToFreshId(qint64 oldId) const;
-    DbResult<std::shared_ptr<const Category>> categoryById(qint64 id, ReadCache& cache) const;
 };
 
 } // namespace zv

@@ -1,6 +1,6 @@
 // The read queries of BillDao: bills of books in a period, of a category, an
 // account, a batch, the keyword search and the reimbursement list. Each list
-// is one statement per book; rows become bills through _listFromDB.
+// is one statement per book; its rows become bills through readList.
 
 #include "core/clock.h"
 #include "core/zv_money_formatter.h"
@@ -39,10 +39,8 @@ DbResult<QList<Bill>> BillDao::queryBills(const Conditions& where, const QList<O
     ListOptions options;
     options.whereEquals = false;
     options.orderCols = order;
-    const DbResult<QList<QVariantMap>> rows = listAllRaw(where.wheres, where.args, options);
-    if (!rows)
-        return DbError{rows.error()};
-    return _listFromDB(rows.value(), withCategory, filter, loadParentCategory, loadSubBaoxiaoBills);
+    return readList(where.wheres, where.args, options,
+                    {withCategory, filter, loadParentCategory, loadSubBaoxiaoBills});
 }
 
 BillDao::Conditions BillDao::timeConditions(const QString& userId, qint64 bookId, qint64 startSec,

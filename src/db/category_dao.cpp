@@ -1,5 +1,6 @@
 #include "db/category_dao.h"
 
+#include "db/category_row_reader.h"
 #include "db/db_log.h"
 #include "db/db_transaction.h"
 
@@ -12,6 +13,11 @@ namespace {
 const QList<OrderByCol> kSortThenId = {{QStringLiteral("sort"), true}, {QStringLiteral("id"), true}};
 
 } // namespace
+
+DbResult<QList<Category>> CategoryDao::readRecords(QSqlQuery& query, const Filter& filter) const
+{
+    return readWith<CategoryRowReader>(query, filter);
+}
 
 DbResult<QList<Category>> CategoryDao::getListByType(const QString& userId, qint64 bookId, int type) const
 {

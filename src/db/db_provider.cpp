@@ -48,6 +48,8 @@ DBProvider::DBProvider(const QString& dataFolder, const QString& documentsFolder
 
 DBProvider::~DBProvider()
 {
+    // Kept statements hold the connection; they go before it closes.
+    m_statements.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);

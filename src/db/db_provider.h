@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_result.h"
+#include "db/statement_cache.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -37,6 +38,8 @@ public:
     /// The open connection; opens the file on the first call.
     DbResult<QSqlDatabase> database();
     bool isOpen() const { return m_open; }
+    /// The prepared statements kept for the connection.
+    StatementCache& statements() { return m_statements; }
     /// The path of the file that is open, or that the next opening will use.
     QString path() const;
 
@@ -58,6 +61,7 @@ private:
     QString m_connectionName;
     QString m_openPath;
     bool m_open = false;
+    StatementCache m_statements;
 };
 
 } // namespace zv

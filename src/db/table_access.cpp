@@ -6,9 +6,12 @@
 #include "db/db_transaction.h"
 #include "db/sql_guard.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -51,24 +54,36 @@ DbResult<void> TableAccess::exec(QSqlQuery& query, const QString& sql, const QVa
     return {};
 }
 
+QStringList TableAccess::columnNames(const QSqlQuery& query)
+{
+    // Read once per result: building the record costs a field object per
+    // column and would dominate long lists if done per row.
+    QStringList names;
+    const QSqlRecord rec = query.record();
+    names.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    return names;
+}
+
+QVariantMap TableAccess::currentRow(const QSqlQuery& query, const QStringList& names)
+{
+    QVariantMap row;
+    for (int i = 0; i < names.size(); ++i) {
+        const QVariant v = query.value(i);
+        row.insert(names.at(i), v.isNull() ? QVariant::fromValue(nullptr) : v);
+    }
+    return row;
+}
+
 QList<QVariantMap> TableAccess::readRows(QSqlQuery& query)
 {
     QList<QVariantMap> rows;
-    // The columns are the same for every row: building the record per row
-    // costs a field object per column and dominates long lists.
     QStringList names;
     while (query.next()) {
-        if (names.isEmpty()) {
-            const QSqlRecord rec = query.record();
-            for (int i = 0; i < rec.count(); ++i)
-                names << rec.fieldName(i);
-        }
-        QVariantMap row;
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant v = query.value(i);
-            row.insert(names.at(i), v.isNull() ? QVariant::fromValue(nullptr) : v);
-        }
-        rows << row;
+        if (names.isEmpty())
+            names = columnNames(query);
+        rows << currentRow(query, names);
     }
     return rows;
 }
@@ -123,8 +138,8 @@ DbResult<QString> TableAccess::buildOrderSQL(const QList<OrderByCol>& orderCols)
     return sql;
 }
 
-DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, const QVariantList& whereArgs,
-                                                     const ListOptions& options) const
+DbResult<StatementCache::Lease> TableAccess::select(const QStringList& wheres, const QVariantList& whereArgs,
+                                                    const ListOptions& options) const
 {
     const DbResult<QString> where = generateWhereAndSQL(wheres, options.whereEquals);
     if (!where)
@@ -156,7 +171,47 @@ DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, 
     const DbResult<QSqlDatabase> db = connection();
     if (!db)
         return DbError{db.error()};
-    return queryRows(db.value(), sql, args);
+    return DBProvider::db().statements().run(db.value(), sql, args);
+}
+
+DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, const QVariantList& whereArgs,
+                                                     const ListOptions& options) const
+{
+    DbResult<StatementCache::Lease> q = select(wheres, whereArgs, options);
+    if (!q)
+        return DbError{q.error()};
+    return readRows(q.value().query());
+}
+
+QString TableAccess::keyInCondition(qsizetype count) const
+{
+    QString marks;
+    marks.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i)
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return m_pkName + QStringLiteral(" IN (") + marks + QLatin1Char(')');
+}
+
+QList<QVariantList> TableAccess::keyChunks(const QList<qint64>& ids)
+{
+    QList<QVariantList> chunks;
+    QSet<qint64> seen;
+    for (qint64 id : ids) {
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (chunks.isEmpty() || chunks.last().size() >= kKeysPerStatement)
+            chunks.append(QVariantList());
+        chunks.last() << id;
+    }
+    for (QVariantList& chunk : chunks) {
+        qsizetype width = 8;
+        while (width < chunk.size())
+            width *= 4;
+        while (chunk.size() < std::min(width, kKeysPerStatement))
+            chunk << QVariant();
+    }
+    return chunks;
 }
 
 DbResult<std::optional<QVariantMap>> TableAccess::findItemById(const QVariant& id) const

@@ -2,18 +2,18 @@
 
 #include "db/db_result.h"
 #include "db/order_by_col.h"
+#include "db/statement_cache.h"
 #include "db/table_def.h"
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
-
-class QSqlQuery;
 
 namespace zv {
 
@@ -51,6 +51,20 @@ public:
     DbResult<QList<QVariantMap>> listAllRaw(const QStringList& wheres = {},
                                             const QVariantList& whereArgs = {},
                                             const ListOptions& options = {}) const;
+    /// Runs the SELECT of a listing with a prepared statement kept for the
+    /// connection (StatementCache) and hands out the query before its first
+    /// row (forward only), for readers that take the columns straight from it.
+    DbResult<StatementCache::Lease> select(const QStringList& wheres, const QVariantList& whereArgs,
+                                           const ListOptions& options) const;
+    /// "pk IN (?,?,...)" with that many marks.
+    QString keyInCondition(qsizetype count) const;
+    /// The keys, duplicates dropped, in runs of at most kKeysPerStatement,
+    /// which keeps every statement under SQLite's limit of bound values. Each
+    /// run is padded with NULL (which matches no key) to one of a few
+    /// lengths, so that the statements repeat and their prepared forms serve
+    /// again.
+    static QList<QVariantList> keyChunks(const QList<qint64>& ids);
+    static constexpr qsizetype kKeysPerStatement = 512;
     /// The condition text, framed by one blank on each side; empty for no entries.
     DbResult<QString> generateWhereAndSQL(const QStringList& wheres, bool whereEquals = true) const;
     /// The order text after one leading blank; empty for no columns.
@@ -92,6 +106,10 @@ public:
                                                   const QVariantList& args);
     /// Reads the remaining rows of a query; SQL NULL becomes a null QVariant of std::nullptr_t.
     static QList<QVariantMap> readRows(QSqlQuery& query);
+    /// The column names of a query's result.
+    static QStringList columnNames(const QSqlQuery& query);
+    /// The query's current row as readRows gives it, for columns of those names.
+    static QVariantMap currentRow(const QSqlQuery& query, const QStringList& names);
     /// A user id as a bound value: nobody signed in is the empty text, never NULL.
     static QVariant userArg(const QString& userId)
     {

@@ -59,20 +59,14 @@ void applyBill(const Bill& bill, QHash<qint64, BudgetUsed>& uses, double& total,
 DbResult<QHash<qint64, Category>> categoriesOf(const QList<UserBudget>& budgets)
 {
     QHash<qint64, Category> byId;
-    QStringList marks;
-    QVariantList ids;
+    QList<qint64> ids;
     for (const UserBudget& b : budgets) {
-        if (b.isCategoryBudget() && !b.category && b.cateid) {
-            marks << QStringLiteral("?");
+        if (b.isCategoryBudget() && !b.category && b.cateid)
             ids << *b.cateid;
-        }
     }
     if (ids.isEmpty())
         return byId;
-    ListOptions options;
-    options.whereEquals = false;
-    const DbResult<QList<Category>> found = CategoryDao().listAll(
-        {QStringLiteral("id IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')}, ids, options);
+    const DbResult<QList<Category>> found = CategoryDao().listByIds(ids);
     if (!found)
         return DbError{found.error()};
     for (const Category& c : found.value()) {

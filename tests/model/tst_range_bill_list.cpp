@@ -1,3 +1,4 @@
+#include "core/date_utils.h"
 #include "core/kv.h"
 #include "i18n/s.h"
 #include "model/billlist/bill_group_credit.h"
@@ -11,6 +12,9 @@
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
+
+#include <cstdlib>
+#include <tuple>
 
 using namespace zv;
 using namespace zv::test;
@@ -34,6 +38,11 @@ QString shape(const AbsRangeBillList& list)
         parts << p;
     }
     return parts.join(' ');
+}
+
+QDateTime utc(int y, int m, int d, int h)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC);
 }
 
 Bill record(qint64 id, qint64 packId, qint64 asset, double money, qint64 time)
@@ -161,6 +170,55 @@ private Q_SLOTS:
         for (const auto& row : list.rows)
             marked += row.bill && row.bill->isGroupLast ? 1 : 0;
         QCOMPARE(marked, 2);
+    }
+
+    void dayGroupsFollowLocalDays_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("change"); // a clock change of the zone, in UTC
+        QTest::addColumn<bool>("newestFirst");
+        const QList<std::tuple<const char*, const char*, QDateTime>> zones{
+            {"no clock changes", "Asia/Shanghai", utc(2026, 3, 29, 1)},
+            {"clock forward at 2:00", "Europe/Berlin", utc(2026, 3, 29, 1)},
+            {"clock back at 3:00", "Europe/Berlin", utc(2026, 10, 25, 1)},
+            {"clock forward at midnight", "America/Havana", utc(2026, 3, 8, 5)},
+            {"clock back at midnight", "Asia/Beirut", utc(2023, 10, 28, 21)},
+        };
+        for (const auto& [name, zone, change] : zones) {
+            QTest::addRow("%s, newest first", name) << QByteArray(zone) << change << true;
+            QTest::addRow("%s, oldest first", name) << QByteArray(zone) << change << false;
+        }
+    }
+
+    void dayGroupsFollowLocalDays()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, change);
+        QFETCH(bool, newestFirst);
+        const QByteArray old = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        // A bill every 20 minutes over the two days on either side of the
+        // change; the groups must be the runs of local days.
+        QList<Bill> bills;
+        QString expected;
+        const qint64 step = newestFirst ? -20 * 60 : 20 * 60;
+        const qint64 from = change.toSecsSinceEpoch() - 2 * 24 * 3600 * (step / std::abs(step));
+        for (qint64 id = 1; id <= 4 * 24 * 3; ++id) {
+            const qint64 t = from + (id - 1) * step;
+            if (bills.isEmpty() || !isSameDay(t, bills.last().time))
+                expected += bills.isEmpty() ? "G" : "* G";
+            expected += " B" + QString::number(id);
+            bills << makeBill(id, Bill::kSpend, 1, t);
+        }
+        expected += "*";
+        RangeBillListDay list(false);
+        list.refresh(bills);
+        const QString grouped = shape(list);
+        qputenv("TZ", old);
+        tzset();
+        QCOMPARE(grouped, expected);
+        QVERIFY(expected.count('G') >= 4);
     }
 
     void changes()

@@ -117,12 +117,15 @@ void AbsRangeBillList::setup()
 
         if (!isSameGroup(bill, previous)) {
             group = buildNewGroup(bill);
-            const QString key = group->getCollapseKey();
-            if (collapseEnabled && !collapseMap.contains(key)) {
-                // The first group seen for the first time stays open so the
-                // newest bills are visible.
-                collapseMap.insert(key, storedNewKey ? defaultCollapsed : false);
-                storedNewKey = true;
+            // The key costs a date conversion: only collapsing needs it.
+            if (collapseEnabled) {
+                const QString key = group->getCollapseKey();
+                if (!collapseMap.contains(key)) {
+                    // The first group seen for the first time stays open so
+                    // the newest bills are visible.
+                    collapseMap.insert(key, storedNewKey ? defaultCollapsed : false);
+                    storedNewKey = true;
+                }
             }
             rows.append(BillListRow{group, nullptr});
             if (lastRowOfGroup)

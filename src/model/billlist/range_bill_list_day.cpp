@@ -3,11 +3,38 @@
 #include "core/date_utils.h"
 #include "model/billlist/bill_group_day.h"
 
+#include <QDateTime>
+
 namespace zv {
+
+void RangeBillListDay::learnDayOf(qint64 time)
+{
+    constexpr qint64 kDay = 24 * 3600;
+    const auto offsetAt = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t).offsetFromUtc(); };
+    const int offset = offsetAt(time);
+    const qint64 local = time + offset;
+    const qint64 days = local >= 0 ? local / kDay : (local - kDay + 1) / kDay;
+    m_dayFirst = days * kDay - offset;
+    m_dayLast = m_dayFirst + kDay - 1;
+    // The span is the day only while the offset holds from the second before
+    // it to the second after it: a change inside the day, or a clock set back
+    // across midnight, leaves each bill of that day to the full comparison.
+    if (offsetAt(m_dayFirst - 1) != offset || offsetAt(m_dayLast + 1) != offset) {
+        m_dayFirst = 0;
+        m_dayLast = -1;
+    }
+}
 
 bool RangeBillListDay::isSameGroup(const Bill& bill, const Bill* previous)
 {
-    return isSameDay(bill.time, previous ? previous->time : 0);
+    // The first bill is compared with time 0, as every bill is compared with
+    // the one before it.
+    const qint64 other = previous ? previous->time : 0;
+    if (!previous || other < m_dayFirst || other > m_dayLast)
+        learnDayOf(other);
+    if (m_dayFirst <= m_dayLast)
+        return bill.time >= m_dayFirst && bill.time <= m_dayLast;
+    return isSameDay(bill.time, other);
 }
 
 std::shared_ptr<AbsBillGroup> RangeBillListDay::buildNewGroup(const Bill& bill)

@@ -18,6 +18,17 @@ public:
 protected:
     bool isSameGroup(const Bill& bill, const Bill* previous) override;
     std::shared_ptr<AbsBillGroup> buildNewGroup(const Bill& bill) override;
+
+private:
+    /// Learns the local day of `time` as a span of epoch seconds, or an
+    /// empty span when the UTC offset changes on that day or at its edges.
+    void learnDayOf(qint64 time);
+
+    // The local day of the last group's bills: while its UTC offset holds, a
+    // bill is on that day exactly when its time lies in the span, which
+    // spares the time-zone conversions of every bill.
+    qint64 m_dayFirst = 0;
+    qint64 m_dayLast = -1;
 };
 
 } // namespace zv

@@ -1,0 +1,197 @@
+#include "db/bill_list_assembler.h"
+
+#include "db/bill_dao.h"
+#include "db/category_dao.h"
+
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+bool isSubBillType(int type)
+{
+    return type == Bill::kRefund || type == Bill::kBaoxiaoRecord;
+}
+
+/// The sub-bills of one bill, gathered before any bill is changed so that
+/// every copy is the bill as it was read.
+struct SubBills
+{
+    std::optional<QList<Bill>> refunds;
+    std::optional<QList<Bill>> records;
+
+    template <typename Fn> void forEach(Fn&& fn)
+    {
+        for (std::optional<QList<Bill>>* list : {&refunds, &records}) {
+            if (*list) {
+                for (Bill& sub : **list)
+                    fn(sub);
+            }
+        }
+    }
+};
+
+} // namespace
+
+DbResult<void> BillListAssembler::loadCategories(const QList<qint64>& ids)
+{
+    QList<qint64> missing;
+    for (qint64 id : ids) {
+        if (!m_categories.contains(id))
+            missing << id;
+    }
+    if (missing.isEmpty())
+        return {};
+    const DbResult<QList<Category>> read = CategoryDao().listByIds(missing);
+    if (!read)
+        return DbError{read.error()};
+    for (const Category& c : read.value()) {
+        if (c.id)
+            m_categories.insert(*c.id, std::make_shared<const Category>(c));
+    }
+    // A missing category is remembered too: the answer cannot change within one reading.
+    for (qint64 id : missing) {
+        if (!m_categories.contains(id))
+            m_categories.insert(id, nullptr);
+    }
+    return {};
+}
+
+DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
+{
+    if (bills.isEmpty())
+        return bills;
+    const bool withRecords = m_options.loadSubBaoxiaoBills;
+    const auto subIds = [withRecords](const Bill& b) {
+        QList<qint64> ids = b.extra->getRefundBillIds();
+        if (withRecords)
+            ids << b.extra->getBaoxiaoEDBillIds();
+        return ids;
+    };
+
+    // Ids are the table's key, so each bill has one position.
+    QHash<qint64, qsizetype> position;
+    position.reserve(bills.size());
+    for (qsizetype i = 0; i < bills.size(); ++i)
+        position.insert(bills.at(i).id, i);
+    // Whether the owner's sub-bill stands for the row read by id (with its
+    // category) rather than the list's own copy of an earlier sub-bill.
+    const auto readById = [&position](qsizetype owner, const Bill& sub) {
+        const qsizetype at = position.value(sub.id, -1);
+        return !(at >= 0 && at <= owner && isSubBillType(sub.type));
+    };
+
+    QList<qint64> outsideIds;
+    for (const Bill& b : std::as_const(bills)) {
+        if (!b.extra)
+            continue;
+        for (qint64 id : subIds(b)) {
+            if (!position.contains(id))
+                outsideIds << id;
+        }
+    }
+    QHash<qint64, Bill> outside;
+    if (!outsideIds.isEmpty()) {
+        DbResult<QList<Bill>> read = BillDao().listByIds(outsideIds);
+        if (!read)
+            return DbError{read.error()};
+        for (Bill& b : read.value())
+            outside.insert(b.id, std::move(b));
+    }
+
+    const auto collect = [&](const QList<qint64>& ids) -> std::optional<QList<Bill>> {
+        if (ids.isEmpty())
+            return std::nullopt;
+        QList<Bill> subs;
+        for (qint64 id : ids) {
+            const qsizetype at = position.value(id, -1);
+            if (at >= 0) {
+                subs << bills.at(at);
+                continue;
+            }
+            const auto found = outside.constFind(id);
+            if (found != outside.constEnd())
+                subs << *found;
+        }
+        return subs;
+    };
+    const auto categoryId = [this](const Bill& b) -> std::optional<qint64> {
+        if (m_options.withCategory && b.cateid && *b.cateid != 0)
+            return b.cateid;
+        return std::nullopt;
+    };
+
+    std::vector<SubBills> subs(bills.size());
+    QList<qint64> wanted;
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        const Bill& b = bills.at(i);
+        if (b.extra) {
+            subs[i].refunds = collect(b.extra->getRefundBillIds());
+            if (withRecords)
+                subs[i].records = collect(b.extra->getBaoxiaoEDBillIds());
+            subs[i].forEach([&](const Bill& sub) {
+                if (readById(i, sub) && sub.cateid && *sub.cateid > 0)
+                    wanted << *sub.cateid;
+            });
+        }
+        // Without a filter every bill stays: its category joins the same statement.
+        if (!m_options.filter) {
+            if (const auto id = categoryId(b))
+                wanted << *id;
+        }
+    }
+    if (const DbResult<void> loaded = loadCategories(wanted); !loaded)
+        return DbError{loaded.error()};
+
+    // The kept bills move up in place: a month's list is large enough that
+    // a second list of it costs more than the filtering.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        Bill& b = bills[i];
+        if (b.extra) {
+            subs[i].forEach([&](Bill& sub) {
+                if (readById(i, sub) && sub.cateid && *sub.cateid > 0)
+                    sub.category = category(*sub.cateid);
+            });
+            b.refundBills = std::move(subs[i].refunds);
+            if (withRecords)
+                b.baoxiaoBills = std::move(subs[i].records);
+        }
+        if (m_options.filter && !m_options.filter(b))
+            continue;
+        if (kept != i)
+            bills[kept] = std::move(b);
+        ++kept;
+    }
+    bills.resize(kept);
+
+    if (m_options.filter) {
+        QList<qint64> keptIds;
+        for (const Bill& b : std::as_const(bills)) {
+            if (const auto id = categoryId(b))
+                keptIds << *id;
+        }
+        if (const DbResult<void> loaded = loadCategories(keptIds); !loaded)
+            return DbError{loaded.error()};
+    }
+    QList<qint64> parents;
+    for (Bill& b : bills) {
+        if (const auto id = categoryId(b)) {
+            b.category = category(*id);
+            if (b.category && b.category->parentid.value_or(-1) > 0)
+                parents << *b.category->parentid;
+        }
+    }
+    if (!m_options.loadParentCategory || parents.isEmpty())
+        return bills;
+    if (const DbResult<void> loaded = loadCategories(parents); !loaded)
+        return DbError{loaded.error()};
+    for (Bill& b : bills) {
+        if (categoryId(b) && b.category && b.category->parentid.value_or(-1) > 0)
+            b.parentCategory = category(*b.category->parentid);
+    }
+    return bills;
+}
+
+} // namespace zv

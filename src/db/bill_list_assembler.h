@@ -1,0 +1,56 @@
+#pragma once
+
+#include "db/db_result.h"
+#include "model/bill.h"
+#include "model/category.h"
+
+#include <QHash>
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+namespace zv {
+
+/// Completes the bills of one list reading: each bill gets the refund bills
+/// and reimbursement records its extension names and, when asked, its
+/// category and that category's parent.
+///
+/// A sub-bill that the list holds is taken from it; the others are read with
+/// one `id IN (...)` statement, and the categories with one more (plus one
+/// for parents not read yet), so a month costs a handful of statements
+/// whatever its length. Each bill receives what reading its sub-bills one by
+/// one in list order gives: a refund bill or reimbursement record that comes
+/// earlier in the list (or the bill itself) is the copy read for the list,
+/// without category; any other sub-bill is the row read by id, with its
+/// category.
+class BillListAssembler final
+{
+public:
+    using Filter = std::function<bool(const Bill&)>;
+
+    struct Options
+    {
+        bool withCategory = true;
+        /// Sees each bill with its sub-bills, before its category; false drops it.
+        Filter filter;
+        bool loadParentCategory = false;
+        bool loadSubBaoxiaoBills = true;
+    };
+
+    explicit BillListAssembler(Options options) : m_options(std::move(options)) {}
+
+    /// The bills in their order, completed and filtered.
+    DbResult<QList<Bill>> assemble(QList<Bill> bills);
+
+private:
+    /// Reads the categories of those ids that were not read yet; a missing
+    /// one is remembered as none.
+    DbResult<void> loadCategories(const QList<qint64>& ids);
+    std::shared_ptr<const Category> category(qint64 id) const { return m_categories.value(id); }
+
+    Options m_options;
+    QHash<qint64, std::shared_ptr<const Category>> m_categories;
+};
+
+} // namespace zv

@@ -1,0 +1,135 @@
+#include "db/bill_row_reader.h"
+
+#include <QCache>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace zv {
+
+namespace {
+
+// The columns read, in this order.
+enum Column
+{
+    kId,
+    kUserId,
+    kBookId,
+    kType,
+    kRemark,
+    kMoney,
+    kStatus,
+    kCateId,
+    kTime,
+    kCreateTime,
+    kUpdateTime,
+    kAssetId,
+    kFromId,
+    kTargetId,
+    kDescInfo,
+    kExtra,
+    kFromAct,
+    kTargetAct,
+    kPackId,
+    kImages,
+    kPlatform,
+    kUserName,
+    kBookName,
+};
+
+const QString kNullText = QStringLiteral("null");
+
+/// The "images" column: NULL and the JSON text null are an empty list, a
+/// JSON list keeps its texts and skips its nulls.
+bool imagesOf(const QVariant& v, std::optional<QStringList>& out)
+{
+    if (v.isNull()) {
+        out = QStringList();
+        return true;
+    }
+    QString text;
+    if (!ColumnReader::textOf(v, text))
+        return false;
+    if (text == kNullText) {
+        out = QStringList();
+        return true;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isArray())
+        return false;
+    QStringList names;
+    for (const QJsonValue e : doc.array()) {
+        if (e.isNull())
+            continue;
+        if (!e.isString())
+            return false;
+        names << e.toString();
+    }
+    out = std::move(names);
+    return true;
+}
+
+} // namespace
+
+BillRowReader::BillRowReader(const QSqlQuery& query)
+    : m_columns(query, {"id",     "userid",   "bookid",   "type",       "remark",     "money",
+                        "status", "cateid",   "time",     "createtime", "updatetime", "assetid",
+                        "fromid", "targetid", "descinfo", "extra",      "fromact",    "targetact",
+                        "packid", "images",   "platform", "username",   "bookname"})
+{
+}
+
+bool BillRowReader::readExtra(const QString& text, std::optional<BillExtra>& out)
+{
+    if (text == kNullText) {
+        out.reset();
+        return true;
+    }
+    // Per thread: the application reads on one thread, but nothing here
+    // should depend on it.
+    thread_local QCache<QString, BillExtra> parsed(kParsedExtras);
+    if (const BillExtra* kept = parsed.object(text)) {
+        out = *kept;
+        return true;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    ReadResult<BillExtra> extra = BillExtra::fromJson(doc.object());
+    if (!extra.ok() || !extra.hasValue())
+        return false;
+    out = std::move(extra).optional();
+    parsed.insert(text, new BillExtra(*out));
+    return true;
+}
+
+bool BillRowReader::read(const QSqlQuery& query, Bill& b) const
+{
+    if (!m_columns.complete())
+        return false;
+    const ColumnReader& c = m_columns;
+    const QSqlQuery& q = query;
+    const QVariant extra = c.value(q, kExtra);
+    if (extra.isNull()) {
+        b.extra.reset();
+    } else {
+        QString text;
+        if (!ColumnReader::textOf(extra, text) || !readExtra(text, b.extra))
+            return false;
+    }
+    return c.integerOr(q, kBookId, -1, b.bookId) && c.integer(q, kId, b.id) && c.int32(q, kType, b.type) &&
+           c.int32(q, kStatus, b.status) && c.integer(q, kTime, b.time) && c.text(q, kUserId, b.userid) &&
+           c.number(q, kMoney, b.money) && c.integerOr(q, kCreateTime, 0, b.createtime) &&
+           c.integerOr(q, kUpdateTime, 0, b.updatetime) && c.integerOr(q, kAssetId, -1, b.assetid) &&
+           c.integerOr(q, kFromId, -1, b.fromid) && c.integerOr(q, kTargetId, -1, b.targetid) &&
+           c.integerOr(q, kPackId, -1, b.packId) && c.integerOrNull(q, kCateId, b.cateid) &&
+           c.textOrNull(q, kRemark, b.remark) && c.textOrNull(q, kDescInfo, b.descinfo) &&
+           c.textOrNull(q, kFromAct, b.fromact) && c.textOrNull(q, kTargetAct, b.targetact) &&
+           c.textOrNull(q, kUserName, b.userName) && c.textOrNull(q, kBookName, b.bookName) &&
+           imagesOf(c.value(q, kImages), b.images) &&
+           c.int32Or(q, kPlatform, Bill::kSourceByHand, b.platform);
+}
+
+} // namespace zv

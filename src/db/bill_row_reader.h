@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/column_reader.h"
+#include "model/bill.h"
+#include "model/bill_extra.h"
+
+#include <QSqlQuery>
+#include <QString>
+
+#include <optional>
+
+namespace zv {
+
+/// Reads bill-table rows straight from the columns of a query into bills.
+/// Long lists are read this way because the general reading (a row map,
+/// turned into a JSON object, read by Bill::fromJson) costs more than the
+/// statement itself.
+///
+/// Parsing the "extra" JSON text is the largest part of what is left, and a
+/// list is read again and again (the home list after every change) with the
+/// same texts: the extensions of the last kParsedExtras texts read are kept
+/// by their text. The reading is a function of the text alone, so a kept
+/// one never goes stale.
+///
+/// For every row it accepts the bill is exactly what Bill::fromJson makes of
+/// the row: it accepts rows whose columns are all present and hold what the
+/// table declares (see ColumnReader), with "extra" and "images" JSON texts
+/// that parse as an object and as a list of texts. Any other row is left to
+/// the general reading, which also words the error of an unreadable row.
+class BillRowReader final
+{
+public:
+    /// Maps the columns of the query's result; the query is on a row.
+    explicit BillRowReader(const QSqlQuery& query);
+
+    /// The column names of the result, for the general reading.
+    const QStringList& columnNames() const { return m_columns.names(); }
+
+    /// Fills the bill from the query's current row; false when the row
+    /// needs the general reading (the bill is then partly filled).
+    bool read(const QSqlQuery& query, Bill& b) const;
+
+private:
+    /// The extension of an "extra" text, kept or parsed now; false when the
+    /// text needs the general reading.
+    static bool readExtra(const QString& text, std::optional<BillExtra>& out);
+
+    static constexpr int kParsedExtras = 2048;
+
+    ColumnReader m_columns;
+};
+
+} // namespace zv
