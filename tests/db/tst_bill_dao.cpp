@@ -1,5 +1,6 @@
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
+#include "support/bill_builder.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace zv;
+using zv::test::idsOf;
 using zv::test::SqlFile;
 using zv::test::TempDatabase;
 
@@ -27,14 +29,6 @@ Bill bill(qint64 id, const QString& user, int status, qint64 time, int type = Bi
     b.updatetime = time;
     b.remark = QStringLiteral("bill %1").arg(id);
     return b;
-}
-
-QList<qint64> idsOf(const QList<Bill>& bills)
-{
-    QList<qint64> ids;
-    for (const Bill& b : bills)
-        ids << b.id;
-    return ids;
 }
 
 QList<qint64> allIds()

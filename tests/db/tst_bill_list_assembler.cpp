@@ -11,6 +11,7 @@
 #include <memory>
 
 using namespace zv;
+using zv::test::idsOf;
 using zv::test::localTime;
 using zv::test::TempDatabase;
 
@@ -46,14 +47,6 @@ Category category(qint64 id, const char* name, qint64 book, qint64 parent = -1)
     c.level = parent > 0 ? 2 : 1;
     c.parentid = parent;
     return c;
-}
-
-QList<qint64> idsOf(const QList<Bill>& bills)
-{
-    QList<qint64> ids;
-    for (const Bill& b : bills)
-        ids << b.id;
-    return ids;
 }
 
 const Bill* find(const QList<Bill>& bills, qint64 id)

@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace zv;
+using zv::test::idsOf;
 using zv::test::localTime;
 using zv::test::TempDatabase;
 
@@ -24,14 +25,6 @@ Bill bill(qint64 id, int type, qint64 time, qint64 bookId = kBook)
     b.status = Bill::kStatusSynced;
     b.bookId = bookId;
     return b;
-}
-
-QList<qint64> idsOf(const QList<Bill>& bills)
-{
-    QList<qint64> ids;
-    for (const Bill& b : bills)
-        ids << b.id;
-    return ids;
 }
 
 /// A reimbursable bill (1) paid back by record 11, one not yet paid back (2),

@@ -24,6 +24,15 @@ inline Bill makeBill(qint64 id, int type, double money, qint64 time = 0)
     return b;
 }
 
+/// The ids of the bills, in list order.
+inline QList<qint64> idsOf(const QList<Bill>& bills)
+{
+    QList<qint64> ids;
+    for (const Bill& b : bills)
+        ids << b.id;
+    return ids;
+}
+
 /// Attaches refund bills of the given amounts (ids from 9000 + id * 10 on).
 inline void addRefunds(Bill& b, const QList<double>& amounts)
 {
