@@ -63,15 +63,7 @@ DbResult<QList<Bill>> listMonth(const Book& current)
 void monthRaw(benchmark::State& state, BenchBook* book)
 {
     RawSqlite raw(book->path());
-    double total = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        const double t = timed([&] { rows = raw.readAll(kMonthSql, monthArgs()); });
-        state.SetIterationTime(t);
-        total += t;
-    }
-    state.counters["bills"] = rows;
-    finish(state, "month_list", book->bills(), total, true);
+    loop(state, book, "month_list", true, [&] { return raw.readAll(kMonthSql, monthArgs()); });
 }
 
 void monthZv(benchmark::State& state, BenchBook* book)
@@ -81,23 +73,10 @@ void monthZv(benchmark::State& state, BenchBook* book)
         state.SkipWithError("the current book was not read");
         return;
     }
-    double total = 0;
-    qsizetype count = 0;
-    for (auto _ : state) {
-        const double t = timed([&] {
-            const DbResult<QList<Bill>> bills = listMonth(current);
-            if (!bills) {
-                state.SkipWithError(qPrintable(bills.error()));
-                return;
-            }
-            count = bills.value().size();
-            benchmark::DoNotOptimize(count);
-        });
-        state.SetIterationTime(t);
-        total += t;
-    }
-    state.counters["bills"] = static_cast<double>(count);
-    finish(state, "month_list", book->bills(), total, false);
+    loop(state, book, "month_list", false, [&]() -> qsizetype {
+        const DbResult<QList<Bill>> bills = listMonth(current);
+        return bills ? bills.value().size() : -1;
+    });
 }
 
 void homeListZv(benchmark::State& state, BenchBook* book)
@@ -108,25 +87,18 @@ void homeListZv(benchmark::State& state, BenchBook* book)
         return;
     }
     const DateFilter filter = benchMonth();
-    double total = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        const double t = timed([&] {
+    // The floor of the grouped list is the same month's rows.
+    loop(
+        state, book, "month_list", false,
+        [&]() -> qsizetype {
             const DbResult<QList<Bill>> bills = listMonth(current);
-            if (!bills) {
-                state.SkipWithError(qPrintable(bills.error()));
-                return;
-            }
+            if (!bills)
+                return -1;
             HomePageDataList home(filter);
             home.refresh(bills.value(), filter);
-            rows = home.size();
-        });
-        state.SetIterationTime(t);
-        total += t;
-    }
-    state.counters["rows"] = rows;
-    // The floor of the grouped list is the same month's rows.
-    finish(state, "month_list", book->bills(), total, false);
+            return home.size();
+        },
+        "rows");
 }
 
 // 5. Opening the database and reading the current book at start-up.
@@ -204,7 +176,8 @@ void pushRaw(benchmark::State& state, BenchBook* book)
         QList<qint64> ids;
         const double t = timed([&] {
             sqlite3_stmt* select = raw.prepare(kUnsyncSql);
-            RawSqlite::bind(select, {user, Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack, kPushLimit});
+            RawSqlite::bind(select,
+                            {user, Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack, kPushLimit});
             QList<qint64> updatetimes;
             while (sqlite3_step(select) == SQLITE_ROW) {
                 for (int c = 0; c < sqlite3_column_count(select); ++c)

@@ -47,28 +47,6 @@ QVariantList periodArgs(qint64 bookId, const DateFilter& period)
     return {bookId, period.getStartDayInSec(), period.getEndDayInSec(), Bill::kStatusDeleted};
 }
 
-/// Runs the floor and the project's benchmark loops alike: fn is one timed
-/// iteration and returns the number of things it produced (-1 on failure),
-/// reported under the counter's name.
-template <typename Fn>
-void loop(benchmark::State& state, BenchBook* book, const std::string& family, bool raw, Fn&& fn,
-          const char* counted = "bills")
-{
-    double total = 0;
-    qsizetype count = 0;
-    for (auto _ : state) {
-        const double t = timed([&] { count = fn(); });
-        if (count < 0) {
-            state.SkipWithError("the query failed");
-            return;
-        }
-        state.SetIterationTime(t);
-        total += t;
-    }
-    state.counters[counted] = static_cast<double>(count);
-    finish(state, family, book->bills(), total, raw);
-}
-
 // 2. One year's statistics of the current book: the year's bills as the
 // statistics load them (BillDao::listByTime of the book, newest first), each
 // classified by BillStatItem in the base currency and added into the total,
@@ -269,8 +247,8 @@ void statZv(benchmark::State& state, BenchBook* book)
 
 const QString kKeyword = QStringLiteral("coffee");
 
-constexpr const char* kSearchCategorySql =
-    "SELECT \"id\", \"parentid\", \"level\", \"type\" FROM category WHERE name LIKE ? ESCAPE '/' AND bookid=?";
+constexpr const char* kSearchCategorySql = "SELECT \"id\", \"parentid\", \"level\", \"type\" FROM category "
+                                           "WHERE name LIKE ? ESCAPE '/' AND bookid=?";
 constexpr const char* kSearchSql = "SELECT * FROM user_bill WHERE bookid=? AND (remark LIKE ? ESCAPE '/') "
                                    "AND status!=? ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
 
@@ -298,8 +276,8 @@ int rawSearch(const RawSqlite& raw, bool all)
 
 qsizetype projectSearch(const BookFilter& books)
 {
-    const DbResult<QList<Bill>> found = BillDao().search(userId(), kKeyword, DateFilter(), nullptr, TypesFilter(),
-                                                         books, nullptr, nullptr, false, true, true);
+    const DbResult<QList<Bill>> found = BillDao().search(
+        userId(), kKeyword, DateFilter(), nullptr, TypesFilter(), books, nullptr, nullptr, false, true, true);
     return found ? found.value().size() : -1;
 }
 
@@ -372,7 +350,8 @@ void budgetZv(benchmark::State& state, BenchBook* book)
     loop(
         state, book, "budget_use", false,
         [&]() -> qsizetype {
-            const DbResult<QList<UserBudget>> list = UserBudgetDao().listByDateFilter(userId(), current, month);
+            const DbResult<QList<UserBudget>> list =
+                UserBudgetDao().listByDateFilter(userId(), current, month);
             if (!list)
                 return -1;
             BudgetSetV2 set;

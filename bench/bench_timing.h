@@ -44,6 +44,28 @@ inline void finish(benchmark::State& state, const std::string& family, qint64 bi
     state.counters["rss_MiB"] = BenchBook::residentMiB();
 }
 
+/// Runs the floor and the project's benchmark loops alike: fn is one timed
+/// iteration and returns the number of things it produced (-1 on failure),
+/// reported under the counter's name.
+template <typename Fn>
+void loop(benchmark::State& state, BenchBook* book, const std::string& family, bool raw, Fn&& fn,
+          const char* counted = "bills")
+{
+    double total = 0;
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const double t = timed([&] { count = fn(); });
+        if (count < 0) {
+            state.SkipWithError("the query failed");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters[counted] = static_cast<double>(count);
+    finish(state, family, book->bills(), total, raw);
+}
+
 /// Registers fn(state, book) as "<name>/<bills>", manually timed in milliseconds.
 template <typename Fn> void add(const std::string& name, BenchBook* book, Fn fn)
 {
