@@ -5,7 +5,6 @@
 #include "model/read_result.h"
 
 #include <QList>
-#include <QSqlQuery>
 
 #include <deque>
 #include <functional>
@@ -65,12 +64,15 @@ public:
         return out;
     }
 
-    /// The records of the rows a query gives, in row order, under the rules
-    /// of parseDB. A table whose records can be read without the row map
-    /// overrides it.
-    virtual DbResult<QList<T>> readRecords(QSqlQuery& query, const Filter& filter = {}) const
+    /// The records of the rows a statement gives, in row order, under the
+    /// rules of parseDB. A table whose records can be read without the row
+    /// map overrides it.
+    virtual DbResult<QList<T>> readRecords(RowSource& rows, const Filter& filter = {}) const
     {
-        return parseDB(readRows(query), filter);
+        const DbResult<QList<QVariantMap>> read = readRows(rows);
+        if (!read)
+            return DbError{read.error()};
+        return parseDB(read.value(), filter);
     }
 
     DbResult<QList<T>> listAll(const QStringList& wheres = {}, const QVariantList& whereArgs = {},
@@ -79,7 +81,7 @@ public:
         DbResult<StatementCache::Lease> query = select(wheres, whereArgs, options);
         if (!query)
             return DbError{query.error()};
-        return readRecords(query.value().query(), filter);
+        return readRecords(query.value().rows(), filter);
     }
 
     /// The records of those keys, in no particular order; keys without a row
@@ -127,9 +129,9 @@ public:
 
 protected:
     /// readRecords through a row reader that fills records straight from
-    /// the query's columns (constructed on the first row; `read` answers
+    /// the statement's columns (constructed on the first row; `read` answers
     /// false for a row it leaves to parseFromDB).
-    template <typename Reader> DbResult<QList<T>> readWith(QSqlQuery& query, const Filter& filter) const
+    template <typename Reader> DbResult<QList<T>> readWith(RowSource& rows, const Filter& filter) const
     {
         // The row count is known only at the end and records can be large:
         // growing one list row by row would move them into ever larger
@@ -137,12 +139,12 @@ protected:
         // own and moved once into a list of the right size.
         std::deque<T> read;
         std::optional<Reader> reader;
-        while (query.next()) {
+        while (rows.next()) {
             if (!reader)
-                reader.emplace(query);
+                reader.emplace(rows);
             T& record = read.emplace_back();
-            if (!reader->read(query, record)) {
-                DbResult<std::optional<T>> parsed = parseFromDB(currentRow(query, reader->columnNames()));
+            if (!reader->read(rows, record)) {
+                DbResult<std::optional<T>> parsed = parseFromDB(currentRow(rows, reader->columnNames()));
                 if (!parsed)
                     return DbError{parsed.error()};
                 if (!parsed.value()) {
@@ -154,6 +156,8 @@ protected:
             if (filter && !filter(record))
                 read.pop_back();
         }
+        if (!rows.error().isEmpty())
+            return DbError{rows.error()};
         QList<T> out;
         out.reserve(static_cast<qsizetype>(read.size()));
         for (T& r : read)

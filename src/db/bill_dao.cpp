@@ -22,9 +22,9 @@ QString BillDao::buildOrderCols()
     return BillDao().buildOrderSQL(billOrderCols()).valueOr(QString());
 }
 
-DbResult<QList<Bill>> BillDao::readRecords(QSqlQuery& query, const Filter& filter) const
+DbResult<QList<Bill>> BillDao::readRecords(RowSource& rows, const Filter& filter) const
 {
-    return readWith<BillRowReader>(query, filter);
+    return readWith<BillRowReader>(rows, filter);
 }
 
 DbResult<QList<Bill>> BillDao::_listFromDB(const QList<QVariantMap>& rows, bool withCategory,
@@ -44,7 +44,7 @@ DbResult<QList<Bill>> BillDao::readList(const QStringList& wheres, const QVarian
     DbResult<StatementCache::Lease> query = select(wheres, args, options);
     if (!query)
         return DbError{query.error()};
-    DbResult<QList<Bill>> bills = readRecords(query.value().query());
+    DbResult<QList<Bill>> bills = readRecords(query.value().rows());
     if (!bills)
         return bills;
     return BillListAssembler(std::move(assembly)).assemble(std::move(bills).value());

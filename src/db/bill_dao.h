@@ -88,7 +88,7 @@ public:
                                       bool loadSubBaoxiaoBills = true) const;
     /// Reads the rows straight from the query's columns (BillRowReader);
     /// a row it does not accept goes through parseFromDB.
-    DbResult<QList<Bill>> readRecords(QSqlQuery& query, const Filter& filter = {}) const override;
+    DbResult<QList<Bill>> readRecords(RowSource& rows, const Filter& filter = {}) const override;
 
     /// The bill, with its category when asked and it names one.
     DbResult<std::optional<Bill>> findById(qint64 id, bool withCategory = false) const;

@@ -37,25 +37,26 @@ enum Column
     kBookName,
 };
 
-const QString kNullText = QStringLiteral("null");
+const QByteArray kNullText = QByteArrayLiteral("null");
 
 /// The "images" column: NULL and the JSON text null are an empty list, a
 /// JSON list keeps its texts and skips its nulls.
-bool imagesOf(const QVariant& v, std::optional<QStringList>& out)
+bool imagesOf(const RowSource& rows, int at, std::optional<QStringList>& out)
 {
-    if (v.isNull()) {
+    const RowSource::Kind kind = rows.kind(at);
+    if (kind == RowSource::Kind::Null) {
         out = QStringList();
         return true;
     }
-    QString text;
-    if (!ColumnReader::textOf(v, text))
+    if (kind != RowSource::Kind::Text)
         return false;
+    const QByteArray text = rows.utf8(at);
     if (text == kNullText) {
         out = QStringList();
         return true;
     }
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray())
         return false;
     QStringList names;
@@ -72,15 +73,15 @@ bool imagesOf(const QVariant& v, std::optional<QStringList>& out)
 
 } // namespace
 
-BillRowReader::BillRowReader(const QSqlQuery& query)
-    : m_columns(query, {"id",     "userid",   "bookid",   "type",       "remark",     "money",
+BillRowReader::BillRowReader(const RowSource& rows)
+    : m_columns(rows, {"id",     "userid",   "bookid",   "type",       "remark",     "money",
                         "status", "cateid",   "time",     "createtime", "updatetime", "assetid",
                         "fromid", "targetid", "descinfo", "extra",      "fromact",    "targetact",
                         "packid", "images",   "platform", "username",   "bookname"})
 {
 }
 
-bool BillRowReader::readExtra(const QString& text, std::optional<BillExtra>& out)
+bool BillRowReader::readExtra(const QByteArray& text, std::optional<BillExtra>& out)
 {
     if (text == kNullText) {
         out.reset();
@@ -88,13 +89,13 @@ bool BillRowReader::readExtra(const QString& text, std::optional<BillExtra>& out
     }
     // Per thread: the application reads on one thread, but nothing here
     // should depend on it.
-    thread_local QCache<QString, BillExtra> parsed(kParsedExtras);
+    thread_local QCache<QByteArray, BillExtra> parsed(kParsedExtras);
     if (const BillExtra* kept = parsed.object(text)) {
         out = *kept;
         return true;
     }
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     ReadResult<BillExtra> extra = BillExtra::fromJson(doc.object());
@@ -105,19 +106,22 @@ bool BillRowReader::readExtra(const QString& text, std::optional<BillExtra>& out
     return true;
 }
 
-bool BillRowReader::read(const QSqlQuery& query, Bill& b) const
+bool BillRowReader::read(const RowSource& rows, Bill& b) const
 {
     if (!m_columns.complete())
         return false;
     const ColumnReader& c = m_columns;
-    const QSqlQuery& q = query;
-    const QVariant extra = c.value(q, kExtra);
-    if (extra.isNull()) {
+    const RowSource& q = rows;
+    switch (c.kind(q, kExtra)) {
+    case RowSource::Kind::Null:
         b.extra.reset();
-    } else {
-        QString text;
-        if (!ColumnReader::textOf(extra, text) || !readExtra(text, b.extra))
+        break;
+    case RowSource::Kind::Text:
+        if (!readExtra(q.utf8(c.at(kExtra)), b.extra))
             return false;
+        break;
+    default:
+        return false;
     }
     return c.integerOr(q, kBookId, -1, b.bookId) && c.integer(q, kId, b.id) && c.int32(q, kType, b.type) &&
            c.int32(q, kStatus, b.status) && c.integer(q, kTime, b.time) && c.text(q, kUserId, b.userid) &&
@@ -128,8 +132,7 @@ bool BillRowReader::read(const QSqlQuery& query, Bill& b) const
            c.textOrNull(q, kRemark, b.remark) && c.textOrNull(q, kDescInfo, b.descinfo) &&
            c.textOrNull(q, kFromAct, b.fromact) && c.textOrNull(q, kTargetAct, b.targetact) &&
            c.textOrNull(q, kUserName, b.userName) && c.textOrNull(q, kBookName, b.bookName) &&
-           imagesOf(c.value(q, kImages), b.images) &&
-           c.int32Or(q, kPlatform, Bill::kSourceByHand, b.platform);
+           imagesOf(q, c.at(kImages), b.images) && c.int32Or(q, kPlatform, Bill::kSourceByHand, b.platform);
 }
 
 } // namespace zv

@@ -4,14 +4,13 @@
 #include "model/bill.h"
 #include "model/bill_extra.h"
 
-#include <QSqlQuery>
-#include <QString>
+#include <QByteArray>
 
 #include <optional>
 
 namespace zv {
 
-/// Reads bill-table rows straight from the columns of a query into bills.
+/// Reads bill-table rows straight from the columns of a statement into bills.
 /// Long lists are read this way because the general reading (a row map,
 /// turned into a JSON object, read by Bill::fromJson) costs more than the
 /// statement itself.
@@ -30,20 +29,20 @@ namespace zv {
 class BillRowReader final
 {
 public:
-    /// Maps the columns of the query's result; the query is on a row.
-    explicit BillRowReader(const QSqlQuery& query);
+    /// Maps the columns of the result; the statement is on a row.
+    explicit BillRowReader(const RowSource& rows);
 
     /// The column names of the result, for the general reading.
     const QStringList& columnNames() const { return m_columns.names(); }
 
-    /// Fills the bill from the query's current row; false when the row
-    /// needs the general reading (the bill is then partly filled).
-    bool read(const QSqlQuery& query, Bill& b) const;
+    /// Fills the bill from the current row; false when the row needs the
+    /// general reading (the bill is then partly filled).
+    bool read(const RowSource& rows, Bill& b) const;
 
 private:
     /// The extension of an "extra" text, kept or parsed now; false when the
     /// text needs the general reading.
-    static bool readExtra(const QString& text, std::optional<BillExtra>& out);
+    static bool readExtra(const QByteArray& text, std::optional<BillExtra>& out);
 
     static constexpr int kParsedExtras = 2048;
 

@@ -14,9 +14,9 @@ const QList<OrderByCol> kSortThenId = {{QStringLiteral("sort"), true}, {QStringL
 
 } // namespace
 
-DbResult<QList<Category>> CategoryDao::readRecords(QSqlQuery& query, const Filter& filter) const
+DbResult<QList<Category>> CategoryDao::readRecords(RowSource& rows, const Filter& filter) const
 {
-    return readWith<CategoryRowReader>(query, filter);
+    return readWith<CategoryRowReader>(rows, filter);
 }
 
 DbResult<QList<Category>> CategoryDao::getListByType(const QString& userId, qint64 bookId, int type) const

@@ -16,7 +16,7 @@ public:
 
     /// Reads the rows straight from the query's columns (CategoryRowReader);
     /// a row it does not accept goes through parseFromDB.
-    DbResult<QList<Category>> readRecords(QSqlQuery& query, const Filter& filter = {}) const override;
+    DbResult<QList<Category>> readRecords(RowSource& rows, const Filter& filter = {}) const override;
 
     /// The top-level categories of the book and kind, each with its
     /// sub-categories in `subList`, ordered by sort and then id. Rows that do

@@ -21,18 +21,18 @@ enum Column
 
 } // namespace
 
-CategoryRowReader::CategoryRowReader(const QSqlQuery& query)
-    : m_columns(query,
+CategoryRowReader::CategoryRowReader(const RowSource& rows)
+    : m_columns(rows,
                 {"id", "name", "type", "sort", "icon", "userid", "parentid", "level", "editable", "bookid"})
 {
 }
 
-bool CategoryRowReader::read(const QSqlQuery& query, Category& cat) const
+bool CategoryRowReader::read(const RowSource& rows, Category& cat) const
 {
     if (!m_columns.complete())
         return false;
     const ColumnReader& c = m_columns;
-    const QSqlQuery& q = query;
+    const RowSource& q = rows;
     qint64 bookId = -1;
     int editable = 1;
     const bool ok = c.integerOr(q, kBookId, -1, bookId) && c.integerOrNull(q, kId, cat.id) &&

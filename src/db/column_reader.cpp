@@ -1,12 +1,12 @@
 #include "db/column_reader.h"
 
-#include "db/table_access.h"
-
 #include <limits>
 
 namespace zv {
 
 namespace {
+
+using Kind = RowSource::Kind;
 
 bool fitsInt32(qint64 v)
 {
@@ -15,8 +15,8 @@ bool fitsInt32(qint64 v)
 
 } // namespace
 
-ColumnReader::ColumnReader(const QSqlQuery& query, std::initializer_list<const char*> wanted)
-    : m_names(TableAccess::columnNames(query))
+ColumnReader::ColumnReader(const RowSource& rows, std::initializer_list<const char*> wanted)
+    : m_names(rows.columnNames())
 {
     m_index.reserve(static_cast<qsizetype>(wanted.size()));
     for (const char* name : wanted) {
@@ -26,115 +26,101 @@ ColumnReader::ColumnReader(const QSqlQuery& query, std::initializer_list<const c
     }
 }
 
-bool ColumnReader::integerOf(const QVariant& v, qint64& out)
+bool ColumnReader::integer(const RowSource& rows, int c, qint64& out) const
 {
-    if (v.isNull())
+    const int i = m_index.at(c);
+    if (rows.kind(i) != Kind::Integer)
         return false;
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        out = v.toLongLong();
+    out = rows.integer(i);
+    return true;
+}
+
+bool ColumnReader::int32(const RowSource& rows, int c, int& out) const
+{
+    qint64 v = 0;
+    if (!integer(rows, c, v) || !fitsInt32(v))
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ColumnReader::integerOr(const RowSource& rows, int c, qint64 absent, qint64& out) const
+{
+    if (kind(rows, c) == Kind::Null) {
+        out = absent;
+        return true;
+    }
+    return integer(rows, c, out);
+}
+
+bool ColumnReader::int32Or(const RowSource& rows, int c, int absent, int& out) const
+{
+    qint64 v = 0;
+    if (!integerOr(rows, c, absent, v) || !fitsInt32(v))
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ColumnReader::integerOrNull(const RowSource& rows, int c, std::optional<qint64>& out) const
+{
+    if (kind(rows, c) == Kind::Null) {
+        out.reset();
+        return true;
+    }
+    qint64 i = 0;
+    if (!integer(rows, c, i))
+        return false;
+    out = i;
+    return true;
+}
+
+bool ColumnReader::int32OrNull(const RowSource& rows, int c, std::optional<int>& out) const
+{
+    std::optional<qint64> v;
+    if (!integerOrNull(rows, c, v) || (v && !fitsInt32(*v)))
+        return false;
+    out = v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+    return true;
+}
+
+bool ColumnReader::number(const RowSource& rows, int c, double& out) const
+{
+    const int i = m_index.at(c);
+    switch (rows.kind(i)) {
+    case Kind::Integer:
+        out = static_cast<double>(rows.integer(i));
+        return true;
+    case Kind::Real:
+        out = rows.real(i);
         return true;
     default:
         return false;
     }
 }
 
-bool ColumnReader::textOf(const QVariant& v, QString& out)
+bool ColumnReader::text(const RowSource& rows, int c, QString& out) const
 {
-    if (v.isNull() || v.typeId() != QMetaType::QString)
+    const int i = m_index.at(c);
+    if (rows.kind(i) != Kind::Text)
         return false;
-    out = v.toString();
+    out = rows.text(i);
     return true;
 }
 
-bool ColumnReader::integer(const QSqlQuery& query, int c, qint64& out) const
+bool ColumnReader::textOrNull(const RowSource& rows, int c, std::optional<QString>& out) const
 {
-    return integerOf(value(query, c), out);
-}
-
-bool ColumnReader::int32(const QSqlQuery& query, int c, int& out) const
-{
-    qint64 v = 0;
-    if (!integer(query, c, v) || !fitsInt32(v))
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool ColumnReader::integerOr(const QSqlQuery& query, int c, qint64 absent, qint64& out) const
-{
-    const QVariant v = value(query, c);
-    if (v.isNull()) {
-        out = absent;
-        return true;
-    }
-    return integerOf(v, out);
-}
-
-bool ColumnReader::int32Or(const QSqlQuery& query, int c, int absent, int& out) const
-{
-    qint64 v = 0;
-    if (!integerOr(query, c, absent, v) || !fitsInt32(v))
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool ColumnReader::integerOrNull(const QSqlQuery& query, int c, std::optional<qint64>& out) const
-{
-    const QVariant v = value(query, c);
-    if (v.isNull()) {
+    const int i = m_index.at(c);
+    switch (rows.kind(i)) {
+    case Kind::Null:
         out.reset();
         return true;
-    }
-    qint64 i = 0;
-    if (!integerOf(v, i))
-        return false;
-    out = i;
-    return true;
-}
-
-bool ColumnReader::int32OrNull(const QSqlQuery& query, int c, std::optional<int>& out) const
-{
-    std::optional<qint64> v;
-    if (!integerOrNull(query, c, v) || (v && !fitsInt32(*v)))
-        return false;
-    out = v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
-    return true;
-}
-
-bool ColumnReader::number(const QSqlQuery& query, int c, double& out) const
-{
-    const QVariant v = value(query, c);
-    qint64 i = 0;
-    if (integerOf(v, i)) {
-        out = static_cast<double>(i);
+    case Kind::Text:
+        out = rows.text(i);
         return true;
-    }
-    if (v.isNull() || v.typeId() != QMetaType::Double)
+    default:
         return false;
-    out = v.toDouble();
-    return true;
-}
-
-bool ColumnReader::text(const QSqlQuery& query, int c, QString& out) const
-{
-    return textOf(value(query, c), out);
-}
-
-bool ColumnReader::textOrNull(const QSqlQuery& query, int c, std::optional<QString>& out) const
-{
-    const QVariant v = value(query, c);
-    if (v.isNull()) {
-        out.reset();
-        return true;
     }
-    QString s;
-    if (!textOf(v, s))
-        return false;
-    out = std::move(s);
-    return true;
 }
 
 } // namespace zv

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QSqlQuery>
+#include "db/row_source.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <initializer_list>
 #include <optional>
 
 namespace zv {
 
-/// The columns of one query result, found once by name, and typed reads of
-/// the current row for readers that build records straight from a query.
+/// The columns of one result, found once by name, and typed reads of the
+/// current row for readers that build records straight from a statement.
 ///
 /// A read answers false for a value whose reading is not certain (a text in
 /// an integer column, a floating-point id, a blob ...), so that the reader
@@ -22,34 +23,30 @@ namespace zv {
 class ColumnReader final
 {
 public:
-    /// Finds the wanted columns, in their order, in the query's result (the
-    /// query is on a row).
-    ColumnReader(const QSqlQuery& query, std::initializer_list<const char*> wanted);
+    /// Finds the wanted columns, in their order, in the result (the
+    /// statement is on a row).
+    ColumnReader(const RowSource& rows, std::initializer_list<const char*> wanted);
 
     /// Every column name of the result, for the general reading.
     const QStringList& names() const { return m_names; }
     /// Whether every wanted column is in the result.
     bool complete() const { return m_complete; }
 
-    /// The value of wanted column c in the current row.
-    QVariant value(const QSqlQuery& query, int c) const { return query.value(m_index.at(c)); }
+    /// The kind of wanted column c in the current row, and its index there.
+    RowSource::Kind kind(const RowSource& rows, int c) const { return rows.kind(m_index.at(c)); }
+    int at(int c) const { return m_index.at(c); }
 
-    bool integer(const QSqlQuery& query, int c, qint64& out) const;
-    bool int32(const QSqlQuery& query, int c, int& out) const;
+    bool integer(const RowSource& rows, int c, qint64& out) const;
+    bool int32(const RowSource& rows, int c, int& out) const;
     /// NULL reads as `absent`.
-    bool integerOr(const QSqlQuery& query, int c, qint64 absent, qint64& out) const;
-    bool int32Or(const QSqlQuery& query, int c, int absent, int& out) const;
-    bool integerOrNull(const QSqlQuery& query, int c, std::optional<qint64>& out) const;
-    bool int32OrNull(const QSqlQuery& query, int c, std::optional<int>& out) const;
+    bool integerOr(const RowSource& rows, int c, qint64 absent, qint64& out) const;
+    bool int32Or(const RowSource& rows, int c, int absent, int& out) const;
+    bool integerOrNull(const RowSource& rows, int c, std::optional<qint64>& out) const;
+    bool int32OrNull(const RowSource& rows, int c, std::optional<int>& out) const;
     /// An integer or a floating-point number, as a double.
-    bool number(const QSqlQuery& query, int c, double& out) const;
-    bool text(const QSqlQuery& query, int c, QString& out) const;
-    bool textOrNull(const QSqlQuery& query, int c, std::optional<QString>& out) const;
-
-    /// The value as an exact integer when the driver gave it as one.
-    static bool integerOf(const QVariant& v, qint64& out);
-    /// The value as a text when the driver gave it as one.
-    static bool textOf(const QVariant& v, QString& out);
+    bool number(const RowSource& rows, int c, double& out) const;
+    bool text(const RowSource& rows, int c, QString& out) const;
+    bool textOrNull(const RowSource& rows, int c, std::optional<QString>& out) const;
 
 private:
     QStringList m_names;

@@ -166,8 +166,11 @@ DbResult<void> DBProvider::initDB(const QString& path)
             return DbError{QStringLiteral("cannot open ") + path + QStringLiteral(": ") +
                            db.lastError().text()};
         const DbResult<void> prepared = prepareSchema(db);
-        if (!prepared)
+        if (!prepared) {
+            // Statements left prepared on the handle would keep it from closing.
+            m_statements.clear();
             db.close();
+        }
         return prepared;
     }
 }

@@ -1,56 +1,84 @@
 #include "db/statement_cache.h"
 
-#include <QSqlError>
+#include "db/query_statement.h"
+#include "db/sqlite_handle.h"
+#include "db/sqlite_statement.h"
 
-#include <optional>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <unordered_map>
 
 namespace zv {
 
-struct StatementCache::Lease::Entries
+struct StatementCache::Entries
 {
     qsizetype capacity = 0;
-    QHash<QString, QSqlQuery> queries;
+    std::unordered_map<QString, std::unique_ptr<SqlStatement>> statements;
     /// Least recently given back first.
     QList<QString> order;
+    /// Moves on whenever the kept statements are dropped: a lease of an
+    /// older generation is not kept again.
+    qint64 generation = 0;
+
+    bool directAllowed = true;
+    /// The connection the kept statements belong to (its handle, else its
+    /// driver), and its handle when it may be used straight (see SqliteHandle).
+    const void* connection = nullptr;
+    sqlite3* direct = nullptr;
+    bool lastRanDirect = false;
+
     /// Reads the schema cookie, which every change of a table or index moves on.
     std::unique_ptr<QSqlQuery> versionQuery;
-    /// The schema version the kept statements were prepared under.
+    /// The schema version the kept QtSql statements were prepared under.
     qint64 version = -1;
 
     void drop()
     {
-        queries.clear();
+        statements.clear();
         order.clear();
+        ++generation;
     }
 
-    void keep(const QString& sql, QSqlQuery query, qint64 preparedUnder)
+    void forgetConnection()
     {
-        if (capacity <= 0 || preparedUnder != version || queries.contains(sql))
+        drop();
+        connection = nullptr;
+        direct = nullptr;
+        versionQuery.reset();
+        version = -1;
+    }
+
+    void keep(const QString& sql, std::unique_ptr<SqlStatement> statement, qint64 madeIn)
+    {
+        if (capacity <= 0 || madeIn != generation || statements.count(sql) > 0)
             return;
-        if (queries.size() >= capacity)
-            queries.remove(order.takeFirst());
-        queries.insert(sql, std::move(query));
+        if (static_cast<qsizetype>(statements.size()) >= capacity)
+            statements.erase(order.takeFirst());
+        statements.emplace(sql, std::move(statement));
         order << sql;
     }
 };
 
-StatementCache::Lease::Lease(std::weak_ptr<Entries> cache, QString sql, QSqlQuery query, qint64 version)
-    : m_cache(std::move(cache)), m_sql(std::move(sql)),
-      m_query(std::make_unique<QSqlQuery>(std::move(query))), m_version(version)
+StatementCache::Lease::Lease(std::weak_ptr<Entries> cache, QString sql, std::unique_ptr<SqlStatement> statement,
+                             qint64 generation)
+    : m_cache(std::move(cache)), m_sql(std::move(sql)), m_statement(std::move(statement)),
+      m_generation(generation)
 {
 }
 
 StatementCache::Lease::~Lease()
 {
-    if (!m_query)
+    if (!m_statement)
         return;
     // Finished, a statement holds no read lock and keeps its prepared form.
-    m_query->finish();
+    m_statement->finish();
     if (const std::shared_ptr<Entries> cache = m_cache.lock())
-        cache->keep(m_sql, std::move(*m_query), m_version);
+        cache->keep(m_sql, std::move(m_statement), m_generation);
 }
 
-StatementCache::StatementCache(qsizetype capacity) : m_entries(std::make_shared<Lease::Entries>())
+StatementCache::StatementCache(qsizetype capacity) : m_entries(std::make_shared<Entries>())
 {
     m_entries->capacity = capacity;
 }
@@ -74,54 +102,94 @@ DbResult<qint64> StatementCache::schemaVersion(const QSqlDatabase& db)
     return version;
 }
 
-DbResult<StatementCache::Lease> StatementCache::run(const QSqlDatabase& db, const QString& sql,
-                                                    const QVariantList& args)
+DbResult<void> StatementCache::follow(const QSqlDatabase& db)
 {
+    Entries& e = *m_entries;
+    sqlite3* const handle = SqliteHandle::pointer(db);
+    const void* connection = handle ? static_cast<const void*>(handle) : db.driver();
+    if (connection != e.connection) {
+        e.forgetConnection();
+        e.connection = connection;
+        e.direct = handle ? SqliteHandle::of(db) : nullptr;
+    }
+    if (e.direct && e.directAllowed)
+        return {};
+
     // SQLite prepares a statement again by itself after a change of the
-    // schema, but the driver sizes its row buffer from the statement as it
-    // was prepared: a "SELECT *" that meets a table with a new column loses
-    // values or writes past the buffer. Kept statements therefore serve only
-    // the schema they were prepared under, and after a change made through
-    // another connection this one loads the new schema (any statement on the
-    // schema table does) before it prepares from it.
+    // schema, but the QtSql driver sizes its row buffer from the statement
+    // as it was prepared: a "SELECT *" that meets a table with a new column
+    // loses values or writes past the buffer. Its statements therefore serve
+    // only the schema they were prepared under, and after a change made
+    // through another connection this one loads the new schema (any
+    // statement on the schema table does) before it prepares from it.
     const DbResult<qint64> version = schemaVersion(db);
     if (!version)
         return DbError{version.error()};
-    if (version.value() != m_entries->version) {
-        m_entries->drop();
-        m_entries->version = version.value();
+    if (version.value() != e.version) {
+        e.drop();
+        e.version = version.value();
         QSqlQuery load(db);
         if (!load.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")))
             return DbError{QStringLiteral("cannot load the schema: ") + load.lastError().text()};
     }
-    std::optional<QSqlQuery> query;
-    const auto kept = m_entries->queries.find(sql);
-    if (kept != m_entries->queries.end()) {
-        query.emplace(std::move(*kept));
-        m_entries->queries.erase(kept);
-        m_entries->order.removeOne(sql);
+    return {};
+}
+
+DbResult<StatementCache::Lease> StatementCache::run(const QSqlDatabase& db, const QString& sql,
+                                                    const QVariantList& args)
+{
+    const DbResult<void> followed = follow(db);
+    if (!followed)
+        return DbError{followed.error()};
+    Entries& e = *m_entries;
+    const bool direct = e.direct && e.directAllowed;
+    e.lastRanDirect = direct;
+
+    std::unique_ptr<SqlStatement> statement;
+    const auto kept = e.statements.find(sql);
+    if (kept != e.statements.end()) {
+        statement = std::move(kept->second);
+        e.statements.erase(kept);
+        e.order.removeOne(sql);
+    } else if (direct) {
+        DbResult<std::unique_ptr<SqliteStatement>> prepared = SqliteStatement::prepare(e.direct, sql);
+        if (!prepared)
+            return DbError{prepared.error()};
+        statement = std::move(prepared).value();
     } else {
-        query.emplace(db);
-        query->setForwardOnly(true);
-        if (!query->prepare(sql))
-            return DbError{query->lastError().text() + QStringLiteral(" in: ") + sql};
+        DbResult<std::unique_ptr<QueryStatement>> prepared = QueryStatement::prepare(db, sql);
+        if (!prepared)
+            return DbError{prepared.error()};
+        statement = std::move(prepared).value();
     }
-    for (const QVariant& v : args)
-        query->addBindValue(v);
-    if (!query->exec())
-        return DbError{query->lastError().text() + QStringLiteral(" in: ") + sql};
-    return Lease(m_entries, sql, std::move(*query), version.value());
+    const DbResult<void> ran = statement->run(args);
+    if (!ran)
+        return DbError{ran.error()};
+    return Lease(m_entries, sql, std::move(statement), e.generation);
 }
 
 void StatementCache::clear()
 {
-    m_entries->drop();
-    m_entries->versionQuery.reset();
+    m_entries->forgetConnection();
 }
 
 qsizetype StatementCache::size() const
 {
-    return m_entries->queries.size();
+    return static_cast<qsizetype>(m_entries->statements.size());
+}
+
+void StatementCache::setDirect(bool allowed)
+{
+    if (m_entries->directAllowed == allowed)
+        return;
+    m_entries->directAllowed = allowed;
+    m_entries->drop();
+    m_entries->version = -1;
+}
+
+bool StatementCache::ranDirect() const
+{
+    return m_entries->lastRanDirect;
 }
 
 } // namespace zv

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "db/db_result.h"
+#include "db/sql_statement.h"
 
-#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
 #include <memory>
@@ -16,14 +15,19 @@ namespace zv {
 /// list read again (the month list on every visit) skips SQLite's parsing
 /// and planning.
 ///
+/// Statements go straight to SQLite on the connection's own handle
+/// (SqliteStatement) when SqliteHandle allows it, else through the QtSql
+/// driver (QueryStatement); both read alike.
+///
 /// A statement serves one reader at a time: taking it removes it from the
 /// cache, and the Lease gives it back, finished, when it goes out of scope.
 /// Whoever asks for a text while its statement is leased gets one of its
-/// own. Kept statements serve only the schema version they were prepared
-/// under. The owner clears the cache before it closes the connection; a
-/// lease that outlives the cache simply drops its statement.
+/// own. The owner clears the cache before it closes the connection; a lease
+/// that outlives the cache simply drops its statement.
 class StatementCache final
 {
+    struct Entries;
+
 public:
     class Lease final
     {
@@ -34,34 +38,44 @@ public:
         Lease& operator=(const Lease&) = delete;
         ~Lease();
 
-        QSqlQuery& query() { return *m_query; }
+        /// The statement, run and before its first row.
+        SqlStatement& rows() { return *m_statement; }
 
     private:
         friend class StatementCache;
-        struct Entries;
-        Lease(std::weak_ptr<Entries> cache, QString sql, QSqlQuery query, qint64 version);
+        Lease(std::weak_ptr<Entries> cache, QString sql, std::unique_ptr<SqlStatement> statement,
+              qint64 generation);
 
         std::weak_ptr<Entries> m_cache;
         QString m_sql;
-        std::unique_ptr<QSqlQuery> m_query;
-        qint64 m_version = -1;
+        std::unique_ptr<SqlStatement> m_statement;
+        qint64 m_generation = -1;
     };
 
     /// At most `capacity` statements are kept; the least recently used goes first.
     explicit StatementCache(qsizetype capacity = 64);
 
-    /// A forward-only query prepared for the SQL on the connection and run
-    /// with the values bound, before its first row.
+    /// The statement prepared for the SQL on the connection and run with the
+    /// values bound, before its first row.
     DbResult<Lease> run(const QSqlDatabase& db, const QString& sql, const QVariantList& args);
     /// Drops every kept statement.
     void clear();
     /// The number of statements kept (not leased).
     qsizetype size() const;
 
+    /// Whether statements may go straight to SQLite (the default); false
+    /// sends them all through the QtSql driver. Changing it drops the kept ones.
+    void setDirect(bool allowed);
+    /// Whether the last statement run went straight to SQLite.
+    bool ranDirect() const;
+
 private:
     DbResult<qint64> schemaVersion(const QSqlDatabase& db);
+    /// Drops the kept statements when the connection, or for the QtSql
+    /// driver the schema, is no longer the one they were prepared for.
+    DbResult<void> follow(const QSqlDatabase& db);
 
-    std::shared_ptr<Lease::Entries> m_entries;
+    std::shared_ptr<Entries> m_entries;
 };
 
 } // namespace zv

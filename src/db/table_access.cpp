@@ -4,6 +4,7 @@
 #include "db/db_provider.h"
 #include "db/db_schema.h"
 #include "db/db_transaction.h"
+#include "db/query_statement.h"
 #include "db/sql_guard.h"
 
 #include <QSet>
@@ -54,38 +55,29 @@ DbResult<void> TableAccess::exec(QSqlQuery& query, const QString& sql, const QVa
     return {};
 }
 
-QStringList TableAccess::columnNames(const QSqlQuery& query)
-{
-    // Read once per result: building the record costs a field object per
-    // column and would dominate long lists if done per row.
-    QStringList names;
-    const QSqlRecord rec = query.record();
-    names.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i)
-        names << rec.fieldName(i);
-    return names;
-}
-
-QVariantMap TableAccess::currentRow(const QSqlQuery& query, const QStringList& names)
+QVariantMap TableAccess::currentRow(const RowSource& rows, const QStringList& names)
 {
     QVariantMap row;
     for (int i = 0; i < names.size(); ++i) {
-        const QVariant v = query.value(i);
+        const QVariant v = rows.value(i);
         row.insert(names.at(i), v.isNull() ? QVariant::fromValue(nullptr) : v);
     }
     return row;
 }
 
-QList<QVariantMap> TableAccess::readRows(QSqlQuery& query)
+DbResult<QList<QVariantMap>> TableAccess::readRows(RowSource& rows)
 {
-    QList<QVariantMap> rows;
+    QList<QVariantMap> out;
     QStringList names;
-    while (query.next()) {
+    while (rows.next()) {
+        // Read once per result: the names cost more than a row.
         if (names.isEmpty())
-            names = columnNames(query);
-        rows << currentRow(query, names);
+            names = rows.columnNames();
+        out << currentRow(rows, names);
     }
-    return rows;
+    if (!rows.error().isEmpty())
+        return DbError{rows.error()};
+    return out;
 }
 
 DbResult<QList<QVariantMap>> TableAccess::queryRows(const QSqlDatabase& db, const QString& sql,
@@ -96,7 +88,8 @@ DbResult<QList<QVariantMap>> TableAccess::queryRows(const QSqlDatabase& db, cons
     const DbResult<void> ran = exec(q, sql, args);
     if (!ran)
         return DbError{ran.error()};
-    return readRows(q);
+    QueryStatement rows(std::move(q), sql);
+    return readRows(rows);
 }
 
 DbResult<void> TableAccess::checkColumns(const QStringList& columns) const
@@ -180,7 +173,7 @@ DbResult<QList<QVariantMap>> TableAccess::listAllRaw(const QStringList& wheres, 
     DbResult<StatementCache::Lease> q = select(wheres, whereArgs, options);
     if (!q)
         return DbError{q.error()};
-    return readRows(q.value().query());
+    return readRows(q.value().rows());
 }
 
 QString TableAccess::keyInCondition(qsizetype count) const

@@ -2,6 +2,7 @@
 
 #include "db/db_result.h"
 #include "db/order_by_col.h"
+#include "db/row_source.h"
 #include "db/statement_cache.h"
 #include "db/table_def.h"
 
@@ -104,12 +105,11 @@ public:
     /// Runs a statement with bound values and reads every row it gives.
     static DbResult<QList<QVariantMap>> queryRows(const QSqlDatabase& db, const QString& sql,
                                                   const QVariantList& args);
-    /// Reads the remaining rows of a query; SQL NULL becomes a null QVariant of std::nullptr_t.
-    static QList<QVariantMap> readRows(QSqlQuery& query);
-    /// The column names of a query's result.
-    static QStringList columnNames(const QSqlQuery& query);
-    /// The query's current row as readRows gives it, for columns of those names.
-    static QVariantMap currentRow(const QSqlQuery& query, const QStringList& names);
+    /// Reads the remaining rows; SQL NULL becomes a null QVariant of
+    /// std::nullptr_t. A failure part-way is an error, never a shorter list.
+    static DbResult<QList<QVariantMap>> readRows(RowSource& rows);
+    /// The current row as readRows gives it, for columns of those names.
+    static QVariantMap currentRow(const RowSource& rows, const QStringList& names);
     /// A user id as a bound value: nobody signed in is the empty text, never NULL.
     static QVariant userArg(const QString& userId)
     {

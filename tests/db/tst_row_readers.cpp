@@ -78,14 +78,15 @@ struct Readings
     bool readable = false;
 };
 
-template <typename Dao, typename Reader, typename Record> Readings readBoth(QSqlDatabase db)
+template <typename Dao, typename Reader, typename Record> Readings readBoth(TempDatabase& db)
 {
     const Dao dao;
     Readings r;
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT * FROM %1").arg(dao.getTableName())) && q.next()) {
+    DbResult<StatementCache::Lease> lease =
+        db.provider().statements().run(db.db(), QStringLiteral("SELECT * FROM %1").arg(dao.getTableName()), {});
+    if (lease.ok() && lease.value().rows().next()) {
         Record record;
-        r.direct = Reader(q).read(q, record);
+        r.direct = Reader(lease.value().rows()).read(lease.value().rows(), record);
     }
     const auto listed = dao.listByIds({kId});
     const DbResult<QList<QVariantMap>> rows = dao.listAllRaw({QStringLiteral("id")}, {kId});
@@ -133,7 +134,18 @@ class TestRowReaders : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_db = std::make_unique<TempDatabase>(); }
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("straight");
+        QTest::newRow("straight to SQLite") << true;
+        QTest::newRow("through QtSql") << false;
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, straight);
+        m_db = std::make_unique<TempDatabase>();
+        m_db->provider().statements().setDirect(straight);
+    }
     void cleanup() { m_db.reset(); }
 
     void rowsReadAsTheGeneralReading_data();
@@ -222,8 +234,8 @@ void TestRowReaders::rowsReadAsTheGeneralReading()
     QCOMPARE(insertRow(m_db->db(), table, row), QString());
 
     const Readings r = table == QLatin1String("category")
-                           ? readBoth<CategoryDao, CategoryRowReader, Category>(m_db->db())
-                           : readBoth<BillDao, BillRowReader, Bill>(m_db->db());
+                           ? readBoth<CategoryDao, CategoryRowReader, Category>(*m_db)
+                           : readBoth<BillDao, BillRowReader, Bill>(*m_db);
     QCOMPARE(r.direct, direct);
     QCOMPARE(r.listed, r.general);
     QCOMPARE(r.readable, readable);

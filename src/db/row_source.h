@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace zv {
+
+/// The rows of a statement that has run, read one at a time with typed
+/// access to the columns of the current row. Readers that build records
+/// straight from a statement work on this, whichever way the statement
+/// reaches SQLite.
+class RowSource
+{
+public:
+    /// The storage class of a value, as SQLite keeps it.
+    enum class Kind
+    {
+        Null,
+        Integer,
+        Real,
+        Text,
+        Blob,
+    };
+
+    virtual ~RowSource() = default;
+
+    /// Moves to the next row; false at the end and on a failure (error()
+    /// tells them apart).
+    virtual bool next() = 0;
+    /// Why the last next() failed; empty when it only reached the end.
+    virtual QString error() const = 0;
+
+    /// The names of the columns, in their order.
+    virtual QStringList columnNames() const = 0;
+
+    /// The kind of column c of the current row; the typed reads below are
+    /// for a value of their own kind.
+    virtual Kind kind(int c) const = 0;
+    virtual qint64 integer(int c) const = 0;
+    virtual double real(int c) const = 0;
+    virtual QString text(int c) const = 0;
+    /// A text value as UTF-8 (what JSON is parsed from).
+    virtual QByteArray utf8(int c) const = 0;
+    /// The value in the general form: an integer as qlonglong, a real as
+    /// double, a text as QString, a blob as QByteArray, NULL as a null QVariant.
+    virtual QVariant value(int c) const = 0;
+};
+
+} // namespace zv
