@@ -1,7 +1,6 @@
 #include "db/asset_dao.h"
 
 #include "core/core_hooks.h"
-#include "db/db_transaction.h"
 #include "db/grace_period_disable_dao.h"
 #include "db/installment_dao.h"
 
@@ -121,45 +120,37 @@ DbResult<QList<Asset>> AssetDao::listBySType(const QString& userId, int stype) c
 
 DbResult<void> AssetDao::savePreviewList(const QString& userId, QList<Asset> assets, int status) const
 {
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    DbTransaction tx(db.value());
-    if (!tx.isActive())
-        return tx.begun();
+    return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        // The repayment time is recorded on the device when a repayment is
+        // saved; the server's copy may lag behind it.
+        for (Asset& asset : assets) {
+            if (asset.type != Asset::kTypeCredit)
+                continue;
+            const DbResult<std::optional<QVariantMap>> row = findItemById(asset.assetId);
+            if (!row)
+                return DbError{row.error()};
+            if (!row.value() || row.value()->isEmpty())
+                continue;
+            const QVariant stored = row.value()->value(QStringLiteral("lastpaytime"));
+            asset.lastPayTime = stored.isNull() || !stored.isValid() ? qint64(-1) : stored.toLongLong();
+        }
 
-    // The repayment time is recorded on the device when a repayment is
-    // saved; the server's copy may lag behind it.
-    for (Asset& asset : assets) {
-        if (asset.type != Asset::kTypeCredit)
-            continue;
-        const DbResult<std::optional<QVariantMap>> row = findItemById(asset.assetId);
-        if (!row)
-            return DbError{row.error()};
-        if (!row.value() || row.value()->isEmpty())
-            continue;
-        const QVariant stored = row.value()->value(QStringLiteral("lastpaytime"));
-        asset.lastPayTime = stored.isNull() || !stored.isValid() ? qint64(-1) : stored.toLongLong();
-    }
+        const DbResult<int> deleted = deleteAll({kUserId, kStatus}, {userArg(userId), status});
+        if (!deleted)
+            return DbError{deleted.error()};
+        const DbResult<void> saved = saveAll(assets);
+        if (!saved)
+            return saved;
 
-    const DbResult<int> deleted = deleteAll({kUserId, kStatus}, {userArg(userId), status});
-    if (!deleted)
-        return DbError{deleted.error()};
-    const DbResult<void> saved = saveAll(assets);
-    if (!saved)
-        return saved;
-
-    QList<Installment> plans;
-    for (const Asset& asset : std::as_const(assets)) {
-        if (asset.installmentList)
-            plans << *asset.installmentList;
-    }
-    if (!plans.isEmpty()) {
-        const DbResult<void> savedPlans = InstallmentDao().saveAll(plans);
-        if (!savedPlans)
-            return savedPlans;
-    }
-    return tx.commit();
+        QList<Installment> plans;
+        for (const Asset& asset : std::as_const(assets)) {
+            if (asset.installmentList)
+                plans << *asset.installmentList;
+        }
+        if (plans.isEmpty())
+            return {};
+        return InstallmentDao().saveAll(plans);
+    });
 }
 
 DbResult<void> AssetDao::reOrder(QList<Asset>& assets) const

@@ -5,7 +5,6 @@
 #include "db/bill_row_reader.h"
 #include "db/category_dao.h"
 #include "db/db_log.h"
-#include "db/db_transaction.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -92,19 +91,12 @@ DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
         seen.insert(*bill.category->id);
         categories << *bill.category;
     }
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    DbTransaction tx(db.value());
-    if (!tx.isActive())
-        return tx.begun();
-    const DbResult<void> savedBills = BaseDao::saveAll(bills, false);
-    if (!savedBills)
-        return savedBills;
-    const DbResult<void> savedCategories = CategoryDao().BaseDao<Category>::saveAll(categories, false);
-    if (!savedCategories)
-        return savedCategories;
-    return tx.commit();
+    return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        const DbResult<void> savedBills = BaseDao::saveAll(bills, false);
+        if (!savedBills)
+            return savedBills;
+        return CategoryDao().BaseDao<Category>::saveAll(categories, false);
+    });
 }
 
 DbResult<void> BillDao::savePullResult(const std::optional<QList<Bill>>& changes,
@@ -220,49 +212,44 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
     for (const Bill& b : pushed)
         pushedById.insert(b.id, &b);
 
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    DbTransaction tx(db.value());
-    if (!tx.isActive())
-        return tx.begun();
-
-    QSqlQuery q(db.value());
-    const QString markSynced = QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ?");
-    for (const QList<qint64>* ids : {&newIds, &updateIds}) {
-        for (qint64 id : *ids) {
-            const Bill* sent = pushedById.value(id);
-            if (!sent || sent->status != Bill::kStatusChanged) {
-                qCWarning(lcDb) << "push reply confirms bill" << id << "that was not pushed as changed";
-                continue;
+    return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
+        QSqlQuery q(db);
+        const QString markSynced = QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ?");
+        for (const QList<qint64>* ids : {&newIds, &updateIds}) {
+            for (qint64 id : *ids) {
+                const Bill* sent = pushedById.value(id);
+                if (!sent || sent->status != Bill::kStatusChanged) {
+                    qCWarning(lcDb) << "push reply confirms bill" << id << "that was not pushed as changed";
+                    continue;
+                }
+                // The update time has whole seconds only, so an edit made in
+                // the second the push read the bill would keep it; the row's
+                // whole content, read the same way the push read it, tells
+                // instead.
+                const DbResult<std::optional<Bill>> current = BaseDao::findById(QVariant(id));
+                if (!current)
+                    return DbError{current.error()};
+                if (!current.value() || current.value()->toDbJson() != sent->toDbJson()) {
+                    qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
+                    continue;
+                }
+                const DbResult<void> ran = exec(q, markSynced, {Bill::kStatusSynced, id});
+                if (!ran)
+                    return ran;
             }
-            // The update time has whole seconds only, so an edit made in the
-            // second the push read the bill would keep it; the row's whole
-            // content, read the same way the push read it, tells instead.
-            const DbResult<std::optional<Bill>> current = BaseDao::findById(QVariant(id));
-            if (!current)
-                return DbError{current.error()};
-            if (!current.value() || current.value()->toDbJson() != sent->toDbJson()) {
-                qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
-                continue;
-            }
-            const DbResult<void> ran = exec(q, markSynced, {Bill::kStatusSynced, id});
-            if (!ran)
-                return ran;
         }
-    }
-    for (qint64 id : confIds) {
-        const DbResult<std::optional<qint64>> moved = moveToFreshId(id);
-        if (!moved)
-            return DbError{moved.error()};
-    }
-    if (!delIds.isEmpty()) {
-        const DbResult<bool> deleted = deleteByIds(delIds);
-        if (!deleted)
-            return DbError{deleted.error()};
-    }
-    q.finish();
-    return tx.commit();
+        for (qint64 id : confIds) {
+            const DbResult<std::optional<qint64>> moved = moveToFreshId(id);
+            if (!moved)
+                return DbError{moved.error()};
+        }
+        if (!delIds.isEmpty()) {
+            const DbResult<bool> deleted = deleteByIds(delIds);
+            if (!deleted)
+                return DbError{deleted.error()};
+        }
+        return {};
+    });
 }
 
 DbResult<bool> BillDao::deleteBaoxiaoEdBills(const QString& userId, const QList<Bill>& bills) const
@@ -282,20 +269,16 @@ DbResult<bool> BillDao::deleteBaoxiaoEdBills(const QString& userId, const QList<
     }
     if (doomed.isEmpty())
         return true;
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    DbTransaction tx(db.value());
-    if (!tx.isActive())
-        return DbError{tx.error()};
-    for (qint64 id : doomed) {
-        const DbResult<int> n = deleteAll({QStringLiteral("id=?")}, {id}, false);
-        if (!n)
-            return DbError{n.error()};
-    }
-    const DbResult<void> committed = tx.commit();
-    if (!committed)
-        return DbError{committed.error()};
+    const DbResult<void> done = inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        for (qint64 id : doomed) {
+            const DbResult<int> n = deleteAll({QStringLiteral("id=?")}, {id}, false);
+            if (!n)
+                return DbError{n.error()};
+        }
+        return {};
+    });
+    if (!done)
+        return DbError{done.error()};
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "core/zv_money_formatter.h"
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
-#include "db/db_transaction.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/date_filter.h"
 #include "model/filter/image_filter.h"
@@ -173,20 +172,16 @@ DbResult<bool> BillDao::changeAssetName(const QString& userId, qint64 assetId, c
     }
     if (changes.isEmpty())
         return true;
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    DbTransaction tx(db.value());
-    if (!tx.isActive())
-        return DbError{tx.error()};
-    for (const auto& [id, text] : changes) {
-        const DbResult<bool> updated = updateFields(id, {{QStringLiteral("descinfo"), text}});
-        if (!updated)
-            return DbError{updated.error()};
-    }
-    const DbResult<void> committed = tx.commit();
-    if (!committed)
-        return DbError{committed.error()};
+    const DbResult<void> done = inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        for (const auto& [id, text] : changes) {
+            const DbResult<bool> updated = updateFields(id, {{QStringLiteral("descinfo"), text}});
+            if (!updated)
+                return DbError{updated.error()};
+        }
+        return {};
+    });
+    if (!done)
+        return DbError{done.error()};
     return true;
 }
 

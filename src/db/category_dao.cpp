@@ -2,7 +2,6 @@
 
 #include "db/category_row_reader.h"
 #include "db/db_log.h"
-#include "db/db_transaction.h"
 
 #include <QHash>
 
@@ -130,35 +129,28 @@ DbResult<std::optional<Category>> CategoryDao::findDefaultCategory(const QString
 DbResult<void> CategoryDao::saveNewList(const QString& userId, const QList<Category>& categories, int type,
                                         bool clearFirst) const
 {
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    DbTransaction tx(db.value());
-    if (!tx.isActive())
-        return tx.begun();
-    if (clearFirst && !categories.isEmpty()) {
-        const qint64 bookId = categories.first().bookId.value_or(-1);
-        const DbResult<int> deleted =
-            bookId == -1
-                ? deleteAll(
-                      {QStringLiteral("userid=?"), QStringLiteral("bookid=?"), QStringLiteral("type=?")},
-                      {userArg(userId), -1, type}, false)
-                : deleteAll({QStringLiteral("bookid=?"), QStringLiteral("type=?")}, {bookId, type}, false);
-        if (!deleted)
-            return DbError{deleted.error()};
-        qCDebug(lcDb).noquote() << "删除 count=" << deleted.value() << " userId=" << userId
-                                << " bookId=" << bookId << " type=" << type;
-    }
-    QList<Category> flat;
-    for (const Category& top : categories) {
-        flat << top;
-        if (top.subList)
-            flat << *top.subList;
-    }
-    const DbResult<void> saved = saveAll(flat);
-    if (!saved)
-        return saved;
-    return tx.commit();
+    return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        if (clearFirst && !categories.isEmpty()) {
+            const qint64 bookId = categories.first().bookId.value_or(-1);
+            const DbResult<int> deleted =
+                bookId == -1
+                    ? deleteAll(
+                          {QStringLiteral("userid=?"), QStringLiteral("bookid=?"), QStringLiteral("type=?")},
+                          {userArg(userId), -1, type}, false)
+                    : deleteAll({QStringLiteral("bookid=?"), QStringLiteral("type=?")}, {bookId, type}, false);
+            if (!deleted)
+                return DbError{deleted.error()};
+            qCDebug(lcDb).noquote() << "删除 count=" << deleted.value() << " userId=" << userId
+                                    << " bookId=" << bookId << " type=" << type;
+        }
+        QList<Category> flat;
+        for (const Category& top : categories) {
+            flat << top;
+            if (top.subList)
+                flat << *top.subList;
+        }
+        return saveAll(flat);
+    });
 }
 
 } // namespace zv

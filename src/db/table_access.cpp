@@ -39,6 +39,20 @@ DbResult<QSqlDatabase> TableAccess::connection()
     return DBProvider::db().database();
 }
 
+DbResult<void> TableAccess::inTransaction(const std::function<DbResult<void>(const QSqlDatabase& db)>& work)
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction tx(db.value());
+    if (!tx.isActive())
+        return tx.begun();
+    const DbResult<void> done = work(db.value());
+    if (!done)
+        return done;
+    return tx.commit();
+}
+
 QString TableAccess::quoted(const QString& column)
 {
     return QLatin1Char('"') + column + QLatin1Char('"');
@@ -262,40 +276,36 @@ DbResult<void> TableAccess::saveAllRows(const QList<QVariantMap>& rows, bool cle
         if (!cols)
             return cols;
     }
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    DbTransaction tx(db.value());
-    if (!tx.isActive())
-        return tx.begun();
-    QSqlQuery q(db.value());
-    if (clearAllAtFirst) {
-        const DbResult<void> cleared = exec(q, QStringLiteral("DELETE FROM ") + m_table.name, {});
-        if (!cleared)
-            return cleared;
-    }
-    // Rows of one record type share their keys, so one prepared statement
-    // usually serves the whole batch.
-    QStringList preparedFor;
-    bool prepared = false;
-    for (const QVariantMap& row : rows) {
-        if (row.isEmpty())
-            continue;
-        const QStringList keys = row.keys();
-        if (!prepared || keys != preparedFor) {
-            const QString sql = insertSql(m_table.name, keys);
-            if (!q.prepare(sql))
-                return DbError{q.lastError().text() + QStringLiteral(" in: ") + sql};
-            preparedFor = keys;
-            prepared = true;
+    return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
+        QSqlQuery q(db);
+        if (clearAllAtFirst) {
+            const DbResult<void> cleared = exec(q, QStringLiteral("DELETE FROM ") + m_table.name, {});
+            if (!cleared)
+                return cleared;
         }
-        for (const QVariant& v : row)
-            q.addBindValue(v);
-        if (!q.exec())
-            return DbError{QStringLiteral("saving to %1 failed: %2").arg(m_table.name, q.lastError().text())};
-    }
-    q.finish();
-    return tx.commit();
+        // Rows of one record type share their keys, so one prepared statement
+        // usually serves the whole batch.
+        QStringList preparedFor;
+        bool prepared = false;
+        for (const QVariantMap& row : rows) {
+            if (row.isEmpty())
+                continue;
+            const QStringList keys = row.keys();
+            if (!prepared || keys != preparedFor) {
+                const QString sql = insertSql(m_table.name, keys);
+                if (!q.prepare(sql))
+                    return DbError{q.lastError().text() + QStringLiteral(" in: ") + sql};
+                preparedFor = keys;
+                prepared = true;
+            }
+            for (const QVariant& v : row)
+                q.addBindValue(v);
+            if (!q.exec())
+                return DbError{
+                    QStringLiteral("saving to %1 failed: %2").arg(m_table.name, q.lastError().text())};
+        }
+        return {};
+    });
 }
 
 DbResult<int> TableAccess::deleteAll(const QStringList& wheres, const QVariantList& whereArgs,
@@ -340,24 +350,20 @@ DbResult<bool> TableAccess::deleteByIds(const QList<qint64>& ids)
 {
     if (ids.isEmpty())
         return false;
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    DbTransaction tx(db.value());
-    if (!tx.isActive())
-        return DbError{tx.error()};
-    QSqlQuery q(db.value());
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kBillTable);
-    if (!q.prepare(sql))
-        return DbError{q.lastError().text()};
-    for (qint64 id : ids) {
-        q.addBindValue(id);
-        if (!q.exec())
-            qCWarning(lcDb).noquote() << "delete of bill" << id << "failed:" << q.lastError().text();
-    }
-    const DbResult<void> committed = tx.commit();
-    if (!committed)
-        return DbError{committed.error()};
+    const DbResult<void> done = inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
+        QSqlQuery q(db);
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kBillTable);
+        if (!q.prepare(sql))
+            return DbError{q.lastError().text()};
+        for (qint64 id : ids) {
+            q.addBindValue(id);
+            if (!q.exec())
+                qCWarning(lcDb).noquote() << "delete of bill" << id << "failed:" << q.lastError().text();
+        }
+        return {};
+    });
+    if (!done)
+        return DbError{done.error()};
     return true;
 }
 

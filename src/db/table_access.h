@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -100,6 +101,9 @@ public:
 
     /// The open connection of the process.
     static DbResult<QSqlDatabase> connection();
+    /// Runs the work in one transaction on the connection: committed when
+    /// the work succeeds, rolled back when it fails or cannot begin.
+    static DbResult<void> inTransaction(const std::function<DbResult<void>(const QSqlDatabase& db)>& work);
     /// Prepares and runs a statement with bound values.
     static DbResult<void> exec(QSqlQuery& query, const QString& sql, const QVariantList& args);
     /// Runs a statement with bound values and reads every row it gives.

@@ -4,7 +4,6 @@
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
 #include "db/db_log.h"
-#include "db/db_transaction.h"
 #include "model/budget/budget_set_v2.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/date_filter.h"
@@ -88,14 +87,8 @@ DbResult<bool> UserBudgetDao::saveBudgetList(const QString& userId, qint64 bookI
         if (b.category)
             categories << *b.category;
     }
-    {
-        const DbResult<QSqlDatabase> db = connection();
-        if (!db)
-            return DbError{db.error()};
-        // The old budgets go only when the new ones are written.
-        DbTransaction tx(db.value());
-        if (!tx.isActive())
-            return DbError{tx.error()};
+    // The old budgets go only when the new ones are written.
+    const DbResult<void> replaced = inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
         if (typeinfo) {
             QStringList wheres{QStringLiteral("bookid"), QStringLiteral("type"), QStringLiteral("typeinfo")};
             QVariantList args{bookId, type, *typeinfo};
@@ -109,13 +102,10 @@ DbResult<bool> UserBudgetDao::saveBudgetList(const QString& userId, qint64 bookI
             if (!deleted)
                 return DbError{deleted.error()};
         }
-        const DbResult<void> saved = saveAll(budgets);
-        if (!saved)
-            return DbError{saved.error()};
-        const DbResult<void> committed = tx.commit();
-        if (!committed)
-            return DbError{committed.error()};
-    }
+        return saveAll(budgets);
+    });
+    if (!replaced)
+        return DbError{replaced.error()};
     if (!categories.isEmpty()) {
         // The budgets stand without their category rows; a failure here
         // only leaves the names to be read again later.
