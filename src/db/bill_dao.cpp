@@ -213,8 +213,7 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
         pushedById.insert(b.id, &b);
 
     return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
-        QSqlQuery q(db);
-        const QString markSynced = QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ?");
+        QList<qint64> confirmed;
         for (const QList<qint64>* ids : {&newIds, &updateIds}) {
             for (qint64 id : *ids) {
                 const Bill* sent = pushedById.value(id);
@@ -222,21 +221,30 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
                     qCWarning(lcDb) << "push reply confirms bill" << id << "that was not pushed as changed";
                     continue;
                 }
-                // The update time has whole seconds only, so an edit made in
-                // the second the push read the bill would keep it; the row's
-                // whole content, read the same way the push read it, tells
-                // instead.
-                const DbResult<std::optional<Bill>> current = BaseDao::findById(QVariant(id));
-                if (!current)
-                    return DbError{current.error()};
-                if (!current.value() || current.value()->toDbJson() != sent->toDbJson()) {
-                    qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
-                    continue;
-                }
-                const DbResult<void> ran = exec(q, markSynced, {Bill::kStatusSynced, id});
-                if (!ran)
-                    return ran;
+                confirmed << id;
             }
+        }
+        // The update time has whole seconds only, so an edit made in the
+        // second the push read a bill would keep it; the row's whole content,
+        // read the same way the push read it, tells instead. All confirmed
+        // rows are read with one statement, not one each.
+        const DbResult<QList<Bill>> current = listByIds(confirmed);
+        if (!current)
+            return DbError{current.error()};
+        QHash<qint64, QVariantMap> stored;
+        for (const Bill& b : current.value())
+            stored.insert(b.id, b.toDbJson());
+        QSqlQuery q(db);
+        const QString markSynced = QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ?");
+        for (qint64 id : std::as_const(confirmed)) {
+            const auto row = stored.constFind(id);
+            if (row == stored.cend() || *row != pushedById.value(id)->toDbJson()) {
+                qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
+                continue;
+            }
+            const DbResult<void> ran = exec(q, markSynced, {Bill::kStatusSynced, id});
+            if (!ran)
+                return ran;
         }
         for (qint64 id : confIds) {
             const DbResult<std::optional<qint64>> moved = moveToFreshId(id);

@@ -27,7 +27,6 @@ struct StatementCache::Entries
     /// driver), and its handle when it may be used straight (see SqliteHandle).
     const void* connection = nullptr;
     sqlite3* direct = nullptr;
-    bool lastRanDirect = false;
 
     /// Reads the schema cookie, which every change of a table or index moves on.
     std::unique_ptr<QSqlQuery> versionQuery;
@@ -142,8 +141,7 @@ DbResult<StatementCache::Lease> StatementCache::run(const QSqlDatabase& db, cons
     if (!followed)
         return DbError{followed.error()};
     Entries& e = *m_entries;
-    const bool direct = e.direct && e.directAllowed;
-    e.lastRanDirect = direct;
+    const bool direct = ranDirect();
 
     std::unique_ptr<SqlStatement> statement;
     const auto kept = e.statements.find(sql);
@@ -189,7 +187,7 @@ void StatementCache::setDirect(bool allowed)
 
 bool StatementCache::ranDirect() const
 {
-    return m_entries->lastRanDirect;
+    return m_entries->direct && m_entries->directAllowed;
 }
 
 } // namespace zv

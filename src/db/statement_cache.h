@@ -66,7 +66,7 @@ public:
     /// Whether statements may go straight to SQLite (the default); false
     /// sends them all through the QtSql driver. Changing it drops the kept ones.
     void setDirect(bool allowed);
-    /// Whether the last statement run went straight to SQLite.
+    /// Whether statements on the connection last run go straight to SQLite.
     bool ranDirect() const;
 
 private:
