@@ -278,8 +278,8 @@ DbResult<bool> BillDao::deleteBaoxiaoEdBills(const QString& userId, const QList<
     if (doomed.isEmpty())
         return true;
     const DbResult<void> done = inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
-        for (qint64 id : doomed) {
-            const DbResult<int> n = deleteAll({QStringLiteral("id=?")}, {id}, false);
+        for (const QVariantList& chunk : keyChunks(doomed)) {
+            const DbResult<int> n = deleteAll({keyInCondition(chunk.size())}, chunk, false);
             if (!n)
                 return DbError{n.error()};
         }
