@@ -3,6 +3,7 @@
 // both languages, and the sentences that screens build from fragment texts
 // read right in English and in Chinese.
 
+#include "i18n/text_build_locations.h"
 #include "support/test_main.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ QString catalogueDir()
 {
     // The test reads the files where they live in the source tree, so it
     // checks exactly what the generator of the text tables will read.
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../src/i18n/texts");
+    return QStringLiteral(ZV_TEXT_SOURCE_DIR);
 }
 
 QString cataloguePath(const QString& language)

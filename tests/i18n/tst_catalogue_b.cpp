@@ -2,6 +2,7 @@
 // import, export and account texts) as the generator reads it: two flat JSON files, one per
 // language. The accessor is not involved, so the texts are checked exactly as they ship.
 
+#include "i18n/text_build_locations.h"
 #include "support/test_main.h"
 
 #include <QFile>
@@ -16,8 +17,7 @@ QString cataloguePath(const QString& lang)
 {
     // The test reads the files from the source tree, not from a build copy, so a key added to
     // the files is checked without re-running CMake.
-    const QString here = QFileInfo(QStringLiteral(__FILE__)).absolutePath();
-    return here + QStringLiteral("/../../src/i18n/texts/") + lang + QStringLiteral("/catalogue_b.json");
+    return QStringLiteral(ZV_TEXT_SOURCE_DIR "/") + lang + QStringLiteral("/catalogue_b.json");
 }
 
 QByteArray readRaw(const QString& lang)
