@@ -356,6 +356,27 @@ private Q_SLOTS:
         QVERIFY(f->api.toasts.texts().isEmpty());
     }
 
+    void cacheFailureKeepsTheKeyAndRemovesTheCopy()
+    {
+        // A cache whose folder cannot be made: a file stands where it should be.
+        const QString blocker =
+            TestEnvironment::newFolder(QStringLiteral("blocked")) + QStringLiteral("/file");
+        QVERIFY(writeFile(blocker, "x"));
+        NetworkImageCache broken(blocker + QStringLiteral("/images"));
+        NetworkImageCache::setInstance(&broken);
+
+        const FileItemPtr item = pick(UploadTestFixture::imageBytes("PNG"));
+        QVERIFY(queue().addUploadFiles({item}));
+        QVERIFY(waitIdle());
+        NetworkImageCache::setInstance(f->imageCache.get());
+
+        QCOMPARE(item->status, FileItem::STATUS_DONE);
+        QVERIFY(f->storage.hasObject(item->fileKey));
+        QCOMPARE(item->path, QString());
+        QCOMPARE(tempCopies(), QStringList());
+        QVERIFY(!broken.cachedFile(f->storage.baseUrl() + item->fileKey + QStringLiteral("!webporigin")));
+    }
+
     void copiesArePrivateAndUnpredictable()
     {
         const QByteArray oldTmp = qgetenv("TMPDIR");
