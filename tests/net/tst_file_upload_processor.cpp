@@ -5,6 +5,7 @@
 #include "net/upload/image_file_process.h"
 #include "net/upload/upload_token_cache.h"
 #include "support/fake_clock.h"
+#include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/upload_test_fixture.h"
 
@@ -19,18 +20,6 @@ using namespace zv::test;
 namespace {
 
 constexpr qint64 kNowSec = 1700000000;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
