@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -20,6 +21,35 @@
 namespace zv {
 
 namespace {
+
+/// A plain-text field whose placeholder sits where its right-aligned text
+/// will start (the base class always draws it on the left).
+class RightAlignedTextEdit final : public QPlainTextEdit
+{
+public:
+    explicit RightAlignedTextEdit(const QString& hint, QWidget* parent) : QPlainTextEdit(parent), m_hint(hint)
+    {
+        QTextOption option = document()->defaultTextOption();
+        option.setAlignment(Qt::AlignRight);
+        document()->setDefaultTextOption(option);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPlainTextEdit::paintEvent(event);
+        if (m_hint.isEmpty() || !document()->isEmpty())
+            return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        const qreal margin = document()->documentMargin();
+        const QRectF room = QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin);
+        painter.drawText(room, Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, m_hint);
+    }
+
+private:
+    QString m_hint;
+};
 
 constexpr int kClearIconSize = 18;
 constexpr int kMoneyDecimals = 2;
@@ -114,17 +144,13 @@ void OptionEditItem::buildLineField()
 void OptionEditItem::buildMultiLineField()
 {
     const ThemeData& theme = ThemeHelper::currentTheme();
-    m_multi = new QPlainTextEdit(this);
+    m_multi = new RightAlignedTextEdit(m_options.hintText, this);
     m_multi->setObjectName(QStringLiteral("optionEditField"));
     m_multi->setFrameShape(QFrame::NoFrame);
-    m_multi->setPlaceholderText(m_options.hintText);
     m_multi->setTabChangesFocus(true);
     m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_multi->setStyleSheet(
         fieldStyle("QPlainTextEdit", m_options.isEnabled ? theme.scheme.secondary : theme.disabledColor));
-    QTextOption option = m_multi->document()->defaultTextOption();
-    option.setAlignment(Qt::AlignRight);
-    m_multi->document()->setDefaultTextOption(option);
     Qt::InputMethodHints hints = m_options.isMoney ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone;
     m_multi->setInputMethodHints(m_options.inputHints.value_or(hints));
     m_multi->installEventFilter(this);
@@ -225,6 +251,10 @@ void OptionEditItem::showEvent(QShowEvent* event)
 
 bool OptionEditItem::eventFilter(QObject* watched, QEvent* event)
 {
+    // The style sheet's padding reaches the field's margins only when it is polished.
+    if (watched == m_multi && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange ||
+                               event->type() == QEvent::FontChange || event->type() == QEvent::Show))
+        fitMultiLineHeight();
     if (watched == m_multi && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The done action: Enter submits instead of breaking the line.
