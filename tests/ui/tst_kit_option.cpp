@@ -1,6 +1,6 @@
 #include "support/test_main.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
-#include "ui/kit/display/elided_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/option/cupertino_seg_item.h"
 #include "ui/kit/option/exclude_semantics_switch.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"

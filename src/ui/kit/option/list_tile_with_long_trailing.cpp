@@ -1,7 +1,7 @@
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 
 #include "ui/kit/display/arrow_indicator_right_widget.h"
-#include "ui/kit/display/elided_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
 

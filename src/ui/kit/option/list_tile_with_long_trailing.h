@@ -26,14 +26,14 @@ class ListTileWithLongTrailing final : public TapSurface
 public:
     struct Options
     {
-        QString title;
-        std::optional<QString> hint;
-        QList<QWidget*> trailingWidgets;
-        std::optional<QString> trailingText;
-        std::optional<TextStyle> trailingTextStyle;
+        QString title{};
+        std::optional<QString> hint{};
+        QList<QWidget*> trailingWidgets{};
+        std::optional<QString> trailingText{};
+        std::optional<TextStyle> trailingTextStyle{};
         bool withDivider = false;
-        CornerRadii shape;
-        std::function<void()> onTap;
+        CornerRadii shape{};
+        std::function<void()> onTap{};
     };
 
     /// The tile takes the trailing views.

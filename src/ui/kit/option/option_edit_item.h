@@ -28,9 +28,9 @@ class OptionEditItem final : public TapSurface
 public:
     struct Options
     {
-        QString subTitleText;
-        QString hintText;
-        QPointer<QWidget> focusTarget;
+        QString subTitleText{};
+        QString hintText{};
+        QPointer<QWidget> focusTarget{};
         bool autoFocus = false;
         bool isEnabled = true;
         bool isMoney = false;
@@ -39,12 +39,12 @@ public:
         /// Below 1: one line; else the field grows up to this many lines.
         int maxLine = -1;
         /// Replaces the input hints the field would choose.
-        std::optional<Qt::InputMethodHints> inputHints;
-        std::function<void(const QString&)> onFieldSubmitted;
+        std::optional<Qt::InputMethodHints> inputHints{};
+        std::function<void(const QString&)> onFieldSubmitted{};
         bool withClearButton = false;
-        std::function<void()> onClear;
+        std::function<void()> onClear{};
         /// Replaces the card-coloured background.
-        std::optional<CardDecoration> bgDecoration;
+        std::optional<CardDecoration> bgDecoration{};
     };
 
     explicit OptionEditItem(const QString& title, QWidget* parent = nullptr);

@@ -19,9 +19,9 @@ public:
 
     struct Options
     {
-        QString title;
-        Builder titleBuilder;
-        Builder trailingBuilder;
+        QString title{};
+        Builder titleBuilder{};
+        Builder trailingBuilder{};
     };
 
     explicit OptionGroup(Options options, QWidget* parent = nullptr);

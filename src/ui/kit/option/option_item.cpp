@@ -9,6 +9,11 @@
 
 namespace zv {
 
+OptionItem::OptionItem(const QString& title, QWidget* trailing, QWidget* parent)
+    : OptionItem(title, trailing, Options(), parent)
+{
+}
+
 OptionItem::OptionItem(const QString& title, QWidget* trailing, Options options, QWidget* parent)
     : TapSurface(parent), m_trailing(trailing)
 {

@@ -22,14 +22,15 @@ class OptionItem final : public TapSurface
 public:
     struct Options
     {
-        QString subTitle;
-        std::function<void()> onTap;
+        QString subTitle{};
+        std::function<void()> onTap{};
         /// Replaces the default background (and its bottom line).
-        std::optional<CardDecoration> decoration;
+        std::optional<CardDecoration> decoration{};
     };
 
     /// The row takes `trailing`.
-    OptionItem(const QString& title, QWidget* trailing, Options options = {}, QWidget* parent = nullptr);
+    OptionItem(const QString& title, QWidget* trailing, QWidget* parent = nullptr);
+    OptionItem(const QString& title, QWidget* trailing, Options options, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return m_title; }
     /// Null when there is no subtitle.

@@ -25,16 +25,16 @@ public:
     struct Options
     {
         QWidget* icon = nullptr;
-        QString title;
+        QString title{};
         /// Replaces `title`.
         QWidget* titleWidget = nullptr;
-        QString subtitle;
+        QString subtitle{};
         /// Required: the switch, arrow or value at the end.
         QWidget* trailing = nullptr;
-        CornerRadii shape;
+        CornerRadii shape{};
         /// None: the theme's card colour.
-        std::optional<QColor> color;
-        std::function<void()> onTap;
+        std::optional<QColor> color{};
+        std::function<void()> onTap{};
     };
 
     /// The tile takes the widgets of `options`.
