@@ -11,10 +11,10 @@ namespace zv {
 
 DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
 {
-    const DbResult<QList<Bill>> bills = BillDao().listUnSync(userId, kBatchSize);
+    SyncSet<Bill> set;
+    const DbResult<QList<Bill>> bills = BillDao().listUnSync(userId, kBatchSize, &set.rows);
     if (!bills)
         return DbError{bills.error()};
-    SyncSet<Bill> set;
     for (const Bill& b : bills.value()) {
         if (b.status == Bill::kStatusChanged)
             set.changed << b;
@@ -70,9 +70,7 @@ QCoro::Task<bool> DataSyncPushImpl::_doSync(QString userId, SyncSet<Bill> set)
         qDebug() << "push answer unreadable:" << read.error;
         co_return false;
     }
-    QList<Bill> pushed = set.changed;
-    pushed << set.deleted;
-    const DbResult<void> saved = BillDao().saveSyncResultV1(read.all->bill, pushed);
+    const DbResult<void> saved = BillDao().saveSyncResultV1(read.all->bill, set.rows);
     if (!saved) {
         qDebug() << "push answer not recorded:" << saved.error();
         co_return false;
