@@ -220,7 +220,7 @@ void pushZv(benchmark::State& state, BenchBook* book)
         bool ok = true;
         const double t = timed([&] {
             PushedRows rows;
-            const DbResult<QList<Bill>> pushed = BillDao().listUnSync(user, kPushLimit, &rows);
+            const DbResult<QList<Bill>> pushed = BillDao().listUnSync(user, kPushLimit, nullptr, &rows);
             if (!pushed) {
                 ok = false;
                 return;

@@ -40,12 +40,13 @@ DbResult<QList<Bill>> BillDao::_listFromDB(const QList<QVariantMap>& rows, bool 
 }
 
 DbResult<QList<Bill>> BillDao::readList(const QStringList& wheres, const QVariantList& args,
-                                        const ListOptions& options, BillListAssembler::Options assembly) const
+                                        const ListOptions& options, BillListAssembler::Options assembly,
+                                        QList<SkippedRow>* skipped) const
 {
     DbResult<StatementCache::Lease> query = select(wheres, args, options);
     if (!query)
         return DbError{query.error()};
-    DbResult<QList<Bill>> bills = readRecords(query.value().rows());
+    DbResult<QList<Bill>> bills = readWith<BillRowReader>(query.value().rows(), {}, skipped);
     if (!bills)
         return bills;
     return BillListAssembler(std::move(assembly)).assemble(std::move(bills).value());
@@ -77,7 +78,8 @@ QString BillDao::unSyncSql()
            QStringLiteral(" ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC LIMIT ?");
 }
 
-DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, PushedRows* pushed) const
+DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, QList<SkippedRow>* unreadable,
+                                          PushedRows* pushed) const
 {
     const DbResult<QSqlDatabase> db = connection();
     if (!db)
@@ -92,10 +94,11 @@ DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, Push
     RowSeen keep;
     if (pushed)
         keep = [pushed](const RowSource& rows, const Bill& bill) { pushed->keep(bill.id, bill.status, rows); };
-    DbResult<QList<Bill>> bills = readWith<BillRowReader>(query.value().rows(), {}, keep);
+    DbResult<QList<Bill>> bills = readWith<BillRowReader>(query.value().rows(), {}, unreadable, keep);
     if (!bills)
         return bills;
     return BillListAssembler({false, {}, false, true}).assemble(std::move(bills).value());
+}
 }
 
 DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const

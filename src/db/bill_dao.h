@@ -94,9 +94,13 @@ public:
     /// The bill, with its category when asked and it names one.
     DbResult<std::optional<Bill>> findById(qint64 id, bool withCategory = false) const;
     /// At most limit bills waiting for the push, newest first, with their
-    /// sub-bills but without categories. With `pushed`, the row of each bill
-    /// read is kept there for the write-back of the reply.
-    DbResult<QList<Bill>> listUnSync(const QString& userId, int limit, PushedRows* pushed = nullptr) const;
+    /// sub-bills but without categories. With `unreadable`, a row that cannot
+    /// be read as a bill is left out (and left as it is in the table) and
+    /// listed there, instead of failing the whole reading; it still counts
+    /// toward the limit. With `pushed`, the row of each bill read is kept
+    /// there for the write-back of the reply.
+    DbResult<QList<Bill>> listUnSync(const QString& userId, int limit, QList<SkippedRow>* unreadable = nullptr,
+                                     PushedRows* pushed = nullptr) const;
     /// The statement listUnSync runs (its plan is checked by the tests).
     static QString unSyncSql();
 
@@ -190,9 +194,11 @@ private:
     DbResult<QList<Bill>> queryBills(const Conditions& where, const QList<OrderByCol>& order,
                                      bool withCategory, const Filter& filter = {},
                                      bool loadParentCategory = false, bool loadSubBaoxiaoBills = true) const;
-    /// The listing's bills, completed by a BillListAssembler with those options.
+    /// The listing's bills, completed by a BillListAssembler with those
+    /// options. With `skipped`, unreadable rows are left out and listed there.
     DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,
-                                   const ListOptions& options, BillListAssembler::Options assembly) const;
+                                   const ListOptions& options, BillListAssembler::Options assembly,
+                                   QList<SkippedRow>* skipped = nullptr) const;
     DbResult<QList<Bill>> _searchInner(const QString& userId, qint64 bookId, const QString& keyword,
                                        const DateFilter& date, const MoneyFilter* money,
                                        const TypesFilter& types, const SourceFilter* source,

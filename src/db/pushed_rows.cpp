@@ -28,6 +28,11 @@ void PushedRows::keep(qint64 id, int status, const RowSource& rows)
     m_rows.insert(id, Row{status, image(rows)});
 }
 
+void PushedRows::retainOnly(const QSet<qint64>& ids)
+{
+    m_rows.removeIf([&ids](const auto& entry) { return !ids.contains(entry.key()); });
+}
+
 bool PushedRows::sentAsChanged(qint64 id) const
 {
     const auto it = m_rows.constFind(id);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 
 namespace zv {
 
@@ -24,6 +25,9 @@ public:
     void keep(qint64 id, int status, const RowSource& rows);
 
     bool contains(qint64 id) const { return m_rows.contains(id); }
+    /// Forgets the rows of every bill not in ids.
+    void retainOnly(const QSet<qint64>& ids);
+
     /// Whether the bill went out as changed (status 2), not as deleted.
     bool sentAsChanged(qint64 id) const;
     /// Whether the current row of rows is still the kept row of bill id.

@@ -200,7 +200,7 @@ void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
     QSqlQuery raw(m_db->db());
     QVERIFY(raw.exec(QStringLiteral("UPDATE user_bill SET images = NULL, extra = '{\"flag\":0 }' WHERE id = 6")));
     PushedRows pushed;
-    const QList<Bill> read = dao.listUnSync(QStringLiteral("u1"), 200, &pushed).value();
+    const QList<Bill> read = dao.listUnSync(QStringLiteral("u1"), 200, nullptr, &pushed).value();
     QCOMPARE(read.size(), 7);
     QCOMPARE(pushed.size(), 7);
 
@@ -308,7 +308,7 @@ void TestBillDao::confirmedDeletionsAreRemoved()
     SyncDataSet reply;
     reply.del_ids = QList<qint64>{1, 2};
     PushedRows pushed;
-    QCOMPARE(dao.listUnSync(QStringLiteral("u1"), 200, &pushed).value().size(), 3);
+    QCOMPARE(dao.listUnSync(QStringLiteral("u1"), 200, nullptr, &pushed).value().size(), 3);
     QVERIFY(dao.saveSyncResultV1(reply, pushed).ok());
     QCOMPARE(allIds(), QList<qint64>{3});
 }
@@ -318,7 +318,7 @@ void TestBillDao::emptyReplyWritesNothing()
     BillDao dao;
     QVERIFY(dao.saveAll({bill(1, "u1", 2, 100)}).ok());
     PushedRows pushed;
-    QVERIFY(dao.listUnSync(QStringLiteral("u1"), 200, &pushed).ok());
+    QVERIFY(dao.listUnSync(QStringLiteral("u1"), 200, nullptr, &pushed).ok());
     QVERIFY(dao.saveSyncResultV1(std::nullopt, pushed).ok());
     QVERIFY(dao.saveSyncResultV1(SyncDataSet(), pushed).ok());
     QCOMPARE(stored(1).status, Bill::kStatusChanged);
