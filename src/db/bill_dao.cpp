@@ -99,7 +99,6 @@ DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, QLis
         return bills;
     return BillListAssembler({false, {}, false, true}).assemble(std::move(bills).value());
 }
-}
 
 DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
 {
