@@ -160,15 +160,7 @@ constexpr const char* kMarkSyncedSql =
 /// Puts the pushed bills back in the queue, outside the timed part.
 void requeue(const RawSqlite& raw, const QList<qint64>& ids)
 {
-    raw.exec("BEGIN");
-    sqlite3_stmt* stmt = raw.prepare("UPDATE user_bill SET status = 2 WHERE id = ?");
-    for (qint64 id : ids) {
-        sqlite3_bind_int64(stmt, 1, id);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    raw.exec("COMMIT");
+    raw.execPerKey("UPDATE user_bill SET status = 2 WHERE id = ?", ids);
 }
 
 void pushRaw(benchmark::State& state, BenchBook* book)

@@ -131,15 +131,7 @@ public:
         RawSqlite raw(queue->m_path);
         const QString attach = QStringLiteral("ATTACH DATABASE '%1' AS book").arg(book->path());
         raw.exec(attach.toUtf8().constData());
-        raw.exec("BEGIN");
-        sqlite3_stmt* copy = raw.prepare("INSERT INTO main.user_bill SELECT * FROM book.user_bill WHERE id = ?");
-        for (qint64 id : ids) {
-            sqlite3_bind_int64(copy, 1, id);
-            sqlite3_step(copy);
-            sqlite3_reset(copy);
-        }
-        sqlite3_finalize(copy);
-        raw.exec("COMMIT");
+        raw.execPerKey("INSERT INTO main.user_bill SELECT * FROM book.user_bill WHERE id = ?", ids);
         raw.exec("DETACH DATABASE book");
         queue->m_ids = ids;
         return queue;
@@ -152,16 +144,8 @@ public:
     void fill() const
     {
         RawSqlite raw(m_path);
-        raw.exec("BEGIN");
         raw.exec("UPDATE user_bill SET status = 1 WHERE status IN (0, 2)");
-        sqlite3_stmt* update = raw.prepare("UPDATE user_bill SET status = 2 WHERE id = ?");
-        for (qint64 id : m_ids) {
-            sqlite3_bind_int64(update, 1, id);
-            sqlite3_step(update);
-            sqlite3_reset(update);
-        }
-        sqlite3_finalize(update);
-        raw.exec("COMMIT");
+        raw.execPerKey("UPDATE user_bill SET status = 2 WHERE id = ?", m_ids);
     }
 
 private:
