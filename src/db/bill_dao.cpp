@@ -73,7 +73,8 @@ QString BillDao::unSyncSql()
     // One arm per waiting status, each handed out by the status index in the
     // bill order, merged in that order: a batch reads its rows and stops,
     // where "status=? OR status=?" would sort every waiting row for each one.
-    const QString arm = QStringLiteral("SELECT * FROM user_bill WHERE status=? AND (userid=? or userid='' ) AND type!=?");
+    const QString arm =
+        QStringLiteral("SELECT * FROM user_bill WHERE status=? AND (userid=? or userid='' ) AND type!=?");
     return arm + QStringLiteral(" UNION ALL ") + arm +
            QStringLiteral(" ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC LIMIT ?");
 }
@@ -85,15 +86,16 @@ DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, QLis
     if (!db)
         return DbError{db.error()};
     const QVariant user = userArg(userId);
-    DbResult<StatementCache::Lease> query =
-        DBProvider::db().statements().run(db.value(), unSyncSql(),
-                                          {Bill::kStatusDeleted, user, Bill::kPack, Bill::kStatusChanged, user,
-                                           Bill::kPack, limit});
+    DbResult<StatementCache::Lease> query = DBProvider::db().statements().run(
+        db.value(), unSyncSql(),
+        {Bill::kStatusDeleted, user, Bill::kPack, Bill::kStatusChanged, user, Bill::kPack, limit});
     if (!query)
         return DbError{query.error()};
     RowSeen keep;
     if (pushed)
-        keep = [pushed](const RowSource& rows, const Bill& bill) { pushed->keep(bill.id, bill.status, rows); };
+        keep = [pushed](const RowSource& rows, const Bill& bill) {
+            pushed->keep(bill.id, bill.status, rows);
+        };
     DbResult<QList<Bill>> bills = readWith<BillRowReader>(query.value().rows(), {}, unreadable, keep);
     if (!bills)
         return bills;
@@ -249,7 +251,8 @@ DbResult<QList<qint64>> BillDao::unchangedSincePush(const QList<qint64>& confirm
     return unchanged;
 }
 
-DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set, const PushedRows& pushed) const
+DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
+                                         const PushedRows& pushed) const
 {
     if (!set)
         return {};

@@ -172,7 +172,8 @@ QStringList DbSchema::indexSqls()
     return {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_book_time ON user_bill (bookid, time)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_user_time ON user_bill (userid, time)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_status_time ON user_bill (status, time, packid)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS idx_user_bill_status_time ON user_bill (status, time, packid)"),
         QStringLiteral("DROP INDEX IF EXISTS idx_user_bill_status"),
     };
 }

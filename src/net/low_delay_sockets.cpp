@@ -17,9 +17,11 @@ namespace zv {
 int LowDelaySockets::apply(const QUrl& server, const QNetworkProxy& proxy)
 {
 #ifdef Q_OS_LINUX
-    const bool viaProxy = proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy;
+    const bool viaProxy =
+        proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy;
     const QString hostName = viaProxy ? proxy.hostName() : server.host();
-    const int port = viaProxy ? proxy.port() : server.port(server.scheme() == QLatin1String("https") ? 443 : 80);
+    const int port =
+        viaProxy ? proxy.port() : server.port(server.scheme() == QLatin1String("https") ? 443 : 80);
     if (port <= 0)
         return 0;
     // A host name may stand for several addresses: the port alone tells then.

@@ -157,11 +157,11 @@ void TestBillDao::queueIsReadInIndexOrder()
     ListOptions options;
     options.whereEquals = false;
     options.orderCols = BillDao::billOrderCols();
-    const QList<qint64> sorted =
-        idsOf(dao.listAll({QStringLiteral("(userid=? or userid='' )"), QStringLiteral("(status=? OR status=?)"),
-                           QStringLiteral("type!=?")},
-                          {QStringLiteral("u1"), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack}, options)
-                  .value());
+    const QList<qint64> sorted = idsOf(
+        dao.listAll({QStringLiteral("(userid=? or userid='' )"), QStringLiteral("(status=? OR status=?)"),
+                     QStringLiteral("type!=?")},
+                    {QStringLiteral("u1"), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack}, options)
+            .value());
     QCOMPARE(sorted.size(), 18);
     QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 200).value()), sorted);
     QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 5).value()), sorted.mid(0, 5));
@@ -177,7 +177,8 @@ void TestBillDao::queueReadNeedsNoSort()
     QStringList steps;
     while (plan.next())
         steps << plan.value(QStringLiteral("detail")).toString();
-    QVERIFY2(!steps.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps.join(QLatin1Char('\n'))));
+    QVERIFY2(!steps.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")),
+             qPrintable(steps.join(QLatin1Char('\n'))));
     QCOMPARE(steps.filter(QStringLiteral("USING INDEX idx_user_bill_status_time (status=?)")).size(), 2);
 }
 
@@ -198,7 +199,8 @@ void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
     // A row whose stored form the reading tidies up (no images at all, an
     // extension written by another client) is confirmed like any other.
     QSqlQuery raw(m_db->db());
-    QVERIFY(raw.exec(QStringLiteral("UPDATE user_bill SET images = NULL, extra = '{\"flag\":0 }' WHERE id = 6")));
+    QVERIFY(
+        raw.exec(QStringLiteral("UPDATE user_bill SET images = NULL, extra = '{\"flag\":0 }' WHERE id = 6")));
     PushedRows pushed;
     const QList<Bill> read = dao.listUnSync(QStringLiteral("u1"), 200, nullptr, &pushed).value();
     QCOMPARE(read.size(), 7);
