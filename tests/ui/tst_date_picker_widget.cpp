@@ -6,6 +6,7 @@
 #include "ui/kit/picker/custom_time_picker.h"
 #include "ui/kit/picker/date_picker_widget.h"
 #include "ui/kit/picker/number_wheel.h"
+#include "ui/kit/picker/picker_calendar.h"
 #include "ui/kit/picker/quick_date_chip.h"
 
 #include <QCalendarWidget>

@@ -1,22 +1,17 @@
 #include "ui/kit/picker/date_picker_widget.h"
 
-#include "core/clock.h"
 #include "core/responsive.h"
 #include "i18n/s.h"
 #include "ui/kit/picker/custom_time_picker.h"
+#include "ui/kit/picker/picker_calendar.h"
 #include "ui/kit/picker/quick_date_chip.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
-#include <QCalendarWidget>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStackedWidget>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -71,6 +66,11 @@ DatePickerWidget::DatePickerWidget(const DatePickerParams& params,
     showMode();
 }
 
+CustomTimePicker* DatePickerWidget::timePicker() const
+{
+    return m_timePicker;
+}
+
 QWidget* DatePickerWidget::buildHeader()
 {
     const ThemeData& theme = ThemeHelper::currentTheme();
@@ -102,69 +102,14 @@ QWidget* DatePickerWidget::buildHeader()
 
 void DatePickerWidget::buildCalendar()
 {
-    const ThemeData& theme = ThemeHelper::currentTheme();
-    const QColor text = theme.bodyMedium.color;
-    m_calendar = new QCalendarWidget(this);
+    m_calendar = new PickerCalendar(this);
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
-    m_calendar->setLocale(QLocale());
-    // Typed dates would open the calendar's own editor; a date is chosen by
-    // clicking it or by Enter on the highlighted day.
-    m_calendar->setDateEditEnabled(false);
-    m_calendar->setGridVisible(false);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     m_calendar->setDateRange(m_state.minDate().date(), m_state.maxDate().date());
     m_calendar->setSelectedDate(m_state.currentValue().date());
-
-    QPalette palette = m_calendar->palette();
-    palette.setColor(QPalette::Highlight, theme.scheme.secondary);
-    palette.setColor(QPalette::HighlightedText, theme.scheme.onSecondary);
-    palette.setColor(QPalette::Base, theme.bottomSheetBackground);
-    palette.setColor(QPalette::Window, theme.bottomSheetBackground);
-    m_calendar->setPalette(palette);
-
-    // The month and year header on the sheet's own colour, not on the
-    // selection colour the calendar gives it by default.
-    if (auto* navigation = m_calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
-        QPalette bar = navigation->palette();
-        bar.setColor(QPalette::Highlight, theme.bottomSheetBackground);
-        bar.setColor(QPalette::HighlightedText, text);
-        bar.setColor(QPalette::ButtonText, text);
-        navigation->setPalette(bar);
-    }
-
-    QTextCharFormat weekday;
-    weekday.setForeground(text);
-    for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
-        m_calendar->setWeekdayTextFormat(day, weekday);
-    QTextCharFormat header;
-    header.setForeground(theme.hintColor);
-    header.setBackground(theme.bottomSheetBackground);
-    m_calendar->setHeaderTextFormat(header);
-    QTextCharFormat today;
-    today.setForeground(theme.scheme.secondary);
-    today.setFontWeight(QFont::Bold);
-    m_calendar->setDateTextFormat(Clock::instance().now().date(), today);
-
-    connect(m_calendar, &QCalendarWidget::clicked, this,
+    connect(m_calendar, &PickerCalendar::dayChosen, this,
             [this](QDate date) { onChooseDate(m_state.chooseCalendarDate(date)); });
-    // Enter picks the highlighted day. The calendar's activated signal would
-    // also fire on the second click of a double click, after the first one
-    // already chose.
-    if (QWidget* view = m_calendar->focusProxy())
-        view->installEventFilter(this);
-    m_yearEdit = m_calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
-    if (m_yearEdit)
-        m_yearEdit->installEventFilter(this);
-    // The calendar closes its year field and then turns to that year's page
-    // in one go; a page change right after the field closed on another year
-    // is a year choice.
-    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int) {
-        if (!m_yearPicked)
-            return;
-        m_yearPicked = false;
-        onChooseDate(m_state.chooseCalendarYear(year));
-    });
+    connect(m_calendar, &PickerCalendar::yearChosen, this,
+            [this](int year) { onChooseDate(m_state.chooseCalendarYear(year)); });
 }
 
 QWidget* DatePickerWidget::buildQuickRow()
@@ -189,27 +134,6 @@ QWidget* DatePickerWidget::buildQuickRow()
     m_modeChip = addChip(QStringLiteral("modeChip"));
     connect(m_modeChip, &QuickDateChip::clicked, this, &DatePickerWidget::toggleMode);
     return quick;
-}
-
-bool DatePickerWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_yearEdit) {
-        if (event->type() == QEvent::Show) {
-            m_yearAtEditStart = m_calendar->yearShown();
-            m_yearPicked = false;
-        } else if (event->type() == QEvent::Hide) {
-            m_yearPicked = static_cast<QSpinBox*>(m_yearEdit)->value() != m_yearAtEditStart;
-        }
-        return false;
-    }
-    if (m_calendar && watched == m_calendar->focusProxy() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            onChooseDate(m_state.chooseCalendarDate(m_calendar->selectedDate()));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void DatePickerWidget::onChooseDate(DatePickerState::Outcome outcome)

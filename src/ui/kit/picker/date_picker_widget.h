@@ -8,13 +8,13 @@
 #include <array>
 #include <functional>
 
-class QCalendarWidget;
 class QLabel;
 class QStackedWidget;
 
 namespace zv {
 
 class CustomTimePicker;
+class PickerCalendar;
 class QuickDateChip;
 
 /// The content of the sheet in which a screen asks for a date, or a date and
@@ -37,12 +37,11 @@ public:
 
     QDateTime currentValue() const { return m_state.currentValue(); }
     DatePickerState::Mode mode() const { return m_state.mode(); }
-    QCalendarWidget* calendar() const { return m_calendar; }
+    PickerCalendar* calendar() const { return m_calendar; }
     /// The wheels of the time mode; a new picker each time the mode opens.
-    CustomTimePicker* timePicker() const { return m_timePicker; }
+    CustomTimePicker* timePicker() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -64,10 +63,7 @@ private:
 
     QLabel* m_title = nullptr;
     QStackedWidget* m_pages = nullptr;
-    QCalendarWidget* m_calendar = nullptr;
-    QWidget* m_yearEdit = nullptr;
-    int m_yearAtEditStart = 0;
-    bool m_yearPicked = false;
+    PickerCalendar* m_calendar = nullptr;
     bool m_focusPlaced = false;
     QWidget* m_timePage = nullptr;
     QPointer<CustomTimePicker> m_timePicker;
