@@ -1,5 +1,6 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
+#include "support/local_date_time.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
@@ -21,11 +22,6 @@ using namespace zv;
 using namespace zv::test;
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
 
 /// A date picker in a window of the given width, shown and active, with
 /// what it handed over.
@@ -81,6 +77,21 @@ struct Sheet
         QFAIL("day not on the page");
     }
 
+    /// Opens the calendar's year field, types the year and closes the field
+    /// with the key.
+    void pickYear(const QString& year, Qt::Key close = Qt::Key_Return) const
+    {
+        QCalendarWidget* calendar = picker->calendar();
+        QTest::mouseClick(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton")),
+                          Qt::LeftButton);
+        auto* edit = calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+        QVERIFY(edit->isVisible());
+        edit->selectAll();
+        QTest::keyClicks(edit, year);
+        QTest::keyClick(edit, close);
+        QVERIFY(!edit->isVisible());
+    }
+
     QWidget window;
     DatePickerWidget* picker = nullptr;
     QList<QDateTime> confirmed;
@@ -95,7 +106,7 @@ class TestDatePickerWidget : public QObject
 
 private Q_SLOTS:
     void initTestCase() { S::load(AppLocale(QStringLiteral("en"))); }
-    void init() { m_clock.setNow(at(2024, 3, 5, 14, 20, 33)); }
+    void init() { m_clock.setNow(localDateTime(2024, 3, 5, 14, 20, 33)); }
 
     void opensOnNowWithTheDefaultBounds();
     void startBeforeTheMinimumOpensOnTheMinimum();
@@ -112,6 +123,7 @@ private Q_SLOTS:
     void enterInTheWheelsConfirms();
     void enterInTheCalendarChoosesTheHighlightedDay();
     void calendarYearFieldPicksTheSameDay();
+    void calendarYearStopsAtTheLastDay();
     void givenTitleStaysInBothModes();
     void cancelCallsOnCancel();
     void chipsMarkTheDayOfTheValue();
@@ -126,7 +138,7 @@ private:
 void TestDatePickerWidget::opensOnNowWithTheDefaultBounds()
 {
     Sheet s({.withTime = false});
-    QCOMPARE(s.picker->currentValue(), at(2024, 3, 5, 14, 20, 33));
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 3, 5, 14, 20, 33));
     QCOMPARE(s.picker->mode(), DatePickerState::Mode::Date);
     QCalendarWidget* calendar = s.picker->calendar();
     QCOMPARE(calendar->minimumDate(), QDate(1990, 1, 1));
@@ -142,8 +154,10 @@ void TestDatePickerWidget::opensOnNowWithTheDefaultBounds()
 
 void TestDatePickerWidget::startBeforeTheMinimumOpensOnTheMinimum()
 {
-    Sheet s({.initDate = at(2024, 3, 1, 8, 0), .withTime = true, .minDate = at(2024, 3, 3, 18, 45, 10)});
-    QCOMPARE(s.picker->currentValue(), at(2024, 3, 3, 18, 45, 10));
+    Sheet s({.initDate = localDateTime(2024, 3, 1, 8, 0),
+             .withTime = true,
+             .minDate = localDateTime(2024, 3, 3, 18, 45, 10)});
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 3, 3, 18, 45, 10));
     QCOMPARE(s.picker->calendar()->selectedDate(), QDate(2024, 3, 3));
     QCOMPARE(s.picker->calendar()->minimumDate(), QDate(2024, 3, 3));
     QCOMPARE(s.button(QStringLiteral("modeChip"))->text(), QStringLiteral("Time 18:45"));
@@ -151,19 +165,19 @@ void TestDatePickerWidget::startBeforeTheMinimumOpensOnTheMinimum()
 
 void TestDatePickerWidget::startAfterTheMaximumIsLeftAlone()
 {
-    Sheet s({.initDate = at(2024, 6, 1, 8, 0), .maxDate = at(2024, 4, 30, 0, 0)});
-    QCOMPARE(s.picker->currentValue(), at(2024, 6, 1, 8, 0));
+    Sheet s({.initDate = localDateTime(2024, 6, 1, 8, 0), .maxDate = localDateTime(2024, 4, 30, 0, 0)});
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 6, 1, 8, 0));
     QCOMPARE(s.picker->calendar()->maximumDate(), QDate(2024, 4, 30));
     s.click(QStringLiteral("datePickerConfirm"));
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2024, 6, 1, 8, 0)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2024, 6, 1, 8, 0)});
 }
 
 void TestDatePickerWidget::calendarDayGoesOnToTheWheels()
 {
-    Sheet s({.initDate = at(2024, 3, 5, 14, 20, 33), .withTime = true});
+    Sheet s({.initDate = localDateTime(2024, 3, 5, 14, 20, 33), .withTime = true});
     s.clickDay(7);
     QCOMPARE(s.picker->mode(), DatePickerState::Mode::Time);
-    QCOMPARE(s.picker->currentValue(), at(2024, 3, 7, 14, 20, 33));
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 3, 7, 14, 20, 33));
     QCOMPARE(s.title(), QStringLiteral("Select Time"));
     QVERIFY(s.picker->timePicker()->isVisible());
     QCOMPARE(s.button(QStringLiteral("modeChip"))->text(), QStringLiteral("Date 2024-03-07"));
@@ -173,40 +187,40 @@ void TestDatePickerWidget::calendarDayGoesOnToTheWheels()
     auto* hour = s.picker->timePicker()->findChild<NumberWheel*>(QStringLiteral("hourWheel"));
     QCOMPARE(s.window.focusWidget(), hour);
     QTest::keyClick(hour, Qt::Key_Down);
-    QCOMPARE(s.picker->currentValue(), at(2024, 3, 7, 15, 20, 0));
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 3, 7, 15, 20, 0));
 
     s.click(QStringLiteral("datePickerConfirm"));
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2024, 3, 7, 15, 20, 0)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2024, 3, 7, 15, 20, 0)});
 }
 
 void TestDatePickerWidget::calendarDayConfirmsWithoutTime()
 {
-    m_clock.setNow(at(2024, 3, 5, 9, 41, 12));
+    m_clock.setNow(localDateTime(2024, 3, 5, 9, 41, 12));
     Sheet s({.withTime = false});
     QCOMPARE(s.chips().size(), 3);
     s.clickDay(7);
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2024, 3, 7, 9, 41, 12)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2024, 3, 7, 9, 41, 12)});
     QCOMPARE(s.picker->mode(), DatePickerState::Mode::Date);
 }
 
 void TestDatePickerWidget::quickChipConfirmsWithoutTime()
 {
-    m_clock.setNow(at(2024, 3, 5, 9, 41, 12));
+    m_clock.setNow(localDateTime(2024, 3, 5, 9, 41, 12));
     Sheet s({.withTime = false});
     s.click(QStringLiteral("quickDay0"));
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2024, 3, 5, 9, 41, 0)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2024, 3, 5, 9, 41, 0)});
     s.click(QStringLiteral("quickDay2"));
-    QCOMPARE(s.confirmed.last(), at(2024, 3, 3, 9, 41, 0));
+    QCOMPARE(s.confirmed.last(), localDateTime(2024, 3, 3, 9, 41, 0));
 }
 
 void TestDatePickerWidget::quickChipInTimeModeReturnsToTheCalendar()
 {
-    Sheet s({.initDate = at(2024, 2, 20, 7, 5, 9), .withTime = true});
+    Sheet s({.initDate = localDateTime(2024, 2, 20, 7, 5, 9), .withTime = true});
     s.click(QStringLiteral("modeChip"));
     QCOMPARE(s.picker->mode(), DatePickerState::Mode::Time);
     s.click(QStringLiteral("quickDay1"));
     QCOMPARE(s.picker->mode(), DatePickerState::Mode::Date);
-    QCOMPARE(s.picker->currentValue(), at(2024, 3, 4, 7, 5, 0));
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 3, 4, 7, 5, 0));
     QCOMPARE(s.picker->calendar()->selectedDate(), QDate(2024, 3, 4));
     QVERIFY(s.picker->calendar()->isVisible());
     QVERIFY(s.confirmed.isEmpty());
@@ -217,12 +231,16 @@ void TestDatePickerWidget::quickChipsFollowTheMinimum_data()
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QDateTime>("minDate");
     QTest::addColumn<int>("chips");
-    QTest::newRow("minimum today 00:00") << at(2024, 3, 5, 9, 41) << at(2024, 3, 5, 0, 0) << 1;
-    QTest::newRow("minimum yesterday 00:00") << at(2024, 3, 5, 9, 41) << at(2024, 3, 4, 0, 0) << 2;
+    QTest::newRow("minimum today 00:00")
+        << localDateTime(2024, 3, 5, 9, 41) << localDateTime(2024, 3, 5, 0, 0) << 1;
+    QTest::newRow("minimum yesterday 00:00")
+        << localDateTime(2024, 3, 5, 9, 41) << localDateTime(2024, 3, 4, 0, 0) << 2;
     QTest::newRow("minimum yesterday 00:00, at midnight")
-        << at(2024, 3, 5, 0, 0) << at(2024, 3, 4, 0, 0) << 1;
-    QTest::newRow("minimum the day before 00:00") << at(2024, 3, 5, 9, 41) << at(2024, 3, 3, 0, 0) << 3;
-    QTest::newRow("minimum in the future") << at(2024, 3, 5, 9, 41) << at(2024, 4, 1, 0, 0) << 1;
+        << localDateTime(2024, 3, 5, 0, 0) << localDateTime(2024, 3, 4, 0, 0) << 1;
+    QTest::newRow("minimum the day before 00:00")
+        << localDateTime(2024, 3, 5, 9, 41) << localDateTime(2024, 3, 3, 0, 0) << 3;
+    QTest::newRow("minimum in the future")
+        << localDateTime(2024, 3, 5, 9, 41) << localDateTime(2024, 4, 1, 0, 0) << 1;
 }
 
 void TestDatePickerWidget::quickChipsFollowTheMinimum()
@@ -238,91 +256,92 @@ void TestDatePickerWidget::quickChipsFollowTheMinimum()
 
 void TestDatePickerWidget::todayIsOfferedPastTheMaximum()
 {
-    m_clock.setNow(at(2024, 3, 5, 9, 41, 12));
-    Sheet s({.initDate = at(2023, 6, 1, 12, 30), .maxDate = at(2023, 12, 31, 0, 0)});
+    m_clock.setNow(localDateTime(2024, 3, 5, 9, 41, 12));
+    Sheet s({.initDate = localDateTime(2023, 6, 1, 12, 30), .maxDate = localDateTime(2023, 12, 31, 0, 0)});
     QVERIFY(s.chips().contains(QStringLiteral("Today")));
     s.click(QStringLiteral("quickDay0"));
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2024, 3, 5, 12, 30)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2024, 3, 5, 12, 30)});
 }
 
 void TestDatePickerWidget::choiceBeforeTheMinimumBecomesTheMinimum()
 {
     // The minimum's day, earlier in the day than the minimum.
-    Sheet s({.initDate = at(2024, 3, 6, 8, 0), .minDate = at(2024, 3, 3, 18, 45, 10)});
+    Sheet s({.initDate = localDateTime(2024, 3, 6, 8, 0), .minDate = localDateTime(2024, 3, 3, 18, 45, 10)});
     s.clickDay(3);
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2024, 3, 3, 18, 45, 10)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2024, 3, 3, 18, 45, 10)});
     // A chip two days back at 08:00 is before it too.
-    m_clock.setNow(at(2024, 3, 5, 20, 0));
-    Sheet t({.initDate = at(2024, 3, 6, 8, 0), .minDate = at(2024, 3, 3, 18, 45, 10)});
+    m_clock.setNow(localDateTime(2024, 3, 5, 20, 0));
+    Sheet t({.initDate = localDateTime(2024, 3, 6, 8, 0), .minDate = localDateTime(2024, 3, 3, 18, 45, 10)});
     QVERIFY(t.button(QStringLiteral("quickDay2"))->isVisible());
     t.click(QStringLiteral("quickDay2"));
-    QCOMPARE(t.confirmed, QList<QDateTime>{at(2024, 3, 3, 18, 45, 10)});
+    QCOMPARE(t.confirmed, QList<QDateTime>{localDateTime(2024, 3, 3, 18, 45, 10)});
 }
 
 void TestDatePickerWidget::modeChipSwitchesAndWheelsStartAfresh()
 {
-    Sheet s({.initDate = at(2024, 3, 5, 14, 20, 33), .withTime = true});
+    Sheet s({.initDate = localDateTime(2024, 3, 5, 14, 20, 33), .withTime = true});
     QCOMPARE(s.button(QStringLiteral("modeChip"))->text(), QStringLiteral("Time 14:20"));
     s.click(QStringLiteral("modeChip"));
     QPointer<CustomTimePicker> first = s.picker->timePicker();
-    QCOMPARE(first->time(), at(2024, 3, 5, 14, 20, 33));
+    QCOMPARE(first->time(), localDateTime(2024, 3, 5, 14, 20, 33));
     QTest::keyClick(s.window.focusWidget(), Qt::Key_Up);
-    QCOMPARE(s.picker->currentValue(), at(2024, 3, 5, 13, 20, 0));
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 3, 5, 13, 20, 0));
     s.click(QStringLiteral("modeChip"));
     QCOMPARE(s.picker->mode(), DatePickerState::Mode::Date);
     QCOMPARE(s.button(QStringLiteral("modeChip"))->text(), QStringLiteral("Time 13:20"));
     s.click(QStringLiteral("modeChip"));
     QVERIFY(s.picker->timePicker() != first);
-    QCOMPARE(s.picker->timePicker()->time(), at(2024, 3, 5, 13, 20, 0));
+    QCOMPARE(s.picker->timePicker()->time(), localDateTime(2024, 3, 5, 13, 20, 0));
     QTRY_VERIFY(first.isNull());
     QVERIFY(s.confirmed.isEmpty());
 }
 
 void TestDatePickerWidget::enterInTheWheelsConfirms()
 {
-    Sheet s({.initDate = at(2024, 3, 5, 23, 15, 33), .withTime = true});
+    Sheet s({.initDate = localDateTime(2024, 3, 5, 23, 15, 33), .withTime = true});
     s.click(QStringLiteral("modeChip"));
     QWidget* hour = s.window.focusWidget();
     // Across midnight the sheet keeps its own day.
     QTest::keyClick(hour, Qt::Key_Down);
-    QCOMPARE(s.picker->currentValue(), at(2024, 3, 5, 0, 15, 0));
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 3, 5, 0, 15, 0));
     QTest::keyClick(hour, Qt::Key_Return);
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2024, 3, 5, 0, 15, 0)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2024, 3, 5, 0, 15, 0)});
 }
 
 void TestDatePickerWidget::enterInTheCalendarChoosesTheHighlightedDay()
 {
-    Sheet s({.initDate = at(2024, 3, 5, 9, 41, 12)});
+    Sheet s({.initDate = localDateTime(2024, 3, 5, 9, 41, 12)});
     QWidget* view = s.picker->calendar()->focusProxy();
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Return);
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2024, 3, 6, 9, 41, 12)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2024, 3, 6, 9, 41, 12)});
 }
 
 void TestDatePickerWidget::calendarYearFieldPicksTheSameDay()
 {
-    Sheet s({.initDate = at(2024, 2, 29, 9, 41, 12)});
-    QCalendarWidget* calendar = s.picker->calendar();
-    QTest::mouseClick(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton")),
-                      Qt::LeftButton);
-    auto* year = calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
-    QTRY_VERIFY(year->isVisible());
-    year->selectAll();
-    QTest::keyClicks(year, QStringLiteral("2023"));
-    QTest::keyClick(year, Qt::Key_Return);
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2023, 2, 28, 9, 41, 12)});
+    Sheet s({.initDate = localDateTime(2024, 2, 29, 9, 41, 12)});
+    s.pickYear(QStringLiteral("2023"));
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2023, 2, 28, 9, 41, 12)});
 
     // Leaving the field on the year it showed chooses nothing.
-    QTest::mouseClick(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton")),
-                      Qt::LeftButton);
-    QTRY_VERIFY(year->isVisible());
-    QTest::keyClick(year, Qt::Key_Escape);
+    QCalendarWidget* calendar = s.picker->calendar();
+    s.pickYear(QString(), Qt::Key_Escape);
     QCOMPARE(s.confirmed.size(), 1);
     // Nor does turning the page with the arrows.
     QTest::mouseClick(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")),
                       Qt::LeftButton);
     QCOMPARE(s.confirmed.size(), 1);
+}
+
+void TestDatePickerWidget::calendarYearStopsAtTheLastDay()
+{
+    Sheet s({.initDate = localDateTime(2023, 6, 15, 7, 30, 5),
+             .withTime = true,
+             .maxDate = localDateTime(2024, 4, 30, 0, 0)});
+    s.pickYear(QStringLiteral("2024"));
+    QCOMPARE(s.picker->mode(), DatePickerState::Mode::Time);
+    QCOMPARE(s.picker->currentValue(), localDateTime(2024, 4, 30, 7, 30, 5));
 }
 
 void TestDatePickerWidget::givenTitleStaysInBothModes()
@@ -344,7 +363,7 @@ void TestDatePickerWidget::cancelCallsOnCancel()
 
 void TestDatePickerWidget::chipsMarkTheDayOfTheValue()
 {
-    Sheet s({.initDate = at(2024, 3, 4, 22, 0), .withTime = true});
+    Sheet s({.initDate = localDateTime(2024, 3, 4, 22, 0), .withTime = true});
     QCOMPARE(s.selected(QStringLiteral("quickDay0")), false);
     QCOMPARE(s.selected(QStringLiteral("quickDay1")), true);
     s.clickDay(5);
@@ -375,10 +394,10 @@ void TestDatePickerWidget::yesterdayIsACalendarDayAcrossAClockChange()
     // 29 October 2023 in Berlin has 25 hours: 24 hours before 23:30 is
     // still the same day.
     ZoneGuard zone("Europe/Berlin");
-    m_clock.setNow(at(2023, 10, 29, 23, 30));
+    m_clock.setNow(localDateTime(2023, 10, 29, 23, 30));
     Sheet s({.withTime = false});
     s.click(QStringLiteral("quickDay1"));
-    QCOMPARE(s.confirmed, QList<QDateTime>{at(2023, 10, 28, 23, 30)});
+    QCOMPARE(s.confirmed, QList<QDateTime>{localDateTime(2023, 10, 28, 23, 30)});
 }
 
 void TestDatePickerWidget::withoutQuickDatesThereIsNoRow()

@@ -1,5 +1,6 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
+#include "support/local_date_time.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
 #include "ui/kit/picker/custom_date_picker.h"
@@ -18,11 +19,6 @@ using namespace zv;
 using namespace zv::test;
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
 
 void turnWheel(NumberWheel* wheel, int notches)
 {
@@ -60,7 +56,6 @@ struct TimeFixture
         for (QChar c : digits)
             press(Qt::Key_0 + c.digitValue());
     }
-    QString shown() const { return picker->time().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
     QWidget window;
     CustomTimePicker* picker = nullptr;
@@ -241,7 +236,7 @@ void TestWheelPickers::labelsPerLanguage_data()
                                        QStringLiteral(" 8 "), QStringLiteral(" 05 ")};
     QTest::newRow("zh") << QStringLiteral("zh")
                         << QStringList{QStringLiteral("2024年"), QStringLiteral("2月"), QStringLiteral("5日"),
-                                       QStringLiteral(" 8时 "), QStringLiteral(" 05分 ")};
+                                       QStringLiteral(" 8 "), QStringLiteral(" 05 ")};
 }
 
 void TestWheelPickers::labelsPerLanguage()
@@ -264,18 +259,18 @@ void TestWheelPickers::dateWheelsClampTheDay_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QDateTime>("expected");
     QTest::addColumn<int>("lastDay");
-    QTest::newRow("31 Jan to February")
-        << at(2023, 1, 31, 9, 41, 12) << "monthWheel" << 2 << at(2023, 2, 28, 9, 41) << 28;
-    QTest::newRow("31 Jan to February, leap year")
-        << at(2024, 1, 31, 9, 41, 12) << "monthWheel" << 2 << at(2024, 2, 29, 9, 41) << 29;
-    QTest::newRow("29 Feb 2024 to 2023")
-        << at(2024, 2, 29, 23, 59, 59) << "yearWheel" << 2023 << at(2023, 2, 28, 23, 59) << 28;
-    QTest::newRow("31 Mar to April") << at(2024, 3, 31, 0, 0) << "monthWheel" << 4 << at(2024, 4, 30, 0, 0)
-                                     << 30;
+    QTest::newRow("31 Jan to February") << localDateTime(2023, 1, 31, 9, 41, 12) << "monthWheel" << 2
+                                        << localDateTime(2023, 2, 28, 9, 41) << 28;
+    QTest::newRow("31 Jan to February, leap year") << localDateTime(2024, 1, 31, 9, 41, 12) << "monthWheel"
+                                                   << 2 << localDateTime(2024, 2, 29, 9, 41) << 29;
+    QTest::newRow("29 Feb 2024 to 2023") << localDateTime(2024, 2, 29, 23, 59, 59) << "yearWheel" << 2023
+                                         << localDateTime(2023, 2, 28, 23, 59) << 28;
+    QTest::newRow("31 Mar to April") << localDateTime(2024, 3, 31, 0, 0) << "monthWheel" << 4
+                                     << localDateTime(2024, 4, 30, 0, 0) << 30;
     QTest::newRow("day within the month")
-        << at(2024, 2, 10, 8, 5, 30) << "dayWheel" << 29 << at(2024, 2, 29, 8, 5) << 29;
+        << localDateTime(2024, 2, 10, 8, 5, 30) << "dayWheel" << 29 << localDateTime(2024, 2, 29, 8, 5) << 29;
     QTest::newRow("15 Feb 2023 to 2024 keeps the day")
-        << at(2023, 2, 15, 8, 5) << "yearWheel" << 2024 << at(2024, 2, 15, 8, 5) << 29;
+        << localDateTime(2023, 2, 15, 8, 5) << "yearWheel" << 2024 << localDateTime(2024, 2, 15, 8, 5) << 29;
 }
 
 void TestWheelPickers::dateWheelsClampTheDay()
@@ -285,7 +280,7 @@ void TestWheelPickers::dateWheelsClampTheDay()
     QFETCH(int, value);
     QFETCH(QDateTime, expected);
     QFETCH(int, lastDay);
-    FakeClock clock(at(2024, 3, 5, 14, 20).toMSecsSinceEpoch());
+    FakeClock clock(localDateTime(2024, 3, 5, 14, 20).toMSecsSinceEpoch());
     QList<QDateTime> changes;
     CustomDatePicker picker(start, [&changes](const QDateTime& d) { changes << d; });
     picker.findChild<NumberWheel*>(wheel)->jumpTo(value);
@@ -298,21 +293,22 @@ void TestWheelPickers::dateWheelsClampTheDay()
 
 void TestWheelPickers::yearWheelRunsFrom1949ToAHundredYearsAhead()
 {
-    FakeClock clock(at(2024, 3, 5, 14, 20).toMSecsSinceEpoch());
+    FakeClock clock(localDateTime(2024, 3, 5, 14, 20).toMSecsSinceEpoch());
     QList<QDateTime> changes;
-    CustomDatePicker picker(at(2124, 6, 15, 10, 0), [&changes](const QDateTime& d) { changes << d; });
+    CustomDatePicker picker(localDateTime(2124, 6, 15, 10, 0),
+                            [&changes](const QDateTime& d) { changes << d; });
     auto* year = picker.findChild<NumberWheel*>(QStringLiteral("yearWheel"));
     QCOMPARE(year->minValue(), 1949);
     QCOMPARE(year->maxValue(), 2124);
     turnWheel(year, 1);
-    QCOMPARE(picker.date(), at(1949, 6, 15, 10, 0));
+    QCOMPARE(picker.date(), localDateTime(1949, 6, 15, 10, 0));
     QCOMPARE(changes.size(), 1);
     QCOMPARE(CustomDatePicker::kItemWidth, year->width());
 }
 
 void TestWheelPickers::dateWheelsTakeNoKeys()
 {
-    CustomDatePicker picker(at(2024, 3, 5, 14, 20), {});
+    CustomDatePicker picker(localDateTime(2024, 3, 5, 14, 20), {});
     for (auto* wheel : picker.findChildren<NumberWheel*>())
         QCOMPARE(wheel->focusPolicy(), Qt::NoFocus);
 }
@@ -324,7 +320,7 @@ void TestWheelPickers::timeKeys_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QDateTime>("expected");
 
-    const QDateTime afternoon = at(2024, 3, 5, 14, 20, 33);
+    const QDateTime afternoon = localDateTime(2024, 3, 5, 14, 20, 33);
     auto digits = [](std::initializer_list<int> ds) {
         QList<int> keys;
         for (int d : ds)
@@ -332,26 +328,33 @@ void TestWheelPickers::timeKeys_data()
         return keys;
     };
     QTest::newRow("0 8 3 0 on the hour")
-        << afternoon << false << digits({0, 8, 3, 0}) << at(2024, 3, 5, 8, 30);
-    QTest::newRow("1 5 on the hour") << afternoon << false << digits({1, 5}) << at(2024, 3, 5, 15, 20);
-    QTest::newRow("2 5 on the hour is 5") << afternoon << false << digits({2, 5}) << at(2024, 3, 5, 5, 20);
-    QTest::newRow("9 9 on the minute is 9") << afternoon << true << digits({9, 9}) << at(2024, 3, 5, 14, 9);
-    QTest::newRow("7 5 on the minute is 5") << afternoon << true << digits({7, 5}) << at(2024, 3, 5, 14, 5);
+        << afternoon << false << digits({0, 8, 3, 0}) << localDateTime(2024, 3, 5, 8, 30);
+    QTest::newRow("1 5 on the hour") << afternoon << false << digits({1, 5})
+                                     << localDateTime(2024, 3, 5, 15, 20);
+    QTest::newRow("2 5 on the hour is 5")
+        << afternoon << false << digits({2, 5}) << localDateTime(2024, 3, 5, 5, 20);
+    QTest::newRow("9 9 on the minute is 9")
+        << afternoon << true << digits({9, 9}) << localDateTime(2024, 3, 5, 14, 9);
+    QTest::newRow("7 5 on the minute is 5")
+        << afternoon << true << digits({7, 5}) << localDateTime(2024, 3, 5, 14, 5);
     QTest::newRow("third minute digit starts afresh")
-        << afternoon << true << digits({1, 2, 3}) << at(2024, 3, 5, 14, 3);
+        << afternoon << true << digits({1, 2, 3}) << localDateTime(2024, 3, 5, 14, 3);
     QTest::newRow("the number shown keeps the seconds")
-        << at(2024, 3, 5, 2, 20, 33) << false << digits({2}) << at(2024, 3, 5, 2, 20, 33);
-    QTest::newRow("Up on the minute at 10:00")
-        << at(2024, 3, 5, 10, 0) << true << QList<int>{Qt::Key_Up} << at(2024, 3, 5, 9, 59);
+        << localDateTime(2024, 3, 5, 2, 20, 33) << false << digits({2})
+        << localDateTime(2024, 3, 5, 2, 20, 33);
+    QTest::newRow("Up on the minute at 10:00") << localDateTime(2024, 3, 5, 10, 0) << true
+                                               << QList<int>{Qt::Key_Up} << localDateTime(2024, 3, 5, 9, 59);
     QTest::newRow("Down on the hour at 23:15")
-        << at(2024, 3, 5, 23, 15) << false << QList<int>{Qt::Key_Down} << at(2024, 3, 6, 0, 15);
+        << localDateTime(2024, 3, 5, 23, 15) << false << QList<int>{Qt::Key_Down}
+        << localDateTime(2024, 3, 6, 0, 15);
     QTest::newRow("Page Up on the hour at 00:30")
-        << at(2024, 3, 5, 0, 30) << false << QList<int>{Qt::Key_PageUp} << at(2024, 3, 4, 23, 30);
+        << localDateTime(2024, 3, 5, 0, 30) << false << QList<int>{Qt::Key_PageUp}
+        << localDateTime(2024, 3, 4, 23, 30);
     QTest::newRow("minus on the minute")
-        << afternoon << true << QList<int>{Qt::Key_Minus, Qt::Key_Minus} << at(2024, 3, 5, 14, 18);
+        << afternoon << true << QList<int>{Qt::Key_Minus, Qt::Key_Minus} << localDateTime(2024, 3, 5, 14, 18);
     QTest::newRow("plus and Page Down on the minute at 23:59")
-        << at(2024, 12, 31, 23, 58) << true << QList<int>{Qt::Key_Plus, Qt::Key_PageDown}
-        << at(2025, 1, 1, 0, 0);
+        << localDateTime(2024, 12, 31, 23, 58) << true << QList<int>{Qt::Key_Plus, Qt::Key_PageDown}
+        << localDateTime(2025, 1, 1, 0, 0);
     QTest::newRow("other keys do nothing")
         << afternoon << false << QList<int>{Qt::Key_A, Qt::Key_Escape, Qt::Key_Space} << afternoon;
 }
@@ -379,7 +382,7 @@ void TestWheelPickers::timeKeys()
 
 void TestWheelPickers::hourWheelTakesTheFocusFirst()
 {
-    TimeFixture f(at(2024, 3, 5, 14, 20));
+    TimeFixture f(localDateTime(2024, 3, 5, 14, 20));
     QCOMPARE(f.focused(), f.hour());
     // The numeric pad types as well.
     f.press(Qt::Key_9, Qt::KeypadModifier);
@@ -394,7 +397,7 @@ void TestWheelPickers::focusHeldElsewhereStaysThere()
     column->addWidget(field);
     window.show();
     field->setFocus();
-    auto* picker = new CustomTimePicker(at(2024, 3, 5, 14, 20), {}, {}, &window);
+    auto* picker = new CustomTimePicker(localDateTime(2024, 3, 5, 14, 20), {}, {}, &window);
     column->addWidget(picker);
     picker->show();
     QCOMPARE(window.focusWidget(), field);
@@ -402,7 +405,7 @@ void TestWheelPickers::focusHeldElsewhereStaysThere()
 
 void TestWheelPickers::focusedWheelDrawsItsPatch()
 {
-    TimeFixture f(at(2024, 3, 5, 14, 20));
+    TimeFixture f(localDateTime(2024, 3, 5, 14, 20));
     QVERIFY(f.hour()->hasFocusDecoration());
     const QImage focused = f.hour()->grab().toImage();
     f.minute()->setFocus();
@@ -420,7 +423,7 @@ void TestWheelPickers::focusedWheelDrawsItsPatch()
 
 void TestWheelPickers::tabMovesOnAndClearsTheBuffers()
 {
-    TimeFixture f(at(2024, 3, 5, 14, 20));
+    TimeFixture f(localDateTime(2024, 3, 5, 14, 20));
     f.typeDigits(QStringLiteral("1"));
     f.press(Qt::Key_Tab);
     QCOMPARE(f.focused(), f.minute());
@@ -435,7 +438,7 @@ void TestWheelPickers::tabMovesOnAndClearsTheBuffers()
 
 void TestWheelPickers::tabThatCannotMoveLeavesTheFocus()
 {
-    TimeFixture f(at(2024, 3, 5, 14, 20));
+    TimeFixture f(localDateTime(2024, 3, 5, 14, 20));
     f.minute()->setFocusPolicy(Qt::NoFocus);
     f.typeDigits(QStringLiteral("1"));
     f.press(Qt::Key_Tab);
@@ -447,7 +450,7 @@ void TestWheelPickers::tabThatCannotMoveLeavesTheFocus()
 
 void TestWheelPickers::arrowsSwitchBetweenTheWheels()
 {
-    TimeFixture f(at(2024, 3, 5, 14, 20));
+    TimeFixture f(localDateTime(2024, 3, 5, 14, 20));
     f.typeDigits(QStringLiteral("1"));
     f.press(Qt::Key_Right);
     QCOMPARE(f.focused(), f.minute());
@@ -465,7 +468,7 @@ void TestWheelPickers::arrowsSwitchBetweenTheWheels()
 
 void TestWheelPickers::enterSubmitsOnce()
 {
-    TimeFixture f(at(2024, 3, 5, 14, 20));
+    TimeFixture f(localDateTime(2024, 3, 5, 14, 20));
     f.press(Qt::Key_Return);
     QCOMPARE(f.submits, 1);
     f.minute()->setFocus();
@@ -476,10 +479,10 @@ void TestWheelPickers::enterSubmitsOnce()
 
 void TestWheelPickers::releasesChangeNothing()
 {
-    TimeFixture f(at(2024, 3, 5, 14, 20, 33));
+    TimeFixture f(localDateTime(2024, 3, 5, 14, 20, 33));
     for (int key : {int(Qt::Key_5), int(Qt::Key_Up), int(Qt::Key_Return), int(Qt::Key_Tab)})
         QTest::keyRelease(f.focused(), Qt::Key(key));
-    QCOMPARE(f.picker->time(), at(2024, 3, 5, 14, 20, 33));
+    QCOMPARE(f.picker->time(), localDateTime(2024, 3, 5, 14, 20, 33));
     QCOMPARE(f.focused(), f.hour());
     QCOMPARE(f.submits, 0);
     QCOMPARE(f.changes.size(), 0);
@@ -489,7 +492,7 @@ void TestWheelPickers::keysStopAtThePicker()
 {
     QDialog dialog;
     auto* column = new QVBoxLayout(&dialog);
-    auto* picker = new CustomTimePicker(at(2024, 3, 5, 14, 20), {}, {}, &dialog);
+    auto* picker = new CustomTimePicker(localDateTime(2024, 3, 5, 14, 20), {}, {}, &dialog);
     column->addWidget(picker);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -501,12 +504,13 @@ void TestWheelPickers::keysStopAtThePicker()
 
 void TestWheelPickers::scrollingAWheelSetsSecondsToZero()
 {
-    TimeFixture f(at(2024, 3, 5, 14, 20, 33));
+    TimeFixture f(localDateTime(2024, 3, 5, 14, 20, 33));
     turnWheel(f.minute(), 3);
-    QCOMPARE(f.picker->time(), at(2024, 3, 5, 14, 23));
+    QCOMPARE(f.picker->time(), localDateTime(2024, 3, 5, 14, 23));
     turnWheel(f.hour(), -15);
-    QCOMPARE(f.picker->time(), at(2024, 3, 5, 23, 23));
-    QCOMPARE(f.changes, (QList<QDateTime>{at(2024, 3, 5, 14, 23), at(2024, 3, 5, 23, 23)}));
+    QCOMPARE(f.picker->time(), localDateTime(2024, 3, 5, 23, 23));
+    QCOMPARE(f.changes,
+             (QList<QDateTime>{localDateTime(2024, 3, 5, 14, 23), localDateTime(2024, 3, 5, 23, 23)}));
 }
 
 ZV_TEST_MAIN(TestWheelPickers)

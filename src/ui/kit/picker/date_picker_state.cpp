@@ -82,7 +82,11 @@ DatePickerState::Outcome DatePickerState::chooseCalendarDate(const QDate& date)
 DatePickerState::Outcome DatePickerState::chooseCalendarYear(int year)
 {
     const QDate d = m_value.date();
-    return chooseCalendarDate(QDate(year, d.month(), std::min(d.day(), getLastDateOfMonth(year, d.month()))));
+    QDate picked(year, d.month(), std::min(d.day(), getLastDateOfMonth(year, d.month())));
+    // The calendar offers no day after its last one.
+    if (picked > m_max.date())
+        picked = m_max.date();
+    return chooseCalendarDate(picked);
 }
 
 DatePickerState::Outcome DatePickerState::chooseQuickDay(int daysBack)

@@ -75,7 +75,8 @@ public:
     /// A day picked in the calendar, at the value's time of day.
     Outcome chooseCalendarDate(const QDate& date);
     /// A year picked in the calendar's year field: the value's month and day
-    /// in that year, the day kept within the month.
+    /// in that year, the day kept within the month and the date within the
+    /// calendar's last day.
     Outcome chooseCalendarYear(int year);
     /// A quick chip: that day at the value's hour and minute, second 0.
     Outcome chooseQuickDay(int daysBack);

@@ -2,7 +2,6 @@
 
 #include "core/date_time_extension.h"
 #include "core/date_utils.h"
-#include "i18n/s.h"
 #include "model/bill_extra.h"
 
 #include <QDateTime>
@@ -16,9 +15,9 @@ int number(const QString& paddedNumber)
     return int(BillExtra::parseAsInt(QJsonValue(paddedNumber)));
 }
 
-QDateTime firstOf(int year, int month)
+QDateTime on(int year, int month, int day)
 {
-    return QDateTime(QDate(year, month, 1), QTime(0, 0));
+    return QDateTime(QDate(year, month, day), QTime(0, 0));
 }
 
 QString spaced(const QString& text)
@@ -30,27 +29,27 @@ QString spaced(const QString& text)
 
 QString WheelLabels::year(const QString& paddedNumber)
 {
-    return DateTimeExtension::formattedYear(firstOf(number(paddedNumber), 1));
+    return DateTimeExtension::formattedYear(on(number(paddedNumber), 1, 1));
 }
 
 QString WheelLabels::month(const QString& paddedNumber)
 {
-    return DateTimeExtension::formattedMonthShort(firstOf(2000, number(paddedNumber)));
+    return DateTimeExtension::formattedMonthShort(on(2000, number(paddedNumber), 1));
 }
 
 QString WheelLabels::day(const QString& paddedNumber)
 {
-    return QString::number(number(paddedNumber)) + S::wheel_day_suffix();
+    return DateTimeExtension::formattedDayOfMonth(on(2000, 1, number(paddedNumber)));
 }
 
 QString WheelLabels::hour(const QString& paddedNumber)
 {
-    return spaced(QString::number(number(paddedNumber)) + S::wheel_hour_suffix());
+    return spaced(QString::number(number(paddedNumber)));
 }
 
 QString WheelLabels::minute(const QString& paddedNumber)
 {
-    return spaced(twoDigits(number(paddedNumber)) + S::wheel_minute_suffix());
+    return spaced(twoDigits(number(paddedNumber)));
 }
 
 } // namespace zv

@@ -5,10 +5,11 @@
 namespace zv {
 
 /// The texts on the wheels of the date and time pickers, in the current
-/// language. Each takes the zero-padded number as the wheel hands it over:
-/// year "2024" / "2024年", month "Mar" / "3月", day "5" / "5日", hour " 8 " /
-/// " 8时 ", minute " 05 " / " 05分 ". The blanks around the hour and the
-/// minute keep the two numbers of a row apart where they meet in the middle.
+/// language (English / Chinese). Each takes the zero-padded number as the
+/// wheel hands it over: year "2024" / "2024年", month "Mar" / "3月", day "5" /
+/// "5日"; the hour " 8 " and the minute " 05 " read alike in both. The blanks
+/// around the hour and the minute keep the two numbers of a row apart where
+/// they meet in the middle.
 class WheelLabels final
 {
 public:
