@@ -4,6 +4,7 @@
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -57,17 +58,24 @@ void PickerCalendar::applyTheme()
     const ThemeData& theme = ThemeHelper::currentTheme();
     const QColor text = theme.bodyMedium.color;
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Highlight, theme.scheme.secondary);
-    palette.setColor(QPalette::HighlightedText, theme.scheme.onSecondary);
-    palette.setColor(QPalette::Base, theme.bottomSheetBackground);
-    palette.setColor(QPalette::Window, theme.bottomSheetBackground);
+    // The calendar shows on whatever its sheet or dialog is drawn in; the
+    // chosen day draws its own circle (paintCell), so no selection box.
+    palette.setColor(QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Window, Qt::transparent);
     setPalette(palette);
+    // Under the application's style sheet the palette does not reach the
+    // calendar's table on its own.
+    if (auto* view = qobject_cast<QAbstractItemView*>(focusProxy())) {
+        view->setPalette(palette);
+        view->viewport()->setPalette(palette);
+    }
 
-    // The month and year header on the sheet's own colour, not on the
-    // selection colour the calendar gives it by default.
+    // The month and year header likewise, not on the selection colour the
+    // calendar gives it by default.
     if (auto* navigation = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
         QPalette bar = navigation->palette();
-        bar.setColor(QPalette::Highlight, theme.bottomSheetBackground);
+        bar.setColor(QPalette::Highlight, Qt::transparent);
         bar.setColor(QPalette::HighlightedText, text);
         bar.setColor(QPalette::ButtonText, text);
         navigation->setPalette(bar);
@@ -83,12 +91,15 @@ void PickerCalendar::applyTheme()
         }
     }
 
-    // Weekends like the other days, the day names in the hint colour.
-    for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
-        setWeekdayTextFormat(day, QTextCharFormat());
-    QTextCharFormat header;
+    // The cells take their background from the application's palette unless
+    // their formats say otherwise. Weekends like the other days; the day
+    // names in the hint colour.
+    QTextCharFormat day;
+    day.setBackground(Qt::transparent);
+    for (int d = Qt::Monday; d <= Qt::Sunday; ++d)
+        setWeekdayTextFormat(Qt::DayOfWeek(d), day);
+    QTextCharFormat header = day;
     header.setForeground(theme.hintColor);
-    header.setBackground(theme.bottomSheetBackground);
     setHeaderTextFormat(header);
 }
 
@@ -105,7 +116,6 @@ void PickerCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date)
     const ThemeData& theme = ThemeHelper::currentTheme();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillRect(rect, theme.bottomSheetBackground);
     const int side = std::min(rect.width(), rect.height()) - 2 * kCircleInset;
     const QRectF circle(rect.center().x() - side / 2.0 + 0.5, rect.center().y() - side / 2.0 + 0.5, side,
                         side);
