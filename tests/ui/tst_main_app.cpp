@@ -54,10 +54,11 @@ private:
         QTRY_VERIFY(!root->isLocked());
     }
 
-    /// Leaves the foreground, stays away for awayMs, and comes back.
+    /// Leaves the foreground, stays away for awayMs, and comes back. The
+    /// first report is the departure: a return without one counts as a
+    /// return after a very long absence.
     void goAway(MainAppWidget* root, qint64 awayMs)
     {
-        root->handleApplicationState(Qt::ApplicationActive);
         root->handleApplicationState(Qt::ApplicationInactive);
         clock->advanceMs(awayMs);
         root->handleApplicationState(Qt::ApplicationActive);
