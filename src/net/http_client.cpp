@@ -3,6 +3,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 
 #include <QCoroNetworkReply>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -109,6 +110,51 @@ QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
         out.failure = HttpFailure{HttpFailure::Kind::Connection, r->errorString()};
     } else {
         out.body = r->readAll();
+    }
+    co_return out;
+}
+
+// Uploads and capped downloads: they only add listeners to the reply and
+// leave the exchange itself to finish().
+
+QCoro::Task<HttpClient::Outcome> HttpClient::postMultipart(const QString& path, const Headers& headers,
+                                                           std::unique_ptr<QHttpMultiPart> parts,
+                                                           Progress onSent)
+{
+    QNetworkReply* reply = m_nam->post(buildRequest(path, headers), parts.get());
+    // The parts are read while the request goes out: they live as long as the reply.
+    parts.release()->setParent(reply);
+    if (onSent) {
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                         [onSent](qint64 sent, qint64 total) { onSent(sent, total > 0 ? total : -1); });
+    }
+    co_return co_await finish(reply);
+}
+
+QCoro::Task<HttpClient::Outcome> HttpClient::getLimited(const QString& path, qint64 maxBytes,
+                                                        Progress onReceived)
+{
+    QNetworkReply* reply = m_nam->get(buildRequest(path, {}));
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, maxBytes, tooLarge, onReceived](qint64 received, qint64 total) {
+                         if (*tooLarge)
+                             return;
+                         if (received > maxBytes || total > maxBytes) {
+                             *tooLarge = true;
+                             // Aborting inside the reply's own signal would finish the
+                             // exchange, and free the reply, while the signal still runs.
+                             QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+                             return;
+                         }
+                         if (onReceived)
+                             onReceived(received, total > 0 ? total : -1);
+                     });
+    Outcome out = co_await finish(reply);
+    if (*tooLarge) {
+        out.body.clear();
+        out.failure = HttpFailure{HttpFailure::Kind::BadResponse,
+                                  QStringLiteral("reply larger than %1 bytes").arg(maxBytes)};
     }
     co_return out;
 }
