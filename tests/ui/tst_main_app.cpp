@@ -8,6 +8,7 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/home/home_page.h"
+#include "ui/kit/page_navigator.h"
 #include "ui/root/main_app.h"
 #include "ui/root/main_app_widget.h"
 #include "ui/security/auth_panel_code.h"
@@ -87,6 +88,10 @@ private Q_SLOTS:
         auto app = makeApp();
         MainAppWidget* root = app->rootState();
         QVERIFY(root->homePage());
+        // The home page is the root of the window's page stack.
+        QCOMPARE(root->navigator()->root(), root->homePage());
+        QVERIFY(!root->navigator()->canPop());
+        QCOMPARE(PageNavigator::of(root->homePage()), root->navigator());
         QVERIFY(!root->isLocked());
         QVERIFY(!root->quickOpenTimer().isActive());
     }
