@@ -1,7 +1,7 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
-#include "support/local_date_time.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
 #include "ui/kit/picker/custom_time_picker.h"
@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace zv;
 using namespace zv::test;
@@ -128,6 +130,7 @@ private Q_SLOTS:
     void cancelCallsOnCancel();
     void chipsMarkTheDayOfTheValue();
     void smallPhoneUsesShortChipTexts();
+    void chipsFitANarrowWindow();
     void yesterdayIsACalendarDayAcrossAClockChange();
     void withoutQuickDatesThereIsNoRow();
 
@@ -149,7 +152,7 @@ void TestDatePickerWidget::opensOnNowWithTheDefaultBounds()
              (QStringList{QStringLiteral("Today"), QStringLiteral("-1Day"), QStringLiteral("-2Days")}));
     QVERIFY(calendar->isVisible());
     // The keys go to the calendar, not to Cancel.
-    QCOMPARE(s.window.focusWidget(), calendar->focusProxy());
+    QTRY_COMPARE(s.window.focusWidget(), calendar->focusProxy());
 }
 
 void TestDatePickerWidget::startBeforeTheMinimumOpensOnTheMinimum()
@@ -387,6 +390,23 @@ void TestDatePickerWidget::smallPhoneUsesShortChipTexts()
     S::load(AppLocale(QStringLiteral("en")));
     QCOMPARE(narrow, (QStringList{QStringLiteral("今"), QStringLiteral("昨"), QStringLiteral("前")}));
     QCOMPARE(wide, (QStringList{QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("前天")}));
+}
+
+void TestDatePickerWidget::chipsFitANarrowWindow()
+{
+    // The longest row (English, in time mode with the date on the mode chip)
+    // in the narrowest main window.
+    Sheet s({.initDate = localDateTime(2024, 12, 28, 8, 5), .withTime = true}, 400);
+    s.click(QStringLiteral("modeChip"));
+    QCOMPARE(s.chips().size(), 4);
+    const auto chips = s.picker->findChildren<QuickDateChip*>();
+    auto fits = [&s](const QuickDateChip* chip) {
+        const QRect inPicker(chip->mapTo(s.picker, QPoint(0, 0)), chip->size());
+        return s.picker->rect().contains(inPicker) && chip->width() >= chip->minimumSizeHint().width();
+    };
+    // The new chip text is laid out on the next turn of the event loop.
+    QTRY_VERIFY(std::all_of(chips.begin(), chips.end(), fits));
+    QVERIFY(s.picker->minimumSizeHint().width() <= 400);
 }
 
 void TestDatePickerWidget::yesterdayIsACalendarDayAcrossAClockChange()
