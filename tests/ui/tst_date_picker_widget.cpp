@@ -4,11 +4,13 @@
 #include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
+#include "ui/kit/modal_overlay.h"
 #include "ui/kit/picker/custom_time_picker.h"
 #include "ui/kit/picker/date_picker_widget.h"
 #include "ui/kit/picker/number_wheel.h"
 #include "ui/kit/picker/picker_calendar.h"
 #include "ui/kit/picker/quick_date_chip.h"
+#include "ui/kit/show_sheet.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -133,6 +135,7 @@ private Q_SLOTS:
     void chipsFitANarrowWindow();
     void yesterdayIsACalendarDayAcrossAClockChange();
     void withoutQuickDatesThereIsNoRow();
+    void callerClosesItsSheetFromTheKeys();
 
 private:
     FakeClock m_clock;
@@ -426,6 +429,40 @@ void TestDatePickerWidget::withoutQuickDatesThereIsNoRow()
     QVERIFY(s.chips().isEmpty());
     s.clickDay(7);
     QCOMPARE(s.picker->mode(), DatePickerState::Mode::Time);
+}
+
+void TestDatePickerWidget::callerClosesItsSheetFromTheKeys()
+{
+    QWidget window;
+    window.resize(420, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QList<QDateTime> confirmed;
+    QPointer<DatePickerWidget> picker;
+    QPointer<ModalOverlay> sheet = openSheet(&window, [&](QWidget* context) {
+        picker = new DatePickerWidget(
+            {.initDate = localDateTime(2024, 3, 5, 14, 20, 33), .withTime = true},
+            [&confirmed, context](const QDateTime& v) {
+                confirmed << v;
+                closeSheet(context);
+            },
+            [context] { closeSheet(context); });
+        return picker.data();
+    });
+    QVERIFY(sheet);
+    // The sheet takes the keys as it opens and hands them to the calendar.
+    QTRY_COMPARE(window.focusWidget(), picker->calendar()->focusProxy());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Right);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    QCOMPARE(picker->mode(), DatePickerState::Mode::Time);
+    auto* hour = picker->timePicker()->findChild<NumberWheel*>(QStringLiteral("hourWheel"));
+    QCOMPARE(window.focusWidget(), hour);
+    for (QChar digit : QStringLiteral("0930"))
+        QTest::keyClick(window.focusWidget(), digit.toLatin1());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Enter);
+    QCOMPARE(confirmed, QList<QDateTime>{localDateTime(2024, 3, 6, 9, 30)});
+    QTRY_VERIFY(sheet.isNull());
+    QVERIFY(picker.isNull());
 }
 
 ZV_TEST_MAIN(TestDatePickerWidget)
