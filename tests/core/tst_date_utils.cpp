@@ -4,8 +4,8 @@
 #include "core/kv.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
-#include "support/local_date_time.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
 

@@ -1,8 +1,8 @@
 #include "core/date_time_extension.h"
 #include "i18n/s.h"
 #include "model/filter/date_filter.h"
-#include "support/local_date_time.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
 

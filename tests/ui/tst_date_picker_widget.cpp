@@ -1,14 +1,16 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
-#include "support/local_date_time.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
+#include "ui/kit/modal_overlay.h"
 #include "ui/kit/picker/custom_time_picker.h"
 #include "ui/kit/picker/date_picker_widget.h"
 #include "ui/kit/picker/number_wheel.h"
 #include "ui/kit/picker/picker_calendar.h"
 #include "ui/kit/picker/quick_date_chip.h"
+#include "ui/kit/show_sheet.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace zv;
 using namespace zv::test;
@@ -128,8 +132,10 @@ private Q_SLOTS:
     void cancelCallsOnCancel();
     void chipsMarkTheDayOfTheValue();
     void smallPhoneUsesShortChipTexts();
+    void chipsFitANarrowWindow();
     void yesterdayIsACalendarDayAcrossAClockChange();
     void withoutQuickDatesThereIsNoRow();
+    void callerClosesItsSheetFromTheKeys();
 
 private:
     FakeClock m_clock;
@@ -149,7 +155,7 @@ void TestDatePickerWidget::opensOnNowWithTheDefaultBounds()
              (QStringList{QStringLiteral("Today"), QStringLiteral("-1Day"), QStringLiteral("-2Days")}));
     QVERIFY(calendar->isVisible());
     // The keys go to the calendar, not to Cancel.
-    QCOMPARE(s.window.focusWidget(), calendar->focusProxy());
+    QTRY_COMPARE(s.window.focusWidget(), calendar->focusProxy());
 }
 
 void TestDatePickerWidget::startBeforeTheMinimumOpensOnTheMinimum()
@@ -389,6 +395,23 @@ void TestDatePickerWidget::smallPhoneUsesShortChipTexts()
     QCOMPARE(wide, (QStringList{QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("前天")}));
 }
 
+void TestDatePickerWidget::chipsFitANarrowWindow()
+{
+    // The longest row (English, in time mode with the date on the mode chip)
+    // in the narrowest main window.
+    Sheet s({.initDate = localDateTime(2024, 12, 28, 8, 5), .withTime = true}, 400);
+    s.click(QStringLiteral("modeChip"));
+    QCOMPARE(s.chips().size(), 4);
+    const auto chips = s.picker->findChildren<QuickDateChip*>();
+    auto fits = [&s](const QuickDateChip* chip) {
+        const QRect inPicker(chip->mapTo(s.picker, QPoint(0, 0)), chip->size());
+        return s.picker->rect().contains(inPicker) && chip->width() >= chip->minimumSizeHint().width();
+    };
+    // The new chip text is laid out on the next turn of the event loop.
+    QTRY_VERIFY(std::all_of(chips.begin(), chips.end(), fits));
+    QVERIFY(s.picker->minimumSizeHint().width() <= 400);
+}
+
 void TestDatePickerWidget::yesterdayIsACalendarDayAcrossAClockChange()
 {
     // 29 October 2023 in Berlin has 25 hours: 24 hours before 23:30 is
@@ -406,6 +429,40 @@ void TestDatePickerWidget::withoutQuickDatesThereIsNoRow()
     QVERIFY(s.chips().isEmpty());
     s.clickDay(7);
     QCOMPARE(s.picker->mode(), DatePickerState::Mode::Time);
+}
+
+void TestDatePickerWidget::callerClosesItsSheetFromTheKeys()
+{
+    QWidget window;
+    window.resize(420, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QList<QDateTime> confirmed;
+    QPointer<DatePickerWidget> picker;
+    QPointer<ModalOverlay> sheet = openSheet(&window, [&](QWidget* context) {
+        picker = new DatePickerWidget(
+            {.initDate = localDateTime(2024, 3, 5, 14, 20, 33), .withTime = true},
+            [&confirmed, context](const QDateTime& v) {
+                confirmed << v;
+                closeSheet(context);
+            },
+            [context] { closeSheet(context); });
+        return picker.data();
+    });
+    QVERIFY(sheet);
+    // The sheet takes the keys as it opens and hands them to the calendar.
+    QTRY_COMPARE(window.focusWidget(), picker->calendar()->focusProxy());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Right);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    QCOMPARE(picker->mode(), DatePickerState::Mode::Time);
+    auto* hour = picker->timePicker()->findChild<NumberWheel*>(QStringLiteral("hourWheel"));
+    QCOMPARE(window.focusWidget(), hour);
+    for (QChar digit : QStringLiteral("0930"))
+        QTest::keyClick(window.focusWidget(), digit.toLatin1());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Enter);
+    QCOMPARE(confirmed, QList<QDateTime>{localDateTime(2024, 3, 6, 9, 30)});
+    QTRY_VERIFY(sheet.isNull());
+    QVERIFY(picker.isNull());
 }
 
 ZV_TEST_MAIN(TestDatePickerWidget)

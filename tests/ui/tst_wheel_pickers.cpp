@@ -1,7 +1,7 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
-#include "support/local_date_time.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "ui/kit/picker/custom_date_picker.h"
 #include "ui/kit/picker/custom_time_picker.h"

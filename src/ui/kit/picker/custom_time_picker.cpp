@@ -58,9 +58,10 @@ void CustomTimePicker::showEvent(QShowEvent* event)
         return;
     m_focusAsked = true;
     // Both wheels ask; the hour wheel asks first and wins, unless a control
-    // around the picker already holds the focus.
+    // around the picker already holds the focus. A sheet or window that
+    // holds it itself is no such control.
     const QWidget* holder = window()->focusWidget();
-    if (!holder || holder == window() || !holder->isVisible())
+    if (!holder || !holder->isVisible() || holder->isAncestorOf(this))
         m_hour->setFocus(Qt::OtherFocusReason);
 }
 

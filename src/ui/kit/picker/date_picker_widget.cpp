@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -116,7 +117,7 @@ QWidget* DatePickerWidget::buildQuickRow()
 {
     auto* quick = new QWidget(this);
     auto* row = new QHBoxLayout(quick);
-    row->setContentsMargins(8, 8, 8, kQuickRowBottom);
+    row->setContentsMargins(4, 8, 4, kQuickRowBottom);
     row->setSpacing(0);
     row->addStretch(1);
     auto addChip = [&](const QString& name) {
@@ -221,14 +222,24 @@ void DatePickerWidget::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_focusPlaced) {
         m_focusPlaced = true;
-        // The keys go to the calendar (arrows and Enter pick a day), not to
-        // Cancel as the first control of the sheet; from there the focus
-        // passes to the wheels when they replace the calendar.
-        const QWidget* holder = window()->focusWidget();
-        if (!holder || !isAncestorOf(holder))
-            m_pages->currentWidget()->setFocus(Qt::OtherFocusReason);
+        // The keys go to the calendar, where arrows and Enter pick a day, and
+        // pass on to the wheels when they replace it; not to Cancel, the
+        // first control of the sheet. A sheet that takes the keys itself as
+        // it opens hands them on once it has settled.
+        placeFocus();
+        QTimer::singleShot(0, this, &DatePickerWidget::placeFocus);
     }
     refresh();
+}
+
+void DatePickerWidget::placeFocus()
+{
+    // The wheels take the focus themselves when they show.
+    if (m_state.mode() != DatePickerState::Mode::Date)
+        return;
+    const QWidget* holder = window()->focusWidget();
+    if (!holder || holder->isAncestorOf(this) || !isAncestorOf(holder))
+        m_calendar->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace zv

@@ -55,6 +55,7 @@ private:
     void showMode();
     void refresh();
     bool isSmallPhone() const;
+    void placeFocus();
 
     DatePickerState m_state;
     bool m_showQuickDates = true;

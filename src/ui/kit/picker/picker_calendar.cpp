@@ -4,11 +4,12 @@
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
-#include <QAbstractItemView>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int kCircleInset = 3;
 constexpr int kChevronSize = 22;
+constexpr int kMinCellWidth = 32;
+constexpr int kMinCellHeight = 24;
+constexpr int kMinHeight = 320;
 
 } // namespace
 
@@ -32,6 +36,13 @@ PickerCalendar::PickerCalendar(QWidget* parent) : QCalendarWidget(parent)
     setGridVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    // The table's own minimum cell width would make seven columns of Chinese
+    // day names wider than a phone; the height leaves room for round days.
+    if (auto* view = qobject_cast<QTableView*>(focusProxy())) {
+        view->horizontalHeader()->setMinimumSectionSize(kMinCellWidth);
+        view->verticalHeader()->setMinimumSectionSize(kMinCellHeight);
+    }
+    setMinimumHeight(kMinHeight);
     applyTheme();
 
     connect(this, &QCalendarWidget::clicked, this, &PickerCalendar::dayChosen);
@@ -66,7 +77,7 @@ void PickerCalendar::applyTheme()
     setPalette(palette);
     // Under the application's style sheet the palette does not reach the
     // calendar's table on its own.
-    if (auto* view = qobject_cast<QAbstractItemView*>(focusProxy())) {
+    if (auto* view = qobject_cast<QTableView*>(focusProxy())) {
         view->setPalette(palette);
         view->viewport()->setPalette(palette);
     }

@@ -1,5 +1,6 @@
 #include "ui/kit/picker/quick_date_chip.h"
 
+#include "ui/theme/colors.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
@@ -11,7 +12,9 @@ namespace zv {
 
 namespace {
 
-constexpr int kPaddingH = 14;
+constexpr int kPaddingH = 12;
+/// A narrow window squeezes the chips down to this padding.
+constexpr int kMinPaddingH = 4;
 constexpr int kPaddingV = 6;
 constexpr double kSelectedTint = 0.2;
 
@@ -23,7 +26,7 @@ QuickDateChip::QuickDateChip(QWidget* parent) : QAbstractButton(parent)
     // wheels, when they show).
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void QuickDateChip::setSelected(bool selected)
@@ -44,17 +47,22 @@ QFont QuickDateChip::labelFont() const
 
 QSize QuickDateChip::sizeHint() const
 {
+    return sizeWithPadding(kPaddingH);
+}
+
+QSize QuickDateChip::minimumSizeHint() const
+{
+    return sizeWithPadding(kMinPaddingH);
+}
+
+QSize QuickDateChip::sizeWithPadding(int paddingH) const
+{
     // Room for the bold label either way, so a chip keeps its width when it
     // becomes selected.
     QFont bold = labelFont();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    return QSize(metrics.horizontalAdvance(text()) + 2 * kPaddingH, metrics.height() + 2 * kPaddingV);
-}
-
-QSize QuickDateChip::minimumSizeHint() const
-{
-    return sizeHint();
+    return QSize(metrics.horizontalAdvance(text()) + 2 * paddingH, metrics.height() + 2 * kPaddingV);
 }
 
 void QuickDateChip::paintEvent(QPaintEvent*)
@@ -62,11 +70,8 @@ void QuickDateChip::paintEvent(QPaintEvent*)
     const ThemeData& theme = ThemeHelper::currentTheme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor background = theme.canvasColor;
-    if (m_selected) {
-        background = theme.scheme.secondary;
-        background.setAlphaF(background.alphaF() * kSelectedTint);
-    }
+    const QColor background =
+        m_selected ? withOpacity(theme.scheme.secondary, kSelectedTint) : theme.canvasColor;
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);

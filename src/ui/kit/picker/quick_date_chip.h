@@ -30,6 +30,7 @@ protected:
 
 private:
     QFont labelFont() const;
+    QSize sizeWithPadding(int paddingH) const;
 
     bool m_selected = false;
 };
