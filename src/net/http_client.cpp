@@ -1,11 +1,13 @@
 #include "net/http_client.h"
 
+#include "net/low_delay_sockets.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "net/reply_finished.h"
 
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -50,6 +52,9 @@ HttpClient::~HttpClient() = default;
 
 QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& headers) const
 {
+    // Kept-alive connections to the server send this request without
+    // waiting for delayed acknowledgements (see LowDelaySockets).
+    LowDelaySockets::apply(QUrl(m_baseUrl), m_nam->proxy());
     QNetworkRequest request(QUrl(m_baseUrl + path));
     // A redirect is a failure for the server API, never a second request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
