@@ -14,6 +14,7 @@
 #include "net/catcher/error_catcher.h"
 #include "net/net_hooks.h"
 #include "net/sync_hooks.h"
+#include "support/file_bytes.h"
 #include "support/test_main.h"
 #include "ui/home/home_page.h"
 #include "ui/root/main_app.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -38,23 +38,6 @@ using namespace zv::test;
 namespace {
 
 const QString kUid = QStringLiteral("u1");
-
-constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 void resetServices()
 {
@@ -197,7 +180,7 @@ private Q_SLOTS:
         });
         QByteArray damaged = fileBytes(settingsFile());
         damaged.append('x');
-        writeBytes(settingsFile(), damaged);
+        QVERIFY(writeBytes(settingsFile(), damaged));
 
         start();
         // Signed in, with the code lock still on and the theme kept.
@@ -227,11 +210,8 @@ private Q_SLOTS:
     void unreadableDatabaseIsShownAndLeftAsItIs()
     {
         signedInEarlier();
-        QByteArray junk(16384, '\0');
-        QRandomGenerator rng(99);
-        for (char& c : junk)
-            c = char(rng.bounded(256));
-        writeBytes(databaseFile(), junk);
+        const QByteArray junk = seededBytes(16384, 99);
+        QVERIFY(writeBytes(databaseFile(), junk));
 
         start();
         const QStringList told = notices();
@@ -261,14 +241,14 @@ private Q_SLOTS:
     {
         signedInEarlier();
         // Modes an older build left.
-        QVERIFY(QFile::setPermissions(m_folder, QFileInfo(m_folder).permissions() | kOthers));
-        QVERIFY(QFile::setPermissions(settingsFile(), QFileInfo(settingsFile()).permissions() | kOthers));
-        QVERIFY(QFile::setPermissions(databaseFile(), QFileInfo(databaseFile()).permissions() | kOthers));
+        QVERIFY(QFile::setPermissions(m_folder, QFileInfo(m_folder).permissions() | kNotOwnerPermissions));
+        QVERIFY(QFile::setPermissions(settingsFile(), QFileInfo(settingsFile()).permissions() | kNotOwnerPermissions));
+        QVERIFY(QFile::setPermissions(databaseFile(), QFileInfo(databaseFile()).permissions() | kNotOwnerPermissions));
 
         start();
-        QCOMPARE(QFileInfo(m_folder).permissions() & kOthers, QFileDevice::Permissions());
-        QCOMPARE(QFileInfo(settingsFile()).permissions() & kOthers, QFileDevice::Permissions());
-        QCOMPARE(QFileInfo(databaseFile()).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(m_folder).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(settingsFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(databaseFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
 
         MainWindow* window = AppStartup::window();
         window->showMinimized();
@@ -296,8 +276,8 @@ private Q_SLOTS:
         start();
         QVERIFY(!QFileInfo::exists(databaseFile())); // opened on the first query only
         QVERIFY(BookDao().findByUserAndId(1, kUid).ok());
-        QCOMPARE(QFileInfo(m_folder).permissions() & kOthers, QFileDevice::Permissions());
-        QCOMPARE(QFileInfo(databaseFile()).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(m_folder).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(databaseFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
     }
 };
 
