@@ -18,13 +18,14 @@ namespace {
 
 using Texts = QMap<QString, QString>;
 
-/// Every text file of a language folder, merged. The build already refuses a
-/// key defined twice, so a plain merge is enough here.
-Texts readFolder(const QString& language, QString* error)
+/// Every text file of a language folder (or those matching the pattern),
+/// merged. The build already refuses a key defined twice, so a plain merge
+/// is enough here.
+Texts readFolder(const QString& language, QString* error, const QString& pattern = u"*.json"_s)
 {
     Texts texts;
     const QDir dir(QStringLiteral(ZV_TEXT_SOURCE_DIR) + u'/' + language);
-    for (const QString& name : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+    for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
             *error = file.fileName() + u": "_s + file.errorString();
@@ -169,8 +170,13 @@ void TestTextFiles::shippedTablesMatchTheFiles()
 void TestTextFiles::fullCatalogueCounts()
 {
     QVERIFY(hasCatalogue());
-    QCOMPARE(m_en.size(), 1500);
-    QCOMPARE(m_zh.size(), 1497);
+    // The catalogue files alone: features add their texts in files of their own.
+    QString error;
+    const Texts en = readFolder(u"en"_s, &error, u"catalogue_*.json"_s);
+    const Texts zh = readFolder(u"zh"_s, &error, u"catalogue_*.json"_s);
+    QCOMPARE(error, QString());
+    QCOMPARE(en.size(), 1500);
+    QCOMPARE(zh.size(), 1497);
 }
 
 ZV_TEST_MAIN(TestTextFiles)
