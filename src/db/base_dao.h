@@ -143,7 +143,8 @@ protected:
     /// A row that cannot be read fails the whole listing, unless `skipped`
     /// is given: the row is then left out and listed there.
     template <typename Reader>
-    DbResult<QList<T>> readWith(RowSource& rows, const Filter& filter, QList<SkippedRow>* skipped = nullptr) const
+    DbResult<QList<T>> readWith(RowSource& rows, const Filter& filter,
+                                QList<SkippedRow>* skipped = nullptr) const
     {
         // The row count is known only at the end and records can be large:
         // growing one list row by row would move them into ever larger

@@ -69,7 +69,8 @@ private:
 
     void useFreshProvider()
     {
-        auto next = std::make_unique<DBProvider>(m_folder, TestEnvironment::newFolder(QStringLiteral("docs")));
+        auto next =
+            std::make_unique<DBProvider>(m_folder, TestEnvironment::newFolder(QStringLiteral("docs")));
         DBProvider::setInstance(next.get());
         m_db = std::move(next);
     }
@@ -102,7 +103,8 @@ private:
     static QStringList notices()
     {
         QStringList texts;
-        for (const QMessageBox* box : AppStartup::window()->findChildren<QMessageBox*>(QStringLiteral("AppNotice")))
+        for (const QMessageBox* box :
+             AppStartup::window()->findChildren<QMessageBox*>(QStringLiteral("AppNotice")))
             texts << box->text();
         return texts;
     }
@@ -151,8 +153,8 @@ private Q_SLOTS:
             KV::saveSysString(user + "key_current_bookid", QStringLiteral("abc"));
             if (which != "all")
                 return;
-            for (const char* key : {"window_last_w", "window_last_h", "enable_fps", "api_host",
-                                    "client_location_mark"})
+            for (const char* key :
+                 {"window_last_w", "window_last_h", "enable_fps", "api_host", "client_location_mark"})
                 KV::saveSysString(QString::fromLatin1(key), QStringLiteral("abc"));
             KV::saveSysInt(QStringLiteral("theme_id"), 3);
             KV::saveSysInt(QStringLiteral("app_language"), 3);
@@ -175,7 +177,8 @@ private Q_SLOTS:
     void damagedSettingsComeBackFromTheLastGoodCopy()
     {
         signedInEarlier([] {
-            QVERIFY(LocalAuthKit::saveSecurityType(LocalAuthKit::Security_Protect_CODE, QStringLiteral("1234")));
+            QVERIFY(
+                LocalAuthKit::saveSecurityType(LocalAuthKit::Security_Protect_CODE, QStringLiteral("1234")));
             KV::saveSysString(QStringLiteral("theme_id"), QStringLiteral("dblack"));
         });
         QByteArray damaged = fileBytes(settingsFile());
@@ -242,8 +245,10 @@ private Q_SLOTS:
         signedInEarlier();
         // Modes an older build left.
         QVERIFY(QFile::setPermissions(m_folder, QFileInfo(m_folder).permissions() | kNotOwnerPermissions));
-        QVERIFY(QFile::setPermissions(settingsFile(), QFileInfo(settingsFile()).permissions() | kNotOwnerPermissions));
-        QVERIFY(QFile::setPermissions(databaseFile(), QFileInfo(databaseFile()).permissions() | kNotOwnerPermissions));
+        QVERIFY(QFile::setPermissions(settingsFile(),
+                                      QFileInfo(settingsFile()).permissions() | kNotOwnerPermissions));
+        QVERIFY(QFile::setPermissions(databaseFile(),
+                                      QFileInfo(databaseFile()).permissions() | kNotOwnerPermissions));
 
         start();
         QCOMPARE(QFileInfo(m_folder).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());

@@ -15,7 +15,6 @@ using namespace zv;
 using zv::test::fileBytes;
 using zv::test::writeBytes;
 
-
 Q_DECLARE_METATYPE(zv::KV::Recovery)
 
 class TestKV : public QObject
@@ -135,7 +134,8 @@ private Q_SLOTS:
         KV::saveSysInt("n", 2);
         QVERIFY(KV::flush());
         QCOMPARE(fileBytes(KV::backupPath()), fileBytes(KV::filePath()));
-        QCOMPARE(QFileInfo(KV::backupPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        QCOMPARE(QFileInfo(KV::backupPath()).permissions() &
+                     (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
         QCOMPARE(KV::recovery(), KV::Recovery::None);
     }

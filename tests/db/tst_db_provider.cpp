@@ -309,7 +309,8 @@ void TestDbProvider::emptyFileIsANewDatabase()
 void TestDbProvider::filesAreOwnerOnly()
 {
     TempDatabase tmp;
-    QVERIFY(QFile::setPermissions(tmp.dataFolder(), QFileInfo(tmp.dataFolder()).permissions() | kNotOwnerPermissions));
+    QVERIFY(QFile::setPermissions(tmp.dataFolder(),
+                                  QFileInfo(tmp.dataFolder()).permissions() | kNotOwnerPermissions));
     QVERIFY(tmp.db().isOpen());
     QCOMPARE(QFileInfo(tmp.dataFolder()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
     QCOMPARE(QFileInfo(tmp.dataFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
@@ -318,7 +319,8 @@ void TestDbProvider::filesAreOwnerOnly()
     // Files of older builds are put right when they are opened.
     TempDatabase older;
     writeDatabaseWithBill(older.dataFile(), QStringLiteral("old"));
-    QVERIFY(QFile::setPermissions(older.dataFile(), QFileInfo(older.dataFile()).permissions() | kNotOwnerPermissions));
+    QVERIFY(QFile::setPermissions(older.dataFile(),
+                                  QFileInfo(older.dataFile()).permissions() | kNotOwnerPermissions));
     QVERIFY(older.db().isOpen());
     QCOMPARE(QFileInfo(older.dataFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
     QCOMPARE(billRemark(older.dataFile()), QStringLiteral("old"));
