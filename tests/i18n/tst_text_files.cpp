@@ -18,14 +18,13 @@ namespace {
 
 using Texts = QMap<QString, QString>;
 
-/// Every text file of a language folder (or those matching the pattern),
-/// merged. The build already refuses a key defined twice, so a plain merge
-/// is enough here.
-Texts readFolder(const QString& language, QString* error, const QString& pattern = u"*.json"_s)
+/// Every text file of a language folder, merged. The build already refuses a
+/// key defined twice, so a plain merge is enough here.
+Texts readFolder(const QString& language, QString* error)
 {
     Texts texts;
     const QDir dir(QStringLiteral(ZV_TEXT_SOURCE_DIR) + u'/' + language);
-    for (const QString& name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
+    for (const QString& name : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
             *error = file.fileName() + u": "_s + file.errorString();
@@ -36,6 +35,21 @@ Texts readFolder(const QString& language, QString* error, const QString& pattern
             texts.insert(it.key(), it.value().toString());
     }
     return texts;
+}
+
+/// The keys of the two catalogue files of a language.
+QSet<QString> catalogueKeys(const QString& language)
+{
+    QSet<QString> keys;
+    for (const QString& name : {u"catalogue_a.json"_s, u"catalogue_b.json"_s}) {
+        QFile file(QStringLiteral(ZV_TEXT_SOURCE_DIR) + u'/' + language + u'/' + name);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+                keys.insert(it.key());
+        }
+    }
+    return keys;
 }
 
 bool hasCatalogue()
@@ -170,13 +184,9 @@ void TestTextFiles::shippedTablesMatchTheFiles()
 void TestTextFiles::fullCatalogueCounts()
 {
     QVERIFY(hasCatalogue());
-    // The catalogue files alone: features add their texts in files of their own.
-    QString error;
-    const Texts en = readFolder(u"en"_s, &error, u"catalogue_*.json"_s);
-    const Texts zh = readFolder(u"zh"_s, &error, u"catalogue_*.json"_s);
-    QCOMPARE(error, QString());
-    QCOMPARE(en.size(), 1500);
-    QCOMPARE(zh.size(), 1497);
+    // The catalogue files alone: the files of later features add keys of their own.
+    QCOMPARE(catalogueKeys(u"en"_s).size(), 1500);
+    QCOMPARE(catalogueKeys(u"zh"_s).size(), 1497);
 }
 
 ZV_TEST_MAIN(TestTextFiles)
