@@ -67,7 +67,8 @@ void tellSettingsRecovery()
         break;
     }
     if (!KV::setAsidePath().isEmpty())
-        text += QStringLiteral("\n\n") + S::startup_settings_kept_as() + QLatin1Char('\n') + KV::setAsidePath();
+        text +=
+            QStringLiteral("\n\n") + S::startup_settings_kept_as() + QLatin1Char('\n') + KV::setAsidePath();
     AppNotices::post(text);
 }
 

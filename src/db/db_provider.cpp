@@ -54,7 +54,8 @@ QString inspectFile(const QString& path)
         return QStringLiteral("damaged header (page size %1)").arg(pageSize);
     // With a journal or write-ahead log beside it, SQLite puts the file right
     // when it opens; its size says nothing until then.
-    if (QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal")))
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) ||
+        QFileInfo::exists(path + QStringLiteral("-wal")))
         return QString();
     // The page count in the header holds only while it was written together
     // with the change counter.

@@ -99,14 +99,22 @@ QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
     QTimer timer;
     timer.setSingleShot(true);
     timer.setInterval(m_timeoutSec * g_msPerSecond);
-    QObject::connect(&timer, &QTimer::timeout, r, [&timedOut, &requestSent, r] {
-        if (r->isFinished())
+    auto expire = [&timedOut, &requestSent, &timer, r] {
+        // Progress that came in before the time-out (restarting the timer) or the end.
+        if (r->isFinished() || timer.isActive())
             return;
         // Taken now: the abort reports progress once more as it ends the reply.
         timedOut = requestSent ? HttpFailure::Kind::ReceiveTimeout : HttpFailure::Kind::ConnectTimeout;
         // Emits `finished` at once; the coroutine goes on only after this
-        // slot has returned (ReplyFinished), so the timer is still alive here.
+        // call has returned (ReplyFinished), so the timer is still alive here.
         r->abort();
+    };
+    QObject::connect(&timer, &QTimer::timeout, r, [r, expire] {
+        // Progress the network thread reported before the time-out may still
+        // wait in the event queue of a busy UI thread: decide after it. The
+        // frame outlives the posted call, which runs before any resumption
+        // of this coroutine (both are posted, in order).
+        QMetaObject::invokeMethod(r, expire, Qt::QueuedConnection);
     });
     QObject::connect(r, &QNetworkReply::finished, &timer, &QTimer::stop);
     auto restart = [&timer] { timer.start(); };

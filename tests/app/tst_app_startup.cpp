@@ -14,6 +14,7 @@
 #include "net/catcher/error_catcher.h"
 #include "net/net_hooks.h"
 #include "net/sync_hooks.h"
+#include "support/file_bytes.h"
 #include "support/test_main.h"
 #include "ui/home/home_page.h"
 #include "ui/root/main_app.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -38,23 +38,6 @@ using namespace zv::test;
 namespace {
 
 const QString kUid = QStringLiteral("u1");
-
-constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 void resetServices()
 {
@@ -86,7 +69,8 @@ private:
 
     void useFreshProvider()
     {
-        auto next = std::make_unique<DBProvider>(m_folder, TestEnvironment::newFolder(QStringLiteral("docs")));
+        auto next =
+            std::make_unique<DBProvider>(m_folder, TestEnvironment::newFolder(QStringLiteral("docs")));
         DBProvider::setInstance(next.get());
         m_db = std::move(next);
     }
@@ -119,7 +103,8 @@ private:
     static QStringList notices()
     {
         QStringList texts;
-        for (const QMessageBox* box : AppStartup::window()->findChildren<QMessageBox*>(QStringLiteral("AppNotice")))
+        for (const QMessageBox* box :
+             AppStartup::window()->findChildren<QMessageBox*>(QStringLiteral("AppNotice")))
             texts << box->text();
         return texts;
     }
@@ -168,8 +153,8 @@ private Q_SLOTS:
             KV::saveSysString(user + "key_current_bookid", QStringLiteral("abc"));
             if (which != "all")
                 return;
-            for (const char* key : {"window_last_w", "window_last_h", "enable_fps", "api_host",
-                                    "client_location_mark"})
+            for (const char* key :
+                 {"window_last_w", "window_last_h", "enable_fps", "api_host", "client_location_mark"})
                 KV::saveSysString(QString::fromLatin1(key), QStringLiteral("abc"));
             KV::saveSysInt(QStringLiteral("theme_id"), 3);
             KV::saveSysInt(QStringLiteral("app_language"), 3);
@@ -192,12 +177,13 @@ private Q_SLOTS:
     void damagedSettingsComeBackFromTheLastGoodCopy()
     {
         signedInEarlier([] {
-            QVERIFY(LocalAuthKit::saveSecurityType(LocalAuthKit::Security_Protect_CODE, QStringLiteral("1234")));
+            QVERIFY(
+                LocalAuthKit::saveSecurityType(LocalAuthKit::Security_Protect_CODE, QStringLiteral("1234")));
             KV::saveSysString(QStringLiteral("theme_id"), QStringLiteral("dblack"));
         });
         QByteArray damaged = fileBytes(settingsFile());
         damaged.append('x');
-        writeBytes(settingsFile(), damaged);
+        QVERIFY(writeBytes(settingsFile(), damaged));
 
         start();
         // Signed in, with the code lock still on and the theme kept.
@@ -227,11 +213,8 @@ private Q_SLOTS:
     void unreadableDatabaseIsShownAndLeftAsItIs()
     {
         signedInEarlier();
-        QByteArray junk(16384, '\0');
-        QRandomGenerator rng(99);
-        for (char& c : junk)
-            c = char(rng.bounded(256));
-        writeBytes(databaseFile(), junk);
+        const QByteArray junk = seededBytes(16384, 99);
+        QVERIFY(writeBytes(databaseFile(), junk));
 
         start();
         const QStringList told = notices();
@@ -261,14 +244,16 @@ private Q_SLOTS:
     {
         signedInEarlier();
         // Modes an older build left.
-        QVERIFY(QFile::setPermissions(m_folder, QFileInfo(m_folder).permissions() | kOthers));
-        QVERIFY(QFile::setPermissions(settingsFile(), QFileInfo(settingsFile()).permissions() | kOthers));
-        QVERIFY(QFile::setPermissions(databaseFile(), QFileInfo(databaseFile()).permissions() | kOthers));
+        QVERIFY(QFile::setPermissions(m_folder, QFileInfo(m_folder).permissions() | kNotOwnerPermissions));
+        QVERIFY(QFile::setPermissions(settingsFile(),
+                                      QFileInfo(settingsFile()).permissions() | kNotOwnerPermissions));
+        QVERIFY(QFile::setPermissions(databaseFile(),
+                                      QFileInfo(databaseFile()).permissions() | kNotOwnerPermissions));
 
         start();
-        QCOMPARE(QFileInfo(m_folder).permissions() & kOthers, QFileDevice::Permissions());
-        QCOMPARE(QFileInfo(settingsFile()).permissions() & kOthers, QFileDevice::Permissions());
-        QCOMPARE(QFileInfo(databaseFile()).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(m_folder).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(settingsFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(databaseFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
 
         MainWindow* window = AppStartup::window();
         window->showMinimized();
@@ -296,8 +281,8 @@ private Q_SLOTS:
         start();
         QVERIFY(!QFileInfo::exists(databaseFile())); // opened on the first query only
         QVERIFY(BookDao().findByUserAndId(1, kUid).ok());
-        QCOMPARE(QFileInfo(m_folder).permissions() & kOthers, QFileDevice::Permissions());
-        QCOMPARE(QFileInfo(databaseFile()).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(m_folder).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(databaseFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/kv_keys.h"
 #include "core/kv_type_error.h"
 #include "support/fake_clock.h"
+#include "support/file_bytes.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -11,23 +12,8 @@
 #include <QFileInfo>
 
 using namespace zv;
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-} // namespace
+using zv::test::fileBytes;
+using zv::test::writeBytes;
 
 Q_DECLARE_METATYPE(zv::KV::Recovery)
 
@@ -144,11 +130,12 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(KV::backupPath()));
         KV::saveSysString("theme_id", QStringLiteral("dblack"));
         QVERIFY(KV::flush());
-        QCOMPARE(readAll(KV::backupPath()), readAll(KV::filePath()));
+        QCOMPARE(fileBytes(KV::backupPath()), fileBytes(KV::filePath()));
         KV::saveSysInt("n", 2);
         QVERIFY(KV::flush());
-        QCOMPARE(readAll(KV::backupPath()), readAll(KV::filePath()));
-        QCOMPARE(QFileInfo(KV::backupPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        QCOMPARE(fileBytes(KV::backupPath()), fileBytes(KV::filePath()));
+        QCOMPARE(QFileInfo(KV::backupPath()).permissions() &
+                     (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
         QCOMPARE(KV::recovery(), KV::Recovery::None);
     }
@@ -178,7 +165,7 @@ private Q_SLOTS:
         KV::close();
 
         const QString path = QDir(folder).filePath("settings.json");
-        const QByteArray good = readAll(path);
+        const QByteArray good = fileBytes(path);
         QByteArray spoilt = good;
         if (damage == "append")
             spoilt.append('x');
@@ -188,30 +175,30 @@ private Q_SLOTS:
             spoilt.clear();
         else
             spoilt = "[1,2]";
-        writeAll(path, spoilt);
+        QVERIFY(writeBytes(path, spoilt));
         if (copy == "none")
             QVERIFY(QFile::remove(path + ".bak"));
         else if (copy == "spoilt")
-            writeAll(path + ".bak", good.left(10));
+            QVERIFY(writeBytes(path + ".bak", good.left(10)));
 
         KV::initAt(folder);
         QCOMPARE(KV::recovery(), recovery);
         // The unreadable file is kept aside byte for byte and never written over.
         const QString aside = path + ".unreadable-20260304-050607";
         QCOMPARE(KV::setAsidePath(), aside);
-        QCOMPARE(readAll(aside), spoilt);
+        QCOMPARE(fileBytes(aside), spoilt);
         if (recovery == KV::Recovery::Restored) {
             QCOMPARE(KV::getSysString("login_account"), QStringLiteral("me@example.com"));
             QCOMPARE(KV::getSysInt("u1_securityProtect"), 2);
             // Written back at once: the next start reads the settings file again.
-            QCOMPARE(readAll(path), good);
+            QCOMPARE(fileBytes(path), good);
         } else {
             QVERIFY(!KV::containsKey("login_account"));
             QVERIFY(!QFile::exists(path));
         }
         KV::saveSysDouble("window_last_w", 900);
         QVERIFY(KV::flush());
-        QCOMPARE(readAll(aside), spoilt);
+        QCOMPARE(fileBytes(aside), spoilt);
 
         // Told once: the next opening finds a readable file.
         KV::close();
@@ -229,14 +216,14 @@ private Q_SLOTS:
         KV::saveSysInt("n", 1);
         KV::close();
         const QString path = QDir(folder).filePath("settings.json");
-        writeAll(path, "first");
+        QVERIFY(writeBytes(path, "first"));
         KV::initAt(folder);
         KV::close();
-        writeAll(path, "second");
+        QVERIFY(writeBytes(path, "second"));
         KV::initAt(folder);
         QCOMPARE(KV::recovery(), KV::Recovery::Restored);
-        QCOMPARE(readAll(path + ".unreadable-20260304-050607"), QByteArray("first"));
-        QCOMPARE(readAll(path + ".unreadable-20260304-050607-2"), QByteArray("second"));
+        QCOMPARE(fileBytes(path + ".unreadable-20260304-050607"), QByteArray("first"));
+        QCOMPARE(fileBytes(path + ".unreadable-20260304-050607-2"), QByteArray("second"));
         QCOMPARE(KV::getSysInt("n"), 1);
     }
 

@@ -1,20 +1,24 @@
 #include "db/db_provider.h"
 #include "db/db_schema.h"
 #include "schema_expectation.h"
+#include "support/file_bytes.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 
 using namespace zv;
+using zv::test::fileBytes;
+using zv::test::kNotOwnerPermissions;
+using zv::test::seededBytes;
 using zv::test::SqlFile;
 using zv::test::TempDatabase;
+using zv::test::writeBytes;
 
 namespace {
 
@@ -36,32 +40,6 @@ QString billRemark(const QString& path)
     SqlFile f(path);
     return f.scalar(QStringLiteral("SELECT remark FROM user_bill WHERE id = 1702000000000123456")).toString();
 }
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray randomBytes(qsizetype size)
-{
-    QByteArray out(size, '\0');
-    QRandomGenerator rng(4242);
-    for (char& c : out)
-        c = char(rng.bounded(256));
-    return out;
-}
-
-constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 } // namespace
 
@@ -286,7 +264,7 @@ void TestDbProvider::unreadableFileIsLeftUntouched()
     QByteArray bytes = fileBytes(tmp.dataFile());
     QVERIFY(bytes.size() > 4096);
     if (damage == "random")
-        bytes = randomBytes(bytes.size());
+        bytes = seededBytes(bytes.size(), 4242);
     else if (damage == "text")
         bytes = "just some notes\n";
     else if (damage == "half")
@@ -294,8 +272,8 @@ void TestDbProvider::unreadableFileIsLeftUntouched()
     else if (damage == "header")
         bytes[16] = 3; // a page size that is no power of two
     else
-        bytes.replace(100, 400, randomBytes(400));
-    writeBytes(tmp.dataFile(), bytes);
+        bytes.replace(100, 400, seededBytes(400, 4242));
+    QVERIFY(writeBytes(tmp.dataFile(), bytes));
 
     QStringList heard;
     DBProvider::setUnreadableHandler(
@@ -322,7 +300,7 @@ void TestDbProvider::emptyFileIsANewDatabase()
     // SQLite's own reading: an empty file (say, left by a start that ended
     // before its first write) is a new database.
     TempDatabase tmp;
-    writeBytes(tmp.dataFile(), QByteArray());
+    QVERIFY(writeBytes(tmp.dataFile(), QByteArray()));
     QVERIFY(tmp.provider().checkFile());
     QVERIFY(tmp.db().isOpen());
     QCOMPARE(SqlFile(tmp.dataFile()).userVersion(), 913);
@@ -331,18 +309,20 @@ void TestDbProvider::emptyFileIsANewDatabase()
 void TestDbProvider::filesAreOwnerOnly()
 {
     TempDatabase tmp;
-    QVERIFY(QFile::setPermissions(tmp.dataFolder(), QFileInfo(tmp.dataFolder()).permissions() | kOthers));
+    QVERIFY(QFile::setPermissions(tmp.dataFolder(),
+                                  QFileInfo(tmp.dataFolder()).permissions() | kNotOwnerPermissions));
     QVERIFY(tmp.db().isOpen());
-    QCOMPARE(QFileInfo(tmp.dataFolder()).permissions() & kOthers, QFileDevice::Permissions());
-    QCOMPARE(QFileInfo(tmp.dataFile()).permissions() & kOthers, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(tmp.dataFolder()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(tmp.dataFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
     QVERIFY(QFileInfo(tmp.dataFile()).permissions() & QFileDevice::WriteOwner);
 
     // Files of older builds are put right when they are opened.
     TempDatabase older;
     writeDatabaseWithBill(older.dataFile(), QStringLiteral("old"));
-    QVERIFY(QFile::setPermissions(older.dataFile(), QFileInfo(older.dataFile()).permissions() | kOthers));
+    QVERIFY(QFile::setPermissions(older.dataFile(),
+                                  QFileInfo(older.dataFile()).permissions() | kNotOwnerPermissions));
     QVERIFY(older.db().isOpen());
-    QCOMPARE(QFileInfo(older.dataFile()).permissions() & kOthers, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(older.dataFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
     QCOMPARE(billRemark(older.dataFile()), QStringLiteral("old"));
 }
 

@@ -28,7 +28,7 @@ enum class Stall
 };
 
 // One time-out second of the table's calls, in milliseconds.
-constexpr int kTestSecondMs = 100;
+constexpr int kTestSecondMs = 500;
 
 } // namespace
 
@@ -53,7 +53,11 @@ private Q_SLOTS:
         QVERIFY(f->started);
         f->server.setReply("asset", "delete", ServerReply::ok());
     }
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f.reset();
+        HttpClient::setMsPerSecondForTests(1000);
+    }
 
     void sharedClientIsReused()
     {
@@ -254,7 +258,6 @@ private Q_SLOTS:
             f->server.setReply("slow", "call", reply);
         }
 
-        QString failureKind;
         if (post) {
             const APIResult r = ApiTestFixture::run(CommonRequest().path("slow", "call").value(1), 1);
             QCOMPARE(r.ec, -1);
@@ -268,8 +271,7 @@ private Q_SLOTS:
             QVERIFY(out.body.isEmpty());
         }
         // Whatever the client still had queued runs now, after the call ended.
-        QTest::qWait(2 * kTestSecondMs);
-        HttpClient::setMsPerSecondForTests(1000);
+        QTest::qWait(200);
         resetNetworkPeakPeriod();
         QCOMPARE(f->server.requestCount(), stall == Stall::Connect ? 0 : 1);
         QCOMPARE(f->server.lastRequest().rejection, QString());

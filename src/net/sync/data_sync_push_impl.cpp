@@ -30,9 +30,10 @@ DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
                 continue;
             m_unreadable.insert(key);
             found = true;
-            qWarning().noquote() << "push: bill row" << row.key << "cannot be read and stays waiting:" << row.error;
-            SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:bill ") + row.key + QStringLiteral(": ") +
-                                         row.error);
+            qWarning().noquote() << "push: bill row" << row.key
+                                 << "cannot be read and stays waiting:" << row.error;
+            SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:bill ") + row.key +
+                                         QStringLiteral(": ") + row.error);
         }
         if (!found || bills.value().size() + skipped.size() < limit)
             break;
