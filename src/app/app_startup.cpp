@@ -1,5 +1,6 @@
 #include "app/app_startup.h"
 
+#include "app/app_notices.h"
 #include "app/init_catcher.h"
 #include "app/main_window.h"
 #include "app/window_setup.h"
@@ -8,7 +9,9 @@
 #include "core/kv.h"
 #include "core/kv_type_error.h"
 #include "core/zv_money_formatter.h"
+#include "db/db_provider.h"
 #include "db/user_log_dao.h"
+#include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
@@ -28,6 +31,30 @@ namespace zv {
 namespace {
 
 std::unique_ptr<MainWindow> g_window;
+void tellSettingsRecovery()
+{
+    QString text;
+    switch (KV::recovery()) {
+    case KV::Recovery::None:
+        return;
+    case KV::Recovery::Restored:
+        text = S::startup_settings_restored();
+        break;
+    case KV::Recovery::Reset:
+        text = S::startup_settings_reset();
+        break;
+    }
+    if (!KV::setAsidePath().isEmpty())
+        text += QStringLiteral("\n\n") + S::startup_settings_kept_as() + QLatin1Char('\n') + KV::setAsidePath();
+    AppNotices::post(text);
+}
+
+void tellDatabaseUnreadable(const QString& path, const QString& reason)
+{
+    qWarning().noquote() << "Startup: the database cannot be read:" << path << reason;
+    AppNotices::post(S::startup_database_unreadable() + QLatin1Char('\n') + path + QStringLiteral("\n\n") +
+                     S::startup_database_untouched());
+}
 
 QString savedLanguage()
 {
@@ -44,6 +71,10 @@ QString savedLanguage()
 QCoro::Task<void> AppStartup::main()
 {
     KV::init();
+    tellSettingsRecovery();
+    DBProvider::setUnreadableHandler(tellDatabaseUnreadable);
+    // Only a look at the file: the database opens on its first query.
+    DBProvider::db().checkFile();
     AccountManager::installHooks();
     DataSyncerV2::installHooks();
     SyncHooks::reportPushFailure = [](const QString& text) { startTask(AppCenterErrorUploader::onReport(text)); };
@@ -57,6 +88,7 @@ QCoro::Task<void> AppStartup::main()
     initCatcher();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
+    AppNotices::setWindow(g_window.get());
     co_return;
 }
 
@@ -79,7 +111,9 @@ MainWindow* AppStartup::window()
 
 void AppStartup::shutdown()
 {
+    AppNotices::setWindow(nullptr);
     g_window.reset();
+    DBProvider::setUnreadableHandler({});
 }
 
 } // namespace zv

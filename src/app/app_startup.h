@@ -17,6 +17,9 @@ public:
     /// the signed-in account, the initialisation steps, the current book,
     /// the root inside the error catcher, and the window. An error ends
     /// start-up with that error; the steps after it do not run.
+    ///
+    /// Settings that had to be restored or reset, and a database file that
+    /// cannot be read, are told to the user once the window shows.
     static QCoro::Task<void> main();
     /// Launch time, money input symbols, the large-device flag, the SQLite
     /// driver and the process-wide HTTP override.

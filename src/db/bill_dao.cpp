@@ -38,12 +38,13 @@ DbResult<QList<Bill>> BillDao::_listFromDB(const QList<QVariantMap>& rows, bool 
 }
 
 DbResult<QList<Bill>> BillDao::readList(const QStringList& wheres, const QVariantList& args,
-                                        const ListOptions& options, BillListAssembler::Options assembly) const
+                                        const ListOptions& options, BillListAssembler::Options assembly,
+                                        QList<SkippedRow>* skipped) const
 {
     DbResult<StatementCache::Lease> query = select(wheres, args, options);
     if (!query)
         return DbError{query.error()};
-    DbResult<QList<Bill>> bills = readRecords(query.value().rows());
+    DbResult<QList<Bill>> bills = readWith<BillRowReader>(query.value().rows(), {}, skipped);
     if (!bills)
         return bills;
     return BillListAssembler(std::move(assembly)).assemble(std::move(bills).value());
@@ -65,7 +66,8 @@ DbResult<std::optional<Bill>> BillDao::findById(qint64 id, bool withCategory) co
     return found;
 }
 
-DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit) const
+DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit,
+                                          QList<SkippedRow>* unreadable) const
 {
     ListOptions options;
     options.whereEquals = false;
@@ -74,7 +76,7 @@ DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit) cons
     return readList({QStringLiteral("(userid=? or userid='' )"), QStringLiteral("(status=? OR status=?)"),
                      QStringLiteral("type!=?")},
                     {userArg(userId), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack}, options,
-                    {false, {}, false, true});
+                    {false, {}, false, true}, unreadable);
 }
 
 DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const

@@ -93,8 +93,12 @@ public:
     /// The bill, with its category when asked and it names one.
     DbResult<std::optional<Bill>> findById(qint64 id, bool withCategory = false) const;
     /// At most limit bills waiting for the push, newest first, with their
-    /// sub-bills but without categories.
-    DbResult<QList<Bill>> listUnSync(const QString& userId, int limit) const;
+    /// sub-bills but without categories. With `unreadable`, a row that cannot
+    /// be read as a bill is left out (and left as it is in the table) and
+    /// listed there, instead of failing the whole reading; it still counts
+    /// toward the limit.
+    DbResult<QList<Bill>> listUnSync(const QString& userId, int limit,
+                                     QList<SkippedRow>* unreadable = nullptr) const;
 
     /// Writes the bills and the categories they carry (the first object met
     /// for each category id), in one transaction.
@@ -186,9 +190,11 @@ private:
     DbResult<QList<Bill>> queryBills(const Conditions& where, const QList<OrderByCol>& order,
                                      bool withCategory, const Filter& filter = {},
                                      bool loadParentCategory = false, bool loadSubBaoxiaoBills = true) const;
-    /// The listing's bills, completed by a BillListAssembler with those options.
+    /// The listing's bills, completed by a BillListAssembler with those
+    /// options. With `skipped`, unreadable rows are left out and listed there.
     DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,
-                                   const ListOptions& options, BillListAssembler::Options assembly) const;
+                                   const ListOptions& options, BillListAssembler::Options assembly,
+                                   QList<SkippedRow>* skipped = nullptr) const;
     DbResult<QList<Bill>> _searchInner(const QString& userId, qint64 bookId, const QString& keyword,
                                        const DateFilter& date, const MoneyFilter* money,
                                        const TypesFilter& types, const SourceFilter* source,

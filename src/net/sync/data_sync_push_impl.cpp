@@ -11,11 +11,32 @@ namespace zv {
 
 DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
 {
-    const DbResult<QList<Bill>> bills = BillDao().listUnSync(userId, kBatchSize);
-    if (!bills)
-        return DbError{bills.error()};
+    // Rows known to be unreadable still wait in the queue and take places
+    // of the reading: ask for that many more, and read again while a full
+    // reading turns up new ones, so they never starve the rest.
+    DbResult<QList<Bill>> bills = QList<Bill>();
+    for (;;) {
+        const int limit = kBatchSize + int(m_unreadable.size());
+        QList<SkippedRow> skipped;
+        bills = BillDao().listUnSync(userId, limit, &skipped);
+        if (!bills)
+            return DbError{bills.error()};
+        bool found = false;
+        for (const SkippedRow& row : skipped) {
+            const QString key = row.key.isEmpty() ? row.error : row.key;
+            if (m_unreadable.contains(key))
+                continue;
+            m_unreadable.insert(key);
+            found = true;
+            qWarning().noquote() << "push: bill row" << row.key << "cannot be read and stays waiting:" << row.error;
+            SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:bill ") + row.key + QStringLiteral(": ") +
+                                         row.error);
+        }
+        if (!found || bills.value().size() + skipped.size() < limit)
+            break;
+    }
     SyncSet<Bill> set;
-    for (const Bill& b : bills.value()) {
+    for (const Bill& b : bills.value().mid(0, kBatchSize)) {
         if (b.status == Bill::kStatusChanged)
             set.changed << b;
         else if (b.status == Bill::kStatusDeleted)

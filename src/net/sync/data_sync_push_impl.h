@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace zv {
@@ -33,7 +34,10 @@ public:
 /// sent), conflicting bills move to a fresh id and go out again, confirmed
 /// deletions leave the table. Stops after an empty read, a failed batch or
 /// an answer with "has_failed". A failure to read the waiting bills goes to
-/// `SyncHooks::reportPushFailure` as "PushUnSyncBill:" and the error.
+/// `SyncHooks::reportPushFailure` as "PushUnSyncBill:" and the error. A
+/// single bill row that cannot be read does not stop the push: it is left
+/// in the table untouched, reported the same way once per process, and the
+/// other bills go out.
 class DataSyncPushImpl final : public IPush
 {
 public:
@@ -56,6 +60,8 @@ private:
 
     bool m_running = false;
     quint64 m_run = 0;
+    /// Keys of the unreadable rows already reported.
+    QSet<QString> m_unreadable;
 };
 
 } // namespace zv
