@@ -6,8 +6,12 @@ option(ZV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 option(ZV_PCH "Precompile the Qt headers that each layer uses" ON)
 option(ZV_CCACHE "Compile through ccache when it is installed" ON)
 
+# The sanitizers' own advice is -O1; line tables are all their reports need.
+# Both come after the build type's flags and win over them: at -O2 with full
+# debug information the undefined-behaviour checks make a compile take about
+# two and a half times as long.
 if(ZV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
