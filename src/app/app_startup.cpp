@@ -3,11 +3,13 @@
 #include "app/app_notices.h"
 #include "app/init_catcher.h"
 #include "app/main_window.h"
+#include "app/single_instance.h"
 #include "app/window_setup.h"
 #include "core/app_state.h"
 #include "core/configs.h"
 #include "core/kv.h"
 #include "core/kv_type_error.h"
+#include "core/private_files.h"
 #include "core/zv_money_formatter.h"
 #include "db/db_provider.h"
 #include "db/user_log_dao.h"
@@ -22,8 +24,11 @@
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 #include <stdexcept>
 
 namespace zv {
@@ -31,6 +36,23 @@ namespace zv {
 namespace {
 
 std::unique_ptr<MainWindow> g_window;
+std::unique_ptr<SingleInstance> g_instance;
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The folder and every file in it are for the user alone; older builds
+// left them readable by everyone.
+void restrictDataFolder(const QString& folder)
+{
+    PrivateFiles::makeFolder(folder);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : files)
+        PrivateFiles::restrictFile(QDir(folder).filePath(name));
+}
+
 void tellSettingsRecovery()
 {
     QString text;
@@ -70,6 +92,21 @@ QString savedLanguage()
 
 QCoro::Task<void> AppStartup::main()
 {
+    const QString folder = dataFolder();
+    restrictDataFolder(folder);
+    g_instance = std::make_unique<SingleInstance>(folder);
+    if (!g_instance->acquire()) {
+        qInfo() << "Zelvik already runs on" << folder << "- showing its window instead";
+        QObject::connect(g_instance.get(), &SingleInstance::askFinished, QCoreApplication::instance(),
+                         [] { QCoreApplication::exit(0); });
+        g_instance->askToRaise();
+        co_return;
+    }
+    QObject::connect(g_instance.get(), &SingleInstance::raiseRequested, g_instance.get(), [] {
+        if (g_window)
+            g_window->bringToFront();
+    });
+
     KV::init();
     tellSettingsRecovery();
     DBProvider::setUnreadableHandler(tellDatabaseUnreadable);
@@ -109,11 +146,17 @@ MainWindow* AppStartup::window()
     return g_window.get();
 }
 
+SingleInstance* AppStartup::instanceGuard()
+{
+    return g_instance.get();
+}
+
 void AppStartup::shutdown()
 {
     AppNotices::setWindow(nullptr);
     g_window.reset();
     DBProvider::setUnreadableHandler({});
+    g_instance.reset();
 }
 
 } // namespace zv

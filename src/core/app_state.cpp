@@ -1,7 +1,5 @@
 #include "core/app_state.h"
 
-#include "core/clock.h"
-
 namespace zv {
 
 AppState& AppState::instance()
@@ -11,11 +9,7 @@ AppState& AppState::instance()
     return *state;
 }
 
-AppState::AppState(QObject* parent)
-    : QObject(parent), m_selectedNavKey(QStringLiteral("bills")),
-      m_homeBudgetRefresh(Clock::instance().nowMs())
-{
-}
+AppState::AppState(QObject* parent) : QObject(parent) {}
 
 void AppState::setThemeId(const QString& id)
 {
@@ -33,44 +27,12 @@ void AppState::setLanguage(const QString& language)
     Q_EMIT languageChanged(m_language);
 }
 
-void AppState::setHomeMonth(const QDate& month)
-{
-    const QDate first = month.isValid() ? QDate(month.year(), month.month(), 1) : QDate();
-    if (m_homeMonth == first)
-        return;
-    m_homeMonth = first;
-    Q_EMIT homeMonthChanged(m_homeMonth);
-}
-
-void AppState::setSelectedNavKey(const QString& key)
-{
-    if (m_selectedNavKey == key)
-        return;
-    m_selectedNavKey = key;
-    Q_EMIT selectedNavKeyChanged(m_selectedNavKey);
-}
-
 void AppState::setSyncState(const SyncState& state)
 {
     if (m_syncState == state)
         return;
     m_syncState = state;
     Q_EMIT syncStateChanged(m_syncState);
-}
-
-void AppState::bumpHomeBudgetRefresh()
-{
-    ++m_homeBudgetRefresh;
-    Q_EMIT homeBudgetRefreshChanged(m_homeBudgetRefresh);
-}
-
-void AppState::resetHomeBudgetRefresh()
-{
-    const qint64 now = Clock::instance().nowMs();
-    if (now == m_homeBudgetRefresh)
-        return;
-    m_homeBudgetRefresh = now;
-    Q_EMIT homeBudgetRefreshChanged(m_homeBudgetRefresh);
 }
 
 void AppState::bumpStatRefresh()

@@ -13,6 +13,12 @@ public:
     {
         return QStringLiteral("refresh_cate_%1_%2").arg(bookId).arg(type);
     }
+
+    /// "show_upgrade_log_<build>": the change log of that build was shown.
+    static QString showUpgradeLog(const QString& buildNumber)
+    {
+        return QStringLiteral("show_upgrade_log_") + buildNumber;
+    }
 };
 
 } // namespace zv

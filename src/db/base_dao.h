@@ -136,14 +136,19 @@ public:
     }
 
 protected:
+    /// Called with the row of every record a reading keeps, on that row.
+    using RowSeen = std::function<void(const RowSource& rows, const T& record)>;
+
     /// readRecords through a row reader that fills records straight from
     /// the statement's columns (constructed on the first row; `read` answers
     /// false for a row it leaves to parseFromDB).
     ///
     /// A row that cannot be read fails the whole listing, unless `skipped`
-    /// is given: the row is then left out and listed there.
+    /// is given: the row is then left out and listed there. `seen` is called
+    /// on the row of every record kept.
     template <typename Reader>
-    DbResult<QList<T>> readWith(RowSource& rows, const Filter& filter, QList<SkippedRow>* skipped = nullptr) const
+    DbResult<QList<T>> readWith(RowSource& rows, const Filter& filter, QList<SkippedRow>* skipped = nullptr,
+                                const RowSeen& seen = {}) const
     {
         // The row count is known only at the end and records can be large:
         // growing one list row by row would move them into ever larger
@@ -173,6 +178,8 @@ protected:
             }
             if (filter && !filter(record))
                 read.pop_back();
+            else if (seen)
+                seen(rows, record);
         }
         if (!rows.error().isEmpty())
             return DbError{rows.error()};

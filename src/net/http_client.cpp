@@ -1,10 +1,13 @@
 #include "net/http_client.h"
 
+#include "net/low_delay_sockets.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "net/reply_finished.h"
 
 #include <QCoroNetworkReply>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -49,6 +52,9 @@ HttpClient::~HttpClient() = default;
 
 QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& headers) const
 {
+    // Kept-alive connections to the server send this request without
+    // waiting for delayed acknowledgements (see LowDelaySockets).
+    LowDelaySockets::apply(QUrl(m_baseUrl), m_nam->proxy());
     QNetworkRequest request(QUrl(m_baseUrl + path));
     // A redirect is a failure for the server API, never a second request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -133,6 +139,51 @@ QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
         out.failure = HttpFailure{HttpFailure::Kind::Connection, r->errorString()};
     } else {
         out.body = r->readAll();
+    }
+    co_return out;
+}
+
+// Uploads and capped downloads: they only add listeners to the reply and
+// leave the exchange itself to finish().
+
+QCoro::Task<HttpClient::Outcome> HttpClient::postMultipart(const QString& path, const Headers& headers,
+                                                           std::unique_ptr<QHttpMultiPart> parts,
+                                                           Progress onSent)
+{
+    QNetworkReply* reply = m_nam->post(buildRequest(path, headers), parts.get());
+    // The parts are read while the request goes out: they live as long as the reply.
+    parts.release()->setParent(reply);
+    if (onSent) {
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                         [onSent](qint64 sent, qint64 total) { onSent(sent, total > 0 ? total : -1); });
+    }
+    co_return co_await finish(reply);
+}
+
+QCoro::Task<HttpClient::Outcome> HttpClient::getLimited(const QString& path, qint64 maxBytes,
+                                                        Progress onReceived)
+{
+    QNetworkReply* reply = m_nam->get(buildRequest(path, {}));
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, maxBytes, tooLarge, onReceived](qint64 received, qint64 total) {
+                         if (*tooLarge)
+                             return;
+                         if (received > maxBytes || total > maxBytes) {
+                             *tooLarge = true;
+                             // Aborting inside the reply's own signal would finish the
+                             // exchange, and free the reply, while the signal still runs.
+                             QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+                             return;
+                         }
+                         if (onReceived)
+                             onReceived(received, total > 0 ? total : -1);
+                     });
+    Outcome out = co_await finish(reply);
+    if (*tooLarge) {
+        out.body.clear();
+        out.failure = HttpFailure{HttpFailure::Kind::BadResponse,
+                                  QStringLiteral("reply larger than %1 bytes").arg(maxBytes)};
     }
     co_return out;
 }

@@ -9,9 +9,11 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -57,6 +59,19 @@ public:
     QCoro::Task<Outcome> post(const QString& path, const Headers& headers, const QByteArray& body);
     /// GETs base address + path.
     QCoro::Task<Outcome> get(const QString& path, const Headers& headers = {});
+
+    /// Bytes done so far and the total, -1 while the total is unknown. Called
+    /// from inside the reply's signals: it must not destroy the client.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
+    /// POSTs a multipart form to base address + path (the parts bring their
+    /// own content type), reporting the bytes of the body sent.
+    QCoro::Task<Outcome> postMultipart(const QString& path, const Headers& headers,
+                                       std::unique_ptr<QHttpMultiPart> parts, Progress onSent = {});
+    /// GETs base address + path, reporting the bytes received. A reply that
+    /// announces or delivers more than maxBytes is stopped and is a
+    /// bad-response failure, so a hostile server cannot fill the memory.
+    QCoro::Task<Outcome> getLimited(const QString& path, qint64 maxBytes, Progress onReceived = {});
 
 private:
     QNetworkRequest buildRequest(const QString& path, const Headers& headers) const;

@@ -1,5 +1,6 @@
 #include "app/app_startup.h"
 #include "app/main_window.h"
+#include "app/single_instance.h"
 #include "core/app_state.h"
 #include "core/core_hooks.h"
 #include "core/event_bus.h"
@@ -24,7 +25,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <functional>
@@ -252,6 +255,49 @@ private Q_SLOTS:
         m_db.reset();
         QCOMPARE(fileBytes(databaseFile()), junk);
         QVERIFY(!QFileInfo::exists(databaseFile() + QStringLiteral("-journal")));
+    }
+
+    void secondStartRaisesTheFirstAndEnds()
+    {
+        signedInEarlier();
+        // Modes an older build left.
+        QVERIFY(QFile::setPermissions(m_folder, QFileInfo(m_folder).permissions() | kOthers));
+        QVERIFY(QFile::setPermissions(settingsFile(), QFileInfo(settingsFile()).permissions() | kOthers));
+        QVERIFY(QFile::setPermissions(databaseFile(), QFileInfo(databaseFile()).permissions() | kOthers));
+
+        start();
+        QCOMPARE(QFileInfo(m_folder).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(settingsFile()).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(databaseFile()).permissions() & kOthers, QFileDevice::Permissions());
+
+        MainWindow* window = AppStartup::window();
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        const QByteArray settings = fileBytes(settingsFile());
+        QSignalSpy raised(AppStartup::instanceGuard(), &SingleInstance::raiseRequested);
+
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(QStringLiteral(ZV_APP_BINARY));
+        QVERIFY(second.waitForStarted());
+        // The event loop runs meanwhile, so this instance hears the second one.
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(raised.count(), 1);
+        QVERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        // The second start wrote nothing.
+        QCOMPARE(fileBytes(settingsFile()), settings);
+    }
+
+    void newDatabaseIsOwnerOnly()
+    {
+        start();
+        QVERIFY(!QFileInfo::exists(databaseFile())); // opened on the first query only
+        QVERIFY(BookDao().findByUserAndId(1, kUid).ok());
+        QCOMPARE(QFileInfo(m_folder).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(databaseFile()).permissions() & kOthers, QFileDevice::Permissions());
     }
 };
 

@@ -37,6 +37,21 @@ Texts readFolder(const QString& language, QString* error)
     return texts;
 }
 
+/// The keys of the two catalogue files of a language.
+QSet<QString> catalogueKeys(const QString& language)
+{
+    QSet<QString> keys;
+    for (const QString& name : {u"catalogue_a.json"_s, u"catalogue_b.json"_s}) {
+        QFile file(QStringLiteral(ZV_TEXT_SOURCE_DIR) + u'/' + language + u'/' + name);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+                keys.insert(it.key());
+        }
+    }
+    return keys;
+}
+
 bool hasCatalogue()
 {
     for (const char* path :
@@ -169,8 +184,9 @@ void TestTextFiles::shippedTablesMatchTheFiles()
 void TestTextFiles::fullCatalogueCounts()
 {
     QVERIFY(hasCatalogue());
-    QCOMPARE(m_en.size(), 1500);
-    QCOMPARE(m_zh.size(), 1497);
+    // The catalogue files alone: the files of later features add keys of their own.
+    QCOMPARE(catalogueKeys(u"en"_s).size(), 1500);
+    QCOMPARE(catalogueKeys(u"zh"_s).size(), 1497);
 }
 
 ZV_TEST_MAIN(TestTextFiles)

@@ -3,6 +3,7 @@
 #include "core/event_bus.h"
 #include "core/kv.h"
 #include "db/bill_dao.h"
+#include "model/home/home_state.h"
 #include "net/sync/data_sync_pull_impl.h"
 #include "net/sync/data_sync_push_impl.h"
 #include "net/sync/data_syncer_v2.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -93,7 +95,8 @@ private Q_SLOTS:
         resetNetworkPeakPeriod();
         m_store = std::make_unique<BillSyncServer>(m_api->server);
         m_state = std::make_unique<AppState>();
-        m_syncer = std::make_unique<DataSyncerV2>(m_state.get());
+        m_home = std::make_unique<HomeState>();
+        m_syncer = std::make_unique<DataSyncerV2>(m_state.get(), m_home.get());
         m_api->signIn(kUser, QStringLiteral("tok1"));
         EventBus::eventBus().clear();
         m_events.clear();
@@ -104,6 +107,7 @@ private Q_SLOTS:
     {
         EventBus::eventBus().clear();
         m_syncer.reset();
+        m_home.reset();
         m_state.reset();
         m_store.reset();
         m_clock.reset();
@@ -112,6 +116,8 @@ private Q_SLOTS:
         resetNetworkPeakPeriod();
     }
 
+    void syncThatMovedBillsReloadsTheHomeCards_data();
+    void syncThatMovedBillsReloadsTheHomeCards();
     void pushSendsBatchesOf200();
     void onlyDeletedBillsSendDellist();
     void conflictMovesToFreshIdAndGoesOutAgain();
@@ -133,9 +139,39 @@ private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<BillSyncServer> m_store;
     std::unique_ptr<AppState> m_state;
+    std::unique_ptr<HomeState> m_home;
     std::unique_ptr<DataSyncerV2> m_syncer;
     QList<qint64> m_events;
 };
+
+void TestBillSync::syncThatMovedBillsReloadsTheHomeCards_data()
+{
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<int>("reloads");
+    QTest::newRow("3 bills moved") << 3 << 1;
+    QTest::newRow("nothing moved") << 0 << 0;
+}
+
+void TestBillSync::syncThatMovedBillsReloadsTheHomeCards()
+{
+    QFETCH(int, changed);
+    QFETCH(int, reloads);
+    QList<Bill> bills;
+    for (int i = 1; i <= changed; ++i)
+        bills << localBill(1718000000000000000LL + i, Bill::kStatusChanged);
+    QVERIFY(BillDao().saveAll(bills).ok());
+    const qint64 counter = m_home->homeBudgetRefresh();
+    const int version = m_home->weeklyParams().version;
+    QSignalSpy budget(m_home.get(), &HomeState::homeBudgetRefreshChanged);
+    QSignalSpy weekly(m_home.get(), &HomeState::weeklyParamsChanged);
+
+    QVERIFY(run(m_syncer->startSync()));
+    QCOMPARE(m_events, QList<qint64>{changed});
+    QCOMPARE(budget.size(), reloads);
+    QCOMPARE(m_home->homeBudgetRefresh(), counter + reloads);
+    QCOMPARE(weekly.size(), reloads);
+    QCOMPARE(m_home->weeklyParams().version, version + reloads);
+}
 
 void TestBillSync::pushSendsBatchesOf200()
 {

@@ -2,6 +2,7 @@
 #include "core/server_host_config.h"
 #include "i18n/s.h"
 #include "net/common_request.h"
+#include "net/low_delay_sockets.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
@@ -11,6 +12,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QTcpSocket>
 
 using namespace zv;
 using namespace zv::test;
@@ -71,6 +73,35 @@ private Q_SLOTS:
         QCOMPARE(AbsRequest::getDio(0), shared);
         QCOMPARE(call(0).ec, 200);
         QCOMPARE(AbsRequest::sharedClient(), shared);
+    }
+
+    void connectionsToTheServerGoWithoutDelay()
+    {
+        // The first request opens the kept-alive connection; the next one
+        // finds it and turns Nagle's algorithm off on it.
+        QCOMPARE(call().ec, 200);
+        QCOMPARE(call().ec, 200);
+        const QUrl server(f->server.baseUrl());
+        QCOMPARE(LowDelaySockets::apply(server, QNetworkProxy(QNetworkProxy::NoProxy)), 0);
+
+        // Any connection of the process to that address and port, and no other.
+        TestServer other;
+        QVERIFY(other.start());
+        QTcpSocket toServer;
+        QTcpSocket toOther;
+        toServer.connectToHost(QHostAddress::LocalHost, f->server.port());
+        toOther.connectToHost(QHostAddress::LocalHost, other.port());
+        QVERIFY(toServer.waitForConnected(5000));
+        QVERIFY(toOther.waitForConnected(5000));
+        QCOMPARE(toServer.socketOption(QAbstractSocket::LowDelayOption).toInt(), 0);
+        QCOMPARE(LowDelaySockets::apply(server, QNetworkProxy(QNetworkProxy::NoProxy)), 1);
+        QCOMPARE(toServer.socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+        QCOMPARE(toOther.socketOption(QAbstractSocket::LowDelayOption).toInt(), 0);
+
+        // Through a proxy the connection goes to the proxy.
+        const QNetworkProxy viaOther(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), other.port());
+        QCOMPARE(LowDelaySockets::apply(server, viaOther), 1);
+        QCOMPARE(toOther.socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
     }
 
     void ownTimeOutStartsFromScratchWithoutSharedClient()

@@ -8,6 +8,7 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/home/home_page.h"
+#include "ui/kit/page_navigator.h"
 #include "ui/root/main_app.h"
 #include "ui/root/main_app_widget.h"
 #include "ui/security/auth_panel_code.h"
@@ -54,10 +55,11 @@ private:
         QTRY_VERIFY(!root->isLocked());
     }
 
-    /// Leaves the foreground, stays away for awayMs, and comes back.
+    /// Leaves the foreground, stays away for awayMs, and comes back. The
+    /// first report is the departure: a return without one counts as a
+    /// return after a very long absence.
     void goAway(MainAppWidget* root, qint64 awayMs)
     {
-        root->handleApplicationState(Qt::ApplicationActive);
         root->handleApplicationState(Qt::ApplicationInactive);
         clock->advanceMs(awayMs);
         root->handleApplicationState(Qt::ApplicationActive);
@@ -86,6 +88,10 @@ private Q_SLOTS:
         auto app = makeApp();
         MainAppWidget* root = app->rootState();
         QVERIFY(root->homePage());
+        // The home page is the root of the window's page stack.
+        QCOMPARE(root->navigator()->root(), root->homePage());
+        QVERIFY(!root->navigator()->canPop());
+        QCOMPARE(PageNavigator::of(root->homePage()), root->navigator());
         QVERIFY(!root->isLocked());
         QVERIFY(!root->quickOpenTimer().isActive());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_result.h"
+#include "db/pushed_rows.h"
 #include "model/bill.h"
 
 #include <QCoroTask>
@@ -10,11 +11,13 @@
 
 namespace zv {
 
-/// One push batch: changed bills (status 2) and deleted ones (status 0).
+/// One push batch: changed bills (status 2) and deleted ones (status 0),
+/// with their rows as they were read, for the write-back of the reply.
 template <class T> struct SyncSet
 {
     QList<T> changed;
     QList<T> deleted;
+    PushedRows rows;
     bool isEmpty() const { return changed.isEmpty() && deleted.isEmpty(); }
 };
 

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/core_hooks.h"
 #include "core/event_bus.h"
+#include "model/home/home_state.h"
 #include "net/sync_hooks.h"
 
 #include <QVariantList>
@@ -34,7 +35,7 @@ void DataSyncerV2::installHooks()
                                      [](const QVariant&) { instance().clearPullCache(); });
 }
 
-DataSyncerV2::DataSyncerV2(AppState* state) : m_state(state)
+DataSyncerV2::DataSyncerV2(AppState* state, HomeState* home) : m_state(state), m_home(home)
 {
     m_pull.onProgress = [this](qint64 count) { this->state().setSyncState(SyncState{true, count}); };
 }
@@ -42,6 +43,11 @@ DataSyncerV2::DataSyncerV2(AppState* state) : m_state(state)
 AppState& DataSyncerV2::state() const
 {
     return m_state ? *m_state : AppState::instance();
+}
+
+HomeState& DataSyncerV2::home() const
+{
+    return m_home ? *m_home : HomeState::instance();
 }
 
 bool DataSyncerV2::checkStatus() const
@@ -78,8 +84,10 @@ void DataSyncerV2::_onSyncFinished(qint64 count, quint64 run)
         refreshSyncStatus(false);
     }
     EventBus::eventBus().sendEvent(QStringLiteral("bill.on_sync_success"), QVariantList{count});
-    if (count > 0)
-        state().bumpHomeBudgetRefresh();
+    if (count > 0) {
+        home().bumpHomeBudgetRefresh();
+        home().refreshWeekly();
+    }
 }
 
 QCoro::Task<bool> DataSyncerV2::startSync(bool force)

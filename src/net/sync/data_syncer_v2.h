@@ -10,13 +10,15 @@
 namespace zv {
 
 class AppState;
+class HomeState;
 
 /// The one entry point for bill synchronisation. A full synchronisation
 /// (`startSync`) pulls and then pushes; `startPush` pushes alone. Both are
 /// refused (false) while nobody is signed in or one runs; `startSync` also
 /// within 10 seconds (30 in the network peak period) of the same user's
 /// last one. Progress goes to `AppState::syncState`; the end is announced
-/// with "bill.on_sync_success" [count].
+/// with "bill.on_sync_success" [count], and a run that moved bills also
+/// makes the home budget card and the weekly card reload (`HomeState`).
 ///
 /// Every run has a number: a run stopped by `interrupt` or `reset` ends at
 /// its next check and never clears the flags of a run started after it.
@@ -29,7 +31,7 @@ public:
     static void installHooks();
 
     /// A separate synchroniser (tests); the application uses instance().
-    explicit DataSyncerV2(AppState* state = nullptr);
+    explicit DataSyncerV2(AppState* state = nullptr, HomeState* home = nullptr);
     Q_DISABLE_COPY_MOVE(DataSyncerV2)
 
     QCoro::Task<bool> startSync(bool force = false);
@@ -48,12 +50,14 @@ public:
 
 private:
     AppState& state() const;
+    HomeState& home() const;
     void _onSyncStarted();
     void _onSyncFinished(qint64 count, quint64 run);
     void _recordSyncInterval(const QString& userId);
     qint64 _getSyncInterval(const QString& userId) const;
 
     AppState* m_state;
+    HomeState* m_home;
     bool m_running = false;
     quint64 m_run = 0;
     DataSyncPullImpl m_pull;

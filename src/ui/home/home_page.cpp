@@ -7,7 +7,7 @@
 
 namespace zv {
 
-HomePage::HomePage(QWidget* parent) : QWidget(parent)
+HomePage::HomePage(Key key, QWidget* parent) : BasePage(key, parent)
 {
     setObjectName(QStringLiteral("HomePage"));
     setAutoFillBackground(true);

@@ -1,21 +1,21 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/kit/base_page.h"
 
 class QLabel;
 
 namespace zv {
 
-/// The home page. Until the home screens exist it is a plain page with the
-/// application's name; the root view makes it once and keeps it beneath the
-/// lock page.
-class HomePage final : public QWidget
+/// The home page, the root of the window's page stack. Until the home
+/// screens exist it is a plain page with the application's name; the root
+/// view makes it once and keeps it beneath the lock page.
+class HomePage final : public BasePage
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HomePage)
 
 public:
-    explicit HomePage(QWidget* parent = nullptr);
+    explicit HomePage(Key key, QWidget* parent = nullptr);
 
     void retranslate();
 

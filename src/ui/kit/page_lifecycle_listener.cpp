@@ -14,20 +14,30 @@ PageLifecycleListener::PageLifecycleListener(std::function<void()> onInactive,
         connect(app, &QGuiApplication::applicationStateChanged, this, &PageLifecycleListener::handleState);
 }
 
-void PageLifecycleListener::handleState(Qt::ApplicationState state)
+PageLifecycleListener::State PageLifecycleListener::fromQt(Qt::ApplicationState state)
 {
-    const bool first = !m_hadReport;
-    m_hadReport = true;
-    if (state == Qt::ApplicationActive) {
-        const bool wasInactive = !m_active && m_inactiveAt >= 0;
-        m_active = true;
-        if (wasInactive && m_onResume)
-            m_onResume(Clock::instance().nowMs() - m_inactiveAt);
-        return;
+    switch (state) {
+    case Qt::ApplicationActive:
+        return State::Resumed;
+    case Qt::ApplicationInactive:
+        return State::Inactive;
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+        break;
     }
-    if (m_active || first) {
-        m_active = false;
-        m_inactiveAt = Clock::instance().nowMs();
+    return State::Paused;
+}
+
+void PageLifecycleListener::handleState(Qt::ApplicationState qtState)
+{
+    const State state = fromQt(qtState);
+    const std::optional<State> previous = m_lastState;
+    m_lastState = state;
+    if (state == State::Resumed) {
+        if (m_onResume)
+            m_onResume(Clock::instance().nowMs() - m_lastInActiveTime);
+    } else if (state == State::Inactive && (!previous || *previous == State::Resumed)) {
+        m_lastInActiveTime = Clock::instance().nowMs();
         if (m_onInactive)
             m_onInactive();
     }

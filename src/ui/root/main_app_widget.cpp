@@ -8,6 +8,7 @@
 #include "ui/bill/submit_bill_page.h"
 #include "ui/home/home_page.h"
 #include "ui/kit/page_lifecycle_listener.h"
+#include "ui/kit/page_navigator.h"
 #include "ui/security/local_auth_page.h"
 
 #include <QDebug>
@@ -63,8 +64,9 @@ MainAppWidget::~MainAppWidget()
 void MainAppWidget::rebuild()
 {
     if (!m_home) {
-        m_home = new HomePage(this);
-        m_stack->addWidget(m_home);
+        m_home = BasePage::create<HomePage>();
+        m_navigator = new PageNavigator(m_home, this);
+        m_stack->addWidget(m_navigator);
     }
     m_home->retranslate();
     // A lock that nothing on this machine can verify never covers the page.
@@ -74,17 +76,17 @@ void MainAppWidget::rebuild()
         m_lock = new LocalAuthPage([this](bool ok) { onAuthFinished(ok); }, this);
         m_stack->addWidget(m_lock);
         m_stack->setCurrentWidget(m_lock);
-        auto* blur = new QGraphicsBlurEffect(m_home);
+        auto* blur = new QGraphicsBlurEffect(m_navigator);
         blur->setBlurRadius(6);
-        m_home->setGraphicsEffect(blur);
+        m_navigator->setGraphicsEffect(blur);
         m_lock->raise();
     } else if (!lock && m_lock) {
         m_stack->removeWidget(m_lock);
         m_lock->hide();
         m_lock->deleteLater();
         m_lock = nullptr;
-        m_home->setGraphicsEffect(nullptr);
-        m_stack->setCurrentWidget(m_home);
+        m_navigator->setGraphicsEffect(nullptr);
+        m_stack->setCurrentWidget(m_navigator);
     }
 }
 

@@ -12,11 +12,13 @@ class QStackedLayout;
 namespace zv {
 
 class HomePage;
+class PageNavigator;
 
 class PageLifecycleListener;
 
-/// The root state beneath the application frame: it keeps the home page for
-/// the whole run and covers it with the lock page while the app lock asks
+/// The root state beneath the application frame: it keeps the window's page
+/// stack, with the home page at its root, for the whole run and covers it
+/// with the lock page while the app lock asks
 /// for verification, that is whenever it is rebuilt more than 60,000 ms
 /// after the reference time (the last unlock, or the last time the
 /// application left the foreground while unlocked). With the user's
@@ -39,6 +41,8 @@ public:
     void rebuild();
 
     HomePage* homePage() const { return m_home; }
+    /// The window's page stack; the home page is its root.
+    PageNavigator* navigator() const { return m_navigator; }
     /// The lock page while it covers the home page, else null.
     LocalAuthPage* lockPage() const { return m_lock; }
     bool isLocked() const { return m_lock != nullptr; }
@@ -56,6 +60,7 @@ private:
     void loadQuickOpen();
 
     HomePage* m_home = nullptr;
+    PageNavigator* m_navigator = nullptr;
     QPointer<LocalAuthPage> m_lock;
     QStackedLayout* m_stack = nullptr;
     PageLifecycleListener* m_lifecycle = nullptr;

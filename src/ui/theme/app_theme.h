@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/zv_app_bar.h"
 #include "ui/theme/theme_data.h"
 
 namespace zv {
@@ -12,6 +13,10 @@ public:
 
     /// The dark theme when darkMode is true, else the light one.
     static ThemeData build(bool darkMode = false);
+    /// A `ZVAppBar` with the title and the other values of `params`, the
+    /// back control shown whenever the page can go back.
+    static ZVAppBar* buildAppBar(const QString& title, ZVAppBar::Params params = {},
+                                 QWidget* parent = nullptr);
 };
 
 } // namespace zv

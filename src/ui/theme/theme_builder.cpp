@@ -1,5 +1,6 @@
 #include "ui/theme/theme_builder.h"
 
+#include "ui/theme/colors.h"
 #include "ui/theme/font_configs.h"
 
 namespace zv {
@@ -9,21 +10,6 @@ namespace {
 QColor argb(quint32 v)
 {
     return QColor::fromRgba(v);
-}
-
-QColor withOpacity(QColor c, double opacity)
-{
-    c.setAlphaF(c.alphaF() * opacity);
-    return c;
-}
-
-QString css(const QColor& c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(QString::number(c.alphaF(), 'f', 3));
 }
 
 const QColor kBlack87 = argb(0xDD000000);
@@ -158,34 +144,35 @@ QString ThemeBuilder::buildStyleSheet(const ThemeData& t)
 {
     const ColorScheme& s = t.scheme;
     QString out;
-    out += QStringLiteral("QDialog { background-color: %1; }\n").arg(css(t.dialogBackground));
-    out += QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: 4px;"
-                          " padding: 6px 16px; min-height: 24px; }\n"
-                          "QPushButton:disabled { color: %3; }\n")
-               .arg(css(t.raisedButtonBackground), css(t.raisedButtonText), css(t.disabledColor));
+    out += QStringLiteral("QDialog { background-color: %1; }\n").arg(cssColor(t.dialogBackground));
+    out +=
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: 4px;"
+                       " padding: 6px 16px; min-height: 24px; }\n"
+                       "QPushButton:disabled { color: %3; }\n")
+            .arg(cssColor(t.raisedButtonBackground), cssColor(t.raisedButtonText), cssColor(t.disabledColor));
     out += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
-               .arg(css(t.textButtonText));
+               .arg(cssColor(t.textButtonText));
     out += QStringLiteral("QPushButton[outlined=\"true\"] { background-color: transparent; color: %1;"
                           " border: 1px solid %2; }\n")
-               .arg(css(t.outlinedButtonText), css(t.outlinedButtonBorder));
+               .arg(cssColor(t.outlinedButtonText), cssColor(t.outlinedButtonBorder));
     out += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit { background-color: transparent; color: %1;"
                           " padding: %2px; border: none; border-bottom: 1px solid %3;"
                           " border-top-left-radius: 4px; border-top-right-radius: 4px;"
                           " selection-background-color: %4; }\n"
                           "QLineEdit[error=\"true\"] { border-bottom: 1px solid %5; }\n")
-               .arg(css(t.bodyMedium.color))
+               .arg(cssColor(t.bodyMedium.color))
                .arg(t.inputPadding)
-               .arg(css(t.inputBorder), css(t.selectionColor), css(t.inputErrorBorder));
+               .arg(cssColor(t.inputBorder), cssColor(t.selectionColor), cssColor(t.inputErrorBorder));
     out +=
         QStringLiteral("QToolBar, QWidget#ZVAppBar { background-color: %1; color: %2; font-weight: bold; }\n")
-            .arg(css(t.appBarBackground), css(t.appBarForeground));
+            .arg(cssColor(t.appBarBackground), cssColor(t.appBarForeground));
     out += QStringLiteral("QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { color: %1; }\n")
-               .arg(css(t.dividerColor));
+               .arg(cssColor(t.dividerColor));
     out += QStringLiteral(
                "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background-color: %1; }\n")
-               .arg(css(s.secondary));
+               .arg(cssColor(s.secondary));
     out += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; }\n")
-               .arg(css(t.dialogBackground), css(t.bodyMedium.color));
+               .arg(cssColor(t.dialogBackground), cssColor(t.bodyMedium.color));
     return out;
 }
 

@@ -1,0 +1,51 @@
+#include "ui/kit/bar_action.h"
+
+#include "ui/kit/kit_styles.h"
+#include "ui/theme/colors.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace zv {
+
+QAbstractButton* buildSimpleBarAction(QWidget* parent, std::function<void()> onPressed,
+                                      const BarActionOptions& options)
+{
+    const ThemeData& t = ThemeHelper::currentTheme();
+    const QColor color = options.iconColor.value_or(t.appBarForeground);
+    QAbstractButton* button = nullptr;
+    if (options.icon || options.iconAsset) {
+        auto* tool = new QToolButton(parent);
+        tool->setAutoRaise(true);
+        // Like a tool bar's buttons: no focus frame after a click.
+        tool->setFocusPolicy(Qt::NoFocus);
+        tool->setFixedSize(48, 48);
+        tool->setIconSize(QSize(24, 24));
+        if (options.icon)
+            tool->setIcon(KitIcon::icon(*options.icon, color));
+        else
+            tool->setIcon(QIcon(KitIcon::assetPixmap(*options.iconAsset, color, 24)));
+        tool->setAccessibleName(QString());
+        tool->setToolTip(options.tooltips.value_or(QString()));
+        button = tool;
+    } else {
+        auto* text = new QPushButton(options.title.value_or(QString()), parent);
+        text->setFlat(true);
+        text->setFocusPolicy(Qt::NoFocus);
+        // The application's style sheet colours flat buttons: name the bar's colour here.
+        text->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; padding: 6px 12px; color: %1; }")
+                .arg(cssColor(t.appBarForeground)));
+        applyTextStyle(text, TextStyle{t.appBarForeground, t.bodyMedium.size, QFont::Bold});
+        button = text;
+    }
+    button->setObjectName(QStringLiteral("barAction"));
+    button->setCursor(Qt::PointingHandCursor);
+    if (onPressed)
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [onPressed = std::move(onPressed)] { onPressed(); });
+    return button;
+}
+
+} // namespace zv

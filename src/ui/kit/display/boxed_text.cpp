@@ -1,0 +1,94 @@
+#include "ui/kit/display/boxed_text.h"
+
+#include "ui/theme/font_configs.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zv {
+
+BoxedText::BoxedText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    // As wide as the text, narrower only for looks that cut it.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+void BoxedText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+QFont BoxedText::lookFont(const Look& l) const
+{
+    return FontConfigs::font(l.fontSize);
+}
+
+QRect BoxedText::boxRect(const Look& l) const
+{
+    return rect().marginsRemoved(l.margin);
+}
+
+QString BoxedText::shownText() const
+{
+    const Look l = look();
+    if (!l.elide)
+        return m_text;
+    const QFontMetrics fm(lookFont(l));
+    const int room = boxRect(l).marginsRemoved(l.padding).width();
+    return fm.elidedText(m_text, Qt::ElideRight, std::max(0, room));
+}
+
+QSize BoxedText::sizeHint() const
+{
+    const Look l = look();
+    const QFontMetrics fm(lookFont(l));
+    const QSize textSize(fm.horizontalAdvance(m_text), fm.height());
+    return textSize.grownBy(l.padding).grownBy(l.margin);
+}
+
+QSize BoxedText::minimumSizeHint() const
+{
+    const Look l = look();
+    if (!l.elide)
+        return sizeHint();
+    const QFontMetrics fm(lookFont(l));
+    const QSize ellipsis(fm.horizontalAdvance(QStringLiteral("…")), fm.height());
+    return ellipsis.grownBy(l.padding).grownBy(l.margin);
+}
+
+void BoxedText::paintEvent(QPaintEvent*)
+{
+    const Look l = look();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = boxRect(l);
+    const qreal inset = l.outlineWidth / 2;
+    QPainterPath path;
+    path.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), l.radius, l.radius);
+    painter.fillPath(path, l.background);
+    if (l.outlineWidth > 0 && l.outline.alpha() > 0) {
+        painter.setPen(QPen(l.outline, l.outlineWidth));
+        painter.drawPath(path);
+    }
+    painter.setFont(lookFont(l));
+    painter.setPen(l.textColor);
+    painter.drawText(box.marginsRemoved(QMarginsF(l.padding)), Qt::AlignCenter | Qt::TextSingleLine,
+                     shownText());
+}
+
+void BoxedText::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        update();
+    }
+}
+
+} // namespace zv

@@ -1,0 +1,37 @@
+#include "ui/kit/display/header_item_widget.h"
+
+#include "ui/kit/display/text_style_apply.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zv {
+
+HeaderItemWidget::HeaderItemWidget(const QString& caption, const QString& value,
+                                   std::optional<TextStyle> valueStyle, bool alignStart, QWidget* parent)
+    : QWidget(parent)
+{
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    const Qt::Alignment align = (alignStart ? Qt::AlignLeading : Qt::AlignHCenter) | Qt::AlignVCenter;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_caption = new QLabel(caption, this);
+    m_caption->setTextFormat(Qt::PlainText);
+    m_caption->setAlignment(align);
+    TextStyle captionStyle = theme.bodyMedium;
+    captionStyle.color = theme.bodySmall.color;
+    applyTextStyle(m_caption, captionStyle);
+
+    m_value = new QLabel(value, this);
+    m_value->setTextFormat(Qt::PlainText);
+    m_value->setAlignment(align);
+    applyTextStyle(m_value, valueStyle.value_or(TextStyle{theme.bodyMedium.color, 16, QFont::Bold}));
+
+    column->addWidget(m_caption);
+    column->addWidget(m_value);
+}
+
+} // namespace zv

@@ -1,0 +1,98 @@
+#include "ui/kit/display/zv_page_guide_widget.h"
+
+#include "core/kv.h"
+#include "core/kv_type_error.h"
+#include "i18n/s.h"
+#include "ui/kit/display/guide_item_dot_widget.h"
+#include "ui/kit/display/svg_picture.h"
+#include "ui/kit/display/text_style_apply.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+constexpr int kCloseIconSize = 16;
+constexpr int kClosePadding = 4;
+} // namespace
+
+ZVPageGuideWidget::ZVPageGuideWidget(const QString& title, const QString& flagKey, const QStringList& items,
+                                     const QMargins& margin, QWidget* parent)
+    : QWidget(parent), m_flagKey(flagKey)
+{
+    setObjectName(QStringLiteral("ZVPageGuideWidget"));
+    try {
+        m_shown = KV::getUserBool(flagKey, true);
+    } catch (const KvTypeError& e) {
+        qWarning() << "Guide: the flag has the wrong kind:" << e.what();
+    }
+
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(margin);
+    outer->setSpacing(0);
+
+    m_card = new QFrame(this);
+    m_card->setObjectName(QStringLiteral("guideCard"));
+    m_card->setStyleSheet(
+        QStringLiteral("#guideCard { background-color: %1; border: 1px solid %2;"
+                       " border-radius: 8px; }")
+            .arg(theme.cardColor.name(QColor::HexArgb), theme.dividerColor.name(QColor::HexArgb)));
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* titleLabel = new QLabel(title, m_card);
+    titleLabel->setObjectName(QStringLiteral("guideTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setWordWrap(true);
+    TextStyle titleStyle = theme.bodyMedium;
+    titleStyle.size += 1;
+    titleStyle.weight = QFont::Bold;
+    applyTextStyle(titleLabel, titleStyle);
+    header->addWidget(titleLabel, 1);
+
+    auto* closeButton = new QToolButton(m_card);
+    closeButton->setObjectName(QStringLiteral("guideClose"));
+    closeButton->setToolTip(S::common_close());
+    closeButton->setCursor(Qt::PointingHandCursor);
+    const int side = kCloseIconSize + 2 * kClosePadding;
+    closeButton->setFixedSize(side, side);
+    closeButton->setIconSize(QSize(kCloseIconSize, kCloseIconSize));
+    closeButton->setIcon(QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_close.svg"),
+                                                  QSize(kCloseIconSize, kCloseIconSize), devicePixelRatioF(),
+                                                  theme.hintColor)));
+    closeButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none;"
+                                              " border-radius: %2px; padding: %3px; }")
+                                   .arg(theme.canvasColor.name(QColor::HexArgb))
+                                   .arg(side / 2)
+                                   .arg(kClosePadding));
+    header->addWidget(closeButton, 0, Qt::AlignTop);
+    column->addLayout(header);
+    column->addSpacing(4);
+
+    const bool dots = items.size() > 1;
+    for (const QString& item : items)
+        column->addWidget(new GuideItemDotWidget(item, dots, m_card));
+
+    outer->addWidget(m_card);
+    m_card->setVisible(m_shown);
+    connect(closeButton, &QToolButton::clicked, this, &ZVPageGuideWidget::dismiss);
+}
+
+void ZVPageGuideWidget::dismiss()
+{
+    m_shown = false;
+    m_card->hide();
+    KV::saveUserBool(m_flagKey, false);
+}
+
+} // namespace zv

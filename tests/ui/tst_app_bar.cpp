@@ -1,0 +1,274 @@
+#include "i18n/s.h"
+#include "support/test_main.h"
+#include "ui/kit/abs_zv_colored_button.h"
+#include "ui/kit/activity_indicator.h"
+#include "ui/kit/bar_action.h"
+#include "ui/kit/base_page.h"
+#include "ui/kit/fab_button.h"
+#include "ui/kit/modal_overlay.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/process_button.h"
+#include "ui/kit/show_sheet.h"
+#include "ui/kit/zv_alert_button.h"
+#include "ui/kit/zv_app_bar.h"
+#include "ui/kit/zv_button_common.h"
+#include "ui/kit/zv_secondary_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace zv;
+
+namespace {
+
+/// A page with an app bar over a long list.
+class ListPage final : public BasePage
+{
+public:
+    ListPage(Key key, ZVAppBar::Params params) : BasePage(key)
+    {
+        auto* layout = new QVBoxLayout(this);
+        bar = new ZVAppBar(std::move(params), this);
+        layout->addWidget(bar);
+        list = new QListWidget(this);
+        for (int i = 0; i < 200; ++i)
+            list->addItem(QStringLiteral("row %1").arg(i));
+        layout->addWidget(list);
+    }
+    QAbstractScrollArea* primaryScrollArea() const override { return list; }
+
+    ZVAppBar* bar = nullptr;
+    QListWidget* list = nullptr;
+};
+
+struct Window
+{
+    Window()
+    {
+        auto* layout = new QVBoxLayout(&widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        nav = new PageNavigator(new QLabel(QStringLiteral("root")), &widget);
+        layout->addWidget(nav);
+        widget.resize(400, 860);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    }
+    QWidget widget;
+    PageNavigator* nav = nullptr;
+};
+
+} // namespace
+
+class TestAppBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { ThemeHelper::applyTheme(AppTheme::build(false)); }
+
+    void titleAndLeading()
+    {
+        ZVAppBar::Params p;
+        p.title = QStringLiteral("text");
+        p.titleWidget = new QLabel(QStringLiteral("view"));
+        p.leading = new QLabel(QStringLiteral("lead"));
+        p.closeIcon = KitIcon::Kind::Close;
+        ZVAppBar bar(std::move(p));
+        QCOMPARE(bar.height(), ZVAppBar::kHeight);
+        QVERIFY(!bar.titleLabel()); // the view wins
+        QCOMPARE(qobject_cast<QLabel*>(bar.titleWidget())->text(), QStringLiteral("view"));
+        QVERIFY(bar.closeButton());
+        QCOMPARE(bar.leadingWidget(), bar.closeButton()); // close beats leading
+        QCOMPARE(bar.closeButton()->accessibleName(), S::common_close());
+        QCOMPARE(bar.findChildren<QLabel*>().size(), 1); // the leading view is gone
+    }
+
+    void backShowsOnlyAbovetheRootAndPops()
+    {
+        Window w;
+        QPointer<ListPage> page =
+            BasePage::create<ListPage>(ZVAppBar::Params{.title = QStringLiteral("Page")});
+        w.nav->push(page);
+        QTRY_VERIFY(page->bar->backButton()->isVisible());
+        QCOMPARE(page->bar->leadingWidget(), page->bar->backButton());
+        QTest::mouseClick(page->bar->backButton(), Qt::LeftButton);
+        QCOMPARE(w.nav->depth(), 1);
+        QTRY_VERIFY(page.isNull());
+
+        // On the root there is nothing to go back to.
+        auto* root = BasePage::create<ListPage>(ZVAppBar::Params{.title = QStringLiteral("Root")});
+        w.nav->replace(root);
+        QTRY_VERIFY(root->isVisible());
+        QVERIFY(!root->bar->backButton()->isVisible());
+        QVERIFY(!root->bar->leadingWidget());
+
+        // No automatic back: no control at all.
+        ZVAppBar plain(ZVAppBar::Params{.title = QStringLiteral("x"), .autoLeading = false});
+        QVERIFY(!plain.backButton());
+    }
+
+    void closeInASheetClosesTheSheet()
+    {
+        Window w;
+        ZVAppBar* bar = nullptr;
+        ModalOverlay* sheet = openSheet(w.nav->top(), [&](QWidget*) {
+            ZVAppBar::Params p;
+            p.title = QStringLiteral("Sheet");
+            p.closeIcon = KitIcon::Kind::Close;
+            return bar = new ZVAppBar(std::move(p));
+        });
+        QVERIFY(bar);
+        QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+        QVERIFY(sheet->isClosed());
+        QCOMPARE(w.nav->depth(), 1);
+    }
+
+    void dividerInTheLightThemeOnly()
+    {
+        ZVAppBar light(ZVAppBar::Params{.title = QStringLiteral("x")});
+        QVERIFY(light.showsDivider());
+        ZVAppBar none(ZVAppBar::Params{.title = QStringLiteral("x"), .withDivider = false});
+        QVERIFY(!none.showsDivider());
+        ThemeHelper::applyTheme(AppTheme::build(true));
+        ZVAppBar dark(ZVAppBar::Params{.title = QStringLiteral("x")});
+        QVERIFY(!dark.showsDivider());
+        // The line is drawn in the bottom row of the bar.
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        light.resize(200, ZVAppBar::kHeight);
+        const QImage image = light.grab().toImage();
+        QVERIFY(image.pixelColor(100, ZVAppBar::kHeight - 1) != image.pixelColor(100, 10));
+    }
+
+    void tapsOnTheBar()
+    {
+        Window w;
+        int taps = 0;
+        auto* page = BasePage::create<ListPage>(
+            ZVAppBar::Params{.title = QStringLiteral("t"), .tapScrollToTop = true, .onTap = [&] { ++taps; }});
+        w.nav->push(page);
+        QTRY_VERIFY(page->isVisible());
+        page->list->verticalScrollBar()->setValue(page->list->verticalScrollBar()->maximum());
+        QVERIFY(page->list->verticalScrollBar()->value() > 0);
+        QTest::mouseClick(page->bar, Qt::LeftButton, {}, QPoint(200, 28));
+        QCOMPARE(taps, 1);
+        QTRY_COMPARE(page->list->verticalScrollBar()->value(), 0);
+
+        // Without a list the tap still reaches onTap; without handlers nothing reacts.
+        ZVAppBar noList(
+            ZVAppBar::Params{.title = QStringLiteral("t"), .tapScrollToTop = true, .onTap = [&] { ++taps; }});
+        noList.resize(300, 56);
+        QTest::mouseClick(&noList, Qt::LeftButton, {}, QPoint(150, 28));
+        QCOMPARE(taps, 2);
+        ZVAppBar inert(ZVAppBar::Params{.title = QStringLiteral("t")});
+        QVERIFY(!inert.isClickable());
+    }
+
+    void simpleBarActions()
+    {
+        int presses = 0;
+        QWidget parent;
+        auto* icon = qobject_cast<QToolButton*>(
+            buildSimpleBarAction(&parent, [&] { ++presses; },
+                                 {.icon = KitIcon::Kind::Add,
+                                  .iconAsset = QStringLiteral("assets/icons/ic_appbar_stat.png"),
+                                  .title = QStringLiteral("ignored"),
+                                  .tooltips = QStringLiteral("Add")}));
+        QVERIFY(icon);
+        QCOMPARE(icon->toolTip(), QStringLiteral("Add"));
+        QCOMPARE(icon->accessibleName(), QString());
+        QVERIFY(icon->text().isEmpty());
+        icon->click();
+        QCOMPARE(presses, 1);
+
+        auto* asset = qobject_cast<QToolButton*>(buildSimpleBarAction(
+            &parent, {}, {.iconAsset = QStringLiteral("assets/icons/ic_appbar_filter.png")}));
+        QVERIFY(asset);
+        QVERIFY(!asset->icon().isNull());
+
+        auto* text = qobject_cast<QPushButton*>(
+            buildSimpleBarAction(&parent, [&] { ++presses; }, {.title = QStringLiteral("Save")}));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("Save"));
+        QCOMPARE(text->toolTip(), QString());
+        text->click();
+        QCOMPARE(presses, 2);
+
+        ZVAppBar* built = AppTheme::buildAppBar(QStringLiteral("Title"), {.actions = {text}});
+        QCOMPARE(built->titleLabel()->text(), QStringLiteral("Title"));
+        QCOMPARE(built->actions(), QList<QWidget*>{text});
+        delete built;
+    }
+
+    void processButton()
+    {
+        int presses = 0;
+        ProcessButton button(QStringLiteral("Save"), [&] { ++presses; }, {.loading = true});
+        button.resize(200, 36);
+        button.show();
+        QVERIFY(button.indicator()->isVisible());
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(presses, 0);
+        QVERIFY(button.isEnabled()); // keeps its enabled look
+        button.setLoading(false);
+        QVERIFY(!button.indicator()->isVisible());
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+
+        ProcessButton narrow(QStringLiteral("Go"), {}, {.fullWidth = false});
+        QCOMPARE(narrow.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        QVERIFY(narrow.sizeHint().width() < 100);
+        QCOMPARE(button.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(button.sizeHint().height(), 36);
+    }
+
+    void tintedButtons()
+    {
+        int presses = 0;
+        ZVSecondaryButton normal(QStringLiteral("OK"), [&] { ++presses; });
+        QVERIFY(!normal.isSmall());
+        QCOMPARE(normal.color(), ThemeHelper::currentTheme().scheme.secondary);
+        QVERIFY(normal.sizeHint().width() >= 64 && normal.sizeHint().height() >= 36);
+        std::unique_ptr<ZVAlertButton> small(ZVAlertButton::small(QStringLiteral("Delete"), {}));
+        QVERIFY(small->isSmall());
+        QCOMPARE(small->color(), ThemeHelper::currentTheme().scheme.error);
+        QVERIFY(small->sizeHint().width() >= 56 && small->sizeHint().height() >= 28);
+        QVERIFY(!small->isEnabled()); // no action: disabled
+        small->show();
+        QTest::mouseClick(small.get(), Qt::LeftButton);
+        normal.click();
+        QCOMPARE(presses, 1);
+
+        ZVButtonCommon off(QStringLiteral("x"), {});
+        QVERIFY(!off.isEnabled());
+        ZVButtonCommon on(QStringLiteral("x"), [&] { ++presses; }, {.icon = KitIcon::Kind::Add});
+        on.click();
+        QCOMPARE(presses, 2);
+        QCOMPARE(on.backgroundColor(), ThemeHelper::currentTheme().scheme.secondary);
+    }
+
+    void fabClickAndHold()
+    {
+        int presses = 0;
+        int tips = 0;
+        FabButton fab([&] { ++presses; }, [&] { ++tips; }, QStringLiteral("New bill"));
+        fab.show();
+        QCOMPARE(fab.toolTip(), QStringLiteral("New bill"));
+        QTest::mouseClick(&fab, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+        QTest::mousePress(&fab, Qt::LeftButton);
+        QTRY_COMPARE(tips, 1);
+        QTest::mouseRelease(&fab, Qt::LeftButton);
+        QCOMPARE(presses, 1); // a hold is not a press
+    }
+};
+
+ZV_TEST_MAIN(TestAppBar)
+#include "tst_app_bar.moc"

@@ -1,0 +1,390 @@
+#include "core/core_hooks.h"
+#include "core/kv.h"
+#include "i18n/s.h"
+#include "support/fake_clock.h"
+#include "support/test_environment.h"
+#include "support/test_main.h"
+#include "ui/kit/display/animation_utils.h"
+#include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/common_label_widget.h"
+#include "ui/kit/display/empty_list_hint_widget.h"
+#include "ui/kit/display/exclude_semantics.h"
+#include "ui/kit/display/guide_item_dot_widget.h"
+#include "ui/kit/display/line_through.h"
+#include "ui/kit/display/responsive_list_footer.h"
+#include "ui/kit/display/safe_area_empty.h"
+#include "ui/kit/display/scroll_behavior_adaptive.h"
+#include "ui/kit/display/status_badge_widget.h"
+#include "ui/kit/display/width_responsive_frame.h"
+#include "ui/kit/display/zv_page_guide_widget.h"
+#include "ui/kit/page_lifecycle_listener.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kGuideKey = QStringLiteral("show_budget_guide2");
+
+QString g_user;
+
+std::unique_ptr<ZVPageGuideWidget> makeGuide(const QStringList& items)
+{
+    auto guide = std::make_unique<ZVPageGuideWidget>(QStringLiteral("Budgets"), kGuideKey, items,
+                                                     QMargins(0, 12, 0, 108));
+    guide->resize(400, guide->sizeHint().height());
+    guide->show();
+    return guide;
+}
+
+} // namespace
+
+class TestKitDisplay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        CoreHooks::reset();
+        g_user.clear();
+        CoreHooks::userId = [] { return g_user; };
+        KV::initAt(TestEnvironment::newFolder(QStringLiteral("display")));
+    }
+
+    void widthFrame_data();
+    void widthFrame();
+    void widthFrameFollowsTheWindow();
+    void listFooter_data();
+    void listFooter();
+    void listFooterFollowsItsWindow();
+
+    void guideIsPerUserAndStaysClosed();
+    void guideDotsOnlyWithTwoLines();
+    void hiddenGuideKeepsItsMargin();
+
+    void emptyHint();
+    void lifecycleMeasuresTheWholeAbsence();
+    void lifecycleResumeWithoutDepartureIsHuge();
+    void lifecycleMapsQtStates();
+
+    void lineThroughOnOneLine();
+    void lineThroughOnAWrappedText();
+
+    void smallPieces();
+    void scrollBarsByPlatform();
+    void panelAnimationsStartOnePanelAway();
+    void excludedWidgetsLeaveTheAccessibilityTree();
+};
+
+void TestKitDisplay::widthFrame_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("width");
+    QTest::newRow("desktop landscape") << QSize(1400, 900) << 560;
+    QTest::newRow("desktop landscape 1200") << QSize(1200, 800) << 480;
+    QTest::newRow("desktop portrait") << QSize(1100, 1400) << 660;
+    QTest::newRow("tablet portrait") << QSize(600, 900) << 480;
+    QTest::newRow("tablet portrait 800") << QSize(800, 1000) << 640;
+    QTest::newRow("tablet landscape") << QSize(900, 600) << 540;
+    QTest::newRow("phone") << QSize(400, 860) << 400;
+    QTest::newRow("phone landscape") << QSize(480, 320) << 480;
+}
+
+void TestKitDisplay::widthFrame()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, width);
+    int builds = 0;
+    WidthResponsiveFrame frame([&builds](QWidget* context) {
+        ++builds;
+        return new QLabel(QStringLiteral("form"), context);
+    });
+    frame.resize(window);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.content()->width(), width);
+    QCOMPARE(frame.content()->geometry().center().x(), frame.rect().center().x());
+    QCOMPARE(builds, 1);
+}
+
+void TestKitDisplay::widthFrameFollowsTheWindow()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new WidthResponsiveFrame([](QWidget* c) { return new QLabel(QStringLiteral("form"), c); });
+    layout->addWidget(frame);
+    window.resize(1400, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(frame->content()->width(), 560);
+    window.resize(400, 860);
+    QTRY_COMPARE(frame->content()->width(), 400);
+}
+
+void TestKitDisplay::listFooter_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("tall");
+    QTest::addColumn<int>("height");
+    QTest::newRow("phone") << 400 << false << 96;
+    QTest::newRow("phone tall") << 499 << true << 96;
+    QTest::newRow("tablet") << 500 << false << 64;
+    QTest::newRow("tablet tall") << 820 << true << 150;
+    QTest::newRow("desktop") << 1280 << false << 64;
+}
+
+void TestKitDisplay::listFooter()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(bool, tall);
+    QFETCH(int, height);
+    QCOMPARE(ResponsiveListFooter::heightFor(QSizeF(windowWidth, 800), tall), height);
+}
+
+void TestKitDisplay::listFooterFollowsItsWindow()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* footer = new ResponsiveListFooter(true);
+    layout->addWidget(footer);
+    layout->addStretch(1);
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(footer->height(), 150);
+    window.resize(400, 860);
+    QTRY_COMPARE(footer->height(), 96);
+}
+
+void TestKitDisplay::guideIsPerUserAndStaysClosed()
+{
+    const QStringList items{QStringLiteral("Set a monthly budget"), QStringLiteral("Watch the balance")};
+    g_user = QStringLiteral("1001");
+    {
+        auto guide = makeGuide(items);
+        QVERIFY(guide->isShown());
+        auto* close = guide->findChild<QToolButton*>(QStringLiteral("guideClose"));
+        QVERIFY(close);
+        QCOMPARE(close->toolTip(), S::common_close());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!guide->isShown());
+        QVERIFY(guide->findChild<QWidget*>(QStringLiteral("guideCard"))->isHidden());
+    }
+    QCOMPARE(KV::getUserBool(kGuideKey, true), false);
+    QCOMPARE(KV::getSysBool(QStringLiteral("1001_") + kGuideKey, true), false);
+    QVERIFY(!makeGuide(items)->isShown());
+
+    g_user = QStringLiteral("1002");
+    QVERIFY(makeGuide(items)->isShown());
+    g_user.clear();
+    QVERIFY(makeGuide(items)->isShown());
+}
+
+void TestKitDisplay::guideDotsOnlyWithTwoLines()
+{
+    auto one = makeGuide({QStringLiteral("Only line")});
+    const auto oneItems = one->findChildren<GuideItemDotWidget*>();
+    QCOMPARE(oneItems.size(), 1);
+    QVERIFY(!oneItems.first()->showsDot());
+
+    auto two = makeGuide({QStringLiteral("First"), QStringLiteral("Second <b>not bold</b>")});
+    const auto twoItems = two->findChildren<GuideItemDotWidget*>();
+    QCOMPARE(twoItems.size(), 2);
+    QVERIFY(twoItems.at(0)->showsDot());
+    QVERIFY(twoItems.at(1)->showsDot());
+    // The line's own markup is shown as text.
+    const auto* label = twoItems.at(1)->findChild<QLabel*>(QStringLiteral("guideItemText"));
+    QVERIFY(label->text().contains(QStringLiteral("&lt;b&gt;")));
+}
+
+void TestKitDisplay::hiddenGuideKeepsItsMargin()
+{
+    KV::saveUserBool(kGuideKey, false);
+    auto guide = makeGuide({QStringLiteral("x")});
+    QVERIFY(!guide->isShown());
+    QCOMPARE(guide->sizeHint().height(), 12 + 108);
+}
+
+void TestKitDisplay::emptyHint()
+{
+    EmptyListHintWidget plain;
+    QCOMPARE(plain.shownTitle(), std::nullopt);
+    QCOMPARE(plain.shownHint(), std::optional(S::common_no_data()));
+    QCOMPARE(plain.imageSize().height(), 128);
+    QVERIFY(!plain.findChild<QLabel*>(QStringLiteral("emptyImage"))->pixmap().isNull());
+
+    EmptyListHintWidget titled({QStringLiteral("No bills"), std::nullopt});
+    QCOMPARE(titled.shownTitle(), std::optional(QStringLiteral("No bills")));
+    QCOMPARE(titled.shownHint(), std::nullopt);
+
+    EmptyListHintWidget both({QStringLiteral("No bills"), QStringLiteral("Add one")});
+    QCOMPARE(both.shownHint(), std::optional(QStringLiteral("Add one")));
+    QVERIFY(both.findChild<QLabel*>(QStringLiteral("emptyHint"))->font().pointSize() <
+            plain.findChild<QLabel*>(QStringLiteral("emptyHint"))->font().pointSize());
+
+    EmptyListHintWidget custom(
+        {std::nullopt, std::nullopt, QStringLiteral("assets/icons/ic_search.svg"), 200});
+    QCOMPARE(custom.imageSize().height(), 200);
+}
+
+void TestKitDisplay::lifecycleMeasuresTheWholeAbsence()
+{
+    FakeClock clock(1'700'000'000'000);
+    int inactive = 0;
+    QList<qint64> resumes;
+    PageLifecycleListener listener([&] { ++inactive; }, [&](qint64 ms) { resumes.append(ms); });
+    listener.handleState(Qt::ApplicationActive);
+    resumes.clear();
+    const qint64 t0 = clock.nowMs();
+    listener.handleState(Qt::ApplicationInactive);
+    clock.advanceMs(5000);
+    listener.handleState(Qt::ApplicationHidden);
+    clock.advanceMs(60000);
+    listener.handleState(Qt::ApplicationInactive);
+    clock.advanceMs(1000);
+    listener.handleState(Qt::ApplicationActive);
+    QCOMPARE(inactive, 1);
+    QCOMPARE(resumes, QList<qint64>{clock.nowMs() - t0});
+    QCOMPARE(listener.lastInActiveTime(), t0);
+    QCOMPARE(listener.lastState(), std::optional(PageLifecycleListener::State::Resumed));
+}
+
+void TestKitDisplay::lifecycleResumeWithoutDepartureIsHuge()
+{
+    FakeClock clock(1'700'000'000'000);
+    QList<qint64> resumes;
+    PageLifecycleListener listener({}, [&](qint64 ms) { resumes.append(ms); });
+    QCOMPARE(listener.lastState(), std::nullopt);
+    listener.handleState(Qt::ApplicationActive);
+    QCOMPARE(resumes, QList<qint64>{clock.nowMs() + 1});
+    // The first departure also counts when nothing was reported before it.
+    PageLifecycleListener fresh({}, [](qint64) {});
+    fresh.handleState(Qt::ApplicationInactive);
+    QCOMPARE(fresh.lastInActiveTime(), clock.nowMs());
+}
+
+void TestKitDisplay::lifecycleMapsQtStates()
+{
+    using State = PageLifecycleListener::State;
+    QCOMPARE(PageLifecycleListener::fromQt(Qt::ApplicationActive), State::Resumed);
+    QCOMPARE(PageLifecycleListener::fromQt(Qt::ApplicationInactive), State::Inactive);
+    QCOMPARE(PageLifecycleListener::fromQt(Qt::ApplicationHidden), State::Paused);
+    QCOMPARE(PageLifecycleListener::fromQt(Qt::ApplicationSuspended), State::Paused);
+}
+
+void TestKitDisplay::lineThroughOnOneLine()
+{
+    LineThrough strike(QStringLiteral("Dinner"), Qt::black, 1.5);
+    const QFontMetricsF fm(strike.font());
+    const QList<QLineF> lines = strike.strikesFor(500);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().x1(), 0.0);
+    QCOMPARE(lines.first().x2(), fm.horizontalAdvance(QStringLiteral("Dinner")));
+    QCOMPARE(lines.first().y1(), fm.lineSpacing() / 2);
+}
+
+void TestKitDisplay::lineThroughOnAWrappedText()
+{
+    const QString text = QStringLiteral("Reimbursed team dinner");
+    LineThrough strike(text);
+    const QFontMetricsF fm(strike.font());
+    const int width = int(fm.horizontalAdvance(text) * 0.7);
+    const QStringList lines = strike.linesFor(width);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.join(QString()), text);
+    QVERIFY(fm.horizontalAdvance(lines.at(0)) <= width);
+    // The longest start that fits: one more character would not.
+    QVERIFY(fm.horizontalAdvance(text.left(lines.at(0).size() + 1)) > width);
+
+    const QList<QLineF> strikes = strike.strikesFor(width);
+    QCOMPARE(strikes.size(), 2);
+    const qreal height = 2 * fm.lineSpacing();
+    QCOMPARE(strikes.at(0).y1(), height / 4);
+    QCOMPARE(strikes.at(0).x2(), fm.horizontalAdvance(lines.at(0)));
+    QCOMPARE(strikes.at(1).y1(), height * 3 / 4);
+    QCOMPARE(strikes.at(1).x2(), fm.horizontalAdvance(lines.at(1)));
+    QVERIFY(strikes.at(1).x2() < strikes.at(0).x2());
+    QCOMPARE(strike.heightForWidth(width), int(std::ceil(height)));
+}
+
+void TestKitDisplay::smallPieces()
+{
+    StatusBadgeWidget badge(QStringLiteral("Paid"), Qt::red);
+    QCOMPARE(badge.text(), QStringLiteral(" Paid "));
+
+    ArrowIndicatorRightWidget down(17, std::nullopt, false);
+    QVERIFY(!down.pointsRight());
+    QCOMPARE(down.size(), QSize(17, 17));
+    std::unique_ptr<ArrowIndicatorRightWidget> built(buildArrowIndicator(QColor(Qt::blue)));
+    QCOMPARE(built->size(), QSize(20, 20));
+    QCOMPARE(built->color(), QColor(Qt::blue));
+
+    CommonLabelWidget label(QStringLiteral("A rather long category name"));
+    label.resize(label.minimumSizeHint().width() + 20, label.sizeHint().height());
+    QVERIFY(label.shownText().endsWith(QStringLiteral("…")));
+
+    QCOMPARE(SafeAreaEmpty::bottomGap(0), 24);
+    QCOMPARE(SafeAreaEmpty::bottomGap(34), 34);
+    QCOMPARE(SafeAreaEmpty().maximumHeight(), 24);
+}
+
+void TestKitDisplay::scrollBarsByPlatform()
+{
+    using P = ScrollBehaviorAdaptive::Platform;
+    std::unique_ptr<QScrollArea> strip(ScrollBehaviorAdaptive::wrap(new QLabel(QStringLiteral("months")),
+                                                                    Qt::Horizontal, nullptr, P::Desktop));
+    QCOMPARE(strip->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(strip->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(strip->widget()->layout()->contentsMargins(), QMargins(0, 0, 0, 2));
+
+    std::unique_ptr<QScrollArea> list(
+        ScrollBehaviorAdaptive::wrap(new QLabel(QStringLiteral("rows")), Qt::Vertical, nullptr, P::Desktop));
+    QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(qobject_cast<QLabel*>(list->widget()));
+
+    std::unique_ptr<QScrollArea> phone(ScrollBehaviorAdaptive::wrap(new QLabel(QStringLiteral("months")),
+                                                                    Qt::Horizontal, nullptr, P::Phone));
+    QCOMPARE(phone->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(qobject_cast<QLabel*>(phone->widget()));
+    QCOMPARE(ScrollBehaviorAdaptive::currentPlatform(), P::Desktop);
+}
+
+void TestKitDisplay::panelAnimationsStartOnePanelAway()
+{
+    QWidget host;
+    auto* panel = new QWidget(&host);
+    panel->setGeometry(10, 40, 300, 120);
+    QPropertyAnimation* down = AnimationUtils::buildDropDownPanelAnim(panel);
+    QCOMPARE(down->startValue().toPoint(), QPoint(10, -80));
+    QCOMPARE(down->endValue().toPoint(), QPoint(10, 40));
+    QPropertyAnimation* up = AnimationUtils::buildBottomUpPanelAnim(panel);
+    QCOMPARE(up->startValue().toPoint(), QPoint(10, 160));
+    QCOMPARE(up->easingCurve().valueForProgress(0.5), 0.5);
+    QVERIFY(up->easingCurve().valueForProgress(0.25) < 0.25);
+}
+
+void TestKitDisplay::excludedWidgetsLeaveTheAccessibilityTree()
+{
+    QWidget plain;
+    QWidget excluded;
+    new QLabel(QStringLiteral("inside"), &excluded);
+    excludeSemantics(&excluded);
+    plain.show();
+    excluded.show();
+    QVERIFY(!QAccessible::queryAccessibleInterface(&plain)->state().invisible);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&excluded);
+    QVERIFY(iface->state().invisible);
+    QCOMPARE(iface->childCount(), 0);
+}
+
+ZV_TEST_MAIN(TestKitDisplay)
+#include "tst_kit_display.moc"

@@ -1,0 +1,170 @@
+#include "i18n/app_locale.h"
+#include "i18n/s.h"
+#include "screenshots/screenshot_registry.h"
+#include "support/test_main.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/font_configs.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QSet>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QList<QSize> kSizes{{1280, 800}, {820, 1180}, {400, 860}};
+const QStringList kLanguages{QStringLiteral("zh"), QStringLiteral("en")};
+
+QString outputDir()
+{
+    return QStringLiteral(ZV_SCREENSHOT_DIR);
+}
+
+/// Characters of the visible texts that no installed font can draw. Symbols
+/// (emoji) and invisible marks are left out: the test machine has no colour
+/// emoji font.
+QStringList missingGlyphs(const QWidget* root)
+{
+    QStringList out;
+    auto check = [&out](const QWidget* w, const QString& text) {
+        if (!w->isVisible() || text.isEmpty())
+            return;
+        const QFontMetrics fm(w->font());
+        for (const uint c : text.toUcs4()) {
+            const auto category = QChar::category(char32_t(c));
+            if (QChar::isSpace(char32_t(c)) || category == QChar::Symbol_Other ||
+                category == QChar::Mark_NonSpacing || category == QChar::Other_Format ||
+                category == QChar::Mark_Enclosing)
+                continue;
+            if (!fm.inFontUcs4(c))
+                out << QStringLiteral("%1 in \"%2\" (%3)")
+                           .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), text,
+                                w->metaObject()->className());
+        }
+    };
+    for (const QLabel* l : root->findChildren<QLabel*>())
+        check(l, l->text());
+    for (const QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        check(b, b->text());
+    return out;
+}
+
+/// Single-line labels whose text is wider than the label: cut off on screen.
+QStringList clippedLabels(const QWidget* root)
+{
+    QStringList out;
+    for (const QLabel* l : root->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+            l->property("elides").toBool())
+            continue;
+        const QMargins m = l->contentsMargins();
+        const int need = l->fontMetrics().horizontalAdvance(l->text()) + m.left() + m.right();
+        if (need > l->width() + 1)
+            out << QStringLiteral("\"%1\" needs %2, has %3").arg(l->text()).arg(need).arg(l->width());
+    }
+    return out;
+}
+
+} // namespace
+
+/// Renders every registered case at three window sizes in both languages to
+/// <build>/screenshots/<case>-<w>x<h>-<lang>.png. A case fails when it
+/// builds nothing, cannot be shown at the size, or shows a text with a
+/// character no font can draw; cut-off labels are reported as warnings.
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Every run draws with the same installed fonts, whatever the
+        // machine's font configuration prefers.
+        for (const char* file : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                 "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"})
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        QVERIFY2(QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")),
+                 "the Noto CJK fonts (fonts-noto-cjk) are not installed");
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        QCOMPARE(QFontInfo(FontConfigs::font()).family(), QStringLiteral("Noto Sans CJK SC"));
+
+        QVERIFY(!ScreenshotRegistry::cases().isEmpty());
+        QSet<QString> names;
+        for (const ScreenshotCase& c : ScreenshotRegistry::cases()) {
+            QVERIFY2(!names.contains(c.name), qPrintable(QStringLiteral("case named twice: ") + c.name));
+            QVERIFY2(c.build, qPrintable(QStringLiteral("case without a builder: ") + c.name));
+            names.insert(c.name);
+        }
+        QVERIFY(QDir().mkpath(outputDir()));
+    }
+
+    void render_data()
+    {
+        QTest::addColumn<int>("caseIndex");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        const auto& cases = ScreenshotRegistry::cases();
+        for (int i = 0; i < cases.size(); ++i) {
+            for (const QSize& size : kSizes) {
+                for (const QString& lang : kLanguages) {
+                    const QString tag = QStringLiteral("%1-%2x%3-%4")
+                                            .arg(cases[i].name)
+                                            .arg(size.width())
+                                            .arg(size.height())
+                                            .arg(lang);
+                    QTest::newRow(qPrintable(tag)) << i << size << lang;
+                }
+            }
+        }
+    }
+
+    void render()
+    {
+        QFETCH(int, caseIndex);
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
+        QVERIFY(S::load(AppLocale(language)));
+        ThemeHelper::applyTheme(AppTheme::build(false));
+
+        const ScreenshotContext context{size, language};
+        // No control looks hovered: the pointer rests outside every window.
+        QCursor::setPos(QPoint(-1000, -1000));
+        std::unique_ptr<QWidget> window = c.build(context);
+        QVERIFY2(window, "the case built nothing");
+        window->resize(size);
+        window->show();
+        QVERIFY2(QTest::qWaitForWindowExposed(window.get()), "the case could not be shown");
+        QCOMPARE(window->size(), size);
+        if (c.afterShown)
+            c.afterShown(window.get(), context);
+        if (QTest::currentTestFailed())
+            return;
+        // Let deferred layouts, deletions and first paints run.
+        QTest::qWait(30);
+
+        const QStringList missing = missingGlyphs(window.get());
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("no glyph for: ") + missing.join(QStringLiteral("; "))));
+        for (const QString& clip : clippedLabels(window.get()))
+            qWarning().noquote() << "cut off:" << clip;
+
+        const QPixmap shot = window->grab();
+        QVERIFY2(!shot.isNull(), "nothing to grab");
+        const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
+                                 .arg(outputDir(), c.name)
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(language);
+        QVERIFY2(shot.save(file), qPrintable(QStringLiteral("cannot write ") + file));
+    }
+};
+
+ZV_TEST_MAIN(TestScreenshots)
+#include "tst_screenshots.moc"
