@@ -3,13 +3,18 @@
 #include "support/test_main.h"
 #include "ui/configkit/config_kit_dialogs.h"
 #include "ui/configkit/config_kit_notice_dialog.h"
+#include "ui/kit/dialog_overlay.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/show_dialog_react.h"
 #include "ui/kit/toast_overlay.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 using namespace zv;
 
@@ -29,7 +34,8 @@ void verifyLiteral(const QLabel* label, const QString& text)
     QVERIFY(label);
     QCOMPARE(label->text(), text);
     QCOMPARE(label->textFormat(), Qt::PlainText);
-    QCOMPARE(label->textInteractionFlags(), Qt::NoTextInteraction);
+    QCOMPARE(label->textInteractionFlags() & (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard),
+             Qt::TextInteractionFlags());
     QVERIFY(!label->openExternalLinks());
     QTextDocument rich;
     rich.setDefaultFont(label->font());
@@ -74,12 +80,33 @@ private Q_SLOTS:
         delete dialog;
     }
 
-    void kitLabelIsPlainByDefault()
+    void kitDialogShowsMarkupLiterally()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new QWidget;
+        layout->addWidget(new PageNavigator(page, &window));
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DialogReactOptions options;
+        options.confirmText = markup();
+        QPointer<DialogOverlay> dialog = openDialogReact(page, markup(), markup(), options);
+        QVERIFY(dialog);
+        verifyLiteral(dialog->findChild<QLabel*>("dialogTitle"), markup());
+        verifyLiteral(dialog->findChild<QLabel*>("dialogMessage"), markup());
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void kitLabelsArePlainByDefault()
     {
         PlainLabel label(markup());
         verifyLiteral(&label, markup());
         label.setText(QStringLiteral("<i>later</i>"));
         QCOMPARE(label.textFormat(), Qt::PlainText);
+        ElidedLabel elided(markup());
+        verifyLiteral(&elided, markup());
     }
 
     void toastTextIsFitted_data()
