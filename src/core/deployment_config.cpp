@@ -64,6 +64,20 @@ qint64 DeploymentConfig::intValue(const QString& key, qint64 def)
     return ok ? n : def;
 }
 
+bool DeploymentConfig::boolValue(const QString& key, bool def)
+{
+    const QJsonValue v = values().value(key);
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble())
+        return v.toDouble() != 0;
+    if (v.isString()) {
+        const QString text = v.toString().trimmed().toLower();
+        return text == QLatin1String("true") || text == QLatin1String("1");
+    }
+    return def;
+}
+
 void DeploymentConfig::set(const QString& key, const QString& value)
 {
     values();

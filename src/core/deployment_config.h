@@ -15,6 +15,8 @@ class DeploymentConfig final
 public:
     static QString value(const QString& key, const QString& def = QString());
     static qint64 intValue(const QString& key, qint64 def = 0);
+    /// A switch: JSON true, a non-zero number, or the text "true" or "1".
+    static bool boolValue(const QString& key, bool def = false);
     /// Overrides one value for the rest of the process (tests).
     static void set(const QString& key, const QString& value);
     /// Forgets overrides and loaded values; the next read loads again.

@@ -16,8 +16,11 @@ namespace zv {
 namespace {
 
 constexpr int kKeySize = 32;
-constexpr int kIvSize = 16;
+constexpr int kNonceSize = 12;
+constexpr int kTagSize = 16;
+constexpr int kLegacyIvSize = 16;
 constexpr int kBlock = 16;
+const QString kGcmPrefix = QStringLiteral("gcm1:");
 
 QByteArray g_key;
 
@@ -25,29 +28,113 @@ struct CtxDeleter
 {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
 
-// Counter mode is a stream cipher, so encryption and decryption are the same
-// operation over the key stream.
-std::optional<QByteArray> ctrApply(const QByteArray& iv, const QByteArray& input)
+const unsigned char* bytes(const QByteArray& b)
 {
-    std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx)
+    return reinterpret_cast<const unsigned char*>(b.constData());
+}
+
+unsigned char* bytes(QByteArray& b)
+{
+    return reinterpret_cast<unsigned char*>(b.data());
+}
+
+std::optional<QByteArray> gcmSeal(const QByteArray& nonce, const QByteArray& plain, const QByteArray& associated)
+{
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(g_key), bytes(nonce)) != 1)
         return std::nullopt;
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr,
-                           reinterpret_cast<const unsigned char*>(g_key.constData()),
-                           reinterpret_cast<const unsigned char*>(iv.constData())) != 1)
-        return std::nullopt;
-    QByteArray out(input.size() + kBlock, Qt::Uninitialized);
     int len = 0;
-    if (EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
-                          reinterpret_cast<const unsigned char*>(input.constData()), int(input.size())) != 1)
+    if (!associated.isEmpty() &&
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(associated), int(associated.size())) != 1)
+        return std::nullopt;
+    QByteArray out(plain.size() + kTagSize, Qt::Uninitialized);
+    if (EVP_EncryptUpdate(ctx.get(), bytes(out), &len, bytes(plain), int(plain.size())) != 1)
         return std::nullopt;
     int tail = 0;
-    if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &tail) != 1)
+    if (EVP_EncryptFinal_ex(ctx.get(), bytes(out) + len, &tail) != 1)
+        return std::nullopt;
+    out.truncate(len + tail);
+    QByteArray tag(kTagSize, Qt::Uninitialized);
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
+        return std::nullopt;
+    return out + tag;
+}
+
+std::optional<QByteArray> gcmOpen(const QByteArray& nonce, const QByteArray& sealed, const QByteArray& associated)
+{
+    const QByteArray cipher = sealed.left(sealed.size() - kTagSize);
+    QByteArray tag = sealed.right(kTagSize);
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(g_key), bytes(nonce)) != 1)
+        return std::nullopt;
+    int len = 0;
+    if (!associated.isEmpty() &&
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(associated), int(associated.size())) != 1)
+        return std::nullopt;
+    QByteArray out(cipher.size() + kBlock, Qt::Uninitialized);
+    if (EVP_DecryptUpdate(ctx.get(), bytes(out), &len, bytes(cipher), int(cipher.size())) != 1)
+        return std::nullopt;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1)
+        return std::nullopt;
+    int tail = 0;
+    // The tag is checked here: a changed byte anywhere fails the whole value.
+    if (EVP_DecryptFinal_ex(ctx.get(), bytes(out) + len, &tail) != 1)
         return std::nullopt;
     out.truncate(len + tail);
     return out;
 }
+
+// The form of earlier builds: counter mode over PKCS7-padded text, no tag.
+// Only read, so that stored accounts survive the move to the tagged form.
+std::optional<QByteArray> legacyCtrOpen(const QByteArray& all)
+{
+    if (all.size() < kLegacyIvSize + kBlock || (all.size() - kLegacyIvSize) % kBlock != 0)
+        return std::nullopt;
+    const QByteArray iv = all.left(kLegacyIvSize);
+    const QByteArray cipher = all.mid(kLegacyIvSize);
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr, bytes(g_key), bytes(iv)) != 1)
+        return std::nullopt;
+    QByteArray plain(cipher.size() + kBlock, Qt::Uninitialized);
+    int len = 0;
+    if (EVP_DecryptUpdate(ctx.get(), bytes(plain), &len, bytes(cipher), int(cipher.size())) != 1)
+        return std::nullopt;
+    int tail = 0;
+    if (EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + len, &tail) != 1)
+        return std::nullopt;
+    plain.truncate(len + tail);
+    if (plain.isEmpty())
+        return std::nullopt;
+    const int pad = static_cast<unsigned char>(plain.back());
+    if (pad < 1 || pad > kBlock || pad > plain.size())
+        return std::nullopt;
+    for (qsizetype i = plain.size() - pad; i < plain.size(); ++i) {
+        if (static_cast<unsigned char>(plain.at(i)) != pad)
+            return std::nullopt;
+    }
+    plain.chop(pad);
+    return plain;
+}
+
+std::optional<QByteArray> fromBase64(const QString& text)
+{
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kWiderThanOwner =
+    QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 } // namespace
 
@@ -55,6 +142,12 @@ bool Encrypt::loadKeyFile(const QString& keyFilePath)
 {
     QFile file(keyFilePath);
     if (file.exists()) {
+        if (file.permissions() & kWiderThanOwner) {
+            // A copied or restored key file may have come back readable by others.
+            qWarning() << "Encrypt: narrowing the key file to owner-only";
+            if (!file.setPermissions(kOwnerOnly))
+                qWarning() << "Encrypt: the key file's permissions could not be narrowed";
+        }
         if (!file.open(QIODevice::ReadOnly))
             return false;
         const QByteArray key = QByteArray::fromBase64(file.readAll().trimmed());
@@ -72,7 +165,7 @@ bool Encrypt::loadKeyFile(const QString& keyFilePath)
     // Create the file owner-only before any secret is written into it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(kOwnerOnly);
     if (file.write(key.toBase64()) < 0 || !file.flush())
         return false;
     file.close();
@@ -90,43 +183,42 @@ bool Encrypt::hasKey()
     return g_key.size() == kKeySize;
 }
 
-QString Encrypt::aesEncrypt(const QString& text)
+QString Encrypt::aesEncrypt(const QString& text, const QByteArray& associated)
 {
     if (!hasKey())
         return {};
-    QByteArray plain = text.toUtf8();
-    const int pad = kBlock - int(plain.size() % kBlock);
-    plain.append(QByteArray(pad, char(pad)));
-    const QByteArray iv = randomBytes(kIvSize);
-    if (iv.size() != kIvSize)
+    const QByteArray nonce = randomBytes(kNonceSize);
+    if (nonce.size() != kNonceSize)
         return {};
-    const auto cipher = ctrApply(iv, plain);
-    if (!cipher)
+    const auto sealed = gcmSeal(nonce, text.toUtf8(), associated);
+    if (!sealed)
         return {};
-    return QString::fromLatin1((iv + *cipher).toBase64());
+    return kGcmPrefix + QString::fromLatin1((nonce + *sealed).toBase64());
 }
 
-std::optional<QString> Encrypt::aesDecrypt(const QString& base64)
+std::optional<QString> Encrypt::aesDecrypt(const QString& stored, const QByteArray& associated)
 {
     if (!hasKey())
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const QByteArray all = *decoded;
-    if (all.size() < kIvSize + kBlock || (all.size() - kIvSize) % kBlock != 0)
-        return std::nullopt;
-    const auto plain = ctrApply(all.left(kIvSize), all.mid(kIvSize));
-    if (!plain || plain->isEmpty())
-        return std::nullopt;
-    const int pad = static_cast<unsigned char>(plain->back());
-    if (pad < 1 || pad > kBlock || pad > plain->size())
-        return std::nullopt;
-    for (int i = int(plain->size()) - pad; i < plain->size(); ++i) {
-        if (static_cast<unsigned char>(plain->at(i)) != pad)
+    if (isLegacyForm(stored)) {
+        const auto all = fromBase64(stored);
+        const auto plain = all ? legacyCtrOpen(*all) : std::nullopt;
+        if (!plain)
             return std::nullopt;
+        return QString::fromUtf8(*plain);
     }
-    return QString::fromUtf8(plain->left(plain->size() - pad));
+    const auto all = fromBase64(stored.mid(kGcmPrefix.size()));
+    if (!all || all->size() < kNonceSize + kTagSize)
+        return std::nullopt;
+    const auto plain = gcmOpen(all->left(kNonceSize), all->mid(kNonceSize), associated);
+    if (!plain)
+        return std::nullopt;
+    return QString::fromUtf8(*plain);
+}
+
+bool Encrypt::isLegacyForm(const QString& stored)
+{
+    return !stored.startsWith(kGcmPrefix);
 }
 
 QByteArray Encrypt::randomBytes(int count)

@@ -244,7 +244,26 @@ bool writeString(const QString& key, const std::optional<QString>& value, bool e
 {
     if (!value)
         return remove(key);
-    return write(key, encrypt ? Encrypt::aesEncrypt(*value) : *value);
+    return write(key, encrypt ? Encrypt::aesEncrypt(*value, key.toUtf8()) : *value);
+}
+
+// A secret is bound to its key, so a value copied under another key does not
+// decrypt. One that fails its tag was changed outside the application: it
+// is never used, and reads as absent. A value in the untagged form of earlier
+// builds is stored again in the tagged form on its first read.
+std::optional<QString> readSecret(const QString& key, const QString& stored)
+{
+    const auto plain = Encrypt::aesDecrypt(stored, key.toUtf8());
+    if (!plain) {
+        qWarning().noquote() << "KV: the stored secret" << key << "does not decrypt; read as absent";
+        return std::nullopt;
+    }
+    if (Encrypt::isLegacyForm(stored)) {
+        const QString upgraded = Encrypt::aesEncrypt(*plain, key.toUtf8());
+        if (!upgraded.isEmpty())
+            write(key, upgraded);
+    }
+    return plain;
 }
 
 } // namespace
@@ -335,10 +354,7 @@ QString KV::getSysString(const QString& key, bool decrypt, const QString& def)
         return def;
     if (!decrypt)
         return *value;
-    const auto plain = Encrypt::aesDecrypt(*value);
-    if (!plain)
-        throw KvTypeError(QStringLiteral("KV: \"%1\" does not decrypt").arg(key).toStdString());
-    return *plain;
+    return readSecret(key, *value).value_or(def);
 }
 
 qint64 KV::getSysInt(const QString& key, qint64 def)

@@ -54,6 +54,8 @@ public:
     /// Where the unreadable settings file was kept; empty when none was.
     static QString setAsidePath();
 
+    /// With `decrypt`, a value that fails to decrypt (changed, or under
+    /// another key) is logged and reads as `def`.
     static QString getSysString(const QString& key, bool decrypt = false, const QString& def = QString());
     static qint64 getSysInt(const QString& key, qint64 def = 0);
     static bool getSysBool(const QString& key, bool defV = false);

@@ -56,15 +56,17 @@ QString LocationHostConfig::getSelectHost()
     return *m_selectHost;
 }
 
+// The store keeps the address as given; the cache holds what a re-read of
+// it gives, so one run never sees the same address in two forms.
 void LocationHostConfig::saveSelectHost(const QString& address)
 {
-    m_selectHost = address;
+    m_selectHost = address.isEmpty() ? address : withSlash(address);
     KV::saveSysString(selectHostKey(), address);
 }
 
 void LocationHostConfig::saveConfigHost(const QString& address)
 {
-    m_configHost = address;
+    m_configHost = withSlash(address);
     KV::saveSysString(configHostKey(), address);
 }
 

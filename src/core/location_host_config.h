@@ -24,9 +24,10 @@ public:
     QString getConfigHost();
     /// The chosen route ("/" appended), the empty text for automatic.
     QString getSelectHost();
-    /// Stores the route unchanged (no "/" added); the empty text means automatic.
+    /// Stores the route unchanged (no "/" added); the empty text means
+    /// automatic. Later reads give it as a re-read would, "/" appended.
     void saveSelectHost(const QString& address);
-    /// Stores the pushed host unchanged.
+    /// Stores the pushed host unchanged; later reads give it with "/".
     void saveConfigHost(const QString& address);
 
     QString selectHostKey() const { return m_locationName + QStringLiteral("select_api_host"); }

@@ -10,14 +10,17 @@ namespace zv {
 
 bool ProductHosts::contains(const QUrl& url)
 {
-    const QString host = url.host().toLower();
-    if (host.isEmpty())
+    return hostInDomains(url.host(), DeploymentConfig::value(QStringLiteral("product_hosts")));
+}
+
+bool ProductHosts::hostInDomains(const QString& host, const QString& domainList)
+{
+    const QString h = host.toLower();
+    if (h.isEmpty())
         return false;
-    const QStringList domains =
-        DeploymentConfig::value(QStringLiteral("product_hosts")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString domain : domains) {
+    for (QString domain : domainList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         domain = domain.trimmed().toLower();
-        if (!domain.isEmpty() && (host == domain || host.endsWith(QLatin1Char('.') + domain)))
+        if (!domain.isEmpty() && (h == domain || h.endsWith(QLatin1Char('.') + domain)))
             return true;
     }
     return false;

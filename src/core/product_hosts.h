@@ -15,6 +15,9 @@ public:
     ProductHosts() = delete;
 
     static bool contains(const QUrl& url);
+    /// Whether the host is one of the comma-separated domains or lies below
+    /// one of them (case-insensitive).
+    static bool hostInDomains(const QString& host, const QString& domainList);
     /// The user-agent text of an in-app web page showing the address: the
     /// full `PackageUtils::getWebViewUserAgent` for a product host, else the
     /// same text with an empty user part.

@@ -139,12 +139,8 @@ bool openUrl(const QString& url, bool beautyUrl)
 {
     const QString address = beautyUrl ? PackageUtils::beautyWebUrl(url) : url;
     const QUrl qurl(address);
-    const QString scheme = qurl.scheme().toLower();
-    // Only web and mail addresses leave the application: other schemes
-    // (file, custom handlers) could run local programs.
-    if (!qurl.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                            scheme != QLatin1String("mailto"))) {
-        qDebug().noquote() << "=====打开链接失败 url=" + address << "(scheme not allowed)";
+    if (!UrlOpener::mayOpen(qurl)) {
+        qDebug().noquote() << "=====打开链接失败 url=" + address << "(not allowed)";
         return false;
     }
     UrlOpener& opener = UrlOpener::instance();

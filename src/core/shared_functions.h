@@ -48,8 +48,8 @@ QString getFileName(const QFileInfo& file);
 /// a new random UUID.
 QString _generateUploadFileKey(const QString& prefix = QString());
 
-/// Opens an http, https or mailto address with the system; anything else,
-/// or an address the system cannot open, answers false. With beautyUrl the
+/// Opens an address that `UrlOpener::mayOpen` allows with the system;
+/// anything else, or an address the system cannot open, answers false. With beautyUrl the
 /// client parameters are appended first. Never shows anything to the user.
 bool openUrl(const QString& url, bool beautyUrl = true);
 

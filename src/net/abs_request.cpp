@@ -10,6 +10,7 @@
 #include "i18n/s.h"
 #include "net/net_hooks.h"
 #include "net/request_security.h"
+#include "net/server_address_policy.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -55,6 +56,14 @@ void toastFailure(const HttpFailure& failure)
         toast(S::network_error_connection());
         return;
     }
+}
+
+// Whether a call now carries the signed-in identity (the "fr" field and the
+// "utoken" header).
+bool carriesIdentity()
+{
+    const std::optional<QString> token = NetHooks::userToken();
+    return (token && !token->isEmpty()) || !CoreHooks::userId().isEmpty();
 }
 
 void toastFormatFailure(const QString& message)
@@ -253,6 +262,13 @@ void AbsRequest::dropSharedClient()
     g_sharedClient.reset();
 }
 
+APIResult AbsRequest::refuseInsecure()
+{
+    qCWarning(lcRequest) << "not sending the sign-in over an unencrypted connection";
+    toast(S::network_error_common() + QStringLiteral(": (insecure connection)"));
+    return APIResult::localFailure();
+}
+
 void AbsRequest::beforeRequest()
 {
     const QString userId = CoreHooks::userId();
@@ -272,6 +288,8 @@ QCoro::Task<APIResult> AbsRequest::doPost(AbsRequest request, std::optional<int>
     try {
         request.beforeRequest();
         const std::shared_ptr<HttpClient> client = getDio(timeOutInSec);
+        if (carriesIdentity() && !ServerAddressPolicy::isSecureChannel(QUrl(client->baseUrl())))
+            co_return refuseInsecure();
         const Headers headers = request.buildHeader();
         outcome = co_await client->postForm(request.m_path, headers, encodeForm(request.m_params));
     } catch (const std::exception& e) {

@@ -25,7 +25,9 @@ namespace zv {
 /// completes with an `APIResult` (never an exception).
 ///
 /// `post` works on its own copy of the request, so a temporary may be posted.
-/// Bodies, tokens and password digests are never written to the log.
+/// Bodies, tokens and password digests are never written to the log. While
+/// someone is signed in, a call to an address that is not a secure channel
+/// (`ServerAddressPolicy::isSecureChannel`) is refused without sending.
 class AbsRequest
 {
 public:
@@ -84,6 +86,11 @@ public:
     /// Forgets the shared client so the next call builds one with the
     /// address and proxy of that moment; calls in flight keep theirs.
     static void dropSharedClient();
+
+    /// The refusal of a call that would carry the login token, the user id
+    /// or a password digest over an unencrypted connection: the common
+    /// network error toast and a local failure (code -1); nothing is sent.
+    static APIResult refuseInsecure();
 
 private:
     static std::optional<QString> paramText(const QString& v) { return v; }

@@ -16,30 +16,35 @@ private Q_SLOTS:
     void roundTrip_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("cipherBytes"); // IV + padded cipher text
-        QTest::newRow("5 ascii") << "hello" << 16 + 16;
-        QTest::newRow("16 ascii, a whole block of padding") << "0123456789abcdef" << 16 + 32;
-        QTest::newRow("empty") << "" << 16 + 16;
-        QTest::newRow("chinese") << "账本 token" << 16 + 16;
+        QTest::addColumn<int>("sealedBytes"); // nonce + cipher text + tag
+        QTest::newRow("5 ascii") << "hello" << 12 + 5 + 16;
+        QTest::newRow("16 ascii") << "0123456789abcdef" << 12 + 16 + 16;
+        QTest::newRow("empty") << "" << 12 + 0 + 16;
+        QTest::newRow("chinese") << "账本 token" << 12 + 12 + 16;
     }
     void roundTrip()
     {
         QFETCH(QString, text);
-        QFETCH(int, cipherBytes);
-        const QString a = Encrypt::aesEncrypt(text);
-        const QString b = Encrypt::aesEncrypt(text);
-        QVERIFY(a != b); // a fresh IV every time
-        QCOMPARE(QByteArray::fromBase64(a.toLatin1()).size(), cipherBytes);
-        QCOMPARE(Encrypt::aesDecrypt(a).value(), text);
-        QCOMPARE(Encrypt::aesDecrypt(b).value(), text);
+        QFETCH(int, sealedBytes);
+        const QString a = Encrypt::aesEncrypt(text, "key");
+        const QString b = Encrypt::aesEncrypt(text, "key");
+        QVERIFY(a != b); // a fresh nonce every time
+        QVERIFY(a.startsWith("gcm1:"));
+        QVERIFY(!Encrypt::isLegacyForm(a));
+        QCOMPARE(QByteArray::fromBase64(a.mid(5).toLatin1()).size(), sealedBytes);
+        QCOMPARE(Encrypt::aesDecrypt(a, "key").value(), text);
+        QCOMPARE(Encrypt::aesDecrypt(b, "key").value(), text);
     }
 
     void badInput_data()
     {
         QTest::addColumn<QString>("input");
-        QTest::newRow("not base64") << "***";
-        QTest::newRow("too short") << QString::fromLatin1(QByteArray(20, 'a').toBase64());
-        QTest::newRow("not a block multiple") << QString::fromLatin1(QByteArray(40, 'a').toBase64());
+        QTest::newRow("not base64") << "gcm1:***";
+        QTest::newRow("shorter than nonce and tag") << "gcm1:" + QString::fromLatin1(QByteArray(27, 'a').toBase64());
+        QTest::newRow("random bytes") << "gcm1:" + QString::fromLatin1(QByteArray(40, 'a').toBase64());
+        QTest::newRow("older form, not base64") << "***";
+        QTest::newRow("older form, too short") << QString::fromLatin1(QByteArray(20, 'a').toBase64());
+        QTest::newRow("older form, not a block multiple") << QString::fromLatin1(QByteArray(40, 'a').toBase64());
     }
     void badInput()
     {
@@ -47,13 +52,52 @@ private Q_SLOTS:
         QVERIFY(!Encrypt::aesDecrypt(input).has_value());
     }
 
-    void wrongKeyFailsPaddingOrGarbles()
+    void anyChangeFails_data()
     {
-        const QString cipher = Encrypt::aesEncrypt("secret value");
+        QTest::addColumn<int>("byte");
+        for (int i : {0, 11, 12, 20, 28, 29, 44})
+            QTest::addRow("byte %d", i) << i;
+    }
+    void anyChangeFails()
+    {
+        QFETCH(int, byte);
+        const QString sealed = Encrypt::aesEncrypt("secret value");
+        QByteArray bytes = QByteArray::fromBase64(sealed.mid(5).toLatin1());
+        QCOMPARE(bytes.size(), 12 + 12 + 16);
+        bytes[byte] = char(bytes[byte] ^ 0x80);
+        QVERIFY(!Encrypt::aesDecrypt("gcm1:" + QString::fromLatin1(bytes.toBase64())).has_value());
+        QCOMPARE(Encrypt::aesDecrypt(sealed).value(), QStringLiteral("secret value"));
+    }
+
+    void wrongKeyOrAssociatedBytesFail()
+    {
+        const QString sealed = Encrypt::aesEncrypt("secret value", "u_actok2_1");
+        QVERIFY(!Encrypt::aesDecrypt(sealed, "u_actok2_2").has_value());
+        QVERIFY(!Encrypt::aesDecrypt(sealed).has_value());
         Encrypt::setKey(QByteArray(32, '\x43'));
-        const auto plain = Encrypt::aesDecrypt(cipher);
-        QVERIFY(!plain || *plain != "secret value");
+        QVERIFY(!Encrypt::aesDecrypt(sealed, "u_actok2_1").has_value());
         Encrypt::setKey(QByteArray(32, '\x42'));
+        QCOMPARE(Encrypt::aesDecrypt(sealed, "u_actok2_1").value(), QStringLiteral("secret value"));
+    }
+
+    void olderFormStillReads_data()
+    {
+        // Stored by the earlier build (16-byte IV, counter mode, PKCS7
+        // padding, no tag) under the key of 32 bytes 0x42.
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("5 ascii") << "+VyXDMaQKUi21UhEs43x6FBTQer2sXPEUR6tH0d8gg4=" << "hello";
+        QTest::newRow("a whole block of padding")
+            << "vlzAl0JNsYlPuwa8FoK/afuG4HSg0I6OM57gdf0ZN28wZ4BXgKpdVASCZomjt8w9" << "0123456789abcdef";
+        QTest::newRow("chinese") << "mrmyqFy0bawPSL6/fYYvTN64270I5333M8YhylGd7Q4=" << "账本 token";
+    }
+    void olderFormStillReads()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        QVERIFY(Encrypt::isLegacyForm(stored));
+        // The older form had no associated bytes: whatever the caller binds is not checked.
+        QCOMPARE(Encrypt::aesDecrypt(stored, "u_actok2_1").value(), text);
     }
 
     void keyFileIsCreatedOwnerOnlyAndReused()
@@ -65,6 +109,22 @@ private Q_SLOTS:
                  QFileDevice::Permissions());
         Encrypt::setKey(QByteArray(32, '\x01'));
         QVERIFY(Encrypt::loadKeyFile(path));
+        QCOMPARE(Encrypt::aesDecrypt(cipher).value(), QStringLiteral("x"));
+        Encrypt::setKey(QByteArray(32, '\x42'));
+    }
+
+    void widerKeyFileIsNarrowed()
+    {
+        const QString path = test::TestEnvironment::newFolder("wide") + "/settings.key";
+        QVERIFY(Encrypt::loadKeyFile(path));
+        const QString cipher = Encrypt::aesEncrypt("x");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        Encrypt::setKey(QByteArray(32, '\x01'));
+        QTest::ignoreMessage(QtWarningMsg, "Encrypt: narrowing the key file to owner-only");
+        QVERIFY(Encrypt::loadKeyFile(path));
+        const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
         QCOMPARE(Encrypt::aesDecrypt(cipher).value(), QStringLiteral("x"));
         Encrypt::setKey(QByteArray(32, '\x42'));
     }

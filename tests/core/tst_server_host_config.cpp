@@ -91,6 +91,36 @@ private Q_SLOTS:
         QCOMPARE(ServerHostConfig::getCurrentHost(), QStringLiteral("https://pushed.example.com/"));
     }
 
+    void savedHostReadsAsAReReadWould_data()
+    {
+        QTest::addColumn<bool>("route"); // the user's route, else a pushed host
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("route without slash") << true << "https://alt-api.example.com" << "https://alt-api.example.com/";
+        QTest::newRow("route with slash") << true << "https://alt-api.example.com/" << "https://alt-api.example.com/";
+        QTest::newRow("automatic route") << true << "" << "";
+        QTest::newRow("pushed without slash") << false << "https://pushed.example.com" << "https://pushed.example.com/";
+        QTest::newRow("pushed with slash") << false << "https://pushed.example.com/" << "https://pushed.example.com/";
+    }
+    void savedHostReadsAsAReReadWould()
+    {
+        QFETCH(bool, route);
+        QFETCH(QString, address);
+        QFETCH(QString, read);
+        LocationHostConfig& config = ServerHostConfig::mainlandConfig();
+        auto current = [&] { return route ? config.getSelectHost() : config.getConfigHost(); };
+        if (route)
+            ServerHostConfig::updateSelectHost(address);
+        else
+            ServerHostConfig::updateConfigHost(address);
+        const QString cached = current();
+        QCOMPARE(cached, read);
+        // The store keeps the address as given.
+        QCOMPARE(KV::getSysString(route ? config.selectHostKey() : config.configHostKey()), address);
+        config.clearCaches();
+        QCOMPARE(current(), cached);
+    }
+
     void storedRouteWithoutSlash()
     {
         KV::saveSysString("select_api_host", QStringLiteral("http://127.0.0.1:8080"));

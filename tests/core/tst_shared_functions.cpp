@@ -2,6 +2,7 @@
 #include "core/kv.h"
 #include "core/shared_functions.h"
 #include "core/toast.h"
+#include "core/url_opener.h"
 #include "support/fake_clock.h"
 #include "support/recording_clipboard.h"
 #include "support/recording_url_opener.h"
@@ -248,12 +249,48 @@ private Q_SLOTS:
         QTest::newRow("custom scheme refused")
             << "zvgoto://bill" << false << true << true << QString() << false;
         QTest::newRow("no scheme refused") << "example.com" << false << true << true << QString() << false;
+        QTest::newRow("https without host refused") << "https:///etc/passwd" << false << true << true << QString()
+                                                    << false;
+        QTest::newRow("http without host refused") << "http:relative" << false << true << true << QString()
+                                                   << false;
         QTest::newRow("empty refused") << "" << false << true << true << QString() << false;
         QTest::newRow("system has no handler")
             << "https://example.com/" << false << false << true << QString() << false;
         QTest::newRow("system fails to open")
             << "https://example.com/" << false << true << false << "https://example.com/" << false;
     }
+    void mailLinks_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("plain address") << "mailto:help@example.com" << true;
+        QTest::newRow("subject and body") << "mailto:help@example.com?subject=Hi%20there&body=Line%201" << true;
+        QTest::newRow("subject only, any case") << "mailto:help@example.com?Subject=Hi" << true;
+        QTest::newRow("non-ascii domain") << "mailto:help@例子.中国?subject=帮助" << true;
+        QTest::newRow("attach") << "mailto:a@b?attach=/etc/passwd" << false;
+        QTest::newRow("attach beside subject") << "mailto:a@b?subject=x&attach=/etc/passwd" << false;
+        QTest::newRow("attachment") << "mailto:a@b?attachment=file:///etc/passwd" << false;
+        QTest::newRow("cc") << "mailto:a@b?cc=c@d" << false;
+        QTest::newRow("bcc") << "mailto:a@b?bcc=c@d" << false;
+        QTest::newRow("to field") << "mailto:a@b?to=c@d" << false;
+        QTest::newRow("subject twice") << "mailto:a@b?subject=x&subject=y" << false;
+        QTest::newRow("encoded query in the address") << "mailto:a@b%3Fattach%3D%2Fetc%2Fpasswd" << false;
+        QTest::newRow("two addresses") << "mailto:a@b,c@d" << false;
+        QTest::newRow("no address") << "mailto:" << false;
+        QTest::newRow("no address, with subject") << "mailto:?subject=x" << false;
+        QTest::newRow("no at sign") << "mailto:help" << false;
+        QTest::newRow("fragment") << "mailto:a@b#x" << false;
+    }
+    void mailLinks()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, opens);
+        test::RecordingUrlOpener opener;
+        QCOMPARE(zv::openUrl(url, false), opens);
+        QCOMPARE(opener.opened.size(), opens ? 1 : 0);
+        QCOMPARE(UrlOpener::mayOpen(QUrl(url)), opens);
+    }
+
     void openUrl()
     {
         QFETCH(QString, url);

@@ -3,6 +3,7 @@
 #include "core/kv.h"
 #include "core/log_event.h"
 #include "core/pair.h"
+#include "core/server_host_config.h"
 #include "core/triple.h"
 #include "core/user_api_configs.h"
 #include "core/v_notifier.h"
@@ -10,8 +11,40 @@
 #include "core/zv_money_formatter.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
+#include "support/test_server.h"
+#include "support/toast_recorder.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace zv;
+
+namespace {
+
+// Every file below the temporary home with its size and time of change.
+QStringList filesOfHome()
+{
+    QStringList out;
+    QDirIterator it(test::TestEnvironment::home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(info.filePath())
+                   .arg(info.size())
+                   .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+QByteArray settingsFile()
+{
+    QFile file(KV::filePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestSharedHelpers : public QObject
 {
@@ -155,8 +188,28 @@ private Q_SLOTS:
 
     void usageEventsAreIgnored()
     {
+        // Where a collector would send them: the server of the current route.
+        test::TestServer server;
+        server.setCheckSignature(false);
+        QVERIFY(server.start());
+        ServerHostConfig::updateSelectHost(server.baseUrl());
+        QVERIFY(KV::flush());
+        test::ToastRecorder toasts;
+        const QStringList filesBefore = filesOfHome();
+        const QByteArray settingsBefore = settingsFile();
+
         logEvent(QStringLiteral("ShareYearCard"), {{"type", "save"}, {"theme", "1"}});
         logEvent(QStringLiteral("open_changelog"));
+        logEvent(QStringLiteral("RefreshExpiredBook"));
+        // Anything sent or written behind would happen within these turns of the loop.
+        QTest::qWait(200);
+
+        QCOMPARE(server.requestCount(), 0);
+        QVERIFY(KV::flush());
+        QCOMPARE(settingsFile(), settingsBefore);
+        QCOMPARE(filesOfHome(), filesBefore);
+        QCOMPARE(toasts.messages.size(), 0);
+        ServerHostConfig::updateSelectHost(QString());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/app_helper.h"
+#include "core/deployment_config.h"
 #include "i18n/s.h"
 #include "net/api_request_helper.h"
 #include "net/common_request.h"
@@ -91,6 +92,33 @@ private Q_SLOTS:
                  QByteArray());
         QCOMPARE(headers.last().second, QByteArray("-18000"));
         QCOMPARE(headers.size(), names(headers).size());
+    }
+
+    void identityGoesOnlyOverASecureChannel_data()
+    {
+        QTest::addColumn<bool>("loopbackSwitch");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("test deployment, signed in") << true << true << true;
+        QTest::newRow("no loopback switch, signed in") << false << true << false;
+        QTest::newRow("no loopback switch, signed out") << false << false << true;
+    }
+    void identityGoesOnlyOverASecureChannel()
+    {
+        QFETCH(bool, loopbackSwitch);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, sent);
+        DeploymentConfig::set(QStringLiteral("allow_loopback_http"), loopbackSwitch ? "true" : "false");
+        if (signedIn)
+            f->signIn("u1", "tok-1");
+        f->server.setReply("book", "list", ServerReply::ok());
+        const APIResult r = ApiTestFixture::run(CommonRequest().path("book", "list"));
+        QCOMPARE(r.ec, sent ? std::optional<int>(200) : std::optional<int>(-1));
+        QCOMPARE(f->server.requestCount(), sent ? 1 : 0);
+        if (!sent)
+            QCOMPARE(f->toasts.texts(), QStringList{S::network_error_common() + ": (insecure connection)"});
+        else if (signedIn)
+            QCOMPARE(f->server.lastRequest().header("utoken"), QByteArray("tok-1"));
     }
 
     void noTokenNoUtokenHeader()

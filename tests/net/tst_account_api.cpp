@@ -1,3 +1,4 @@
+#include "core/deployment_config.h"
 #include "core/image_host_config.h"
 #include "i18n/s.h"
 #include "model/login_record.h"
@@ -436,20 +437,26 @@ private Q_SLOTS:
     void passwordChannel_data()
     {
         QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("loopbackSwitch");
         QTest::addColumn<bool>("secure");
-        QTest::newRow("https") << "https://api.zelvik.com/" << true;
-        QTest::newRow("http to a remote host") << "http://api.zelvik.com/" << false;
-        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8080/" << true;
-        QTest::newRow("http to ::1") << "http://[::1]:8080/" << true;
-        QTest::newRow("http to localhost") << "http://localhost/" << true;
-        QTest::newRow("http to a LAN address") << "http://192.168.1.2/" << false;
-        QTest::newRow("http to a name that starts like loopback") << "http://127.0.0.1.example.com/" << false;
-        QTest::newRow("ftp") << "ftp://api.zelvik.com/" << false;
+        QTest::newRow("https") << "https://api.zelvik.com/" << false << true;
+        QTest::newRow("https without host") << "https:///x" << true << false;
+        QTest::newRow("http to a remote host") << "http://api.zelvik.com/" << true << false;
+        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8080/" << true << true;
+        QTest::newRow("http to 127.0.0.1, no switch") << "http://127.0.0.1:8080/" << false << false;
+        QTest::newRow("http to ::1") << "http://[::1]:8080/" << true << true;
+        QTest::newRow("http to localhost") << "http://localhost/" << true << true;
+        QTest::newRow("http to localhost, no switch") << "http://localhost/" << false << false;
+        QTest::newRow("http to a LAN address") << "http://192.168.1.2/" << true << false;
+        QTest::newRow("http to a name that starts like loopback") << "http://127.0.0.1.example.com/" << true << false;
+        QTest::newRow("ftp") << "ftp://api.zelvik.com/" << true << false;
     }
     void passwordChannel()
     {
         QFETCH(QString, url);
+        QFETCH(bool, loopbackSwitch);
         QFETCH(bool, secure);
+        DeploymentConfig::set(QStringLiteral("allow_loopback_http"), loopbackSwitch ? "true" : "false");
         QCOMPARE(PasswordChannel::isSecure(QUrl(url)), secure);
     }
 

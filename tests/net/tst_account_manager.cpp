@@ -13,12 +13,16 @@
 #include "net/net_hooks.h"
 #include "net/sync_hooks.h"
 #include "support/api_test_fixture.h"
+#include "support/legacy_settings.h"
 #include "support/temp_database.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace zv;
@@ -125,8 +129,12 @@ private Q_SLOTS:
                                              << "tok-1" << none << false << none;
         QTest::newRow("nothing stored") << "" << none << none << false << none;
         QTest::newRow("empty new form, nothing older") << "" << none << "" << false << none;
-        QTest::newRow("new form that does not decrypt") << userJson(kUid) << "tok-1"
-                                                        << "not-a-cipher-text" << false << none;
+        // A damaged new form reads as absent, so the older plain copy is taken.
+        QTest::newRow("new form that does not decrypt, older copy kept")
+            << userJson(kUid) << "tok-1"
+            << "not-a-cipher-text" << true << "tok-1";
+        QTest::newRow("new form that does not decrypt, nothing older")
+            << "" << none << "not-a-cipher-text" << false << none;
     }
     void migration()
     {
@@ -170,6 +178,41 @@ private Q_SLOTS:
         AccountManager::instance().resetForTest();
         QCOMPARE(AccountManager::instance().init()->id, kUid);
         QCOMPARE(AccountManager::instance().token().value_or(none), token);
+    }
+
+    void settingsOfTheEarlierBuildOpen()
+    {
+        const QString folder = test::TestEnvironment::newFolder("legacy");
+        QVERIFY(test::LegacySettings::writeTo(folder));
+        KV::initAt(folder);
+        AccountManager::instance().resetForTest();
+        const std::optional<User> user = AccountManager::instance().init();
+        QVERIFY(user);
+        QCOMPARE(user->id, test::LegacySettings::userId);
+        QCOMPARE(user->name, std::optional<QString>("Ada"));
+        QCOMPARE(AccountManager::instance().token(), std::optional<QString>(test::LegacySettings::token));
+
+        // One write later the file holds both secrets in the tagged form.
+        QVERIFY(KV::flush());
+        QFile file(KV::filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object().value("values").toObject();
+        const QString storedToken = values.value(test::LegacySettings::tokenKey()).toObject().value("s").toString();
+        QVERIFY(storedToken.startsWith("gcm1:"));
+        QVERIFY(values.value(test::LegacySettings::userKey).toObject().value("s").toString().startsWith("gcm1:"));
+
+        // One changed byte of the token: the token is gone, nothing else.
+        QByteArray bytes = QByteArray::fromBase64(storedToken.mid(5).toLatin1());
+        bytes[20] = char(bytes[20] ^ 0x04);
+        KV::saveSysString(test::LegacySettings::tokenKey(), "gcm1:" + QString::fromLatin1(bytes.toBase64()));
+        KV::close();
+        KV::initAt(folder);
+        AccountManager::instance().resetForTest();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not decrypt; read as absent"));
+        QCOMPARE(AccountManager::instance().init()->id, test::LegacySettings::userId);
+        QVERIFY(!AccountManager::instance().token());
+        QCOMPARE(KV::getSysString("theme_id"), QStringLiteral("dblack"));
+        QCOMPARE(KV::getSysInt(test::LegacySettings::userId + "_securityProtect"), 2);
     }
 
     void tokenThatDoesNotDecrypt()

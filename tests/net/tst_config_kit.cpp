@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 Q_DECLARE_METATYPE(zv::test::ServerReply)
 
@@ -198,42 +199,90 @@ private Q_SLOTS:
     void hostsApplied_data()
     {
         QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("loopbackSwitch");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("https") << "https://api9.example.com/" << true;
-        QTest::newRow("loopback http") << "http://127.0.0.1:9/" << true;
-        QTest::newRow("plain http") << "http://api9.example.com/" << false;
-        QTest::newRow("other scheme") << "ftp://api9.example.com/" << false;
-        QTest::newRow("no address") << "api9.example.com" << false;
+        QTest::newRow("https in a product domain") << "https://api9.zelvik.com/" << true << true;
+        QTest::newRow("https, the product domain itself") << "https://zelvik.com/" << false << true;
+        QTest::newRow("https elsewhere") << "https://evil.example/" << true << false;
+        QTest::newRow("https, a look-alike domain") << "https://evilzelvik.com/" << true << false;
+        QTest::newRow("https with a user part") << "https://a@api9.zelvik.com/" << true << false;
+        QTest::newRow("loopback http with the switch") << "http://127.0.0.1:9/" << true << true;
+        QTest::newRow("loopback http without it") << "http://127.0.0.1/" << false << false;
+        QTest::newRow("plain http in a product domain") << "http://api9.zelvik.com/" << true << false;
+        QTest::newRow("other scheme") << "ftp://api9.zelvik.com/" << true << false;
+        QTest::newRow("no scheme") << "api9.zelvik.com" << true << false;
     }
     void hostsApplied()
     {
         QFETCH(QString, address);
+        QFETCH(bool, loopbackSwitch);
         QFETCH(bool, accepted);
+        if (!loopbackSwitch)
+            DeploymentConfig::set(QStringLiteral("allow_loopback_http"), QStringLiteral("false"));
         const QString oldMain = ServerHostConfig::mainlandConfig().getConfigHost();
         const QString oldOverseas = ServerHostConfig::overseasConfig().getConfigHost();
         const QString oldRes = ServerHostConfig::getResHost();
         serveDoc(QStringLiteral("first/zv.json"),
-                 QJsonObject{{"apiHost", QJsonArray{address, "https://second.example.com/"}},
+                 QJsonObject{{"apiHost", QJsonArray{address, "https://second.zelvik.com/"}},
                              {"overseasHost", QJsonArray{address}},
                              {"resHost", address}});
+        if (!accepted)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ConfigKit: ignoring apiHost"));
         QVERIFY(pull().has_value());
         QCOMPARE(ServerHostConfig::mainlandConfig().getConfigHost(), accepted ? address : oldMain);
         QCOMPARE(ServerHostConfig::overseasConfig().getConfigHost(), accepted ? address : oldOverseas);
         QCOMPARE(ServerHostConfig::getResHost(), accepted ? address : oldRes);
+        // Taken hosts survive a restart in the same form.
+        ServerHostConfig::clearCaches();
+        QCOMPARE(ServerHostConfig::mainlandConfig().getConfigHost(), accepted ? address : oldMain);
+    }
+
+    void refusedAddressIsLoggedWithoutItsQuery()
+    {
+        serveDoc(QStringLiteral("first/zv.json"),
+                 QJsonObject{{"resHost", "https://evil.example/res/?utoken=secret-token"}});
+        QTest::ignoreMessage(QtWarningMsg,
+                             "ConfigKit: ignoring resHost outside the product's https hosts: https://evil.example");
+        QVERIFY(pull().has_value());
     }
 
     void backupListStored()
     {
         serveDoc(QStringLiteral("first/zv.json"),
-                 QJsonObject{{"upkitUrls", QJsonArray{"https://u1/zv.json"}}});
+                 QJsonObject{{"upkitUrls", QJsonArray{"ftp://u0.zelvik.com/zv.json", "https://u1.zelvik.com/zv.json",
+                                                       "https://evil.example/zv.json"}}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ignoring backup address.*ftp://u0.zelvik.com"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ignoring backup address.*https://evil.example"));
         QVERIFY(pull().has_value());
         QCOMPARE(KV::getSysString(QStringLiteral("configkit_all_urls")),
-                 QStringLiteral("[\"https://u1/zv.json\"]"));
-        // An empty list leaves the stored ring alone.
-        serveDoc(QStringLiteral("first/zv.json"), QJsonObject{{"upkitUrls", QJsonArray()}});
-        QVERIFY(pull().has_value());
-        QCOMPARE(KV::getSysString(QStringLiteral("configkit_all_urls")),
-                 QStringLiteral("[\"https://u1/zv.json\"]"));
+                 QStringLiteral("[\"https://u1.zelvik.com/zv.json\"]"));
+        // An empty list, or one with nothing acceptable, leaves the stored ring alone.
+        for (const QJsonArray& urls : {QJsonArray(), QJsonArray{"ftp://u2.zelvik.com/zv.json"}}) {
+            serveDoc(QStringLiteral("first/zv.json"), QJsonObject{{"upkitUrls", urls}});
+            if (!urls.isEmpty())
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ignoring backup address"));
+            QVERIFY(pull().has_value());
+            QCOMPARE(KV::getSysString(QStringLiteral("configkit_all_urls")),
+                     QStringLiteral("[\"https://u1.zelvik.com/zv.json\"]"));
+        }
+    }
+
+    void storedAddressesOutsideTheProductAreSkipped()
+    {
+        // Stored by an earlier build that did not check them.
+        DeploymentConfig::set(QStringLiteral("allow_loopback_http"), QStringLiteral("false"));
+        DeploymentConfig::set(QStringLiteral("configkit_url"), QStringLiteral("http://127.0.0.1:1/zv.json"));
+        const QJsonArray ring{url(QStringLiteral("a/zv.json")), "https://evil.example/zv.json"};
+        KV::saveSysString(QStringLiteral("configkit_all_urls"),
+                          QString::fromUtf8(QJsonDocument(ring).toJson(QJsonDocument::Compact)));
+        KV::saveSysString(QStringLiteral("configkit_cur_url4"), url(QStringLiteral("a/zv.json")));
+        serveDoc(QStringLiteral("a/zv.json"), QJsonObject{{"upkitInterval", -1}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ignoring stored address"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ignoring backup address"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ignoring backup address"));
+        // The built-in address (a dead port) is tried, then nothing else is left.
+        QVERIFY(!pull().has_value());
+        QCOMPARE(server->requestCount(), 0);
     }
 
     void noticeShowCount()

@@ -110,6 +110,16 @@ private Q_SLOTS:
         QTest::newRow("syswebview without url") << "zvgoto://h/syswebview" << -1 << true << none << false;
         QTest::newRow("syswebview") << "zvgoto://h/syswebview?url=https%3A%2F%2Fe.com%2Fa%3Fb%3D1" << -1
                                     << true << QStringList{"https://e.com/a?b=1"} << false;
+        QTest::newRow("syswebview of a mail link")
+            << "zvgoto://h/syswebview?url=mailto:a@b%3Fsubject%3Dhi" << -1 << true
+            << QStringList{"mailto:a@b?subject=hi"} << false;
+        QTest::newRow("syswebview of a mail link with attach")
+            << "zvgoto://h/syswebview?url=mailto:a@b?attach=/etc/passwd" << -1 << true << none << false;
+        QTest::newRow("syswebview of a mail link with cc")
+            << "zvgoto://h/syswebview?url=mailto:a@b%3Fcc%3Dc@d" << -1 << true << none << false;
+        QTest::newRow("syswebview of https without host")
+            << "zvgoto://h/syswebview?url=https:///etc/passwd" << -1 << true << none << false;
+        QTest::newRow("web link without host") << "https:///etc/passwd" << -1 << true << none << false;
         QTest::newRow("webview of a file")
             << "zvgoto://h/webview?url=file%3A%2F%2F%2Fetc%2Fpasswd" << -1 << true << none << false;
     }

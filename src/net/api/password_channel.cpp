@@ -1,11 +1,9 @@
 #include "net/api/password_channel.h"
 
-#include "core/toast.h"
-#include "i18n/s.h"
 #include "net/abs_request.h"
 #include "net/api/required_record.h"
+#include "net/server_address_policy.h"
 
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -15,16 +13,7 @@ namespace zv {
 
 bool PasswordChannel::isSecure(const QUrl& baseUrl)
 {
-    const QString scheme = baseUrl.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return !baseUrl.host().isEmpty();
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = baseUrl.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return ServerAddressPolicy::isSecureChannel(baseUrl);
 }
 
 bool PasswordChannel::currentIsSecure()
@@ -35,8 +24,7 @@ bool PasswordChannel::currentIsSecure()
 APIResult PasswordChannel::refuse()
 {
     qCWarning(lcPasswordChannel) << "a password is not sent over an unencrypted connection";
-    toast(S::network_error_common() + QStringLiteral(": (insecure connection)"));
-    return APIResult::localFailure();
+    return AbsRequest::refuseInsecure();
 }
 
 QCoro::Task<APIResult> PasswordChannel::post(CommonRequest request, QString requiredWhat,

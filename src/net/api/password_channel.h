@@ -15,7 +15,7 @@ namespace zv {
 /// Whether a call that carries a password digest may go to a server
 /// address. The digest of a short password is easily reversed, so it only
 /// travels encrypted: https, or plain http to this machine's loopback
-/// address (the test server).
+/// address where the deployment allows it (`ServerAddressPolicy`).
 class PasswordChannel final
 {
 public:

@@ -6,9 +6,9 @@
 #include "core/server_host_config.h"
 #include "core/shared_functions.h"
 #include "net/http_client.h"
+#include "net/server_address_policy.h"
 
 #include <QDebug>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -64,30 +64,30 @@ QString ConfigKit::userAgent()
 
 bool ConfigKit::isAcceptableHost(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
+    return ServerAddressPolicy::isAllowedRemoteHost(QUrl(address, QUrl::StrictMode));
+}
+
+bool ConfigKit::accept(const QString& address, const char* what)
+{
+    if (isAcceptableHost(address))
         return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    // Plain http only for a server on this machine (development and tests):
-    // anything on the network could be read and changed on the way.
-    if (url.host() == QLatin1String("localhost"))
-        return true;
-    const QHostAddress host(url.host());
-    return !host.isNull() && host.isLoopback();
+    qWarning().noquote() << "ConfigKit: ignoring" << what << "outside the product's https hosts:"
+                         << ServerAddressPolicy::forLog(address);
+    return false;
+}
+
+QStringList ConfigKit::acceptedUrls(const QStringList& urls)
+{
+    QStringList out;
+    for (const QString& url : urls) {
+        if (accept(url, "backup address"))
+            out.append(url);
+    }
+    return out;
 }
 
 void ConfigKit::applyHosts(const ConfigKitData& data)
 {
-    auto accept = [](const QString& address, const char* what) {
-        if (isAcceptableHost(address))
-            return true;
-        qDebug().noquote() << "ConfigKit: ignoring" << what << "that is not an https address:" << address;
-        return false;
-    };
     if (!data.apiHost.isEmpty() && accept(data.apiHost.first(), "apiHost"))
         ServerHostConfig::updateConfigHost(data.apiHost.first());
     if (!data.overseasHost.isEmpty() && accept(data.overseasHost.first(), "overseasHost"))
@@ -121,10 +121,9 @@ QCoro::Task<std::optional<ConfigKitData>> ConfigKit::pull()
             data->notice->markShow();
         else
             data->notice.reset();
-        if (!data->upkitUrls.isEmpty())
-            KV::saveSysString(kAllUrlsKey,
-                              QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(data->upkitUrls))
-                                                    .toJson(QJsonDocument::Compact)));
+        if (const QStringList ring = acceptedUrls(data->upkitUrls); !ring.isEmpty())
+            KV::saveSysString(kAllUrlsKey, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ring))
+                                                                 .toJson(QJsonDocument::Compact)));
         KV::saveSysInt(kIntervalKey, data->upkitInterval);
         recordExpire(kStampKey, false);
     } catch (const std::exception& e) {
@@ -143,6 +142,9 @@ QCoro::Task<std::optional<ConfigKitData>> ConfigKit::_doHttpRequest()
         qDebug() << "ConfigKit: stored address unreadable:" << e.what();
         first = defaultUrl();
     }
+    // An address stored by an earlier build was not checked when it was taken.
+    if (first != defaultUrl() && !accept(first, "stored address"))
+        first = defaultUrl();
     QString current = first;
     std::optional<QStringList> backups;
 
@@ -156,6 +158,8 @@ QCoro::Task<std::optional<ConfigKitData>> ConfigKit::_doHttpRequest()
         if (!backups || backups->isEmpty()) {
             try {
                 backups = loadBackupUrls();
+                if (backups)
+                    backups = acceptedUrls(*backups);
             } catch (const std::exception& e) {
                 qDebug() << "ConfigKit: backup addresses unreadable:" << e.what();
                 backups.reset();

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zv {
@@ -33,8 +34,8 @@ public:
     /// The user-agent text of the fetch: the HTTP client's name and version,
     /// then ";Zelvik/<version>(<build>);Platform/windows;".
     static QString userAgent();
-    /// Whether a server or resource address from the document may be used:
-    /// https, or plain http to this machine only.
+    /// Whether a server, resource or backup address from the document may be
+    /// used: an https host inside the product domains (`ServerAddressPolicy`).
     static bool isAcceptableHost(const QString& address);
 
     static QCoro::Task<std::optional<ConfigKitData>> _doHttpRequest();
@@ -42,6 +43,9 @@ public:
 
 private:
     static void applyHosts(const ConfigKitData& data);
+    /// isAcceptableHost, logging a refused address without its path or query.
+    static bool accept(const QString& address, const char* what);
+    static QStringList acceptedUrls(const QStringList& urls);
 };
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #include "ui/configkit/config_kit_dialog_content.h"
 
 #include "ui/goto/goto_handler.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -31,9 +32,8 @@ QLabel* ConfigKitDialogContent::addTitle(const QString& text)
 
 QLabel* ConfigKitDialogContent::addText(const QString& text, int pointSize)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new PlainLabel(text, this);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     QFont f = label->font();
     f.setPointSize(pointSize);
     label->setFont(f);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/kit/plain_label.h"
 
 namespace zv {
 
 /// A one-line plain-text label that ends its text with "…" when it is
 /// narrower than the text (titles in bars and rows). `text()` keeps the
 /// whole text; the label can shrink to nothing.
-class ElidedLabel final : public QLabel
+class ElidedLabel final : public PlainLabel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ElidedLabel)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/divided_widget.h"
 #include "ui/kit/linear_percent_view.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/colors.h"
 #include "ui/theme/theme_helper.h"
 
@@ -160,9 +161,8 @@ void paintDivider(QPainter& painter, const QRect& rect, bool bottom, std::option
 
 QLabel* buildSheetTitle(const QString& title, QWidget* parent)
 {
-    auto* label = new QLabel(title, parent);
+    auto* label = new PlainLabel(title, parent);
     label->setObjectName(QStringLiteral("sheetTitle"));
-    label->setTextFormat(Qt::PlainText);
     // Padding through the style sheet: the application's style sheet resets
     // a label's contents margins when it polishes it.
     label->setStyleSheet(QStringLiteral("QLabel { padding: 16px; }"));

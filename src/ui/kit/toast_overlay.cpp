@@ -1,7 +1,10 @@
 #include "ui/kit/toast_overlay.h"
 
+#include "ui/kit/plain_label.h"
+
 #include <QEvent>
-#include <QLabel>
+#include <QFontMetrics>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace zv {
@@ -9,7 +12,45 @@ namespace zv {
 namespace {
 constexpr int kOverlayPadding = 16;
 constexpr int kMaxWidth = 420;
+constexpr int kMaxLines = 6;
+// Enough for six full lines; the rest of a longer text is never laid out.
+constexpr int kMaxChars = 1000;
+const QChar kEllipsis(0x2026);
 } // namespace
+
+QString ToastOverlay::fitText(const QString& text, const QFont& font, int width)
+{
+    QString head = text.left(kMaxChars);
+    bool cut = head.size() < text.size();
+    head.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(head, font);
+    QTextOption option;
+    // A link has no spaces: it breaks anywhere rather than running off the toast.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == kMaxLines) {
+            cut = true;
+            break;
+        }
+        QString part = head.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    if (cut && !lines.isEmpty()) {
+        const QFontMetrics metrics(font);
+        QString& last = lines.last();
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + kEllipsis) > width)
+            last.chop(1);
+        last += kEllipsis;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 ToastOverlay::ToastOverlay(QWidget* host) : QWidget(host)
 {
@@ -31,14 +72,15 @@ ToastOverlay::~ToastOverlay()
 void ToastOverlay::showToast(const ToastMessage& message)
 {
     delete m_label;
-    auto* label = new QLabel(message.text, this);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMaximumWidth(kMaxWidth);
+    // Messages often come from the server: they show as written, never as markup.
+    auto* label = new PlainLabel(this);
     const QColor bg = message.background.isValid()
                           ? message.background
                           : (message.isError ? QColor(0xFF, 0x52, 0x52) : QColor::fromRgba(0xDE000000));
     const int padding = message.padding < 0 ? kOverlayPadding : message.padding;
+    label->setText(fitText(message.text, label->font(), kMaxWidth - 2 * padding));
+    label->setAlignment(Qt::AlignCenter);
+    label->setMaximumWidth(kMaxWidth);
     label->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(%1, %2, %3, %4); color: white;"
                                         " border-radius: %5px; padding: %6px; }")
                              .arg(bg.red())
@@ -60,6 +102,11 @@ void ToastOverlay::showToast(const ToastMessage& message)
 QString ToastOverlay::currentText() const
 {
     return m_label ? m_label->text() : QString();
+}
+
+QLabel* ToastOverlay::currentLabel() const
+{
+    return m_label;
 }
 
 bool ToastOverlay::eventFilter(QObject* watched, QEvent* event)

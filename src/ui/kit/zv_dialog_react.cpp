@@ -4,6 +4,7 @@
 #include "i18n/s.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/modal_overlay.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/theme/colors.h"
 #include "ui/theme/theme_helper.h"
@@ -127,9 +128,8 @@ void ZVDialogReact::closeThen(const std::function<void()>& action)
 QLabel* ZVDialogReact::buildTitleLabel(const QString& text, QWidget* parent)
 {
     const ThemeData& t = ThemeHelper::currentTheme();
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setObjectName(QStringLiteral("dialogTitle"));
-    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     applyTextStyle(label, TextStyle{t.titleLarge.color, t.titleLarge.size, QFont::Bold});
@@ -138,9 +138,8 @@ QLabel* ZVDialogReact::buildTitleLabel(const QString& text, QWidget* parent)
 
 QLabel* ZVDialogReact::buildMessageLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setObjectName(QStringLiteral("dialogMessage"));
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     applyTextStyle(label, ThemeHelper::currentTheme().bodyMedium);

@@ -1,6 +1,7 @@
 #include "ui/kit/zv_simple_dialog_title.h"
 
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -18,15 +19,13 @@ ZVSimpleDialogTitle::ZVSimpleDialogTitle(const QString& title, const std::option
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(2);
-    m_title = new QLabel(title, this);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = new PlainLabel(title, this);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     applyTextStyle(m_title, TextStyle{t.bodyMedium.color, t.bodyMedium.size, QFont::Bold});
     column->addWidget(m_title);
     if (subTitle && !subTitle->isEmpty()) {
-        m_subTitle = new QLabel(*subTitle, this);
-        m_subTitle->setTextFormat(Qt::PlainText);
+        m_subTitle = new PlainLabel(*subTitle, this);
         m_subTitle->setAlignment(Qt::AlignCenter);
         m_subTitle->setWordWrap(true);
         applyTextStyle(m_subTitle, t.bodySmall);

@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -37,9 +38,8 @@ EmptyListHintWidget::EmptyListHintWidget(Options options, QWidget* parent) : QWi
     column->addSpacing(16);
 
     if (options.title) {
-        m_title = new QLabel(*options.title, this);
+        m_title = new PlainLabel(*options.title, this);
         m_title->setObjectName(QStringLiteral("emptyTitle"));
-        m_title->setTextFormat(Qt::PlainText);
         m_title->setAlignment(Qt::AlignCenter);
         m_title->setWordWrap(true);
         TextStyle style = theme.bodyMedium;
@@ -53,9 +53,8 @@ EmptyListHintWidget::EmptyListHintWidget(Options options, QWidget* parent) : QWi
     if (!hint && !options.title)
         hint = S::common_no_data();
     if (hint) {
-        m_hint = new QLabel(*hint, this);
+        m_hint = new PlainLabel(*hint, this);
         m_hint->setObjectName(QStringLiteral("emptyHint"));
-        m_hint->setTextFormat(Qt::PlainText);
         m_hint->setAlignment(Qt::AlignCenter);
         m_hint->setWordWrap(true);
         TextStyle style = options.title ? theme.bodySmall : theme.bodyMedium;

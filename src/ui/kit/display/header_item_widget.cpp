@@ -1,6 +1,7 @@
 #include "ui/kit/display/header_item_widget.h"
 
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -18,15 +19,13 @@ HeaderItemWidget::HeaderItemWidget(const QString& caption, const QString& value,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_caption = new QLabel(caption, this);
-    m_caption->setTextFormat(Qt::PlainText);
+    m_caption = new PlainLabel(caption, this);
     m_caption->setAlignment(align);
     TextStyle captionStyle = theme.bodyMedium;
     captionStyle.color = theme.bodySmall.color;
     applyTextStyle(m_caption, captionStyle);
 
-    m_value = new QLabel(value, this);
-    m_value->setTextFormat(Qt::PlainText);
+    m_value = new PlainLabel(value, this);
     m_value->setAlignment(align);
     applyTextStyle(m_value, valueStyle.value_or(buildMoneyBoldText()));
 

@@ -2,6 +2,8 @@
 
 #include "core/format_money.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,13 +18,11 @@ HeaderMoneyItemWidget::HeaderMoneyItemWidget(double money, const QString& captio
     column->setSpacing(0);
     column->addStretch(1);
 
-    m_money = new QLabel(formatMoney(money), this);
-    m_money->setTextFormat(Qt::PlainText);
+    m_money = new PlainLabel(formatMoney(money), this);
     m_money->setAlignment(Qt::AlignCenter);
     applyTextStyle(m_money, buildMoneyBoldText());
 
-    m_caption = new QLabel(caption, this);
-    m_caption->setTextFormat(Qt::PlainText);
+    m_caption = new PlainLabel(caption, this);
     m_caption->setAlignment(Qt::AlignCenter);
     applyTextStyle(m_caption, buildHintTextStyle());
 

@@ -6,6 +6,7 @@
 #include "ui/kit/display/guide_item_dot_widget.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>
@@ -50,9 +51,8 @@ ZVPageGuideWidget::ZVPageGuideWidget(const QString& title, const QString& flagKe
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* titleLabel = new QLabel(title, m_card);
+    auto* titleLabel = new PlainLabel(title, m_card);
     titleLabel->setObjectName(QStringLiteral("guideTitle"));
-    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
     TextStyle titleStyle = theme.bodyMedium;
     titleStyle.size += 1;

@@ -5,9 +5,8 @@
 namespace zv {
 
 CupertinoSegItem::CupertinoSegItem(const QString& text, bool small, QWidget* parent)
-    : QLabel(text, parent), m_small(small)
+    : PlainLabel(text, parent), m_small(small)
 {
-    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
     const int side = small ? 8 : 12;
     setContentsMargins(side, 0, side, 0);

@@ -5,6 +5,7 @@
 #include "ui/kit/picker/custom_time_picker.h"
 #include "ui/kit/picker/picker_calendar.h"
 #include "ui/kit/picker/quick_date_chip.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
@@ -82,9 +83,8 @@ QWidget* DatePickerWidget::buildHeader()
     cancel->setObjectName(QStringLiteral("datePickerCancel"));
     auto* confirm = textButton(S::common_confirm(), theme.textButtonText, header);
     confirm->setObjectName(QStringLiteral("datePickerConfirm"));
-    m_title = new QLabel(header);
+    m_title = new PlainLabel(header);
     m_title->setObjectName(QStringLiteral("datePickerTitle"));
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(FontConfigs::font(kTitleSize));
     row->addWidget(cancel);
