@@ -40,6 +40,7 @@ BottomSheetOverlay::BottomSheetOverlay(bool isFullHeight, std::optional<QColor> 
 {
     setObjectName(QStringLiteral("BottomSheetOverlay"));
     m_panel = new SheetPanel(background, this);
+    m_panel->installEventFilter(this);
 }
 
 void BottomSheetOverlay::setContent(QWidget* content)

@@ -39,6 +39,7 @@ DialogOverlay::DialogOverlay(bool barrierDismissible, QWidget* parent)
 {
     setObjectName(QStringLiteral("DialogOverlay"));
     m_card = new DialogCard(this);
+    m_card->installEventFilter(this);
 }
 
 void DialogOverlay::setBody(QWidget* body)
