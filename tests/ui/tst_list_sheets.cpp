@@ -9,6 +9,7 @@
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/sheet/simple_option_list_sheet.h"
 #include "ui/kit/sheet/simple_option_row.h"
+#include "ui/kit/show_sheet.h"
 
 #include <QCoroSignal>
 #include <QLabel>
@@ -207,6 +208,29 @@ private Q_SLOTS:
         gate.open();
         QTest::qWait(20);
         QCOMPARE(script.shown, 1);
+    }
+
+    void openSheetGrowsWithItsItems()
+    {
+        Gate gate;
+        Script script{QList<int>(), true, range(1, 6), &gate};
+        QWidget window;
+        window.resize(400, 860);
+        window.show();
+        QPointer<FakeSheet> sheet;
+        QVERIFY(openSheet(&window, [&](QWidget*) {
+            AbsListSheetWidget::Params params;
+            params.title = QStringLiteral("Pick one");
+            sheet = BasePage::create<FakeSheet>(params, std::nullopt, &script);
+            return sheet.data();
+        }));
+        QTRY_COMPARE(script.apiCalls, 1);
+        const int before = sheet->height();
+        gate.open();
+        QTRY_COMPARE(sheet->list()->builtCount(), 6);
+        // The sheet takes the height of its rows instead of the placeholder's.
+        QTRY_VERIFY(sheet->height() != before);
+        QTRY_COMPARE(sheet->list()->height(), sheet->list()->sizeHint().height());
     }
 
     void emptyHintText()
