@@ -3,6 +3,7 @@
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
 #include "bench_book.h"
+#include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_timing.h"
 #include "book_generator.h"
@@ -147,8 +148,11 @@ void openZv(benchmark::State& state, BenchBook* book)
 // 6. A push round: 200 bills read from the queue and written back as synchronised.
 
 constexpr int kPushLimit = 200;
+// The statement of BillDao::listUnSync: the two waiting statuses merged in
+// the bill order from the status index.
 constexpr const char* kUnsyncSql =
-    "SELECT * FROM user_bill WHERE (userid=? or userid='' ) AND (status=? OR status=?) AND type!=? "
+    "SELECT * FROM user_bill WHERE status=? AND (userid=? or userid='' ) AND type!=? UNION ALL "
+    "SELECT * FROM user_bill WHERE status=? AND (userid=? or userid='' ) AND type!=? "
     "ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC LIMIT ?";
 constexpr const char* kMarkSyncedSql =
     "UPDATE user_bill SET status = ? WHERE id = ? AND status = ? AND updatetime = ?";
@@ -156,15 +160,7 @@ constexpr const char* kMarkSyncedSql =
 /// Puts the pushed bills back in the queue, outside the timed part.
 void requeue(const RawSqlite& raw, const QList<qint64>& ids)
 {
-    raw.exec("BEGIN");
-    sqlite3_stmt* stmt = raw.prepare("UPDATE user_bill SET status = 2 WHERE id = ?");
-    for (qint64 id : ids) {
-        sqlite3_bind_int64(stmt, 1, id);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    raw.exec("COMMIT");
+    raw.execPerKey("UPDATE user_bill SET status = 2 WHERE id = ?", ids);
 }
 
 void pushRaw(benchmark::State& state, BenchBook* book)
@@ -176,8 +172,8 @@ void pushRaw(benchmark::State& state, BenchBook* book)
         QList<qint64> ids;
         const double t = timed([&] {
             sqlite3_stmt* select = raw.prepare(kUnsyncSql);
-            RawSqlite::bind(select,
-                            {user, Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack, kPushLimit});
+            RawSqlite::bind(select, {Bill::kStatusDeleted, user, Bill::kPack, Bill::kStatusChanged, user,
+                                     Bill::kPack, kPushLimit});
             QList<qint64> updatetimes;
             while (sqlite3_step(select) == SQLITE_ROW) {
                 for (int c = 0; c < sqlite3_column_count(select); ++c)
@@ -215,7 +211,8 @@ void pushZv(benchmark::State& state, BenchBook* book)
         QList<qint64> ids;
         bool ok = true;
         const double t = timed([&] {
-            const DbResult<QList<Bill>> pushed = BillDao().listUnSync(user, kPushLimit);
+            PushedRows rows;
+            const DbResult<QList<Bill>> pushed = BillDao().listUnSync(user, kPushLimit, nullptr, &rows);
             if (!pushed) {
                 ok = false;
                 return;
@@ -224,7 +221,7 @@ void pushZv(benchmark::State& state, BenchBook* book)
                 ids << b.id;
             SyncDataSet reply;
             reply.update_ids = ids;
-            ok = BillDao().saveSyncResultV1(reply, pushed.value()).ok();
+            ok = BillDao().saveSyncResultV1(reply, rows).ok();
         });
         if (!ok || ids.size() != kPushLimit)
             state.SkipWithError("the push round failed");
@@ -279,9 +276,11 @@ int main(int argc, char** argv)
         add("push_round/raw", b, pushRaw);
         add("push_round/zv", b, pushZv);
         registerQueryBenchmarks(b);
+        registerPushBenchmark(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    finishPushBenchmarks();
     DBProvider::setInstance(nullptr);
     books.clear();
     return 0;

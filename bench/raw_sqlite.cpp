@@ -21,6 +21,23 @@ RawSqlite::~RawSqlite()
     sqlite3_close(m_db);
 }
 
+bool RawSqlite::execPerKey(const char* sql, const QList<qint64>& keys) const
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    if (!stmt || !exec("BEGIN")) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    bool ok = true;
+    for (qint64 key : keys) {
+        sqlite3_bind_int64(stmt, 1, key);
+        ok = sqlite3_step(stmt) == SQLITE_DONE && ok;
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return exec(ok ? "COMMIT" : "ROLLBACK") && ok;
+}
+
 sqlite3_stmt* RawSqlite::prepare(const char* sql) const
 {
     sqlite3_stmt* stmt = nullptr;

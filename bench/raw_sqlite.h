@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -27,6 +28,9 @@ public:
     int readAll(const char* sql, const QVariantList& args) const;
     /// Runs a statement without rows; false on error.
     bool exec(const char* sql, const QVariantList& args = {}) const;
+    /// Runs a statement with one mark once for each key, all in one
+    /// transaction; false on error.
+    bool execPerKey(const char* sql, const QList<qint64>& keys) const;
     /// A statement prepared once and run many times.
     sqlite3_stmt* prepare(const char* sql) const;
     static void bind(sqlite3_stmt* stmt, const QVariantList& args);

@@ -1,14 +1,19 @@
 #include "app/app_startup.h"
 
+#include "app/app_notices.h"
 #include "app/init_catcher.h"
 #include "app/main_window.h"
+#include "app/single_instance.h"
 #include "app/window_setup.h"
 #include "core/app_state.h"
 #include "core/configs.h"
 #include "core/kv.h"
 #include "core/kv_type_error.h"
+#include "core/private_files.h"
 #include "core/zv_money_formatter.h"
+#include "db/db_provider.h"
 #include "db/user_log_dao.h"
+#include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
@@ -20,8 +25,11 @@
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 #include <stdexcept>
 
 namespace zv {
@@ -29,6 +37,47 @@ namespace zv {
 namespace {
 
 std::unique_ptr<MainWindow> g_window;
+std::unique_ptr<SingleInstance> g_instance;
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The folder and every file in it are for the user alone; older builds
+// left them readable by everyone.
+void restrictDataFolder(const QString& folder)
+{
+    PrivateFiles::makeFolder(folder);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : files)
+        PrivateFiles::restrictFile(QDir(folder).filePath(name));
+}
+
+void tellSettingsRecovery()
+{
+    QString text;
+    switch (KV::recovery()) {
+    case KV::Recovery::None:
+        return;
+    case KV::Recovery::Restored:
+        text = S::startup_settings_restored();
+        break;
+    case KV::Recovery::Reset:
+        text = S::startup_settings_reset();
+        break;
+    }
+    if (!KV::setAsidePath().isEmpty())
+        text += QStringLiteral("\n\n") + S::startup_settings_kept_as() + QLatin1Char('\n') + KV::setAsidePath();
+    AppNotices::post(text);
+}
+
+void tellDatabaseUnreadable(const QString& path, const QString& reason)
+{
+    qWarning().noquote() << "Startup: the database cannot be read:" << path << reason;
+    AppNotices::post(S::startup_database_unreadable() + QLatin1Char('\n') + path + QStringLiteral("\n\n") +
+                     S::startup_database_untouched());
+}
 
 QString savedLanguage()
 {
@@ -44,7 +93,26 @@ QString savedLanguage()
 
 QCoro::Task<void> AppStartup::main()
 {
+    const QString folder = dataFolder();
+    restrictDataFolder(folder);
+    g_instance = std::make_unique<SingleInstance>(folder);
+    if (!g_instance->acquire()) {
+        qInfo() << "Zelvik already runs on" << folder << "- showing its window instead";
+        QObject::connect(g_instance.get(), &SingleInstance::askFinished, QCoreApplication::instance(),
+                         [] { QCoreApplication::exit(0); });
+        g_instance->askToRaise();
+        co_return;
+    }
+    QObject::connect(g_instance.get(), &SingleInstance::raiseRequested, g_instance.get(), [] {
+        if (g_window)
+            g_window->bringToFront();
+    });
+
     KV::init();
+    tellSettingsRecovery();
+    DBProvider::setUnreadableHandler(tellDatabaseUnreadable);
+    // Only a look at the file: the database opens on its first query.
+    DBProvider::db().checkFile();
     AccountManager::installHooks();
     DataSyncerV2::installHooks();
     SyncHooks::reportPushFailure = [](const QString& text) { startTask(AppCenterErrorUploader::onReport(text)); };
@@ -59,6 +127,7 @@ QCoro::Task<void> AppStartup::main()
     HomeStartupWork::setEnabled(true);
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
+    AppNotices::setWindow(g_window.get());
     co_return;
 }
 
@@ -79,9 +148,17 @@ MainWindow* AppStartup::window()
     return g_window.get();
 }
 
+SingleInstance* AppStartup::instanceGuard()
+{
+    return g_instance.get();
+}
+
 void AppStartup::shutdown()
 {
+    AppNotices::setWindow(nullptr);
     g_window.reset();
+    DBProvider::setUnreadableHandler({});
+    g_instance.reset();
 }
 
 } // namespace zv

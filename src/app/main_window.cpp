@@ -40,4 +40,12 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent)
     fpsOverlayKey.overlay = m_fps;
 }
 
+void MainWindow::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 } // namespace zv

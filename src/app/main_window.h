@@ -24,6 +24,10 @@ public:
     ToastOverlay* toastOverlay() const { return m_toasts; }
     FpsOverlay* fpsOverlay() const { return m_fps; }
 
+    /// Shows the window in front of the others, restored from minimised
+    /// (another start of the application asked for it).
+    void bringToFront();
+
 private:
     MainApp* m_app = nullptr;
     ToastOverlay* m_toasts = nullptr;

@@ -49,4 +49,9 @@ QString DateTimeExtension::formattedMonthShort(const QDateTime& dateTime, const 
     return formatted(dateTime, locale, "MMM", "MMM");
 }
 
+QString DateTimeExtension::formattedDayOfMonth(const QDateTime& dateTime, const QLocale& locale)
+{
+    return formatted(dateTime, locale, "d日", "d");
+}
+
 } // namespace zv

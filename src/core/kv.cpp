@@ -1,17 +1,21 @@
 #include "core/kv.h"
 
+#include "core/clock.h"
 #include "core/core_hooks.h"
 #include "core/encrypt.h"
 #include "core/kv_type_error.h"
+#include "core/private_files.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -27,12 +31,20 @@ using Value = std::variant<QString, qint64, double>;
 const QString kFileName = QStringLiteral("settings.json");
 const QString kKeyFileName = QStringLiteral("settings.key");
 
+const QString kBackupSuffix = QStringLiteral(".bak");
+const QString kUnreadableSuffix = QStringLiteral(".unreadable-");
+
 struct Store
 {
     QString folder;
     QHash<QString, Value> values;
     bool dirty = false;
     bool flushScheduled = false;
+    KV::Recovery recovery = KV::Recovery::None;
+    QString setAside;
+    /// The settings file could not be read nor moved aside: it is never
+    /// written over, so changes stay in memory for this run.
+    bool writeBlocked = false;
 };
 
 Store* g_store = nullptr;
@@ -44,36 +56,119 @@ Store& store()
     return *g_store;
 }
 
-void load(Store& s)
+QString settingsPath(const Store& s)
 {
-    QFile file(QDir(s.folder).filePath(kFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object().value("values").toObject();
-    for (auto it = values.begin(); it != values.end(); ++it) {
+    return QDir(s.folder).filePath(kFileName);
+}
+
+enum class ReadOutcome
+{
+    Missing,
+    Read,
+    Unreadable,
+};
+
+/// Reads a settings file into values. A file that exists but cannot be
+/// opened, is not JSON or lacks the values object is unreadable; values
+/// then holds nothing.
+ReadOutcome readValues(const QString& path, QHash<QString, Value>& values, QString* why)
+{
+    values.clear();
+    QFile file(path);
+    if (!file.exists())
+        return ReadOutcome::Missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return ReadOutcome::Unreadable;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        *why = error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset);
+        return ReadOutcome::Unreadable;
+    }
+    const QJsonValue root = doc.object().value("values");
+    if (!doc.isObject() || !root.isObject()) {
+        *why = QStringLiteral("no values object");
+        return ReadOutcome::Unreadable;
+    }
+    const QJsonObject stored = root.toObject();
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
         const QJsonObject entry = it.value().toObject();
         if (entry.contains("s"))
-            s.values.insert(it.key(), entry.value("s").toString());
+            values.insert(it.key(), entry.value("s").toString());
         else if (entry.contains("i"))
             // Integers travel as text so that 64-bit values never pass through a double.
-            s.values.insert(it.key(), entry.value("i").toString().toLongLong());
+            values.insert(it.key(), entry.value("i").toString().toLongLong());
         else if (entry.contains("d"))
-            s.values.insert(it.key(), entry.value("d").toDouble());
+            values.insert(it.key(), entry.value("d").toDouble());
     }
+    return ReadOutcome::Read;
+}
+
+/// A free name for keeping the unreadable file aside, stamped with the time.
+QString asideName(const QString& path)
+{
+    const QString base = path + kUnreadableSuffix + Clock::instance().now().toString("yyyyMMdd-HHmmss");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+void load(Store& s)
+{
+    const QString path = settingsPath(s);
+    const QString backup = path + kBackupSuffix;
+    QString why;
+    const ReadOutcome outcome = readValues(path, s.values, &why);
+    if (outcome == ReadOutcome::Read)
+        return;
+    if (outcome == ReadOutcome::Missing && !QFileInfo::exists(backup))
+        return; // the first start
+    if (outcome == ReadOutcome::Unreadable) {
+        // Never written over: the file may still hold what the user needs.
+        qWarning().noquote() << "KV: the settings file cannot be read:" << why;
+        const QString aside = asideName(path);
+        if (QFile::rename(path, aside)) {
+            s.setAside = aside;
+            qWarning().noquote() << "KV: the unreadable settings file is kept as" << aside;
+        } else {
+            s.writeBlocked = true;
+            qWarning().noquote() << "KV: the unreadable settings file cannot be moved aside;"
+                                 << "settings will not be saved in this run";
+        }
+    }
+    QString backupWhy;
+    if (readValues(backup, s.values, &backupWhy) == ReadOutcome::Read) {
+        s.recovery = KV::Recovery::Restored;
+        qWarning().noquote() << "KV: settings restored from the last good copy";
+        // Written back at once, so the next start no longer depends on the copy.
+        s.dirty = true;
+        return;
+    }
+    if (!backupWhy.isEmpty())
+        qWarning().noquote() << "KV: the last good copy of the settings cannot be read:" << backupWhy;
+    s.recovery = outcome == ReadOutcome::Unreadable ? KV::Recovery::Reset : KV::Recovery::None;
+}
+
+bool saveBytes(const QString& path, const QByteArray& bytes)
+{
+    // QSaveFile keeps the permissions of an existing file: create it owner-only first.
+    if (!QFile::exists(path))
+        PrivateFiles::createFile(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
 }
 
 bool writeFile(const Store& s)
 {
-    QDir().mkpath(s.folder);
-    const QString path = QDir(s.folder).filePath(kFileName);
-    if (!QFile::exists(path)) {
-        // QSaveFile keeps the permissions of an existing file: create it owner-only first.
-        QFile seed(path);
-        if (seed.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            seed.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            seed.close();
-        }
-    }
+    if (s.writeBlocked)
+        return false;
+    PrivateFiles::makeFolder(s.folder);
     QJsonObject values;
     for (auto it = s.values.begin(); it != s.values.end(); ++it) {
         QJsonObject entry;
@@ -88,11 +183,14 @@ bool writeFile(const Store& s)
     QJsonObject root;
     root.insert("version", 1);
     root.insert("values", values);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const QString path = settingsPath(s);
+    if (!saveBytes(path, bytes))
         return false;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return file.commit();
+    // The last good copy, for the day the settings file cannot be read.
+    if (!saveBytes(path + kBackupSuffix, bytes))
+        qWarning() << "KV: the copy of the settings file could not be written";
+    return true;
 }
 
 void scheduleFlush(Store& s)
@@ -165,6 +263,8 @@ void KV::initAt(const QString& folder)
     g_store = new Store;
     g_store->folder = folder;
     load(*g_store);
+    if (g_store->dirty)
+        flush();
     if (!Encrypt::loadKeyFile(QDir(folder).filePath(kKeyFileName)))
         qWarning() << "KV: the encryption key could not be loaded";
     static QPointer<QCoreApplication> connectedApp;
@@ -210,7 +310,22 @@ QString KV::folder()
 
 QString KV::filePath()
 {
-    return QDir(store().folder).filePath(kFileName);
+    return settingsPath(store());
+}
+
+QString KV::backupPath()
+{
+    return filePath() + kBackupSuffix;
+}
+
+KV::Recovery KV::recovery()
+{
+    return store().recovery;
+}
+
+QString KV::setAsidePath()
+{
+    return store().setAside;
 }
 
 QString KV::getSysString(const QString& key, bool decrypt, const QString& def)

@@ -14,9 +14,28 @@ namespace zv {
 /// half-written file. Booleans are stored as the integers 1 and 0. A read of
 /// a value of another kind throws KvTypeError. All calls come from the UI
 /// thread.
+///
+/// After every successful write the same content goes to a second file, the
+/// last good copy. A settings file that cannot be read is never written
+/// over: it is moved aside ("settings.json.unreadable-<time>") and the store
+/// starts from the last good copy, or empty when there is none; recovery()
+/// tells which, so start-up can tell the user.
 class KV final
 {
 public:
+    /// What opening the store had to do.
+    enum class Recovery
+    {
+        /// The settings file was read (or this is the first start).
+        None,
+        /// The settings file could not be read (or was missing); the last
+        /// good copy was read instead and written back as the settings file.
+        Restored,
+        /// The settings file could not be read and no good copy was left:
+        /// the store starts empty.
+        Reset,
+    };
+
     /// Opens the store in the application data folder; later calls do nothing.
     static void init();
     /// Opens the store in the given folder (tests, or a custom data folder).
@@ -28,6 +47,12 @@ public:
     static bool isOpen();
     static QString folder();
     static QString filePath();
+    /// The last good copy of the settings file.
+    static QString backupPath();
+    /// What opening the store had to do (see Recovery).
+    static Recovery recovery();
+    /// Where the unreadable settings file was kept; empty when none was.
+    static QString setAsidePath();
 
     static QString getSysString(const QString& key, bool decrypt = false, const QString& def = QString());
     static qint64 getSysInt(const QString& key, qint64 def = 0);

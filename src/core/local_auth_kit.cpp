@@ -25,6 +25,7 @@ constexpr int kMinIterations = 100000;
 constexpr int kMaxIterations = 10000000;
 
 int g_securityType = LocalAuthKit::Security_Protect_NONE;
+int g_coverType = LocalAuthKit::Security_Protect_NONE;
 
 struct ParsedRecord
 {
@@ -63,6 +64,36 @@ QString readStoredCode()
     }
 }
 
+// Whether a stored code can be checked: a sound record, or the clear code
+// of an older build.
+bool canCheckStoredCode()
+{
+    const QString stored = readStoredCode();
+    if (stored.isEmpty())
+        return false;
+    return !stored.startsWith(kRecordTag + QLatin1Char('$')) || LocalAuthKit::isCodeRecord(stored);
+}
+
+int coverFor(int type)
+{
+    using K = LocalAuthKit;
+    if (type == K::Security_Protect_NONE)
+        return type;
+    const bool known = type == K::Security_Protect_BIO || type == K::Security_Protect_CODE ||
+                       type == K::Security_Protect_CODE_BIO;
+    const bool bioOnly = type == K::Security_Protect_BIO;
+    if (bioOnly && K::isSecurityBioSupported())
+        return type;
+    if (known && canCheckStoredCode()) {
+        if (bioOnly)
+            qWarning() << "LocalAuthKit: biometric lock without biometrics here: the code is asked instead";
+        return bioOnly ? K::Security_Protect_CODE : type;
+    }
+    qWarning() << "LocalAuthKit: lock type" << type
+               << "is set but nothing here can verify the user: the app is not locked";
+    return K::Security_Protect_NONE;
+}
+
 } // namespace
 
 void LocalAuthKit::init()
@@ -76,6 +107,7 @@ void LocalAuthKit::init()
         qWarning() << "LocalAuthKit: the stored lock type has the wrong kind:" << e.what();
     }
     g_securityType = type;
+    g_coverType = coverFor(type);
 }
 
 int LocalAuthKit::securityType()
@@ -86,6 +118,11 @@ int LocalAuthKit::securityType()
 bool LocalAuthKit::isNotSet()
 {
     return g_securityType == Security_Protect_NONE;
+}
+
+int LocalAuthKit::coverType()
+{
+    return g_coverType;
 }
 
 bool LocalAuthKit::needAuth(qint64 time)
@@ -105,6 +142,7 @@ bool LocalAuthKit::saveSecurityType(int type, const std::optional<QString>& code
         if (code)
             KV::saveUserString(kCodeKey, record);
         g_securityType = type;
+        g_coverType = coverFor(type);
         return true;
     }
     case Security_Protect_BIO:
@@ -112,12 +150,14 @@ bool LocalAuthKit::saveSecurityType(int type, const std::optional<QString>& code
             return false;
         KV::saveUserInt(kTypeKey, type);
         g_securityType = type;
+        g_coverType = coverFor(type);
         return true;
     case Security_Protect_NONE:
         KV::saveUserInt(kTypeKey, type);
         KV::removeUser(kCodeKey);
         KV::removeUser(kBioKey);
         g_securityType = type;
+        g_coverType = type;
         return true;
     default:
         return false;
@@ -180,6 +220,7 @@ bool LocalAuthKit::matchesRecord(const QString& code, const QString& record)
 void LocalAuthKit::resetCache()
 {
     g_securityType = Security_Protect_NONE;
+    g_coverType = Security_Protect_NONE;
 }
 
 } // namespace zv

@@ -33,6 +33,13 @@ public:
     static int securityType();
     /// Whether the cached type is "no lock".
     static bool isNotSet();
+    /// The lock the lock page asks for on this machine, from the cached type
+    /// and the stored code: 2 or 3 as set when a code is stored; a biometric
+    /// lock (1), which this build cannot serve, falls back to the code (2)
+    /// when one is stored; -1 when nothing here can verify the user (no code
+    /// stored, a damaged code record, an unknown type), so that nobody is
+    /// locked out for good. The stored setting is never changed by this.
+    static int coverType();
     /// Whether more than Security_Auth_Interval ms passed since time (epoch ms).
     static bool needAuth(qint64 time);
 

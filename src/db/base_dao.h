@@ -12,6 +12,14 @@
 
 namespace zv {
 
+/// A row that a listing left out because it could not be read as a record:
+/// its key as text (empty when the key itself is unreadable) and why.
+struct SkippedRow
+{
+    QString key;
+    QString error;
+};
+
 /// The generic data-access object of one table over its record type T.
 /// A subclass names the table (and its key column when not "id") and turns
 /// rows into records and back; everything else is shared.
@@ -128,10 +136,19 @@ public:
     }
 
 protected:
+    /// Called with the row of every record a reading keeps, on that row.
+    using RowSeen = std::function<void(const RowSource& rows, const T& record)>;
+
     /// readRecords through a row reader that fills records straight from
     /// the statement's columns (constructed on the first row; `read` answers
     /// false for a row it leaves to parseFromDB).
-    template <typename Reader> DbResult<QList<T>> readWith(RowSource& rows, const Filter& filter) const
+    ///
+    /// A row that cannot be read fails the whole listing, unless `skipped`
+    /// is given: the row is then left out and listed there. `seen` is called
+    /// on the row of every record kept.
+    template <typename Reader>
+    DbResult<QList<T>> readWith(RowSource& rows, const Filter& filter, QList<SkippedRow>* skipped = nullptr,
+                                const RowSeen& seen = {}) const
     {
         // The row count is known only at the end and records can be large:
         // growing one list row by row would move them into ever larger
@@ -144,7 +161,13 @@ protected:
                 reader.emplace(rows);
             T& record = read.emplace_back();
             if (!reader->read(rows, record)) {
-                DbResult<std::optional<T>> parsed = parseFromDB(currentRow(rows, reader->columnNames()));
+                const QVariantMap row = currentRow(rows, reader->columnNames());
+                DbResult<std::optional<T>> parsed = parseFromDB(row);
+                if (!parsed && skipped) {
+                    skipped->append({row.value(getPKName()).toString(), parsed.error()});
+                    read.pop_back();
+                    continue;
+                }
                 if (!parsed)
                     return DbError{parsed.error()};
                 if (!parsed.value()) {
@@ -155,6 +178,8 @@ protected:
             }
             if (filter && !filter(record))
                 read.pop_back();
+            else if (seen)
+                seen(rows, record);
         }
         if (!rows.error().isEmpty())
             return DbError{rows.error()};

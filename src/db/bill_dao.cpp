@@ -5,8 +5,10 @@
 #include "db/bill_row_reader.h"
 #include "db/category_dao.h"
 #include "db/db_log.h"
+#include "db/db_provider.h"
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace zv {
@@ -38,12 +40,13 @@ DbResult<QList<Bill>> BillDao::_listFromDB(const QList<QVariantMap>& rows, bool 
 }
 
 DbResult<QList<Bill>> BillDao::readList(const QStringList& wheres, const QVariantList& args,
-                                        const ListOptions& options, BillListAssembler::Options assembly) const
+                                        const ListOptions& options, BillListAssembler::Options assembly,
+                                        QList<SkippedRow>* skipped) const
 {
     DbResult<StatementCache::Lease> query = select(wheres, args, options);
     if (!query)
         return DbError{query.error()};
-    DbResult<QList<Bill>> bills = readRecords(query.value().rows());
+    DbResult<QList<Bill>> bills = readWith<BillRowReader>(query.value().rows(), {}, skipped);
     if (!bills)
         return bills;
     return BillListAssembler(std::move(assembly)).assemble(std::move(bills).value());
@@ -65,16 +68,38 @@ DbResult<std::optional<Bill>> BillDao::findById(qint64 id, bool withCategory) co
     return found;
 }
 
-DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit) const
+QString BillDao::unSyncSql()
 {
-    ListOptions options;
-    options.whereEquals = false;
-    options.orderCols = billOrderCols();
-    options.limit = limit;
-    return readList({QStringLiteral("(userid=? or userid='' )"), QStringLiteral("(status=? OR status=?)"),
-                     QStringLiteral("type!=?")},
-                    {userArg(userId), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack}, options,
-                    {false, {}, false, true});
+    // One arm per waiting status, each handed out by the status index in the
+    // bill order, merged in that order: a batch reads its rows and stops,
+    // where "status=? OR status=?" would sort every waiting row for each one.
+    const QString arm =
+        QStringLiteral("SELECT * FROM user_bill WHERE status=? AND (userid=? or userid='' ) AND type!=?");
+    return arm + QStringLiteral(" UNION ALL ") + arm +
+           QStringLiteral(" ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC LIMIT ?");
+}
+
+DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, QList<SkippedRow>* unreadable,
+                                          PushedRows* pushed) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    const QVariant user = userArg(userId);
+    DbResult<StatementCache::Lease> query = DBProvider::db().statements().run(
+        db.value(), unSyncSql(),
+        {Bill::kStatusDeleted, user, Bill::kPack, Bill::kStatusChanged, user, Bill::kPack, limit});
+    if (!query)
+        return DbError{query.error()};
+    RowSeen keep;
+    if (pushed)
+        keep = [pushed](const RowSource& rows, const Bill& bill) {
+            pushed->keep(bill.id, bill.status, rows);
+        };
+    DbResult<QList<Bill>> bills = readWith<BillRowReader>(query.value().rows(), {}, unreadable, keep);
+    if (!bills)
+        return bills;
+    return BillListAssembler({false, {}, false, true}).assemble(std::move(bills).value());
 }
 
 DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
@@ -197,8 +222,37 @@ DbResult<std::optional<qint64>> BillDao::moveToFreshId(qint64 oldId) const
     return std::optional<qint64>(newId);
 }
 
+DbResult<QList<qint64>> BillDao::unchangedSincePush(const QList<qint64>& confirmed,
+                                                    const PushedRows& pushed) const
+{
+    QList<qint64> unchanged;
+    ListOptions options;
+    options.whereEquals = false;
+    for (const QVariantList& chunk : keyChunks(confirmed)) {
+        DbResult<StatementCache::Lease> query = select({keyInCondition(chunk.size())}, chunk, options);
+        if (!query)
+            return DbError{query.error()};
+        RowSource& rows = query.value().rows();
+        int idColumn = -1;
+        while (rows.next()) {
+            if (idColumn < 0)
+                idColumn = static_cast<int>(rows.columnNames().indexOf(getPKName()));
+            if (idColumn < 0 || rows.kind(idColumn) != RowSource::Kind::Integer)
+                continue;
+            const qint64 id = rows.integer(idColumn);
+            if (pushed.unchanged(id, rows))
+                unchanged << id;
+            else
+                qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
+        }
+        if (!rows.error().isEmpty())
+            return DbError{rows.error()};
+    }
+    return unchanged;
+}
+
 DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
-                                         const QList<Bill>& pushed) const
+                                         const PushedRows& pushed) const
 {
     if (!set)
         return {};
@@ -208,43 +262,32 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
     const QList<qint64> delIds = set->del_ids.value_or(QList<qint64>());
     if (newIds.isEmpty() && updateIds.isEmpty() && confIds.isEmpty() && delIds.isEmpty())
         return {};
-    QHash<qint64, const Bill*> pushedById;
-    for (const Bill& b : pushed)
-        pushedById.insert(b.id, &b);
 
     return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
         QList<qint64> confirmed;
         for (const QList<qint64>* ids : {&newIds, &updateIds}) {
             for (qint64 id : *ids) {
-                const Bill* sent = pushedById.value(id);
-                if (!sent || sent->status != Bill::kStatusChanged) {
+                if (!pushed.sentAsChanged(id)) {
                     qCWarning(lcDb) << "push reply confirms bill" << id << "that was not pushed as changed";
                     continue;
                 }
                 confirmed << id;
             }
         }
-        // The update time has whole seconds only, so an edit made in the
-        // second the push read a bill would keep it; the row's whole content,
-        // read the same way the push read it, tells instead. All confirmed
-        // rows are read with one statement, not one each.
-        const DbResult<QList<Bill>> current = listByIds(confirmed);
-        if (!current)
-            return DbError{current.error()};
-        QHash<qint64, QVariantMap> stored;
-        for (const Bill& b : current.value())
-            stored.insert(b.id, b.toDbJson());
-        QSqlQuery q(db);
+        // Compared as stored, value by value, inside the transaction, so
+        // nothing can come between the comparison and the update.
+        const DbResult<QList<qint64>> unchanged = unchangedSincePush(confirmed, pushed);
+        if (!unchanged)
+            return DbError{unchanged.error()};
+        QSqlQuery mark(db);
         const QString markSynced = QStringLiteral("UPDATE user_bill SET status = ? WHERE id = ?");
-        for (qint64 id : std::as_const(confirmed)) {
-            const auto row = stored.constFind(id);
-            if (row == stored.cend() || *row != pushedById.value(id)->toDbJson()) {
-                qCDebug(lcDb) << "bill" << id << "changed during its push; it stays queued";
-                continue;
-            }
-            const DbResult<void> ran = exec(q, markSynced, {Bill::kStatusSynced, id});
-            if (!ran)
-                return ran;
+        if (!mark.prepare(markSynced))
+            return DbError{mark.lastError().text() + QStringLiteral(" in: ") + markSynced};
+        for (qint64 id : unchanged.value()) {
+            mark.bindValue(0, Bill::kStatusSynced);
+            mark.bindValue(1, id);
+            if (!mark.exec())
+                return DbError{mark.lastError().text() + QStringLiteral(" in: ") + markSynced};
         }
         for (qint64 id : confIds) {
             const DbResult<std::optional<qint64>> moved = moveToFreshId(id);

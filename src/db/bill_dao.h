@@ -2,6 +2,7 @@
 
 #include "db/base_dao.h"
 #include "db/bill_list_assembler.h"
+#include "db/pushed_rows.h"
 #include "model/bill.h"
 #include "model/book.h"
 #include "model/book_config.h"
@@ -93,8 +94,15 @@ public:
     /// The bill, with its category when asked and it names one.
     DbResult<std::optional<Bill>> findById(qint64 id, bool withCategory = false) const;
     /// At most limit bills waiting for the push, newest first, with their
-    /// sub-bills but without categories.
-    DbResult<QList<Bill>> listUnSync(const QString& userId, int limit) const;
+    /// sub-bills but without categories. With `unreadable`, a row that cannot
+    /// be read as a bill is left out (and left as it is in the table) and
+    /// listed there, instead of failing the whole reading; it still counts
+    /// toward the limit. With `pushed`, the row of each bill read is kept
+    /// there for the write-back of the reply.
+    DbResult<QList<Bill>> listUnSync(const QString& userId, int limit, QList<SkippedRow>* unreadable = nullptr,
+                                     PushedRows* pushed = nullptr) const;
+    /// The statement listUnSync runs (its plan is checked by the tests).
+    static QString unSyncSql();
 
     /// Writes the bills and the categories they carry (the first object met
     /// for each category id), in one transaction.
@@ -104,14 +112,14 @@ public:
     DbResult<void> savePullResult(const std::optional<QList<Bill>>& changes,
                                   const std::optional<QList<qint64>>& deletes,
                                   const std::optional<QList<Category>>& categories) const;
-    /// Writes back a push reply, in one transaction. `pushed` are the bills as
-    /// they were read for the push: a bill is marked synchronised only while
-    /// its row still holds exactly what was pushed, so a bill edited or
-    /// deleted while the push was in flight stays queued. A
-    /// conflicting bill moves to a fresh id (keeping status 2) and takes the
-    /// references of its refund bills, reimbursement records and source bill
-    /// with it. Nothing happens without a reply.
-    DbResult<void> saveSyncResultV1(const std::optional<SyncDataSet>& set, const QList<Bill>& pushed) const;
+    /// Writes back a push reply, in one transaction. `pushed` are the rows of
+    /// the batch as listUnSync read them: a bill is marked synchronised only
+    /// when it went out as changed and its row still holds exactly what was
+    /// read, so a bill edited or deleted while the push was in flight stays
+    /// queued. A conflicting bill moves to a fresh id (keeping status 2) and
+    /// takes the references of its refund bills, reimbursement records and
+    /// source bill with it. Nothing happens without a reply.
+    DbResult<void> saveSyncResultV1(const std::optional<SyncDataSet>& set, const PushedRows& pushed) const;
     /// Deletes the user's reimbursement records of the given bills; true.
     DbResult<bool> deleteBaoxiaoEdBills(const QString& userId, const QList<Bill>& bills) const;
     /// Deletes a ledger's bills with startSec <= time < endSec (for book -1
@@ -186,9 +194,11 @@ private:
     DbResult<QList<Bill>> queryBills(const Conditions& where, const QList<OrderByCol>& order,
                                      bool withCategory, const Filter& filter = {},
                                      bool loadParentCategory = false, bool loadSubBaoxiaoBills = true) const;
-    /// The listing's bills, completed by a BillListAssembler with those options.
+    /// The listing's bills, completed by a BillListAssembler with those
+    /// options. With `skipped`, unreadable rows are left out and listed there.
     DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,
-                                   const ListOptions& options, BillListAssembler::Options assembly) const;
+                                   const ListOptions& options, BillListAssembler::Options assembly,
+                                   QList<SkippedRow>* skipped = nullptr) const;
     DbResult<QList<Bill>> _searchInner(const QString& userId, qint64 bookId, const QString& keyword,
                                        const DateFilter& date, const MoneyFilter* money,
                                        const TypesFilter& types, const SourceFilter* source,
@@ -203,6 +213,9 @@ private:
     DbResult<QList<qint64>> _searchCategory(const QString& userId, qint64 bookId, const QString& escaped,
                                             bool withSubCategories) const;
 
+    /// The confirmed bills whose rows still hold what `pushed` kept, read
+    /// with one statement per run of keys.
+    DbResult<QList<qint64>> unchangedSincePush(const QList<qint64>& confirmed, const PushedRows& pushed) const;
     /// Moves the row of a conflicting bill to a fresh id with its references;
     /// the new id, or none when the row is gone.
     DbResult<std::optional<qint64>> moveToFreshId(qint64 oldId) const;

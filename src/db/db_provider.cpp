@@ -1,5 +1,6 @@
 #include "db/db_provider.h"
 
+#include "core/private_files.h"
 #include "db/db_log.h"
 #include "db/db_schema.h"
 #include "db/schema_upgrade.h"
@@ -20,6 +21,51 @@ namespace {
 
 DBProvider* g_installed = nullptr;
 DBProvider* g_default = nullptr;
+DBProvider::UnreadableHandler g_unreadableHandler;
+
+const QByteArray kSqliteMagic("SQLite format 3\0", 16);
+constexpr qint64 kHeaderSize = 100;
+
+quint32 bigEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | quint8(bytes.at(at + i));
+    return v;
+}
+
+/// Why an existing file cannot be a database this build may open; empty when
+/// it is missing, empty (SQLite makes an empty file a new database) or its
+/// header describes a whole database. Reads the header only.
+QString inspectFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return QString();
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be opened: ") + file.errorString();
+    const QByteArray header = file.read(kHeaderSize);
+    if (header.size() < kHeaderSize || !header.startsWith(kSqliteMagic))
+        return QStringLiteral("not an SQLite database");
+    quint32 pageSize = bigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("damaged header (page size %1)").arg(pageSize);
+    // With a journal or write-ahead log beside it, SQLite puts the file right
+    // when it opens; its size says nothing until then.
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal")))
+        return QString();
+    // The page count in the header holds only while it was written together
+    // with the change counter.
+    const quint32 pages = bigEndian(header, 28, 4);
+    if (pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4)) {
+        const qint64 expected = qint64(pages) * pageSize;
+        if (file.size() < expected)
+            return QStringLiteral("cut short: %1 of %2 bytes").arg(file.size()).arg(expected);
+    }
+    return QString();
+}
 
 QString nextConnectionName()
 {
@@ -35,8 +81,7 @@ bool looksLikeCopyOf(const QString& copy, qint64 expectedSize)
         return false;
     if (expectedSize == 0)
         return true; // SQLite treats an empty file as an empty database
-    static const QByteArray kMagic("SQLite format 3\0", 16);
-    return f.read(kMagic.size()) == kMagic;
+    return f.read(kSqliteMagic.size()) == kSqliteMagic;
 }
 
 } // namespace
@@ -77,6 +122,36 @@ void DBProvider::setInstance(DBProvider* provider)
     g_installed = provider;
 }
 
+void DBProvider::setUnreadableHandler(UnreadableHandler handler)
+{
+    g_unreadableHandler = std::move(handler);
+}
+
+bool DBProvider::checkFile()
+{
+    if (!m_unreadable.isEmpty())
+        return false;
+    if (m_open)
+        return true;
+    const QString file = path();
+    const QString reason = inspectFile(file);
+    if (reason.isEmpty())
+        return true;
+    markUnreadable(file, reason);
+    return false;
+}
+
+DbError DBProvider::markUnreadable(const QString& path, const QString& reason)
+{
+    if (m_unreadable.isEmpty()) {
+        m_unreadable = path + QStringLiteral(": ") + reason;
+        qCWarning(lcDb).noquote() << "the database cannot be read and is left untouched:" << m_unreadable;
+        if (g_unreadableHandler)
+            g_unreadableHandler(path, reason);
+    }
+    return DbError{QStringLiteral("the database cannot be read and is left untouched: ") + m_unreadable};
+}
+
 QString DBProvider::path() const
 {
     if (m_open)
@@ -92,7 +167,7 @@ DbResult<QString> DBProvider::databasePath() const
                                : m_dataFolder;
     if (folder.isEmpty())
         return DbError{QStringLiteral("no application data folder")};
-    if (!QDir().mkpath(folder))
+    if (!PrivateFiles::makeFolder(folder))
         return DbError{QStringLiteral("cannot create the application data folder ") + folder};
     return QDir(folder).filePath(QString::fromLatin1(kFileName));
 }
@@ -101,6 +176,8 @@ DbResult<QSqlDatabase> DBProvider::database()
 {
     if (m_open)
         return QSqlDatabase::database(m_connectionName, false);
+    if (!m_unreadable.isEmpty())
+        return DbError{QStringLiteral("the database cannot be read and is left untouched: ") + m_unreadable};
 
     const DbResult<QString> newPath = databasePath();
     if (!newPath)
@@ -108,6 +185,15 @@ DbResult<QSqlDatabase> DBProvider::database()
     QString openPath = newPath.value();
     if (!QFileInfo::exists(openPath))
         openPath = moveOldFile(openPath);
+
+    if (const QString reason = inspectFile(openPath); !reason.isEmpty())
+        return markUnreadable(openPath, reason);
+    // Owner-only from the start: SQLite would make it readable by everyone,
+    // and its journals take the mode of the file.
+    if (!QFileInfo::exists(openPath))
+        PrivateFiles::createFile(openPath);
+    else
+        PrivateFiles::restrictFile(openPath);
 
     qCDebug(lcDb).noquote() << "打开数据库 version=" << CURRENT_DB_VERSION << "  path=" << openPath;
     const DbResult<void> opened = initDB(openPath);
@@ -165,7 +251,14 @@ DbResult<void> DBProvider::initDB(const QString& path)
         if (!db.open())
             return DbError{QStringLiteral("cannot open ") + path + QStringLiteral(": ") +
                            db.lastError().text()};
-        const DbResult<void> prepared = prepareSchema(db);
+        bool unreadable = false;
+        const DbResult<void> prepared = prepareSchema(db, &unreadable);
+        if (unreadable) {
+            // Refused at its first read: nothing was written.
+            m_statements.clear();
+            db.close();
+            return markUnreadable(path, prepared.error());
+        }
         if (!prepared) {
             // Statements left prepared on the handle would keep it from closing.
             m_statements.clear();
@@ -186,12 +279,25 @@ bool DBProvider::executeSql(QSqlDatabase& db, const QString& statement)
     return true;
 }
 
-DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db)
+DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db, bool* unreadable)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+    // SQLITE_CORRUPT and SQLITE_NOTADB: the file is no database to use.
+    auto refused = [&q] {
+        const QString code = q.lastError().nativeErrorCode();
+        return code == QLatin1String("11") || code == QLatin1String("26");
+    };
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        *unreadable = refused();
         return DbError{QStringLiteral("cannot read the schema version: ") + q.lastError().text()};
+    }
     const int version = q.value(0).toInt();
+    q.finish();
+    // The version sits in the header; reading the schema reaches the pages.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+        *unreadable = refused();
+        return DbError{QStringLiteral("cannot read the schema: ") + q.lastError().text()};
+    }
     q.finish();
 
     if (version > CURRENT_DB_VERSION) {

@@ -164,11 +164,17 @@ QString DbSchema::buildAppendColumn(const QString& table, const QString& column,
 QStringList DbSchema::indexSqls()
 {
     // Month lists filter a book (or, for the local book, a user) by a time
-    // range and sort by time; the push reads the rows waiting by status.
+    // range and sort by time. The push reads the rows waiting by status in
+    // the bill order (time, pack id, then the row id that ends every index),
+    // so the index hands a batch out in order instead of every waiting row
+    // being sorted for each batch; it also serves every other look-up by
+    // status, which the status-only index of older builds did.
     return {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_book_time ON user_bill (bookid, time)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_user_time ON user_bill (userid, time)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_status ON user_bill (status)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS idx_user_bill_status_time ON user_bill (status, time, packid)"),
+        QStringLiteral("DROP INDEX IF EXISTS idx_user_bill_status"),
     };
 }
 

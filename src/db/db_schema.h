@@ -51,7 +51,8 @@ public:
     static QString buildAppendColumn(const QString& table, const QString& column, const QString& type,
                                      const std::optional<QString>& defaultValue = std::nullopt);
 
-    /// CREATE INDEX IF NOT EXISTS statements of the bill table.
+    /// The indexes of the bill table, run at every opening: CREATE INDEX IF
+    /// NOT EXISTS of each, and DROP INDEX IF EXISTS of those it replaced.
     static QStringList indexSqls();
 };
 

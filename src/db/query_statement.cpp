@@ -21,6 +21,7 @@ QueryStatement::QueryStatement(QSqlQuery query, QString sql) : m_query(std::move
 DbResult<void> QueryStatement::run(const QVariantList& args)
 {
     m_error.clear();
+    m_columns = -1;
     for (const QVariant& v : args)
         m_query.addBindValue(v);
     if (!m_query.exec())
@@ -49,6 +50,13 @@ QStringList QueryStatement::columnNames() const
     for (int i = 0; i < rec.count(); ++i)
         names << rec.fieldName(i);
     return names;
+}
+
+int QueryStatement::columnCount() const
+{
+    if (m_columns < 0)
+        m_columns = m_query.record().count();
+    return m_columns;
 }
 
 RowSource::Kind QueryStatement::kind(int c) const

@@ -25,6 +25,7 @@ public:
     bool next() override;
     QString error() const override { return m_error; }
     QStringList columnNames() const override;
+    int columnCount() const override;
     Kind kind(int c) const override;
     qint64 integer(int c) const override { return m_query.value(c).toLongLong(); }
     double real(int c) const override { return m_query.value(c).toDouble(); }
@@ -36,6 +37,8 @@ private:
     QSqlQuery m_query;
     QString m_sql;
     QString m_error;
+    /// The column count of the current run (the record costs a field per column).
+    mutable int m_columns = -1;
 };
 
 } // namespace zv

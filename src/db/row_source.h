@@ -34,6 +34,8 @@ public:
 
     /// The names of the columns, in their order.
     virtual QStringList columnNames() const = 0;
+    /// The number of columns (without building their names).
+    virtual int columnCount() const = 0;
 
     /// The kind of column c of the current row; the typed reads below are
     /// for a value of their own kind.

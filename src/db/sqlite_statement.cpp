@@ -189,6 +189,11 @@ QStringList SqliteStatement::columnNames() const
     return names;
 }
 
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
 RowSource::Kind SqliteStatement::kind(int c) const
 {
     switch (sqlite3_column_type(m_stmt, c)) {

@@ -33,6 +33,7 @@ public:
     bool next() override;
     QString error() const override { return m_error; }
     QStringList columnNames() const override;
+    int columnCount() const override;
     Kind kind(int c) const override;
     qint64 integer(int c) const override;
     double real(int c) const override;

@@ -17,7 +17,9 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <cmath>
 #include <exception>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcRequest, "zv.net.request")
 
@@ -83,7 +85,10 @@ std::optional<int> readCode(const QJsonValue& v)
     if (!v.isDouble())
         return std::nullopt;
     const double d = v.toDouble();
-    if (d != double(int(d)))
+    // Outside int the conversion itself is undefined: such a number is no code.
+    if (!(d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max())))
+        return std::nullopt;
+    if (d != std::trunc(d))
         return std::nullopt;
     return int(d);
 }

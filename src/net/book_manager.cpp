@@ -2,6 +2,7 @@
 
 #include "core/event_bus.h"
 #include "core/kv.h"
+#include "core/kv_type_error.h"
 #include "core/toast.h"
 #include "db/book_dao.h"
 #include "net/account_manager.h"
@@ -9,6 +10,8 @@
 
 #include <QDebug>
 #include <QVariantList>
+
+#include <utility>
 
 namespace zv {
 
@@ -48,10 +51,28 @@ qint64 BookManager::getCurrentBookId() const
     return m_currentBook ? m_currentBook->bookid : Book::kDefaultBookId;
 }
 
+namespace {
+
+// A saved id of another kind (a text, a number with a fraction) names no
+// book: the local default book is current, as with no saved id.
+qint64 savedBookId()
+{
+    try {
+        return KV::getUserInt(QLatin1String(BookManager::kCurrentBookKey), Book::kDefaultBookId);
+    } catch (const KvTypeError& e) {
+        static bool logged = false;
+        if (!std::exchange(logged, true))
+            qWarning() << "BookManager: the saved current book has the wrong kind:" << e.what();
+        return Book::kDefaultBookId;
+    }
+}
+
+} // namespace
+
 Book BookManager::getDefaultBook()
 {
     const QString userId = AccountManager::instance().userId();
-    const qint64 saved = KV::getUserInt(QLatin1String(kCurrentBookKey), Book::kDefaultBookId);
+    const qint64 saved = savedBookId();
     const DbResult<std::optional<Book>> found = BookDao().findByUserAndId(saved, userId);
     if (!found) {
         qWarning().noquote() << "BookManager: the saved current book could not be read:" << found.error();

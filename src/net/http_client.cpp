@@ -1,12 +1,16 @@
 #include "net/http_client.h"
 
+#include "net/low_delay_sockets.h"
 #include "net/proxy/proxy_http_overrides.h"
+#include "net/reply_finished.h"
 
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -15,6 +19,22 @@ namespace zv {
 namespace {
 
 int g_msPerSecond = 1000;
+
+/// Owns a reply for the length of one exchange and lets it go with deleteLater.
+class ReplyGuard final
+{
+public:
+    explicit ReplyGuard(QNetworkReply* r) : reply(r) {}
+    ~ReplyGuard()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+    Q_DISABLE_COPY_MOVE(ReplyGuard)
+
+private:
+    QPointer<QNetworkReply> reply;
+};
 
 } // namespace
 
@@ -32,6 +52,9 @@ HttpClient::~HttpClient() = default;
 
 QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& headers) const
 {
+    // Kept-alive connections to the server send this request without
+    // waiting for delayed acknowledgements (see LowDelaySockets).
+    LowDelaySockets::apply(QUrl(m_baseUrl), m_nam->proxy());
     QNetworkRequest request(QUrl(m_baseUrl + path));
     // A redirect is a failure for the server API, never a second request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -62,9 +85,11 @@ QCoro::Task<HttpClient::Outcome> HttpClient::get(const QString& path, const Head
 
 QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
 {
-    std::unique_ptr<QNetworkReply> reply(rawReply);
-    QNetworkReply* r = reply.get();
-    bool timedOut = false;
+    // Deleted later, never inside one of its own calls or signals. The
+    // pointer is guarded: the manager owns its replies too.
+    const ReplyGuard guard(rawReply);
+    QNetworkReply* r = rawReply;
+    std::optional<HttpFailure::Kind> timedOut;
     bool requestSent = false;
 
     // One timer covers the connection (until the request is out) and every
@@ -74,10 +99,16 @@ QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
     QTimer timer;
     timer.setSingleShot(true);
     timer.setInterval(m_timeoutSec * g_msPerSecond);
-    QObject::connect(&timer, &QTimer::timeout, r, [&timedOut, r] {
-        timedOut = true;
+    QObject::connect(&timer, &QTimer::timeout, r, [&timedOut, &requestSent, r] {
+        if (r->isFinished())
+            return;
+        // Taken now: the abort reports progress once more as it ends the reply.
+        timedOut = requestSent ? HttpFailure::Kind::ReceiveTimeout : HttpFailure::Kind::ConnectTimeout;
+        // Emits `finished` at once; the coroutine goes on only after this
+        // slot has returned (ReplyFinished), so the timer is still alive here.
         r->abort();
     });
+    QObject::connect(r, &QNetworkReply::finished, &timer, &QTimer::stop);
     auto restart = [&timer] { timer.start(); };
     QObject::connect(r, &QNetworkReply::uploadProgress, &timer, [&requestSent, restart](qint64 sent, qint64) {
         requestSent = requestSent || sent > 0;
@@ -92,16 +123,14 @@ QCoro::Task<HttpClient::Outcome> HttpClient::finish(QNetworkReply* rawReply)
     QObject::connect(r, &QNetworkReply::metaDataChanged, &timer, replyStarted);
     timer.start();
 
-    co_await r;
+    co_await ReplyFinished(r);
     timer.stop();
 
     Outcome out;
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.httpStatus = status.isValid() ? status.toInt() : 0;
     if (timedOut) {
-        out.failure =
-            HttpFailure{requestSent ? HttpFailure::Kind::ReceiveTimeout : HttpFailure::Kind::ConnectTimeout,
-                        QStringLiteral("no answer within %1 s").arg(m_timeoutSec)};
+        out.failure = HttpFailure{*timedOut, QStringLiteral("no answer within %1 s").arg(m_timeoutSec)};
     } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         const QString reason = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         out.failure = HttpFailure{HttpFailure::Kind::BadResponse,

@@ -5,21 +5,18 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
 
 using namespace zv;
+using zv::test::localDateTime;
 
 namespace {
 
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
-
 qint64 sec(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return at(y, mo, d, h, mi, s).toSecsSinceEpoch();
+    return localDateTime(y, mo, d, h, mi, s).toSecsSinceEpoch();
 }
 
 } // namespace
@@ -87,15 +84,15 @@ private Q_SLOTS:
         QVERIFY(!isSameMonth(sec(2025, 2, 1), sec(2024, 2, 1)));
         QVERIFY(isSameYear(sec(2025, 1, 1), sec(2025, 12, 31, 23, 59, 59)));
         QVERIFY(!isSameYear(sec(2025, 1, 1), sec(2025, 1, 1) - 1));
-        QVERIFY(isSameDay2(at(2025, 2, 3, 1), at(2025, 2, 3, 22)));
+        QVERIFY(isSameDay2(localDateTime(2025, 2, 3, 1), localDateTime(2025, 2, 3, 22)));
         // The same moment seen in UTC is still the local day.
-        QVERIFY(isSameDay2(at(2025, 2, 3, 1).toUTC(), at(2025, 2, 3, 22)));
+        QVERIFY(isSameDay2(localDateTime(2025, 2, 3, 1).toUTC(), localDateTime(2025, 2, 3, 22)));
     }
 
     void relativeDays()
     {
         zv::test::FakeClock clock;
-        clock.setNow(at(2025, 2, 3, 0, 0, 30));
+        clock.setNow(localDateTime(2025, 2, 3, 0, 0, 30));
         QVERIFY(isToday(sec(2025, 2, 3, 23, 59, 59)));
         QVERIFY(isYesterday(sec(2025, 2, 2)));
         QVERIFY(isYesterday(sec(2025, 2, 2, 23, 59, 59)));
@@ -110,11 +107,16 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<int>("weekday");
         QTest::addColumn<QDateTime>("expected");
-        QTest::newRow("monday on a monday") << at(2025, 2, 3, 9, 5, 7) << 1 << at(2025, 2, 3, 9, 5, 7);
-        QTest::newRow("monday on a sunday") << at(2025, 2, 9, 9, 5, 7) << 1 << at(2025, 2, 3, 9, 5, 7);
-        QTest::newRow("sunday on a saturday") << at(2025, 2, 8, 18) << 7 << at(2025, 2, 2, 18);
-        QTest::newRow("saturday on a friday") << at(2025, 2, 7, 18) << 6 << at(2025, 2, 1, 18);
-        QTest::newRow("out of range reads monday") << at(2025, 2, 5, 8) << 0 << at(2025, 2, 3, 8);
+        QTest::newRow("monday on a monday")
+            << localDateTime(2025, 2, 3, 9, 5, 7) << 1 << localDateTime(2025, 2, 3, 9, 5, 7);
+        QTest::newRow("monday on a sunday")
+            << localDateTime(2025, 2, 9, 9, 5, 7) << 1 << localDateTime(2025, 2, 3, 9, 5, 7);
+        QTest::newRow("sunday on a saturday")
+            << localDateTime(2025, 2, 8, 18) << 7 << localDateTime(2025, 2, 2, 18);
+        QTest::newRow("saturday on a friday")
+            << localDateTime(2025, 2, 7, 18) << 6 << localDateTime(2025, 2, 1, 18);
+        QTest::newRow("out of range reads monday")
+            << localDateTime(2025, 2, 5, 8) << 0 << localDateTime(2025, 2, 3, 8);
     }
 
     void startOfWeek()
@@ -138,22 +140,22 @@ private Q_SLOTS:
         zv::test::FakeClock clock;
 
         // 2025-03-09 has 23 hours (02:00 -> 03:00).
-        clock.setNow(at(2025, 3, 10, 0, 30));
+        clock.setNow(localDateTime(2025, 3, 10, 0, 30));
         QCOMPARE(clock.now().offsetFromUtc(), -4 * 3600); // the zone really changed
         QVERIFY(isYesterday(sec(2025, 3, 9, 0, 10)));
         QVERIFY(isYesterday(sec(2025, 3, 9, 23, 50)));
         QVERIFY(!isYesterday(sec(2025, 3, 8, 23, 50)));
         QVERIFY(isTheDayBeforeYesterday(sec(2025, 3, 8, 23, 50)));
-        QCOMPARE(getStartOfWeek(7), at(2025, 3, 9, 0, 30));
-        QCOMPARE(getStartOfWeek(1), at(2025, 3, 10, 0, 30));
-        QCOMPARE(getEndOfWeek(at(2025, 3, 8, 0, 30)), at(2025, 3, 14, 0, 30));
+        QCOMPARE(getStartOfWeek(7), localDateTime(2025, 3, 9, 0, 30));
+        QCOMPARE(getStartOfWeek(1), localDateTime(2025, 3, 10, 0, 30));
+        QCOMPARE(getEndOfWeek(localDateTime(2025, 3, 8, 0, 30)), localDateTime(2025, 3, 14, 0, 30));
         QCOMPARE(getEndOfDay(sec(2025, 3, 9, 12)) - getStartOfDay(sec(2025, 3, 9, 12)), 23 * 3600 - 1);
 
         // 2025-11-02 has 25 hours (02:00 -> 01:00).
-        clock.setNow(at(2025, 11, 2, 23, 30));
+        clock.setNow(localDateTime(2025, 11, 2, 23, 30));
         QVERIFY(isYesterday(sec(2025, 11, 1, 12)));
         QVERIFY(!isYesterday(sec(2025, 11, 2, 0, 10)));
-        QCOMPARE(getStartOfWeek(6), at(2025, 11, 1, 23, 30));
+        QCOMPARE(getStartOfWeek(6), localDateTime(2025, 11, 1, 23, 30));
         QCOMPARE(getEndOfDay(sec(2025, 11, 2, 12)) - getStartOfDay(sec(2025, 11, 2, 12)), 25 * 3600 - 1);
         QCOMPARE(isInMonth(2025, 11, sec(2025, 10, 31, 23, 59, 59)), -1);
         QCOMPARE(isInMonth(2025, 11, sec(2025, 11, 1)), 0);
@@ -161,7 +163,7 @@ private Q_SLOTS:
 
     void fixedTexts()
     {
-        const QDateTime dt = at(2025, 2, 3, 9, 5, 7);
+        const QDateTime dt = localDateTime(2025, 2, 3, 9, 5, 7);
         const qint64 t = dt.toSecsSinceEpoch();
         QCOMPARE(twoDigits(5), QStringLiteral("05"));
         QCOMPARE(twoDigits(123), QStringLiteral("123"));
@@ -245,9 +247,9 @@ private Q_SLOTS:
         QCOMPARE(S::week_monday(), QStringLiteral("周一"));
         QCOMPARE(getWeeks(), (QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
         // The locale texts follow the language loaded last.
-        QCOMPARE(DateTimeExtension::formattedYear(at(2025, 2, 3)), QStringLiteral("2025年"));
+        QCOMPARE(DateTimeExtension::formattedYear(localDateTime(2025, 2, 3)), QStringLiteral("2025年"));
         S::load(AppLocale(QStringLiteral("en")));
-        QCOMPARE(DateTimeExtension::formattedDate(at(2025, 2, 3)), QStringLiteral("2/3/2025"));
+        QCOMPARE(DateTimeExtension::formattedDate(localDateTime(2025, 2, 3)), QStringLiteral("2/3/2025"));
     }
 
     void localeTexts_data()
@@ -255,20 +257,22 @@ private Q_SLOTS:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                 << QStringList{"2025", "2/2025", "2/3/2025", "2/3", "Feb"};
+                                 << QStringList{"2025", "2/2025", "2/3/2025", "2/3", "Feb", "3"};
         QTest::newRow("chinese") << QLocale(QLocale::Chinese, QLocale::China)
-                                 << QStringList{"2025年", "2025/2", "2025/2/3", "2/3", "2月"};
+                                 << QStringList{"2025年", "2025/2", "2025/2/3", "2/3", "2月", "3日"};
     }
 
     void localeTexts()
     {
         QFETCH(QLocale, locale);
         QFETCH(QStringList, expected);
-        const QDateTime dt = at(2025, 2, 3, 9, 5, 7);
-        const QStringList got{
-            DateTimeExtension::formattedYear(dt, locale), DateTimeExtension::formattedMonth(dt, locale),
-            DateTimeExtension::formattedDate(dt, locale), DateTimeExtension::formattedMonthDate(dt, locale),
-            DateTimeExtension::formattedMonthShort(dt, locale)};
+        const QDateTime dt = localDateTime(2025, 2, 3, 9, 5, 7);
+        const QStringList got{DateTimeExtension::formattedYear(dt, locale),
+                              DateTimeExtension::formattedMonth(dt, locale),
+                              DateTimeExtension::formattedDate(dt, locale),
+                              DateTimeExtension::formattedMonthDate(dt, locale),
+                              DateTimeExtension::formattedMonthShort(dt, locale),
+                              DateTimeExtension::formattedDayOfMonth(dt, locale)};
         QCOMPARE(got, expected);
     }
 };

@@ -3,12 +3,33 @@
 #include "core/kv.h"
 #include "core/kv_keys.h"
 #include "core/kv_type_error.h"
+#include "support/fake_clock.h"
 #include "support/test_main.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 using namespace zv;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(zv::KV::Recovery)
 
 class TestKV : public QObject
 {
@@ -116,6 +137,126 @@ private Q_SLOTS:
         const QString stored = KV::getSysString("secret");
         QVERIFY(!stored.contains("token"));
         QCOMPARE(KV::getSysString("secret", true), QStringLiteral("token-123"));
+    }
+
+    void everyWriteKeepsAGoodCopy()
+    {
+        QVERIFY(!QFile::exists(KV::backupPath()));
+        KV::saveSysString("theme_id", QStringLiteral("dblack"));
+        QVERIFY(KV::flush());
+        QCOMPARE(readAll(KV::backupPath()), readAll(KV::filePath()));
+        KV::saveSysInt("n", 2);
+        QVERIFY(KV::flush());
+        QCOMPARE(readAll(KV::backupPath()), readAll(KV::filePath()));
+        QCOMPARE(QFileInfo(KV::backupPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+        QCOMPARE(KV::recovery(), KV::Recovery::None);
+    }
+
+    void unreadableSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("damage"); // how the settings file is spoilt
+        QTest::addColumn<QString>("copy");      // the last good copy: "good", "none", "spoilt"
+        QTest::addColumn<KV::Recovery>("recovery");
+        QTest::newRow("a stray byte appended") << QByteArray("append") << "good" << KV::Recovery::Restored;
+        QTest::newRow("cut in half") << QByteArray("half") << "good" << KV::Recovery::Restored;
+        QTest::newRow("empty") << QByteArray("empty") << "good" << KV::Recovery::Restored;
+        QTest::newRow("JSON without values") << QByteArray("list") << "good" << KV::Recovery::Restored;
+        QTest::newRow("no good copy: reset") << QByteArray("append") << "none" << KV::Recovery::Reset;
+        QTest::newRow("good copy spoilt too: reset") << QByteArray("half") << "spoilt" << KV::Recovery::Reset;
+    }
+    void unreadableSettingsFile()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(QString, copy);
+        QFETCH(KV::Recovery, recovery);
+        test::FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).toMSecsSinceEpoch());
+        const QString folder = KV::folder();
+        KV::saveSysString("login_account", QStringLiteral("me@example.com"));
+        KV::saveSysInt("u1_securityProtect", 2);
+        QVERIFY(KV::flush());
+        KV::close();
+
+        const QString path = QDir(folder).filePath("settings.json");
+        const QByteArray good = readAll(path);
+        QByteArray spoilt = good;
+        if (damage == "append")
+            spoilt.append('x');
+        else if (damage == "half")
+            spoilt.truncate(good.size() / 2);
+        else if (damage == "empty")
+            spoilt.clear();
+        else
+            spoilt = "[1,2]";
+        writeAll(path, spoilt);
+        if (copy == "none")
+            QVERIFY(QFile::remove(path + ".bak"));
+        else if (copy == "spoilt")
+            writeAll(path + ".bak", good.left(10));
+
+        KV::initAt(folder);
+        QCOMPARE(KV::recovery(), recovery);
+        // The unreadable file is kept aside byte for byte and never written over.
+        const QString aside = path + ".unreadable-20260304-050607";
+        QCOMPARE(KV::setAsidePath(), aside);
+        QCOMPARE(readAll(aside), spoilt);
+        if (recovery == KV::Recovery::Restored) {
+            QCOMPARE(KV::getSysString("login_account"), QStringLiteral("me@example.com"));
+            QCOMPARE(KV::getSysInt("u1_securityProtect"), 2);
+            // Written back at once: the next start reads the settings file again.
+            QCOMPARE(readAll(path), good);
+        } else {
+            QVERIFY(!KV::containsKey("login_account"));
+            QVERIFY(!QFile::exists(path));
+        }
+        KV::saveSysDouble("window_last_w", 900);
+        QVERIFY(KV::flush());
+        QCOMPARE(readAll(aside), spoilt);
+
+        // Told once: the next opening finds a readable file.
+        KV::close();
+        KV::initAt(folder);
+        QCOMPARE(KV::recovery(), KV::Recovery::None);
+        QCOMPARE(KV::setAsidePath(), QString());
+        QCOMPARE(KV::containsKey("login_account"), recovery == KV::Recovery::Restored);
+        QCOMPARE(KV::getSysDouble("window_last_w"), std::optional<double>(900));
+    }
+
+    void secondDamageIsKeptApart()
+    {
+        test::FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).toMSecsSinceEpoch());
+        const QString folder = KV::folder();
+        KV::saveSysInt("n", 1);
+        KV::close();
+        const QString path = QDir(folder).filePath("settings.json");
+        writeAll(path, "first");
+        KV::initAt(folder);
+        KV::close();
+        writeAll(path, "second");
+        KV::initAt(folder);
+        QCOMPARE(KV::recovery(), KV::Recovery::Restored);
+        QCOMPARE(readAll(path + ".unreadable-20260304-050607"), QByteArray("first"));
+        QCOMPARE(readAll(path + ".unreadable-20260304-050607-2"), QByteArray("second"));
+        QCOMPARE(KV::getSysInt("n"), 1);
+    }
+
+    void missingSettingsFileComesBackFromTheCopy()
+    {
+        const QString folder = KV::folder();
+        KV::saveSysInt("n", 7);
+        KV::close();
+        QVERIFY(QFile::remove(QDir(folder).filePath("settings.json")));
+        KV::initAt(folder);
+        QCOMPARE(KV::recovery(), KV::Recovery::Restored);
+        QCOMPARE(KV::getSysInt("n"), 7);
+        QVERIFY(QFile::exists(KV::filePath()));
+    }
+
+    void firstStartIsNoRecovery()
+    {
+        QCOMPARE(KV::recovery(), KV::Recovery::None);
+        QVERIFY(!QFile::exists(KV::filePath()));
+        QCOMPARE(KV::setAsidePath(), QString());
     }
 
     void categoryRefreshKey()

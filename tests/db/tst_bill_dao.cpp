@@ -5,6 +5,8 @@
 #include "support/temp_database.h"
 #include "support/test_main.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace zv;
@@ -69,6 +71,10 @@ private Q_SLOTS:
 
     void billOrder();
     void listUnSyncIsTheQueue();
+    void queueIsReadInIndexOrder_data();
+    void queueIsReadInIndexOrder();
+    void queueReadNeedsNoSort();
+    void pushReplyConfirmsOnlyUnchangedBills_data();
     void pushReplyConfirmsOnlyUnchangedBills();
     void conflictMovesTheBillWithItsReferences();
     void confirmedDeletionsAreRemoved();
@@ -118,14 +124,87 @@ void TestBillDao::listUnSyncIsTheQueue()
     QCOMPARE(idsOf(dao.listUnSync(QString(), 200).value()), QList<qint64>{1});
 }
 
+void TestBillDao::queueIsReadInIndexOrder_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("SQLite C API") << true;
+    QTest::newRow("QtSql") << false;
+}
+
+void TestBillDao::queueIsReadInIndexOrder()
+{
+    // Deleted and changed bills come from two runs of the index merged in
+    // the bill order: ties of time and pack id interleave by id, and the
+    // limit cuts the merged order, not either run.
+    QFETCH(bool, direct);
+    m_db->provider().statements().setDirect(direct);
+    QList<Bill> bills;
+    int n = 0;
+    for (qint64 time : {300, 100, 200}) {
+        for (qint64 pack : {-1, 7}) {
+            for (int k = 0; k < 3; ++k) {
+                ++n;
+                Bill b = bill(n, n % 4 == 0 ? "" : "u1", n % 2 == 0 ? 0 : 2, time);
+                b.packId = pack;
+                bills << b;
+            }
+        }
+    }
+    bills << bill(90, "u1", 1, 250) << bill(91, "u2", 2, 250) << bill(92, "u1", 2, 250, Bill::kPack);
+    BillDao dao;
+    QVERIFY(dao.saveAll(bills).ok());
+
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = BillDao::billOrderCols();
+    const QList<qint64> sorted = idsOf(
+        dao.listAll({QStringLiteral("(userid=? or userid='' )"), QStringLiteral("(status=? OR status=?)"),
+                     QStringLiteral("type!=?")},
+                    {QStringLiteral("u1"), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack}, options)
+            .value());
+    QCOMPARE(sorted.size(), 18);
+    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 200).value()), sorted);
+    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 5).value()), sorted.mid(0, 5));
+}
+
+void TestBillDao::queueReadNeedsNoSort()
+{
+    QSqlQuery plan(m_db->db());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + BillDao::unSyncSql()));
+    for (const QVariant& v : QVariantList{0, QStringLiteral("u1"), 22, 2, QStringLiteral("u1"), 22, 200})
+        plan.addBindValue(v);
+    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(QStringLiteral("detail")).toString();
+    QVERIFY2(!steps.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")),
+             qPrintable(steps.join(QLatin1Char('\n'))));
+    QCOMPARE(steps.filter(QStringLiteral("USING INDEX idx_user_bill_status_time (status=?)")).size(), 2);
+}
+
+void TestBillDao::pushReplyConfirmsOnlyUnchangedBills_data()
+{
+    queueIsReadInIndexOrder_data();
+}
+
 void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
 {
+    QFETCH(bool, direct);
+    m_db->provider().statements().setDirect(direct);
     BillDao dao;
     QVERIFY(dao.saveAll({bill(1, "u1", 2, 100), bill(2, "u1", 2, 100), bill(3, "u1", 2, 100),
-                         bill(4, "u1", 2, 100), bill(5, "u1", 2, 100)})
+                         bill(4, "u1", 2, 100), bill(5, "u1", 2, 100), bill(6, "u1", 2, 100),
+                         bill(7, "u1", 0, 100)})
                 .ok());
-    const QList<Bill> pushed = dao.listUnSync(QStringLiteral("u1"), 200).value();
-    QCOMPARE(pushed.size(), 5);
+    // A row whose stored form the reading tidies up (no images at all, an
+    // extension written by another client) is confirmed like any other.
+    QSqlQuery raw(m_db->db());
+    QVERIFY(
+        raw.exec(QStringLiteral("UPDATE user_bill SET images = NULL, extra = '{\"flag\":0 }' WHERE id = 6")));
+    PushedRows pushed;
+    const QList<Bill> read = dao.listUnSync(QStringLiteral("u1"), 200, nullptr, &pushed).value();
+    QCOMPARE(read.size(), 7);
+    QCOMPARE(pushed.size(), 7);
 
     // Edited in the same second the push read it: status and update time
     // are unchanged, only the content tells.
@@ -143,9 +222,13 @@ void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
     deleted.updatetime = 170;
     QVERIFY(dao.insertOrReplace(deleted).ok());
 
+    // Saved again as it was: the row holds what was pushed.
+    QVERIFY(dao.insertOrReplace(stored(4)).ok());
+
     SyncDataSet reply;
     reply.new_ids = QList<qint64>{1, 2};
-    reply.update_ids = QList<qint64>{3, 4, 5, 404};
+    // 7 went out deleted; 404 was never pushed.
+    reply.update_ids = QList<qint64>{3, 4, 5, 6, 7, 404};
     QVERIFY(dao.saveSyncResultV1(reply, pushed).ok());
     QCOMPARE(stored(1).status, Bill::kStatusSynced);
     QCOMPARE(stored(2).status, Bill::kStatusChanged);
@@ -154,7 +237,9 @@ void TestBillDao::pushReplyConfirmsOnlyUnchangedBills()
     QCOMPARE(stored(4).status, Bill::kStatusSynced);
     QCOMPARE(stored(5).status, Bill::kStatusChanged);
     QCOMPARE(stored(5).remark, std::optional<QString>(QStringLiteral("typed while pushing")));
-    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 200).value()), (QList<qint64>{5, 3, 2}));
+    QCOMPARE(stored(6).status, Bill::kStatusSynced);
+    QCOMPARE(stored(7).status, Bill::kStatusDeleted);
+    QCOMPARE(idsOf(dao.listUnSync(QStringLiteral("u1"), 200).value()), (QList<qint64>{7, 5, 3, 2}));
 }
 
 void TestBillDao::conflictMovesTheBillWithItsReferences()
@@ -180,7 +265,7 @@ void TestBillDao::conflictMovesTheBillWithItsReferences()
 
     SyncDataSet reply;
     reply.conf_ids = QList<qint64>{source};
-    QVERIFY(dao.saveSyncResultV1(reply, {s, r}).ok());
+    QVERIFY(dao.saveSyncResultV1(reply, {}).ok());
 
     QVERIFY(!dao.findById(source).value().has_value());
     const QList<Bill> queued = dao.listUnSync(QStringLiteral("u1"), 200).value();
@@ -224,7 +309,9 @@ void TestBillDao::confirmedDeletionsAreRemoved()
     QVERIFY(dao.saveAll({bill(1, "u1", 0, 100), bill(2, "u1", 0, 100), bill(3, "u1", 2, 100)}).ok());
     SyncDataSet reply;
     reply.del_ids = QList<qint64>{1, 2};
-    QVERIFY(dao.saveSyncResultV1(reply, dao.listUnSync(QStringLiteral("u1"), 200).value()).ok());
+    PushedRows pushed;
+    QCOMPARE(dao.listUnSync(QStringLiteral("u1"), 200, nullptr, &pushed).value().size(), 3);
+    QVERIFY(dao.saveSyncResultV1(reply, pushed).ok());
     QCOMPARE(allIds(), QList<qint64>{3});
 }
 
@@ -232,7 +319,8 @@ void TestBillDao::emptyReplyWritesNothing()
 {
     BillDao dao;
     QVERIFY(dao.saveAll({bill(1, "u1", 2, 100)}).ok());
-    const QList<Bill> pushed = dao.listUnSync(QStringLiteral("u1"), 200).value();
+    PushedRows pushed;
+    QVERIFY(dao.listUnSync(QStringLiteral("u1"), 200, nullptr, &pushed).ok());
     QVERIFY(dao.saveSyncResultV1(std::nullopt, pushed).ok());
     QVERIFY(dao.saveSyncResultV1(SyncDataSet(), pushed).ok());
     QCOMPARE(stored(1).status, Bill::kStatusChanged);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
@@ -36,6 +37,32 @@ QString billRemark(const QString& path)
     return f.scalar(QStringLiteral("SELECT remark FROM user_bill WHERE id = 1702000000000123456")).toString();
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray out(size, '\0');
+    QRandomGenerator rng(4242);
+    for (char& c : out)
+        c = char(rng.bounded(256));
+    return out;
+}
+
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 } // namespace
 
 class TestDbProvider : public QObject
@@ -53,6 +80,10 @@ private Q_SLOTS:
     void failedOpeningIsRetried();
     void indexesReachFilesAlreadyCurrent();
     void defaultProviderUsesTheDataFolder();
+    void unreadableFileIsLeftUntouched_data();
+    void unreadableFileIsLeftUntouched();
+    void emptyFileIsANewDatabase();
+    void filesAreOwnerOnly();
 };
 
 void TestDbProvider::newFileHasTheSchema()
@@ -236,6 +267,83 @@ void TestDbProvider::defaultProviderUsesTheDataFolder()
         DBProvider::db().path(),
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("zelvikapp.db"));
     QVERIFY(QFileInfo::exists(DBProvider::db().path()));
+}
+
+void TestDbProvider::unreadableFileIsLeftUntouched_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("a text file") << "text";
+    QTest::newRow("cut in half") << "half";
+    QTest::newRow("damaged header") << "header";
+    QTest::newRow("damaged first page") << "page";
+}
+void TestDbProvider::unreadableFileIsLeftUntouched()
+{
+    QFETCH(QString, damage);
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.dataFile(), QStringLiteral("kept"));
+    QByteArray bytes = fileBytes(tmp.dataFile());
+    QVERIFY(bytes.size() > 4096);
+    if (damage == "random")
+        bytes = randomBytes(bytes.size());
+    else if (damage == "text")
+        bytes = "just some notes\n";
+    else if (damage == "half")
+        bytes.truncate(bytes.size() / 2);
+    else if (damage == "header")
+        bytes[16] = 3; // a page size that is no power of two
+    else
+        bytes.replace(100, 400, randomBytes(400));
+    writeBytes(tmp.dataFile(), bytes);
+
+    QStringList heard;
+    DBProvider::setUnreadableHandler(
+        [&heard](const QString& path, const QString& reason) { heard << path + " | " + reason; });
+    QVERIFY(!tmp.provider().checkFile() || damage == "page"); // the header looks whole there
+    for (int i = 0; i < 3; ++i) {
+        const DbResult<QSqlDatabase> db = tmp.provider().database();
+        QVERIFY(!db.ok());
+        QVERIFY2(db.error().contains(tmp.dataFile()), qPrintable(db.error()));
+    }
+    QVERIFY(!tmp.provider().checkFile());
+    DBProvider::setUnreadableHandler({});
+    QCOMPARE(heard.size(), 1);
+    QVERIFY2(heard.first().startsWith(tmp.dataFile() + " | "), qPrintable(heard.first()));
+    QVERIFY(!tmp.provider().unreadableReason().isEmpty());
+    QVERIFY(!tmp.provider().isOpen());
+    // Byte for byte as it was, and nothing beside it.
+    QCOMPARE(fileBytes(tmp.dataFile()), bytes);
+    QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"zelvikapp.db"});
+}
+
+void TestDbProvider::emptyFileIsANewDatabase()
+{
+    // SQLite's own reading: an empty file (say, left by a start that ended
+    // before its first write) is a new database.
+    TempDatabase tmp;
+    writeBytes(tmp.dataFile(), QByteArray());
+    QVERIFY(tmp.provider().checkFile());
+    QVERIFY(tmp.db().isOpen());
+    QCOMPARE(SqlFile(tmp.dataFile()).userVersion(), 913);
+}
+
+void TestDbProvider::filesAreOwnerOnly()
+{
+    TempDatabase tmp;
+    QVERIFY(QFile::setPermissions(tmp.dataFolder(), QFileInfo(tmp.dataFolder()).permissions() | kOthers));
+    QVERIFY(tmp.db().isOpen());
+    QCOMPARE(QFileInfo(tmp.dataFolder()).permissions() & kOthers, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(tmp.dataFile()).permissions() & kOthers, QFileDevice::Permissions());
+    QVERIFY(QFileInfo(tmp.dataFile()).permissions() & QFileDevice::WriteOwner);
+
+    // Files of older builds are put right when they are opened.
+    TempDatabase older;
+    writeDatabaseWithBill(older.dataFile(), QStringLiteral("old"));
+    QVERIFY(QFile::setPermissions(older.dataFile(), QFileInfo(older.dataFile()).permissions() | kOthers));
+    QVERIFY(older.db().isOpen());
+    QCOMPARE(QFileInfo(older.dataFile()).permissions() & kOthers, QFileDevice::Permissions());
+    QCOMPARE(billRemark(older.dataFile()), QStringLiteral("old"));
 }
 
 ZV_TEST_MAIN(TestDbProvider)

@@ -1,6 +1,7 @@
 #include "i18n/text_build_locations.h"
 
 #include "support/test_environment.h"
+#include "support/test_files.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -42,12 +43,6 @@ GenRun runGenerator(const TextFiles& files)
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError()), root + u"/out"_s};
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -122,13 +117,13 @@ void TestTextgen::generatesAccessorAndTables()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.errors, QString());
 
-    const QByteArray decl = readAll(run.outDir + u"/i18n/s_getters.inc"_s);
+    const QByteArray decl = zv::test::readFile(run.outDir + u"/i18n/s_getters.inc"_s);
     QVERIFY(decl.contains("static QString delete_();"));
     QVERIFY(decl.contains("static QString spend();"));
     QVERIFY(decl.contains("static QString empty_text();"));
 
     // Keys in code-unit order give the ids; control characters become octal escapes.
-    const QByteArray defs = readAll(run.outDir + u"/i18n/text_catalog.cpp"_s);
+    const QByteArray defs = zv::test::readFile(run.outDir + u"/i18n/text_catalog.cpp"_s);
     QVERIFY(defs.contains(R"({u"delete", u"Delete"},)"));
     QVERIFY(defs.contains(R"({u"spend", u"Ex\"pense\\"},)"));
     QVERIFY(defs.contains("{u\"tab_text\", u\"a\\011b\\012\xE4\xB8\xAD\"},"));
@@ -136,11 +131,13 @@ void TestTextgen::generatesAccessorAndTables()
     QVERIFY(defs.contains("QString S::tab_text() { return MessageRegistry::text(3); }"));
     QVERIFY(defs.contains(R"(kLanguages[] = {u"en", u"zh"};)"));
 
-    const QJsonObject en = QJsonDocument::fromJson(readAll(run.outDir + u"/texts/en.json"_s)).object();
+    const QJsonObject en =
+        QJsonDocument::fromJson(zv::test::readFile(run.outDir + u"/texts/en.json"_s)).object();
     QCOMPARE(en.size(), 4);
     QCOMPARE(en.value(u"tab_text").toString(), u"a\tb\n中"_s);
     QCOMPARE(en.value(u"spend").toString(), u"Ex\"pense\\"_s);
-    const QJsonObject zh = QJsonDocument::fromJson(readAll(run.outDir + u"/texts/zh.json"_s)).object();
+    const QJsonObject zh =
+        QJsonDocument::fromJson(zv::test::readFile(run.outDir + u"/texts/zh.json"_s)).object();
     QCOMPARE(zh.size(), 2);
     QCOMPARE(zh.value(u"empty_text").toString(), u"空"_s);
 }

@@ -4,6 +4,7 @@
 #include "model/asset.h"
 #include "model/json_utils.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_environment.h"
 #include "support/test_json.h"
 #include "support/test_main.h"
@@ -13,13 +14,9 @@
 
 using namespace zv;
 using test::jsonObject;
+using zv::test::localDateTime;
 
 namespace {
-
-QDateTime local(int y, int m, int d, int h = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, 0));
-}
 
 Asset card(qint64 id, double money, double limit, std::optional<qint64> shareid = std::nullopt)
 {
@@ -346,7 +343,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<qint64>>("lastPay");
         QTest::addColumn<bool>("paid");
         const auto at = [](int y, int m, int d) {
-            return std::optional<qint64>(local(y, m, d, 12).toSecsSinceEpoch());
+            return std::optional<qint64>(localDateTime(y, m, d, 12).toSecsSinceEpoch());
         };
         QTest::newRow("paid before the day this month") << 15 << at(2026, 5, 10) << true;
         QTest::newRow("paid on the day") << 15 << at(2026, 5, 15) << true;
@@ -394,30 +391,36 @@ private Q_SLOTS:
         const auto sd = [](int d) { return std::optional<int>(d); };
         const auto pd = [](const char* t) { return std::optional<QString>(QString::fromLatin1(t)); };
         QTest::newRow("20d, day 5, 30 Jan 2024")
-            << local(2024, 1, 30, 9) << sd(5) << pd("20d") << local(2024, 2, 25);
+            << localDateTime(2024, 1, 30, 9) << sd(5) << pd("20d") << localDateTime(2024, 2, 25);
         QTest::newRow("20d, day 5, 25 Jan is today")
-            << local(2024, 1, 25, 23) << sd(5) << pd("20d") << local(2024, 1, 25);
+            << localDateTime(2024, 1, 25, 23) << sd(5) << pd("20d") << localDateTime(2024, 1, 25);
         QTest::newRow("20d into the new year")
-            << local(2024, 12, 28) << sd(5) << pd("20d") << local(2025, 1, 25);
-        QTest::newRow("15 on the 15th") << local(2024, 3, 15, 18) << sd(1) << pd("15") << local(2024, 3, 15);
-        QTest::newRow("15 on the 16th") << local(2024, 3, 16) << sd(1) << pd("15") << local(2024, 4, 15);
-        QTest::newRow("15 on 20 December") << local(2024, 12, 20) << sd(1) << pd("15") << local(2025, 1, 15);
-        QTest::newRow("31 in a 30-day month") << local(2026, 4, 10) << sd(1) << pd("31") << local(2026, 5, 1);
-        QTest::newRow("31 on 31 March") << local(2026, 3, 31) << sd(1) << pd("31") << local(2026, 3, 31);
+            << localDateTime(2024, 12, 28) << sd(5) << pd("20d") << localDateTime(2025, 1, 25);
+        QTest::newRow("15 on the 15th")
+            << localDateTime(2024, 3, 15, 18) << sd(1) << pd("15") << localDateTime(2024, 3, 15);
+        QTest::newRow("15 on the 16th")
+            << localDateTime(2024, 3, 16) << sd(1) << pd("15") << localDateTime(2024, 4, 15);
+        QTest::newRow("15 on 20 December")
+            << localDateTime(2024, 12, 20) << sd(1) << pd("15") << localDateTime(2025, 1, 15);
+        QTest::newRow("31 in a 30-day month")
+            << localDateTime(2026, 4, 10) << sd(1) << pd("31") << localDateTime(2026, 5, 1);
+        QTest::newRow("31 on 31 March")
+            << localDateTime(2026, 3, 31) << sd(1) << pd("31") << localDateTime(2026, 3, 31);
         QTest::newRow("29 in a leap February")
-            << local(2024, 2, 10) << sd(1) << pd("29") << local(2024, 2, 29);
+            << localDateTime(2024, 2, 10) << sd(1) << pd("29") << localDateTime(2024, 2, 29);
         QTest::newRow("30 in a leap February")
-            << local(2024, 2, 10) << sd(1) << pd("30") << local(2024, 3, 1);
+            << localDateTime(2024, 2, 10) << sd(1) << pd("30") << localDateTime(2024, 3, 1);
         QTest::newRow("29 in a common February")
-            << local(2026, 2, 10) << sd(1) << pd("29") << local(2026, 3, 1);
+            << localDateTime(2026, 2, 10) << sd(1) << pd("29") << localDateTime(2026, 3, 1);
         QTest::newRow("statement 31 in April, 5d")
-            << local(2026, 4, 10) << sd(31) << pd("5d") << local(2026, 5, 6);
+            << localDateTime(2026, 4, 10) << sd(31) << pd("5d") << localDateTime(2026, 5, 6);
         QTest::newRow("statement 30 in a leap February, 3d")
-            << local(2024, 2, 29) << sd(30) << pd("3d") << local(2024, 3, 4);
+            << localDateTime(2024, 2, 29) << sd(30) << pd("3d") << localDateTime(2024, 3, 4);
         QTest::newRow("no statement day")
-            << local(2024, 2, 10) << std::optional<int>() << pd("15") << QDateTime();
-        QTest::newRow("no pay day") << local(2024, 2, 10) << sd(5) << std::optional<QString>() << QDateTime();
-        QTest::newRow("empty pay day") << local(2024, 2, 10) << sd(5) << pd("") << QDateTime();
+            << localDateTime(2024, 2, 10) << std::optional<int>() << pd("15") << QDateTime();
+        QTest::newRow("no pay day") << localDateTime(2024, 2, 10) << sd(5) << std::optional<QString>()
+                                    << QDateTime();
+        QTest::newRow("empty pay day") << localDateTime(2024, 2, 10) << sd(5) << pd("") << QDateTime();
     }
 
     void nextPayDate()

@@ -5,19 +5,16 @@
 #include "model/grace_period.h"
 #include "model/json_utils.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_environment.h"
 #include "support/test_json.h"
 #include "support/test_main.h"
 
 using namespace zv;
 using test::jsonObject;
+using zv::test::localDateTime;
 
 namespace {
-
-QDateTime local(int y, int m, int d, int h = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, 0));
-}
 
 Asset asset(qint64 id, int type, double money = 0, int stype = 12)
 {
@@ -66,19 +63,19 @@ private Q_SLOTS:
 
     void dataIdIsAssetIdAndDate()
     {
-        QCOMPARE(AssetSnapshot::newDataId(asset(7, 1), local(2026, 1, 5, 15).toSecsSinceEpoch()),
+        QCOMPARE(AssetSnapshot::newDataId(asset(7, 1), localDateTime(2026, 1, 5, 15).toSecsSinceEpoch()),
                  QStringLiteral("720260105"));
-        QCOMPARE(
-            AssetSnapshot::newDataId(asset(1710000000000000011, 1), local(2025, 12, 31).toSecsSinceEpoch()),
-            QStringLiteral("171000000000000001120251231"));
+        QCOMPARE(AssetSnapshot::newDataId(asset(1710000000000000011, 1),
+                                          localDateTime(2025, 12, 31).toSecsSinceEpoch()),
+                 QStringLiteral("171000000000000001120251231"));
     }
 
     void dataTimeIsLastDayOfMonth()
     {
         QCOMPARE(AssetSnapshot::getDataTimeInSec(DateFilter::create(2024, 2)),
-                 local(2024, 2, 29).toSecsSinceEpoch());
+                 localDateTime(2024, 2, 29).toSecsSinceEpoch());
         QCOMPARE(AssetSnapshot::getDataTimeInSec(DateFilter::create(2025, 12)),
-                 local(2025, 12, 31).toSecsSinceEpoch());
+                 localDateTime(2025, 12, 31).toSecsSinceEpoch());
     }
 
     void reading_data()
@@ -148,11 +145,11 @@ private Q_SLOTS:
 
     void realtimeSnapshot()
     {
-        test::FakeClock clock(local(2026, 3, 17, 14).toMSecsSinceEpoch());
+        test::FakeClock clock(localDateTime(2026, 3, 17, 14).toMSecsSinceEpoch());
         Asset a = card(9, -500, 1000);
         a.installmentList = QList<Installment>{counted(120.5)};
         const AssetSnapshot s = AssetSnapshot::newRealtimeSnap(a);
-        QCOMPARE(s.time, local(2026, 3, 1).toSecsSinceEpoch());
+        QCOMPARE(s.time, localDateTime(2026, 3, 1).toSecsSinceEpoch());
         QCOMPARE(s.dataId, QStringLiteral("920260301"));
         QCOMPARE(s.value, -620.5);
         QCOMPARE(s.assetId, qint64(9));
@@ -213,16 +210,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("longest");
         QTest::newRow("20d after day 5, on the 10th")
-            << local(2026, 5, 10) << credit(5, "20d", 0) << 47 << 52;
-        QTest::newRow("statement day counted in") << local(2026, 5, 10) << credit(5, "20d", 1) << 47 << 51;
-        QTest::newRow("fixed 15 after day 5") << local(2026, 5, 3) << credit(5, "15", 0) << 13 << 41;
+            << localDateTime(2026, 5, 10) << credit(5, "20d", 0) << 47 << 52;
+        QTest::newRow("statement day counted in")
+            << localDateTime(2026, 5, 10) << credit(5, "20d", 1) << 47 << 51;
+        QTest::newRow("fixed 15 after day 5") << localDateTime(2026, 5, 3) << credit(5, "15", 0) << 13 << 41;
         QTest::newRow("fixed 3, on the statement day, statein 1")
-            << local(2026, 5, 25) << credit(25, "3", 1) << 10 << 39;
+            << localDateTime(2026, 5, 25) << credit(25, "3", 1) << 10 << 39;
         QTest::newRow("fixed 3, on the statement day, statein 0")
-            << local(2026, 5, 25) << credit(25, "3", 0) << 40 << 40;
+            << localDateTime(2026, 5, 25) << credit(25, "3", 0) << 40 << 40;
         QTest::newRow("statement day 31 in February")
-            << local(2026, 2, 10) << credit(31, "10d", 0) << 29 << 39;
-        QTest::newRow("no pay day") << local(2026, 2, 10) << CreditInfo() << 0 << 0;
+            << localDateTime(2026, 2, 10) << credit(31, "10d", 0) << 29 << 39;
+        QTest::newRow("no pay day") << localDateTime(2026, 2, 10) << CreditInfo() << 0 << 0;
     }
 
     void gracePeriods()

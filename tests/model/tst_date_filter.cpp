@@ -2,21 +2,18 @@
 #include "i18n/s.h"
 #include "model/filter/date_filter.h"
 #include "support/fake_clock.h"
+#include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
 
 using namespace zv;
+using zv::test::localDateTime;
 
 namespace {
 
-QDateTime local(int y, int m, int d, int h = 0, int min = 0, int s = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min, s));
-}
-
 qint64 sec(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 {
-    return local(y, m, d, h, min, s).toSecsSinceEpoch();
+    return localDateTime(y, m, d, h, min, s).toSecsSinceEpoch();
 }
 
 DateFilter range(const QDateTime& s, const QDateTime& e)
@@ -29,7 +26,7 @@ DateFilter range(const QDateTime& s, const QDateTime& e)
 DateFilter broken()
 {
     DateFilter f;
-    f.start = local(2026, 3, 5);
+    f.start = localDateTime(2026, 3, 5);
     return f;
 }
 
@@ -55,7 +52,7 @@ class TestDateFilter : public QObject
 private Q_SLOTS:
     void allTime()
     {
-        test::FakeClock clock(local(2026, 5, 14, 10).toMSecsSinceEpoch());
+        test::FakeClock clock(localDateTime(2026, 5, 14, 10).toMSecsSinceEpoch());
         const DateFilter f;
         QVERIFY(f.isAll());
         QCOMPARE(f.getKey(), QStringLiteral("date"));
@@ -87,7 +84,7 @@ private Q_SLOTS:
                               << "2025" << sec(2025, 1, 1) << sec(2026, 1, 1) - 1;
         const qint64 s = sec(2026, 3, 5), e = sec(2026, 3, 7, 23, 59, 59);
         QTest::newRow("range ignores times of day")
-            << range(local(2026, 3, 5, 18, 30), local(2026, 3, 7, 6, 15)) << "date"
+            << range(localDateTime(2026, 3, 5, 18, 30), localDateTime(2026, 3, 7, 6, 15)) << "date"
             << QStringLiteral("%1,%2").arg(s).arg(e) << s << e;
         DateFilter day;
         day.setSingleDayFilter(sec(2026, 3, 5, 13, 14, 15));
@@ -95,7 +92,7 @@ private Q_SLOTS:
                                     << QStringLiteral("%1,%2").arg(s).arg(sec(2026, 3, 5, 23, 59, 59)) << s
                                     << sec(2026, 3, 5, 23, 59, 59);
         DateFilter endOnly;
-        endOnly.end = local(2026, 3, 7, 9);
+        endOnly.end = localDateTime(2026, 3, 7, 9);
         QTest::newRow("broken range, start only") << broken() << "date"
                                                   << "-1" << s << qint64(-1);
         QTest::newRow("broken range, end only") << endOnly << "date"
@@ -104,7 +101,7 @@ private Q_SLOTS:
 
     void bounds()
     {
-        test::FakeClock clock(local(2026, 5, 14, 10).toMSecsSinceEpoch());
+        test::FakeClock clock(localDateTime(2026, 5, 14, 10).toMSecsSinceEpoch());
         QFETCH(DateFilter, filter);
         QFETCH(qint64, end);
         QFETCH(QString, key);
@@ -121,13 +118,13 @@ private Q_SLOTS:
         zv::test::ZoneGuard zone("Europe/Berlin");
         // 29 March 2026 has 23 hours in Berlin.
         DateFilter f;
-        f.setTimeRangeFilter(local(2026, 3, 29, 12), local(2026, 3, 29, 12));
+        f.setTimeRangeFilter(localDateTime(2026, 3, 29, 12), localDateTime(2026, 3, 29, 12));
         const qint64 start = f.getStartDayInSec();
         const qint64 end = f.getEndDayInSec();
-        const qint64 nextMidnight = local(2026, 3, 30).toSecsSinceEpoch();
-        const qint64 ownMidnight = local(2026, 3, 29).toSecsSinceEpoch();
+        const qint64 nextMidnight = localDateTime(2026, 3, 30).toSecsSinceEpoch();
+        const qint64 ownMidnight = localDateTime(2026, 3, 29).toSecsSinceEpoch();
         const qint64 marchEnd = DateFilter::create(2026, 3).getEndDayInSec();
-        const qint64 aprilStart = local(2026, 4, 1).toSecsSinceEpoch();
+        const qint64 aprilStart = localDateTime(2026, 4, 1).toSecsSinceEpoch();
         QCOMPARE(start, ownMidnight);
         QCOMPARE(end, nextMidnight - 1);
         QCOMPARE(end - start, qint64(23 * 3600 - 1));
@@ -136,7 +133,7 @@ private Q_SLOTS:
 
     void factories()
     {
-        test::FakeClock clock(local(2026, 1, 20, 8).toMSecsSinceEpoch());
+        test::FakeClock clock(localDateTime(2026, 1, 20, 8).toMSecsSinceEpoch());
         const DateFilter noArgs = DateFilter::newMonthFilter();
         QCOMPARE(noArgs.year, 2026);
         QCOMPARE(noArgs.month, 1);
@@ -170,19 +167,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("statTitle");
 
-        const auto year = [](int y) { return DateTimeExtension::formattedYear(local(y, 1, 1)); };
-        const auto month = [](int y, int m) { return DateTimeExtension::formattedMonth(local(y, m, 1)); };
-        const QDateTime march31 = local(2026, 3, 31, 22);
+        const auto year = [](int y) { return DateTimeExtension::formattedYear(localDateTime(y, 1, 1)); };
+        const auto month = [](int y, int m) {
+            return DateTimeExtension::formattedMonth(localDateTime(y, m, 1));
+        };
+        const QDateTime march31 = localDateTime(2026, 3, 31, 22);
         QTest::newRow("this month") << march31 << DateFilter::create(2026, 3) << S::date_filter_this_month()
                                     << month(2026, 3);
         QTest::newRow("February on 31 March")
             << march31 << DateFilter::create(2026, 2) << S::date_filter_last_month() << month(2026, 2);
         QTest::newRow("same month last year")
             << march31 << DateFilter::create(2025, 3) << month(2025, 3) << month(2025, 3);
-        QTest::newRow("December in January") << local(2026, 1, 1) << DateFilter::create(2025, 12)
+        QTest::newRow("December in January") << localDateTime(2026, 1, 1) << DateFilter::create(2025, 12)
                                              << S::date_filter_last_month() << month(2025, 12);
-        QTest::newRow("November in January")
-            << local(2026, 1, 1) << DateFilter::create(2025, 11) << month(2025, 11) << month(2025, 11);
+        QTest::newRow("November in January") << localDateTime(2026, 1, 1) << DateFilter::create(2025, 11)
+                                             << month(2025, 11) << month(2025, 11);
         QTest::newRow("this year") << march31 << DateFilter::newYearFilter(2026) << S::date_filter_this_year()
                                    << year(2026);
         QTest::newRow("last year") << march31 << DateFilter::newYearFilter(2025) << S::date_filter_last_year()
@@ -190,13 +189,14 @@ private Q_SLOTS:
         QTest::newRow("older year") << march31 << DateFilter::newYearFilter(2020) << year(2020) << year(2020);
         DateFilter two;
         two.convertThis2Year();
-        QTest::newRow("this and last year") << march31 << two << year(2025) + " ~ " + year(2026)
-                                            << DateTimeExtension::formattedDate(local(2025, 1, 1)) + " ~ " +
-                                                   DateTimeExtension::formattedDate(local(2026, 12, 31));
-        const DateFilter custom = range(local(2026, 3, 5, 9), local(2026, 3, 7));
+        QTest::newRow("this and last year")
+            << march31 << two << year(2025) + " ~ " + year(2026)
+            << DateTimeExtension::formattedDate(localDateTime(2025, 1, 1)) + " ~ " +
+                   DateTimeExtension::formattedDate(localDateTime(2026, 12, 31));
+        const DateFilter custom = range(localDateTime(2026, 3, 5, 9), localDateTime(2026, 3, 7));
         QTest::newRow("custom range") << march31 << custom << S::date_title_custom()
-                                      << DateTimeExtension::formattedDate(local(2026, 3, 5)) + " ~ " +
-                                             DateTimeExtension::formattedDate(local(2026, 3, 7));
+                                      << DateTimeExtension::formattedDate(localDateTime(2026, 3, 5)) + " ~ " +
+                                             DateTimeExtension::formattedDate(localDateTime(2026, 3, 7));
         QTest::newRow("broken range") << march31 << broken() << "ErrorDate" << S::statistics_title();
     }
 
@@ -213,21 +213,21 @@ private Q_SLOTS:
 
     void this2YearIsTheExactRangeOfToday()
     {
-        test::FakeClock clock(local(2026, 6, 1).toMSecsSinceEpoch());
+        test::FakeClock clock(localDateTime(2026, 6, 1).toMSecsSinceEpoch());
         DateFilter f;
         f.convertThis2Year();
         QVERIFY(f.isThis2Year());
-        QCOMPARE(*f.start, local(2025, 1, 1));
-        QCOMPARE(*f.end, local(2026, 12, 31));
+        QCOMPARE(*f.start, localDateTime(2025, 1, 1));
+        QCOMPARE(*f.end, localDateTime(2026, 12, 31));
         QCOMPARE(f.getEndDayInSec(), sec(2027, 1, 1) - 1);
-        QVERIFY(!range(local(2025, 1, 1), local(2026, 12, 31, 0, 0, 1)).isThis2Year());
-        clock.setNow(local(2027, 1, 1));
+        QVERIFY(!range(localDateTime(2025, 1, 1), localDateTime(2026, 12, 31, 0, 0, 1)).isThis2Year());
+        clock.setNow(localDateTime(2027, 1, 1));
         QVERIFY(!f.isThis2Year());
     }
 
     void kindTestsAgainstToday()
     {
-        test::FakeClock clock(local(2026, 5, 14).toMSecsSinceEpoch());
+        test::FakeClock clock(localDateTime(2026, 5, 14).toMSecsSinceEpoch());
         QVERIFY(DateFilter::create(2026, 5).isThisMonth());
         QVERIFY(!DateFilter::newYearFilter(2026).isThisMonth());
         QVERIFY(DateFilter::create(2026, 4).isLastMonth());
@@ -239,7 +239,7 @@ private Q_SLOTS:
 
     void copyTakesKindAndValues()
     {
-        const QDateTime s = local(2026, 3, 5, 9), e = local(2026, 3, 7, 18);
+        const QDateTime s = localDateTime(2026, 3, 5, 9), e = localDateTime(2026, 3, 7, 18);
 
         DateFilter fromYear = range(s, e);
         fromYear.copy(DateFilter::newYearFilter(2024));
@@ -285,7 +285,7 @@ private Q_SLOTS:
 
     void averages()
     {
-        test::FakeClock clock(local(2026, 5, 10, 23).toMSecsSinceEpoch());
+        test::FakeClock clock(localDateTime(2026, 5, 10, 23).toMSecsSinceEpoch());
         QFETCH(DateFilter, filter);
         QFETCH(int, days);
         QFETCH(int, months);

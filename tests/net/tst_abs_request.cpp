@@ -225,6 +225,20 @@ private Q_SLOTS:
             << QStringList{"no such book"} << 0;
         QTest::newRow("reply without ec") << ServerReply::json(QJsonObject{{"em", "odd"}}) << false << -2
                                           << "empty map" << QStringList{"odd"} << 0;
+        QTest::newRow("ec far outside the integers")
+            << ServerReply::json(QJsonObject{{"ec", 1e300}, {"em", "odd"}}) << false << -2 << "empty map"
+            << QStringList{"odd"} << 0;
+        QTest::newRow("ec one past the largest integer")
+            << ServerReply::json(QJsonObject{{"ec", 2147483648.0}, {"em", "odd"}}) << false << -2
+            << "empty map" << QStringList{"odd"} << 0;
+        QTest::newRow("ec far below the integers")
+            << ServerReply::json(QJsonObject{{"ec", -1e300}, {"em", "odd"}}) << false << -2 << "empty map"
+            << QStringList{"odd"} << 0;
+        QTest::newRow("ec not whole") << ServerReply::json(QJsonObject{{"ec", 200.5}, {"em", "odd"}}) << false
+                                      << -2 << "empty map" << QStringList{"odd"} << 0;
+        QTest::newRow("nested code far outside the integers")
+            << ServerReply::json(QJsonObject{{"ec", 8888}, {"em", R"({"code":1e300,"msg":"x"})"}}) << false
+            << 8888 << "empty map" << QStringList{"x"} << 0;
         QTest::newRow("HTTP 404") << ServerReply::raw(404, "missing") << false << -1 << "none"
                                   << QStringList{common + ": (type=HTTP 404*"} << 0;
         QTest::newRow("HTTP 500 with envelope")

@@ -7,6 +7,7 @@
 #include "net/sync/data_sync_pull_impl.h"
 #include "net/sync/data_sync_push_impl.h"
 #include "net/sync/data_syncer_v2.h"
+#include "net/sync_hooks.h"
 #include "support/api_test_fixture.h"
 #include "support/bill_sync_server.h"
 #include "support/fake_clock.h"
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void onlyDeletedBillsSendDellist();
     void conflictMovesToFreshIdAndGoesOutAgain();
     void billEditedDuringPushIsPushedAgain();
+    void unreadableRowStaysAndTheOthersGoOut_data();
+    void unreadableRowStaysAndTheOthersGoOut();
     void firstPullSendsEmptyTimesAndIsPaced();
     void pulledTimesMergeWithStoredOnes();
     void pullStopsAfter200Requests();
@@ -263,6 +266,68 @@ void TestBillSync::billEditedDuringPushIsPushedAgain()
     QCOMPARE(calls, 2);
     QCOMPARE(stored(21).status, Bill::kStatusSynced);
     QCOMPARE(m_store->bills(kUser).value(21).value(QStringLiteral("money")).toDouble(), 99.0);
+}
+
+void TestBillSync::unreadableRowStaysAndTheOthersGoOut_data()
+{
+    QTest::addColumn<int>("waiting");
+    QTest::addColumn<int>("corrupt");
+    QTest::newRow("one corrupt row among a few") << 5 << 1;
+    // More unreadable rows than one batch holds never starve the rest.
+    QTest::newRow("a full batch of corrupt rows") << 260 << 210;
+}
+void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
+{
+    QFETCH(int, waiting);
+    QFETCH(int, corrupt);
+    QStringList reports;
+    SyncHooks::reportPushFailure = [&reports](const QString& text) { reports << text; };
+    QList<Bill> bills;
+    QList<qint64> corruptIds;
+    for (int i = 1; i <= waiting; ++i) {
+        bills << localBill(1718000000000000000LL + i, i % 2 ? Bill::kStatusChanged : Bill::kStatusDeleted);
+        // The newest rows are the corrupt ones: they come first in every batch.
+        if (i > waiting - corrupt)
+            corruptIds << bills.last().id;
+    }
+    QVERIFY(BillDao().saveAll(bills).ok());
+    QSqlQuery q(TableAccess::connection().value());
+    for (const qint64 id : corruptIds) {
+        QVERIFY(q.prepare(QStringLiteral("UPDATE user_bill SET money='abc' WHERE id=?")));
+        q.addBindValue(id);
+        QVERIFY(q.exec());
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(run(m_syncer->startPush()));
+        // Reported once per row, not once per push.
+        QCOMPARE(reports.size(), corrupt);
+        QVERIFY2(reports.first().startsWith("PushUnSyncBill:bill "), qPrintable(reports.first()));
+    }
+    int changed = 0;
+    for (const Bill& b : bills)
+        changed += !corruptIds.contains(b.id) && b.status == Bill::kStatusChanged;
+    QCOMPARE(m_store->bills(kUser).size(), changed);
+    // The corrupt rows are still there, untouched and still waiting; the
+    // others went out (deletions confirmed, the rest synchronised).
+    QVERIFY(q.exec(QStringLiteral("SELECT id, money, status FROM user_bill")));
+    QList<qint64> corruptLeft;
+    int synced = 0;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        if (!corruptIds.contains(id)) {
+            QCOMPARE(q.value(2).toInt(), Bill::kStatusSynced);
+            ++synced;
+            continue;
+        }
+        corruptLeft << id;
+        QCOMPARE(q.value(1).toString(), QStringLiteral("abc"));
+        QCOMPARE(q.value(2).toInt(), id % 2 ? Bill::kStatusChanged : Bill::kStatusDeleted);
+    }
+    std::sort(corruptLeft.begin(), corruptLeft.end());
+    QCOMPARE(corruptLeft, corruptIds);
+    QCOMPARE(synced, changed);
+    SyncHooks::reset();
 }
 
 void TestBillSync::firstPullSendsEmptyTimesAndIsPaced()

@@ -129,6 +129,31 @@ private Q_SLOTS:
         }
     }
 
+    void savedIdOfAnotherKindIsTheDefaultBook_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << "text";
+        QTest::newRow("number with a fraction") << "double";
+    }
+    void savedIdOfAnotherKindIsTheDefaultBook()
+    {
+        QFETCH(QString, kind);
+        const QString key = kUid + "_key_current_bookid";
+        if (kind == "text")
+            KV::saveSysString(key, QStringLiteral("abc"));
+        else
+            KV::saveSysDouble(key, 1.5);
+        QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("t")));
+        BookManager::instance().init();
+        QCOMPARE(BookManager::instance().getCurrentBookId(), qint64(-1));
+        QCOMPARE(BookManager::instance().currentBook().userid, kUid);
+        // Going back to the default book later reads it the same way.
+        QVERIFY(BookManager::instance().switchBook(makeBook(1, kUid), false));
+        KV::saveSysString(key, QStringLiteral("abc"));
+        QVERIFY(BookManager::instance().deleteBook(1));
+        QCOMPARE(BookManager::instance().getCurrentBookId(), qint64(-1));
+    }
+
     void switchBook()
     {
         test::ToastRecorder toasts;

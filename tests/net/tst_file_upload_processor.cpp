@@ -5,6 +5,7 @@
 #include "net/upload/image_file_process.h"
 #include "net/upload/upload_token_cache.h"
 #include "support/fake_clock.h"
+#include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/upload_test_fixture.h"
 
@@ -19,18 +20,6 @@ using namespace zv::test;
 namespace {
 
 constexpr qint64 kNowSec = 1700000000;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -354,6 +343,27 @@ private Q_SLOTS:
         QVERIFY(f->storage.uploads().isEmpty());
         QCOMPARE(f->storage.uploadAttempts(), failure == QLatin1String("file") ? 0 : 1);
         QVERIFY(f->api.toasts.texts().isEmpty());
+    }
+
+    void cacheFailureKeepsTheKeyAndRemovesTheCopy()
+    {
+        // A cache whose folder cannot be made: a file stands where it should be.
+        const QString blocker =
+            TestEnvironment::newFolder(QStringLiteral("blocked")) + QStringLiteral("/file");
+        QVERIFY(writeFile(blocker, "x"));
+        NetworkImageCache broken(blocker + QStringLiteral("/images"));
+        NetworkImageCache::setInstance(&broken);
+
+        const FileItemPtr item = pick(UploadTestFixture::imageBytes("PNG"));
+        QVERIFY(queue().addUploadFiles({item}));
+        QVERIFY(waitIdle());
+        NetworkImageCache::setInstance(f->imageCache.get());
+
+        QCOMPARE(item->status, FileItem::STATUS_DONE);
+        QVERIFY(f->storage.hasObject(item->fileKey));
+        QCOMPARE(item->path, QString());
+        QCOMPARE(tempCopies(), QStringList());
+        QVERIFY(!broken.cachedFile(f->storage.baseUrl() + item->fileKey + QStringLiteral("!webporigin")));
     }
 
     void copiesArePrivateAndUnpredictable()

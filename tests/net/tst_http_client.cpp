@@ -1,16 +1,38 @@
+#include "core/app_helper.h"
 #include "core/server_host_config.h"
 #include "i18n/s.h"
 #include "net/common_request.h"
+#include "net/low_delay_sockets.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "support/api_test_fixture.h"
+#include "support/fake_clock.h"
 #include "support/loopback_proxy.h"
 #include "support/test_main.h"
+#include "support/unanswered_port.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QTcpSocket>
 
 using namespace zv;
 using namespace zv::test;
+
+namespace {
+
+enum class Stall
+{
+    Connect,      // the connection never completes
+    NoAnswer,     // the request is out, nothing comes back
+    AfterHeaders, // the headers came, the body never does
+    InBody,       // half the body came
+};
+
+// One time-out second of the table's calls, in milliseconds.
+constexpr int kTestSecondMs = 100;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Stall)
 
 class TestHttpClient : public QObject
 {
@@ -51,6 +73,35 @@ private Q_SLOTS:
         QCOMPARE(AbsRequest::getDio(0), shared);
         QCOMPARE(call(0).ec, 200);
         QCOMPARE(AbsRequest::sharedClient(), shared);
+    }
+
+    void connectionsToTheServerGoWithoutDelay()
+    {
+        // The first request opens the kept-alive connection; the next one
+        // finds it and turns Nagle's algorithm off on it.
+        QCOMPARE(call().ec, 200);
+        QCOMPARE(call().ec, 200);
+        const QUrl server(f->server.baseUrl());
+        QCOMPARE(LowDelaySockets::apply(server, QNetworkProxy(QNetworkProxy::NoProxy)), 0);
+
+        // Any connection of the process to that address and port, and no other.
+        TestServer other;
+        QVERIFY(other.start());
+        QTcpSocket toServer;
+        QTcpSocket toOther;
+        toServer.connectToHost(QHostAddress::LocalHost, f->server.port());
+        toOther.connectToHost(QHostAddress::LocalHost, other.port());
+        QVERIFY(toServer.waitForConnected(5000));
+        QVERIFY(toOther.waitForConnected(5000));
+        QCOMPARE(toServer.socketOption(QAbstractSocket::LowDelayOption).toInt(), 0);
+        QCOMPARE(LowDelaySockets::apply(server, QNetworkProxy(QNetworkProxy::NoProxy)), 1);
+        QCOMPARE(toServer.socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+        QCOMPARE(toOther.socketOption(QAbstractSocket::LowDelayOption).toInt(), 0);
+
+        // Through a proxy the connection goes to the proxy.
+        const QNetworkProxy viaOther(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), other.port());
+        QCOMPARE(LowDelaySockets::apply(server, viaOther), 1);
+        QCOMPARE(toOther.socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
     }
 
     void ownTimeOutStartsFromScratchWithoutSharedClient()
@@ -160,6 +211,68 @@ private Q_SLOTS:
         QCOMPARE(f->server.lastRequest().method, QString("GET"));
         QCOMPARE(call().ec, 200); // the shared client was not touched by the test proxy
         QCOMPARE(proxy.requestLines().size(), 1);
+    }
+
+    void timeOut_data()
+    {
+        QTest::addColumn<Stall>("stall");
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QString>("kind");
+        const QString connect = QStringLiteral("connectionTimeout");
+        const QString receive = QStringLiteral("receiveTimeout");
+        for (const bool post : {true, false}) {
+            const char* method = post ? "POST" : "GET";
+            QTest::addRow("connect, %s", method) << Stall::Connect << post << connect;
+            QTest::addRow("no answer, %s", method) << Stall::NoAnswer << post << receive;
+            QTest::addRow("stalled after headers, %s", method) << Stall::AfterHeaders << post << receive;
+            QTest::addRow("stalled body, %s", method) << Stall::InBody << post << receive;
+        }
+    }
+    void timeOut()
+    {
+        // A call that times out ends once, with the time-out failure, and
+        // leaves nothing behind that is still running (under a sanitizer or
+        // with freed memory scribbled over, a use after free shows here).
+        QFETCH(Stall, stall);
+        QFETCH(bool, post);
+        QFETCH(QString, kind);
+        FakeClock clock(QDateTime(QDate(2026, 12, 13), QTime(21, 0)).toMSecsSinceEpoch());
+        resetNetworkPeakPeriod();
+        HttpClient::setMsPerSecondForTests(kTestSecondMs);
+        UnansweredPort unanswered;
+        if (stall == Stall::Connect) {
+            QVERIFY(unanswered.start());
+            ServerHostConfig::updateSelectHost(unanswered.baseUrl());
+        } else {
+            ServerReply reply = ServerReply::ok(QJsonObject{{"text", QString(4000, QLatin1Char('x'))}});
+            if (stall == Stall::NoAnswer)
+                reply.after(20 * kTestSecondMs);
+            else
+                reply.stalling(stall == Stall::AfterHeaders ? ServerReply::Stall::AfterHeaders
+                                                            : ServerReply::Stall::InBody);
+            f->server.setCheckSignature(post);
+            f->server.setReply("slow", "call", reply);
+        }
+
+        QString failureKind;
+        if (post) {
+            const APIResult r = ApiTestFixture::run(CommonRequest().path("slow", "call").value(1), 1);
+            QCOMPARE(r.ec, -1);
+            QCOMPARE(f->toasts.texts(), QStringList{S::network_error_timeout() + "(type=" + kind + ")"});
+        } else {
+            HttpClient client(ServerHostConfig::getCurrentHost(), 1);
+            const HttpClient::Outcome out = QCoro::waitFor(client.get("slow/call"));
+            QVERIFY(out.failure);
+            QVERIFY(out.failure->isTimeout());
+            QCOMPARE(out.failure->timeoutName(), kind);
+            QVERIFY(out.body.isEmpty());
+        }
+        // Whatever the client still had queued runs now, after the call ended.
+        QTest::qWait(2 * kTestSecondMs);
+        HttpClient::setMsPerSecondForTests(1000);
+        resetNetworkPeakPeriod();
+        QCOMPARE(f->server.requestCount(), stall == Stall::Connect ? 0 : 1);
+        QCOMPARE(f->server.lastRequest().rejection, QString());
     }
 
     void proxyText_data()

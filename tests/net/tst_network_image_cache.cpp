@@ -1,4 +1,5 @@
 #include "net/image/network_image_cache.h"
+#include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/upload_test_fixture.h"
 
@@ -9,16 +10,6 @@
 
 using namespace zv;
 using namespace zv::test;
-
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestNetworkImageCache : public QObject
 {

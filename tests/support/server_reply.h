@@ -16,6 +16,15 @@ struct ServerReply
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;
+    /// Where the reply stops for good, the connection left open: a stalled
+    /// server as the client's time-outs must see it.
+    enum class Stall
+    {
+        None,
+        AfterHeaders, ///< the status line and headers (the full length announced), no body
+        InBody,       ///< the headers and the first half of the body
+    };
+    Stall stall = Stall::None;
 
     /// ec 200 with the payload and a message.
     static ServerReply ok(const QJsonObject& data = {}, const QString& em = QString());
@@ -36,6 +45,11 @@ struct ServerReply
     ServerReply& after(int ms)
     {
         delayMs = ms;
+        return *this;
+    }
+    ServerReply& stalling(Stall where)
+    {
+        stall = where;
         return *this;
     }
 };

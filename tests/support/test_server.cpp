@@ -233,7 +233,17 @@ void TestServer::send(const QHttpServerRequest& request, QTcpSocket* socket, con
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.httpStatus) + " Test\r\n";
     for (const auto& h : reply.headers)
         out += h.first + ": " + h.second + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    switch (reply.stall) {
+    case ServerReply::Stall::None:
+        out += reply.body;
+        break;
+    case ServerReply::Stall::AfterHeaders:
+        break;
+    case ServerReply::Stall::InBody:
+        out += reply.body.left(reply.body.size() / 2);
+        break;
+    }
     QPointer<QTcpSocket> target(socket);
     auto write = [target, out] {
         if (target && target->isOpen())

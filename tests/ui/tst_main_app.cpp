@@ -207,6 +207,7 @@ private Q_SLOTS:
         QVERIFY(!root->isLocked());
         CoreHooks::userId = [] { return QStringLiteral("u1"); };
         KV::saveUserInt("securityProtect", 2);
+        KV::saveUserString("securityPinCode", LocalAuthKit::makeCodeRecord(QStringLiteral("1234")));
         EventBus::eventBus().sendEvent(QStringLiteral("account.change"));
         QVERIFY(root->isLocked());
         // Signing out clears the lock of the user who leaves.
@@ -216,14 +217,60 @@ private Q_SLOTS:
         QTRY_VERIFY(!root->isLocked());
     }
 
-    void bioLockShowsTheUnavailableToast()
+    void lockThisMachineCanServe_data()
     {
-        ToastRecorder toasts;
-        KV::saveUserBool("isBioAuthOpen", true);
+        QTest::addColumn<QVariant>("type"); // stored "securityProtect"; none: not stored
+        QTest::addColumn<bool>("bioSwitch");
+        QTest::addColumn<QString>("code"); // "record", "clear", "damaged", "" (none stored)
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("biometric with a code: the code is asked") << QVariant(1) << false << "record" << true;
+        QTest::newRow("older biometric switch with a code") << QVariant() << true << "record" << true;
+        QTest::newRow("biometric with a clear code of an older build")
+            << QVariant(1) << false << "clear" << true;
+        QTest::newRow("code with biometric and a code") << QVariant(3) << false << "record" << true;
+        QTest::newRow("biometric without a code: no cover") << QVariant(1) << false << "" << false;
+        QTest::newRow("older biometric switch without a code") << QVariant() << true << "" << false;
+        QTest::newRow("code lock without a code: no cover") << QVariant(2) << false << "" << false;
+        QTest::newRow("code with biometric without a code") << QVariant(3) << false << "" << false;
+        QTest::newRow("damaged code record: no cover") << QVariant(2) << false << "damaged" << false;
+        QTest::newRow("unknown lock type: no cover") << QVariant(7) << false << "record" << false;
+    }
+    void lockThisMachineCanServe()
+    {
+        QFETCH(QVariant, type);
+        QFETCH(bool, bioSwitch);
+        QFETCH(QString, code);
+        QFETCH(bool, covered);
+        if (type.isValid())
+            KV::saveUserInt("securityProtect", type.toInt());
+        if (bioSwitch)
+            KV::saveUserBool("isBioAuthOpen", true);
+        QString stored;
+        if (code == "record")
+            stored = LocalAuthKit::makeCodeRecord(QStringLiteral("2580"));
+        else if (code == "clear")
+            stored = QStringLiteral("2580");
+        else if (code == "damaged")
+            stored = QStringLiteral("pbkdf2-sha256$120000$xx$yy");
+        if (!stored.isEmpty())
+            KV::saveUserString("securityPinCode", stored);
+        KV::saveUserBool("isQuickOpen", true);
+
         auto app = makeApp();
         MainAppWidget* root = app->rootState();
-        QVERIFY(root->isLocked());
-        QVERIFY(!root->lockPage()->codePanel());
+        QCOMPARE(root->isLocked(), covered);
+        // Without a cover the start goes on as without a lock.
+        QCOMPARE(root->quickOpenTimer().isActive(), !covered);
+        if (covered) {
+            QVERIFY(root->lockPage()->codePanel());
+            unlock(root, QStringLiteral("2580"));
+        }
+        // The lock setting is left as it is.
+        QCOMPARE(KV::containsKey("securityProtect"), type.isValid());
+        if (type.isValid())
+            QCOMPARE(KV::getUserInt("securityProtect"), qint64(type.toInt()));
+        QCOMPARE(KV::getUserBool("isBioAuthOpen"), bioSwitch);
+        QCOMPARE(KV::containsKey("securityPinCode"), !stored.isEmpty());
     }
 
     void themeFollowsTheSharedId_data()

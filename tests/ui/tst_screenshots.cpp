@@ -60,7 +60,8 @@ QStringList clippedLabels(const QWidget* root)
 {
     QStringList out;
     for (const QLabel* l : root->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+            l->property("elides").toBool())
             continue;
         const QMargins m = l->contentsMargins();
         const int need = l->fontMetrics().horizontalAdvance(l->text()) + m.left() + m.right();

@@ -2,7 +2,10 @@
 
 #include "core/clock.h"
 #include "core/kv.h"
+#include "core/kv_type_error.h"
 #include "model/json_read.h"
+
+#include <QDebug>
 
 namespace zv {
 
@@ -48,7 +51,12 @@ QString ConfigKitNotice::getShowCountKey() const
 
 qint64 ConfigKitNotice::showCount() const
 {
-    return KV::getSysInt(getShowCountKey(), 0);
+    try {
+        return KV::getSysInt(getShowCountKey(), 0);
+    } catch (const KvTypeError& e) {
+        qWarning() << e.what();
+        return 0;
+    }
 }
 
 } // namespace zv

@@ -1,6 +1,6 @@
 #include "net/image/network_image_cache.h"
 
-#include "core/private_dir.h"
+#include "core/private_files.h"
 #include "core/shared_outcome.h"
 #include "net/catcher/start_task.h"
 #include "net/http_client.h"
@@ -79,7 +79,9 @@ QString NetworkImageCache::fileNameOf(const QString& url)
 
 std::optional<QString> NetworkImageCache::ensureFolder() const
 {
-    return PrivateDir::ensure(m_folder);
+    if (!PrivateFiles::makeFolder(m_folder))
+        return std::nullopt;
+    return m_folder;
 }
 
 std::optional<QString> NetworkImageCache::cachedFile(const QString& url) const

@@ -2,6 +2,7 @@
 
 #include "core/core_hooks.h"
 #include "core/kv.h"
+#include "core/kv_type_error.h"
 #include "core/toast.h"
 #include "db/bill_dao.h"
 #include "model/json_read.h"
@@ -37,7 +38,15 @@ std::optional<QJsonObject> DataSyncPullImpl::_getBookLastSyncTimes(const QString
     const QString key = timesKey(userId);
     if (!KV::containsKey(key))
         return QJsonObject();
-    const QJsonDocument doc = QJsonDocument::fromJson(KV::getSysString(key).toUtf8());
+    QString text;
+    try {
+        text = KV::getSysString(key);
+    } catch (const KvTypeError& e) {
+        // Another kind reads like any other unreadable value.
+        qWarning() << e.what();
+        return std::nullopt;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     if (!doc.isObject())
         return std::nullopt;
     return doc.object();

@@ -11,16 +11,44 @@ namespace zv {
 
 DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
 {
-    const DbResult<QList<Bill>> bills = BillDao().listUnSync(userId, kBatchSize);
-    if (!bills)
-        return DbError{bills.error()};
+    // Rows known to be unreadable still wait in the queue and take places
+    // of the reading: ask for that many more, and read again while a full
+    // reading turns up new ones, so they never starve the rest.
+    DbResult<QList<Bill>> bills = QList<Bill>();
+    PushedRows rows;
+    for (;;) {
+        const int limit = kBatchSize + int(m_unreadable.size());
+        QList<SkippedRow> skipped;
+        rows = PushedRows();
+        bills = BillDao().listUnSync(userId, limit, &skipped, &rows);
+        if (!bills)
+            return DbError{bills.error()};
+        bool found = false;
+        for (const SkippedRow& row : skipped) {
+            const QString key = row.key.isEmpty() ? row.error : row.key;
+            if (m_unreadable.contains(key))
+                continue;
+            m_unreadable.insert(key);
+            found = true;
+            qWarning().noquote() << "push: bill row" << row.key << "cannot be read and stays waiting:" << row.error;
+            SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:bill ") + row.key + QStringLiteral(": ") +
+                                         row.error);
+        }
+        if (!found || bills.value().size() + skipped.size() < limit)
+            break;
+    }
     SyncSet<Bill> set;
-    for (const Bill& b : bills.value()) {
+    QSet<qint64> sent;
+    for (const Bill& b : bills.value().mid(0, kBatchSize)) {
+        sent.insert(b.id);
         if (b.status == Bill::kStatusChanged)
             set.changed << b;
         else if (b.status == Bill::kStatusDeleted)
             set.deleted << b;
     }
+    // A reply can confirm only what went out.
+    rows.retainOnly(sent);
+    set.rows = std::move(rows);
     return set;
 }
 
@@ -70,9 +98,7 @@ QCoro::Task<bool> DataSyncPushImpl::_doSync(QString userId, SyncSet<Bill> set)
         qDebug() << "push answer unreadable:" << read.error;
         co_return false;
     }
-    QList<Bill> pushed = set.changed;
-    pushed << set.deleted;
-    const DbResult<void> saved = BillDao().saveSyncResultV1(read.all->bill, pushed);
+    const DbResult<void> saved = BillDao().saveSyncResultV1(read.all->bill, set.rows);
     if (!saved) {
         qDebug() << "push answer not recorded:" << saved.error();
         co_return false;

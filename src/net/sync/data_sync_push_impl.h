@@ -1,19 +1,23 @@
 #pragma once
 
 #include "db/db_result.h"
+#include "db/pushed_rows.h"
 #include "model/bill.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace zv {
 
-/// One push batch: changed bills (status 2) and deleted ones (status 0).
+/// One push batch: changed bills (status 2) and deleted ones (status 0),
+/// with their rows as they were read, for the write-back of the reply.
 template <class T> struct SyncSet
 {
     QList<T> changed;
     QList<T> deleted;
+    PushedRows rows;
     bool isEmpty() const { return changed.isEmpty() && deleted.isEmpty(); }
 };
 
@@ -33,7 +37,10 @@ public:
 /// sent), conflicting bills move to a fresh id and go out again, confirmed
 /// deletions leave the table. Stops after an empty read, a failed batch or
 /// an answer with "has_failed". A failure to read the waiting bills goes to
-/// `SyncHooks::reportPushFailure` as "PushUnSyncBill:" and the error.
+/// `SyncHooks::reportPushFailure` as "PushUnSyncBill:" and the error. A
+/// single bill row that cannot be read does not stop the push: it is left
+/// in the table untouched, reported the same way once per process, and the
+/// other bills go out.
 class DataSyncPushImpl final : public IPush
 {
 public:
@@ -56,6 +63,8 @@ private:
 
     bool m_running = false;
     quint64 m_run = 0;
+    /// Keys of the unreadable rows already reported.
+    QSet<QString> m_unreadable;
 };
 
 } // namespace zv

@@ -3,6 +3,7 @@
 #include "core/toast.h"
 #include "i18n/s.h"
 #include "net/api/common_api.h"
+#include "net/catcher/error_catcher.h"
 #include "net/catcher/start_task.h"
 #include "net/upload/image_file_process.h"
 #include "net/upload/image_file_success_interceptor.h"
@@ -140,8 +141,11 @@ QCoro::Task<void> FileUploadProcessor::runSingleTask(QString token, std::shared_
 
 void FileUploadProcessor::_onTaskFinished(const FileItemPtr& item, std::unique_ptr<QTemporaryFile> copy)
 {
-    if (item->status == FileItem::STATUS_DONE && !ImageFileSuccessInterceptor().onUploadSuccess(*item))
-        qWarning() << "image upload: the uploaded image could not be put into the image cache";
+    if (item->status == FileItem::STATUS_DONE && !ImageFileSuccessInterceptor().onUploadSuccess(*item)) {
+        ErrorCatcher::instance().reportError(
+            QStringLiteral("image upload: the uploaded image could not be put into the image cache"),
+            ErrorCatcher::captureStack());
+    }
     // The copy goes also when the cache step failed: the key is kept, and
     // the image can still be downloaded.
     copy.reset();

@@ -1,6 +1,6 @@
 #include "net/upload/image_file_process.h"
 
-#include "core/private_dir.h"
+#include "core/private_files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QStandardPaths>
 
 namespace zv {
 
@@ -52,7 +53,11 @@ QByteArray ImageFileProcess::compress(const QByteArray& bytes)
 
 std::optional<QString> ImageFileProcess::tempFolder()
 {
-    return PrivateDir::inCache(QStringLiteral("upload_tmp"));
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString folder = QDir(base).filePath(QStringLiteral("upload_tmp"));
+    if (base.isEmpty() || !PrivateFiles::makeFolder(folder))
+        return std::nullopt;
+    return folder;
 }
 
 std::unique_ptr<QTemporaryFile> ImageFileProcess::createTempFile()

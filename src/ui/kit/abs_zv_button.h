@@ -5,8 +5,8 @@
 
 namespace zv {
 
-/// Base of the kit's tinted buttons: a label, a small or normal form, and
-/// a press action; without an action the button is disabled.
+/// Base of the kit's tinted and solid buttons: a label, a small or normal
+/// form, and a press action; without an action the button is disabled.
 class AbsZVButton : public QAbstractButton
 {
     Q_OBJECT

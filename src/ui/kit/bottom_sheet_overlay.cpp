@@ -1,45 +1,21 @@
 #include "ui/kit/bottom_sheet_overlay.h"
 
-#include "ui/kit/corner_radii.h"
+#include "ui/kit/rounded_card.h"
 #include "ui/theme/theme_helper.h"
 
-#include <QPainter>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace zv {
-
-namespace {
-
-class SheetPanel final : public QWidget
-{
-public:
-    SheetPanel(std::optional<QColor> background, QWidget* parent) : QWidget(parent), m_background(background)
-    {
-        setObjectName(QStringLiteral("sheetPanel"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor bg = m_background.value_or(ThemeHelper::currentTheme().bottomSheetBackground);
-        p.fillPath(CornerRadii::top(BottomSheetOverlay::kCorner).path(QRectF(rect())), bg);
-    }
-
-private:
-    std::optional<QColor> m_background;
-};
-
-} // namespace
 
 BottomSheetOverlay::BottomSheetOverlay(bool isFullHeight, std::optional<QColor> background, QWidget* parent)
     : ModalOverlay(true, parent), m_fullHeight(isFullHeight)
 {
     setObjectName(QStringLiteral("BottomSheetOverlay"));
-    m_panel = new SheetPanel(background, this);
+    m_panel = new RoundedCard(
+        CornerRadii::top(kCorner),
+        [background] { return background.value_or(ThemeHelper::currentTheme().bottomSheetBackground); },
+        this);
+    m_panel->setObjectName(QStringLiteral("sheetPanel"));
     m_panel->installEventFilter(this);
 }
 
@@ -47,12 +23,15 @@ void BottomSheetOverlay::setContent(QWidget* content)
 {
     if (m_content == content)
         return;
-    delete m_content;
     m_content = content;
-    if (content)
-        m_panel->layout()->addWidget(content);
+    m_panel->setContent(content);
     if (isVisible())
         placeContent();
+}
+
+QWidget* BottomSheetOverlay::panel() const
+{
+    return m_panel;
 }
 
 std::pair<int, int> BottomSheetOverlay::heightLimits(int windowHeight, bool isFullHeight)

@@ -8,6 +8,8 @@
 
 namespace zv {
 
+class RoundedCard;
+
 /// A modal panel along the bottom of the window, the width of the window,
 /// with rounded top corners, over a dimmed barrier that closes it on a tap.
 /// With `isFullHeight` it takes its content's height within 40%..80% of the
@@ -26,7 +28,7 @@ public:
     /// Takes ownership of the content, replacing any earlier one.
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
-    QWidget* panel() const { return m_panel; }
+    QWidget* panel() const;
     bool isFullHeight() const { return m_fullHeight; }
 
     /// The smallest and largest panel height in a window of this height.
@@ -37,7 +39,7 @@ protected:
     QRect contentGeometry() const override;
 
 private:
-    QWidget* m_panel = nullptr;
+    RoundedCard* m_panel = nullptr;
     QWidget* m_content = nullptr;
     bool m_fullHeight;
 };

@@ -1,44 +1,22 @@
 #include "ui/kit/dialog_overlay.h"
 
-#include "ui/kit/corner_radii.h"
+#include "ui/kit/rounded_card.h"
 #include "ui/kit/zv_dialog_react.h"
 #include "ui/theme/theme_helper.h"
 
-#include <QPainter>
 #include <QStyle>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace zv {
-
-namespace {
-
-class DialogCard final : public QWidget
-{
-public:
-    explicit DialogCard(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("dialogCard"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(CornerRadii::all(ZVDialogReact::kCorner).path(QRectF(rect())),
-                   ThemeHelper::currentTheme().dialogBackground);
-    }
-};
-
-} // namespace
 
 DialogOverlay::DialogOverlay(bool barrierDismissible, QWidget* parent)
     : ModalOverlay(barrierDismissible, parent)
 {
     setObjectName(QStringLiteral("DialogOverlay"));
-    m_card = new DialogCard(this);
+    m_card = new RoundedCard(
+        CornerRadii::all(ZVDialogReact::kCorner), [] { return ThemeHelper::currentTheme().dialogBackground; },
+        this);
+    m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->installEventFilter(this);
 }
 
@@ -46,12 +24,15 @@ void DialogOverlay::setBody(QWidget* body)
 {
     if (m_body == body)
         return;
-    delete m_body;
     m_body = body;
-    if (body)
-        m_card->layout()->addWidget(body);
+    m_card->setContent(body);
     if (isVisible())
         placeContent();
+}
+
+QWidget* DialogOverlay::card() const
+{
+    return m_card;
 }
 
 QMargins DialogOverlay::insetPadding() const

@@ -7,6 +7,8 @@
 
 namespace zv {
 
+class RoundedCard;
+
 /// A modal dialog inside the window: its body on a card with corners of 12
 /// in the theme's dialog colour, centred, kept `insetPadding` from the
 /// window's edges (a `ZVDialogReact` body decides it; others get its
@@ -23,7 +25,7 @@ public:
     void setBody(QWidget* body);
     QWidget* body() const { return m_body; }
     /// The card that holds the body.
-    QWidget* card() const { return m_card; }
+    QWidget* card() const;
 
     void setInsetPadding(std::optional<QMargins> inset) { m_inset = inset; }
     QMargins insetPadding() const;
@@ -33,7 +35,7 @@ protected:
     QRect contentGeometry() const override;
 
 private:
-    QWidget* m_card = nullptr;
+    RoundedCard* m_card = nullptr;
     QWidget* m_body = nullptr;
     std::optional<QMargins> m_inset;
 };

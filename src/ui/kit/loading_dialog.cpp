@@ -1,45 +1,28 @@
 #include "ui/kit/loading_dialog.h"
 
 #include "ui/kit/activity_indicator.h"
-#include "ui/kit/corner_radii.h"
+#include "ui/kit/rounded_card.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace zv {
 
-namespace {
-
-class LoadingBox final : public QWidget
-{
-public:
-    explicit LoadingBox(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(100, 100);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new ActivityIndicator(36, QColor(), this), 0, Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(CornerRadii::all(8).path(QRectF(rect())), ThemeHelper::currentTheme().cardColor);
-    }
-};
-
-} // namespace
-
 LoadingDialog::LoadingDialog(bool cancelOnTouchOutSide, std::function<void()> onCancel, QWidget* parent)
     : ModalOverlay(false, parent), m_cancelOnTouch(cancelOnTouchOutSide), m_onCancel(std::move(onCancel))
 {
     setObjectName(QStringLiteral("LoadingDialog"));
-    m_box = new LoadingBox(this);
+    auto* box = new RoundedCard(
+        CornerRadii::all(8), [] { return ThemeHelper::currentTheme().cardColor; }, this);
+    box->setFixedSize(100, 100);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* centre = new QWidget;
+    auto* layout = new QVBoxLayout(centre);
+    layout->addWidget(new ActivityIndicator(36, QColor(), centre), 0, Qt::AlignCenter);
+    box->setContent(centre);
+    m_box = box;
 }
 
 void LoadingDialog::placeContent()

@@ -1,9 +1,9 @@
 #include "ui/kit/text_field_alert_content.h"
 
 #include "i18n/s.h"
-#include "ui/kit/kit_styles.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/zv_dialog_button.h"
+#include "ui/kit/zv_dialog_react.h"
 #include "ui/theme/colors.h"
 #include "ui/theme/theme_helper.h"
 
@@ -28,21 +28,11 @@ TextFieldAlertContent::TextFieldAlertContent(const std::optional<QString>& title
     column->setSpacing(12);
 
     if (title) {
-        m_title = new QLabel(*title, this);
-        m_title->setObjectName(QStringLiteral("dialogTitle"));
-        m_title->setTextFormat(Qt::PlainText);
-        m_title->setAlignment(Qt::AlignCenter);
-        m_title->setWordWrap(true);
-        applyTextStyle(m_title, TextStyle{t.titleLarge.color, t.titleLarge.size, QFont::Bold});
+        m_title = ZVDialogReact::buildTitleLabel(*title, this);
         column->addWidget(m_title);
     }
     if (options.message) {
-        m_message = new QLabel(*options.message, this);
-        m_message->setObjectName(QStringLiteral("dialogMessage"));
-        m_message->setTextFormat(Qt::PlainText);
-        m_message->setWordWrap(true);
-        m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        applyTextStyle(m_message, t.bodyMedium);
+        m_message = ZVDialogReact::buildMessageLabel(*options.message, this);
         column->addWidget(m_message);
     }
 

@@ -2,6 +2,7 @@
 
 #include "i18n/s.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
@@ -78,11 +79,9 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
         m_title = m_params.titleWidget;
         m_title->setParent(this);
     } else {
-        m_titleLabel = new QLabel(m_params.title.value_or(QString()), this);
+        m_titleLabel = new ElidedLabel(m_params.title.value_or(QString()), this);
         m_titleLabel->setObjectName(QStringLiteral("appBarTitle"));
-        m_titleLabel->setTextFormat(Qt::PlainText);
         applyTextStyle(m_titleLabel, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
-        m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_title = m_titleLabel;
     }
     if (m_params.centerTitle) {

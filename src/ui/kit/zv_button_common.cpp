@@ -15,18 +15,12 @@ constexpr int kGap = 4;
 
 ZVButtonCommon::ZVButtonCommon(const QString& text, std::function<void()> onPressed,
                                const ZVButtonCommonOptions& options, QWidget* parent)
-    : QAbstractButton(parent), m_kind(options.icon)
+    : AbsZVButton(text, std::move(onPressed), false, parent), m_kind(options.icon)
 {
     setObjectName(QStringLiteral("ZVButtonCommon"));
     const ThemeData& t = ThemeHelper::currentTheme();
     m_bg = options.bgColor.value_or(t.scheme.secondary);
     m_fg = options.textColor.value_or(t.scheme.onSecondary);
-    setText(text);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    setEnabled(bool(onPressed));
-    if (onPressed)
-        connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
 }
 
 QSize ZVButtonCommon::sizeHint() const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/kit/abs_zv_button.h"
 #include "ui/kit/kit_icon.h"
 
-#include <QAbstractButton>
 #include <QColor>
 #include <functional>
 #include <optional>
@@ -18,7 +18,7 @@ struct ZVButtonCommonOptions
 
 /// A solid button with corners of 8: its fill, and centred in it the icon
 /// (when given) and the text. Without an action it is disabled.
-class ZVButtonCommon final : public QAbstractButton
+class ZVButtonCommon final : public AbsZVButton
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ZVButtonCommon)

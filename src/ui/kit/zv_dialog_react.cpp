@@ -84,12 +84,7 @@ void ZVDialogReact::build(Params& p)
     }
 
     const ThemeData& t = ThemeHelper::currentTheme();
-    m_title = new QLabel(p.title.value_or(S::common_tips()), m_body);
-    m_title->setObjectName(QStringLiteral("dialogTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setWordWrap(true);
-    applyTextStyle(m_title, TextStyle{t.titleLarge.color, t.titleLarge.size, QFont::Bold});
+    m_title = buildTitleLabel(p.title.value_or(S::common_tips()), m_body);
     column->addWidget(m_title);
     column->addSpacing(12);
 
@@ -97,12 +92,7 @@ void ZVDialogReact::build(Params& p)
         p.messageWidget->setParent(m_body);
         column->addWidget(p.messageWidget);
     } else if (p.message) {
-        m_message = new QLabel(*p.message, m_body);
-        m_message->setObjectName(QStringLiteral("dialogMessage"));
-        m_message->setTextFormat(Qt::PlainText);
-        m_message->setWordWrap(true);
-        m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        applyTextStyle(m_message, t.bodyMedium);
+        m_message = buildMessageLabel(*p.message, m_body);
         column->addWidget(m_message);
     }
 
@@ -132,6 +122,29 @@ void ZVDialogReact::closeThen(const std::function<void()>& action)
         overlay->close();
     if (action)
         action();
+}
+
+QLabel* ZVDialogReact::buildTitleLabel(const QString& text, QWidget* parent)
+{
+    const ThemeData& t = ThemeHelper::currentTheme();
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("dialogTitle"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    applyTextStyle(label, TextStyle{t.titleLarge.color, t.titleLarge.size, QFont::Bold});
+    return label;
+}
+
+QLabel* ZVDialogReact::buildMessageLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("dialogMessage"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    applyTextStyle(label, ThemeHelper::currentTheme().bodyMedium);
+    return label;
 }
 
 ZVDialogButton* ZVDialogReact::buildCancelButton(QWidget* parent, std::function<void()> onTap,

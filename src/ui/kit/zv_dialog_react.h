@@ -73,6 +73,11 @@ public:
     ZVDialogButton* cancelButton() const { return m_cancel; }
     ZVDialogButton* confirmButton() const { return m_confirm; }
 
+    /// The title of the kit's dialogs: bold, centred, wrapped, plain text.
+    static QLabel* buildTitleLabel(const QString& text, QWidget* parent);
+    /// The message of the kit's dialogs: the plain text style, wrapped, selectable.
+    static QLabel* buildMessageLabel(const QString& text, QWidget* parent);
+
     /// The cancel button of the kit's dialogs, also used on its own: it
     /// closes the dialog around it (else the top one of its window), then
     /// runs `onTap`.

@@ -40,7 +40,7 @@ MainAppWidget::MainAppWidget(QWidget* parent) : QWidget(parent), m_opener(&Submi
         },
         this);
     LocalAuthKit::init();
-    if (LocalAuthKit::isNotSet())
+    if (LocalAuthKit::coverType() == LocalAuthKit::Security_Protect_NONE)
         loadQuickOpen();
 
     m_lifecycle = new PageLifecycleListener(
@@ -69,7 +69,9 @@ void MainAppWidget::rebuild()
         m_stack->addWidget(m_navigator);
     }
     m_home->retranslate();
-    const bool lock = !LocalAuthKit::isNotSet() && LocalAuthKit::needAuth(m_referenceTime);
+    // A lock that nothing on this machine can verify never covers the page.
+    const bool lock = LocalAuthKit::coverType() != LocalAuthKit::Security_Protect_NONE &&
+                      LocalAuthKit::needAuth(m_referenceTime);
     if (lock && !m_lock) {
         m_lock = new LocalAuthPage([this](bool ok) { onAuthFinished(ok); }, this);
         m_stack->addWidget(m_lock);

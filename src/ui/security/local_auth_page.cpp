@@ -16,7 +16,7 @@ LocalAuthPage::LocalAuthPage(std::function<void(bool)> onResult, QWidget* parent
 {
     setObjectName(QStringLiteral("LocalAuthPage"));
     auto* layout = new QVBoxLayout(this);
-    const int type = LocalAuthKit::securityType();
+    const int type = LocalAuthKit::coverType();
     if (type == LocalAuthKit::Security_Protect_CODE || type == LocalAuthKit::Security_Protect_CODE_BIO) {
         m_codePanel = new AuthPanelCode(type == LocalAuthKit::Security_Protect_CODE_BIO, onResult, this);
         layout->addWidget(m_codePanel);

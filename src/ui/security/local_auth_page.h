@@ -8,9 +8,10 @@ namespace zv {
 class AuthPanelCode;
 
 /// The lock page laid over the home page: the card colour at 90% opacity
-/// over the blurred page beneath, with the panel of the cached lock type
-/// (code panel for types 2 and 3, the biometric panel for type 1). It calls
-/// the result callback with true once the user is verified.
+/// over the blurred page beneath, with the panel of the lock this machine
+/// can serve (`LocalAuthKit::coverType`: the code panel for types 2 and 3,
+/// the biometric panel for type 1). It calls the result callback with true
+/// once the user is verified.
 class LocalAuthPage final : public QWidget
 {
     Q_OBJECT

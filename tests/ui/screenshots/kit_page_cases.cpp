@@ -11,6 +11,7 @@
 #include "ui/kit/zv_alert_button.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_button_common.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/kit/zv_secondary_button.h"
 #include "ui/theme/theme_helper.h"
 
@@ -37,6 +38,7 @@ public:
         ZVAppBar::Params bar;
         bar.title = S::statistics_title();
         bar.actions = {
+            new ZVRefreshAppBarButton([] {}, this),
             buildSimpleBarAction(this, {},
                                  {.iconAsset = QStringLiteral("assets/icons/ic_appbar_calendar.png"),
                                   .tooltips = S::calendar_hub_title()}),

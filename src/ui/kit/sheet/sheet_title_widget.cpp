@@ -1,6 +1,6 @@
 #include "ui/kit/sheet/sheet_title_widget.h"
 
-#include "ui/kit/display/elided_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/sheet/list_sheet_action_button.h"
 #include "ui/theme/theme_helper.h"

@@ -4,8 +4,9 @@
 
 namespace zv {
 
-/// A one-line plain-text label that cuts its text with an ellipsis at the
-/// end when it gets less room than the text needs; text() keeps the whole.
+/// A one-line plain-text label that ends its text with "…" when it is
+/// narrower than the text (titles in bars and rows). `text()` keeps the
+/// whole text; the label can shrink to nothing.
 class ElidedLabel final : public QLabel
 {
     Q_OBJECT
@@ -14,9 +15,8 @@ class ElidedLabel final : public QLabel
 public:
     explicit ElidedLabel(const QString& text = QString(), QWidget* parent = nullptr);
 
-    /// The text as drawn now.
+    /// The text as drawn at the current width.
     QString shownText() const;
-
     QSize minimumSizeHint() const override;
 
 protected:

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zv {
+
+/// Messages about the application's own files that the user must read
+/// once: settings restored or started afresh, a database that cannot be
+/// read. Each shows in its own message box over the main window (the box
+/// does not wait; the text is plain). A message posted before the window
+/// is there waits for it.
+class AppNotices final
+{
+public:
+    AppNotices() = delete;
+
+    static void post(const QString& text);
+    /// The window the boxes belong to; shows what waited. Null: later
+    /// messages wait again (the window is going).
+    static void setWindow(QWidget* window);
+    /// The messages still waiting for a window.
+    static QStringList waiting();
+};
+
+} // namespace zv

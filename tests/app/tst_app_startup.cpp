@@ -1,0 +1,305 @@
+#include "app/app_startup.h"
+#include "app/main_window.h"
+#include "app/single_instance.h"
+#include "core/app_state.h"
+#include "core/core_hooks.h"
+#include "core/event_bus.h"
+#include "core/kv.h"
+#include "core/local_auth_kit.h"
+#include "db/book_dao.h"
+#include "db/db_provider.h"
+#include "i18n/s.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+#include "net/catcher/error_catcher.h"
+#include "net/net_hooks.h"
+#include "net/sync_hooks.h"
+#include "support/test_main.h"
+#include "ui/home/home_page.h"
+#include "ui/root/main_app.h"
+#include "ui/root/main_app_widget.h"
+#include "ui/security/local_auth_page.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <functional>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kUid = QStringLiteral("u1");
+
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void resetServices()
+{
+    AccountManager::instance().resetForTest();
+    BookManager::instance().init();
+    CoreHooks::reset();
+    NetHooks::reset();
+    SyncHooks::reset();
+    EventBus::eventBus().clear();
+    LocalAuthKit::resetCache();
+    ErrorCatcher::instance().setHandler(nullptr);
+}
+
+} // namespace
+
+/// Starts the application in this process on its real data folder (inside
+/// the test's temporary home) after preparing the files there as an earlier
+/// run, a crash or a damaged disk would leave them.
+class TestAppStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_folder;
+    std::unique_ptr<DBProvider> m_db;
+
+    QString settingsFile() const { return QDir(m_folder).filePath(QStringLiteral("settings.json")); }
+    QString databaseFile() const { return QDir(m_folder).filePath(QStringLiteral("zelvikapp.db")); }
+
+    void useFreshProvider()
+    {
+        auto next = std::make_unique<DBProvider>(m_folder, TestEnvironment::newFolder(QStringLiteral("docs")));
+        DBProvider::setInstance(next.get());
+        m_db = std::move(next);
+    }
+
+    /// An earlier run in which the user signed in, with more settings made by `more`.
+    void signedInEarlier(const std::function<void()>& more = {})
+    {
+        KV::initAt(m_folder);
+        AccountManager::installHooks();
+        QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("tok-1")));
+        QVERIFY(AccountManager::instance().afterLogin());
+        if (more)
+            more();
+        QVERIFY(KV::flush());
+        KV::close();
+        resetServices();
+    }
+
+    void start()
+    {
+        KV::close();
+        useFreshProvider();
+        QCoro::waitFor(AppStartup::main());
+        QVERIFY(AppStartup::window());
+        QVERIFY(QTest::qWaitForWindowExposed(AppStartup::window()));
+    }
+
+    static MainAppWidget* root() { return AppStartup::window()->mainApp()->rootState(); }
+
+    static QStringList notices()
+    {
+        QStringList texts;
+        for (const QMessageBox* box : AppStartup::window()->findChildren<QMessageBox*>(QStringLiteral("AppNotice")))
+            texts << box->text();
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The application's own folder, as a second process sees it; the
+        // temporary home holds it, so no real file is touched.
+        QStandardPaths::setTestModeEnabled(false);
+        m_folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY2(m_folder.startsWith(TestEnvironment::home() + QLatin1Char('/')), qPrintable(m_folder));
+    }
+    void init()
+    {
+        QVERIFY(QDir(m_folder).removeRecursively());
+        QVERIFY(QDir().mkpath(m_folder));
+        resetServices();
+        useFreshProvider();
+    }
+    void cleanup()
+    {
+        AppStartup::shutdown();
+        KV::close();
+        DBProvider::setInstance(nullptr);
+        m_db.reset();
+        resetServices();
+    }
+
+    void settingOfAnotherKindIsTheDefault_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("current book as a text") << "book text";
+        QTest::newRow("current book with a fraction") << "book fraction";
+        QTest::newRow("every setting read at start of another kind") << "all";
+    }
+    void settingOfAnotherKindIsTheDefault()
+    {
+        QFETCH(QString, which);
+        signedInEarlier([which] {
+            const QString user = kUid + QLatin1Char('_');
+            if (which == "book fraction") {
+                KV::saveSysDouble(user + "key_current_bookid", 1.5);
+                return;
+            }
+            KV::saveSysString(user + "key_current_bookid", QStringLiteral("abc"));
+            if (which != "all")
+                return;
+            for (const char* key : {"window_last_w", "window_last_h", "enable_fps", "api_host",
+                                    "client_location_mark"})
+                KV::saveSysString(QString::fromLatin1(key), QStringLiteral("abc"));
+            KV::saveSysInt(QStringLiteral("theme_id"), 3);
+            KV::saveSysInt(QStringLiteral("app_language"), 3);
+            KV::saveSysInt(QStringLiteral("local_device_id"), 3);
+            KV::saveSysInt(QStringLiteral("server_proxy"), 3);
+            for (const char* key : {"securityProtect", "isBioAuthOpen", "isQuickOpen", "isVibrateOpen"})
+                KV::saveSysString(user + QString::fromLatin1(key), QStringLiteral("abc"));
+            KV::saveSysInt(user + QStringLiteral("securityPinCode"), 3);
+        });
+        start();
+        QVERIFY(AccountManager::instance().isLogin());
+        QCOMPARE(BookManager::instance().getCurrentBookId(), qint64(-1));
+        QCOMPARE(BookManager::instance().currentBook().userid, kUid);
+        QVERIFY(root()->homePage());
+        QVERIFY(root()->homePage()->isVisible());
+        QVERIFY(!root()->isLocked());
+        QCOMPARE(notices(), QStringList());
+    }
+
+    void damagedSettingsComeBackFromTheLastGoodCopy()
+    {
+        signedInEarlier([] {
+            QVERIFY(LocalAuthKit::saveSecurityType(LocalAuthKit::Security_Protect_CODE, QStringLiteral("1234")));
+            KV::saveSysString(QStringLiteral("theme_id"), QStringLiteral("dblack"));
+        });
+        QByteArray damaged = fileBytes(settingsFile());
+        damaged.append('x');
+        writeBytes(settingsFile(), damaged);
+
+        start();
+        // Signed in, with the code lock still on and the theme kept.
+        QVERIFY(AccountManager::instance().isLogin());
+        QVERIFY(root()->isLocked());
+        QVERIFY(root()->lockPage()->codePanel());
+        QCOMPARE(AppState::instance().themeId(), QStringLiteral("dblack"));
+        // The damaged file is kept aside as it was.
+        const QStringList aside = QDir(m_folder).entryList({QStringLiteral("settings.json.unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = QDir(m_folder).filePath(aside.first());
+        QCOMPARE(fileBytes(asidePath), damaged);
+        // Told once.
+        const QStringList told = notices();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(S::startup_settings_restored()), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(asidePath), qPrintable(told.first()));
+
+        AppStartup::shutdown();
+        resetServices();
+        start();
+        QCOMPARE(notices(), QStringList());
+        QVERIFY(AccountManager::instance().isLogin());
+        QVERIFY(root()->isLocked());
+    }
+
+    void unreadableDatabaseIsShownAndLeftAsItIs()
+    {
+        signedInEarlier();
+        QByteArray junk(16384, '\0');
+        QRandomGenerator rng(99);
+        for (char& c : junk)
+            c = char(rng.bounded(256));
+        writeBytes(databaseFile(), junk);
+
+        start();
+        const QStringList told = notices();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(S::startup_database_unreadable()), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(databaseFile()), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(S::startup_database_untouched()), qPrintable(told.first()));
+
+        // The rest works: signed in, on the default book, settings are saved.
+        QVERIFY(AccountManager::instance().isLogin());
+        QCOMPARE(BookManager::instance().getCurrentBookId(), qint64(-1));
+        KV::saveSysString(QStringLiteral("theme_id"), QStringLiteral("white"));
+        QVERIFY(KV::flush());
+        // Later reads fail without telling again.
+        QVERIFY(!BookDao().findByUserAndId(1, kUid).ok());
+        QCOMPARE(notices().size(), 1);
+
+        AppStartup::shutdown();
+        KV::close();
+        DBProvider::setInstance(nullptr);
+        m_db.reset();
+        QCOMPARE(fileBytes(databaseFile()), junk);
+        QVERIFY(!QFileInfo::exists(databaseFile() + QStringLiteral("-journal")));
+    }
+
+    void secondStartRaisesTheFirstAndEnds()
+    {
+        signedInEarlier();
+        // Modes an older build left.
+        QVERIFY(QFile::setPermissions(m_folder, QFileInfo(m_folder).permissions() | kOthers));
+        QVERIFY(QFile::setPermissions(settingsFile(), QFileInfo(settingsFile()).permissions() | kOthers));
+        QVERIFY(QFile::setPermissions(databaseFile(), QFileInfo(databaseFile()).permissions() | kOthers));
+
+        start();
+        QCOMPARE(QFileInfo(m_folder).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(settingsFile()).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(databaseFile()).permissions() & kOthers, QFileDevice::Permissions());
+
+        MainWindow* window = AppStartup::window();
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        const QByteArray settings = fileBytes(settingsFile());
+        QSignalSpy raised(AppStartup::instanceGuard(), &SingleInstance::raiseRequested);
+
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(QStringLiteral(ZV_APP_BINARY));
+        QVERIFY(second.waitForStarted());
+        // The event loop runs meanwhile, so this instance hears the second one.
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(raised.count(), 1);
+        QVERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        // The second start wrote nothing.
+        QCOMPARE(fileBytes(settingsFile()), settings);
+    }
+
+    void newDatabaseIsOwnerOnly()
+    {
+        start();
+        QVERIFY(!QFileInfo::exists(databaseFile())); // opened on the first query only
+        QVERIFY(BookDao().findByUserAndId(1, kUid).ok());
+        QCOMPARE(QFileInfo(m_folder).permissions() & kOthers, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(databaseFile()).permissions() & kOthers, QFileDevice::Permissions());
+    }
+};
+
+ZV_TEST_MAIN(TestAppStartup)
+#include "tst_app_startup.moc"
