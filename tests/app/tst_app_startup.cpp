@@ -16,6 +16,7 @@
 #include "net/sync_hooks.h"
 #include "support/test_main.h"
 #include "ui/home/home_page.h"
+#include "ui/home/home_startup_work.h"
 #include "ui/root/main_app.h"
 #include "ui/root/main_app_widget.h"
 #include "ui/security/local_auth_page.h"
@@ -110,6 +111,8 @@ private:
         KV::close();
         useFreshProvider();
         QCoro::waitFor(AppStartup::main());
+        // The home page's start-up work would ask the real servers.
+        HomeStartupWork::setEnabled(false);
         QVERIFY(AppStartup::window());
         QVERIFY(QTest::qWaitForWindowExposed(AppStartup::window()));
     }

@@ -226,6 +226,18 @@ private Q_SLOTS:
         QCOMPARE(KV::getSysBool("refresh_widget_when_launch_v2"), signedIn);
     }
 
+    void turnedOffBeforeTheDelayEnds()
+    {
+        auto window = startHome();
+        QVERIFY(workOf(window.get()));
+        HomeStartupWork::setEnabled(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!workOf(window.get())->timer().isActive(), kWaitMs);
+        QTest::qWait(200);
+        QVERIFY(!changeLogOpen(window.get()));
+        QCOMPARE(f->server.requestCount(), 0);
+        QCOMPARE(documentFetches(), 0);
+    }
+
     void disabledWorkDoesNothing()
     {
         HomeStartupWork::setEnabled(false);

@@ -62,7 +62,8 @@ HomeStartupWork::HomeStartupWork(QWidget* page) : QObject(page), m_page(page)
 
 void HomeStartupWork::handleUpgradeLog()
 {
-    if (!m_page)
+    // Turned off meanwhile (a test that runs the real start-up): nothing.
+    if (!m_page || !g_enabled)
         return;
     const QString changeLogKey = KVKeys::showUpgradeLog(PackageUtils::getPackageInfoCompat().buildNumber);
     if (!flagSet(changeLogKey)) {

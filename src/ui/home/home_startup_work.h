@@ -20,7 +20,8 @@ namespace zv {
 /// of it, and the kit's dialog is not shown once the page is gone.
 ///
 /// Start-up turns the work on (`setEnabled`); views made without start-up
-/// (tests, screenshots) run none of it unless they turn it on.
+/// (tests, screenshots) run none of it unless they turn it on. Work whose
+/// delay ends while it is turned off does nothing.
 class HomeStartupWork final : public QObject
 {
     Q_OBJECT
