@@ -14,26 +14,11 @@
 #include <QCoroSignal>
 #include <QLabel>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace zv;
 using namespace zv::test;
 
 namespace {
-
-/// A page for the sheets to cover.
-class SheetBackdropPage final : public BasePage
-{
-public:
-    explicit SheetBackdropPage(Key key) : BasePage(key)
-    {
-        setAutoFillBackground(true);
-        auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(S::bill_list_title(), this);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-    }
-};
 
 /// A chooser whose local load is still running: the indicator over the
 /// empty placeholder. The load ends when the sheet goes.
@@ -53,15 +38,9 @@ protected:
     QWidget* buildItem(const QString& item, int) override { return new QLabel(item); }
 };
 
-std::unique_ptr<QWidget> buildBackdrop(const ScreenshotContext&)
-{
-    return hostPage(BasePage::create<SheetBackdropPage>());
-}
-
 void open(QWidget* window, const SheetBuilder& builder)
 {
-    QWidget* page = hostNavigator(window)->top();
-    QVERIFY(openSheet(page, builder));
+    QVERIFY(openSheet(hostTop(window), builder));
 }
 
 QStringList bookNames()
@@ -145,10 +124,10 @@ void showChangeLog(QWidget* window, const ScreenshotContext&)
 
 } // namespace
 
-ZV_SCREENSHOT_CASE({QStringLiteral("list_sheet_loading"), buildBackdrop, showLoading});
-ZV_SCREENSHOT_CASE({QStringLiteral("list_sheet_items"), buildBackdrop, showItems});
-ZV_SCREENSHOT_CASE({QStringLiteral("list_sheet_empty"), buildBackdrop, showEmpty});
-ZV_SCREENSHOT_CASE({QStringLiteral("tips_index_sheet"), buildBackdrop, showIndexTips});
-ZV_SCREENSHOT_CASE({QStringLiteral("tips_tile_sheet"), buildBackdrop, showTileTips});
-ZV_SCREENSHOT_CASE({QStringLiteral("tips_simple_sheet"), buildBackdrop, showSimpleTips});
-ZV_SCREENSHOT_CASE({QStringLiteral("change_log"), buildBackdrop, showChangeLog});
+ZV_SCREENSHOT_CASE({QStringLiteral("list_sheet_loading"), hostBackdrop, showLoading});
+ZV_SCREENSHOT_CASE({QStringLiteral("list_sheet_items"), hostBackdrop, showItems});
+ZV_SCREENSHOT_CASE({QStringLiteral("list_sheet_empty"), hostBackdrop, showEmpty});
+ZV_SCREENSHOT_CASE({QStringLiteral("tips_index_sheet"), hostBackdrop, showIndexTips});
+ZV_SCREENSHOT_CASE({QStringLiteral("tips_tile_sheet"), hostBackdrop, showTileTips});
+ZV_SCREENSHOT_CASE({QStringLiteral("tips_simple_sheet"), hostBackdrop, showSimpleTips});
+ZV_SCREENSHOT_CASE({QStringLiteral("change_log"), hostBackdrop, showChangeLog});
