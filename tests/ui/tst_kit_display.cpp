@@ -9,7 +9,11 @@
 #include "ui/kit/display/common_label_widget.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/display/exclude_semantics.h"
+#include "core/format_money.h"
 #include "ui/kit/display/guide_item_dot_widget.h"
+#include "ui/kit/display/header_item_widget.h"
+#include "ui/kit/display/header_money_item_widget.h"
+#include "ui/kit/display/lazy_load_empty_page.h"
 #include "ui/kit/display/line_through.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/display/safe_area_empty.h"
@@ -18,6 +22,7 @@
 #include "ui/kit/display/width_responsive_frame.h"
 #include "ui/kit/display/zv_page_guide_widget.h"
 #include "ui/kit/page_lifecycle_listener.h"
+#include "ui/kit/zv_app_bar.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -71,6 +76,8 @@ private Q_SLOTS:
     void hiddenGuideKeepsItsMargin();
 
     void emptyHint();
+    void lazyPageHasABarOnlyWithATitle();
+    void headerFigures();
     void lifecycleMeasuresTheWholeAbsence();
     void lifecycleResumeWithoutDepartureIsHuge();
     void lifecycleMapsQtStates();
@@ -232,8 +239,36 @@ void TestKitDisplay::emptyHint()
             plain.findChild<QLabel*>(QStringLiteral("emptyHint"))->font().pointSize());
 
     EmptyListHintWidget custom(
-        {std::nullopt, std::nullopt, QStringLiteral("assets/icons/ic_search.svg"), 200});
+        {std::nullopt, std::nullopt, QStringLiteral("assets/icons/ic_checkbox_on.svg"), 200});
     QCOMPARE(custom.imageSize().height(), 200);
+}
+
+void TestKitDisplay::lazyPageHasABarOnlyWithATitle()
+{
+    LazyLoadEmptyPage bare;
+    QVERIFY(!bare.appBar());
+
+    LazyLoadEmptyPage titled({.title = QStringLiteral("Budgets"), .centerTitle = true});
+    QVERIFY(titled.appBar());
+    QCOMPARE(titled.appBar()->titleLabel()->text(), QStringLiteral("Budgets"));
+    QVERIFY(titled.appBar()->titleLabel()->alignment() & Qt::AlignHCenter);
+}
+
+void TestKitDisplay::headerFigures()
+{
+    HeaderMoneyItemWidget money(-1234.5, QStringLiteral("Expense"));
+    QCOMPARE(money.moneyLabel()->text(), formatMoney(-1234.5));
+    QVERIFY(money.moneyLabel()->font().bold());
+    QCOMPARE(money.captionLabel()->text(), QStringLiteral("Expense"));
+
+    HeaderItemWidget centred(QStringLiteral("Income"), QStringLiteral("88.00"));
+    QVERIFY(centred.valueLabel()->font().bold());
+    QVERIFY(centred.captionLabel()->alignment() & Qt::AlignHCenter);
+    HeaderItemWidget start(QStringLiteral("Income"), QStringLiteral("88.00"),
+                           TextStyle{QColor(Qt::red), 20, QFont::Normal}, true);
+    QVERIFY(start.valueLabel()->alignment() & Qt::AlignLeading);
+    QVERIFY(!start.valueLabel()->font().bold());
+    QCOMPARE(start.valueLabel()->font().pointSize(), 20);
 }
 
 void TestKitDisplay::lifecycleMeasuresTheWholeAbsence()

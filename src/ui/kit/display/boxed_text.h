@@ -19,14 +19,14 @@ public:
     struct Look
     {
         QColor background = Qt::transparent;
-        QColor textColor;
+        QColor textColor{};
         QColor outline = Qt::transparent;
         qreal outlineWidth = 0;
         qreal radius = 2;
         /// Between the box's edge and the text.
-        QMargins padding;
+        QMargins padding{};
         /// Around the box, outside it.
-        QMargins margin;
+        QMargins margin{};
         int fontSize = 10;
         /// One line cut with an ellipsis when the box gets less than the text's width.
         bool elide = false;

@@ -2,7 +2,7 @@
 
 #include "i18n/s.h"
 #include "ui/kit/display/svg_picture.h"
-#include "ui/kit/display/text_style_apply.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>

@@ -20,8 +20,8 @@ public:
 
     struct Options
     {
-        std::optional<QString> title;
-        std::optional<QString> hint;
+        std::optional<QString> title{};
+        std::optional<QString> hint{};
         /// An svg picture among the application's assets.
         QString image = QStringLiteral("assets/icons/ic_empty_list.svg");
         int imageHeight = kDefaultImageHeight;

@@ -1,6 +1,6 @@
 #include "ui/kit/display/guide_item_dot_widget.h"
 
-#include "ui/kit/display/text_style_apply.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/kit/display/header_item_widget.h"
 
-#include "ui/kit/display/text_style_apply.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -28,7 +28,7 @@ HeaderItemWidget::HeaderItemWidget(const QString& caption, const QString& value,
     m_value = new QLabel(value, this);
     m_value->setTextFormat(Qt::PlainText);
     m_value->setAlignment(align);
-    applyTextStyle(m_value, valueStyle.value_or(TextStyle{theme.bodyMedium.color, 16, QFont::Bold}));
+    applyTextStyle(m_value, valueStyle.value_or(buildMoneyBoldText()));
 
     column->addWidget(m_caption);
     column->addWidget(m_value);

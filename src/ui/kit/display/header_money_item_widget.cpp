@@ -1,8 +1,7 @@
 #include "ui/kit/display/header_money_item_widget.h"
 
 #include "core/format_money.h"
-#include "ui/kit/display/text_style_apply.h"
-#include "ui/theme/theme_helper.h"
+#include "ui/kit/kit_styles.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,7 +11,6 @@ namespace zv {
 HeaderMoneyItemWidget::HeaderMoneyItemWidget(double money, const QString& caption, QWidget* parent)
     : QWidget(parent)
 {
-    const ThemeData& theme = ThemeHelper::currentTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
@@ -21,12 +19,12 @@ HeaderMoneyItemWidget::HeaderMoneyItemWidget(double money, const QString& captio
     m_money = new QLabel(formatMoney(money), this);
     m_money->setTextFormat(Qt::PlainText);
     m_money->setAlignment(Qt::AlignCenter);
-    applyTextStyle(m_money, TextStyle{theme.bodyMedium.color, 16, QFont::Bold});
+    applyTextStyle(m_money, buildMoneyBoldText());
 
     m_caption = new QLabel(caption, this);
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setAlignment(Qt::AlignCenter);
-    applyTextStyle(m_caption, theme.bodySmall);
+    applyTextStyle(m_caption, buildHintTextStyle());
 
     column->addWidget(m_money);
     column->addWidget(m_caption);

@@ -1,6 +1,7 @@
 #include "ui/kit/display/line_through.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace zv {
 
@@ -69,7 +70,8 @@ QList<QLineF> LineThrough::strikesFor(int width) const
 QSize LineThrough::sizeHint() const
 {
     const QFontMetricsF fm(font());
-    return QSizeF(fm.horizontalAdvance(m_text), fm.lineSpacing()).toSize();
+    // Rounded up: a width rounded down would make the text wrap in its own size.
+    return {int(std::ceil(fm.horizontalAdvance(m_text))), int(std::ceil(fm.lineSpacing()))};
 }
 
 QSize LineThrough::minimumSizeHint() const

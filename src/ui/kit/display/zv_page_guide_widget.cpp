@@ -4,8 +4,8 @@
 #include "core/kv_type_error.h"
 #include "i18n/s.h"
 #include "ui/kit/display/guide_item_dot_widget.h"
-#include "ui/kit/display/svg_picture.h"
-#include "ui/kit/display/text_style_apply.h"
+#include "ui/kit/kit_icon.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>
@@ -67,9 +67,8 @@ ZVPageGuideWidget::ZVPageGuideWidget(const QString& title, const QString& flagKe
     const int side = kCloseIconSize + 2 * kClosePadding;
     closeButton->setFixedSize(side, side);
     closeButton->setIconSize(QSize(kCloseIconSize, kCloseIconSize));
-    closeButton->setIcon(QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_close.svg"),
-                                                  QSize(kCloseIconSize, kCloseIconSize), devicePixelRatioF(),
-                                                  theme.hintColor)));
+    closeButton->setIcon(
+        QIcon(KitIcon::pixmap(KitIcon::Kind::Close, theme.hintColor, kCloseIconSize, devicePixelRatioF())));
     closeButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none;"
                                               " border-radius: %2px; padding: %3px; }")
                                    .arg(theme.canvasColor.name(QColor::HexArgb))

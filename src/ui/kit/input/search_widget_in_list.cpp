@@ -1,6 +1,7 @@
 #include "ui/kit/input/search_widget_in_list.h"
 
 #include "ui/kit/display/svg_picture.h"
+#include "ui/kit/kit_icon.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QFrame>
@@ -43,9 +44,8 @@ SearchWidgetInList::SearchWidgetInList(std::function<void(const QString&)> onCha
     row->setSpacing(6);
 
     m_searchIcon = new QLabel(card);
-    m_searchIcon->setPixmap(SvgPicture::render(QStringLiteral("assets/icons/ic_search.svg"),
-                                               QSize(kIconSize, kIconSize), devicePixelRatioF(),
-                                               theme.hintColor));
+    m_searchIcon->setPixmap(
+        KitIcon::pixmap(KitIcon::Kind::Search, theme.hintColor, kIconSize, devicePixelRatioF()));
     m_searchIcon->setFixedSize(kIconSize, kIconSize);
     row->addWidget(m_searchIcon);
 

@@ -28,11 +28,11 @@ public:
 
     struct Options
     {
-        QString hintText;
+        QString hintText{};
         /// Space around the field's card.
         QMargins margin{12, 12, 12, 12};
         /// The field's text at the start.
-        QString text;
+        QString text{};
     };
 
     explicit SearchWidgetInList(std::function<void(const QString&)> onChanged, QWidget* parent = nullptr);

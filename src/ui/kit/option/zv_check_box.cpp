@@ -7,6 +7,8 @@
 
 namespace zv {
 
+ZVCheckBox::ZVCheckBox(bool value, QWidget* parent) : ZVCheckBox(value, Options(), parent) {}
+
 ZVCheckBox::ZVCheckBox(bool value, Options options, QWidget* parent)
     : QWidget(parent), m_given(value), m_value(value), m_options(std::move(options))
 {

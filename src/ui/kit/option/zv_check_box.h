@@ -25,12 +25,13 @@ public:
 
     struct Options
     {
-        std::function<void(bool)> onChanged;
-        std::function<std::optional<bool>()> beforeChange;
-        QMargins margin;
+        std::function<void(bool)> onChanged{};
+        std::function<std::optional<bool>()> beforeChange{};
+        QMargins margin{};
     };
 
-    explicit ZVCheckBox(bool value, Options options = {}, QWidget* parent = nullptr);
+    explicit ZVCheckBox(bool value, QWidget* parent = nullptr);
+    ZVCheckBox(bool value, Options options, QWidget* parent = nullptr);
 
     /// The box's own value.
     bool value() const { return m_value; }

@@ -1,0 +1,63 @@
+#include "ui/kit/option/list_tile_with_long_trailing.h"
+
+#include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zv {
+
+ListTileWithLongTrailing::ListTileWithLongTrailing(Options options, QWidget* parent) : TapSurface(parent)
+{
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    setCorners(options.shape);
+    setAnimatesFill(true);
+    if (options.withDivider)
+        setBottomLine(buildDivider().width);
+    setOnTap(std::move(options.onTap));
+
+    const int vertical = options.hint ? 12 : 16;
+    const int side = theme.listRowPaddingH;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(side, vertical, side, vertical);
+    row->setSpacing(0);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(0);
+    m_title = new ElidedLabel(options.title, this);
+    applyTextStyle(m_title, theme.bodyMedium);
+    left->addWidget(m_title);
+    if (options.hint) {
+        m_hint = new ElidedLabel(*options.hint, this);
+        applyTextStyle(m_hint, buildHintTextStyle());
+        left->addWidget(m_hint);
+    }
+    row->addLayout(left);
+    row->addSpacing(12);
+
+    if (!options.trailingWidgets.isEmpty()) {
+        row->addStretch(1);
+        for (QWidget* w : options.trailingWidgets)
+            row->addWidget(w, 0, Qt::AlignVCenter);
+    } else if (options.trailingText) {
+        m_trailingText = new ElidedLabel(*options.trailingText, this);
+        m_trailingText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        std::optional<QColor> arrowColor;
+        if (options.trailingTextStyle) {
+            applyTextStyle(m_trailingText, *options.trailingTextStyle);
+            if (options.trailingTextStyle->color.isValid())
+                arrowColor = options.trailingTextStyle->color;
+        }
+        row->addWidget(m_trailingText, 1);
+        m_arrow =
+            new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize, arrowColor, true, this);
+        row->addWidget(m_arrow, 0, Qt::AlignVCenter);
+    } else {
+        row->addStretch(1);
+    }
+}
+
+} // namespace zv

@@ -1,0 +1,119 @@
+#include "ui/kit/option/switch_button.h"
+
+#include "ui/kit/corner_radii.h"
+#include "ui/theme/font_configs.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zv {
+
+namespace {
+constexpr int kPillInset = 4;
+constexpr int kItemPaddingH = 16;
+constexpr int kItemPaddingV = 4;
+constexpr double kCorner = 32;
+} // namespace
+
+SwitchButton::SwitchButton(const QStringList& items, int selectedIndex, std::function<void(int)> onChanged,
+                           QWidget* parent)
+    : QWidget(parent), m_items(items), m_selected(selectedIndex), m_onChanged(std::move(onChanged))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SwitchButton::setItems(const QStringList& items)
+{
+    m_items = items;
+    updateGeometry();
+    update();
+}
+
+void SwitchButton::setSelectedIndex(int index)
+{
+    m_selected = index;
+    update();
+}
+
+QFont SwitchButton::itemFont() const
+{
+    return FontConfigs::font(ThemeHelper::currentTheme().bodySmall.size);
+}
+
+QList<int> SwitchButton::itemWidths() const
+{
+    const QFontMetrics fm(itemFont());
+    QList<int> widths;
+    for (const QString& item : m_items)
+        widths.append(fm.horizontalAdvance(item) + 2 * kItemPaddingH);
+    return widths;
+}
+
+QSize SwitchButton::sizeHint() const
+{
+    if (m_items.isEmpty())
+        return {0, 0};
+    int width = 0;
+    for (int w : itemWidths())
+        width += w;
+    const int height = QFontMetrics(itemFont()).height() + 2 * kItemPaddingV;
+    return {width + 2 * kPillInset, height + 2 * kPillInset};
+}
+
+QRect SwitchButton::itemRect(int index) const
+{
+    if (index < 0 || index >= m_items.size())
+        return {};
+    const QSize content = sizeHint();
+    const QList<int> widths = itemWidths();
+    int x = (width() - content.width()) / 2 + kPillInset;
+    for (int i = 0; i < index; ++i)
+        x += widths.at(i);
+    const int y = (height() - content.height()) / 2 + kPillInset;
+    return {x, y, widths.at(index), content.height() - 2 * kPillInset};
+}
+
+int SwitchButton::itemAt(const QPoint& point) const
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (itemRect(i).contains(point))
+            return i;
+    return -1;
+}
+
+void SwitchButton::paintEvent(QPaintEvent*)
+{
+    if (m_items.isEmpty())
+        return;
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSize content = sizeHint();
+    const QRectF pill(QPointF((width() - content.width()) / 2.0, (height() - content.height()) / 2.0),
+                      QSizeF(content));
+    painter.fillPath(CornerRadii::all(kCorner).path(pill), theme.scaffoldBackground);
+    painter.setFont(itemFont());
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QRect r = itemRect(i);
+        const bool selected = i == m_selected;
+        if (selected)
+            painter.fillPath(CornerRadii::all(kCorner).path(QRectF(r)), theme.cardColor);
+        painter.setPen(selected ? theme.bodyLarge.color : theme.titleSmall.color);
+        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, m_items.at(i));
+    }
+}
+
+void SwitchButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const int index = itemAt(event->position().toPoint());
+        if (index >= 0 && m_onChanged)
+            m_onChanged(index);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace zv

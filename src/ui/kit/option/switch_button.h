@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace zv {
+
+/// A segmented pill of two or more choices, centred and only as wide as its
+/// items. It shows the caller's selection: a click on an item (the selected
+/// one too) calls `onChanged` with its position, and the caller sets the new
+/// selection. With no items it is an empty box.
+class SwitchButton final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SwitchButton)
+
+public:
+    SwitchButton(const QStringList& items, int selectedIndex, std::function<void(int)> onChanged,
+                 QWidget* parent = nullptr);
+
+    QStringList items() const { return m_items; }
+    void setItems(const QStringList& items);
+    int selectedIndex() const { return m_selected; }
+    void setSelectedIndex(int index);
+
+    /// Where item `index` is drawn.
+    QRect itemRect(int index) const;
+    /// The item at a point, or -1.
+    int itemAt(const QPoint& point) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QFont itemFont() const;
+    QList<int> itemWidths() const;
+
+    QStringList m_items;
+    int m_selected;
+    std::function<void(int)> m_onChanged;
+};
+
+} // namespace zv
