@@ -21,6 +21,7 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
+#include "ui/home/home_startup_work.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
 
@@ -124,6 +125,7 @@ QCoro::Task<void> AppStartup::main()
     state.setThemeId(ThemeHelper::getThemeId());
     state.setLanguage(savedLanguage());
     initCatcher();
+    HomeStartupWork::setEnabled(true);
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

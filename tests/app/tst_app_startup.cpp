@@ -17,6 +17,7 @@
 #include "support/file_bytes.h"
 #include "support/test_main.h"
 #include "ui/home/home_page.h"
+#include "ui/home/home_startup_work.h"
 #include "ui/root/main_app.h"
 #include "ui/root/main_app_widget.h"
 #include "ui/security/local_auth_page.h"
@@ -94,6 +95,8 @@ private:
         KV::close();
         useFreshProvider();
         QCoro::waitFor(AppStartup::main());
+        // The home page's start-up work would ask the real servers.
+        HomeStartupWork::setEnabled(false);
         QVERIFY(AppStartup::window());
         QVERIFY(QTest::qWaitForWindowExposed(AppStartup::window()));
     }

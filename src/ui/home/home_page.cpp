@@ -1,6 +1,7 @@
 #include "ui/home/home_page.h"
 
 #include "i18n/s.h"
+#include "ui/home/home_startup_work.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@ HomePage::HomePage(Key key, QWidget* parent) : BasePage(key, parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
     retranslate();
+    HomeStartupWork::start(this);
 }
 
 void HomePage::retranslate()

@@ -8,7 +8,8 @@ namespace zv {
 
 /// The home page, the root of the window's page stack. Until the home
 /// screens exist it is a plain page with the application's name; the root
-/// view makes it once and keeps it beneath the lock page.
+/// view makes it once and keeps it beneath the lock page. Its creation
+/// schedules the start-up work (`HomeStartupWork`).
 class HomePage final : public BasePage
 {
     Q_OBJECT

@@ -16,6 +16,7 @@ BottomSheetOverlay::BottomSheetOverlay(bool isFullHeight, std::optional<QColor> 
         [background] { return background.value_or(ThemeHelper::currentTheme().bottomSheetBackground); },
         this);
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
+    m_panel->installEventFilter(this);
 }
 
 void BottomSheetOverlay::setContent(QWidget* content)

@@ -17,6 +17,7 @@ DialogOverlay::DialogOverlay(bool barrierDismissible, QWidget* parent)
         CornerRadii::all(ZVDialogReact::kCorner), [] { return ThemeHelper::currentTheme().dialogBackground; },
         this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
+    m_card->installEventFilter(this);
 }
 
 void DialogOverlay::setBody(QWidget* body)

@@ -187,6 +187,10 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         placeContent();
+    } else if (watched != parentWidget() && event->type() == QEvent::LayoutRequest && isVisible()) {
+        // The content's box asks for another size (rows arrived, a text
+        // changed): place it anew, as a sheet follows its content.
+        placeContent();
     }
     return QWidget::eventFilter(watched, event);
 }

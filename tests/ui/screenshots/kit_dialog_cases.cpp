@@ -6,29 +6,11 @@
 #include "ui/kit/simple_choice_dialog.h"
 #include "ui/kit/zelvik_dialog.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 using namespace zv;
 using namespace zv::test;
 
 namespace {
-
-class BackgroundPage final : public BasePage
-{
-public:
-    explicit BackgroundPage(Key key) : BasePage(key)
-    {
-        setAutoFillBackground(true);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(S::bill_list_title(), this), 0, Qt::AlignCenter);
-    }
-};
-
-std::unique_ptr<QWidget> buildHost(const ScreenshotContext&)
-{
-    return hostPage(BasePage::create<BackgroundPage>());
-}
 
 void showCodeDialog(QWidget* window, const ScreenshotContext&)
 {
@@ -50,6 +32,6 @@ void showLoading(QWidget* window, const ScreenshotContext&)
 
 } // namespace
 
-ZV_SCREENSHOT_CASE({QStringLiteral("kit_confirm_code_dialog"), buildHost, showCodeDialog});
-ZV_SCREENSHOT_CASE({QStringLiteral("kit_simple_choice_dialog"), buildHost, showChoiceDialog});
-ZV_SCREENSHOT_CASE({QStringLiteral("kit_loading_dialog"), buildHost, showLoading});
+ZV_SCREENSHOT_CASE({QStringLiteral("kit_confirm_code_dialog"), hostBackdrop, showCodeDialog});
+ZV_SCREENSHOT_CASE({QStringLiteral("kit_simple_choice_dialog"), hostBackdrop, showChoiceDialog});
+ZV_SCREENSHOT_CASE({QStringLiteral("kit_loading_dialog"), hostBackdrop, showLoading});

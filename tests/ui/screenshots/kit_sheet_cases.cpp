@@ -16,25 +16,6 @@ using namespace zv::test;
 
 namespace {
 
-/// A page with a line of text, for sheets and dialogs to cover.
-class PlainPage final : public BasePage
-{
-public:
-    explicit PlainPage(Key key) : BasePage(key)
-    {
-        setAutoFillBackground(true);
-        auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(S::bill_list_title(), this);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-    }
-};
-
-std::unique_ptr<QWidget> buildPlainHost(const ScreenshotContext&)
-{
-    return hostPage(BasePage::create<PlainPage>());
-}
-
 QWidget* sheetContent(QWidget* context)
 {
     auto* content = new QWidget;
@@ -76,6 +57,6 @@ void showWarningDialog(QWidget* window, const ScreenshotContext&)
 
 } // namespace
 
-ZV_SCREENSHOT_CASE({QStringLiteral("kit_sheet"), buildPlainHost, showPlainSheet});
-ZV_SCREENSHOT_CASE({QStringLiteral("kit_sheet_full_height"), buildPlainHost, showFullHeightSheet});
-ZV_SCREENSHOT_CASE({QStringLiteral("kit_dialog"), buildPlainHost, showWarningDialog});
+ZV_SCREENSHOT_CASE({QStringLiteral("kit_sheet"), hostBackdrop, showPlainSheet});
+ZV_SCREENSHOT_CASE({QStringLiteral("kit_sheet_full_height"), hostBackdrop, showFullHeightSheet});
+ZV_SCREENSHOT_CASE({QStringLiteral("kit_dialog"), hostBackdrop, showWarningDialog});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screenshots/screenshot_registry.h"
 #include "ui/kit/page_navigator.h"
 
 #include <QWidget>
@@ -15,5 +16,8 @@ std::unique_ptr<QWidget> hostPage(QWidget* page);
 PageNavigator* hostNavigator(QWidget* window);
 /// The top page of a window made by hostPage: the context to open sheets from.
 QWidget* hostTop(QWidget* window);
+/// A case's builder: a window with a plain page (one centred line) for
+/// sheets and dialogs to cover.
+std::unique_ptr<QWidget> hostBackdrop(const ScreenshotContext& context);
 
 } // namespace zv::test
