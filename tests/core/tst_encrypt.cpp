@@ -55,7 +55,7 @@ private Q_SLOTS:
     void anyChangeFails_data()
     {
         QTest::addColumn<int>("byte");
-        for (int i : {0, 11, 12, 20, 28, 29, 44})
+        for (int i : {0, 11, 12, 23, 24, 30, 39})
             QTest::addRow("byte %d", i) << i;
     }
     void anyChangeFails()

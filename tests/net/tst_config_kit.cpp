@@ -325,12 +325,12 @@ private Q_SLOTS:
         notice.remove("content");
         windows.insert("notice", notice);
         doc.insert("windows", windows);
-        doc.insert("resHost", "https://res2.example.com/");
+        doc.insert("resHost", "https://res2.zelvik.com/");
         serveDoc(QStringLiteral("first/zv.json"), doc);
         const auto result = pull();
         QVERIFY(result.has_value());
         QVERIFY(!result->notice);
-        QCOMPARE(ServerHostConfig::getResHost(), QStringLiteral("https://res2.example.com/"));
+        QCOMPARE(ServerHostConfig::getResHost(), QStringLiteral("https://res2.zelvik.com/"));
     }
 
     void offerRange_data()

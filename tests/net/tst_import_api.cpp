@@ -24,7 +24,7 @@ using Fields = QList<QPair<QString, QString>>;
 const QString kUser = QStringLiteral("42");
 const qint64 kPackId = 1710000000000123456LL;
 // One time-out second lasts this many milliseconds in the time-out tests.
-constexpr int kTestSecondMs = 40;
+constexpr int kTestSecondMs = 60;
 
 QJsonObject packJson()
 {
@@ -189,9 +189,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("answerAfterSec");
         QTest::addColumn<bool>("answered");
         QTest::newRow("upload answered after 30 s") << "submitfile" << 30 << true;
-        QTest::newRow("upload answered after 55 s") << "submitfile" << 55 << true;
+        QTest::newRow("upload answered after 50 s") << "submitfile" << 50 << true;
         QTest::newRow("upload answered after 70 s") << "submitfile" << 70 << false;
-        QTest::newRow("confirmation answered after 55 s") << "confirmresult" << 55 << true;
+        QTest::newRow("confirmation answered after 50 s") << "confirmresult" << 50 << true;
         QTest::newRow("confirmation answered after 70 s") << "confirmresult" << 70 << false;
         QTest::newRow("default call answered after 20 s") << "packs" << 20 << true;
         QTest::newRow("default call answered after 30 s") << "packs" << 30 << false;

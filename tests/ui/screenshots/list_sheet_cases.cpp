@@ -11,7 +11,6 @@
 #include "ui/kit/tips/simple_tips_sheet.h"
 #include "ui/kit/tips/tile_tips_list_sheet.h"
 
-#include <QCoroSignal>
 #include <QLabel>
 #include <QTest>
 
@@ -21,18 +20,16 @@ using namespace zv::test;
 namespace {
 
 /// A chooser whose local load is still running: the indicator over the
-/// empty placeholder. The load ends when the sheet goes.
+/// empty placeholder. It only shows the state: a load that never ends would
+/// keep its coroutine frames alive past the sheet.
 class LoadingSheet final : public AbsListSheetState<QString>
 {
 public:
     LoadingSheet(Key key, Params params) : AbsListSheetState<QString>(key, std::move(params), std::nullopt) {}
 
 protected:
-    QCoro::Task<std::optional<Items>> loadFromDB() override
-    {
-        co_await qCoro(this, &QObject::destroyed);
-        co_return std::nullopt;
-    }
+    void startFirstLoad() override { setLoading(true); }
+    QCoro::Task<std::optional<Items>> loadFromDB() override { co_return std::nullopt; }
     QCoro::Task<bool> needRefresh(std::optional<Items>) override { co_return false; }
     QCoro::Task<std::optional<Items>> loadFromAPI() override { co_return std::nullopt; }
     QWidget* buildItem(const QString& item, int) override { return new QLabel(item); }
