@@ -28,7 +28,9 @@ public:
     {
         Q_UNUSED(context)
         requests.append({groupLabel, extensions});
-        co_return nextAnswer;
+        // A copy: the coroutine hands its value on by moving it.
+        FilePickResult answer = nextAnswer;
+        co_return answer;
     }
 
     /// What the next picks answer: the files, or an error.

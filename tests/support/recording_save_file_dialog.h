@@ -21,7 +21,9 @@ public:
     {
         Q_UNUSED(context)
         suggestedNames.append(suggestedName);
-        co_return nextChoice;
+        // A copy: the coroutine hands its value on by moving it.
+        SaveFileChoice choice = nextChoice;
+        co_return choice;
     }
 
     /// What the next dialogs answer: a path, nothing (cancelled) or an error.

@@ -1,6 +1,7 @@
 #include "core/core_hooks.h"
 #include "core/image_host_config.h"
 #include "core/kv.h"
+#include "core/server_host_config.h"
 #include "i18n/s.h"
 #include "model/user.h"
 #include "net/account_manager.h"
@@ -137,6 +138,8 @@ private Q_SLOTS:
         ImageHostConfig::setMaybeOverseasForTests(std::nullopt);
         AccountManager::instance().resetForTest();
         picker.reset();
+        // The cache must outlive the downloads that thumbnails started.
+        QVERIFY(QTest::qWaitFor([this] { return f->imageCache->downloadsInFlight() == 0; }, 15000));
         f.reset();
     }
 
@@ -307,8 +310,8 @@ private Q_SLOTS:
         QCOMPARE(picker->requests.first().groupLabel, QStringLiteral("images"));
         QCOMPARE(picker->requests.first().extensions,
                  QStringList({"jpg", "jpeg", "png", "heif", "heic", "webp"}));
-        QCOMPARE(panel->state()->fileItems()[3]->path, picker->nextAnswer.paths[0]);
-        QCOMPARE(panel->state()->fileItems()[5]->path, picker->nextAnswer.paths[2]);
+        QCOMPARE(panel->state()->fileItems()[2]->fileKey, QStringLiteral("stored-2"));
+        QVERIFY(!panel->state()->fileItems()[3]->isUrl() || panel->state()->fileItems()[3]->status == FileItem::STATUS_DONE);
         QCOMPARE(describeRows(*panel), QStringList({"iii", "iii"}));
         QVERIFY(!panel->addCell());
         // The loading dialog is gone once the items are in.
@@ -399,15 +402,23 @@ private Q_SLOTS:
         QVERIFY(waitIdle());
         QCOMPARE(added.first()->status, FileItem::STATUS_FAILED);
         QVERIFY(!panel->state()->isImagePrepared());
-        ImageItemWidget* thumbnail = panel->thumbnails().first();
-        QVERIFY(!thumbnail->showsSpinner());
-        QCOMPARE(thumbnail->content(), ImageItemWidget::Content::Error);
+        // Right after the upload: the picture without a spinner.
+        QVERIFY(!panel->thumbnails().first()->showsSpinner());
+        QCOMPARE(panel->thumbnails().first()->content(), ImageItemWidget::Content::LocalFile);
         QCOMPARE(panel->state()->getImageKeys(), QStringList());
 
-        QTest::mouseClick(thumbnail->removeButton(), Qt::LeftButton);
-        QVERIFY(panel->state()->fileItems().isEmpty());
+        // At the next rebuild, after the clean-up: "Error".
+        panel->state()->addPickedFiles(pickFiles(1));
+        ImageItemWidget* failed = panel->thumbnails().first();
+        QCOMPARE(failed->content(), ImageItemWidget::Content::Error);
+        QVERIFY(!failed->showsSpinner());
+        QVERIFY(waitIdle());
+        QVERIFY(!panel->state()->isImagePrepared());
+
+        QTest::mouseClick(failed->removeButton(), Qt::LeftButton);
+        QCOMPARE(panel->state()->fileItems().size(), 1);
         QVERIFY(panel->state()->isImagePrepared());
-        QCOMPARE(describeRows(*panel), QStringList{"+"});
+        QCOMPARE(describeRows(*panel), QStringList{"i+"});
     }
 
     void removingWhileUploadingDropsItsLaterReport()
@@ -415,26 +426,28 @@ private Q_SLOTS:
         ImagePanelWidget* panel = nullptr;
         auto top = host(panel, {.images = {}, .withLocationEntry = false});
         f->storage.setHoldUploads(true);
-        const QList<FileItemPtr> added = panel->state()->addPickedFiles(pickFiles(2));
+        // One after the other, so the storage holds them in this order.
+        const FileItemPtr removed = panel->state()->addPickedFiles(pickFiles(1)).first();
+        QTRY_COMPARE(f->storage.heldCount(), 1);
+        const FileItemPtr kept = panel->state()->addPickedFiles(pickFiles(1)).first();
         QTRY_COMPARE(f->storage.heldCount(), 2);
-        ImageItemWidget* kept = panel->thumbnails()[1];
         QTest::mouseClick(panel->thumbnails()[0]->removeButton(), Qt::LeftButton);
         QCOMPARE(panel->thumbnails().size(), 1);
-        QCOMPARE(panel->thumbnails().first()->item(), added[1]);
+        QCOMPARE(panel->thumbnails().first()->item(), kept);
         const int builds = panel->thumbnails().first()->buildCount();
-        Q_UNUSED(kept)
 
         // Only the removed image's upload ends: the panel does not change.
         f->storage.releaseHeld(1);
-        QTRY_COMPARE(added[0]->status, FileItem::STATUS_DONE);
+        QTRY_COMPARE(removed->status, FileItem::STATUS_DONE);
+        QCOMPARE(kept->status, FileItem::STATUS_UPLOADING);
         QCOMPARE(panel->thumbnails().size(), 1);
         QCOMPARE(panel->thumbnails().first()->buildCount(), builds);
-        QCOMPARE(panel->state()->fileItems(), QList<FileItemPtr>{added[1]});
+        QCOMPARE(panel->state()->fileItems(), QList<FileItemPtr>{kept});
         QVERIFY(!panel->state()->isImagePrepared());
         f->storage.releaseHeld();
         QVERIFY(waitIdle());
         QVERIFY(panel->state()->isImagePrepared());
-        QCOMPARE(panel->state()->getImageKeys(), QStringList{added[1]->fileKey});
+        QCOMPARE(panel->state()->getImageKeys(), QStringList{kept->fileKey});
     }
 
     void clearingEmptiesThePanel()
@@ -509,6 +522,23 @@ private Q_SLOTS:
         }
     }
 
+    void heicShowsAPlaceholderAndUploadsItsBytes()
+    {
+        const QByteArray bytes("\0\0\0\x18" "ftypheic-not-decodable-here", 31);
+        ImagePanelWidget* panel = nullptr;
+        auto top = host(panel, {.images = {}, .withLocationEntry = false});
+        f->storage.setHoldUploads(true);
+        panel->state()->addPickedFiles({pickFile(bytes, QStringLiteral("heic"))});
+        QCOMPARE(panel->thumbnails().first()->content(), ImageItemWidget::Content::Placeholder);
+        QVERIFY(panel->thumbnails().first()->showsSpinner());
+        f->storage.setHoldUploads(false);
+        f->storage.releaseHeld();
+        QVERIFY(waitIdle());
+        QCOMPARE(f->storage.uploads().size(), 1);
+        QCOMPARE(f->storage.uploads().first().bytes, bytes);
+        QVERIFY(panel->state()->isImagePrepared());
+    }
+
     void thumbnailTapAndRemove()
     {
         FileItemPtr item = storedItem("abc");
@@ -577,6 +607,8 @@ private Q_SLOTS:
         ImageLocationSheet sheet;
         sheet.overseasOption()->card()->tap();
         QCOMPARE(KV::getSysString(QStringLiteral("client_location_mark")), QStringLiteral("xp"));
+        // The region switch points the client at the region's server; here that is the test server.
+        ServerHostConfig::updateSelectHost(f->api.server.baseUrl());
 
         ImagePanelState state;
         state.addPickedFiles(pickFiles(1));

@@ -1,5 +1,6 @@
 #include "core/image_host_config.h"
 #include "model/bill.h"
+#include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
 #include "support/fake_clock.h"
 #include "support/recording_save_file_dialog.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QWheelEvent>
 
 using namespace zv;
@@ -36,6 +38,13 @@ FileItemPtr storedItem(const QString& key)
     auto item = std::make_shared<FileItem>();
     item->fileKey = key;
     return item;
+}
+
+/// Runs the task from the event loop and marks when it has ended.
+QCoro::Task<void> runAndMark(QCoro::Task<void> task, std::shared_ptr<bool> done)
+{
+    co_await std::move(task);
+    *done = true;
 }
 
 FileItemPtr localItem(const QString& path)
@@ -105,6 +114,8 @@ private Q_SLOTS:
     {
         saveDialog.reset();
         clock.reset();
+        // The cache must outlive the downloads that thumbnails started.
+        QVERIFY(QTest::qWaitFor([this] { return f->imageCache->downloadsInFlight() == 0; }, 15000));
         f.reset();
     }
 
@@ -114,10 +125,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("small");
         QTest::addColumn<QString>("expected");
-        const QString host = ImageHostConfig::getImageHost();
         QTest::newRow("address wins") << "https://cdn.example/x.jpg" << "k1" << true << "https://cdn.example/x.jpg";
-        QTest::newRow("key, full size") << "" << "k1" << false << *Bill::getImageUrls(QStringLiteral("k1"), false);
-        QTest::newRow("key, small") << "" << "k1" << true << *Bill::getImageUrls(QStringLiteral("k1"), true);
+        QTest::newRow("key, full size") << "" << "k1" << false << "k1!webporigin";
+        QTest::newRow("key, small") << "" << "k1" << true << "k1!webpsmall240";
         QTest::newRow("neither") << "" << "" << false << "";
     }
     void buildImageUrl()
@@ -129,9 +139,10 @@ private Q_SLOTS:
         FileItem item;
         item.url = url;
         item.fileKey = key;
+        // Stored names are served by the image host of the region.
+        if (url.isEmpty() && !key.isEmpty())
+            expected = ImageHostConfig::getImageHost() + expected;
         QCOMPARE(ImagePreviewState::buildImageUrl(item, small), expected);
-        if (!key.isEmpty() && url.isEmpty())
-            QVERIFY(expected.startsWith(ImageHostConfig::getImageHost()));
     }
 
     void suggestedName()
@@ -374,7 +385,9 @@ private Q_SLOTS:
         ImagePreviewState state({storedItem("seeded")}, 0);
         saveDialog->nextChoice.path = folder + QStringLiteral("/seeded.jpg");
         QWidget context;
-        QCoro::waitFor(state._saveImage(&context));
+        auto done = std::make_shared<bool>(false);
+        startTask(runAndMark(state._saveImage(&context), done));
+        QTRY_VERIFY(*done);
         QCOMPARE(readFile(folder + QStringLiteral("/seeded.jpg")), bytes);
         QCOMPARE(f->storage.getCount(), 0);
     }
@@ -411,7 +424,9 @@ private Q_SLOTS:
         window.resize(800, 600);
         window.show();
         ImagePreviewState state({storedItem(key)}, 0);
-        QCoro::waitFor(state._saveImage(&window));
+        auto done = std::make_shared<bool>(false);
+        startTask(runAndMark(state._saveImage(&window), done));
+        QTRY_VERIFY(*done);
         QCOMPARE(f->api.toasts.texts(), toasts);
         QCOMPARE(saveDialog->suggestedNames.size(), dialogs);
         QVERIFY(!QFile::exists(target));

@@ -65,8 +65,11 @@ void PreviewImageView::load()
         auto run = [](QPointer<PreviewImageView> self, QString url,
                       std::shared_ptr<ImageLoadLog> log) -> QCoro::Task<void> {
             NetworkImageCache& cache = NetworkImageCache::instance();
-            const ImageFileResult file = co_await cache.getFile(
+            // Made apart from the co_await: GCC 12 destroys a temporary
+            // argument inside a co_await expression twice.
+            QCoro::Task<ImageFileResult> fetch = cache.getFile(
                 url, [log](std::optional<qint64> total, qint64 received) { log->addProgress(total, received); });
+            const ImageFileResult file = co_await std::move(fetch);
             if (!self)
                 co_return;
             QString message;
