@@ -1,13 +1,16 @@
 #include "core/core_hooks.h"
+#include "core/deployment_config.h"
 #include "core/image_host_config.h"
 #include "core/kv.h"
 #include "core/server_host_config.h"
 #include "i18n/s.h"
 #include "model/user.h"
 #include "net/account_manager.h"
+#include "net/catcher/crash_kit_handler.h"
 #include "net/upload/file_upload_processor.h"
 #include "net/upload/upload_token_cache.h"
 #include "support/recording_image_file_picker.h"
+#include "support/recording_url_opener.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/upload_test_fixture.h"
@@ -16,6 +19,12 @@
 #include "ui/image/image_location_sheet.h"
 #include "ui/image/image_panel_state.h"
 #include "ui/image/image_panel_widget.h"
+#include "ui/image/permission_helper.h"
+#include "ui/image/upload_image_tips_sheet.h"
+#include "ui/kit/show_sheet.h"
+#include "ui/kit/tips/simple_sheet_confirm_button_widget.h"
+#include "ui/kit/zv_button_common.h"
+#include "ui/kit/zv_secondary_button.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/sheet/sheet_option_colored_item_widget.h"
@@ -135,6 +144,7 @@ private Q_SLOTS:
         f->storage.releaseHeld();
         imageUploadProcessor().retryWaiting();
         QVERIFY(waitIdle());
+        QVERIFY(QTest::qWaitFor([] { return CrashKitHandler::pendingUploads() == 0; }, 15000));
         ImageHostConfig::setMaybeOverseasForTests(std::nullopt);
         AccountManager::instance().resetForTest();
         picker.reset();
@@ -361,6 +371,65 @@ private Q_SLOTS:
         panel->addCell()->tap();
         QTRY_COMPARE(f->api.toasts.texts(), QStringList{QStringLiteral("图片选择失败")});
         QVERIFY(panel->state()->fileItems().isEmpty());
+        // The error text goes to the server's log action.
+        auto reported = [this] {
+            for (const ServerRequest& request : f->api.server.requests()) {
+                if (request.path != QLatin1String("client/log"))
+                    continue;
+                for (const auto& field : request.fields) {
+                    if (field.second == QLatin1String("no access to the pictures folder"))
+                        return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(reported());
+    }
+
+    void pickFailureWithoutTextIsNotReported()
+    {
+        onNoImagePermission();
+        QCOMPARE(f->api.toasts.texts(), QStringList{QStringLiteral("图片选择失败")});
+        QCOMPARE(CrashKitHandler::pendingUploads(), 0);
+    }
+
+    void uploadRulesSheet()
+    {
+        RecordingUrlOpener opener;
+        DeploymentConfig::set(QStringLiteral("help_site_url"), QStringLiteral("https://help.zelvik.com/"));
+        QWidget window;
+        window.resize(400, 860);
+        window.show();
+        int confirmed = 0;
+        bool closedBeforeConfirm = false;
+        QPointer<ModalOverlay> sheet;
+        sheet = openSheet(&window, [&](QWidget*) {
+            return new UploadImageTipsSheet([&] {
+                ++confirmed;
+                closedBeforeConfirm = !sheet || sheet->isClosed();
+            });
+        });
+        QVERIFY(sheet);
+        auto* tips = sheet->findChild<UploadImageTipsSheet*>();
+        QVERIFY(tips);
+        QVERIFY(!tips->picture()->pixmap().isNull());
+        QVERIFY(tips->paragraph()->text().contains(S::common_see_more().toHtmlEscaped()));
+
+        QTest::mouseClick(tips->paragraph(), Qt::LeftButton);
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("https://help.zelvik.com/other/image_policy.html"))});
+        QVERIFY(!sheet->isClosed());
+
+        QTest::mouseClick(tips->confirmButton()->button(), Qt::LeftButton);
+        QCOMPARE(confirmed, 1);
+        QVERIFY(closedBeforeConfirm);
+
+        QPointer<ModalOverlay> second = openSheet(&window, [&](QWidget*) {
+            return new UploadImageTipsSheet([&] { ++confirmed; });
+        });
+        auto* again = second->findChild<UploadImageTipsSheet*>();
+        QTest::mouseClick(again->cancelButton(), Qt::LeftButton);
+        QVERIFY(!second || second->isClosed());
+        QCOMPARE(confirmed, 1);
     }
 
     void storedAndPickedImagesBecomeReadyTogether()
