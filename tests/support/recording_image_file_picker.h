@@ -24,7 +24,8 @@ public:
     ~RecordingImageFilePicker() override { ImageFilePicker::setInstance(nullptr); }
     Q_DISABLE_COPY_MOVE(RecordingImageFilePicker)
 
-    QCoro::Task<FilePickResult> pickFiles(QWidget* context, QString groupLabel, QStringList extensions) override
+    QCoro::Task<FilePickResult> pickFiles(QWidget* context, QString groupLabel,
+                                          QStringList extensions) override
     {
         Q_UNUSED(context)
         requests.append({groupLabel, extensions});

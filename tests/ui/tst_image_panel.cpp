@@ -106,7 +106,8 @@ private:
     {
         QStringList paths;
         for (int i = 0; i < count; ++i)
-            paths << pickFile(UploadTestFixture::imageBytes("PNG", QSize(60 + i, 40), QColor::fromHsv(i * 50, 200, 200)));
+            paths << pickFile(
+                UploadTestFixture::imageBytes("PNG", QSize(60 + i, 40), QColor::fromHsv(i * 50, 200, 200)));
         return paths;
     }
 
@@ -132,7 +133,8 @@ private Q_SLOTS:
     {
         f = std::make_unique<UploadTestFixture>();
         QVERIFY(f->started);
-        QVERIFY(AccountManager::instance().onPreLogin(User(UploadTestFixture::kUser), QStringLiteral("login-token")));
+        QVERIFY(AccountManager::instance().onPreLogin(User(UploadTestFixture::kUser),
+                                                      QStringLiteral("login-token")));
         picker = std::make_unique<RecordingImageFilePicker>();
         pickedFolder = TestEnvironment::newFolder(QStringLiteral("picked"));
         ImageHostConfig::setMaybeOverseasForTests(false);
@@ -321,7 +323,8 @@ private Q_SLOTS:
         QCOMPARE(picker->requests.first().extensions,
                  QStringList({"jpg", "jpeg", "png", "heif", "heic", "webp"}));
         QCOMPARE(panel->state()->fileItems()[2]->fileKey, QStringLiteral("stored-2"));
-        QVERIFY(!panel->state()->fileItems()[3]->isUrl() || panel->state()->fileItems()[3]->status == FileItem::STATUS_DONE);
+        QVERIFY(!panel->state()->fileItems()[3]->isUrl() ||
+                panel->state()->fileItems()[3]->status == FileItem::STATUS_DONE);
         QCOMPARE(describeRows(*panel), QStringList({"iii", "iii"}));
         QVERIFY(!panel->addCell());
         // The loading dialog is gone once the items are in.
@@ -416,16 +419,16 @@ private Q_SLOTS:
         QVERIFY(tips->paragraph()->text().contains(S::common_see_more().toHtmlEscaped()));
 
         QTest::mouseClick(tips->paragraph(), Qt::LeftButton);
-        QCOMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("https://help.zelvik.com/other/image_policy.html"))});
+        QCOMPARE(opener.opened,
+                 QList<QUrl>{QUrl(QStringLiteral("https://help.zelvik.com/other/image_policy.html"))});
         QVERIFY(!sheet->isClosed());
 
         QTest::mouseClick(tips->confirmButton()->button(), Qt::LeftButton);
         QCOMPARE(confirmed, 1);
         QVERIFY(closedBeforeConfirm);
 
-        QPointer<ModalOverlay> second = openSheet(&window, [&](QWidget*) {
-            return new UploadImageTipsSheet([&] { ++confirmed; });
-        });
+        QPointer<ModalOverlay> second =
+            openSheet(&window, [&](QWidget*) { return new UploadImageTipsSheet([&] { ++confirmed; }); });
         auto* again = second->findChild<UploadImageTipsSheet*>();
         QTest::mouseClick(again->cancelButton(), Qt::LeftButton);
         QVERIFY(!second || second->isClosed());
@@ -575,9 +578,13 @@ private Q_SLOTS:
         if (kind == QLatin1String("png")) {
             item->path = pickFile(UploadTestFixture::imageBytes("PNG"));
         } else if (kind == QLatin1String("heic")) {
-            item->path = pickFile(QByteArray("\0\0\0\x18" "ftypheic", 12), QStringLiteral("heic"));
+            item->path = pickFile(QByteArray("\0\0\0\x18"
+                                             "ftypheic",
+                                             12),
+                                  QStringLiteral("heic"));
         } else if (kind == QLatin1String("stored")) {
-            f->storage.putObject(QStringLiteral("abc"), UploadTestFixture::imageBytes("PNG", QSize(200, 100)));
+            f->storage.putObject(QStringLiteral("abc"),
+                                 UploadTestFixture::imageBytes("PNG", QSize(200, 100)));
             item->fileKey = QStringLiteral("abc");
         } else {
             item->status = FileItem::STATUS_FAILED;
@@ -593,7 +600,9 @@ private Q_SLOTS:
 
     void heicShowsAPlaceholderAndUploadsItsBytes()
     {
-        const QByteArray bytes("\0\0\0\x18" "ftypheic-not-decodable-here", 31);
+        const QByteArray bytes("\0\0\0\x18"
+                               "ftypheic-not-decodable-here",
+                               31);
         ImagePanelWidget* panel = nullptr;
         auto top = host(panel, {.images = {}, .withLocationEntry = false});
         f->storage.setHoldUploads(true);
@@ -653,7 +662,8 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QPointer<ModalOverlay> overlay = ModalOverlay::enclosing(sheet);
         QVERIFY(overlay);
-        QCOMPARE(sheet->chinaOption()->checkMark() != nullptr && sheet->chinaOption()->checkMark()->isVisibleTo(sheet),
+        QCOMPARE(sheet->chinaOption()->checkMark() != nullptr &&
+                     sheet->chinaOption()->checkMark()->isVisibleTo(sheet),
                  !startOverseas);
         QCOMPARE(sheet->overseasOption()->checkMark() != nullptr &&
                      sheet->overseasOption()->checkMark()->isVisibleTo(sheet),

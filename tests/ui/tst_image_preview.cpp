@@ -125,10 +125,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("small");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("address wins") << "https://cdn.example/x.jpg" << "k1" << true << "https://cdn.example/x.jpg";
-        QTest::newRow("key, full size") << "" << "k1" << false << "k1!webporigin";
-        QTest::newRow("key, small") << "" << "k1" << true << "k1!webpsmall240";
-        QTest::newRow("neither") << "" << "" << false << "";
+        QTest::newRow("address wins") << "https://cdn.example/x.jpg"
+                                      << "k1" << true << "https://cdn.example/x.jpg";
+        QTest::newRow("key, full size") << ""
+                                        << "k1" << false << "k1!webporigin";
+        QTest::newRow("key, small") << ""
+                                    << "k1" << true << "k1!webpsmall240";
+        QTest::newRow("neither") << ""
+                                 << "" << false << "";
     }
     void buildImageUrl()
     {
@@ -148,7 +152,8 @@ private Q_SLOTS:
     void suggestedName()
     {
         const QDateTime now = QDateTime::fromMSecsSinceEpoch(kNowMs);
-        QCOMPARE(ImagePreviewState::suggestedFileName(now), QStringLiteral("Zelvik_2026-12-14-1797251405.jpg"));
+        QCOMPARE(ImagePreviewState::suggestedFileName(now),
+                 QStringLiteral("Zelvik_2026-12-14-1797251405.jpg"));
         // Later in the same second: the same name.
         QCOMPARE(ImagePreviewState::suggestedFileName(now.addMSecs(900)),
                  QStringLiteral("Zelvik_2026-12-14-1797251405.jpg"));
@@ -230,8 +235,8 @@ private Q_SLOTS:
         ImagePreviewViewer* viewer = host.page->viewer();
         const int y = viewer->height() / 2;
         QTest::mousePress(viewer, Qt::LeftButton, {}, QPoint(900, y));
-        QMouseEvent move(QEvent::MouseMove, QPointF(500, y), viewer->mapToGlobal(QPointF(500, y)), Qt::LeftButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(500, y), viewer->mapToGlobal(QPointF(500, y)),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewer, &move);
         QVERIFY(viewer->position() > 0.2);
         QTest::mouseRelease(viewer, Qt::LeftButton, {}, QPoint(500, y));
@@ -244,8 +249,8 @@ private Q_SLOTS:
         ImagePreviewViewer* viewer = host.page->viewer();
         const QPointF at(200, 200);
         auto wheel = [&](int delta) {
-            QWheelEvent event(at, viewer->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
+            QWheelEvent event(at, viewer->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(viewer, &event);
         };
         wheel(120);
@@ -316,7 +321,8 @@ private Q_SLOTS:
         int cleared = 0;
         ImageLoadLogWidget widget(log, [&cleared] { ++cleared; });
         QCOMPARE(widget.progressLabels().size(), 2);
-        QCOMPARE(widget.progressLabels()[0]->text(), QStringLiteral("percent=40.00%; download: 40; total: 100"));
+        QCOMPARE(widget.progressLabels()[0]->text(),
+                 QStringLiteral("percent=40.00%; download: 40; total: 100"));
         QTest::mouseClick(widget.clearButton(), Qt::LeftButton);
         QCOMPARE(cleared, 1);
         QVERIFY(!f->imageCache->cachedFile(url));
@@ -398,11 +404,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QStringList>("toasts");
         QTest::addColumn<int>("dialogs");
-        QTest::newRow("cancelled") << "k1" << "cancel" << QStringList() << 1;
-        QTest::newRow("dialog error") << "k1" << "error" << QStringList{QStringLiteral("图片保存失败")} << 1;
-        QTest::newRow("unwritable place") << "k1" << "bad path" << QStringList{QStringLiteral("图片保存失败")} << 1;
-        QTest::newRow("download fails") << "missing" << "ok" << QStringList{QStringLiteral("图片保存失败")} << 0;
-        QTest::newRow("no address") << "" << "ok" << QStringList{QStringLiteral("Image url is empty")} << 0;
+        QTest::newRow("cancelled") << "k1"
+                                   << "cancel" << QStringList() << 1;
+        QTest::newRow("dialog error") << "k1"
+                                      << "error" << QStringList{QStringLiteral("图片保存失败")} << 1;
+        QTest::newRow("unwritable place") << "k1"
+                                          << "bad path" << QStringList{QStringLiteral("图片保存失败")} << 1;
+        QTest::newRow("download fails") << "missing"
+                                        << "ok" << QStringList{QStringLiteral("图片保存失败")} << 0;
+        QTest::newRow("no address") << ""
+                                    << "ok" << QStringList{QStringLiteral("Image url is empty")} << 0;
     }
     void savingOutcomes()
     {

@@ -33,7 +33,8 @@ protected:
         const QRectF frame = QRectF(rect()).adjusted(2, 4, -2, -4);
         p.drawRoundedRect(frame, 3, 3);
         const double r = frame.height() * 0.12;
-        p.drawEllipse(QPointF(frame.right() - frame.width() * 0.28, frame.top() + frame.height() * 0.3), r, r);
+        p.drawEllipse(QPointF(frame.right() - frame.width() * 0.28, frame.top() + frame.height() * 0.3), r,
+                      r);
         QPainterPath hill;
         hill.moveTo(frame.left() + 2, frame.bottom() - 2);
         hill.lineTo(frame.left() + frame.width() * 0.38, frame.top() + frame.height() * 0.45);

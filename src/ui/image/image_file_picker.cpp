@@ -12,7 +12,8 @@ namespace {
 class DesktopImageFilePicker final : public ImageFilePicker
 {
 public:
-    QCoro::Task<FilePickResult> pickFiles(QWidget* context, QString groupLabel, QStringList extensions) override
+    QCoro::Task<FilePickResult> pickFiles(QWidget* context, QString groupLabel,
+                                          QStringList extensions) override
     {
         QWidget* window = context ? context->window() : nullptr;
         QStringList patterns;

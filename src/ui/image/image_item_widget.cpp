@@ -61,8 +61,8 @@ QImage decodeCover(const QString& path, int width)
     if (size.isValid() && width > 0 && (size.width() > width || size.height() > width)) {
         const double scale = double(width) / std::min(size.width(), size.height());
         if (scale < 1)
-            reader.setScaledSize(QSize(std::max(1, qRound(size.width() * scale)),
-                                       std::max(1, qRound(size.height() * scale))));
+            reader.setScaledSize(
+                QSize(std::max(1, qRound(size.width() * scale)), std::max(1, qRound(size.height() * scale))));
     }
     return reader.read();
 }
@@ -141,8 +141,9 @@ void ImageItemWidget::rebuild()
         m_content = m_picture.isNull() ? Content::Placeholder : Content::LocalFile;
     } else if (item && item->isUrl()) {
         m_content = Content::NetworkImage;
-        const QString url = !item->fileKey.isEmpty() ? Bill::getImageUrls(item->fileKey, false).value_or(QString())
-                                                     : item->url;
+        const QString url = !item->fileKey.isEmpty()
+                                ? Bill::getImageUrls(item->fileKey, false).value_or(QString())
+                                : item->url;
         m_picture = {};
         loadNetworkImage(url);
     } else {
@@ -150,8 +151,8 @@ void ImageItemWidget::rebuild()
         m_picture = {};
     }
     m_error->setVisible(m_content == Content::Error);
-    const bool waiting =
-        item && !item->isUrl() && (m_status == FileItem::STATUS_NONE || m_status == FileItem::STATUS_UPLOADING);
+    const bool waiting = item && !item->isUrl() &&
+                         (m_status == FileItem::STATUS_NONE || m_status == FileItem::STATUS_UPLOADING);
     m_spinner->setVisible(waiting);
     update();
 }
@@ -209,8 +210,8 @@ void ImageItemWidget::paintEvent(QPaintEvent*)
     case Content::Placeholder: {
         p.fillRect(rect(), QColor(0xDD, 0xDD, 0xDD));
         // A picture frame with a hill, so the cell reads as "an image".
-        const QRectF frame = QRectF(rect()).adjusted(width() * 0.3, height() * 0.32, -width() * 0.3,
-                                                     -height() * 0.32);
+        const QRectF frame =
+            QRectF(rect()).adjusted(width() * 0.3, height() * 0.32, -width() * 0.3, -height() * 0.32);
         QPen pen(QColor(0x99, 0x99, 0x99), 2);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);

@@ -12,8 +12,8 @@
 
 namespace zv {
 
-ImageLoadLogWidget::ImageLoadLogWidget(std::shared_ptr<const ImageLoadLog> log, std::function<void()> onCleared,
-                                       QWidget* parent)
+ImageLoadLogWidget::ImageLoadLogWidget(std::shared_ptr<const ImageLoadLog> log,
+                                       std::function<void()> onCleared, QWidget* parent)
     : QWidget(parent), m_log(std::move(log)), m_onCleared(std::move(onCleared))
 {
     setObjectName(QStringLiteral("imageLoadLog"));
@@ -41,7 +41,8 @@ ImageLoadLogWidget::ImageLoadLogWidget(std::shared_ptr<const ImageLoadLog> log, 
         texts->addWidget(m_subtitle);
     }
     tile->addLayout(texts, 1);
-    m_clear = ZVSecondaryButton::small(QStringLiteral("清除缓存"), [this] { _clearCache(); }, this);
+    m_clear = ZVSecondaryButton::small(
+        QStringLiteral("清除缓存"), [this] { _clearCache(); }, this);
     m_clear->setObjectName(QStringLiteral("clearCacheButton"));
     tile->addWidget(m_clear, 0, Qt::AlignVCenter);
     column->addLayout(tile);
@@ -68,7 +69,8 @@ QString ImageLoadLogWidget::elapsedText(const ImageLoadLog* log)
 {
     if (!log || !log->endTime())
         return {};
-    return QStringLiteral("耗时 ") + QString::number(*log->endTime() - log->startTime()) + QStringLiteral("ms");
+    return QStringLiteral("耗时 ") + QString::number(*log->endTime() - log->startTime()) +
+           QStringLiteral("ms");
 }
 
 QAbstractButton* ImageLoadLogWidget::clearButton() const

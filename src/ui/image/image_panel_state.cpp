@@ -36,15 +36,14 @@ bool isMobileWindow(const QWidget* context)
 
 } // namespace
 
-ImagePanelState::ImagePanelState(const QList<FileItemPtr>& images, QObject* parent)
-    : QObject(parent)
+ImagePanelState::ImagePanelState(const QList<FileItemPtr>& images, QObject* parent) : QObject(parent)
 {
     for (const FileItemPtr& item : images) {
         if (item)
             m_fileItems.append(item);
     }
-    m_callbackId = imageUploadProcessor().addCallback([this](const FileItemPtr& item) { onUploadReport(item); },
-                                                      this);
+    m_callbackId =
+        imageUploadProcessor().addCallback([this](const FileItemPtr& item) { onUploadReport(item); }, this);
 }
 
 ImagePanelState::~ImagePanelState()
@@ -137,7 +136,8 @@ QCoro::Task<void> ImagePanelState::startChooseImage(QWidget* context)
     auto closed = std::make_shared<bool>(false);
     QPointer<LoadingDialog> loading;
     if (host)
-        loading = showLoadingDialog(host, [closed] { *closed = true; }, true);
+        loading = showLoadingDialog(
+            host, [closed] { *closed = true; }, true);
     addPickedFiles(picked.paths);
     if (loading && !*closed)
         loading->close();

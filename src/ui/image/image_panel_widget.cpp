@@ -101,7 +101,8 @@ void ImagePanelWidget::rebuild()
             break;
         }
         case ImagePanelState::Cell::Add:
-            m_addCell = new AddImageCell(size, corner, [this] { startTask(m_state->startChooseImage(this)); }, body);
+            m_addCell = new AddImageCell(
+                size, corner, [this] { startTask(m_state->startChooseImage(this)); }, body);
             cell = m_addCell;
             break;
         case ImagePanelState::Cell::Blank:

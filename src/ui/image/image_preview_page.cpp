@@ -87,8 +87,10 @@ void ImagePreviewPage::rebuildChrome()
             nullptr, [this] { startTask(m_state->_saveImage(this)); }, {.title = S::common_save()});
         save->setObjectName(QStringLiteral("saveAction"));
         // White on the black bar, whatever the theme's app-bar colour.
-        save->setStyleSheet(QStringLiteral("QPushButton { background: transparent; padding: 6px 12px; color: white; }"));
-        applyTextStyle(save, TextStyle{QColor(Qt::white), ThemeHelper::currentTheme().bodyMedium.size, QFont::Bold});
+        save->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; padding: 6px 12px; color: white; }"));
+        applyTextStyle(
+            save, TextStyle{QColor(Qt::white), ThemeHelper::currentTheme().bodyMedium.size, QFont::Bold});
         m_save = save;
         bar.actions = {save};
     }
@@ -112,12 +114,13 @@ void ImagePreviewPage::_buildIndicator()
     m_stripRow->addStretch(1);
     for (int i = 0; i < images.size(); ++i) {
         const bool current = i == m_state->currentIndex();
-        auto* thumbnail = new PreviewThumbnail(images[i], size, current,
-                                               [this, i] {
-                                                   if (i != m_state->currentIndex())
-                                                       m_viewer->animateToPage(i);
-                                               },
-                                               m_strip);
+        auto* thumbnail = new PreviewThumbnail(
+            images[i], size, current,
+            [this, i] {
+                if (i != m_state->currentIndex())
+                    m_viewer->animateToPage(i);
+            },
+            m_strip);
         m_stripRow->addWidget(thumbnail);
         m_thumbnails.append(thumbnail);
     }

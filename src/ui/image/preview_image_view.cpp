@@ -35,7 +35,8 @@ QImage decodeLocal(const QString& path)
 
 } // namespace
 
-PreviewImageView::PreviewImageView(FileItemPtr item, QWidget* parent) : QWidget(parent), m_item(std::move(item))
+PreviewImageView::PreviewImageView(FileItemPtr item, QWidget* parent)
+    : QWidget(parent), m_item(std::move(item))
 {
     setObjectName(QStringLiteral("previewImage"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -67,8 +68,10 @@ void PreviewImageView::load()
             NetworkImageCache& cache = NetworkImageCache::instance();
             // Made apart from the co_await: GCC 12 destroys a temporary
             // argument inside a co_await expression twice.
-            QCoro::Task<ImageFileResult> fetch = cache.getFile(
-                url, [log](std::optional<qint64> total, qint64 received) { log->addProgress(total, received); });
+            QCoro::Task<ImageFileResult> fetch =
+                cache.getFile(url, [log](std::optional<qint64> total, qint64 received) {
+                    log->addProgress(total, received);
+                });
             const ImageFileResult file = co_await std::move(fetch);
             if (!self)
                 co_return;
@@ -128,7 +131,8 @@ QRectF PreviewImageView::fittedRect() const
     const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
     const QSizeF zoomed = fitted * m_scale;
     const QPointF centre = QRectF(rect()).center() + m_offset;
-    return {centre.x() - zoomed.width() / 2, centre.y() - zoomed.height() / 2, zoomed.width(), zoomed.height()};
+    return {centre.x() - zoomed.width() / 2, centre.y() - zoomed.height() / 2, zoomed.width(),
+            zoomed.height()};
 }
 
 void PreviewImageView::clampOffset()

@@ -64,8 +64,9 @@ void PreviewThumbnail::paintEvent(QPaintEvent*)
     p.setClipPath(clip);
     p.fillRect(box, Qt::black);
     if (!m_picture.isNull()) {
-        const QSizeF scaled = QSizeF(m_picture.size())
-                                  .scaled(box.size(), m_cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+        const QSizeF scaled =
+            QSizeF(m_picture.size())
+                .scaled(box.size(), m_cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
         p.drawImage(QRectF(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
                            scaled.width(), scaled.height()),
                     m_picture);

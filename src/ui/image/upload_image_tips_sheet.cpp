@@ -57,7 +57,8 @@ UploadImageTipsSheet::UploadImageTipsSheet(std::function<void()> onConfirm, QWid
     column->addWidget(m_confirm);
     column->addSpacing(12);
 
-    m_cancel = new ZVSecondaryButton(S::common_cancel(), [this] { closeSheet(this); }, this);
+    m_cancel = new ZVSecondaryButton(
+        S::common_cancel(), [this] { closeSheet(this); }, this);
     auto* cancelRow = new QHBoxLayout;
     cancelRow->setContentsMargins(16, 0, 16, 0);
     cancelRow->addWidget(m_cancel);

@@ -138,9 +138,15 @@ void showLoadLog(QWidget* window, const ScreenshotContext&)
 
 } // namespace
 
-ZV_SCREENSHOT_CASE({QStringLiteral("image_panel_empty"), [](const ScreenshotContext&) { return panelOf(0); }, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("image_panel_three"), [](const ScreenshotContext&) { return panelOf(3); }, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("image_panel_six"), [](const ScreenshotContext&) { return panelOf(6); }, {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("image_panel_empty"),
+                    [](const ScreenshotContext&) { return panelOf(0); },
+                    {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("image_panel_three"),
+                    [](const ScreenshotContext&) { return panelOf(3); },
+                    {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("image_panel_six"),
+                    [](const ScreenshotContext&) { return panelOf(6); },
+                    {}});
 ZV_SCREENSHOT_CASE({QStringLiteral("image_location_sheet"), hostBackdrop, showLocationSheet});
 ZV_SCREENSHOT_CASE({QStringLiteral("upload_image_tips_sheet"), hostBackdrop, showTipsSheet});
 ZV_SCREENSHOT_CASE({QStringLiteral("image_preview"), hostBackdrop, showPreview});
