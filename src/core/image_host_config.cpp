@@ -16,6 +16,7 @@ namespace {
 const QString kLocationKey = QStringLiteral("client_location_mark");
 std::optional<QString> g_mark;
 std::optional<QString> g_imageHost;
+std::optional<bool> g_maybeOverseas;
 
 } // namespace
 
@@ -68,7 +69,14 @@ void ImageHostConfig::updateLocation(bool overseas)
 
 bool ImageHostConfig::maybeOverseas()
 {
+    if (g_maybeOverseas)
+        return *g_maybeOverseas;
     return !DeviceUtils::isChineseMain();
+}
+
+void ImageHostConfig::setMaybeOverseasForTests(std::optional<bool> value)
+{
+    g_maybeOverseas = value;
 }
 
 void ImageHostConfig::clearCaches()

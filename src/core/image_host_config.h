@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace zv {
 
@@ -22,6 +23,8 @@ public:
     /// A guess that the user is outside the mainland: true unless the system
     /// is set for the Chinese mainland.
     static bool maybeOverseas();
+    /// Replaces the guess of `maybeOverseas` (tests); nothing restores the system's.
+    static void setMaybeOverseasForTests(std::optional<bool> value);
 
     static QString imageHostOf(bool overseas);
     /// Forgets the cached mark and image host (tests).

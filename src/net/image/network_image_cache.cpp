@@ -150,8 +150,11 @@ QCoro::Task<void> NetworkImageCache::runDownload(QString url, std::shared_ptr<Do
         // The listeners are read at each report, so requesters that join
         // later receive the reports from then on.
         std::weak_ptr<Download> weak = download;
-        const HttpClient::Outcome out =
-            co_await client.getLimited(url, kMaxDownloadBytes, [weak](qint64 received, qint64 total) {
+        // The task is made in a statement of its own: GCC 12 destroys a
+        // temporary argument made inside a co_await expression twice, which
+        // here released the download's control block one time too many.
+        QCoro::Task<HttpClient::Outcome> get =
+            client.getLimited(url, kMaxDownloadBytes, [weak](qint64 received, qint64 total) {
                 const auto d = weak.lock();
                 if (!d)
                     return;
@@ -160,6 +163,7 @@ QCoro::Task<void> NetworkImageCache::runDownload(QString url, std::shared_ptr<Do
                 for (const Progress& listener : listeners)
                     listener(known, received);
             });
+        const HttpClient::Outcome out = co_await std::move(get);
         if (out.failure)
             result.error = out.failure->detail;
         else if (!putBytes(url, out.body))

@@ -20,6 +20,9 @@ ModalOverlay::ModalOverlay(bool barrierDismissible, QWidget* parent)
 
 ModalOverlay::~ModalOverlay()
 {
+    // Focus moves while the window's widgets go: the layer, already no
+    // longer a ModalOverlay then, must not hear of it.
+    disconnect(qApp, nullptr, this, nullptr);
     notifyClosed();
 }
 
