@@ -78,6 +78,7 @@ void HomePage::relayout(bool always)
     m_builtLocale = S::localeName();
     m_content = build(wanted);
     layout()->addWidget(m_content);
+    m_content->show();
 }
 
 QWidget* HomePage::build(Layout kind)

@@ -62,6 +62,7 @@ void MainRightContentDelegate::showKey(const QString& key)
     m_pane = name.isEmpty() ? new MainRightSide : NamedPages::build(name, args);
     m_pane->setParent(this);
     layout()->addWidget(m_pane);
+    m_pane->show();
 }
 
 } // namespace zv

@@ -32,6 +32,7 @@ void MainRightSide::choose()
     delete m_frame;
     m_frame = new HomeFramePlaceholder(wanted, this);
     layout()->addWidget(m_frame);
+    m_frame->show();
 }
 
 } // namespace zv

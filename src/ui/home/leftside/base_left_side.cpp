@@ -62,6 +62,7 @@ void BaseLeftSide::rebuild()
     m_content->setObjectName(QStringLiteral("content"));
     layout()->addWidget(m_content);
     build(m_content);
+    m_content->show();
     ++m_builds;
 }
 

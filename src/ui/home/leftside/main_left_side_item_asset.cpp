@@ -25,16 +25,21 @@ void MainLeftSideItemAsset::refresh()
 {
     HomeState& state = HomeState::instance();
     const bool on = state.assetSwitch();
-    setHidden(!on);
-    if (!on)
+    if (!on) {
+        hide();
         return;
+    }
     if (!m_item) {
         m_item = new LeftSideItemWidget(
             S::asset_title_short(), NavKeys::kAssets, false, false,
             QStringLiteral("assets/nav/nav_asset.svg"),
             [](const QString& key) { HomeState::instance().setNavKey(key); }, this);
         layout()->addWidget(m_item);
+        m_item->show();
     }
+    // A view without parent yet shows when its parent's layout takes it.
+    if (parentWidget())
+        show();
     m_item->setSelected(state.navKey() == NavKeys::kAssets);
 }
 

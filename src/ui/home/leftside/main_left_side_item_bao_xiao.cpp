@@ -30,15 +30,20 @@ void MainLeftSideItemBaoXiao::refresh()
 {
     HomeState& state = HomeState::instance();
     const bool on = m_signedIn && state.baoxiaoSwitch();
-    setHidden(!on);
-    if (!on)
+    if (!on) {
+        hide();
         return;
+    }
     if (!m_item) {
         m_item = new LeftSideItemWidget(
             m_drawer ? S::baoxiao_title() : S::baoxiao(), NavKeys::kBaoxiao, false, m_drawer,
             QStringLiteral("assets/nav/nav_baoxiao.svg"), [this](const QString&) { onTap(); }, this);
         layout()->addWidget(m_item);
+        m_item->show();
     }
+    // A view without parent yet shows when its parent's layout takes it.
+    if (parentWidget())
+        show();
     m_item->setSelected(state.navKey() == NavKeys::kBaoxiao);
 }
 
