@@ -4,6 +4,7 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/stubs/named_pages.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,29 +30,22 @@ QString StubPage::title() const
 
 QString StubPage::titleOf(const QString& name)
 {
-    if (name == PageNames::kSearch)
-        return S::search_title();
-    if (name == PageNames::kBudgetManage)
-        return S::budget_manage_title();
-    if (name == PageNames::kSettings)
-        return S::title_settings_about();
-    if (name == PageNames::kLogin)
-        return S::login();
-    if (name == PageNames::kAccountInfo)
-        return S::account_info_title();
-    if (name == PageNames::kCardManage)
-        return S::card_manage_title();
-    if (name == PageNames::kRepeatTaskTab)
-        return S::repeattask_installment_title();
-    if (name == PageNames::kGuideHome)
-        return S::feedback_title();
-    if (name == PageNames::kBxManage)
-        return S::baoxiao_title();
-    if (name == PageNames::kBillStat)
-        return S::stat_title();
-    if (name == PageNames::kAssetList)
-        return S::asset_title();
-    return name;
+    using Text = QString (*)();
+    static const QHash<QString, Text> titles{
+        {PageNames::kSearch, &S::search_title},
+        {PageNames::kBudgetManage, &S::budget_manage_title},
+        {PageNames::kSettings, &S::title_settings_about},
+        {PageNames::kLogin, &S::login},
+        {PageNames::kAccountInfo, &S::account_info_title},
+        {PageNames::kCardManage, &S::card_manage_title},
+        {PageNames::kRepeatTaskTab, &S::repeattask_installment_title},
+        {PageNames::kGuideHome, &S::feedback_title},
+        {PageNames::kBxManage, &S::baoxiao_title},
+        {PageNames::kBillStat, &S::stat_title},
+        {PageNames::kAssetList, &S::asset_title},
+    };
+    const Text text = titles.value(name);
+    return text ? text() : name;
 }
 
 } // namespace zv
