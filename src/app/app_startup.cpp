@@ -22,6 +22,7 @@
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/home/home_startup_work.h"
+#include "ui/kit/circle_image_network_loader.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
 
@@ -126,6 +127,7 @@ QCoro::Task<void> AppStartup::main()
     state.setLanguage(savedLanguage());
     initCatcher();
     HomeStartupWork::setEnabled(true);
+    installCircleImageNetworkLoader();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

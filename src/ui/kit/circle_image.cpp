@@ -21,6 +21,11 @@ void CircleImage::setImageLoader(ImageLoader l)
     loader() = std::move(l);
 }
 
+bool CircleImage::hasImageLoader()
+{
+    return bool(loader());
+}
+
 CircleImage::CircleImage(int size, const QColor& background, const QString& url, const QColor& color,
                          const CircleImageOptions& options, QWidget* parent)
     : QWidget(parent), m_size(size), m_background(background), m_url(url), m_color(color), m_options(options)

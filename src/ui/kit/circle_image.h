@@ -36,6 +36,7 @@ public:
     using ImageLoader = std::function<void(const QString& url, int decodeSize, QObject* context,
                                            std::function<void(const QPixmap&)> done)>;
     static void setImageLoader(ImageLoader loader);
+    static bool hasImageLoader();
 
     CircleImage(int size, const QColor& background, const QString& url, const QColor& color,
                 const CircleImageOptions& options = {}, QWidget* parent = nullptr);

@@ -1,0 +1,38 @@
+#include "ui/home/main_right_side.h"
+
+#include "core/responsive.h"
+#include "ui/kit/display/window_size_watcher.h"
+
+#include <QVBoxLayout>
+
+namespace zv {
+
+MainRightSide::MainRightSide(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainRightSide"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    new WindowSizeWatcher(this, [this] { choose(); });
+    choose();
+}
+
+HomeFramePlaceholder::Frame MainRightSide::frameFor(const QSize& window)
+{
+    const QSizeF size(window);
+    if (Responsive::isDesktop(size) || Responsive::isLandscape(size))
+        return HomeFramePlaceholder::Frame::Desktop;
+    return HomeFramePlaceholder::Frame::Tablet;
+}
+
+void MainRightSide::choose()
+{
+    const HomeFramePlaceholder::Frame wanted = frameFor(window()->size());
+    if (m_frame && m_frame->frame() == wanted)
+        return;
+    delete m_frame;
+    m_frame = new HomeFramePlaceholder(wanted, this);
+    layout()->addWidget(m_frame);
+    m_frame->show();
+}
+
+} // namespace zv

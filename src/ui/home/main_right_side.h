@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/home/home_frame_placeholder.h"
+
+#include <QWidget>
+
+namespace zv {
+
+/// The "bills" pane of the rail layouts: the desktop frame from a window
+/// width of 1100 and on landscape tablet windows (wider than high), else
+/// (a square window too) the tablet frame. It follows the window's size.
+class MainRightSide final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainRightSide)
+
+public:
+    explicit MainRightSide(QWidget* parent = nullptr);
+
+    /// The frame for a window size.
+    static HomeFramePlaceholder::Frame frameFor(const QSize& window);
+    HomeFramePlaceholder* frame() const { return m_frame; }
+
+private:
+    void choose();
+
+    HomeFramePlaceholder* m_frame = nullptr;
+};
+
+} // namespace zv

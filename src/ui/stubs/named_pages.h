@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+namespace zv {
+
+/// The names of pages that screens open without including them.
+namespace PageNames {
+inline constexpr QLatin1String kSearch("SearchPage");
+inline constexpr QLatin1String kBudgetManage("BudgetManagePage");
+inline constexpr QLatin1String kSettings("SettingsPage");
+inline constexpr QLatin1String kLogin("LoginPage");
+inline constexpr QLatin1String kAccountInfo("AccountInfoPage");
+inline constexpr QLatin1String kCardManage("CardManage");
+inline constexpr QLatin1String kRepeatTaskTab("RepeatTaskTabPage");
+inline constexpr QLatin1String kGuideHome("GuideHomePage");
+inline constexpr QLatin1String kBxManage("BxManagePage");
+inline constexpr QLatin1String kBillStat("BillStatPage");
+inline constexpr QLatin1String kAssetList("AssetListPage");
+} // namespace PageNames
+
+/// Pages opened by name with named arguments, so that a screen can open a
+/// page whose screen is made elsewhere (or not yet at all). The screen that
+/// owns a page registers its builder; a name without a builder gives a
+/// titled placeholder page (`StubPage`). Every open is recorded with its
+/// arguments, which is how tests see what a control opened.
+///
+/// Argument names used so far: "filter" (a `DateFilter` as QVariant) for
+/// `BudgetManagePage`, "initialTab" for `RepeatTaskTabPage`, "type" for
+/// `BxManagePage`, "flag" for `AccountInfoPage`.
+class NamedPages final
+{
+public:
+    using Builder = std::function<QWidget*(const QVariantMap& args)>;
+
+    /// One page that was opened.
+    struct Opened
+    {
+        QString name;
+        QVariantMap args;
+    };
+
+    NamedPages() = delete;
+
+    /// Sets the page's builder; an empty one brings the placeholder back.
+    static void setBuilder(const QString& name, Builder builder);
+    static bool hasBuilder(const QString& name);
+    /// The page: from its builder, else a placeholder titled for the name.
+    static QWidget* build(const QString& name, const QVariantMap& args = {});
+    /// Builds the page, records the open and pushes the page on the stack
+    /// of `context`. Null (and nothing recorded) when `context` has no stack.
+    static QWidget* open(QWidget* context, const QString& name, const QVariantMap& args = {});
+
+    /// Every open since the last clear, oldest first.
+    static QList<Opened> opened();
+    static void clearOpened();
+    /// Removes every builder and the record (tests).
+    static void reset();
+};
+
+} // namespace zv
