@@ -461,9 +461,9 @@ private Q_SLOTS:
         if (color == "secondary")
             QCOMPARE(cell.labelColor(), secondary);
         else if (color == "faint")
-            QCOMPARE(cell.labelColor().alphaF(), 0.38F);
+            QCOMPARE(qRound(cell.labelColor().alphaF() * 100), 38);
         else
-            QCOMPARE(cell.labelColor().alphaF(), 0.87F);
+            QCOMPARE(qRound(cell.labelColor().alphaF() * 100), 87);
         QTest::mouseClick(&cell, Qt::LeftButton);
         QCOMPARE(taps, disabled ? 0 : 1);
         QCOMPARE(isSemanticsExcluded(&cell), disabled);

@@ -36,9 +36,7 @@ DateFilter DatePickerTitleWidget::filterForSegment(const DateFilter& filter, int
     const int year = filter.year >= 1 ? filter.year : today.year();
     if (segment == 1)
         return DateFilter::newYearFilter(year);
-    DateFilter month = DateFilter::newMonthFilter();
-    month.setMonthFilter(year, today.month());
-    return month;
+    return DateFilter::create(year, today.month());
 }
 
 } // namespace zv

@@ -39,9 +39,7 @@ bool MonthPickerState::isFullYearSelected() const
 
 DateFilter MonthPickerState::monthChoice(int month) const
 {
-    DateFilter filter = DateFilter::newMonthFilter();
-    filter.setMonthFilter(m_selectedYear, month);
-    return filter;
+    return DateFilter::create(m_selectedYear, month);
 }
 
 DateFilter MonthPickerState::fullYearChoice() const
