@@ -11,6 +11,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,7 +92,7 @@ void AppBarChoseMonthWidget::keyPressEvent(QKeyEvent* event)
 
 void AppBarChoseMonthWidget::paintEvent(QPaintEvent*)
 {
-    if (!m_hovered && !hasFocus())
+    if (!m_hovered && !(hasFocus() && m_keyboardFocus))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -100,6 +101,21 @@ void AppBarChoseMonthWidget::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);
     painter.fillPath(shape, shade);
+}
+
+void AppBarChoseMonthWidget::focusInEvent(QFocusEvent* event)
+{
+    // Only focus that came from the keyboard is shown.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void AppBarChoseMonthWidget::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void AppBarChoseMonthWidget::enterEvent(QEnterEvent*)

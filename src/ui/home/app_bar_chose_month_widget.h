@@ -54,6 +54,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -61,6 +63,7 @@ private:
     Params m_params;
     QLabel* m_title = nullptr;
     bool m_hovered = false;
+    bool m_keyboardFocus = false;
 };
 
 } // namespace zv

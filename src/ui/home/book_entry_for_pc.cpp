@@ -22,6 +22,7 @@ BookEntryForPC::BookEntryForPC(QWidget* parent) : QWidget(parent)
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 12, 16, 12);
     outer->setSpacing(0);
+    outer->addStretch(1);
     EventBus& bus = EventBus::eventBus();
     bus.addListener(
         QStringLiteral("account.change"), [this](const QVariant&) { rebuild(); }, this);
@@ -76,7 +77,9 @@ void BookEntryForPC::rebuild()
     applyTextStyle(name, TextStyle{ThemeHelper::currentTheme().scheme.onSurface, 14, QFont::Medium});
     row->addWidget(name);
     row->addWidget(new ArrowIndicatorRightWidget(18, std::nullopt, false, m_tile));
-    static_cast<QHBoxLayout*>(layout())->addWidget(m_tile);
+    m_tile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The tile stays as wide as its content; the space after it stays empty.
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, m_tile);
     m_tile->show();
 }
 

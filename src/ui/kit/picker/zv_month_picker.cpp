@@ -3,6 +3,7 @@
 #include "ui/book/book_submit_page.h"
 #include "net/book_manager.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/scroll_behavior_adaptive.h"
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/picker/zv_date_picker_item_widget.h"
 #include "ui/kit/plain_label.h"
@@ -70,9 +71,9 @@ QWidget* ZVMonthPicker::buildYearColumn()
     m_yearScroll = new QScrollArea(this);
     m_yearScroll->setObjectName(QStringLiteral("yearColumn"));
     m_yearScroll->setFrameShape(QFrame::NoFrame);
-    m_yearScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_yearScroll->setWidgetResizable(true);
     m_yearScroll->setWidget(list);
+    ScrollBehaviorAdaptive::apply(m_yearScroll, Qt::Vertical);
     m_yearScroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     // Opens at the newest years.

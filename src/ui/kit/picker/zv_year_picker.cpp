@@ -1,6 +1,7 @@
 #include "ui/kit/picker/zv_year_picker.h"
 
 #include "core/clock.h"
+#include "ui/kit/display/scroll_behavior_adaptive.h"
 #include "ui/kit/picker/zv_date_picker_item_widget.h"
 #include "ui/kit/show_sheet.h"
 
@@ -59,9 +60,9 @@ ZVYearPicker::ZVYearPicker(const Params& params, std::function<void(const QDate&
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(grid);
+    ScrollBehaviorAdaptive::apply(m_scroll, Qt::Vertical);
     m_scroll->viewport()->setAutoFillBackground(false);
     grid->setAutoFillBackground(false);
     m_scroll->setFixedHeight(kBoxHeight);
