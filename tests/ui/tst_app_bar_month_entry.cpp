@@ -208,7 +208,8 @@ private Q_SLOTS:
         EventBus::eventBus().sendEvent(QStringLiteral("account.change"), true);
         QVERIFY(entry->tile());
         QCOMPARE(entry->bookName(), QStringLiteral("Travel"));
-        QCOMPARE(entry->findChild<QLabel*>(QStringLiteral("bookName"))->text(), QStringLiteral("Travel"));
+        QCOMPARE(entry->tile()->findChild<QLabel*>(QStringLiteral("bookName"))->text(),
+                 QStringLiteral("Travel"));
         QVERIFY(entry->cover()->isPlain());
         // Signing out empties it again.
         AccountManager::instance().resetForTest();

@@ -51,7 +51,12 @@ QString BookEntryForPC::bookName() const
 void BookEntryForPC::rebuild()
 {
     ++m_builds;
-    delete m_tile;
+    if (m_tile) {
+        // An event may arrive while the old tile is still handling a click.
+        m_tile->hide();
+        layout()->removeWidget(m_tile);
+        m_tile->deleteLater();
+    }
     m_tile = nullptr;
     m_cover = nullptr;
     m_name.clear();
