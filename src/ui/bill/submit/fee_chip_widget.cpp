@@ -1,0 +1,44 @@
+#include "ui/bill/submit/fee_chip_widget.h"
+
+#include "i18n/s.h"
+#include "model/bill.h"
+#include "ui/bill/submit/bill_editor_state.h"
+
+namespace zv {
+
+FeeChipWidget::FeeChipWidget(BillEditorState& entry, const QMargins& margin, std::function<void()> onClick,
+                             QWidget* parent)
+    : AmountSwitchChip(entry, Setup{S::fee(), S::transfee_panel_close_tips(), Bill::kSpend}, margin,
+                       std::move(onClick), parent)
+{
+    setObjectName(QStringLiteral("fee_chip"));
+    connect(&entry, &BillEditorState::feeCheckChanged, this, [this] { rebuild(); });
+    connect(&entry, &BillEditorState::feeValueChanged, this, [this] {
+        if (!isOn())
+            rebuild();
+    });
+    rebuild();
+}
+
+bool FeeChipWidget::visibleForType(int billType)
+{
+    return billType == Bill::kTransfer || billType == Bill::kCreditRepay;
+}
+
+bool FeeChipWidget::readCheck() const
+{
+    return entry().feeCheck();
+}
+
+QString FeeChipWidget::readValue() const
+{
+    return entry().feeValue();
+}
+
+void FeeChipWidget::onTap()
+{
+    entry().setFeeCheck(!entry().feeCheck());
+    runClickCallback();
+}
+
+} // namespace zv

@@ -1,0 +1,98 @@
+#include "ui/bill/submit/submit_bill_tab_widget.h"
+
+#include "ui/bill/submit/bill_editor_state.h"
+#include "ui/kit/page_helpers.h"
+#include "ui/theme/font_configs.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zv {
+
+SubmitBillTabWidget::SubmitBillTabWidget(const QStringList& titles, int currentIndex, BillEditorState& entry,
+                                         std::function<void(int)> onTap, QWidget* parent)
+    : QWidget(parent), m_titles(titles), m_current(currentIndex), m_entry(entry), m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("submit_bill_tabs"));
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(m_titles.join(QLatin1Char(' ')));
+    connect(&m_entry, &BillEditorState::billTypeChanged, this, [this] { update(); });
+}
+
+void SubmitBillTabWidget::setCurrentIndex(int index)
+{
+    if (index == m_current || index < 0 || index >= count())
+        return;
+    m_current = index;
+    update();
+}
+
+QFont SubmitBillTabWidget::tabFont() const
+{
+    QFont f = FontConfigs::font(16);
+    f.setBold(true);
+    return f;
+}
+
+int SubmitBillTabWidget::tabWidth(int index) const
+{
+    return QFontMetrics(tabFont()).horizontalAdvance(m_titles.at(index)) + 2 * kTabPadding;
+}
+
+QRect SubmitBillTabWidget::tabRect(int index) const
+{
+    int x = 0;
+    for (int i = 0; i < index; ++i)
+        x += tabWidth(i);
+    return {x, 0, index >= 0 && index < count() ? tabWidth(index) : 0, height()};
+}
+
+QSize SubmitBillTabWidget::sizeHint() const
+{
+    int w = 0;
+    for (int i = 0; i < count(); ++i)
+        w += tabWidth(i);
+    return {w, 44};
+}
+
+void SubmitBillTabWidget::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    const QColor selected = getBillColor(m_entry.billType());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(tabFont());
+    const QFontMetrics fm(tabFont());
+    for (int i = 0; i < count(); ++i) {
+        const QRect box = tabRect(i);
+        p.setPen(i == m_current ? selected : theme.disabledColor);
+        p.drawText(box, Qt::AlignCenter, m_titles.at(i));
+        if (i == m_current) {
+            const int labelWidth = fm.horizontalAdvance(m_titles.at(i));
+            const QRectF bar(box.center().x() - labelWidth / 2.0, box.bottom() - kIndicatorHeight - 2, labelWidth,
+                             kIndicatorHeight);
+            p.setPen(Qt::NoPen);
+            p.setBrush(selected);
+            p.drawRoundedRect(bar, 1.5, 1.5);
+        }
+    }
+}
+
+void SubmitBillTabWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    for (int i = 0; i < count(); ++i) {
+        if (tabRect(i).contains(event->position().toPoint())) {
+            if (m_onTap)
+                m_onTap(i);
+            return;
+        }
+    }
+}
+
+} // namespace zv
