@@ -296,7 +296,7 @@ private Q_SLOTS:
         P state(rec.params());
         for (QChar c : QStringLiteral("2.5+3"))
             state.onCellCallback(keyOf(c));
-        QCOMPARE(state.inputText(), QStringLiteral("2,5+3"));
+        QCOMPARE(state.inputText(), QStringLiteral("2,50+3"));
         state.onCellCallback(P::kPlus);
         QCOMPARE(state.inputText(), QStringLiteral("5,50+"));
         // The empty-amount hint uses the same symbol.

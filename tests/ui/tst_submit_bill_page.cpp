@@ -28,8 +28,11 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/tips/index_tips_list_sheet.h"
+#include "ui/kit/zv_app_bar.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -48,6 +51,7 @@ Asset makeAsset(qint64 id, const QString& userId, const QString& name)
     Asset a(userId);
     a.assetId = id;
     a.name = name;
+    a.icon = QStringLiteral("cash");
     a.createtime = 1'600'000'000;
     return a;
 }
@@ -105,7 +109,8 @@ private:
 
     static void waitStarted(SubmitBillPage* page)
     {
-        QTRY_COMPARE(page->keypad()->state().inputText(), page->state().entry().money());
+        QTRY_VERIFY(page->state().isReady());
+        QCOMPARE(page->keypad()->state().inputText(), page->state().entry().money());
     }
 
 private Q_SLOTS:
@@ -292,7 +297,8 @@ private Q_SLOTS:
     void initialAccount()
     {
         signIn();
-        QVERIFY(AssetDao().insertOrReplace(makeAsset(7, kUid, QStringLiteral("Wallet"))).ok());
+        const DbResult<bool> saved = AssetDao().insertOrReplace(makeAsset(7, kUid, QStringLiteral("Wallet")));
+        QVERIFY2(saved.ok(), qPrintable(saved.error()));
         SubmitBillArgs args;
         args.initAssetId = 7;
         SubmitBillPage* page = open(args);

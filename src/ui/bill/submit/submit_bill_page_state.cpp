@@ -166,6 +166,7 @@ void SubmitBillPageState::afterFirstFrame()
     const QString money = startText(m_startTotal);
     m_entry.setMoney(money);
     updateCalculateValue(money);
+    m_ready = true;
 }
 
 bool SubmitBillPageState::onSetAsset(int type, const std::optional<Asset>& asset, bool isInit)

@@ -54,6 +54,8 @@ public:
     /// an edited bill and the starting texts (two decimals, no grouping).
     void afterFirstFrame();
     bool hasStarted() const { return m_started; }
+    /// Whether the steps after the first frame have run.
+    bool isReady() const { return m_ready; }
 
     const Switches& switches() const { return m_switches; }
     /// Accounts are shown: somebody is signed in and accounts are on.
@@ -116,6 +118,7 @@ private:
     bool m_explicitAsset = false;
     QList<FileItemPtr> m_imageItems;
     bool m_started = false;
+    bool m_ready = false;
     std::function<void(const QString&)> m_setKeypadText;
     SaveHandler m_saveHandler;
 };
