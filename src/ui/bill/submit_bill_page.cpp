@@ -14,6 +14,7 @@
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit/submit_bill_tab_widget.h"
 #include "ui/bill/submit/submit_remark_and_money_widget.h"
+#include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
@@ -193,6 +194,17 @@ QWidget* SubmitBillPage::buildChipsRow()
         row->addWidget(m_couponChip);
     }
     row->addStretch(1);
+    // The spacing follows the window's class, which is known once the page
+    // sits in its window.
+    new WindowSizeWatcher(scroll, [this, row] {
+        const int m = CalculatePanelState::getButtonMargin(QSizeF(window()->size()));
+        row->setContentsMargins(m, 8, m, 8);
+        for (AbsBillChip* chip : findChildren<AbsBillChip*>()) {
+            AbsBillChip::Params p = chip->chip();
+            p.margin = QMargins(0, 0, m, 0);
+            chip->setChip(p);
+        }
+    });
     scroll->setWidget(host);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;

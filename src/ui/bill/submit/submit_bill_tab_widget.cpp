@@ -18,7 +18,7 @@ SubmitBillTabWidget::SubmitBillTabWidget(const QStringList& titles, int currentI
     setObjectName(QStringLiteral("submit_bill_tabs"));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(m_titles.join(QLatin1Char(' ')));
     connect(&m_entry, &BillEditorState::billTypeChanged, this, [this] { update(); });
 }
@@ -38,14 +38,35 @@ QFont SubmitBillTabWidget::tabFont() const
     return f;
 }
 
+int SubmitBillTabWidget::textWidth() const
+{
+    const QFontMetrics fm(tabFont());
+    int sum = 0;
+    for (const QString& title : m_titles)
+        sum += fm.horizontalAdvance(title);
+    return sum;
+}
+
+int SubmitBillTabWidget::padding() const
+{
+    // Narrow windows squeeze the space around the labels, never the labels.
+    if (count() == 0)
+        return kTabPadding;
+    const int spare = (width() - textWidth()) / (2 * count());
+    return std::clamp(spare, kMinTabPadding, kTabPadding);
+}
+
 int SubmitBillTabWidget::tabWidth(int index) const
 {
-    return QFontMetrics(tabFont()).horizontalAdvance(m_titles.at(index)) + 2 * kTabPadding;
+    return QFontMetrics(tabFont()).horizontalAdvance(m_titles.at(index)) + 2 * padding();
 }
 
 QRect SubmitBillTabWidget::tabRect(int index) const
 {
-    int x = 0;
+    int total = 0;
+    for (int i = 0; i < count(); ++i)
+        total += tabWidth(i);
+    int x = std::max(0, (width() - total) / 2);
     for (int i = 0; i < index; ++i)
         x += tabWidth(i);
     return {x, 0, index >= 0 && index < count() ? tabWidth(index) : 0, height()};
@@ -53,10 +74,12 @@ QRect SubmitBillTabWidget::tabRect(int index) const
 
 QSize SubmitBillTabWidget::sizeHint() const
 {
-    int w = 0;
-    for (int i = 0; i < count(); ++i)
-        w += tabWidth(i);
-    return {w, 44};
+    return {textWidth() + 2 * kTabPadding * int(count()), 44};
+}
+
+QSize SubmitBillTabWidget::minimumSizeHint() const
+{
+    return {textWidth() + 2 * kMinTabPadding * int(count()), 44};
 }
 
 void SubmitBillTabWidget::paintEvent(QPaintEvent*)

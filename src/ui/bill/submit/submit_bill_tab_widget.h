@@ -20,6 +20,7 @@ class SubmitBillTabWidget final : public QWidget
 
 public:
     static constexpr int kTabPadding = 14;
+    static constexpr int kMinTabPadding = 4;
     static constexpr int kIndicatorHeight = 3;
 
     SubmitBillTabWidget(const QStringList& titles, int currentIndex, BillEditorState& entry,
@@ -33,7 +34,7 @@ public:
     QRect tabRect(int index) const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +43,8 @@ protected:
 private:
     QFont tabFont() const;
     int tabWidth(int index) const;
+    int textWidth() const;
+    int padding() const;
 
     QStringList m_titles;
     int m_current;

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cmath>
 
 namespace zv {
 
@@ -30,10 +31,11 @@ SubmitRemarkAndMoneyWidget::SubmitRemarkAndMoneyWidget(BillEditorState& entry, s
     m_remark->setObjectName(QStringLiteral("remark_field"));
     m_remark->setPlaceholderText(S::input_bill_remark_hint());
     m_remark->setFrameShape(QFrame::NoFrame);
-    m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_remark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_remark->setTabChangesFocus(true);
-    m_remark->setStyleSheet(QStringLiteral("QPlainTextEdit{background:transparent;}"));
+    m_remark->setStyleSheet(
+        QStringLiteral("QPlainTextEdit{background:transparent;border:none;padding:0px;margin:0px;}"));
     QFont f = FontConfigs::font(ThemeHelper::currentTheme().bodyMedium.size);
     if (const auto weight = FontConfigs::getFontWeightForSpan(this))
         f.setWeight(QFont::Weight(*weight));
@@ -95,8 +97,12 @@ void SubmitRemarkAndMoneyWidget::fitRemarkHeight()
     int lines = 0;
     for (QTextBlock b = m_remark->document()->begin(); b.isValid(); b = b.next())
         lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    // Past three lines the field scrolls instead of growing.
+    m_remark->setVerticalScrollBarPolicy(lines > kMaxRemarkLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     lines = std::clamp(lines, 1, kMaxRemarkLines);
-    const int frame = 2 * int(m_remark->document()->documentMargin()) + 4;
+    const QMargins margins = m_remark->contentsMargins();
+    const int frame = 2 * int(std::ceil(m_remark->document()->documentMargin())) + margins.top() + margins.bottom()
+                      + 2 * m_remark->frameWidth() + 2;
     m_remark->setFixedHeight(lines * fm.lineSpacing() + frame);
 }
 
