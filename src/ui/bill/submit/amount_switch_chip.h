@@ -47,6 +47,17 @@ protected:
     /// The tap: flips the entry's switch (and whatever comes first).
     virtual void onTap() = 0;
 
+    /// Redraws on every change of the switch and, while off, of the amount;
+    /// the subclass calls it once it can answer `readCheck` and `readValue`.
+    template <typename CheckSignal, typename ValueSignal> void watch(CheckSignal checkChanged, ValueSignal valueChanged)
+    {
+        connect(&m_entry, checkChanged, this, [this] { rebuild(); });
+        connect(&m_entry, valueChanged, this, [this] {
+            if (!isOn())
+                rebuild();
+        });
+        rebuild();
+    }
     /// Reads the entry again and redraws.
     void rebuild();
     BillEditorState& entry() const { return m_entry; }

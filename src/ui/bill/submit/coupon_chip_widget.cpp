@@ -15,12 +15,7 @@ CouponChipWidget::CouponChipWidget(BillEditorState& entry, const QMargins& margi
                        std::move(onClick), parent)
 {
     setObjectName(QStringLiteral("coupon_chip"));
-    connect(&entry, &BillEditorState::couponCheckChanged, this, [this] { rebuild(); });
-    connect(&entry, &BillEditorState::couponValueChanged, this, [this] {
-        if (!isOn())
-            rebuild();
-    });
-    rebuild();
+    watch(&BillEditorState::couponCheckChanged, &BillEditorState::couponValueChanged);
 }
 
 bool CouponChipWidget::visibleForType(int billType)

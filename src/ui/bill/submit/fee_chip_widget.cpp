@@ -12,12 +12,7 @@ FeeChipWidget::FeeChipWidget(BillEditorState& entry, const QMargins& margin, std
                        std::move(onClick), parent)
 {
     setObjectName(QStringLiteral("fee_chip"));
-    connect(&entry, &BillEditorState::feeCheckChanged, this, [this] { rebuild(); });
-    connect(&entry, &BillEditorState::feeValueChanged, this, [this] {
-        if (!isOn())
-            rebuild();
-    });
-    rebuild();
+    watch(&BillEditorState::feeCheckChanged, &BillEditorState::feeValueChanged);
 }
 
 bool FeeChipWidget::visibleForType(int billType)
