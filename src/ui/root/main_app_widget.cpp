@@ -17,7 +17,7 @@
 
 namespace zv {
 
-MainAppWidget::MainAppWidget(QWidget* parent) : QWidget(parent), m_opener(&SubmitBillPage::open)
+MainAppWidget::MainAppWidget(QWidget* parent) : QWidget(parent), m_opener([](QWidget* context) { SubmitBillPage::open(context); })
 {
     setObjectName(QStringLiteral("MainAppWidget"));
     m_stack = new QStackedLayout(this);
