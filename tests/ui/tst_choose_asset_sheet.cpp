@@ -14,6 +14,7 @@
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/sheet/list_sheet_action_button.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
+#include "ui/kit/show_sheet.h"
 
 #include <QDateTime>
 #include <memory>
@@ -374,6 +375,25 @@ private Q_SLOTS:
         store({account(3)});
         EventBus::eventBus().sendEvent(QStringLiteral("asset.submit"));
         QTRY_COMPARE(sheet->items().size(), 3);
+    }
+
+    void openSheetShowsTheEmptyRowWhole()
+    {
+        QWidget window;
+        window.resize(400, 860);
+        window.show();
+        QPointer<ChooseAssetSheetWidget> sheet;
+        QVERIFY(openSheet(&window, [&](QWidget*) {
+            ChooseAssetSheetWidget::Options options;
+            options.givenAssets = QList<Asset>();
+            sheet = BasePage::create<ChooseAssetSheetWidget>(ChooseAssetSheetWidget::OnSelected(), options);
+            return sheet.data();
+        }));
+        QTRY_VERIFY(sheet && sheet->list()->rowWidget(0));
+        QWidget* empty = sheet->list()->rowWidget(0);
+        QTRY_VERIFY(empty->height() > 150);
+        QTRY_COMPARE(sheet->list()->height(), sheet->list()->sizeHint().height());
+        QVERIFY(sheet->list()->height() >= empty->height());
     }
 
     void gridSections_data()

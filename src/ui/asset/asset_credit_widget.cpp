@@ -118,10 +118,10 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
     column->addSpacing(4);
 
     auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(0);
+    bottom->setSpacing(4);
     const PayDate pay = getPayDate(m_asset, Clock::instance().now().date());
     const TextStyle small = buildHintTextStyle();
-    m_payDate = new PlainLabel(pay.text, middle);
+    m_payDate = new ElidedLabel(pay.text, middle);
     m_payDate->setObjectName(QStringLiteral("PayDate"));
     applyTextStyle(m_payDate, pay.urgent ? buildHintTextStyle(spend) : small);
     bottom->addWidget(m_payDate);
@@ -142,9 +142,9 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
     if (bar.hasLimit()) {
         MoneyFormatOptions availableOptions;
         availableOptions.currencySign = sign;
-        m_available =
-            new PlainLabel(S::asset_credit_available() + QStringLiteral(":") + formatMoney(bar.available, availableOptions),
-                           middle);
+        m_available = new ElidedLabel(
+            S::asset_credit_available() + QStringLiteral(":") + formatMoney(bar.available, availableOptions), middle);
+        m_available->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_available->setObjectName(QStringLiteral("AvailableCredit"));
         applyTextStyle(m_available, small);
         bottom->addWidget(m_available);
