@@ -12,6 +12,7 @@
 #include "ui/bill/submit/submit_bill_asset_widget.h"
 #include "ui/bill/submit/submit_bill_book_widget.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
+#include "ui/bill/submit/submit_bill_presenter.h"
 #include "ui/bill/submit/submit_bill_tab_widget.h"
 #include "ui/bill/submit/submit_remark_and_money_widget.h"
 #include "ui/kit/display/window_size_watcher.h"
@@ -127,9 +128,23 @@ void SubmitBillPage::initState()
         if (m_keypad)
             m_keypad->setInputText(text);
     });
+    SubmitBillPresenter::View view;
+    view.remark = [this] { return remarkField() ? remarkField()->toPlainText() : QString(); };
+    view.clearRemark = [this] {
+        if (remarkField())
+            remarkField()->clear();
+    };
+    view.close = [this] { PageNavigator::maybePop(this); };
+    view.chooseCurrency = [this](const std::optional<QString>& currency) {
+        if (hooks().chooseCurrency)
+            hooks().chooseCurrency(this, currency);
+    };
+    m_presenter = new SubmitBillPresenter(state, std::move(view), this);
     state.setSaveHandler([this](bool isMore, double value) {
         if (hooks().save)
             hooks().save(this, isMore, value);
+        else
+            m_presenter->onSave(isMore);
     });
     connect(&entry, &BillEditorState::billTypeChanged, this, [this](int type) { m_keypad->setBillType(type); });
 
