@@ -38,7 +38,7 @@ class ZVAppBar;
 ///
 /// Its logic lives in `SubmitBillPageState`. Choosing an account, the pages
 /// of the tabs and saving are supplied by `Hooks` until their screens fill
-/// them; without them a tap does nothing and nothing is written.
+/// them; without them a tap does nothing. Saving is `SubmitBillPresenter`.
 class SubmitBillPage final : public BasePage
 {
     Q_OBJECT
