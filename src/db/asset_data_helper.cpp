@@ -11,7 +11,8 @@ double AssetDataHelper::getTransferFromAssetMoney(double money, double feeOrCoup
     return feeOrCoupon > 0 ? Decimal::add(money, feeOrCoupon) : money;
 }
 
-double AssetDataHelper::getTransferTargetAssetMoney(const CurrencyExtra* extra, double money, double feeOrCoupon)
+double AssetDataHelper::getTransferTargetAssetMoney(const CurrencyExtra* extra, double money,
+                                                    double feeOrCoupon)
 {
     if (extra)
         return extra->targetValue;

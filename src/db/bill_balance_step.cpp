@@ -98,14 +98,15 @@ DbResult<BillBalanceStep::Outcome> BillBalanceStep::forSpendOrIncome(const Bill&
     return outcome;
 }
 
-DbResult<BillBalanceStep::Outcome> BillBalanceStep::forTransfer(const Bill& bill, bool isEdit, qint64 outAssetId,
-                                                                qint64 inAssetId, const OldTransfer& old)
+DbResult<BillBalanceStep::Outcome> BillBalanceStep::forTransfer(const Bill& bill, bool isEdit,
+                                                                qint64 outAssetId, qint64 inAssetId,
+                                                                const OldTransfer& old)
 {
     const double feeOrCoupon = bill.extra ? bill.extra->transfee : 0;
     const CurrencyExtra* newExtra = bill.extra && bill.extra->curr ? &*bill.extra->curr : nullptr;
     const double oldOut = AssetDataHelper::getTransferFromAssetMoney(old.money, old.feeOrCoupon);
-    const double oldIn =
-        AssetDataHelper::getTransferTargetAssetMoney(old.extra ? &*old.extra : nullptr, old.money, old.feeOrCoupon);
+    const double oldIn = AssetDataHelper::getTransferTargetAssetMoney(old.extra ? &*old.extra : nullptr,
+                                                                      old.money, old.feeOrCoupon);
     const double newOut = AssetDataHelper::getTransferFromAssetMoney(bill.money, feeOrCoupon);
     const double newIn = AssetDataHelper::getTransferTargetAssetMoney(newExtra, bill.money, feeOrCoupon);
 

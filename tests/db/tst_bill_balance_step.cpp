@@ -73,7 +73,8 @@ private Q_SLOTS:
         db = std::make_unique<TempDatabase>();
         events.clear();
         EventBus::eventBus().clear();
-        for (const QString name : {QStringLiteral("asset.detail_change_single"), QStringLiteral("asset.refresh_local")}) {
+        for (const QString name :
+             {QStringLiteral("asset.detail_change_single"), QStringLiteral("asset.refresh_local")}) {
             EventBus::eventBus().addListener(name, [this, name](const QVariant& v) {
                 events.append({name, v.canConvert<Asset>() ? v.value<Asset>().assetId : -1});
             });
@@ -109,7 +110,9 @@ private Q_SLOTS:
         extra.targetSymbol = QStringLiteral("USD");
         extra.targetValue = 12.5;
         QCOMPARE(AssetDataHelper::getTransferFromAssetMoney(money, feeOrCoupon), out);
-        QCOMPARE(AssetDataHelper::getTransferTargetAssetMoney(withExtra ? &extra : nullptr, money, feeOrCoupon), in);
+        QCOMPARE(
+            AssetDataHelper::getTransferTargetAssetMoney(withExtra ? &extra : nullptr, money, feeOrCoupon),
+            in);
     }
 
     void spendOrIncome_data()
@@ -129,8 +132,8 @@ private Q_SLOTS:
                                       << QStringList{single, refresh};
         QTest::newRow("new income") << 1 << false << qint64(-1) << qint64(1) << 0.0 << 30.0 << 130.0 << 200.0
                                     << QStringList{single, refresh};
-        QTest::newRow("new reimbursable") << 5 << false << qint64(1) << qint64(1) << 0.0 << 30.0 << 70.0 << 200.0
-                                          << QStringList{single, refresh};
+        QTest::newRow("new reimbursable") << 5 << false << qint64(1) << qint64(1) << 0.0 << 30.0 << 70.0
+                                          << 200.0 << QStringList{single, refresh};
         QTest::newRow("new without account") << 0 << false << qint64(-1) << qint64(-1) << 0.0 << 30.0 << 100.0
                                              << 200.0 << QStringList{refresh};
         // A holds 100 here with the old 30 already taken: 100 + 30 - 50.
@@ -138,18 +141,18 @@ private Q_SLOTS:
                                      << QStringList{single, single, refresh};
         QTest::newRow("edit income amount") << 1 << true << qint64(1) << qint64(1) << 30.0 << 50.0 << 120.0
                                             << 200.0 << QStringList{single, single, refresh};
-        QTest::newRow("edit unchanged") << 0 << true << qint64(1) << qint64(1) << 30.0 << 30.0 << 100.0 << 200.0
-                                        << QStringList{};
+        QTest::newRow("edit unchanged")
+            << 0 << true << qint64(1) << qint64(1) << 30.0 << 30.0 << 100.0 << 200.0 << QStringList{};
         QTest::newRow("edit moved") << 0 << true << qint64(1) << qint64(2) << 30.0 << 30.0 << 130.0 << 170.0
                                     << QStringList{single, single, refresh};
-        QTest::newRow("edit no account either way") << 0 << true << qint64(-1) << qint64(-1) << 30.0 << 50.0
-                                                    << 100.0 << 200.0 << QStringList{};
+        QTest::newRow("edit no account either way")
+            << 0 << true << qint64(-1) << qint64(-1) << 30.0 << 50.0 << 100.0 << 200.0 << QStringList{};
         QTest::newRow("edit account added") << 0 << true << qint64(-1) << qint64(2) << 30.0 << 30.0 << 100.0
                                             << 170.0 << QStringList{single, refresh};
         QTest::newRow("edit account removed") << 0 << true << qint64(1) << qint64(-1) << 30.0 << 30.0 << 130.0
                                               << 200.0 << QStringList{single, refresh};
-        QTest::newRow("vanished account skipped") << 0 << true << qint64(9) << qint64(2) << 30.0 << 30.0 << 100.0
-                                                  << 170.0 << QStringList{single, refresh};
+        QTest::newRow("vanished account skipped") << 0 << true << qint64(9) << qint64(2) << 30.0 << 30.0
+                                                  << 100.0 << 170.0 << QStringList{single, refresh};
     }
     void spendOrIncome()
     {
@@ -180,8 +183,8 @@ private Q_SLOTS:
         store(account(1, 100));
         store(account(2, 200));
         auto run = [](bool isEdit, qint64 initId, qint64 chosenId, double oldMoney, double money) {
-            const DbResult<BillBalanceStep::Outcome> o =
-                BillBalanceStep::forSpendOrIncome(spending(0, money), isEdit, true, initId, chosenId, oldMoney);
+            const DbResult<BillBalanceStep::Outcome> o = BillBalanceStep::forSpendOrIncome(
+                spending(0, money), isEdit, true, initId, chosenId, oldMoney);
             QVERIFY(o.ok());
             BillBalanceStep::announce(o.value());
         };
@@ -218,21 +221,21 @@ private Q_SLOTS:
         QTest::addColumn<double>("oldFee");
         QTest::addColumn<QList<double>>("balances"); // accounts 1, 2, 3 (start 1000, 2000, 3000)
         QTest::addColumn<QList<qint64>>("announced");
-        QTest::newRow("fee") << transfer(98, 2) << qint64(1) << qint64(2) << qint64(-1) << qint64(-1) << 0.0 << 0.0
-                             << QList<double>{900, 2098, 3000} << QList<qint64>{1, 2};
-        QTest::newRow("coupon") << transfer(97, -3) << qint64(1) << qint64(2) << qint64(-1) << qint64(-1) << 0.0
-                                << 0.0 << QList<double>{903, 2100, 3000} << QList<qint64>{1, 2};
+        QTest::newRow("fee") << transfer(98, 2) << qint64(1) << qint64(2) << qint64(-1) << qint64(-1) << 0.0
+                             << 0.0 << QList<double>{900, 2098, 3000} << QList<qint64>{1, 2};
+        QTest::newRow("coupon") << transfer(97, -3) << qint64(1) << qint64(2) << qint64(-1) << qint64(-1)
+                                << 0.0 << 0.0 << QList<double>{903, 2100, 3000} << QList<qint64>{1, 2};
         // Balances already hold the old transfer of 98 + fee 2 from 1 to 2.
-        QTest::newRow("edit amount") << transfer(48, 2) << qint64(1) << qint64(2) << qint64(1) << qint64(2) << 98.0
-                                     << 2.0 << QList<double>{1050, 1950, 3000} << QList<qint64>{1, 2};
-        QTest::newRow("edit swap") << transfer(98, 2) << qint64(2) << qint64(1) << qint64(1) << qint64(2) << 98.0
-                                   << 2.0 << QList<double>{1198, 1802, 3000} << QList<qint64>{2, 1};
+        QTest::newRow("edit amount") << transfer(48, 2) << qint64(1) << qint64(2) << qint64(1) << qint64(2)
+                                     << 98.0 << 2.0 << QList<double>{1050, 1950, 3000} << QList<qint64>{1, 2};
+        QTest::newRow("edit swap") << transfer(98, 2) << qint64(2) << qint64(1) << qint64(1) << qint64(2)
+                                   << 98.0 << 2.0 << QList<double>{1198, 1802, 3000} << QList<qint64>{2, 1};
         QTest::newRow("edit to other accounts")
             << transfer(100, 0) << qint64(3) << qint64(1) << qint64(1) << qint64(2) << 98.0 << 2.0
             << QList<double>{1200, 1902, 2900} << QList<qint64>{3, 1, 2};
-        QTest::newRow("edit old account gone") << transfer(100, 0) << qint64(3) << qint64(2) << qint64(9)
-                                               << qint64(2) << 98.0 << 2.0 << QList<double>{1000, 2002, 2900}
-                                               << QList<qint64>{3, 2};
+        QTest::newRow("edit old account gone")
+            << transfer(100, 0) << qint64(3) << qint64(2) << qint64(9) << qint64(2) << 98.0 << 2.0
+            << QList<double>{1000, 2002, 2900} << QList<qint64>{3, 2};
     }
     void transfers()
     {

@@ -3,12 +3,15 @@
 #include "core/zv_money_formatter.h"
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
+#include "db/category_dao.h"
+#include "net/api/category_api.h"
 #include "net/account_manager.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/submit/bill_editor_state.h"
+#include "ui/bill/submit/choose_category_page.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit/submit_bill_presenter.h"
 #include "ui/bill/submit_bill_page.h"
@@ -96,7 +99,8 @@ private:
     static QList<Bill> storedBills()
     {
         QList<Bill> out;
-        QSqlQuery q(QStringLiteral("SELECT id FROM user_bill ORDER BY time"), DBProvider::db().database().value());
+        QSqlQuery q(QStringLiteral("SELECT id FROM user_bill ORDER BY time"),
+                    DBProvider::db().database().value());
         while (q.next()) {
             const DbResult<std::optional<Bill>> b = BillDao().findById(q.value(0).toLongLong());
             if (b.ok() && b.value())
@@ -123,9 +127,9 @@ private Q_SLOTS:
         SubmitBillPage::hooks() = {};
         events.clear();
         pushes = 0;
-        for (const QString name : {QStringLiteral("bill.add"), QStringLiteral("bill.edit"),
-                                   QStringLiteral("asset.detail_change_single"),
-                                   QStringLiteral("asset.refresh_local")})
+        for (const QString name :
+             {QStringLiteral("bill.add"), QStringLiteral("bill.edit"),
+              QStringLiteral("asset.detail_change_single"), QStringLiteral("asset.refresh_local")})
             EventBus::eventBus().addListener(name, [this, name](const QVariant&) { events.append(name); });
     }
     void cleanup()
@@ -149,24 +153,38 @@ private Q_SLOTS:
         QTest::addColumn<int>("outId");
         QTest::addColumn<int>("inId");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no amount") << 0 << "0" << "0" << "0" << true << 0 << 0 << QStringLiteral("请输入金额");
-        QTest::newRow("no transfer amount") << 2 << "0" << "0" << "0" << true << 1 << 2
-                                            << QStringLiteral("请输入转出金额");
-        QTest::newRow("bad type") << 4 << "10" << "0" << "0" << true << 0 << 0 << QStringLiteral("不支持的账单类型");
-        QTest::newRow("no category") << 0 << "10" << "0" << "0" << false << 0 << 0
-                                     << QStringLiteral("请选择一个分类");
-        QTest::newRow("fee above total") << 0 << "10" << "10.01" << "0" << true << 0 << 0
-                                         << S::bill_fee_can_not_than_total_money();
-        QTest::newRow("coupon above total") << 0 << "100" << "0" << "120" << true << 0 << 0
-                                            << S::bill_coupon_can_not_than_total_money();
-        QTest::newRow("no out account") << 2 << "10" << "0" << "0" << true << 0 << 2
-                                        << S::error_no_transfer_out_asset();
-        QTest::newRow("no in account") << 2 << "10" << "0" << "0" << true << 1 << 0
-                                       << S::error_no_transfer_in_asset();
-        QTest::newRow("same accounts") << 3 << "10" << "0" << "0" << true << 1 << 1
-                                       << S::transfer_asset_can_not_same();
-        QTest::newRow("transfer fee above total") << 2 << "10" << "11" << "0" << true << 1 << 2
-                                                  << S::bill_fee_can_not_than_total_money();
+        QTest::newRow("no amount") << 0 << "0"
+                                   << "0"
+                                   << "0" << true << 0 << 0 << QStringLiteral("请输入金额");
+        QTest::newRow("no transfer amount") << 2 << "0"
+                                            << "0"
+                                            << "0" << true << 1 << 2 << QStringLiteral("请输入转出金额");
+        QTest::newRow("bad type") << 4 << "10"
+                                  << "0"
+                                  << "0" << true << 0 << 0 << QStringLiteral("不支持的账单类型");
+        QTest::newRow("no category") << 0 << "10"
+                                     << "0"
+                                     << "0" << false << 0 << 0 << QStringLiteral("请选择一个分类");
+        QTest::newRow("fee above total") << 0 << "10"
+                                         << "10.01"
+                                         << "0" << true << 0 << 0 << S::bill_fee_can_not_than_total_money();
+        QTest::newRow("coupon above total")
+            << 0 << "100"
+            << "0"
+            << "120" << true << 0 << 0 << S::bill_coupon_can_not_than_total_money();
+        QTest::newRow("no out account") << 2 << "10"
+                                        << "0"
+                                        << "0" << true << 0 << 2 << S::error_no_transfer_out_asset();
+        QTest::newRow("no in account") << 2 << "10"
+                                       << "0"
+                                       << "0" << true << 1 << 0 << S::error_no_transfer_in_asset();
+        QTest::newRow("same accounts") << 3 << "10"
+                                       << "0"
+                                       << "0" << true << 1 << 1 << S::transfer_asset_can_not_same();
+        QTest::newRow("transfer fee above total")
+            << 2 << "10"
+            << "11"
+            << "0" << true << 1 << 2 << S::bill_fee_can_not_than_total_money();
     }
     void refusals()
     {
@@ -210,15 +228,31 @@ private Q_SLOTS:
         QTest::addColumn<double>("stored");
         QTest::addColumn<double>("transfee");
         QTest::addColumn<std::optional<QString>>("storedRemark");
-        QTest::newRow("plain") << "30" << "0" << "0" << "  lunch " << 30.0 << 0.0
+        QTest::newRow("plain") << "30"
+                               << "0"
+                               << "0"
+                               << "  lunch " << 30.0 << 0.0
                                << std::optional<QString>(QStringLiteral("lunch"));
-        QTest::newRow("coupon with chip off") << "80" << "0" << "0.5" << "" << 79.5 << -0.5
-                                              << std::optional<QString>();
-        QTest::newRow("coupon") << "100" << "0" << "5" << "   " << 95.0 << -5.0 << std::optional<QString>();
-        QTest::newRow("fee wins") << "100" << "2" << "5" << "" << 98.0 << 2.0 << std::optional<QString>();
-        QTest::newRow("fee equal to total") << "100" << "100" << "0" << "" << 0.0 << 100.0
-                                            << std::optional<QString>();
-        QTest::newRow("expression") << "10+2.5" << "0" << "0" << "" << 12.5 << 0.0 << std::optional<QString>();
+        QTest::newRow("coupon with chip off") << "80"
+                                              << "0"
+                                              << "0.5"
+                                              << "" << 79.5 << -0.5 << std::optional<QString>();
+        QTest::newRow("coupon") << "100"
+                                << "0"
+                                << "5"
+                                << "   " << 95.0 << -5.0 << std::optional<QString>();
+        QTest::newRow("fee wins") << "100"
+                                  << "2"
+                                  << "5"
+                                  << "" << 98.0 << 2.0 << std::optional<QString>();
+        QTest::newRow("fee equal to total") << "100"
+                                            << "100"
+                                            << "0"
+                                            << "" << 0.0 << 100.0 << std::optional<QString>();
+        QTest::newRow("expression") << "10+2.5"
+                                    << "0"
+                                    << "0"
+                                    << "" << 12.5 << 0.0 << std::optional<QString>();
     }
     void spendingRecord()
     {
@@ -266,9 +300,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("stored");
         QTest::addColumn<double>("outBalance");
         QTest::addColumn<double>("inBalance");
-        QTest::newRow("fee") << 2 << "2" << "0" << 98.0 << 400.0 << 598.0;
-        QTest::newRow("coupon") << 2 << "0" << "3" << 97.0 << 403.0 << 600.0;
-        QTest::newRow("repayment") << 3 << "0" << "0" << 100.0 << 400.0 << 600.0;
+        QTest::newRow("fee") << 2 << "2"
+                             << "0" << 98.0 << 400.0 << 598.0;
+        QTest::newRow("coupon") << 2 << "0"
+                                << "3" << 97.0 << 403.0 << 600.0;
+        QTest::newRow("repayment") << 3 << "0"
+                                   << "0" << 100.0 << 400.0 << 600.0;
     }
     void transferRecord()
     {
@@ -399,7 +436,9 @@ private Q_SLOTS:
         SubmitBillPage* page = openReady();
         QVERIFY(page);
         std::optional<std::optional<QString>> asked;
-        SubmitBillPage::hooks().chooseCurrency = [&](SubmitBillPage*, const std::optional<QString>& c) { asked = c; };
+        SubmitBillPage::hooks().chooseCurrency = [&](SubmitBillPage*, const std::optional<QString>& c) {
+            asked = c;
+        };
         BillEditorState& entry = page->state().entry();
         Asset usd = account(1, 100);
         usd.currency = QStringLiteral("USD");
@@ -415,6 +454,57 @@ private Q_SLOTS:
         QVERIFY(asked.has_value());
         QCOMPARE(*asked, std::optional<QString>(QStringLiteral("USD")));
         QVERIFY(storedBills().isEmpty());
+    }
+    void categoryChooser()
+    {
+        SubmitBillPage* page = open();
+        QVERIFY(page);
+        BillEditorState& entry = page->state().entry();
+        const qint64 book = entry.selectBook().bookid;
+        const QString owner = CategoryAPI::localOwnerId(QString());
+        QList<Category> spend;
+        for (int i = 0; i < 3; ++i) {
+            Category c = category(700 + i, book);
+            c.name = QStringLiteral("C%1").arg(i);
+            c.userid = owner;
+            c.sort = i;
+            spend.append(c);
+        }
+        QVERIFY(CategoryDao().saveNewList(owner, spend, 0, true).ok());
+        ChooseCategoryPage* chooser = nullptr;
+        for (ChooseCategoryPage* each : page->findChildren<ChooseCategoryPage*>()) {
+            if (each->kind() == 0)
+                chooser = each;
+        }
+        QVERIFY(chooser);
+        QVERIFY(!entry.chooseCategory(book, 0));
+        chooser->reload();
+        QCOMPARE(chooser->categories().size(), 3);
+        // Nothing chosen yet: the first one is.
+        QCOMPARE(entry.chooseCategory(book, 0)->id, std::optional<qint64>(700));
+        QCOMPARE(entry.chooseCategory(book, 5)->id, std::optional<qint64>(700));
+        chooser->choose(2);
+        QCOMPARE(entry.chooseCategory(book, 0)->id, std::optional<qint64>(702));
+        chooser->choose(7);
+        QCOMPARE(entry.chooseCategory(book, 0)->id, std::optional<qint64>(702));
+        entry.setMoney(QStringLiteral("5"));
+        QVERIFY(page->presenter().onSave(false));
+        QCOMPARE(storedBills().first().cateid, std::optional<qint64>(702));
+    }
+
+    void chooserColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("wide") << 1280 << 8;
+        QTest::newRow("tablet") << 820 << 6;
+        QTest::newRow("phone") << 400 << 5;
+    }
+    void chooserColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(ChooseCategoryPage::columnsFor(width), columns);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "net/account_manager.h"
 #include "ui/bill/submit/bill_editor_state.h"
 #include "ui/bill/submit/calculate_panel.h"
+#include "ui/bill/submit/choose_category_page.h"
 #include "ui/bill/submit/coupon_chip_widget.h"
 #include "ui/bill/submit/fee_chip_widget.h"
 #include "ui/bill/submit/submit_bao_xiao_widget.h"
@@ -158,11 +159,12 @@ QWidget* SubmitBillPage::buildTabPage(int index)
         if (QWidget* page = hooks().buildTabPage(this, index))
             return page;
     }
-    // The category chooser and the transfer page take these places.
+    const int type = m_state->typeOfPage(index);
+    if (type != Bill::kTransfer && type != Bill::kCreditRepay)
+        return new ChooseCategoryPage(m_state->entry(), type);
+    // The transfer page takes this place.
     auto* empty = new QWidget;
-    const bool transfer = m_state->typeOfPage(index) == Bill::kTransfer
-                          || m_state->typeOfPage(index) == Bill::kCreditRepay;
-    empty->setObjectName(transfer ? QStringLiteral("transfer_page_area") : QStringLiteral("category_page_area"));
+    empty->setObjectName(QStringLiteral("transfer_page_area"));
     return empty;
 }
 

@@ -36,9 +36,10 @@ class ZVAppBar;
 /// remark field has the focus; after a sheet or dialog closes the keys come
 /// back to the keypad without a click.
 ///
-/// Its logic lives in `SubmitBillPageState`. Choosing an account, the pages
-/// of the tabs and saving are supplied by `Hooks` until their screens fill
-/// them; without them a tap does nothing. Saving is `SubmitBillPresenter`.
+/// Its logic lives in `SubmitBillPageState`, saving in `SubmitBillPresenter`.
+/// Choosing an account, the pages of the tabs and the currency conversion
+/// are supplied by `Hooks` until their screens fill them; without them a tap
+/// does nothing.
 class SubmitBillPage final : public BasePage
 {
     Q_OBJECT
