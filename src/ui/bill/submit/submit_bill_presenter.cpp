@@ -243,15 +243,7 @@ bool SubmitBillPresenter::onSaveSpendOrIncome(int type, bool isMore)
     const std::optional<BillBalanceStep::Outcome> outcome = writeWithBalance(bill, [&] {
         return BillBalanceStep::forSpendOrIncome(bill, isEdit, canChangeAsset, initId, chosenId, oldMoney);
     });
-    if (!outcome) {
-        toastError(S::common_error_failed());
-        return false;
-    }
-    if (edited)
-        *edited = bill;
-    BillBalanceStep::announce(*outcome);
-    afterSaveBill(isMore, bill, isEdit);
-    return true;
+    return finishSave(isMore, edited, bill, outcome);
 }
 
 bool SubmitBillPresenter::onSaveTransfer(bool isMore)
@@ -294,6 +286,12 @@ bool SubmitBillPresenter::onSaveTransfer(bool isMore)
     const bool isEdit = edited != nullptr;
     const std::optional<BillBalanceStep::Outcome> outcome = writeWithBalance(
         bill, [&] { return BillBalanceStep::forTransfer(bill, isEdit, out->assetId, in->assetId, old); });
+    return finishSave(isMore, edited, bill, outcome);
+}
+
+bool SubmitBillPresenter::finishSave(bool isMore, Bill* edited, const Bill& bill,
+                                     const std::optional<BillBalanceStep::Outcome>& outcome)
+{
     if (!outcome) {
         toastError(S::common_error_failed());
         return false;
@@ -301,7 +299,7 @@ bool SubmitBillPresenter::onSaveTransfer(bool isMore)
     if (edited)
         *edited = bill;
     BillBalanceStep::announce(*outcome);
-    afterSaveBill(isMore, bill, isEdit);
+    afterSaveBill(isMore, bill, edited != nullptr);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/bill_balance_step.h"
 #include "model/bill.h"
 #include "model/currency_extra.h"
 
@@ -67,6 +68,10 @@ private:
     bool onSaveTransfer(bool isMore);
     bool checkCurrency() const;
     bool checkFeeOrCoupon(double v, double total) const;
+    /// After the write: the edited record takes the new values, then the
+    /// events; a failed write is told and changes nothing.
+    bool finishSave(bool isMore, Bill* edited, const Bill& bill,
+                    const std::optional<BillBalanceStep::Outcome>& outcome);
     void afterSaveBill(bool isMore, const Bill& bill, bool wasEdit);
     void resetAllState();
 
