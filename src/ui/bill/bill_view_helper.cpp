@@ -4,8 +4,8 @@
 #include "core/core_hooks.h"
 #include "core/date_utils.h"
 #include "i18n/s.h"
-#include "net/image/network_image_cache.h"
 #include "ui/bill/bill_data_helper.h"
+#include "ui/bill/bill_image_item.h"
 
 namespace zv {
 
@@ -80,9 +80,7 @@ BillItemRow BillViewHelper::buildRow(const Bill& given, const BillItemOptions& o
     row.flagLabel = flagLabel(bill);
     if (bill.hasImages()) {
         row.hasImage = true;
-        const std::optional<QString> url = Bill::getImageUrls(bill.images->first(), true);
-        if (url && NetworkImageCache::isFetchable(*url))
-            row.imageUrl = url;
+        row.imageUrl = BillImageItem::thumbUrl(bill.images->first());
     }
     const QString me = CoreHooks::userId ? CoreHooks::userId() : QString();
     row.memberIcon = bill.userid != me;
