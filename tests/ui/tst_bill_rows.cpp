@@ -17,7 +17,9 @@
 #include "ui/bill/bill_list_delegate.h"
 #include "ui/bill/bill_list_model.h"
 #include "ui/bill/bill_view_helper.h"
+#include "ui/bill/installment_plan_bill_item_row.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
@@ -527,6 +529,24 @@ private Q_SLOTS:
         std::unique_ptr<BillGroupHeaderWidget> debtHeader(buildBillGroup(debt));
         QCOMPARE(debtHeader->header().total, std::optional<QString>(QString()));
         QCOMPARE(debtHeader->header().title, debt.getTitle());
+    }
+
+    void installmentRows()
+    {
+        Bill b = makeBill(0, 250);
+        b.remark = QStringLiteral("phone");
+        b.descinfo = QStringLiteral("Credit card");
+        std::unique_ptr<InstallmentPlanBillItemRow> first(buildInstallmentPlanBillItemRow(b, 0, true));
+        std::unique_ptr<InstallmentPlanBillItemRow> later(buildInstallmentPlanBillItemRow(b, 4, false));
+        QCOMPARE(first->numberText(), QStringLiteral("1"));
+        QCOMPARE(later->numberText(), QStringLiteral("5"));
+        QVERIFY(first->circleColor() != later->circleColor());
+        QCOMPARE(first->moneyLabel()->text(), QStringLiteral("-250.00"));
+        QCOMPARE(first->detailLabel()->text(), time2Date(b.time) + QStringLiteral(" phone"));
+        QCOMPARE(first->descLabel()->text(), QStringLiteral("Credit card"));
+        b.descinfo.reset();
+        std::unique_ptr<InstallmentPlanBillItemRow> bare(buildInstallmentPlanBillItemRow(b, 0, false));
+        QVERIFY(!bare->descLabel());
     }
 
     void listDelegateDrawsFromTheModel()

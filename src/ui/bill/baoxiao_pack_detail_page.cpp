@@ -9,6 +9,7 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
