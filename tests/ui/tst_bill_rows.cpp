@@ -17,6 +17,7 @@
 #include "ui/bill/bill_list_delegate.h"
 #include "ui/bill/bill_list_model.h"
 #include "ui/bill/bill_view_helper.h"
+#include "ui/bill/import_bill_item_row.h"
 #include "ui/bill/installment_plan_bill_item_row.h"
 
 #include <QLabel>
@@ -547,6 +548,27 @@ private Q_SLOTS:
         b.descinfo.reset();
         std::unique_ptr<InstallmentPlanBillItemRow> bare(buildInstallmentPlanBillItemRow(b, 0, false));
         QVERIFY(!bare->descLabel());
+    }
+
+    void importRows()
+    {
+        ImportBill b;
+        static_cast<Bill&>(b) = makeBill(0, 42);
+        b.catename = QStringLiteral("Snacks");
+        b.setFlag(BillExtra::kFlagNotCount | BillExtra::kFlagNotBudget);
+        std::unique_ptr<ImportBillItemRow> row(buildImportBillItemRow(b));
+        QCOMPARE(row->titleLabel()->text(), QStringLiteral("Snacks"));
+        QCOMPARE(row->moneyLabel()->text(), QStringLiteral("42.00"));
+        QCOMPARE(row->flagLabel()->text(), S::bill_flag_both_short());
+        QCOMPARE(row->verticalPadding(), 12);
+        QVERIFY(!row->descLabel());
+
+        b.catename.reset();
+        b.remark = QStringLiteral("till 3");
+        std::unique_ptr<ImportBillItemRow> plain(buildImportBillItemRow(b));
+        QCOMPARE(plain->titleLabel()->text(), b.getTitle());
+        QCOMPARE(plain->verticalPadding(), 8);
+        QCOMPARE(plain->detailLabel()->text(), time2Date(b.time) + QStringLiteral(" till 3"));
     }
 
     void listDelegateDrawsFromTheModel()
