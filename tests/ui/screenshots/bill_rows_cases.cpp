@@ -104,7 +104,7 @@ std::unique_ptr<QWidget> buildList(const ScreenshotContext&)
     auto* view = new QListView;
     view->setFrameShape(QFrame::NoFrame);
     view->setUniformItemSizes(false);
-    view->setViewportMargins(12, 0, 12, 0);
+    view->setSpacing(0);
     auto* model = new BillListModel(view);
     QList<BillListRow> rows;
     rows << BillListRow{std::make_shared<BillGroupDebt>(), nullptr};
