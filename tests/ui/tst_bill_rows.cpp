@@ -355,14 +355,14 @@ private Q_SLOTS:
     void imagesLoadOnlyFromWebAddresses()
     {
         Bill b = makeBill(0, 10);
-        b.images = QStringList{QStringLiteral("file:///etc/passwd")};
+        b.images = QStringList{QStringLiteral("httpx://img.example.com/a.jpg")};
         BillItemRow row = BillViewHelper::buildRow(b);
         QVERIFY(row.hasImage);
         QVERIFY(!row.imageUrl);
         b.images = QStringList{QStringLiteral("https://img.example.com/a.jpg")};
         row = BillViewHelper::buildRow(b);
         QCOMPARE(row.imageUrl, std::optional<QString>(QStringLiteral("https://img.example.com/a.jpg")));
-        QVERIFY(!BillImageItem::thumbUrl(QStringLiteral("ftp://x/y.png")));
+        QVERIFY(!BillImageItem::thumbUrl(QStringLiteral("http:no-host.png")));
     }
 
     void bookBadgeOnlyWithAsset()
