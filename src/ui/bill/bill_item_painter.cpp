@@ -304,7 +304,8 @@ void BillItemPainter::paint(QPainter& p, const QRect& rect, const BillItemRow& r
         const QFont f = fontOf(kSmallSize);
         const QFontMetrics fm(f);
         const QString mark = markText(row);
-        const int markW = std::min(fm.horizontalAdvance(mark), g.remark.width());
+        // A pixel more than the advance, or rounding elides the mark itself.
+        const int markW = mark.isEmpty() ? 0 : std::min(fm.horizontalAdvance(mark) + 1, g.remark.width());
         drawElided(p, QRect(g.remark.left(), g.remark.top(), markW, g.remark.height()), mark, f,
                    theme.scheme.error);
         drawElided(p, g.remark.adjusted(markW, 0, 0, 0), row.remark.value_or(QString()), f, small);

@@ -76,7 +76,7 @@ std::unique_ptr<QWidget> buildRows(const ScreenshotContext&)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 0, 12, 12);
     column->setSpacing(0);
-    column->addWidget(buildCommonGroup(QStringLiteral("12-05 Tue"), QStringLiteral("Exp. 1,426.50  Inc. 8,800.00")));
+    column->addWidget(buildCommonGroup(QStringLiteral("12-05 Tue"), QStringLiteral("-1,426.50")));
     const QList<Bill> bills = sampleBills();
     BillItemOptions options;
     options.asset = Asset(QString());
