@@ -14,6 +14,9 @@ option(ZV_LLD "Link with lld when it is installed" ON)
 if(ZV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
+  # The checks' static data is pointer-heavy; as position-independent
+  # executables every test carried a third of its size in relocations.
+  add_link_options(-no-pie)
 endif()
 
 # Every test is its own executable over the same large static layers; the
