@@ -7,12 +7,12 @@ option(ZV_PCH "Precompile the Qt headers that each layer uses" ON)
 option(ZV_CCACHE "Compile through ccache when it is installed" ON)
 option(ZV_LLD "Link with lld when it is installed" ON)
 
-# The sanitizers' own advice is -O1; line tables are all their reports need.
-# Both come after the build type's flags and win over them: at -O2 with full
-# debug information the undefined-behaviour checks make a compile take about
-# two and a half times as long.
+# Unoptimised: the checks themselves are the same at every level, and at -O1
+# the undefined-behaviour checks make the optimiser's work twice as long
+# again; the tests' run time is a small part of the whole. Line tables are
+# all the reports need. Both come after the build type's flags and win.
 if(ZV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O0 -g1)
   add_link_options(-fsanitize=address,undefined)
   # The checks' static data is pointer-heavy; as position-independent
   # executables every test carried a third of its size in relocations.
