@@ -30,7 +30,8 @@ AbsListSheetWidget::Params AbsBillListByFilterSheet::sheetParams(const std::opti
 {
     Params p;
     p.title = title;
-    p.shrinkWrap = false;
+    // The sheet follows its rows up to the height its layer allows, then scrolls.
+    p.shrinkWrap = true;
     p.emptyHint = S::common_no_bills();
     return p;
 }

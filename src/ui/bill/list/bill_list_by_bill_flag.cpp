@@ -90,6 +90,23 @@ QWidget* BillListByBillFlag::buildTitle(const QString& title, const std::optiona
     return row;
 }
 
+void BillListByBillFlag::resizeEvent(QResizeEvent* event)
+{
+    AbsBillListByFilterSheet::resizeEvent(event);
+    fitSegments();
+}
+
+void BillListByBillFlag::fitSegments()
+{
+    if (!m_segments)
+        return;
+    const QStringList full{S::bill_flag_not_count(), S::bill_flag_not_budget()};
+    if (m_segments->items() != full)
+        m_segments->setItems(full);
+    if (m_segments->sizeHint().width() > width() - 2 * kSegmentMargin)
+        m_segments->setItems({S::bill_flag_not_count_short(), S::bill_flag_not_budget_short()});
+}
+
 void BillListByBillFlag::selectSegment(int segment)
 {
     const int flag = segment == 0 ? kNotCount : kNotBudget;

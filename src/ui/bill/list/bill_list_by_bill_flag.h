@@ -24,7 +24,7 @@ struct BillFlagSheetNamed
 /// the header. Both non-zero: two segments to switch between the lists,
 /// starting on the one `initTab` names (0 the first, else the second). One
 /// non-zero: that list, titled after it. Both zero: the given title, the
-/// list `initTab` names.
+/// list `initTab` names. Segments too wide for the sheet take the short names.
 class BillListByBillFlag final : public AbsBillListByFilterSheet
 {
     Q_OBJECT
@@ -56,8 +56,12 @@ public:
 protected:
     BillTimeListOptions listOptions() const override;
     QWidget* buildTitle(const QString& title, const std::optional<QString>& subTitle) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The full segment names, or the short ones where those do not fit.
+    void fitSegments();
+
     double m_notBudget;
     double m_notCount;
     qint64 m_categoryId = -1;

@@ -19,15 +19,15 @@ namespace {
 
 constexpr int kSide = 12;
 
-/// The row inset from the page's sides.
-QWidget* inset(QWidget* row, QWidget* parent)
+/// A row inset from the page's sides: `build` makes the row inside the box,
+/// so a row that follows the window's size class sees the list's window at once.
+template <class Build> QWidget* inset(QWidget* parent, Build build)
 {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(kSide, 0, kSide, 0);
     layout->setSpacing(0);
-    row->setParent(box);
-    layout->addWidget(row);
+    layout->addWidget(build(box));
     return box;
 }
 
@@ -104,18 +104,19 @@ QWidget* BillListByImportPack::buildRow(int row)
     if (row == 0) {
         const auto icon =
             m_state->newestFirst() ? SortIconButton::Direction::Down : SortIconButton::Direction::Up;
-        auto* card = new BillListStatSummaryWidget(S::import_summary(), list, true,
-                                                   [this] { m_state->flipSort(); }, icon);
-        return inset(card, parent);
+        return inset(parent, [&](QWidget* box) {
+            return new BillListStatSummaryWidget(S::import_summary(), list, true, [this] { m_state->flipSort(); },
+                                                 icon, box);
+        });
     }
     const int index = row - 1;
     if (index >= list->rows.size())
         return nullptr;
     const BillListRow& item = list->rows[index];
     if (item.group)
-        return inset(buildBillGroup(*item.group), parent);
+        return inset(parent, [&](QWidget* box) { return buildBillGroup(*item.group, {}, 12, box); });
     if (item.bill)
-        return inset(new BillItemWidget(index, *item.bill), parent);
+        return inset(parent, [&](QWidget* box) { return new BillItemWidget(index, *item.bill, {}, box); });
     auto* error = new PlainLabel(QStringLiteral("Error"), parent);
     error->setObjectName(QStringLiteral("row_error"));
     error->setAlignment(Qt::AlignCenter);
