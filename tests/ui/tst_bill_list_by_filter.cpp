@@ -118,8 +118,8 @@ private:
         BillListByBillFlag::Named named;
         named.initTab = initTab;
         named.cateFilter = std::move(cate);
-        return open<BillListByBillFlag>(QStringLiteral("Given"), december(), books, nullptr, notBudget, notCount,
-                                        named);
+        return open<BillListByBillFlag>(QStringLiteral("Given"), december(), books, nullptr, notBudget,
+                                        notCount, named);
     }
 
 private Q_SLOTS:
@@ -169,11 +169,13 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(int, segment);
         save({flagged(1, BillExtra::kFlagNotCount, dec(1)), flagged(2, BillExtra::kFlagNotBudget, dec(2)),
-              flagged(3, BillExtra::kFlagNotCount | BillExtra::kFlagNotBudget, dec(3)), bill(4, 0, 5, dec(4))});
+              flagged(3, BillExtra::kFlagNotCount | BillExtra::kFlagNotBudget, dec(3)),
+              bill(4, 0, 5, dec(4))});
         auto sheet = openFlag(notBudget, notCount, initTab);
         if (title.isEmpty()) {
             QVERIFY(sheet->segments());
-            QCOMPARE(sheet->segments()->items(), (QStringList{S::bill_flag_not_count(), S::bill_flag_not_budget()}));
+            QCOMPARE(sheet->segments()->items(),
+                     (QStringList{S::bill_flag_not_count(), S::bill_flag_not_budget()}));
             QCOMPARE(sheet->segments()->selectedIndex(), segment);
             QVERIFY(!qobject_cast<SheetTitleWidget*>(sheet->header()));
         } else {
@@ -220,16 +222,19 @@ private Q_SLOTS:
         QTest::addColumn<double>("money");
         QTest::addColumn<QList<double>>("refunds");
         QTest::addColumn<bool>("listed");
-        QTest::newRow("reimbursable 50, refunds 60") << int(Bill::kBaoxiao) << 50.0 << QList<double>{20, 40} << true;
+        QTest::newRow("reimbursable 50, refunds 60")
+            << int(Bill::kBaoxiao) << 50.0 << QList<double>{20, 40} << true;
         QTest::newRow("spend 100, refunds 120") << int(Bill::kSpend) << 100.0 << QList<double>{120} << true;
-        QTest::newRow("spend 50, refunds exactly 50") << int(Bill::kSpend) << 50.0 << QList<double>{50} << false;
-        QTest::newRow("spend 100, refunds exactly 100") << int(Bill::kSpend) << 100.0 << QList<double>{60, 40}
-                                                        << false;
-        QTest::newRow("interest paid 5, refunds 6") << int(Bill::kDebtInterestOut) << 5.0 << QList<double>{6}
-                                                    << true;
-        QTest::newRow("income with large refunds") << int(Bill::kIncome) << 10.0 << QList<double>{500} << false;
-        QTest::newRow("transfer with large refunds") << int(Bill::kTransfer) << 10.0 << QList<double>{500}
-                                                     << false;
+        QTest::newRow("spend 50, refunds exactly 50")
+            << int(Bill::kSpend) << 50.0 << QList<double>{50} << false;
+        QTest::newRow("spend 100, refunds exactly 100")
+            << int(Bill::kSpend) << 100.0 << QList<double>{60, 40} << false;
+        QTest::newRow("interest paid 5, refunds 6")
+            << int(Bill::kDebtInterestOut) << 5.0 << QList<double>{6} << true;
+        QTest::newRow("income with large refunds")
+            << int(Bill::kIncome) << 10.0 << QList<double>{500} << false;
+        QTest::newRow("transfer with large refunds")
+            << int(Bill::kTransfer) << 10.0 << QList<double>{500} << false;
         QTest::newRow("spend without refunds") << int(Bill::kSpend) << 10.0 << QList<double>{} << false;
     }
 
@@ -282,8 +287,8 @@ private Q_SLOTS:
 
     void typeSheetListsOneType()
     {
-        save({bill(1, Bill::kTransfer, 1, dec(1)), bill(2, Bill::kSpend, 1, dec(2)), bill(3, Bill::kTransfer, 1, dec(3)),
-              bill(4, Bill::kRefund, 1, dec(4))});
+        save({bill(1, Bill::kTransfer, 1, dec(1)), bill(2, Bill::kSpend, 1, dec(2)),
+              bill(3, Bill::kTransfer, 1, dec(3)), bill(4, Bill::kRefund, 1, dec(4))});
         BookFilter books(sharedBook());
         auto sheet = open<BillListByTypeSheet>(QStringLiteral("Transfers"), december(), books, nullptr,
                                                int(Bill::kTransfer));
@@ -300,7 +305,8 @@ private Q_SLOTS:
         save({bill(1, Bill::kTransfer, 1, localTime(2026, 11, 30, 23)), bill(2, Bill::kTransfer, 1, dec(31)),
               otherBook, deleted, bill(5, Bill::kTransfer, 1, localTime(2027, 1, 1, 0))});
         BookFilter books(sharedBook());
-        auto sheet = open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
+        auto sheet =
+            open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
         QCOMPARE(shownIds(*sheet), (QList<qint64>{2}));
     }
 
@@ -326,8 +332,8 @@ private Q_SLOTS:
         for (const QString& id : std::as_const(members)) {
             filter.addMember(BookMember(kBook, id));
         }
-        auto sheet = open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, none ? nullptr : &filter,
-                                               int(Bill::kTransfer));
+        auto sheet = open<BillListByTypeSheet>(QStringLiteral("T"), december(), books,
+                                               none ? nullptr : &filter, int(Bill::kTransfer));
         QTEST(shownIds(*sheet), "ids");
         // The sheet keeps its own copy: later changes of the caller's filter do not reach it.
         filter.addMember(BookMember(kBook, QStringLiteral("40004")));
@@ -362,7 +368,8 @@ private Q_SLOTS:
         QFETCH(qint64, time);
         save({bill(1, Bill::kTransfer, 1, time)});
         BookFilter books(sharedBook());
-        auto sheet = open<BillListByTypeSheet>(QStringLiteral("T"), date, books, nullptr, int(Bill::kTransfer));
+        auto sheet =
+            open<BillListByTypeSheet>(QStringLiteral("T"), date, books, nullptr, int(Bill::kTransfer));
         QCOMPARE(sheet->fullDate(), full);
         QCOMPARE(shownIds(*sheet), (QList<qint64>{1}));
         QTRY_VERIFY(sheet->list()->rowWidget(0));
@@ -378,20 +385,25 @@ private Q_SLOTS:
         save({bill(1, Bill::kTransfer, 1, dec(1)), bill(2, Bill::kTransfer, 1, dec(2)),
               bill(3, Bill::kTransfer, 1, dec(3))});
         BookFilter books(sharedBook());
-        auto sheet = open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
-        QCOMPARE(sheet->subscribedEvents(), (QStringList{QStringLiteral("bill.edit"), QStringLiteral("bill.delete")}));
+        auto sheet =
+            open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
+        QCOMPARE(sheet->subscribedEvents(),
+                 (QStringList{QStringLiteral("bill.edit"), QStringLiteral("bill.delete")}));
 
-        EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"), QVariant::fromValue(bill(99, 2, 1, dec(1))));
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"),
+                                       QVariant::fromValue(bill(99, 2, 1, dec(1))));
         QCOMPARE(shownIds(*sheet), (QList<qint64>{3, 2, 1}));
         EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"));
         QCOMPARE(shownIds(*sheet), (QList<qint64>{3, 2, 1}));
         // The row goes although the bill is still in the table: no query is made.
-        EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"), QVariant::fromValue(bill(2, 2, 1, dec(2))));
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"),
+                                       QVariant::fromValue(bill(2, 2, 1, dec(2))));
         QCOMPARE(shownIds(*sheet), (QList<qint64>{3, 1}));
         QCOMPARE(sheet->list()->rowCount(), 2);
 
         save({bill(5, Bill::kTransfer, 1, dec(5))});
-        EventBus::eventBus().sendEvent(QStringLiteral("bill.add"), QVariant::fromValue(bill(5, 2, 1, dec(5))));
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.add"),
+                                       QVariant::fromValue(bill(5, 2, 1, dec(5))));
         QCOMPARE(shownIds(*sheet), (QList<qint64>{3, 1}));
     }
 
@@ -399,7 +411,8 @@ private Q_SLOTS:
     {
         save({bill(1, Bill::kTransfer, 1, dec(1)), bill(2, Bill::kTransfer, 1, dec(2))});
         BookFilter books(sharedBook());
-        auto sheet = open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
+        auto sheet =
+            open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
         Bill changed = bill(2, Bill::kSpend, 1, dec(2));
         save({changed, bill(3, Bill::kTransfer, 1, dec(3))});
         EventBus::eventBus().sendEvent(QStringLiteral("bill.edit"), QVariant::fromValue(changed));
@@ -411,7 +424,8 @@ private Q_SLOTS:
     void emptyListShowsTheHint()
     {
         BookFilter books(sharedBook());
-        auto sheet = open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
+        auto sheet =
+            open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
         QVERIFY(!sheet->isLoading());
         auto* hint = qobject_cast<EmptyListHintWidget*>(sheet->emptyPlaceHolder());
         QVERIFY(hint);
@@ -431,7 +445,8 @@ private Q_SLOTS:
         noUser.bookId = Book::kDefaultBookId;
         save({mine, noUser});
         BookFilter books(Book(Book::kDefaultBookId, QString()));
-        auto sheet = open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
+        auto sheet =
+            open<BillListByTypeSheet>(QStringLiteral("T"), december(), books, nullptr, int(Bill::kTransfer));
         QCOMPARE(shownIds(*sheet), (QList<qint64>{2}));
     }
 

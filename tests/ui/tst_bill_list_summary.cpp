@@ -54,9 +54,12 @@ Bill packBill(qint64 id, int type, double money, qint64 time, int images = 0)
 /// Four spendings (four images in all) and two refund bills, on three days.
 QList<Bill> fourSpendTwoRefunds()
 {
-    return {packBill(1, Bill::kSpend, 10, localTime(2025, 3, 1), 2), packBill(2, Bill::kSpend, 20, localTime(2025, 3, 1)),
-            packBill(3, Bill::kSpend, 30, localTime(2025, 3, 2), 1), packBill(4, Bill::kSpend, 40, localTime(2025, 3, 3), 1),
-            packBill(5, Bill::kRefund, 5, localTime(2025, 3, 3)), packBill(6, Bill::kRefund, 6, localTime(2025, 3, 3))};
+    return {packBill(1, Bill::kSpend, 10, localTime(2025, 3, 1), 2),
+            packBill(2, Bill::kSpend, 20, localTime(2025, 3, 1)),
+            packBill(3, Bill::kSpend, 30, localTime(2025, 3, 2), 1),
+            packBill(4, Bill::kSpend, 40, localTime(2025, 3, 3), 1),
+            packBill(5, Bill::kRefund, 5, localTime(2025, 3, 3)),
+            packBill(6, Bill::kRefund, 6, localTime(2025, 3, 3))};
 }
 
 QMap<QString, StatTopItemsCellWidget*> cellsByKey(const BillListStatSummaryWidget& card)
@@ -116,8 +119,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refund");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("images");
-        QTest::newRow("en") << "en" << "Expense(4)" << "Refund(2)" << "6 txns " << "4";
-        QTest::newRow("zh") << "zh" << "支出(4)" << "退款(2)" << "共6笔 " << "4张";
+        QTest::newRow("en") << "en"
+                            << "Expense(4)"
+                            << "Refund(2)"
+                            << "6 txns "
+                            << "4";
+        QTest::newRow("zh") << "zh"
+                            << "支出(4)"
+                            << "退款(2)"
+                            << "共6笔 "
+                            << "4张";
     }
 
     void importPageCountsTypesAndImages()
@@ -207,7 +218,8 @@ private Q_SLOTS:
     {
         QVERIFY(BillDao().saveAll(fourSpendTwoRefunds()).ok());
         auto page = openPage();
-        QCOMPARE(page->subscribedEvents(), (QStringList{QStringLiteral("bill.edit"), QStringLiteral("bill.delete")}));
+        QCOMPARE(page->subscribedEvents(),
+                 (QStringList{QStringLiteral("bill.edit"), QStringLiteral("bill.delete")}));
         Bill gone = packBill(2, Bill::kSpend, 20, localTime(2025, 3, 1));
         gone.status = Bill::kStatusDeleted;
         QVERIFY(BillDao().saveAll({gone}).ok());
@@ -259,10 +271,10 @@ private Q_SLOTS:
         notCount.setFlag(BillExtra::kFlagNotCount);
         Bill notBudget = makeBill(2, Bill::kSpend, 7, t);
         notBudget.setFlag(BillExtra::kFlagNotBudget);
-        QTest::newRow("flags")
-            << QList<Bill>{notCount, notBudget} << false
-            << QStringList{"spend", "income", "balance", "not_count", "not_budget"}
-            << QStringList{"Expense", "Income", "Balance", "Exclude from I&E", "Exclude from Budget"};
+        QTest::newRow("flags") << QList<Bill>{notCount, notBudget} << false
+                               << QStringList{"spend", "income", "balance", "not_count", "not_budget"}
+                               << QStringList{"Expense", "Income", "Balance", "Exclude from I&E",
+                                              "Exclude from Budget"};
         Bill bx = makeBill(1, Bill::kBaoxiao, 30, t);
         QTest::newRow("reimbursable")
             << QList<Bill>{bx} << true << QStringList{"spend", "income", "balance", "baoxiao"}
@@ -281,7 +293,8 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         RangeBillListDay list(false);
         list.refresh(bills);
-        const QList<BillListStatSummaryWidget::Cell> cells = BillListStatSummaryWidget::getSummaryText(list, counts);
+        const QList<BillListStatSummaryWidget::Cell> cells =
+            BillListStatSummaryWidget::getSummaryText(list, counts);
         QTEST(keys(cells), "keys");
         QStringList got;
         for (const auto& c : cells)
@@ -319,13 +332,15 @@ private Q_SLOTS:
 
     void cardWithoutBillsDrawsNothing()
     {
-        BillListStatSummaryWidget none(QStringLiteral("Summary"), nullptr, true, {}, SortIconButton::Direction::Down);
+        BillListStatSummaryWidget none(QStringLiteral("Summary"), nullptr, true, {},
+                                       SortIconButton::Direction::Down);
         QVERIFY(!none.isShown());
         QCOMPARE(none.sizeHint(), QSize(0, 0));
         QVERIFY(none.cellWidgets().isEmpty());
         RangeBillListDay empty(false);
         empty.refresh({});
-        BillListStatSummaryWidget card(QStringLiteral("Summary"), &empty, true, {}, SortIconButton::Direction::Down);
+        BillListStatSummaryWidget card(QStringLiteral("Summary"), &empty, true, {},
+                                       SortIconButton::Direction::Down);
         QVERIFY(!card.isShown());
         QVERIFY(!card.sortButton());
     }
@@ -335,7 +350,8 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<int>("columns");
         QTest::newRow("phone") << QSize(400, 860) << 2;
-        QTest::newRow("tablet") << QSize(820, 1180) << ResponsiveExt::getGridItemColumnAndRatio(QSizeF(820, 1180)).first;
+        QTest::newRow("tablet") << QSize(820, 1180)
+                                << ResponsiveExt::getGridItemColumnAndRatio(QSizeF(820, 1180)).first;
         QTest::newRow("desktop") << QSize(1280, 800) << 6;
     }
 
@@ -362,8 +378,8 @@ private Q_SLOTS:
         RangeBillListDay list(false);
         list.refresh({makeBill(1, Bill::kSpend, 8, localTime(2025, 5, 5))});
         int sorted = 0;
-        BillListStatSummaryWidget card(QStringLiteral("Summary"), &list, false, [&] { ++sorted; },
-                                       SortIconButton::Direction::Up);
+        BillListStatSummaryWidget card(
+            QStringLiteral("Summary"), &list, false, [&] { ++sorted; }, SortIconButton::Direction::Up);
         card.resize(400, card.heightForWidth(400));
         card.show();
         QCOMPARE(card.sortButton()->direction(), SortIconButton::Direction::Up);
@@ -432,10 +448,13 @@ private Q_SLOTS:
         auto* edit = new QLineEdit(&host);
         int taps = 0;
         bool focusGoneFirst = false;
-        auto* button = new SearchFilterButton(open, highlighted, QStringLiteral("Date"), [&] {
-            ++taps;
-            focusGoneFirst = !edit->hasFocus();
-        }, &host);
+        auto* button = new SearchFilterButton(
+            open, highlighted, QStringLiteral("Date"),
+            [&] {
+                ++taps;
+                focusGoneFirst = !edit->hasFocus();
+            },
+            &host);
         button->setGeometry(0, 40, 120, button->sizeHint().height());
         host.resize(200, 100);
         host.show();

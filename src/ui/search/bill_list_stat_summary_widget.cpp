@@ -93,16 +93,18 @@ QList<BillListStatSummaryWidget::Cell> BillListStatSummaryWidget::getSummaryText
     const StatSet& stat = list.stat;
     QList<Cell> cells;
     auto money = [](double v) { return formatMoney(v); };
-    cells << Cell{QStringLiteral("spend"),
-                  getCountTitle(S::spend(), countOf(list, Bill::kSpend), showCounts), money(stat.totalSpend())};
+    cells << Cell{QStringLiteral("spend"), getCountTitle(S::spend(), countOf(list, Bill::kSpend), showCounts),
+                  money(stat.totalSpend())};
     cells << Cell{QStringLiteral("income"),
-                  getCountTitle(S::income(), countOf(list, Bill::kIncome), showCounts), money(stat.totalIncome())};
+                  getCountTitle(S::income(), countOf(list, Bill::kIncome), showCounts),
+                  money(stat.totalIncome())};
     cells << Cell{QStringLiteral("balance"), S::balance(), money(stat.jieYu())};
     const double transfers = stat.transfer + stat.creditHuanKuan;
     if (transfers > 0)
         cells << Cell{QStringLiteral("transfer"),
                       getCountTitle(S::tranfser_or_credit_huankuan(),
-                                    countOf(list, Bill::kTransfer) + countOf(list, Bill::kCreditRepay), showCounts),
+                                    countOf(list, Bill::kTransfer) + countOf(list, Bill::kCreditRepay),
+                                    showCounts),
                       money(transfers)};
     if (stat.totalBaoXiao > 0)
         cells << Cell{QStringLiteral("baoxiao"),
@@ -113,7 +115,8 @@ QList<BillListStatSummaryWidget::Cell> BillListStatSummaryWidget::getSummaryText
     if (stat.baoxiaoSpend > 0)
         cells << Cell{QStringLiteral("baoxiao_spend"), S::baoxiao_spend(), money(stat.baoxiaoSpend)};
     if (stat.refund > 0)
-        cells << Cell{QStringLiteral("refund"), getCountTitle(S::refund(), countOf(list, Bill::kRefund), showCounts),
+        cells << Cell{QStringLiteral("refund"),
+                      getCountTitle(S::refund(), countOf(list, Bill::kRefund), showCounts),
                       money(stat.refund)};
     if (stat.refundIncome > 0)
         cells << Cell{QStringLiteral("refund_income"), S::refund_income_title(), money(stat.refundIncome)};
@@ -124,9 +127,11 @@ QList<BillListStatSummaryWidget::Cell> BillListStatSummaryWidget::getSummaryText
     if (stat.coupon > 0)
         cells << Cell{QStringLiteral("coupon"), S::coupon(), money(stat.coupon)};
     if (stat.totalFlagCount() > 0)
-        cells << Cell{QStringLiteral("not_count"), S::bill_flag_not_count_short(), money(stat.totalFlagCount())};
+        cells << Cell{QStringLiteral("not_count"), S::bill_flag_not_count_short(),
+                      money(stat.totalFlagCount())};
     if (stat.totalFlagBudget() > 0)
-        cells << Cell{QStringLiteral("not_budget"), S::bill_flag_not_budget_short(), money(stat.totalFlagBudget())};
+        cells << Cell{QStringLiteral("not_budget"), S::bill_flag_not_budget_short(),
+                      money(stat.totalFlagBudget())};
     if (stat.imageCount > 0)
         cells << Cell{QStringLiteral("image"), S::image(),
                       QString::number(stat.imageCount) + S::bill_image_count_suffix()};
@@ -219,7 +224,8 @@ void BillListStatSummaryWidget::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(card), kCorner, kCorner);
     const int dividerY = card.top() + kPadding + m_header->sizeHint().height() + kDividerBox / 2;
     p.setPen(QPen(theme.dividerColor, 0.5));
-    p.drawLine(QPointF(card.left() + kPadding, dividerY + 0.5), QPointF(card.right() - kPadding, dividerY + 0.5));
+    p.drawLine(QPointF(card.left() + kPadding, dividerY + 0.5),
+               QPointF(card.right() - kPadding, dividerY + 0.5));
 }
 
 } // namespace zv

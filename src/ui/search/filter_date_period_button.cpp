@@ -14,8 +14,9 @@ constexpr int kVertical = 7;
 
 } // namespace
 
-FilterDatePeriodButton::FilterDatePeriodButton(std::function<void()> onTap, const QString& label, bool selected,
-                                               std::optional<QColor> unselectedTextColor, QWidget* parent)
+FilterDatePeriodButton::FilterDatePeriodButton(std::function<void()> onTap, const QString& label,
+                                               bool selected, std::optional<QColor> unselectedTextColor,
+                                               QWidget* parent)
     : QAbstractButton(parent), m_selected(selected), m_unselectedColor(std::move(unselectedTextColor))
 {
     setObjectName(QStringLiteral("filter_chip"));

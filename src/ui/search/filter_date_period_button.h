@@ -20,7 +20,8 @@ public:
     static constexpr double kRadius = 8;
 
     FilterDatePeriodButton(std::function<void()> onTap, const QString& label, bool selected,
-                           std::optional<QColor> unselectedTextColor = std::nullopt, QWidget* parent = nullptr);
+                           std::optional<QColor> unselectedTextColor = std::nullopt,
+                           QWidget* parent = nullptr);
 
     bool isSelected() const { return m_selected; }
     QColor fillColor() const;

@@ -57,20 +57,22 @@ void openFlagSheet(QWidget* window, const ScreenshotContext&)
         BookFilter books(Book(Book::kDefaultBookId, QString()));
         BillListByBillFlag::Named named;
         named.initTab = 1;
-        return BasePage::create<BillListByBillFlag>(S::bill_flag_not_budget(), DateFilter::newMonthFilter(), books,
-                                                    nullptr, 441.0, 120.5, named);
+        return BasePage::create<BillListByBillFlag>(S::bill_flag_not_budget(), DateFilter::newMonthFilter(),
+                                                    books, nullptr, 441.0, 120.5, named);
     }));
     // The first load runs once the sheet is drawn; the picture waits for its rows.
-    QTRY_VERIFY(window->findChild<BillListByBillFlag*>()
-                && window->findChild<BillListByBillFlag*>()->list()->builtCount() > 0);
+    QTRY_VERIFY(window->findChild<BillListByBillFlag*>() &&
+                window->findChild<BillListByBillFlag*>()->list()->builtCount() > 0);
 }
 
 std::unique_ptr<QWidget> buildImportPage(const ScreenshotContext&)
 {
     QList<Bill> bills;
-    const QStringList remarks{QStringLiteral("Coffee"), QStringLiteral("Supermarket"), QStringLiteral("Taxi"),
-                              QStringLiteral("Cinema"), QStringLiteral("Salary"), QStringLiteral("To savings")};
-    const int types[] = {Bill::kSpend, Bill::kSpend, Bill::kSpend, Bill::kSpend, Bill::kIncome, Bill::kTransfer};
+    const QStringList remarks{QStringLiteral("Coffee"), QStringLiteral("Supermarket"),
+                              QStringLiteral("Taxi"),   QStringLiteral("Cinema"),
+                              QStringLiteral("Salary"), QStringLiteral("To savings")};
+    const int types[] = {Bill::kSpend, Bill::kSpend,  Bill::kSpend,
+                         Bill::kSpend, Bill::kIncome, Bill::kTransfer};
     for (int i = 0; i < 6; ++i) {
         Bill b = sample(52200 + i, types[i], 18.5 + 31 * i, 1 + i / 2, remarks[i]);
         b.packId = kImportPack;

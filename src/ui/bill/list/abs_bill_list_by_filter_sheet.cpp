@@ -84,7 +84,8 @@ void AbsBillListByFilterSheet::onDelete(const std::optional<Bill>& bill)
 QCoro::Task<std::optional<AbsBillListByFilterSheet::Items>> AbsBillListByFilterSheet::loadFromDB()
 {
     const QString uid = CoreHooks::userId ? CoreHooks::userId() : QString();
-    DbResult<QList<Bill>> read = BillDao().listByTime(uid, m_books, m_date, m_books.getBookConfig(), listOptions());
+    DbResult<QList<Bill>> read =
+        BillDao().listByTime(uid, m_books, m_date, m_books.getBookConfig(), listOptions());
     if (!read) {
         qWarning().noquote() << "bill list sheet: the bills could not be read:" << read.error();
         co_return std::nullopt;

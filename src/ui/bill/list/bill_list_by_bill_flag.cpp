@@ -16,13 +16,16 @@ constexpr int kSegmentMargin = 12;
 
 BillListByBillFlag::BillListByBillFlag(Key key, const QString& title, const DateFilter& date,
                                        const BookFilter& books, const BookMemberFilter* members,
-                                       double notBudgetMoney, double notCountMoney, Named named, QWidget* parent)
-    : AbsBillListByFilterSheet(key, [&] {
-          Params p = sheetParams(title);
-          p.subTitle = named.subTitle;
-          return p;
-      }(),
-                               date, books, members, parent),
+                                       double notBudgetMoney, double notCountMoney, Named named,
+                                       QWidget* parent)
+    : AbsBillListByFilterSheet(
+          key,
+          [&] {
+              Params p = sheetParams(title);
+              p.subTitle = named.subTitle;
+              return p;
+          }(),
+          date, books, members, parent),
       m_notBudget(notBudgetMoney), m_notCount(notCountMoney),
       m_flag(initialFlag(notBudgetMoney, notCountMoney, named.initTab))
 {
@@ -84,8 +87,9 @@ QWidget* BillListByBillFlag::buildTitle(const QString& title, const std::optiona
     row->setObjectName(QStringLiteral("flag_segments_row"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(kSegmentMargin, kSegmentMargin, kSegmentMargin, kSegmentMargin);
-    m_segments = new SwitchButton({S::bill_flag_not_count(), S::bill_flag_not_budget()},
-                                  m_flag == kNotCount ? 0 : 1, [this](int index) { selectSegment(index); }, row);
+    m_segments = new SwitchButton(
+        {S::bill_flag_not_count(), S::bill_flag_not_budget()}, m_flag == kNotCount ? 0 : 1,
+        [this](int index) { selectSegment(index); }, row);
     layout->addWidget(m_segments, 0, Qt::AlignCenter);
     return row;
 }

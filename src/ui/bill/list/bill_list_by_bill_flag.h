@@ -45,7 +45,8 @@ public:
     /// The flag filter a sheet opens with.
     static int initialFlag(double notBudgetMoney, double notCountMoney, int initTab);
     /// The header title; none when the header is the two segments.
-    static std::optional<QString> headerTitle(const QString& title, double notBudgetMoney, double notCountMoney);
+    static std::optional<QString> headerTitle(const QString& title, double notBudgetMoney,
+                                              double notCountMoney);
 
     int flagFilter() const { return m_flag; }
     /// Switches the list: segment 0 the not-counted bills, 1 the not-in-budget ones.

@@ -105,8 +105,8 @@ QWidget* BillListByImportPack::buildRow(int row)
         const auto icon =
             m_state->newestFirst() ? SortIconButton::Direction::Down : SortIconButton::Direction::Up;
         return inset(parent, [&](QWidget* box) {
-            return new BillListStatSummaryWidget(S::import_summary(), list, true, [this] { m_state->flipSort(); },
-                                                 icon, box);
+            return new BillListStatSummaryWidget(
+                S::import_summary(), list, true, [this] { m_state->flipSort(); }, icon, box);
         });
     }
     const int index = row - 1;

@@ -4,7 +4,8 @@ namespace zv {
 
 BillListByTransfeeSheet::BillListByTransfeeSheet(Key key, const DateFilter& date, const BookFilter& books,
                                                  const BookMemberFilter* members, bool isFee, QWidget* parent)
-    : AbsBillListByFilterSheet(key, sheetParams(titleFor(isFee)), date, books, members, parent), m_isFee(isFee)
+    : AbsBillListByFilterSheet(key, sheetParams(titleFor(isFee)), date, books, members, parent),
+      m_isFee(isFee)
 {
     setObjectName(QStringLiteral("BillListByTransfeeSheet"));
 }

@@ -3,8 +3,8 @@
 namespace zv {
 
 BillListByTypeSheet::BillListByTypeSheet(Key key, const QString& title, const DateFilter& date,
-                                         const BookFilter& books, const BookMemberFilter* members, int billType,
-                                         QWidget* parent)
+                                         const BookFilter& books, const BookMemberFilter* members,
+                                         int billType, QWidget* parent)
     : AbsBillListByFilterSheet(key, sheetParams(title), date, books, members, parent), m_type(billType)
 {
     setObjectName(QStringLiteral("BillListByTypeSheet"));
