@@ -2,6 +2,7 @@
 // benchmark runs right after the same SQL through the raw sqlite3 C API on
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
+#include "bench_assets.h"
 #include "bench_book.h"
 #include "bench_push.h"
 #include "bench_queries.h"
@@ -277,6 +278,7 @@ int main(int argc, char** argv)
         add("push_round/zv", b, pushZv);
         registerQueryBenchmarks(b);
         registerPushBenchmark(b);
+        registerAssetBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
