@@ -33,6 +33,7 @@ Asset account(qint64 id, int type, const QString& name, double money, int status
     a.type = type;
     a.stype = type == Asset::kTypeCredit ? 21 : type == Asset::kTypeDebtLoan ? 51 : 12;
     a.name = name;
+    a.icon = QString();
     a.money = money;
     a.status = status;
     a.createtime = 1715000000000 + id;

@@ -83,12 +83,8 @@ AssetListPage::AssetListPage(Key key, QWidget* parent) : BasePage(key, parent)
     m_layout->addWidget(m_list, 1);
     connect(m_state, &AssetListState::changed, this, &AssetListPage::rebuild);
     connect(m_state, &AssetListState::refreshingChanged, this, [this](bool running) {
-        if (!m_refresh)
-            return;
-        if (running)
-            m_refresh->startRefresh();
-        else
-            m_refresh->stopRefresh();
+        if (m_refresh)
+            m_refresh->updateRefreshState(running);
     });
     m_lifecycle = new PageLifecycleListener(nullptr, [this](qint64 away) { m_state->onResume(away); }, this);
     connect(qApp, &QGuiApplication::applicationStateChanged, m_lifecycle, &PageLifecycleListener::handleState);

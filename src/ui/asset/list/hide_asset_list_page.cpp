@@ -59,12 +59,8 @@ HideAssetListPage::HideAssetListPage(Key key, QWidget* parent) : BasePage(key, p
     layout->addWidget(m_list, 1);
     connect(m_state, &HideAssetListState::changed, this, &HideAssetListPage::rebuild);
     connect(m_state, &HideAssetListState::refreshingChanged, this, [this](bool running) {
-        if (!m_refresh)
-            return;
-        if (running)
-            m_refresh->startRefresh();
-        else
-            m_refresh->stopRefresh();
+        if (m_refresh)
+            m_refresh->updateRefreshState(running);
     });
     rebuild();
 }
