@@ -12,6 +12,7 @@
 #include "support/api_test_fixture.h"
 #include "support/asset_list_service.h"
 #include "support/currency_list_service.h"
+#include "support/recording_clipboard.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/asset/list/asset_group_common_widget.h"
@@ -32,6 +33,8 @@
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
+#include "ui/kit/sheet/list_sheet_action_button.h"
+#include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/stubs/named_pages.h"
@@ -58,7 +61,7 @@ Asset account(qint64 id, int type, double money, const std::optional<QString>& c
     a.stype = type == Asset::kTypeCredit ? 21 : type == Asset::kTypeDebtLoan ? 51 : 12;
     a.money = money;
     a.currency = currency;
-    a.createtime = 1715000000000 + id;
+    a.createtime = 1715000000 + id;
     return a;
 }
 
@@ -350,6 +353,14 @@ private Q_SLOTS:
         int deletes = 0;
         AssetInfoSheet sheet(a, [&] { ++deletes; });
         QCOMPARE(sheet.remarkLine() != nullptr, full);
+        QCOMPARE(sheet.titleWidget()->actionButtons().size(), 1);
+        sheet.titleWidget()->actionButtons().at(0)->click();
+        QCOMPARE(deletes, 1);
+        if (full) {
+            RecordingClipboard clipboard;
+            qobject_cast<TapSurface*>(sheet.remarkLine())->tap();
+            QCOMPARE(clipboard.texts, QStringList{"note"});
+        }
     }
 
     void pageSignedOut()

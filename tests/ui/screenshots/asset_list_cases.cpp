@@ -36,7 +36,7 @@ Asset account(qint64 id, int type, const QString& name, double money, int status
     a.icon = QString();
     a.money = money;
     a.status = status;
-    a.createtime = 1715000000000 + id;
+    a.createtime = 1715000000 + id;
     return a;
 }
 
