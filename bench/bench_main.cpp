@@ -2,6 +2,7 @@
 // benchmark runs right after the same SQL through the raw sqlite3 C API on
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
+#include "bench_assets.h"
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
 #include "bench_push.h"
@@ -282,6 +283,7 @@ int main(int argc, char** argv)
         registerQueryBenchmarks(b);
         registerPushBenchmark(b);
         registerBillListSheetBenchmarks(b);
+        registerAssetBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -23,6 +23,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/home/home_startup_work.h"
 #include "ui/kit/circle_image_network_loader.h"
+#include "ui/asset/list/asset_list_page.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
 
@@ -128,6 +129,7 @@ QCoro::Task<void> AppStartup::main()
     initCatcher();
     HomeStartupWork::setEnabled(true);
     installCircleImageNetworkLoader();
+    AssetListPage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

@@ -20,14 +20,15 @@ AssetListService::AssetListService(TestServer& server)
         const int status = r.field(QStringLiteral("status")).toInt(&ok);
         const QString uid = r.field(QStringLiteral("uid"));
         m_calls.append({uid, ok ? status : -1});
+        const int delay = m_delays.isEmpty() ? 0 : m_delays.takeFirst();
         if (m_failCode != 0)
-            return ServerReply::error(m_failCode, QStringLiteral("failed"));
+            return ServerReply::error(m_failCode, QStringLiteral("failed")).after(delay);
         if (!r.hasField(QStringLiteral("uid")) || !ok || (status != 0 && status != 2))
             return ServerReply::error(1001, QStringLiteral("bad request"));
         QJsonArray items;
         for (const QJsonObject& asset : m_lists.value(listKey(uid, status)))
             items.append(asset);
-        return ServerReply::ok(QJsonObject{{QStringLiteral("list"), items}});
+        return ServerReply::ok(QJsonObject{{QStringLiteral("list"), items}}).after(delay);
     });
 }
 

@@ -25,6 +25,9 @@ public:
     void setAssets(const QString& userId, int status, const QList<QJsonObject>& assets);
     /// Answers the next calls with this code instead (0: answer normally).
     void failWith(int code) { m_failCode = code; }
+    /// Holds the next answers back, the first call by the first delay and so
+    /// on; later calls answer at once.
+    void delayNext(const QList<int>& ms) { m_delays = ms; }
 
     /// (uid, status) of every call that reached the action.
     const QList<QPair<QString, int>>& calls() const { return m_calls; }
@@ -33,6 +36,7 @@ private:
     QHash<QString, QList<QJsonObject>> m_lists; // "<uid>/<status>"
     QList<QPair<QString, int>> m_calls;
     int m_failCode = 0;
+    QList<int> m_delays;
 };
 
 } // namespace zv::test

@@ -1,0 +1,106 @@
+// Benchmarks of the asset screens' loads on the generated book: the asset
+// list from the local table and the detail base of one account.
+
+#include "bench_assets.h"
+
+#include "bench_book.h"
+#include "bench_timing.h"
+#include "book_generator.h"
+
+#include "core/shared_functions.h"
+#include "db/asset_dao.h"
+#include "db/bill_dao.h"
+#include "db/currency_dao.h"
+#include "model/billlist/range_bill_list_month.h"
+#include "net/currency_rate_loader.h"
+#include "ui/asset/detail/abs_asset_detail_state.h"
+#include "ui/asset/list/asset_list_state.h"
+
+namespace zv::bench {
+
+namespace {
+
+QString userId()
+{
+    return QString::fromLatin1(BookGenerator::kUserId);
+}
+
+/// Rates for every currency of the book, fresh, so that the list converts
+/// without asking a server.
+void storeRates()
+{
+    QList<Currency> rates;
+    for (const auto& [code, price] : {std::pair{"CNY", 1.0}, {"USD", 7.1}, {"EUR", 7.7}, {"JPY", 0.048}}) {
+        Currency c;
+        c.symbol = QString::fromLatin1(code);
+        c.name = c.symbol;
+        c.sign = c.symbol;
+        c.baseprice = price;
+        c.pricetime = 1700000000;
+        rates << c;
+    }
+    (void)CurrencyDao().saveAll(rates);
+    recordExpire(CurrencyRateLoader::kRefreshKey, false);
+}
+
+class MonthDetailState final : public AbsAssetDetailState
+{
+public:
+    explicit MonthDetailState(const Asset& asset)
+        : AbsAssetDetailState(asset, std::make_unique<RangeBillListMonth>(asset))
+    {
+    }
+};
+
+// 1. The asset list from the local table: the user's assets of every status
+// with debts and loans, the price map, the grouping with its totals and the
+// month's balance sheet (AssetListState::refreshLocal).
+void assetListZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    storeRates();
+    AssetListState list;
+    loop(
+        state, book, "asset_list", false,
+        [&]() -> qsizetype {
+            list.refreshLocal();
+            return list.assetStat().assetList().size();
+        },
+        "assets");
+}
+
+// 2. The detail base of the account with the most bills: the account's bills
+// read (BillDao::listByAsset) and grouped by month with every group's totals.
+void assetDetailZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
+    if (!assets || assets.value().isEmpty()) {
+        state.SkipWithError("no accounts");
+        return;
+    }
+    std::optional<Asset> busiest;
+    qsizetype most = -1;
+    for (const Asset& a : assets.value()) {
+        const DbResult<QList<Bill>> bills = BillDao().listByAsset(userId(), a.assetId);
+        if (bills && bills.value().size() > most) {
+            most = bills.value().size();
+            busiest = a;
+        }
+    }
+    MonthDetailState detail(*busiest);
+    loop(state, book, "asset_detail", false, [&]() -> qsizetype {
+        detail.doRefresh();
+        return detail.billList().bills.size();
+    });
+}
+
+} // namespace
+
+void registerAssetBenchmarks(BenchBook* book)
+{
+    add("asset_list/zv", book, assetListZv);
+    add("asset_detail/zv", book, assetDetailZv);
+}
+
+} // namespace zv::bench

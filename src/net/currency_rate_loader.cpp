@@ -1,0 +1,91 @@
+#include "net/currency_rate_loader.h"
+
+#include "core/core_hooks.h"
+#include "core/shared_functions.h"
+#include "core/toast.h"
+#include "core/user_api_configs.h"
+#include "db/currency_dao.h"
+#include "net/api/currency_api.h"
+
+#include <QHash>
+
+namespace zv {
+
+namespace {
+
+bool g_running = false;
+
+QString currentUserId()
+{
+    return CoreHooks::userId ? CoreHooks::userId() : QString();
+}
+
+/// Clears the running mark however the fetch ends.
+struct RunningMark
+{
+    RunningMark() { g_running = true; }
+    ~RunningMark() { g_running = false; }
+    Q_DISABLE_COPY_MOVE(RunningMark)
+};
+
+} // namespace
+
+CurrencyRateLoader::PriceMap CurrencyRateLoader::loadCurrencyMap(const QList<Asset>& assets)
+{
+    const QString base = UserApiConfigs::getBaseCurrency();
+    PriceMap out;
+    for (const Asset& asset : assets) {
+        const QString code = asset.currency.value_or(base);
+        if (code.isEmpty() || out.contains(code))
+            continue;
+        out.insert(code, Currency());
+    }
+    if (out.isEmpty())
+        return out;
+    const CurrencyDao dao;
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const auto found = dao.findById(it.key());
+        if (found.ok() && found.value())
+            *it = *found.value();
+        else
+            it->symbol = it.key();
+    }
+    return out;
+}
+
+bool CurrencyRateLoader::isRunning()
+{
+    return g_running;
+}
+
+QCoro::Task<std::optional<CurrencyRateLoader::PriceMap>> CurrencyRateLoader::startConvert(PriceMap prices)
+{
+    if (g_running)
+        co_return std::nullopt;
+    if (!CurrencyConvertor::needConvert(&prices) && !isExpired(kRefreshKey, kRefreshIntervalMs, false))
+        co_return std::nullopt;
+    RunningMark mark;
+    const APIResult result = co_await CurrencyAPI().list(currentUserId());
+    if (!result.isSuccess())
+        co_return std::nullopt;
+    const QList<Currency> fresh = result.dataAs<QList<Currency>>();
+    // Rates that could not be stored are still good for this conversion;
+    // without the stamp the next one asks again.
+    if (CurrencyDao().saveAll(fresh).ok())
+        recordExpire(kRefreshKey, false);
+    QHash<QString, Currency> bySymbol;
+    for (const Currency& c : fresh)
+        bySymbol.insert(c.symbol, c);
+    PriceMap out;
+    for (auto it = prices.constBegin(); it != prices.constEnd(); ++it) {
+        const auto found = bySymbol.constFind(it.key());
+        if (found == bySymbol.constEnd()) {
+            toast(QStringLiteral("Not support this currency, symbol=") + it.key());
+            continue;
+        }
+        out.insert(it.key(), *found);
+    }
+    co_return out;
+}
+
+} // namespace zv

@@ -1,0 +1,136 @@
+#include "ui/asset/list/hide_asset_list_page.h"
+
+#include "i18n/s.h"
+#include "model/asset_stat.h"
+#include "net/catcher/start_task.h"
+#include "ui/asset/build_asset_item.h"
+#include "ui/asset/list/asset_group_common_widget.h"
+#include "ui/asset/list/asset_list_page.h"
+#include "ui/asset/list/hide_asset_list_state.h"
+#include "ui/kit/display/responsive_list_footer.h"
+#include "ui/kit/sheet/lazy_widget_list.h"
+#include "ui/kit/zv_app_bar.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+QWidget* inset(QWidget* child, const QString& kind, int top = 0)
+{
+    auto* box = new QWidget;
+    box->setProperty("entryKind", kind);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(12, top, 12, 0);
+    layout->setSpacing(0);
+    if (child)
+        layout->addWidget(child);
+    else
+        box->setFixedHeight(0);
+    return box;
+}
+
+} // namespace
+
+HideAssetListPage::HideAssetListPage(Key key, QWidget* parent) : BasePage(key, parent)
+{
+    setObjectName(QStringLiteral("HideAssetListPage"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_state = new HideAssetListState(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ZVAppBar::Params params;
+    params.title = S::asset_title_hide();
+    params.centerTitle = true;
+    params.tapScrollToTop = true;
+    m_refresh = new ZVRefreshAppBarButton([this] { startTask(m_state->refresh(true)); });
+    m_refresh->setObjectName(QStringLiteral("refreshAction"));
+    params.actions << m_refresh;
+    m_appBar = new ZVAppBar(params, this);
+    layout->addWidget(m_appBar);
+    m_list = new LazyWidgetList(this);
+    m_list->setObjectName(QStringLiteral("hiddenAssetList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_list, 1);
+    connect(m_state, &HideAssetListState::changed, this, &HideAssetListPage::rebuild);
+    connect(m_state, &HideAssetListState::refreshingChanged, this, [this](bool running) {
+        if (m_refresh)
+            m_refresh->updateRefreshState(running);
+    });
+    rebuild();
+}
+
+HideAssetListPage::~HideAssetListPage() = default;
+
+void HideAssetListPage::initState()
+{
+    QPointer<HideAssetListPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            startTask(self->m_state->autoRefresh());
+    });
+}
+
+QAbstractScrollArea* HideAssetListPage::primaryScrollArea() const
+{
+    return m_list;
+}
+
+void HideAssetListPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        startTask(m_state->refresh(true));
+        event->accept();
+        return;
+    }
+    BasePage::keyPressEvent(event);
+}
+
+void HideAssetListPage::rebuild()
+{
+    const int count = int(m_state->assetStat().itemList().size()) + 1;
+    QPointer<HideAssetListPage> self(this);
+    m_list->setRows(count, [self](int index) -> QWidget* { return self ? self->buildEntry(index) : new QWidget; });
+}
+
+QWidget* HideAssetListPage::buildEntry(int index)
+{
+    const AssetStat& stat = m_state->assetStat();
+    const QList<AssetItem>& items = stat.itemList();
+    if (index >= items.size())
+        return inset(new ResponsiveListFooter, QStringLiteral("footer"));
+    const AssetItem& item = items.at(index);
+    QPointer<HideAssetListPage> self(this);
+    if (item.asset) {
+        if (!item.visible)
+            return inset(nullptr, QStringLiteral("empty"));
+        const auto with = [self](const std::function<void(QWidget*, const Asset&)>* action) {
+            return [self, action](const Asset& asset) {
+                if (self && *action)
+                    (*action)(self, asset);
+            };
+        };
+        AssetItemOptions options;
+        options.hideCallback = with(&AssetListPage::hideAsset);
+        options.sortCallback = with(&AssetListPage::sortAsset);
+        options.editCallback = with(&AssetListPage::gotoEdit);
+        options.deleteCallback = with(&AssetListPage::deleteAsset);
+        return inset(buildAssetItem(*item.asset, with(&AssetListPage::gotoDetails), options),
+                     QStringLiteral("asset:") + QString::number(item.asset->assetId));
+    }
+    const auto toggle = [self, index] {
+        QTimer::singleShot(0, self.data(), [self, index] {
+            if (self)
+                self->m_state->toggleGroup(index);
+        });
+    };
+    return inset(new AssetGroupCommonWidget(stat, item, !item.visible, toggle),
+                 QStringLiteral("group:") + QString::number(item.type), 12);
+}
+
+} // namespace zv
