@@ -11,7 +11,7 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/submit/bill_editor_state.h"
-#include "ui/bill/submit/choose_category_page.h"
+#include "ui/bill/category/choose_category_page.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit/submit_bill_presenter.h"
 #include "ui/bill/submit_bill_page.h"
