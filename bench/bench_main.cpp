@@ -3,6 +3,7 @@
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
 #include "bench_book.h"
+#include "bench_editor.h"
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_timing.h"
@@ -19,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
@@ -254,7 +255,10 @@ int main(int argc, char** argv)
     tzset();
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     benchmark::Initialize(&argc, argv);
-    QCoreApplication app(argc, argv);
+    // The editor benchmarks build widgets; no screen is needed for them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
 
     const QString settings = QString::fromUtf8(ZV_BENCH_DATA_DIR) + QStringLiteral("/settings");
     QDir(settings).removeRecursively();
@@ -277,6 +281,7 @@ int main(int argc, char** argv)
         add("push_round/zv", b, pushZv);
         registerQueryBenchmarks(b);
         registerPushBenchmark(b);
+        registerEditorBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,11 +6,6 @@ namespace zv::test {
 
 namespace {
 
-QString bookKey(const QString& userId, const QString& bookId)
-{
-    return userId + QLatin1Char('/') + bookId;
-}
-
 } // namespace
 
 CategoryListService::CategoryListService(TestServer& server)
@@ -31,11 +26,10 @@ CategoryListService::CategoryListService(TestServer& server)
         QList<QJsonObject> tree;
         if (uid.isEmpty()) {
             tree = m_defaults;
-        } else {
-            const auto it = m_books.constFind(bookKey(uid, bookId));
-            if (it == m_books.constEnd())
-                return ServerReply::error(1001, QStringLiteral("no such book"));
-            tree = it.value();
+        } else if (const auto it = m_books.constFind(bookId); it != m_books.constEnd()) {
+            if (it->first != uid)
+                return ServerReply::error(1001, QStringLiteral("not your book"));
+            tree = it->second;
         }
         QJsonArray list;
         for (const QJsonObject& category : tree) {
@@ -48,7 +42,7 @@ CategoryListService::CategoryListService(TestServer& server)
 
 void CategoryListService::setBook(const QString& userId, qint64 bookId, const QList<QJsonObject>& categories)
 {
-    m_books.insert(bookKey(userId, QString::number(bookId)), categories);
+    m_books.insert(QString::number(bookId), {userId, categories});
 }
 
 QJsonObject CategoryListService::category(qint64 id, const QString& name, int type, qint64 bookId,

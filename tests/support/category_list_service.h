@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <utility>
 
 namespace zv::test {
 
@@ -13,10 +14,10 @@ namespace zv::test {
 /// both kinds (server JSON form: top-level categories with their "sublist")
 /// and the default tree that a caller without a user receives. "t" picks
 /// one kind; without it both come back. A signed-in caller ("uid" equal to
-/// its token's user, which the server checks first) gets only the books
-/// given to that user; any other book is refused (code 1001), as is a
-/// missing "bookid". A caller with an empty "uid" gets the defaults,
-/// whatever book it names.
+/// its token's user, which the server checks first) gets its own books; a
+/// book given to another user is refused (code 1001), as is a missing
+/// "bookid"; a book nobody was given has no categories. A caller with an
+/// empty "uid" gets the defaults, whatever book it names.
 class CategoryListService final
 {
 public:
@@ -47,7 +48,7 @@ public:
     static QJsonObject subCategory(qint64 id, const QString& name, int type, qint64 bookId, qint64 parentId);
 
 private:
-    QHash<QString, QList<QJsonObject>> m_books; // "<uid>/<bookid>"
+    QHash<QString, std::pair<QString, QList<QJsonObject>>> m_books; // book id -> (owner, tree)
     QList<QJsonObject> m_defaults;
     QList<Call> m_calls;
     int m_failCode = 0;

@@ -297,6 +297,10 @@ private Q_SLOTS:
         m_service->setBook(QStringLiteral("other"), kBookB, {CategoryListService::category(1, "X", 0, kBookB)});
         const APIResult result = QCoro::waitFor(CategoryAPI().list(kUser, kBookB, 0));
         QCOMPARE(result.ec, std::optional<int>(1001));
+        // A book nobody was given has no categories.
+        const APIResult unknown = QCoro::waitFor(CategoryAPI().list(kUser, 123, 0));
+        QCOMPARE(unknown.ec, std::optional<int>(200));
+        QVERIFY(unknown.dataAs<QList<Category>>().isEmpty());
     }
 
     void expandFirst_data()
@@ -528,7 +532,7 @@ private Q_SLOTS:
         QVERIFY(CategoryDao().saveNewList(kUser, {top(14, "New", 0, kBookA, 9)}, 0, true).ok());
         QVERIFY(CategoryDao().saveNewList(kUser, {top(24, "Gift", 1, kBookA, 9)}, 1, true).ok());
         EventBus::eventBus().sendEvent(event, payload);
-        QCOMPARE(ids(*spend->list()), spendReloads ? QList<qint64>{14} : QList<qint64>{11, 12, 13});
+        QCOMPARE(ids(*spend->list()), spendReloads ? QList<qint64>{14} : (QList<qint64>{11, 12, 13}));
         QCOMPARE(ids(*income->list()), incomeReloads ? QList<qint64>{24} : QList<qint64>{21});
         // A reload keeps the choice and asks no server.
         QCOMPARE(m_picks.size(), picks);
