@@ -417,7 +417,8 @@ private Q_SLOTS:
         QVERIFY(waitRefresh(*state));
         QVERIFY(state->list()->isEmpty());
         QVERIFY(!state->selected());
-        QCOMPARE(m_picks, QList<std::optional<Category>>{std::nullopt});
+        QCOMPARE(m_picks.size(), 1);
+        QVERIFY(!m_picks.first().has_value());
     }
 
     void editedSubCategoryMarksParent()
@@ -449,7 +450,8 @@ private Q_SLOTS:
         fresh(kBookA, 0);
         auto state = makeState(0, 999);
         QVERIFY(!state->selected());
-        QCOMPARE(m_picks, QList<std::optional<Category>>{std::nullopt});
+        QCOMPARE(m_picks.size(), 1);
+        QVERIFY(!m_picks.first().has_value());
     }
 
     void tapRules()
@@ -470,28 +472,32 @@ private Q_SLOTS:
         state->onClickParent(list.at(2), 0, 2);
         QVERIFY(!state->openedNode()->isOpen());
         QCOMPARE(m_picks.size(), 1);
-        // A sub-category pick, then its parent: the band opens, the sub stays.
+        // A sub-category pick inside the band.
         state->onClickParent(list.at(0), 0, 0);
         state->onClickSub(list.at(0).subList->at(1));
         QCOMPARE(state->selected()->id, std::optional<qint64>(112));
-        state->onClickParent(list.at(2), 0, 2);
-        state->onClickParent(list.at(0), 0, 0);
+        QCOMPARE(m_picks.constLast()->id, std::optional<qint64>(112));
         QCOMPARE(state->openedNode()->category->id, std::optional<qint64>(11));
-        QCOMPARE(state->selected()->id, std::optional<qint64>(13));
-        state->onClickSub(list.at(0).subList->at(0));
-        state->onClickParent(list.at(2), 0, 2);
-        state->onClickParent(list.at(0), 0, 0);
-        QCOMPARE(state->selected()->id, std::optional<qint64>(13));
-        state->onClickSub(list.at(0).subList->at(0));
-        state->onClickParent(list.at(1), 0, 1); // closes, selects Car
-        state->onClickSub(list.at(0).subList->at(0));
-        state->onClickParent(list.at(0), 0, 0);
-        QCOMPARE(state->selected()->id, std::optional<qint64>(111));
-        QCOMPARE(m_picks.constLast()->id, std::optional<qint64>(11));
         // A parent without sub-categories closes any band.
         state->onClickParent(list.at(1), 0, 1);
         QVERIFY(!state->openedNode()->isOpen());
         QCOMPARE(state->selected()->id, std::optional<qint64>(12));
+    }
+
+    void tapOnParentKeepsItsChosenSubCategory()
+    {
+        storeBookA();
+        fresh(kBookA, 0);
+        auto state = makeState(0, 112);
+        m_picks.clear();
+        state->onClickParent(state->list()->at(0), 0, 0);
+        QCOMPARE(state->openedNode()->category->id, std::optional<qint64>(11));
+        QCOMPARE(state->selected()->id, std::optional<qint64>(112));
+        QCOMPARE(m_picks.size(), 1);
+        QCOMPARE(m_picks.first()->id, std::optional<qint64>(11));
+        // Another parent takes the choice.
+        state->onClickParent(state->list()->at(2), 0, 2);
+        QCOMPARE(state->selected()->id, std::optional<qint64>(13));
     }
 
     void selectByOwnBookAndType()
