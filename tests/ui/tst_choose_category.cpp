@@ -25,6 +25,8 @@
 #include "ui/stubs/named_pages.h"
 #include "ui/stubs/stub_page.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -498,6 +500,41 @@ private Q_SLOTS:
         // Another parent takes the choice.
         state->onClickParent(state->list()->at(2), 0, 2);
         QCOMPARE(state->selected()->id, std::optional<qint64>(13));
+    }
+
+    void cellTapAndLongPress()
+    {
+        int taps = 0;
+        int longPresses = 0;
+        CategoryCellParams params;
+        params.index = 3;
+        params.category = top(11, "Food", 0, kBookA, 1);
+        params.onTap = [&taps](const Category& c, int index) {
+            QCOMPARE(c.id, std::optional<qint64>(11));
+            QCOMPARE(index, 3);
+            ++taps;
+        };
+        params.longPressCallback = [&longPresses](const Category&) { ++longPresses; };
+        CategoryItemForSelect cell(params);
+        cell.resize(80, 80);
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        QTest::mouseClick(&cell, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        QCOMPARE(longPresses, 0);
+        // Held: a long press, and the release is no tap.
+        QTest::mousePress(&cell, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(longPresses, 1, 2000);
+        QTest::mouseRelease(&cell, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        // The context menu is the desktop's long press.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QApplication::sendEvent(&cell, &menu);
+        QCOMPARE(longPresses, 2);
+        QCOMPARE(taps, 1);
+        // No icon: the first character stands in; no sub-categories: no badge.
+        QVERIFY(cell.shownIcon().isEmpty());
+        QVERIFY(!cell.badge());
     }
 
     void selectByOwnBookAndType()
