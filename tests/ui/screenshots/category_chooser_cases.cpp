@@ -1,12 +1,12 @@
 #include "core/kv_keys.h"
 #include "core/shared_functions.h"
-#include "db/category_dao.h"
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
 #include "ui/bill/submit_bill_page.h"
+#include "ui/category/base_presenter.h"
 
 using namespace zv;
 using namespace zv::test;
@@ -43,7 +43,7 @@ void seedCategories(qint64 bookId, bool zh)
     for (int i = 0; i < subs.size(); ++i)
         first.append(node(9200 + i, subs.at(i), bookId, i, 9100));
     tree.first().subList = first;
-    if (!CategoryDao().saveNewList(kUser, tree, Category::kTypeSpend, true).ok())
+    if (!BasePresenter().saveList(tree, Category::kTypeSpend, true))
         qWarning("screenshot categories not stored");
     recordExpire(KVKeys::getCategoryRefreshTime(bookId, Category::kTypeSpend));
     recordExpire(KVKeys::getCategoryRefreshTime(bookId, Category::kTypeIncome));
