@@ -1,5 +1,6 @@
 #include "ui/bill/category/choose_category_sub_list_widget.h"
 
+#include "ui/bill/category/choose_category_row_widget.h"
 #include "ui/category/category_item_for_select.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/page_helpers.h"
@@ -42,10 +43,7 @@ ChooseCategorySubListWidget::ChooseCategorySubListWidget(Params params, QWidget*
 
 int ChooseCategorySubListWidget::cellHeight(int width) const
 {
-    const int inner = std::max(1, width - 2 * margin());
-    const int cellWidth = inner / std::max(1, m_params.columns);
-    const int byRatio = static_cast<int>(cellWidth / std::max(0.1, m_params.aspectRatio));
-    return std::max(byRatio, CategoryItemForSelect::kContentHeight + 4);
+    return ChooseCategoryRowWidget::cellHeight(width - 2 * margin(), m_params.columns, m_params.aspectRatio);
 }
 
 int ChooseCategorySubListWidget::heightForWidth(int width) const
