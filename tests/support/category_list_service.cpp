@@ -51,25 +51,18 @@ QJsonObject CategoryListService::category(qint64 id, const QString& name, int ty
     QJsonArray subList;
     for (const QJsonObject& sub : subs)
         subList.append(sub);
-    return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("type"), type},
-                       {QStringLiteral("parentid"), -1},
-                       {QStringLiteral("level"), 1},
-                       {QStringLiteral("bookid"), bookId},
-                       {QStringLiteral("sort"), 0},
-                       {QStringLiteral("sublist"), subList}};
+    return QJsonObject{{QStringLiteral("id"), id},     {QStringLiteral("name"), name},
+                       {QStringLiteral("type"), type}, {QStringLiteral("parentid"), -1},
+                       {QStringLiteral("level"), 1},   {QStringLiteral("bookid"), bookId},
+                       {QStringLiteral("sort"), 0},    {QStringLiteral("sublist"), subList}};
 }
 
 QJsonObject CategoryListService::subCategory(qint64 id, const QString& name, int type, qint64 bookId,
                                              qint64 parentId)
 {
-    return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("type"), type},
-                       {QStringLiteral("parentid"), parentId},
-                       {QStringLiteral("level"), 2},
-                       {QStringLiteral("bookid"), bookId},
+    return QJsonObject{{QStringLiteral("id"), id},     {QStringLiteral("name"), name},
+                       {QStringLiteral("type"), type}, {QStringLiteral("parentid"), parentId},
+                       {QStringLiteral("level"), 2},   {QStringLiteral("bookid"), bookId},
                        {QStringLiteral("sort"), 0}};
 }
 

@@ -88,12 +88,13 @@ QList<qint64> ids(const QList<Category>& list)
 /// Spending: Food (Lunch, Dinner), Car, Home (Rent); income: Salary.
 void storeBookA()
 {
-    QVERIFY(CategoryDao()
-                .saveNewList(kUser,
-                             {top(11, "Food", 0, kBookA, 1, {sub(111, "Lunch", 1), sub(112, "Dinner", 2)}),
-                              top(12, "Car", 0, kBookA, 2), top(13, "Home", 0, kBookA, 3, {sub(131, "Rent")})},
-                             0, true)
-                .ok());
+    QVERIFY(
+        CategoryDao()
+            .saveNewList(kUser,
+                         {top(11, "Food", 0, kBookA, 1, {sub(111, "Lunch", 1), sub(112, "Dinner", 2)}),
+                          top(12, "Car", 0, kBookA, 2), top(13, "Home", 0, kBookA, 3, {sub(131, "Rent")})},
+                         0, true)
+            .ok());
     QVERIFY(CategoryDao().saveNewList(kUser, {top(21, "Salary", 1, kBookA, 1)}, 1, true).ok());
 }
 
@@ -222,10 +223,11 @@ private Q_SLOTS:
         QFETCH(bool, stamp0);
         QFETCH(bool, stamp1);
         QJsonObject other = CategoryListService::category(40, "Odd", 2, kBookA);
-        m_service->setBook(kUser, kBookA,
-                           {CategoryListService::category(
-                                31, "Travel", 0, kBookA, {CategoryListService::subCategory(311, "Train", 0, kBookA, 31)}),
-                            CategoryListService::category(32, "Bonus", 1, kBookA), other});
+        m_service->setBook(
+            kUser, kBookA,
+            {CategoryListService::category(31, "Travel", 0, kBookA,
+                                           {CategoryListService::subCategory(311, "Train", 0, kBookA, 31)}),
+             CategoryListService::category(32, "Bonus", 1, kBookA), other});
         const ManagePresenter::Lists lists = QCoro::waitFor(ManagePresenter().refresh(kBookA, kind));
         QCOMPARE(ids(lists.first), kind == 1 ? QList<qint64>{} : QList<qint64>{31});
         QCOMPARE(ids(lists.second), kind == 0 ? QList<qint64>{} : QList<qint64>{32});
@@ -275,7 +277,8 @@ private Q_SLOTS:
         m_entry->setSelectBook(book(-1));
         auto state = makeState(0);
         QVERIFY(waitRefresh(*state));
-        const ServerRequest request = m_fixture->server.requestsTo(QStringLiteral("category/listv2")).constLast();
+        const ServerRequest request =
+            m_fixture->server.requestsTo(QStringLiteral("category/listv2")).constLast();
         QCOMPARE(request.field(QStringLiteral("uid")), QString());
         QVERIFY(!request.hasHeader("utoken"));
         QCOMPARE(ids(*state->list()), QList<qint64>{91});
@@ -296,7 +299,8 @@ private Q_SLOTS:
 
     void serverRefusesAnotherUsersBook()
     {
-        m_service->setBook(QStringLiteral("other"), kBookB, {CategoryListService::category(1, "X", 0, kBookB)});
+        m_service->setBook(QStringLiteral("other"), kBookB,
+                           {CategoryListService::category(1, "X", 0, kBookB)});
         const APIResult result = QCoro::waitFor(CategoryAPI().list(kUser, kBookB, 0));
         QCOMPARE(result.ec, std::optional<int>(1001));
         // A book nobody was given has no categories.
@@ -337,8 +341,10 @@ private Q_SLOTS:
     {
         storeBookA();
         QVERIFY(CategoryDao()
-                    .saveNewList(kUser, {top(51, "Pets", 0, kBookB, 1, {sub(511, "Food")}), top(52, "Gym", 0, kBookB, 2)}, 0,
-                                 true)
+                    .saveNewList(
+                        kUser,
+                        {top(51, "Pets", 0, kBookB, 1, {sub(511, "Food")}), top(52, "Gym", 0, kBookB, 2)}, 0,
+                        true)
                     .ok());
         fresh(kBookA, 0);
         fresh(kBookB, 0);
@@ -555,10 +561,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("incomeReloads");
         QTest::newRow("update spending") << "category.update" << QVariant(0) << true << false;
         QTest::newRow("reorder income") << "category.reorder" << QVariant(1) << false << true;
-        QTest::newRow("delete income") << "category.delete" << QVariant(QVariantList{qint64(21), 1}) << false << true;
-        QTest::newRow("delete spending") << "category.delete" << QVariant(QVariantList{qint64(12), 0}) << true << false;
-        QTest::newRow("delete without kind") << "category.delete" << QVariant(QVariantList{qint64(12)}) << false
-                                             << false;
+        QTest::newRow("delete income")
+            << "category.delete" << QVariant(QVariantList{qint64(21), 1}) << false << true;
+        QTest::newRow("delete spending")
+            << "category.delete" << QVariant(QVariantList{qint64(12), 0}) << true << false;
+        QTest::newRow("delete without kind")
+            << "category.delete" << QVariant(QVariantList{qint64(12)}) << false << false;
     }
     void eventsReloadOnlyTheirKind()
     {
@@ -588,7 +596,8 @@ private Q_SLOTS:
         fresh(kBookA, 0);
         auto state = makeState(0);
         QCOMPARE(state->openedNode()->category->getSubListCount(), 2);
-        Category food = top(11, "Food", 0, kBookA, 1, {sub(111, "Lunch"), sub(112, "Dinner"), sub(113, "Snack")});
+        Category food =
+            top(11, "Food", 0, kBookA, 1, {sub(111, "Lunch"), sub(112, "Dinner"), sub(113, "Snack")});
         QVERIFY(CategoryDao().saveNewList(kUser, {food}, 0, true).ok());
         state->loadListFromDB();
         QCOMPARE(state->openedNode()->category->getSubListCount(), 3);
@@ -684,8 +693,9 @@ private Q_SLOTS:
         } else {
             QCOMPARE(NamedPages::opened().size(), 1);
             const QVariantMap args = NamedPages::opened().first().args;
-            const Category passed = args.value(opened == QStringLiteral("SingleStatPage") ? "category" : "parent")
-                                        .value<Category>();
+            const Category passed =
+                args.value(opened == QStringLiteral("SingleStatPage") ? "category" : "parent")
+                    .value<Category>();
             QCOMPARE(passed.id, target.id);
         }
     }

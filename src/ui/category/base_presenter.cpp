@@ -31,7 +31,8 @@ QList<Category> BasePresenter::loadList(qint64 bookId, int kind) const
 {
     const DbResult<QList<Category>> read = CategoryDao().getListByType(ownerId(), bookId, kind);
     if (!read) {
-        qWarning().noquote() << "categories of book" << bookId << "kind" << kind << "not read:" << read.error();
+        qWarning().noquote() << "categories of book" << bookId << "kind" << kind
+                             << "not read:" << read.error();
         return {};
     }
     return read.value();

@@ -31,7 +31,8 @@ CategoryItemForSelect::CategoryItemForSelect(CategoryCellParams params, QWidget*
     QColor background = m_params.selected ? m_params.selectedColor : plain;
     background.setAlphaF(m_params.withBg ? 0.12 : 0.0);
     const QString name = m_params.category.name.value_or(QString());
-    const QString firstChar = getCategoryFirstChar(m_params.subCate ? m_params.subCate->name.value_or(QString()) : name);
+    const QString firstChar =
+        getCategoryFirstChar(m_params.subCate ? m_params.subCate->name.value_or(QString()) : name);
     CircleImageOptions options;
     options.placeHolder = firstChar;
     m_icon = buildCircleImage(kIconSize, background, shownIcon(), color, options, this);

@@ -31,9 +31,10 @@ Category node(qint64 id, const QString& name, qint64 bookId, int sort, qint64 pa
 /// fetched "just now" so the editor asks no server.
 void seedCategories(qint64 bookId, bool zh)
 {
-    const QStringList tops = zh ? QStringList{"餐饮", "交通", "购物", "居家", "娱乐", "医疗", "教育", "通讯", "人情", "旅行", "宠物"}
-                                : QStringList{"Food", "Transport", "Shopping", "Home", "Fun", "Health", "Learning",
-                                              "Phone", "Gifts", "Travel", "Pets"};
+    const QStringList tops = zh ? QStringList{"餐饮", "交通", "购物", "居家", "娱乐", "医疗",
+                                              "教育", "通讯", "人情", "旅行", "宠物"}
+                                : QStringList{"Food",     "Transport", "Shopping", "Home",   "Fun", "Health",
+                                              "Learning", "Phone",     "Gifts",    "Travel", "Pets"};
     const QStringList subs = zh ? QStringList{"早餐", "午餐", "晚餐", "水果", "零食", "咖啡"}
                                 : QStringList{"Breakfast", "Lunch", "Dinner", "Fruit", "Snacks", "Coffee"};
     QList<Category> tree;
@@ -55,7 +56,8 @@ std::unique_ptr<QWidget> buildEditorWithBand(const ScreenshotContext& context)
 {
     AccountManager& account = AccountManager::instance();
     account.onPreLogin(User(kUser), QStringLiteral("token"));
-    seedCategories(BookManager::instance().currentBook().bookid, context.language.startsWith(QLatin1String("zh")));
+    seedCategories(BookManager::instance().currentBook().bookid,
+                   context.language.startsWith(QLatin1String("zh")));
     auto window = hostPage(BasePage::create<SubmitBillPage>(SubmitBillArgs{}));
     account.resetForTest();
     return window;

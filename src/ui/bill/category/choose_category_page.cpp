@@ -121,13 +121,14 @@ void ChooseCategoryPage::showCategoryOption(const Category& category)
 {
     QPointer<ChooseCategoryPage> self(this);
     QList<SimpleChoice> choices;
-    choices.append({S::category_option_manage(), [self] {
-                        // The manage page works on the current book, not the
-                        // one chosen in the editor.
-                        if (self)
-                            gotoPage(self, BasePage::create<CategoryManagePage>(BookManager::instance().currentBook(),
-                                                                                 CategoryManagePage::kSpendTab));
-                    }});
+    choices.append(
+        {S::category_option_manage(), [self] {
+             // The manage page works on the current book, not the
+             // one chosen in the editor.
+             if (self)
+                 gotoPage(self, BasePage::create<CategoryManagePage>(BookManager::instance().currentBook(),
+                                                                     CategoryManagePage::kSpendTab));
+         }});
     choices.append({S::category_option_stat(), [self, category] {
                         if (self)
                             NamedPages::open(self, PageNames::kSingleStat,

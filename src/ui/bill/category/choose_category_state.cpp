@@ -48,10 +48,12 @@ void ChooseCategoryState::start()
 {
     EventBus& bus = EventBus::eventBus();
     const auto kindOf = [](const QVariant& v) { return v.canConvert<int>() ? v.toInt() : -2; };
-    bus.addListener(QStringLiteral("category.update"), [this, kindOf](const QVariant& v) { onKindEvent(kindOf(v)); },
-                    this);
-    bus.addListener(QStringLiteral("category.reorder"), [this, kindOf](const QVariant& v) { onKindEvent(kindOf(v)); },
-                    this);
+    bus.addListener(
+        QStringLiteral("category.update"), [this, kindOf](const QVariant& v) { onKindEvent(kindOf(v)); },
+        this);
+    bus.addListener(
+        QStringLiteral("category.reorder"), [this, kindOf](const QVariant& v) { onKindEvent(kindOf(v)); },
+        this);
     bus.addListener(
         QStringLiteral("category.delete"),
         [this, kindOf](const QVariant& v) {

@@ -75,7 +75,8 @@ QRect ChooseCategorySubListWidget::markerRect() const
 
 QRect ChooseCategorySubListWidget::cardRect() const
 {
-    return {margin(), kMarkerHeight, std::max(0, width() - 2 * margin()), std::max(0, height() - kMarkerHeight)};
+    return {margin(), kMarkerHeight, std::max(0, width() - 2 * margin()),
+            std::max(0, height() - kMarkerHeight)};
 }
 
 QColor ChooseCategorySubListWidget::tint() const
