@@ -16,6 +16,8 @@
 #include "ui/bill/category/choose_category_state.h"
 #include "ui/bill/category/choose_category_sub_list_widget.h"
 #include "ui/bill/submit/bill_editor_state.h"
+#include "ui/bill/submit/submit_bill_page_state.h"
+#include "ui/bill/submit_bill_page.h"
 #include "ui/category/category_item_for_select.h"
 #include "ui/category/category_manage_page.h"
 #include "ui/category/manage_presenter.h"
@@ -644,6 +646,41 @@ private Q_SLOTS:
         QVERIFY(band->markerRect().center().x() > 2 * slot);
         QVERIFY(band->markerRect().center().x() < 3 * slot);
         QCOMPARE(band->cells().size(), 1);
+    }
+
+    void editorHandsTheEditedCategoryToItsGrid()
+    {
+        m_fixture->signOut();
+        QVERIFY(BasePresenter().saveList({top(11, "Food", 0, -1, 1, {sub(111, "Lunch"), sub(112, "Dinner")}),
+                                          top(12, "Car", 0, -1, 2)},
+                                         0, true));
+        fresh(-1, 0);
+        fresh(-1, 1);
+        Bill bill;
+        bill.id = 5;
+        bill.type = Bill::kSpend;
+        bill.cateid = 112;
+        bill.money = 3;
+        bill.time = kNow / 1000;
+        SubmitBillArgs args;
+        args.editBill = bill;
+        QWidget window;
+        window.resize(400, 860);
+        auto* layout = new QVBoxLayout(&window);
+        auto* nav = new PageNavigator(new QWidget, &window);
+        layout->addWidget(nav);
+        window.show();
+        SubmitBillPage::openWith(nav->root(), std::move(args));
+        auto* page = qobject_cast<SubmitBillPage*>(nav->top());
+        QVERIFY(page);
+        QTRY_VERIFY(page->state().isReady());
+        const QList<ChooseCategoryPage*> grids = page->findChildren<ChooseCategoryPage*>();
+        QCOMPARE(grids.size(), 1);
+        ChooseCategoryPage* grid = grids.first();
+        QCOMPARE(grid->kind(), 0);
+        QCOMPARE(grid->state().selected()->id, std::optional<qint64>(112));
+        QVERIFY(!grid->state().openedNode());
+        QCOMPARE(page->state().entry().chooseCategory(-1, 0)->id, std::optional<qint64>(112));
     }
 
     void longPressOptions_data()
