@@ -41,6 +41,28 @@ void categoryGrid(benchmark::State& state, BenchBook* book)
     markCategoriesFresh(current.bookid);
     double total = 0;
     int cells = 0;
+    // The editor opens in a running application: fonts, styles and pictures
+    // are loaded once before the timed grids.
+    bool warm = false;
+    for (int i = 0; i < 2; ++i) {
+        BillEditorState entry;
+        entry.setSelectBook(current);
+        QWidget host;
+        host.resize(1280, 800);
+        auto* layout = new QVBoxLayout(&host);
+        auto* page = new ChooseCategoryPage(entry, 0, -1, {}, &host);
+        layout->addWidget(page);
+        host.show();
+        QElapsedTimer guard;
+        guard.start();
+        while (!page->rowWidget(0) && guard.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        warm = page->rowWidget(0) != nullptr;
+    }
+    if (!warm) {
+        state.SkipWithError("the category grid showed no row");
+        return;
+    }
     for (auto _ : state) {
         BillEditorState entry;
         entry.setSelectBook(current);

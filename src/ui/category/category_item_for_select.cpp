@@ -6,6 +6,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +17,21 @@ namespace {
 constexpr int kBadge = 6;
 constexpr int kGap = 4;
 constexpr int kNameHeight = 18;
+
+// A grid shows dozens of cells, so the badge is a ready-made picture
+// rather than a styled widget.
+QPixmap badgeDot(const QColor& color, qreal dpr)
+{
+    QPixmap dot(QSize(kBadge, kBadge) * dpr);
+    dot.setDevicePixelRatio(dpr);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(0, 0, kBadge, kBadge));
+    return dot;
+}
 
 } // namespace
 
@@ -48,13 +64,12 @@ CategoryItemForSelect::CategoryItemForSelect(CategoryCellParams params, QWidget*
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_params.category.getSubListCount() > 0) {
-        m_badge = new QWidget(this);
-        m_badge->setObjectName(QStringLiteral("category_cell_badge"));
-        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_badge->setFixedSize(kBadge, kBadge);
-        m_badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;")
-                                   .arg(color.name(QColor::HexArgb))
-                                   .arg(kBadge / 2));
+        auto* badge = new QLabel(this);
+        badge->setObjectName(QStringLiteral("category_cell_badge"));
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge->setFixedSize(kBadge, kBadge);
+        badge->setPixmap(badgeDot(color, devicePixelRatioF()));
+        m_badge = badge;
     }
     m_longPressTimer.setSingleShot(true);
     m_longPressTimer.setInterval(kLongPressMs);
