@@ -5,6 +5,7 @@
 #include "bench_assets.h"
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
+#include "bench_editor.h"
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_timing.h"
@@ -256,7 +257,7 @@ int main(int argc, char** argv)
     tzset();
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     benchmark::Initialize(&argc, argv);
-    // The bill-list sheets are widgets: they are drawn off screen.
+    // Sheets, pages and the editor are widgets: they are drawn off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -284,6 +285,7 @@ int main(int argc, char** argv)
         registerPushBenchmark(b);
         registerBillListSheetBenchmarks(b);
         registerAssetBenchmarks(b);
+        registerEditorBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

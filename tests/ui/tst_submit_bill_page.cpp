@@ -7,6 +7,8 @@
 #include "db/book_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
+#include "support/api_test_fixture.h"
+#include "support/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
@@ -85,6 +87,8 @@ class TestSubmitBillPage : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<ApiTestFixture> api;
+    std::unique_ptr<CategoryListService> categoryList;
     std::unique_ptr<TempDatabase> db;
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<QWidget> window;
@@ -117,7 +121,11 @@ private Q_SLOTS:
     void init()
     {
         EventBus::eventBus().clear();
-        KV::initAt(TestEnvironment::newFolder(QStringLiteral("editor")));
+        // The category grids fetch their trees from the test server; the
+        // fixture opens a fresh store.
+        api = std::make_unique<ApiTestFixture>();
+        api->server.addUser(kUid, QStringLiteral("token"));
+        categoryList = std::make_unique<CategoryListService>(api->server);
         AccountManager::instance().resetForTest();
         AccountManager::installHooks();
         ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
@@ -133,6 +141,8 @@ private Q_SLOTS:
         AccountManager::instance().resetForTest();
         clock.reset();
         db.reset();
+        categoryList.reset();
+        api.reset();
     }
 
     void newBillSignedIn()

@@ -6,12 +6,14 @@
 #include "db/category_dao.h"
 #include "net/api/category_api.h"
 #include "net/account_manager.h"
+#include "support/api_test_fixture.h"
+#include "support/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/submit/bill_editor_state.h"
-#include "ui/bill/submit/choose_category_page.h"
+#include "ui/bill/category/choose_category_page.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit/submit_bill_presenter.h"
 #include "ui/bill/submit_bill_page.h"
@@ -57,6 +59,8 @@ class TestSubmitBillPresenter : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<ApiTestFixture> api;
+    std::unique_ptr<CategoryListService> categoryList;
     std::unique_ptr<TempDatabase> db;
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<QWidget> window;
@@ -118,7 +122,10 @@ private Q_SLOTS:
     void init()
     {
         EventBus::eventBus().clear();
-        KV::initAt(TestEnvironment::newFolder(QStringLiteral("presenter")));
+        // The category grids fetch their trees from the test server (its
+        // signed-out defaults are empty); the fixture opens a fresh store.
+        api = std::make_unique<ApiTestFixture>();
+        categoryList = std::make_unique<CategoryListService>(api->server);
         AccountManager::instance().resetForTest();
         AccountManager::installHooks();
         ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
@@ -141,6 +148,8 @@ private Q_SLOTS:
         AccountManager::instance().resetForTest();
         clock.reset();
         db.reset();
+        categoryList.reset();
+        api.reset();
     }
 
     void refusals_data()
@@ -478,33 +487,16 @@ private Q_SLOTS:
         }
         QVERIFY(chooser);
         QVERIFY(!entry.chooseCategory(book, 0));
-        chooser->reload();
-        QCOMPARE(chooser->categories().size(), 3);
+        chooser->state().initCategoryList();
+        QCOMPARE(chooser->state().list()->size(), 3);
         // Nothing chosen yet: the first one is.
         QCOMPARE(entry.chooseCategory(book, 0)->id, std::optional<qint64>(700));
         QCOMPARE(entry.chooseCategory(book, 5)->id, std::optional<qint64>(700));
-        chooser->choose(2);
-        QCOMPARE(entry.chooseCategory(book, 0)->id, std::optional<qint64>(702));
-        chooser->choose(7);
+        chooser->state().onClickParent(chooser->state().list()->at(2), 0, 2);
         QCOMPARE(entry.chooseCategory(book, 0)->id, std::optional<qint64>(702));
         entry.setMoney(QStringLiteral("5"));
         QVERIFY(page->presenter().onSave(false));
         QCOMPARE(storedBills().first().cateid, std::optional<qint64>(702));
-    }
-
-    void chooserColumns_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("columns");
-        QTest::newRow("wide") << 1280 << 8;
-        QTest::newRow("tablet") << 820 << 6;
-        QTest::newRow("phone") << 400 << 5;
-    }
-    void chooserColumns()
-    {
-        QFETCH(int, width);
-        QFETCH(int, columns);
-        QCOMPARE(ChooseCategoryPage::columnsFor(width), columns);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "net/account_manager.h"
 #include "ui/bill/submit/bill_editor_state.h"
 #include "ui/bill/submit/calculate_panel.h"
-#include "ui/bill/submit/choose_category_page.h"
+#include "ui/bill/category/choose_category_page.h"
 #include "ui/bill/submit/coupon_chip_widget.h"
 #include "ui/bill/submit/fee_chip_widget.h"
 #include "ui/bill/submit/submit_bao_xiao_widget.h"
@@ -160,8 +160,11 @@ QWidget* SubmitBillPage::buildTabPage(int index)
             return page;
     }
     const int type = m_state->typeOfPage(index);
-    if (type != Bill::kTransfer && type != Bill::kCreditRepay)
-        return new ChooseCategoryPage(m_state->entry(), type);
+    if (type != Bill::kTransfer && type != Bill::kCreditRepay) {
+        const std::optional<Bill>& edited = m_state->editBill();
+        const qint64 initialCategory = edited ? edited->cateid.value_or(-1) : -1;
+        return new ChooseCategoryPage(m_state->entry(), type, initialCategory);
+    }
     // The transfer page takes this place.
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("transfer_page_area"));

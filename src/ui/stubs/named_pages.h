@@ -23,6 +23,8 @@ inline constexpr QLatin1String kGuideHome("GuideHomePage");
 inline constexpr QLatin1String kBxManage("BxManagePage");
 inline constexpr QLatin1String kBillStat("BillStatPage");
 inline constexpr QLatin1String kAssetList("AssetListPage");
+inline constexpr QLatin1String kSingleStat("SingleStatPage");
+inline constexpr QLatin1String kCategorySubmit("CategorySubmitPage");
 } // namespace PageNames
 
 /// Pages opened by name with named arguments, so that a screen can open a
@@ -33,7 +35,8 @@ inline constexpr QLatin1String kAssetList("AssetListPage");
 ///
 /// Argument names used so far: "filter" (a `DateFilter` as QVariant) for
 /// `BudgetManagePage`, "initialTab" for `RepeatTaskTabPage`, "type" for
-/// `BxManagePage`, "flag" for `AccountInfoPage`.
+/// `BxManagePage`, "flag" for `AccountInfoPage`, "category" (a `Category` as
+/// QVariant) for `SingleStatPage`, "parent" (the same) for `CategorySubmitPage`.
 class NamedPages final
 {
 public:

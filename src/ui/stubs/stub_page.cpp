@@ -43,6 +43,8 @@ QString StubPage::titleOf(const QString& name)
         {PageNames::kBxManage, &S::baoxiao_title},
         {PageNames::kBillStat, &S::stat_title},
         {PageNames::kAssetList, &S::asset_title},
+        {PageNames::kSingleStat, &S::category_option_stat},
+        {PageNames::kCategorySubmit, &S::category_option_add_sub},
     };
     const Text text = titles.value(name);
     return text ? text() : name;
