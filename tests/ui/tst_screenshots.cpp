@@ -1,3 +1,4 @@
+#include "core/server_host_config.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "screenshots/screenshot_registry.h"
@@ -88,6 +89,9 @@ private Q_SLOTS:
         // Pages that read the local database read a fresh one of the test's
         // own, closed again before the application object goes.
         m_db = std::make_unique<TempDatabase>(QStringLiteral("screenshots"));
+        // Pages that fetch in the background (the editor's categories) ask a
+        // closed loopback port: refused at once, nothing leaves the machine.
+        ServerHostConfig::updateSelectHost(QStringLiteral("http://127.0.0.1:9/"));
         // Every run draws with the same installed fonts, whatever the
         // machine's font configuration prefers.
         for (const char* file : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
