@@ -50,7 +50,7 @@ struct HomeWindow
     Frame paneFrame() const
     {
         auto* side = home->rightPane() ? home->rightPane()->findChild<MainRightSide*>() : nullptr;
-        return side && side->frame() ? side->frame()->frame() : Frame::Phone;
+        return side && side->frame() ? side->frameKind() : Frame::Phone;
     }
 };
 
