@@ -6,6 +6,7 @@
 #include "net/account_manager.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
+#include "ui/home/frames/home_page_for_mobile.h"
 #include "ui/home/home_frame_placeholder.h"
 #include "ui/home/home_month.h"
 #include "ui/home/home_page.h"
@@ -160,9 +161,8 @@ private Q_SLOTS:
         QCOMPARE(w.home->layoutKind(), layout);
         if (layout == HomePage::Layout::Phone) {
             QVERIFY(!w.home->rail());
-            auto* phone = qobject_cast<HomeFramePlaceholder*>(w.home->content());
+            auto* phone = qobject_cast<HomePageForMobile*>(w.home->content());
             QVERIFY(phone);
-            QCOMPARE(phone->frame(), Frame::Phone);
             QVERIFY(phone->drawerOverlay());
             return;
         }
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(!w.home->rail());
         auto* placeholder = qobject_cast<TokenRefreshCompatWidget*>(w.home->content());
         QVERIFY(placeholder);
-        QVERIFY(!w.home->findChild<HomeFramePlaceholder*>());
+        QVERIFY(!w.home->findChild<HomePageForMobile*>());
     }
 
     void placeholderSignsOutAndOpensLogin()

@@ -2,6 +2,7 @@
 
 #include "core/responsive.h"
 #include "ui/home/frames/home_page_for_pc.h"
+#include "ui/home/frames/home_page_for_tablet.h"
 #include "ui/kit/display/window_size_watcher.h"
 
 #include <QVBoxLayout>
@@ -35,7 +36,7 @@ void MainRightSide::choose()
     if (wanted == HomeFramePlaceholder::Frame::Desktop)
         m_frame = new HomePageForPC(this);
     else
-        m_frame = new HomeFramePlaceholder(wanted, this);
+        m_frame = new HomePageForTablet(this);
     layout()->addWidget(m_frame);
     m_frame->show();
 }

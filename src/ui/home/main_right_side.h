@@ -19,7 +19,7 @@ public:
 
     /// The frame for a window size.
     static HomeFramePlaceholder::Frame frameFor(const QSize& window);
-    /// The frame shown: `HomePageForPC` for the desktop, else a placeholder.
+    /// The frame shown: `HomePageForPC` or `HomePageForTablet`.
     QWidget* frame() const { return m_frame; }
     HomeFramePlaceholder::Frame frameKind() const { return m_kind; }
 
