@@ -184,7 +184,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("button");
         QTest::newRow("plain --") << true << "--" << false << true;
         QTest::newRow("plain -") << true << "-" << false << true;
-        QTest::newRow("picture") << true << "https://img.example.com/c.png" << true << true;
+        QTest::newRow("picture") << true << "http://127.0.0.1:9/c.png" << true << true;
         QTest::newRow("signed out ignores the cover") << false << "--" << true << false;
     }
     void headerCoverRules()
@@ -226,8 +226,8 @@ private Q_SLOTS:
         QVERIFY(!card.bookButton());
         QVERIFY(!card.findChild<QLabel*>());
         QVERIFY(!card.hasPicture());
-        card.setCover(QStringLiteral("https://img.example.com/b.png"));
-        QCOMPARE(card.coverInForce(), QStringLiteral("https://img.example.com/b.png"));
+        card.setCover(QStringLiteral("http://127.0.0.1:9/b.png"));
+        QCOMPARE(card.coverInForce(), QStringLiteral("http://127.0.0.1:9/b.png"));
         QVERIFY(card.hasPicture());
         QVERIFY(!card.balanceLabel());
         // Back to the book's own cover.
