@@ -52,6 +52,8 @@ class TestHomeFrames : public QObject
 private:
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<PageNavigator> nav;
+    // Keeps the asset switch as the test sets it.
+    std::unique_ptr<QObject> switchHolder;
 
     static void signIn()
     {
@@ -84,12 +86,16 @@ private Q_SLOTS:
         NamedPages::reset();
         clock = std::make_unique<FakeClock>(localTime(2026, 3, 5) * 1000);
         HomeState::instance().setHomeMonth(DateFilter::create(2026, 3));
+        switchHolder = std::make_unique<QObject>();
+        HomeState::instance().watchAssetSwitch(switchHolder.get());
         HomeState::instance().setAssetSwitch(false);
     }
     void cleanup()
     {
         nav.reset();
         HomeState::instance().setAssetSwitch(false);
+        HomeState::instance().unwatchSwitches(switchHolder.get());
+        switchHolder.reset();
         AccountManager::instance().resetForTest();
         clock.reset();
     }

@@ -131,7 +131,7 @@ void HomePageForMobile::buildAppBar()
     }
     m_bar = new ZVAppBar(std::move(params), this);
     if (old) {
-        m_column->replaceWidget(old, m_bar);
+        delete m_column->replaceWidget(old, m_bar);
         drop(old);
     } else {
         m_column->insertWidget(0, m_bar);
@@ -161,14 +161,12 @@ void HomePageForMobile::buildContent()
         m_list->setParent(this);
         m_body = m_list;
     }
-    if (old && old != m_list && old != m_assets) {
-        m_column->replaceWidget(old, m_body);
-        drop(old);
-    } else {
-        if (old)
-            m_column->removeWidget(old);
-        m_column->insertWidget(1, m_body, 1);
+    if (old) {
+        m_column->removeWidget(old);
+        if (old != m_list && old != m_assets)
+            drop(old);
     }
+    m_column->insertWidget(1, m_body, 1);
     m_body->show();
 }
 

@@ -40,7 +40,7 @@ void HomePageForTablet::buildAppBar()
     params.actions << m_calendar << m_stat;
     m_bar = new ZVAppBar(std::move(params), this);
     if (old) {
-        m_column->replaceWidget(old, m_bar);
+        delete m_column->replaceWidget(old, m_bar);
         // The month chooser that caused this may still be reporting.
         old->hide();
         old->setParent(nullptr);
