@@ -5,6 +5,7 @@
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "support/fake_clock.h"
+#include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/home/frames/home_page_for_mobile.h"
 #include "ui/home/home_frame_placeholder.h"
@@ -66,6 +67,8 @@ class TestHomePage : public QObject
 
 private:
     std::unique_ptr<FakeClock> clock;
+    // The desktop frame reads the home month from the database.
+    std::unique_ptr<TempDatabase> db;
 
 private Q_SLOTS:
     void initTestCase() { AccountManager::installHooks(); }
@@ -78,11 +81,13 @@ private Q_SLOTS:
         NamedPages::reset();
         HomeState::instance().setNavKey(QStringLiteral("bills"));
         clock = std::make_unique<FakeClock>(local(2026, 3, 5).toMSecsSinceEpoch());
+        db = std::make_unique<TempDatabase>(QStringLiteral("homedb"));
     }
     void cleanup()
     {
         AccountManager::instance().resetForTest();
         clock.reset();
+        db.reset();
     }
 
     void checkMonthFollowsTheBookMonth_data()

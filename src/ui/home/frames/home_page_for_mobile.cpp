@@ -44,6 +44,8 @@ void drop(QWidget* widget)
 HomePageForMobile::HomePageForMobile(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HomePageForMobile"));
+    // The window decides the width: a narrow window gets another layout, not a wider window.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     setAutoFillBackground(true);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -130,6 +132,7 @@ void HomePageForMobile::buildAppBar()
         params.actions << m_addAsset;
     }
     m_bar = new ZVAppBar(std::move(params), this);
+    m_bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     if (old) {
         delete m_column->replaceWidget(old, m_bar);
         drop(old);
@@ -144,15 +147,20 @@ void HomePageForMobile::buildContent()
     if (!m_list) {
         m_list = NamedPages::build(QString::fromLatin1(HomeFrameParts::kMonthListPage));
         m_list->setObjectName(QString::fromLatin1(HomeFrameParts::kMonthListPage));
+        // The window decides the width; the pages fit themselves into it.
+        m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     }
     release(m_list);
     release(m_assets);
     QWidget* old = m_body;
     m_pages = nullptr;
     if (m_showAsset) {
-        if (!m_assets)
+        if (!m_assets) {
             m_assets = NamedPages::build(PageNames::kAssetList);
+            m_assets->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        }
         m_pages = new QStackedWidget(this);
+        m_pages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         m_pages->addWidget(m_list);
         m_pages->addWidget(m_assets);
         m_pages->setCurrentIndex(m_tab == 2 ? 1 : 0);

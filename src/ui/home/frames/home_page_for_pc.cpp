@@ -94,6 +94,8 @@ HomePageForPC::SyncHooks& HomePageForPC::syncHooks()
 HomePageForPC::HomePageForPC(QWidget* parent) : QWidget(parent), m_state(HomeState::instance())
 {
     setObjectName(QStringLiteral("HomePageForPC"));
+    // The window decides the width: a narrow window gets another layout, not a wider window.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

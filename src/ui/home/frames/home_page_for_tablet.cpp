@@ -13,6 +13,8 @@ namespace zv {
 HomePageForTablet::HomePageForTablet(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HomePageForTablet"));
+    // The window decides the width: a narrow window gets another layout, not a wider window.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     setAutoFillBackground(true);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -22,6 +24,7 @@ HomePageForTablet::HomePageForTablet(QWidget* parent) : QWidget(parent)
     m_list = NamedPages::build(QString::fromLatin1(HomeFrameParts::kMonthListPage));
     m_list->setObjectName(QString::fromLatin1(HomeFrameParts::kMonthListPage));
     m_list->setParent(this);
+    m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     m_column->addWidget(m_list, 1);
     rebuildFab();
 }
@@ -39,6 +42,7 @@ void HomePageForTablet::buildAppBar()
     m_stat = HomeFrameParts::buildStatAction(this);
     params.actions << m_calendar << m_stat;
     m_bar = new ZVAppBar(std::move(params), this);
+    m_bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     if (old) {
         delete m_column->replaceWidget(old, m_bar);
         // The month chooser that caused this may still be reporting.
