@@ -30,6 +30,8 @@ BaoXiaoEntryWidget::BaoXiaoEntryWidget(double totalBaoXiao, double notBaoXiao, Q
 {
     setObjectName(QStringLiteral("BaoXiaoEntryWidget"));
     setCursor(Qt::PointingHandCursor);
+    // A row of a list: the list gives the width.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, kTopMargin + 14, 12, 14);
     row->setSpacing(6);

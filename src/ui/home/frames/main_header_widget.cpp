@@ -58,7 +58,8 @@ MainHeaderWidget::MainHeaderWidget(std::shared_ptr<const HomePageDataList> dataL
     : QWidget(parent), m_data(std::move(dataList)), m_cover(std::move(initCover)), m_preview(isPreview)
 {
     setObjectName(QStringLiteral("MainHeaderWidget"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A card of a list: the list gives the width, the card its height.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     auto* outer = new QVBoxLayout(this);
