@@ -89,7 +89,7 @@ std::unique_ptr<QWidget> headerCard(const ScreenshotContext&)
                   filter);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(12, 0, 12, 0);
+    column->setContentsMargins(8, 0, 8, 0);
     column->addWidget(new MainHeaderWidget(list, QStringLiteral("--")));
     column->addWidget(new BaoXiaoEntryWidget(300, 120));
     column->addWidget(new BaoXiaoEntryWidget(300, 0));

@@ -33,12 +33,13 @@ BaoXiaoEntryWidget::BaoXiaoEntryWidget(double totalBaoXiao, double notBaoXiao, Q
     // A row of a list: the list gives the width.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, kTopMargin + 14, 12, 14);
-    row->setSpacing(6);
+    row->setContentsMargins(12, kTopMargin + 14, 8, 14);
+    row->setSpacing(4);
     auto* title = new QLabel(S::baoxiao_title_month(), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
+    title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(title);
     row->addStretch(1);
     m_summary = new QLabel(summaryText(totalBaoXiao, notBaoXiao), this);

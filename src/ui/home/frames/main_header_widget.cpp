@@ -59,9 +59,8 @@ MainHeaderWidget::MainHeaderWidget(std::shared_ptr<const HomePageDataList> dataL
 {
     setObjectName(QStringLiteral("MainHeaderWidget"));
     // A card of a list: the list gives the width, the card its height.
-    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(heightForWidth(347));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, kTopMargin, 0, 0);
     outer->setSpacing(0);
@@ -135,6 +134,15 @@ int MainHeaderWidget::heightForWidth(int width) const
 QSize MainHeaderWidget::sizeHint() const
 {
     return {347, heightForWidth(347)};
+}
+
+void MainHeaderWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The card keeps its shape at every width the list gives it.
+    const int wanted = heightForWidth(width());
+    if (height() != wanted)
+        setFixedHeight(wanted);
 }
 
 void MainHeaderWidget::rebuild()
