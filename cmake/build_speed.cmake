@@ -5,6 +5,7 @@
 option(ZV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(ZV_PCH "Precompile the Qt headers that each layer uses" ON)
 option(ZV_CCACHE "Compile through ccache when it is installed" ON)
+option(ZV_LLD "Link with lld when it is installed" ON)
 
 # The sanitizers' own advice is -O1; line tables are all their reports need.
 # Both come after the build type's flags and win over them: at -O2 with full
@@ -13,6 +14,18 @@ option(ZV_CCACHE "Compile through ccache when it is installed" ON)
 if(ZV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
+  # The checks' static data is pointer-heavy; as position-independent
+  # executables every test carried a third of its size in relocations.
+  add_link_options(-no-pie)
+endif()
+
+# Every test is its own executable over the same large static layers; the
+# default linker spends most of a test's link reading them, lld a third.
+if(ZV_LLD)
+  find_program(ZV_LLD_PROGRAM ld.lld)
+  if(ZV_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # ccache, set up so that its objects serve every checkout on this machine:

@@ -168,12 +168,16 @@ QStringList DbSchema::indexSqls()
     // the bill order (time, pack id, then the row id that ends every index),
     // so the index hands a batch out in order instead of every waiting row
     // being sorted for each batch; it also serves every other look-up by
-    // status, which the status-only index of older builds did.
+    // status, which the status-only index of older builds did. The records
+    // of one reimbursement pack are read by user and pack, newest first; without
+    // their own index that walks every bill of the user.
     return {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_book_time ON user_bill (bookid, time)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_user_time ON user_bill (userid, time)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS idx_user_bill_status_time ON user_bill (status, time, packid)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS idx_user_bill_user_pack_time ON user_bill (userid, packid, time)"),
         QStringLiteral("DROP INDEX IF EXISTS idx_user_bill_status"),
     };
 }

@@ -29,12 +29,33 @@ double CurrencyConvertor::getCurrencyPrice(const PriceMap* prices, const QString
 
 double CurrencyConvertor::convertMoneyToBase(const PriceMap* prices, const QMap<QString, double>& amounts)
 {
+    QList<QPair<QString, double>> ordered;
+    ordered.reserve(amounts.size());
+    for (auto it = amounts.constBegin(); it != amounts.constEnd(); ++it)
+        ordered.append({it.key(), it.value()});
+    return convertOrderedToBase(prices, ordered);
+}
+
+double CurrencyConvertor::convertOrderedToBase(const PriceMap* prices, const QList<QPair<QString, double>>& amounts)
+{
     if (!prices || prices->isEmpty())
         return 0;
     double total = 0;
-    for (auto it = amounts.constBegin(); it != amounts.constEnd(); ++it)
-        total = Decimal::add(total, Decimal::multiple(it.value(), getCurrencyPrice(prices, it.key())));
+    for (const auto& [code, amount] : amounts)
+        total = Decimal::add(total, Decimal::multiple(amount, getCurrencyPrice(prices, code)));
     return total;
+}
+
+bool CurrencyConvertor::needConvert(const PriceMap* prices)
+{
+    if (!prices)
+        return false;
+    const QString base = UserApiConfigs::getBaseCurrency();
+    for (auto it = prices->constBegin(); it != prices->constEnd(); ++it) {
+        if (it.key() != base && !(it->baseprice > 0))
+            return true;
+    }
+    return false;
 }
 
 } // namespace zv

@@ -2,7 +2,9 @@
 
 #include "model/currency.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 
 namespace zv {
@@ -26,6 +28,14 @@ public:
     /// each amount times its rate rounded with Decimal::multiple, added with
     /// Decimal::add; 0 without prices. Never fails.
     static double convertMoneyToBase(const PriceMap* prices, const QMap<QString, double>& amounts);
+    /// The same for amounts in the order given (the sum is rounded step by
+    /// step, so the order can move the last cent).
+    static double convertOrderedToBase(const PriceMap* prices, const QList<QPair<QString, double>>& amounts);
+
+    /// Whether the prices cannot convert yet: false without a map; true when
+    /// a currency other than the base currency has no price above 0 (a
+    /// currency the catalogue lacks is listed without a price).
+    static bool needConvert(const PriceMap* prices);
 };
 
 } // namespace zv

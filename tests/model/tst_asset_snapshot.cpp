@@ -166,7 +166,7 @@ private Q_SLOTS:
         QList<Asset> list{asset(1, 2), asset(2, 2), asset(3, 1), asset(4, 4), asset(5, 4)};
         list[0].lastInGroup = true;
         AssetStat stat;
-        stat.setAssetList(list);
+        stat.setAssetList(list, -1, true, false);
         QList<bool> flags;
         for (const Asset& a : stat.assetList())
             flags << a.lastInGroup;
@@ -175,7 +175,7 @@ private Q_SLOTS:
 
         Currency usd;
         usd.symbol = QStringLiteral("USD");
-        stat.setAssetList({asset(6, 3)}, QMap<QString, Currency>{{QStringLiteral("USD"), usd}});
+        stat.setAssetList({asset(6, 3)}, -1, true, false, QMap<QString, Currency>{{QStringLiteral("USD"), usd}});
         QVERIFY(stat.assetList().first().lastInGroup);
         QCOMPARE(stat.priceMap()->size(), 1);
     }

@@ -211,7 +211,7 @@ void TestBalanceSheet::sheetFromAssetStat()
     dollar.symbol = QStringLiteral("USD");
     dollar.baseprice = 7;
     AssetStat stat;
-    stat.setAssetList({cash, card, hidden, loanNegative, debtPositive, loan, usd},
+    stat.setAssetList({cash, card, hidden, loanNegative, debtPositive, loan, usd}, -1, true, true,
                       QMap<QString, Currency>{{cny.symbol, cny}, {dollar.symbol, dollar}});
 
     const BalanceSheet sheet = BalanceSheet::newSheetFromAssetStat(stat, DateFilter::create(2024, 2));

@@ -1,6 +1,7 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "screenshots/screenshot_registry.h"
+#include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
@@ -84,6 +85,9 @@ class TestScreenshots : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Pages that read the local database read a fresh one of the test's
+        // own, closed again before the application object goes.
+        m_db = std::make_unique<TempDatabase>(QStringLiteral("screenshots"));
         // Every run draws with the same installed fonts, whatever the
         // machine's font configuration prefers.
         for (const char* file : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -103,6 +107,8 @@ private Q_SLOTS:
         }
         QVERIFY(QDir().mkpath(outputDir()));
     }
+
+    void cleanupTestCase() { m_db.reset(); }
 
     void render_data()
     {
@@ -164,6 +170,9 @@ private Q_SLOTS:
                                  .arg(language);
         QVERIFY2(shot.save(file), qPrintable(QStringLiteral("cannot write ") + file));
     }
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
 };
 
 ZV_TEST_MAIN(TestScreenshots)

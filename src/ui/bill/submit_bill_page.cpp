@@ -5,6 +5,7 @@
 #include "net/account_manager.h"
 #include "ui/bill/submit/bill_editor_state.h"
 #include "ui/bill/submit/calculate_panel.h"
+#include "ui/bill/submit/choose_category_page.h"
 #include "ui/bill/submit/coupon_chip_widget.h"
 #include "ui/bill/submit/fee_chip_widget.h"
 #include "ui/bill/submit/submit_bao_xiao_widget.h"
@@ -12,6 +13,7 @@
 #include "ui/bill/submit/submit_bill_asset_widget.h"
 #include "ui/bill/submit/submit_bill_book_widget.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
+#include "ui/bill/submit/submit_bill_presenter.h"
 #include "ui/bill/submit/submit_bill_tab_widget.h"
 #include "ui/bill/submit/submit_remark_and_money_widget.h"
 #include "ui/kit/display/window_size_watcher.h"
@@ -127,9 +129,23 @@ void SubmitBillPage::initState()
         if (m_keypad)
             m_keypad->setInputText(text);
     });
+    SubmitBillPresenter::View view;
+    view.remark = [this] { return remarkField() ? remarkField()->toPlainText() : QString(); };
+    view.clearRemark = [this] {
+        if (remarkField())
+            remarkField()->clear();
+    };
+    view.close = [this] { PageNavigator::maybePop(this); };
+    view.chooseCurrency = [this](const std::optional<QString>& currency) {
+        if (hooks().chooseCurrency)
+            hooks().chooseCurrency(this, currency);
+    };
+    m_presenter = new SubmitBillPresenter(state, std::move(view), this);
     state.setSaveHandler([this](bool isMore, double value) {
         if (hooks().save)
             hooks().save(this, isMore, value);
+        else
+            m_presenter->onSave(isMore);
     });
     connect(&entry, &BillEditorState::billTypeChanged, this, [this](int type) { m_keypad->setBillType(type); });
 
@@ -143,11 +159,12 @@ QWidget* SubmitBillPage::buildTabPage(int index)
         if (QWidget* page = hooks().buildTabPage(this, index))
             return page;
     }
-    // The category chooser and the transfer page take these places.
+    const int type = m_state->typeOfPage(index);
+    if (type != Bill::kTransfer && type != Bill::kCreditRepay)
+        return new ChooseCategoryPage(m_state->entry(), type);
+    // The transfer page takes this place.
     auto* empty = new QWidget;
-    const bool transfer = m_state->typeOfPage(index) == Bill::kTransfer
-                          || m_state->typeOfPage(index) == Bill::kCreditRepay;
-    empty->setObjectName(transfer ? QStringLiteral("transfer_page_area") : QStringLiteral("category_page_area"));
+    empty->setObjectName(QStringLiteral("transfer_page_area"));
     return empty;
 }
 

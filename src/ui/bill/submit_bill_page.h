@@ -23,6 +23,7 @@ class CouponChipWidget;
 class SubmitBaoXaioWidget;
 class SubmitBillAssetWidget;
 class SubmitBillPageState;
+class SubmitBillPresenter;
 class SubmitBillTabWidget;
 class SubmitRemarkAndMoneyWidget;
 class ZVAppBar;
@@ -35,9 +36,10 @@ class ZVAppBar;
 /// remark field has the focus; after a sheet or dialog closes the keys come
 /// back to the keypad without a click.
 ///
-/// Its logic lives in `SubmitBillPageState`. Choosing an account, the pages
-/// of the tabs and saving are supplied by `Hooks` until their screens fill
-/// them; without them a tap does nothing and nothing is written.
+/// Its logic lives in `SubmitBillPageState`, saving in `SubmitBillPresenter`.
+/// Choosing an account, the pages of the tabs and the currency conversion
+/// are supplied by `Hooks` until their screens fill them; without them a tap
+/// does nothing.
 class SubmitBillPage final : public BasePage
 {
     Q_OBJECT
@@ -52,8 +54,11 @@ public:
         std::function<void(SubmitBillPage* page, int billType)> chooseAsset{};
         /// Builds the page of a tab: the category chooser or the transfer page.
         std::function<QWidget*(SubmitBillPage* page, int index)> buildTabPage{};
-        /// Saves the entry (`isMore`: the keypad's again key).
+        /// Replaces the editor's own save flow (`isMore`: the keypad's again key).
         std::function<void(SubmitBillPage* page, bool isMore, double value)> save{};
+        /// A save needs a currency conversion first: opens it for the
+        /// currency (none without an account); the user saves again after.
+        std::function<void(SubmitBillPage* page, const std::optional<QString>& currency)> chooseCurrency{};
     };
     static Hooks& hooks();
 
@@ -67,6 +72,7 @@ public:
     ~SubmitBillPage() override;
 
     SubmitBillPageState& state() const { return *m_state; }
+    SubmitBillPresenter& presenter() const { return *m_presenter; }
     CalculatePanel* keypad() const { return m_keypad; }
     ZVAppBar* appBar() const { return m_appBar; }
     /// The tabs of a new bill; none while editing.
@@ -107,6 +113,7 @@ private:
     bool remarkHasFocus() const;
 
     SubmitBillPageState* m_state = nullptr;
+    SubmitBillPresenter* m_presenter = nullptr;
     ZVAppBar* m_appBar = nullptr;
     SubmitBillTabWidget* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;

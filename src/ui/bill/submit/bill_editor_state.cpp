@@ -123,4 +123,28 @@ void BillEditorState::setBillFlag(int flag)
     Q_EMIT billFlagChanged(flag);
 }
 
+QString BillEditorState::categoryKey(qint64 bookId, int kind)
+{
+    const int k = kind == 5 ? 0 : kind;
+    return QString::number(bookId) + QLatin1Char('_') + QString::number(k);
+}
+
+std::optional<Category> BillEditorState::chooseCategory(qint64 bookId, int kind) const
+{
+    const auto it = m_categories.constFind(categoryKey(bookId, kind));
+    if (it == m_categories.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void BillEditorState::setChooseCategory(qint64 bookId, int kind, const std::optional<Category>& category)
+{
+    const QString key = categoryKey(bookId, kind);
+    if (category)
+        m_categories.insert(key, *category);
+    else
+        m_categories.remove(key);
+    Q_EMIT chooseCategoryChanged(key);
+}
+
 } // namespace zv

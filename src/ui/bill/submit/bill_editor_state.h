@@ -2,6 +2,7 @@
 
 #include "model/asset.h"
 #include "model/book.h"
+#include "model/category.h"
 #include "model/currency_values.h"
 
 #include <QDateTime>
@@ -72,6 +73,12 @@ public:
     int billFlag() const { return m_billFlag; }
     void setBillFlag(int flag);
 
+    /// The category chosen in a book for a kind (0 spending, also for
+    /// reimbursable spending; 1 income), kept under "bookId_kind".
+    std::optional<Category> chooseCategory(qint64 bookId, int kind) const;
+    void setChooseCategory(qint64 bookId, int kind, const std::optional<Category>& category);
+    static QString categoryKey(qint64 bookId, int kind);
+
 Q_SIGNALS:
     void billTypeChanged(int type);
     void moneyChanged(const QString& text);
@@ -86,6 +93,7 @@ Q_SIGNALS:
     void dateChanged(const QDateTime& date);
     void imageCheckChanged(bool open);
     void billFlagChanged(int flag);
+    void chooseCategoryChanged(const QString& key);
 
 private:
     int m_billType = 0;
@@ -101,6 +109,7 @@ private:
     QDateTime m_date;
     bool m_imageCheck = false;
     int m_billFlag = 0;
+    QMap<QString, Category> m_categories;
 };
 
 } // namespace zv

@@ -74,6 +74,11 @@ public:
     bool explicitAsset() const { return m_explicitAsset; }
     void setExplicitAsset(bool on) { m_explicitAsset = on; }
     const QList<FileItemPtr>& imageItems() const { return m_imageItems; }
+    void clearImageItems() { m_imageItems.clear(); }
+    /// The edited bill, changed in place by a save; none for a new bill.
+    Bill* editBillRecord() { return m_args.editBill ? &*m_args.editBill : nullptr; }
+    /// After "again": the page enters a new bill from now on.
+    void forgetEditBill() { m_args.editBill.reset(); }
 
     /// Sets an account for a type (all three of spending, income and
     /// transfer with `isInit`). An account of another user is refused with

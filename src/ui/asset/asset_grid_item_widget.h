@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/asset.h"
+#include "ui/kit/option/tap_surface.h"
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace zv {
+
+/// A cell of the account grid: the icon, the name and the balance of an
+/// account, or the no-account picture and "No Account" without a balance.
+class AssetGridItemWidget final : public TapSurface
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AssetGridItemWidget)
+
+public:
+    static constexpr const char* kNoneIcon = "assets/icons/ic_asset_none.svg";
+
+    AssetGridItemWidget(const std::optional<Asset>& asset, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    QLabel* nameLabel() const { return m_name; }
+    /// None for the no-account cell.
+    QLabel* moneyLabel() const { return m_money; }
+
+private:
+    QLabel* m_name = nullptr;
+    QLabel* m_money = nullptr;
+};
+
+} // namespace zv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/billlist/bill_list_row.h"
+#include "ui/bill/bill_group_header.h"
+#include "ui/bill/bill_item_row.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <vector>
+
+namespace zv {
+
+/// The rows of a grouped bill list for a view with `BillListDelegate`: group
+/// headers and bill rows. A row's texts are worked out the first time it is
+/// shown and kept until the rows are replaced.
+class BillListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BillListModel)
+
+public:
+    enum Role
+    {
+        IsGroupRole = Qt::UserRole + 1,
+    };
+
+    explicit BillListModel(QObject* parent = nullptr);
+
+    /// The choices every bill row of the list takes.
+    void setOptions(BillItemOptions options);
+    const BillItemOptions& options() const { return m_options; }
+    void setRows(QList<BillListRow> rows);
+    const QList<BillListRow>& rows() const { return m_rows; }
+
+    bool isGroup(int row) const;
+    /// The texts of a bill row (built on first use); nullptr for a group row or out of range.
+    const BillItemRow* billRow(int row) const;
+    /// The header of a group row; nullptr for a bill row or out of range.
+    const BillGroupHeader* groupHeader(int row) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<BillListRow> m_rows;
+    BillItemOptions m_options;
+    mutable std::vector<std::optional<BillItemRow>> m_billRows;
+    mutable std::vector<std::optional<BillGroupHeader>> m_headers;
+};
+
+} // namespace zv

@@ -1,0 +1,94 @@
+#include "ui/bill/installment_plan_bill_item_row.h"
+
+#include "core/date_utils.h"
+#include "core/format_money.h"
+#include "ui/bill/bill_image_item.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/page_helpers.h"
+#include "ui/kit/plain_label.h"
+#include "ui/theme/font_configs.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+constexpr int kCircle = 28;
+
+} // namespace
+
+InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int index, bool highlighted, QWidget* parent)
+    : QWidget(parent), m_index(index)
+{
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    m_circle = highlighted ? theme.scheme.secondary : theme.hintColor;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16 + kCircle + 12, 8, 16, 8);
+    row->setSpacing(8);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    m_title = new PlainLabel(bill.getTitle(), this);
+    left->addWidget(m_title);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(4);
+    if (bill.hasImages())
+        line->addWidget(new BillImageItem(bill.images->first(), 12, 2, 0, 2, {}, this));
+    QString detail = time2Date(bill.time);
+    if (bill.remark && !bill.remark->isEmpty())
+        detail += QLatin1Char(' ') + *bill.remark;
+    m_detail = new PlainLabel(detail, this);
+    applyTextStyle(m_detail, buildHintTextStyle(theme.hintColor));
+    line->addWidget(m_detail, 1);
+    left->addLayout(line);
+    row->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    MoneyFormatOptions o;
+    o.billType = bill.type;
+    m_money = new PlainLabel(formatMoney(bill.money, o), this);
+    applyTextStyle(m_money, TextStyle{getBillColor(bill.type, theme.isDark()), 16, QFont::Normal});
+    m_money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->addWidget(m_money);
+    if (bill.descinfo && !bill.descinfo->isEmpty()) {
+        m_desc = new PlainLabel(*bill.descinfo, this);
+        applyTextStyle(m_desc, buildHintTextStyle(theme.hintColor));
+        m_desc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        right->addWidget(m_desc);
+    }
+    row->addLayout(right);
+}
+
+QString InstallmentPlanBillItemRow::numberText() const
+{
+    return QString::number(m_index + 1);
+}
+
+void InstallmentPlanBillItemRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintDivider(p, rect(), false);
+    const QRectF circle(16, (height() - kCircle) / 2.0, kCircle, kCircle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_circle);
+    p.drawEllipse(circle);
+    QFont f = FontConfigs::font(12);
+    f.setWeight(QFont::Bold);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(circle, Qt::AlignCenter, numberText());
+}
+
+InstallmentPlanBillItemRow* buildInstallmentPlanBillItemRow(const Bill& bill, int index, bool highlighted,
+                                                            QWidget* parent)
+{
+    return new InstallmentPlanBillItemRow(bill, index, highlighted, parent);
+}
+
+} // namespace zv
