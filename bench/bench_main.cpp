@@ -3,6 +3,7 @@
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
 #include "bench_book.h"
+#include "bench_home.h"
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_timing.h"
@@ -19,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
@@ -253,8 +254,11 @@ int main(int argc, char** argv)
     qputenv("TZ", "Asia/Shanghai");
     tzset();
     qputenv("QT_LOGGING_RULES", "*.debug=false");
+    // The home frame benchmark draws widgets without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
 
     const QString settings = QString::fromUtf8(ZV_BENCH_DATA_DIR) + QStringLiteral("/settings");
     QDir(settings).removeRecursively();
@@ -277,6 +281,7 @@ int main(int argc, char** argv)
         add("push_round/zv", b, pushZv);
         registerQueryBenchmarks(b);
         registerPushBenchmark(b);
+        registerHomeBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

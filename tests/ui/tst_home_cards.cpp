@@ -8,6 +8,7 @@
 #include "net/book_manager.h"
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
+#include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit_bill_page.h"
@@ -45,6 +46,8 @@ class TestHomeCards : public QObject
 
 private:
     std::unique_ptr<FakeClock> clock;
+    // The bill editor reads its categories.
+    std::unique_ptr<TempDatabase> db;
 
     static void signIn()
     {
@@ -71,11 +74,13 @@ private Q_SLOTS:
         NamedPages::reset();
         ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
         clock = std::make_unique<FakeClock>(localTime(2026, 3, 5) * 1000);
+        db = std::make_unique<TempDatabase>(QStringLiteral("homecards"));
     }
     void cleanup()
     {
         AccountManager::instance().resetForTest();
         clock.reset();
+        db.reset();
     }
 
     // The tab bar.

@@ -5,6 +5,7 @@
 #include "net/account_manager.h"
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
+#include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
@@ -15,15 +16,20 @@
 #include "ui/home/frames/home_page_for_mobile.h"
 #include "ui/home/frames/home_page_for_tablet.h"
 #include "ui/home/frames/home_page_tab_bar.h"
+#include "ui/home/frames/home_refreshable.h"
 #include "ui/kit/fab_button.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/stubs/named_pages.h"
 
 #include <QAbstractButton>
+#include <QCoroSignal>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 
 using namespace zv;
@@ -43,6 +49,29 @@ QWidget* buildList(bool empty)
     return list;
 }
 
+/// Tells an awaiting refresh that it is over.
+class RefreshEnd final : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void done();
+};
+
+/// A page under the refresh button whose refresh ends when the test says so.
+class RefreshablePage final : public QListWidget, public HomeRefreshable
+{
+public:
+    QList<bool> asked;
+    RefreshEnd end;
+
+    QCoro::Task<void> refreshFromHome(bool force) override
+    {
+        asked << force;
+        co_await qCoro(&end, &RefreshEnd::done);
+    }
+};
+
 } // namespace
 
 class TestHomeFrames : public QObject
@@ -51,6 +80,8 @@ class TestHomeFrames : public QObject
 
 private:
     std::unique_ptr<FakeClock> clock;
+    // The bill editor reads its categories.
+    std::unique_ptr<TempDatabase> db;
     std::unique_ptr<PageNavigator> nav;
     // Keeps the asset switch as the test sets it.
     std::unique_ptr<QObject> switchHolder;
@@ -85,6 +116,7 @@ private Q_SLOTS:
         AccountManager::instance().resetForTest();
         NamedPages::reset();
         clock = std::make_unique<FakeClock>(localTime(2026, 3, 5) * 1000);
+        db = std::make_unique<TempDatabase>(QStringLiteral("homeframes"));
         HomeState::instance().setHomeMonth(DateFilter::create(2026, 3));
         switchHolder = std::make_unique<QObject>();
         HomeState::instance().watchAssetSwitch(switchHolder.get());
@@ -98,6 +130,7 @@ private Q_SLOTS:
         switchHolder.reset();
         AccountManager::instance().resetForTest();
         clock.reset();
+        db.reset();
     }
 
     void phoneLayoutFollowsTheAssetSwitch_data()
@@ -240,8 +273,55 @@ private Q_SLOTS:
         QCOMPARE(calendar.args.value(QStringLiteral("month")).toInt(), 3);
         frame->statAction()->click();
         QCOMPARE(lastOpened(), QString(PageNames::kBillStat));
+        QCOMPARE(frame->appBar()->leadingWidget()->toolTip(), S::home_open_navigation_menu());
         frame->openDrawer();
         QVERIFY(frame->drawerOverlay()->isOpen());
+    }
+
+    void refreshSpinsUntilThePageIsDone_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("refreshable");
+        QTest::newRow("bills") << 0 << true;
+        QTest::newRow("assets") << 2 << true;
+        QTest::newRow("a page that cannot refresh") << 0 << false;
+    }
+    void refreshSpinsUntilThePageIsDone()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, refreshable);
+        signIn();
+        QPointer<RefreshablePage> page;
+        const auto build = [&page, refreshable](const QVariantMap&) -> QWidget* {
+            if (!refreshable)
+                return buildList(false);
+            page = new RefreshablePage;
+            return page;
+        };
+        NamedPages::setBuilder(tab == 2 ? QString(PageNames::kAssetList)
+                                        : QString::fromLatin1(HomeFrameParts::kMonthListPage),
+                               build);
+        HomeState::instance().setAssetSwitch(true);
+        auto* frame = show<HomePageForMobile>();
+        if (tab == 2)
+            frame->onTabClick(2);
+        auto* button = qobject_cast<ZVRefreshAppBarButton*>(frame->refreshAction());
+        QVERIFY(button);
+        QSignalSpy states(button, &ZVRefreshButtonBase::refreshStateChanged);
+        button->click();
+        if (!refreshable) {
+            // Started and stopped at once.
+            QCOMPARE(states.size(), 2);
+            QVERIFY(!button->isRefreshing());
+            return;
+        }
+        QVERIFY(page);
+        QCOMPARE(page->asked, QList<bool>{true});
+        QVERIFY(button->isRefreshing());
+        QTest::qWait(50);
+        QVERIFY(button->isRefreshing());
+        Q_EMIT page->end.done();
+        QTRY_VERIFY(!button->isRefreshing());
     }
 
     void monthChangeRebuildsTheTitle()

@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QCoroTask>
+#include <QFileInfo>
 
 using namespace zv;
 using namespace zv::test;
@@ -168,6 +169,44 @@ private Q_SLOTS:
         EventBus::eventBus().sendEvent(event);
         QCOMPARE(frame->loads() - before, loads);
         QCOMPARE(this->syncs, syncs);
+    }
+
+    void aFrameNeverShownReadsNothing()
+    {
+        auto frame = std::make_unique<HomePageForPC>();
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.add"));
+        EventBus::eventBus().sendEvent(QStringLiteral("account.change"));
+        HomeState::instance().setHomeMonth(DateFilter::create(2026, 2));
+        QTest::qWait(20);
+        QCOMPARE(frame->loads(), 0);
+        QCOMPARE(syncs, 0);
+        QVERIFY(!db->provider().isOpen());
+        QVERIFY(!QFileInfo::exists(db->dataFile()));
+    }
+
+    void aSyncAskedForBeforeTheFirstFrameComesWithTheFirstLoad_data()
+    {
+        QTest::addColumn<bool>("accountChanged");
+        QTest::newRow("account changed") << true;
+        QTest::newRow("nothing asked") << false;
+    }
+    void aSyncAskedForBeforeTheFirstFrameComesWithTheFirstLoad()
+    {
+        QFETCH(bool, accountChanged);
+        signIn();
+        auto* frame = new HomePageForPC;
+        if (accountChanged)
+            EventBus::eventBus().sendEvent(QStringLiteral("account.change"));
+        nav = std::make_unique<PageNavigator>(frame);
+        nav->resize(1280, 800);
+        nav->show();
+        QTRY_COMPARE(frame->loads(), 1);
+        QCOMPARE(syncs, accountChanged ? 1 : 0);
+        // Drawn again after a hide: no second first load.
+        nav->hide();
+        nav->show();
+        QTest::qWait(20);
+        QCOMPARE(frame->loads(), 1);
     }
 
     void aRefusedSyncSendsNoSuccess()

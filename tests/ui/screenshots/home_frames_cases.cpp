@@ -6,10 +6,12 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/bill_builder.h"
 #include "ui/home/frames/bao_xiao_entry_widget.h"
+#include "ui/home/frames/home_frame_parts.h"
 #include "ui/home/frames/home_page_for_mobile.h"
 #include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/frames/home_page_for_tablet.h"
 #include "ui/home/frames/main_header_widget.h"
+#include "ui/stubs/named_pages.h"
 
 #include <QVBoxLayout>
 
@@ -27,8 +29,32 @@ public:
     {
         HomeState::instance().setAssetSwitch(false);
         AccountManager::instance().resetForTest();
+        NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage), {});
     }
 };
+
+/// A month of the home with an income and a spending.
+std::shared_ptr<HomePageDataList> sampleMonth()
+{
+    const DateFilter filter = DateFilter::create(2026, 3);
+    auto list = std::make_shared<HomePageDataList>(filter);
+    list->refresh({makeBill(1, Bill::kIncome, 8200, localTime(2026, 3, 2)),
+                   makeBill(2, Bill::kSpend, 1234.5, localTime(2026, 3, 3))},
+                  filter);
+    return list;
+}
+
+/// The top of the phone month list: its header card and reimbursement row.
+QWidget* monthListTop()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(8, 0, 8, 0);
+    column->addWidget(new MainHeaderWidget(sampleMonth()));
+    column->addWidget(new BaoXiaoEntryWidget(300, 120));
+    column->addStretch(1);
+    return page;
+}
 
 void signIn()
 {
@@ -48,6 +74,8 @@ std::unique_ptr<QWidget> phone(bool assets)
 {
     signIn();
     HomeState::instance().setAssetSwitch(assets);
+    NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage),
+                           [](const QVariantMap&) { return monthListTop(); });
     return withReset(hostPage(new HomePageForMobile));
 }
 
@@ -64,6 +92,8 @@ std::unique_ptr<QWidget> phoneWithoutTabs(const ScreenshotContext&)
 std::unique_ptr<QWidget> tablet(const ScreenshotContext&)
 {
     signIn();
+    NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage),
+                           [](const QVariantMap&) { return monthListTop(); });
     return withReset(hostPage(new HomePageForTablet));
 }
 
@@ -82,15 +112,10 @@ std::unique_ptr<QWidget> desktopSignedOut(const ScreenshotContext&)
 std::unique_ptr<QWidget> headerCard(const ScreenshotContext&)
 {
     signIn();
-    const DateFilter filter = DateFilter::create(2026, 3);
-    auto list = std::make_shared<HomePageDataList>(filter);
-    list->refresh({makeBill(1, Bill::kIncome, 8200, localTime(2026, 3, 2)),
-                   makeBill(2, Bill::kSpend, 1234.5, localTime(2026, 3, 3))},
-                  filter);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(8, 0, 8, 0);
-    column->addWidget(new MainHeaderWidget(list, QStringLiteral("--")));
+    column->addWidget(new MainHeaderWidget(sampleMonth(), QStringLiteral("--")));
     column->addWidget(new BaoXiaoEntryWidget(300, 120));
     column->addWidget(new BaoXiaoEntryWidget(300, 0));
     column->addStretch(1);

@@ -4,9 +4,11 @@
 #include "i18n/s.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
+#include "net/catcher/start_task.h"
 #include "ui/home/drawer_overlay.h"
 #include "ui/home/frames/home_frame_parts.h"
 #include "ui/home/frames/home_page_tab_bar.h"
+#include "ui/home/frames/home_refreshable.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/fab_button.h"
 #include "ui/kit/zv_app_bar.h"
@@ -103,7 +105,9 @@ void HomePageForMobile::buildAppBar()
     params.centerTitle = true;
     params.withDivider = true;
     params.onTap = [this] { scrollToTop(); };
-    params.leading = buildSimpleBarAction(nullptr, [this] { openDrawer(); }, {.icon = KitIcon::Kind::Drawer});
+    params.leading =
+        buildSimpleBarAction(nullptr, [this] { openDrawer(); },
+                             {.icon = KitIcon::Kind::Drawer, .tooltips = S::home_open_navigation_menu()});
     if (m_tab == 2) {
         m_assetTitle = new QLabel(S::asset_title());
         params.titleWidget = m_assetTitle;
@@ -231,20 +235,22 @@ void HomePageForMobile::scrollToTop()
 
 void HomePageForMobile::refresh()
 {
-    auto* button = qobject_cast<ZVRefreshAppBarButton*>(m_refresh);
-    QWidget* target = m_tab == 2 ? m_assets.data() : m_list.data();
-    const char* method = m_tab == 2 ? "doRefresh" : "refreshDataAndStartSync";
-    // The lists refresh themselves; without one there is nothing to wait for.
+    startTask(runRefresh());
+}
+
+QCoro::Task<void> HomePageForMobile::runRefresh()
+{
+    QPointer<ZVRefreshAppBarButton> button = qobject_cast<ZVRefreshAppBarButton*>(m_refresh);
     if (!button)
-        return;
-    if (!target || target->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(
-                       QByteArray(method).append("(bool)").constData())) < 0) {
-        button->stopRefresh();
-        return;
-    }
+        co_return;
+    QWidget* page = m_tab == 2 ? m_assets.data() : m_list.data();
+    auto* target = dynamic_cast<HomeRefreshable*>(page);
     button->startRefresh();
-    QMetaObject::invokeMethod(target, method, Q_ARG(bool, true));
-    button->stopRefresh();
+    if (target)
+        co_await target->refreshFromHome(true);
+    // The button may have gone with a rebuilt app bar or the frame itself.
+    if (button)
+        button->stopRefresh();
 }
 
 void HomePageForMobile::addAsset()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -69,6 +70,7 @@ private:
     void buildFab();
     void buildBottomBar();
     void refresh();
+    QCoro::Task<void> runRefresh();
     void addAsset();
     void placeFab();
 

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace zv {
 
 namespace {
@@ -121,8 +123,6 @@ HomePageForPC::HomePageForPC(QWidget* parent) : QWidget(parent), m_state(HomeSta
         on(QString::fromLatin1(name), [this] { resetMonth(m_state); });
 
     rebuild();
-    // The first load comes after the first frame is drawn.
-    QTimer::singleShot(0, this, [this] { autoRefresh(); });
 }
 
 HomePageForPC::~HomePageForPC()
@@ -131,8 +131,23 @@ HomePageForPC::~HomePageForPC()
     m_state.unwatchHomeData(this);
 }
 
+void HomePageForPC::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_drawn)
+        return;
+    m_drawn = true;
+    // The first load waits for the first frame: a frame that is built and
+    // never drawn (a window passing through the desktop width) reads nothing.
+    QTimer::singleShot(0, this, [this] { autoRefresh(std::exchange(m_pendingForce, false)); });
+}
+
 void HomePageForPC::autoRefresh(bool forceSync)
 {
+    if (!m_drawn) {
+        m_pendingForce = m_pendingForce || forceSync;
+        return;
+    }
     ++m_loads;
     HomePageDataLoader::loadData(m_state, m_state.homeMonth());
     const SyncHooks& hooks = syncHooks();

@@ -39,6 +39,9 @@ public:
     ~HomePageForPC() override;
 
     /// Loads the home month; then synchronises when `forceSync` or when due.
+    /// Before the frame was first drawn nothing is read: the first load
+    /// follows the first frame and carries a forced synchronisation asked
+    /// for until then.
     void autoRefresh(bool forceSync = false);
 
     ZVAppBar* appBar() const { return m_bar; }
@@ -51,6 +54,9 @@ public:
     QWidget* billList() const { return m_list; }
     int loads() const { return m_loads; }
     int builds() const { return m_builds; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
@@ -70,6 +76,8 @@ private:
     QWidget* m_list = nullptr;
     int m_loads = 0;
     int m_builds = 0;
+    bool m_drawn = false;
+    bool m_pendingForce = false;
 };
 
 } // namespace zv

@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "ui/bill/submit_bill_page.h"
 #include "ui/kit/kit_icon.h"
+#include "ui/kit/press_hold.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QAccessible>
@@ -74,12 +75,7 @@ HomePageTabItemWidget::HomePageTabItemWidget(Icon icon, const QString& label, QW
         m_label->setFont(font);
         column->addWidget(m_label);
     }
-    m_hold.setSingleShot(true);
-    m_hold.setInterval(HomePageTabBar::kHoldMs);
-    connect(&m_hold, &QTimer::timeout, this, [this] {
-        m_held = true;
-        Q_EMIT longPressed();
-    });
+    m_hold = new PressHold([this] { Q_EMIT longPressed(); }, this);
     setHighlighted(false);
 }
 
@@ -112,16 +108,14 @@ QRect HomePageTabItemWidget::iconRect() const
 
 void HomePageTabItemWidget::mousePressEvent(QMouseEvent* event)
 {
-    m_held = false;
     if (event->button() == Qt::LeftButton)
-        m_hold.start();
+        m_hold->press();
     event->accept();
 }
 
 void HomePageTabItemWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_hold.stop();
-    const bool held = std::exchange(m_held, false);
+    const bool held = m_hold->release();
     if (event->button() == Qt::LeftButton && !held && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
     event->accept();

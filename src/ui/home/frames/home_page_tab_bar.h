@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTimer>
+#include "ui/kit/press_hold.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -49,8 +50,7 @@ private:
     Icon m_icon;
     QLabel* m_label = nullptr;
     bool m_highlighted = false;
-    QTimer m_hold;
-    bool m_held = false;
+    PressHold* m_hold;
 };
 
 /// The bottom bar of the phone home while assets are shown: the bills tab,
@@ -64,7 +64,7 @@ class HomePageTabBar final : public QWidget
     Q_DISABLE_COPY_MOVE(HomePageTabBar)
 
 public:
-    static constexpr int kHoldMs = 500;
+    static constexpr int kHoldMs = PressHold::kHoldMs;
 
     HomePageTabBar(int currentIndex, std::function<void(int)> onTabClick, QWidget* parent = nullptr);
 

@@ -11,6 +11,7 @@
 #include "net/currency_helper.h"
 #include "net/image/network_image_cache.h"
 #include "ui/book/book_list_page.h"
+#include "ui/home/current_book_listener.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/font_configs.h"
@@ -64,15 +65,7 @@ MainHeaderWidget::MainHeaderWidget(std::shared_ptr<const HomePageDataList> dataL
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, kTopMargin, 0, 0);
     outer->setSpacing(0);
-    EventBus::eventBus().addListener(
-        QStringLiteral("book.submit"),
-        [this](const QVariant& value) {
-            if (value.metaType() != QMetaType::fromType<Book>())
-                return;
-            if (value.value<Book>().bookid == BookManager::instance().getCurrentBookId())
-                rebuild();
-        },
-        this);
+    CurrentBookListener::listen(this, [this] { rebuild(); });
     rebuild();
 }
 
