@@ -21,6 +21,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 using namespace zv;
@@ -281,6 +282,35 @@ private Q_SLOTS:
         QCOMPARE(BaoXiaoEntryWidget::summaryText(total, open), expected);
         BaoXiaoEntryWidget row(total, open);
         QCOMPARE(row.summaryLabel()->text(), expected);
+    }
+
+    void baoXiaoRowFitsAPhoneWidth_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("open");
+        QTest::newRow("partly open") << 300.0 << 120.0;
+        QTest::newRow("large amounts") << 98765.43 << 12345.67;
+    }
+    void baoXiaoRowFitsAPhoneWidth()
+    {
+        QFETCH(double, total);
+        QFETCH(double, open);
+        // A 400-wide window with the list's side margins.
+        auto* row = new BaoXiaoEntryWidget(total, open);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(8, 0, 8, 0);
+        column->addWidget(row);
+        column->addStretch(1);
+        auto nav = host(page);
+        QTRY_VERIFY(row->width() > 0);
+        QCOMPARE(row->summaryLabel()->shownText(), row->summaryLabel()->text());
+        // The summary starts after the title ends.
+        const QList<QLabel*> labels = row->findChildren<QLabel*>();
+        for (const QLabel* label : labels) {
+            if (label != row->summaryLabel())
+                QVERIFY(label->geometry().right() < row->summaryLabel()->geometry().left());
+        }
     }
 
     void baoXiaoRowOpensTheReimbursementPage()

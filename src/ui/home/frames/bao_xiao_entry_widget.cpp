@@ -4,6 +4,7 @@
 #include "i18n/s.h"
 #include "net/currency_helper.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/stubs/named_pages.h"
 
@@ -41,10 +42,14 @@ BaoXiaoEntryWidget::BaoXiaoEntryWidget(double totalBaoXiao, double notBaoXiao, Q
     title->setFont(bold);
     title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(title);
-    row->addStretch(1);
-    m_summary = new QLabel(summaryText(totalBaoXiao, notBaoXiao), this);
+    // The amounts in the smaller body size keep the row on one phone-wide
+    // line; wider amounts end with an ellipsis rather than run under the title.
+    m_summary = new ElidedLabel(summaryText(totalBaoXiao, notBaoXiao), this);
+    QFont small = m_summary->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    m_summary->setFont(small);
     m_summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(m_summary);
+    row->addWidget(m_summary, 1);
     row->addWidget(
         new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize, std::nullopt, true, this));
 }
