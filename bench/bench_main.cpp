@@ -6,6 +6,7 @@
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
 #include "bench_editor.h"
+#include "bench_home.h"
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_timing.h"
@@ -257,7 +258,8 @@ int main(int argc, char** argv)
     tzset();
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     benchmark::Initialize(&argc, argv);
-    // Sheets, pages and the editor are widgets: they are drawn off screen.
+    // Sheets, pages, the editor and the home frame are widgets: they are
+    // drawn off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -286,6 +288,7 @@ int main(int argc, char** argv)
         registerBillListSheetBenchmarks(b);
         registerAssetBenchmarks(b);
         registerEditorBenchmarks(b);
+        registerHomeBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

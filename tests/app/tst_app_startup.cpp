@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "core/app_state.h"
+#include "core/configs.h"
 #include "core/core_hooks.h"
 #include "core/event_bus.h"
 #include "core/kv.h"
@@ -16,6 +17,7 @@
 #include "net/sync_hooks.h"
 #include "support/file_bytes.h"
 #include "support/test_main.h"
+#include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/home_page.h"
 #include "ui/home/home_startup_work.h"
 #include "ui/root/main_app.h"
@@ -245,7 +247,8 @@ private Q_SLOTS:
 
     void secondStartRaisesTheFirstAndEnds()
     {
-        signedInEarlier();
+        // The earlier run spoke to the server, so it left its device id.
+        signedInEarlier([] { QVERIFY(!Configs::getDeviceID().isEmpty()); });
         // Modes an older build left.
         QVERIFY(QFile::setPermissions(m_folder, QFileInfo(m_folder).permissions() | kNotOwnerPermissions));
         QVERIFY(QFile::setPermissions(settingsFile(),
@@ -259,6 +262,12 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(databaseFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
 
         MainWindow* window = AppStartup::window();
+        // The first instance's own start ends with the home's first load
+        // after its first frame (and the sync it asks for); that is not the
+        // second start's doing.
+        auto* home = window->findChild<HomePageForPC*>();
+        QVERIFY(home);
+        QTRY_VERIFY(home->loads() > 0);
         window->showMinimized();
         QTRY_VERIFY(window->isMinimized());
         const QByteArray settings = fileBytes(settingsFile());

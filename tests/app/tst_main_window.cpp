@@ -8,6 +8,7 @@
 #include "i18n/s.h"
 #include "support/fake_display_list.h"
 #include "support/recording_window_look.h"
+#include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/kit/fps_overlay.h"
 #include "ui/kit/toast_overlay.h"
@@ -37,6 +38,8 @@ class TestMainWindow : public QObject
 
 private:
     std::unique_ptr<AppState> state;
+    // The home of a shown window reads its month.
+    std::unique_ptr<TempDatabase> db;
 
 private Q_SLOTS:
     void init()
@@ -44,10 +47,12 @@ private Q_SLOTS:
         KV::initAt(TestEnvironment::newFolder(QStringLiteral("window")));
         LocalAuthKit::resetCache();
         state = std::make_unique<AppState>();
+        db = std::make_unique<TempDatabase>(QStringLiteral("window"));
     }
     void cleanup()
     {
         state.reset();
+        db.reset();
         ThemeHelper::resetPlatformIsDark();
     }
 

@@ -5,7 +5,9 @@
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "support/fake_clock.h"
+#include "support/temp_database.h"
 #include "support/test_main.h"
+#include "ui/home/frames/home_page_for_mobile.h"
 #include "ui/home/home_frame_placeholder.h"
 #include "ui/home/home_month.h"
 #include "ui/home/home_page.h"
@@ -50,7 +52,7 @@ struct HomeWindow
     Frame paneFrame() const
     {
         auto* side = home->rightPane() ? home->rightPane()->findChild<MainRightSide*>() : nullptr;
-        return side && side->frame() ? side->frame()->frame() : Frame::Phone;
+        return side && side->frame() ? side->frameKind() : Frame::Phone;
     }
 };
 
@@ -65,6 +67,8 @@ class TestHomePage : public QObject
 
 private:
     std::unique_ptr<FakeClock> clock;
+    // The desktop frame reads the home month from the database.
+    std::unique_ptr<TempDatabase> db;
 
 private Q_SLOTS:
     void initTestCase() { AccountManager::installHooks(); }
@@ -77,11 +81,13 @@ private Q_SLOTS:
         NamedPages::reset();
         HomeState::instance().setNavKey(QStringLiteral("bills"));
         clock = std::make_unique<FakeClock>(local(2026, 3, 5).toMSecsSinceEpoch());
+        db = std::make_unique<TempDatabase>(QStringLiteral("homedb"));
     }
     void cleanup()
     {
         AccountManager::instance().resetForTest();
         clock.reset();
+        db.reset();
     }
 
     void checkMonthFollowsTheBookMonth_data()
@@ -160,9 +166,8 @@ private Q_SLOTS:
         QCOMPARE(w.home->layoutKind(), layout);
         if (layout == HomePage::Layout::Phone) {
             QVERIFY(!w.home->rail());
-            auto* phone = qobject_cast<HomeFramePlaceholder*>(w.home->content());
+            auto* phone = qobject_cast<HomePageForMobile*>(w.home->content());
             QVERIFY(phone);
-            QCOMPARE(phone->frame(), Frame::Phone);
             QVERIFY(phone->drawerOverlay());
             return;
         }
@@ -264,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(!w.home->rail());
         auto* placeholder = qobject_cast<TokenRefreshCompatWidget*>(w.home->content());
         QVERIFY(placeholder);
-        QVERIFY(!w.home->findChild<HomeFramePlaceholder*>());
+        QVERIFY(!w.home->findChild<HomePageForMobile*>());
     }
 
     void placeholderSignsOutAndOpensLogin()

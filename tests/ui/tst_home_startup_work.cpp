@@ -6,6 +6,7 @@
 #include "support/client_init_service.h"
 #include "support/fake_clock.h"
 #include "support/recording_home_tile.h"
+#include "support/temp_database.h"
 #include "support/test_json.h"
 #include "support/test_main.h"
 #include "ui/configkit/config_kit_notice_dialog.h"
@@ -40,6 +41,8 @@ private:
     std::unique_ptr<TestServer> docHost; // the remote configuration document's host
     std::unique_ptr<ClientInitService> service;
     std::unique_ptr<FakeClock> clock;
+    // The desktop home frame reads the home month from the database.
+    std::unique_ptr<TempDatabase> db;
     std::unique_ptr<RecordingHomeTile> tile;
     QJsonObject document;
 
@@ -105,6 +108,7 @@ private Q_SLOTS:
                                 [this](const ServerRequest&) { return ServerReply::json(document); });
         DeploymentConfig::set(QStringLiteral("configkit_url"), docHost->baseUrl() + kDocPath);
         HomeStartupWork::setEnabled(true);
+        db = std::make_unique<TempDatabase>(QStringLiteral("startupdb"));
     }
     void cleanup()
     {
@@ -114,6 +118,7 @@ private Q_SLOTS:
         tile.reset();
         service.reset();
         clock.reset();
+        db.reset();
         f.reset();
     }
 

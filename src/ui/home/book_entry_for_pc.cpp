@@ -7,6 +7,7 @@
 #include "net/book_manager.h"
 #include "ui/book/book_list_page.h"
 #include "ui/home/book_cover_thumb.h"
+#include "ui/home/current_book_listener.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
@@ -26,15 +27,7 @@ BookEntryForPC::BookEntryForPC(QWidget* parent) : QWidget(parent)
     EventBus& bus = EventBus::eventBus();
     bus.addListener(
         QStringLiteral("account.change"), [this](const QVariant&) { rebuild(); }, this);
-    bus.addListener(
-        QStringLiteral("book.submit"),
-        [this](const QVariant& value) {
-            if (value.metaType() != QMetaType::fromType<Book>())
-                return;
-            if (value.value<Book>().bookid == BookManager::instance().getCurrentBookId())
-                rebuild();
-        },
-        this);
+    CurrentBookListener::listen(this, [this] { rebuild(); });
     rebuild();
 }
 

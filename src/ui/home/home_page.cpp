@@ -4,7 +4,7 @@
 #include "i18n/s.h"
 #include "model/home/home_state.h"
 #include "net/login_token_refresher.h"
-#include "ui/home/home_frame_placeholder.h"
+#include "ui/home/frames/home_page_for_mobile.h"
 #include "ui/home/home_month.h"
 #include "ui/home/home_startup_work.h"
 #include "ui/home/leftside/pc_left_side.h"
@@ -87,7 +87,7 @@ QWidget* HomePage::build(Layout kind)
     case Layout::TokenRefresh:
         return new TokenRefreshCompatWidget(this);
     case Layout::Phone:
-        return new HomeFramePlaceholder(HomeFramePlaceholder::Frame::Phone, this);
+        return new HomePageForMobile(this);
     case Layout::Tablet:
     case Layout::Desktop:
         break;

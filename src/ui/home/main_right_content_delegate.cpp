@@ -59,7 +59,19 @@ void MainRightContentDelegate::showKey(const QString& key)
     }
     QVariantMap args;
     const QString name = pageNameOf(key, &args);
-    m_pane = name.isEmpty() ? new MainRightSide : NamedPages::build(name, args);
+    if (key == NavKeys::kBills) {
+        m_pane = new MainRightSide;
+    } else if (name.isEmpty()) {
+        // A key no pane is made for shows as a plain blue pane.
+        m_pane = new QWidget;
+        m_pane->setObjectName(QStringLiteral("UnknownPane"));
+        m_pane->setAutoFillBackground(true);
+        QPalette palette = m_pane->palette();
+        palette.setColor(QPalette::Window, Qt::blue);
+        m_pane->setPalette(palette);
+    } else {
+        m_pane = NamedPages::build(name, args);
+    }
     m_pane->setParent(this);
     layout()->addWidget(m_pane);
     m_pane->show();

@@ -1,6 +1,8 @@
 #include "ui/home/main_right_side.h"
 
 #include "core/responsive.h"
+#include "ui/home/frames/home_page_for_pc.h"
+#include "ui/home/frames/home_page_for_tablet.h"
 #include "ui/kit/display/window_size_watcher.h"
 
 #include <QVBoxLayout>
@@ -27,10 +29,14 @@ HomeFramePlaceholder::Frame MainRightSide::frameFor(const QSize& window)
 void MainRightSide::choose()
 {
     const HomeFramePlaceholder::Frame wanted = frameFor(window()->size());
-    if (m_frame && m_frame->frame() == wanted)
+    if (m_frame && m_kind == wanted)
         return;
     delete m_frame;
-    m_frame = new HomeFramePlaceholder(wanted, this);
+    m_kind = wanted;
+    if (wanted == HomeFramePlaceholder::Frame::Desktop)
+        m_frame = new HomePageForPC(this);
+    else
+        m_frame = new HomePageForTablet(this);
     layout()->addWidget(m_frame);
     m_frame->show();
 }

@@ -19,12 +19,15 @@ public:
 
     /// The frame for a window size.
     static HomeFramePlaceholder::Frame frameFor(const QSize& window);
-    HomeFramePlaceholder* frame() const { return m_frame; }
+    /// The frame shown: `HomePageForPC` or `HomePageForTablet`.
+    QWidget* frame() const { return m_frame; }
+    HomeFramePlaceholder::Frame frameKind() const { return m_kind; }
 
 private:
     void choose();
 
-    HomeFramePlaceholder* m_frame = nullptr;
+    QWidget* m_frame = nullptr;
+    HomeFramePlaceholder::Frame m_kind = HomeFramePlaceholder::Frame::Tablet;
 };
 
 } // namespace zv

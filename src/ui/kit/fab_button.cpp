@@ -1,6 +1,7 @@
 #include "ui/kit/fab_button.h"
 
 #include "ui/kit/kit_icon.h"
+#include "ui/kit/press_hold.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -23,28 +24,25 @@ FabButton::FabButton(std::function<void()> onPressed, std::function<void()> onTo
     shadow->setOffset(0, 2);
     shadow->setColor(QColor(0, 0, 0, 0x50));
     setGraphicsEffect(shadow);
-    m_hold.setSingleShot(true);
-    m_hold.setInterval(kHoldMs);
-    connect(&m_hold, &QTimer::timeout, this, [this] {
-        m_held = true;
-        QToolTip::showText(mapToGlobal(QPoint(0, -height() / 2)), toolTip(), this);
-        if (m_onTooltip)
-            m_onTooltip();
-    });
+    m_hold = new PressHold(
+        [this] {
+            QToolTip::showText(mapToGlobal(QPoint(0, -height() / 2)), toolTip(), this);
+            if (m_onTooltip)
+                m_onTooltip();
+        },
+        this);
 }
 
 void FabButton::mousePressEvent(QMouseEvent* event)
 {
-    m_held = false;
     if (event->button() == Qt::LeftButton)
-        m_hold.start();
+        m_hold->press();
     QToolButton::mousePressEvent(event);
 }
 
 void FabButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_hold.stop();
-    const bool held = std::exchange(m_held, false);
+    const bool held = m_hold->release();
     const bool inside = rect().contains(event->position().toPoint());
     QToolButton::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && inside && !held && m_onPressed)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTimer>
+#include "ui/kit/press_hold.h"
+
 #include <QToolButton>
 #include <functional>
 
@@ -16,7 +17,7 @@ class FabButton final : public QToolButton
 
 public:
     static constexpr int kSize = 56;
-    static constexpr int kHoldMs = 500;
+    static constexpr int kHoldMs = PressHold::kHoldMs;
 
     FabButton(std::function<void()> onPressed, std::function<void()> onTooltipTriggered,
               const QString& tooltip, QWidget* parent = nullptr);
@@ -29,8 +30,7 @@ protected:
 private:
     std::function<void()> m_onPressed;
     std::function<void()> m_onTooltip;
-    QTimer m_hold;
-    bool m_held = false;
+    PressHold* m_hold;
 };
 
 /// The page's floating add button.

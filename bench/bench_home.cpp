@@ -1,0 +1,71 @@
+// 8. The desktop home frame on the home month: a new frame is shown, loads
+// November 2026 of the current book into the home data and is drawn.
+
+#include "bench_home.h"
+
+#include "bench_book.h"
+#include "bench_timing.h"
+#include "book_generator.h"
+
+#include "model/billlist/home_page_data_list.h"
+#include "model/filter/date_filter.h"
+#include "model/home/home_state.h"
+#include "ui/home/frames/home_page_for_pc.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+
+#include <memory>
+
+namespace zv::bench {
+
+namespace {
+
+void homeFrameZv(benchmark::State& state, BenchBook* book)
+{
+    const Book current = book->currentBook();
+    if (current.bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    // The synchroniser is not asked: the bench measures the local load.
+    HomePageForPC::syncHooks() = {[] { return false; }, [] {}};
+    HomeState& home = HomeState::instance();
+    home.setHomeMonth(DateFilter::create(2026, 11));
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        std::unique_ptr<HomePageForPC> frame;
+        const double t = timed([&] {
+            frame = std::make_unique<HomePageForPC>();
+            frame->resize(1280, 800);
+            frame->show();
+            // The first load runs from the event loop once the frame is shown.
+            while (frame->loads() == 0)
+                QCoreApplication::processEvents();
+            // Drawn: every child painted into one picture.
+            (void)frame->grab();
+        });
+        const auto data = home.homeData();
+        rows = data ? data->size() : -1;
+        frame.reset();
+        if (rows <= 0) {
+            state.SkipWithError("the home month was not loaded");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    HomePageForPC::syncHooks() = {};
+    state.counters["rows"] = rows;
+    finish(state, "home_frame", book->bills(), total, false);
+}
+
+} // namespace
+
+void registerHomeBenchmarks(BenchBook* book)
+{
+    add("home_frame/zv", book, homeFrameZv);
+}
+
+} // namespace zv::bench

@@ -1,0 +1,277 @@
+#include "ui/home/frames/home_page_for_pc.h"
+
+#include "core/event_bus.h"
+#include "core/kv.h"
+#include "i18n/s.h"
+#include "model/billlist/home_page_data_list.h"
+#include "model/home/home_state.h"
+#include "net/account_manager.h"
+#include "net/catcher/start_task.h"
+#include "net/sync/data_syncer_v2.h"
+#include "ui/bill/submit_bill_page.h"
+#include "ui/home/book_entry_for_pc.h"
+#include "ui/home/frames/home_page_data_loader.h"
+#include "ui/home/frames/main_dash_board_page.h"
+#include "ui/home/home_month.h"
+#include "ui/kit/bar_action.h"
+#include "ui/kit/kit_icon.h"
+#include "ui/kit/show_dialog_react.h"
+#include "ui/kit/zv_app_bar.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
+#include "ui/kit/zv_refresh_indicator_adaptive.h"
+#include "ui/stubs/login_tips_widget.h"
+#include "ui/stubs/named_pages.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace zv {
+
+namespace {
+
+/// The compact search box of the app bar; a click opens the search page.
+class SearchBox final : public QWidget
+{
+public:
+    explicit SearchBox(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("HomeSearchBox"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(32);
+        setMinimumWidth(160);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 0, 40, 0);
+        row->setSpacing(6);
+        auto* icon = new QLabel(this);
+        icon->setPixmap(KitIcon::pixmap(KitIcon::Kind::Search, ThemeHelper::currentTheme().hintColor, 16,
+                                        devicePixelRatioF()));
+        auto* text = new QLabel(S::common_search(), this);
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, ThemeHelper::currentTheme().hintColor);
+        text->setPalette(palette);
+        row->addWidget(icon);
+        row->addWidget(text);
+        row->addStretch(1);
+        setAccessibleName(S::common_search());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Window).darker(104));
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            NamedPages::open(this, PageNames::kSearch);
+    }
+};
+
+bool isLogin()
+{
+    return AccountManager::instance().isLogin();
+}
+
+} // namespace
+
+HomePageForPC::SyncHooks& HomePageForPC::syncHooks()
+{
+    static SyncHooks hooks;
+    return hooks;
+}
+
+HomePageForPC::HomePageForPC(QWidget* parent) : QWidget(parent), m_state(HomeState::instance())
+{
+    setObjectName(QStringLiteral("HomePageForPC"));
+    // The window decides the width: a narrow window gets another layout, not a wider window.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_state.watchHomeData(this);
+    connect(&m_state, &HomeState::homeDataChanged, this, &HomePageForPC::updateNewBill);
+    connect(&m_state, &HomeState::homeMonthChanged, this, [this] { autoRefresh(); });
+
+    EventBus& bus = EventBus::eventBus();
+    const auto on = [this, &bus](const QString& name, std::function<void()> handler) {
+        bus.addListener(
+            name, [handler = std::move(handler)](const QVariant&) { handler(); }, this);
+    };
+    on(QStringLiteral("account.refresh"), [this] { rebuild(); });
+    on(QStringLiteral("account.change"), [this] {
+        rebuild();
+        autoRefresh(true);
+    });
+    for (const char* name : {"bill.add", "bill.edit", "bill.delete", "category.delete", "category.update",
+                             "bill.main_refresh_local", "bill.on_sync_success"})
+        on(QString::fromLatin1(name), [this] { autoRefresh(); });
+    // A new home month reloads through the month listener.
+    for (const char* name : {"book.switch", "book.rangechanged"})
+        on(QString::fromLatin1(name), [this] { resetMonth(m_state); });
+
+    rebuild();
+}
+
+HomePageForPC::~HomePageForPC()
+{
+    EventBus::eventBus().removeOwner(this);
+    m_state.unwatchHomeData(this);
+}
+
+void HomePageForPC::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_drawn)
+        return;
+    m_drawn = true;
+    // The first load waits for the first frame: a frame that is built and
+    // never drawn (a window passing through the desktop width) reads nothing.
+    QTimer::singleShot(0, this, [this] { autoRefresh(std::exchange(m_pendingForce, false)); });
+}
+
+void HomePageForPC::autoRefresh(bool forceSync)
+{
+    if (!m_drawn) {
+        m_pendingForce = m_pendingForce || forceSync;
+        return;
+    }
+    ++m_loads;
+    HomePageDataLoader::loadData(m_state, m_state.homeMonth());
+    const SyncHooks& hooks = syncHooks();
+    const bool due =
+        forceSync || (hooks.needAutoRefreshByTime ? hooks.needAutoRefreshByTime()
+                                                  : DataSyncerV2::instance().needAutoRefreshByTime());
+    if (!due)
+        return;
+    // The syncer keeps its own gap between runs and refuses while one runs
+    // or nobody is signed in; a refused run sends nothing back.
+    if (hooks.startSync)
+        hooks.startSync();
+    else
+        startTask(DataSyncerV2::instance().startSync());
+}
+
+void HomePageForPC::rebuild()
+{
+    ++m_builds;
+    if (m_content) {
+        // The control that caused the rebuild may still be handling its press.
+        m_content->hide();
+        layout()->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_refresh = nullptr;
+    m_tips = nullptr;
+    m_dashboard = nullptr;
+    m_list = nullptr;
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    QList<QWidget*> actions;
+    m_search = buildSearchBox();
+    actions << m_search;
+    if (isLogin()) {
+        m_refresh = new ZVRefreshAppBarButton([this] { autoRefresh(true); }, m_content);
+        actions << m_refresh;
+    }
+    m_stat = buildSimpleBarAction(
+        m_content,
+        [this] {
+            NamedPages::open(this, PageNames::kBillStat,
+                             {{QStringLiteral("filter"), QVariant::fromValue(m_state.homeMonth())}});
+        },
+        BarActionOptions{.iconAsset = QStringLiteral("assets/icons/ic_appbar_stat.png"),
+                         .tooltips = S::statistics_title()});
+    actions << m_stat;
+    auto* add = new QPushButton(S::add_new_bill(), m_content);
+    add->setObjectName(QStringLiteral("HomeNewBillButton"));
+    add->setCursor(Qt::PointingHandCursor);
+    add->setIcon(KitIcon::icon(KitIcon::Kind::Add, Qt::white, 20));
+    add->setIconSize(QSize(20, 20));
+    const QColor accent = ThemeHelper::currentTheme().scheme.secondary;
+    add->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
+                       " border: none; border-radius: 6px; padding: 6px 14px; margin-right: 12px; }")
+            .arg(accent.name()));
+    connect(add, &QPushButton::clicked, this, &HomePageForPC::onNewBill);
+    m_newBill = add;
+    actions << add;
+
+    ZVAppBar::Params params;
+    params.titleWidget = new BookEntryForPC;
+    params.actions = actions;
+    params.autoLeading = false;
+    params.withDivider = true;
+    params.centerTitle = false;
+    m_bar = new ZVAppBar(std::move(params), m_content);
+    column->addWidget(m_bar);
+
+    if (!isLogin()) {
+        m_tips = new LoginTipsWidget(m_content);
+        column->addWidget(m_tips, 1);
+    } else {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(12, 0, 0, 0);
+        row->setSpacing(0);
+        auto* scroll = new QScrollArea(m_content);
+        scroll->setObjectName(QStringLiteral("HomeDashboardScroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        m_dashboard = new MainDashBoardPage;
+        scroll->setWidget(ZVRefreshIndicatorAdaptive::wrap(m_dashboard));
+        row->addWidget(scroll, 5);
+        m_list = NamedPages::build(QStringLiteral("MainBillListForPC"));
+        m_list->setParent(m_content);
+        row->addWidget(m_list, 3);
+        column->addLayout(row, 1);
+    }
+    layout()->addWidget(m_content);
+    m_content->show();
+    updateNewBill();
+}
+
+QWidget* HomePageForPC::buildSearchBox()
+{
+    return new SearchBox(m_content);
+}
+
+void HomePageForPC::updateNewBill()
+{
+    if (!m_newBill)
+        return;
+    const auto data = m_state.homeData();
+    m_newBill->setVisible(isLogin() || (data && !data->isEmpty()));
+}
+
+void HomePageForPC::onNewBill()
+{
+    if (KV::getSysInt(QString::fromLatin1(kAddTipKey)) == 1) {
+        SubmitBillPage::open(this);
+        return;
+    }
+    DialogReactOptions options;
+    options.barrierDismissible = false;
+    options.withCancel = false;
+    options.confirmText = S::common_i_see();
+    openDialogReact(this, S::common_tips(),
+                    S::pc_home_add_new_date_tips() + QStringLiteral("\n\n") + S::pc_home_add_new_date_tips2(),
+                    std::move(options));
+    KV::saveSysInt(QString::fromLatin1(kAddTipKey), 1);
+}
+
+} // namespace zv

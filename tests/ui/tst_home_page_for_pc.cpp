@@ -1,0 +1,319 @@
+#include "core/event_bus.h"
+#include "core/kv.h"
+#include "core/zv_money_formatter.h"
+#include "db/bill_dao.h"
+#include "model/billlist/home_page_data_list.h"
+#include "model/home/home_state.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+#include "net/sync/data_syncer_v2.h"
+#include "support/bill_builder.h"
+#include "support/fake_clock.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+#include "ui/bill/submit_bill_page.h"
+#include "ui/home/frames/home_page_data_loader.h"
+#include "ui/home/frames/home_page_for_pc.h"
+#include "ui/home/frames/main_dash_board_page.h"
+#include "ui/home/main_right_content_delegate.h"
+#include "ui/kit/dialog_overlay.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/stubs/login_tips_widget.h"
+#include "ui/stubs/named_pages.h"
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QFileInfo>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kUid = QStringLiteral("10086");
+
+} // namespace
+
+class TestHomePageForPC : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDatabase> db;
+    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<PageNavigator> nav;
+    int syncs = 0;
+    bool due = false;
+
+    static void signIn()
+    {
+        QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("tok")));
+        BookManager::instance().init();
+    }
+
+    /// A desktop frame at the root of a shown page stack, after its first load.
+    HomePageForPC* showFrame()
+    {
+        auto* frame = new HomePageForPC;
+        nav = std::make_unique<PageNavigator>(frame);
+        nav->resize(1280, 800);
+        nav->show();
+        [&] { QTRY_COMPARE(frame->loads(), 1); }();
+        return frame;
+    }
+
+    static Bill bill(qint64 id, int type, double money, qint64 time, const QString& user)
+    {
+        Bill b = makeBill(id, type, money, time);
+        b.userid = user;
+        b.bookId = BookManager::instance().getCurrentBookId();
+        return b;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { AccountManager::installHooks(); }
+
+    void init()
+    {
+        EventBus::eventBus().clear();
+        KV::initAt(TestEnvironment::newFolder(QStringLiteral("homepc")));
+        AccountManager::instance().resetForTest();
+        BookManager::instance().init();
+        NamedPages::reset();
+        ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
+        db = std::make_unique<TempDatabase>(QStringLiteral("homepc"));
+        clock = std::make_unique<FakeClock>(localTime(2026, 3, 5) * 1000);
+        HomeState::instance().setHomeMonth(DateFilter::create(2026, 3));
+        syncs = 0;
+        due = false;
+        HomePageForPC::syncHooks() = {[this] { return due; }, [this] { ++syncs; }};
+    }
+    void cleanup()
+    {
+        nav.reset();
+        HomePageForPC::syncHooks() = {};
+        AccountManager::instance().resetForTest();
+        BookManager::instance().init();
+        clock.reset();
+        db.reset();
+    }
+
+    void loadsTheHomeMonthOfTheCurrentBook()
+    {
+        signIn();
+        QVERIFY(BillDao()
+                    .saveAll({bill(1, Bill::kSpend, 20, localTime(2026, 3, 2), kUid),
+                              bill(2, Bill::kIncome, 100, localTime(2026, 3, 3), kUid),
+                              bill(3, Bill::kSpend, 999, localTime(2026, 2, 3), kUid)})
+                    .ok());
+        HomePageForPC* frame = showFrame();
+        const auto data = HomeState::instance().homeData();
+        QCOMPARE(data->totalSpend(), 20.0);
+        QCOMPARE(data->totalIncome(), 100.0);
+        QCOMPARE(data->filter.month, 3);
+        QVERIFY(frame->dashboard());
+        QVERIFY(frame->billList());
+        QVERIFY(!frame->loginTips());
+        QVERIFY(frame->refreshButton());
+        QCOMPARE(syncs, 0);
+
+        // A new home month loads at once.
+        HomeState::instance().setHomeMonth(DateFilter::create(2026, 2));
+        QCOMPARE(frame->loads(), 2);
+        QCOMPARE(HomeState::instance().homeData()->totalSpend(), 999.0);
+    }
+
+    void aResultOfAnotherMonthIsDropped()
+    {
+        HomeState& state = HomeState::instance();
+        QObject reader;
+        state.watchHomeData(&reader);
+        QVERIFY(HomePageDataLoader::loadData(state, DateFilter::create(2026, 3)));
+        const auto kept = state.homeData();
+        QVERIFY(!HomePageDataLoader::loadData(state, DateFilter::create(2026, 1)));
+        QCOMPARE(state.homeData(), kept);
+        state.unwatchHomeData(&reader);
+    }
+
+    void eventsReloadAndSync_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<int>("loads");
+        QTest::addColumn<int>("syncs");
+        QTest::newRow("bill.add, not due") << "bill.add" << false << 1 << 0;
+        QTest::newRow("bill.add, due") << "bill.add" << true << 1 << 1;
+        QTest::newRow("bill.edit") << "bill.edit" << false << 1 << 0;
+        QTest::newRow("bill.delete") << "bill.delete" << false << 1 << 0;
+        QTest::newRow("category.delete") << "category.delete" << false << 1 << 0;
+        QTest::newRow("category.update") << "category.update" << false << 1 << 0;
+        QTest::newRow("main refresh") << "bill.main_refresh_local" << false << 1 << 0;
+        QTest::newRow("sync success") << "bill.on_sync_success" << false << 1 << 0;
+        QTest::newRow("account.change syncs although not due") << "account.change" << false << 1 << 1;
+        QTest::newRow("book.switch loads once") << "book.switch" << false << 1 << 0;
+        QTest::newRow("book.rangechanged loads once") << "book.rangechanged" << false << 1 << 0;
+        QTest::newRow("account.refresh only rebuilds") << "account.refresh" << true << 0 << 0;
+        QTest::newRow("unrelated") << "asset.add" << true << 0 << 0;
+    }
+    void eventsReloadAndSync()
+    {
+        QFETCH(QString, event);
+        QFETCH(bool, due);
+        QFETCH(int, loads);
+        QFETCH(int, syncs);
+        signIn();
+        HomePageForPC* frame = showFrame();
+        this->due = due;
+        this->syncs = 0;
+        const int before = frame->loads();
+        EventBus::eventBus().sendEvent(event);
+        QCOMPARE(frame->loads() - before, loads);
+        QCOMPARE(this->syncs, syncs);
+    }
+
+    void aFrameNeverShownReadsNothing()
+    {
+        auto frame = std::make_unique<HomePageForPC>();
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.add"));
+        EventBus::eventBus().sendEvent(QStringLiteral("account.change"));
+        HomeState::instance().setHomeMonth(DateFilter::create(2026, 2));
+        QTest::qWait(20);
+        QCOMPARE(frame->loads(), 0);
+        QCOMPARE(syncs, 0);
+        QVERIFY(!db->provider().isOpen());
+        QVERIFY(!QFileInfo::exists(db->dataFile()));
+    }
+
+    void aSyncAskedForBeforeTheFirstFrameComesWithTheFirstLoad_data()
+    {
+        QTest::addColumn<bool>("accountChanged");
+        QTest::newRow("account changed") << true;
+        QTest::newRow("nothing asked") << false;
+    }
+    void aSyncAskedForBeforeTheFirstFrameComesWithTheFirstLoad()
+    {
+        QFETCH(bool, accountChanged);
+        signIn();
+        auto* frame = new HomePageForPC;
+        if (accountChanged)
+            EventBus::eventBus().sendEvent(QStringLiteral("account.change"));
+        nav = std::make_unique<PageNavigator>(frame);
+        nav->resize(1280, 800);
+        nav->show();
+        QTRY_COMPARE(frame->loads(), 1);
+        QCOMPARE(syncs, accountChanged ? 1 : 0);
+        // Drawn again after a hide: no second first load.
+        nav->hide();
+        nav->show();
+        QTest::qWait(20);
+        QCOMPARE(frame->loads(), 1);
+    }
+
+    void aRefusedSyncSendsNoSuccess()
+    {
+        // Signed out, the syncer refuses; an answer would make the frame reload forever.
+        HomePageForPC::syncHooks() = {};
+        int successes = 0;
+        EventBus::eventBus().addListener(QStringLiteral("bill.on_sync_success"),
+                                         [&successes](const QVariant&) { ++successes; });
+        HomePageForPC* frame = showFrame();
+        frame->autoRefresh(true);
+        QCOMPARE(QCoro::waitFor(DataSyncerV2::instance().startSync(true)), false);
+        QTest::qWait(50);
+        QCOMPARE(successes, 0);
+        QCOMPARE(frame->loads(), 2);
+    }
+
+    void signedOutShowsTheInvitation()
+    {
+        HomePageForPC* frame = showFrame();
+        QVERIFY(frame->loginTips());
+        QVERIFY(!frame->dashboard());
+        QVERIFY(!frame->refreshButton());
+        QVERIFY(frame->searchBox());
+        QVERIFY(frame->statButton());
+        // Nothing recorded while signed out: no new-bill button.
+        QVERIFY(frame->newBillButton()->isHidden());
+        QTest::mouseClick(frame->loginTips()->loginButton(), Qt::LeftButton);
+        QCOMPARE(NamedPages::opened().last().name, QString(PageNames::kLogin));
+    }
+
+    void signedOutBillsShowTheNewBillButton()
+    {
+        QVERIFY(BillDao().saveAll({bill(1, Bill::kSpend, 20, localTime(2026, 3, 2), QString())}).ok());
+        HomePageForPC* frame = showFrame();
+        QCOMPARE(HomeState::instance().homeData()->totalSpend(), 20.0);
+        QVERIFY(!frame->newBillButton()->isHidden());
+    }
+
+    void firstNewBillTapShowsTheTip()
+    {
+        signIn();
+        HomePageForPC* frame = showFrame();
+        QTest::mouseClick(frame->newBillButton(), Qt::LeftButton);
+        QVERIFY(!nav->findChild<SubmitBillPage*>());
+        QVERIFY(nav->window()->findChild<DialogOverlay*>());
+        QCOMPARE(KV::getSysInt(QString::fromLatin1(HomePageForPC::kAddTipKey)), 1);
+    }
+
+    void newBillTapAfterTheTipOpensTheEditor()
+    {
+        signIn();
+        KV::saveSysInt(QString::fromLatin1(HomePageForPC::kAddTipKey), 1);
+        HomePageForPC* frame = showFrame();
+        QTest::mouseClick(frame->newBillButton(), Qt::LeftButton);
+        QVERIFY(qobject_cast<SubmitBillPage*>(nav->top()));
+        QVERIFY(!nav->window()->findChild<DialogOverlay*>());
+    }
+
+    void appBarOpensSearchAndStatistics()
+    {
+        signIn();
+        HomePageForPC* frame = showFrame();
+        QTest::mouseClick(frame->searchBox(), Qt::LeftButton);
+        QCOMPARE(NamedPages::opened().last().name, QString(PageNames::kSearch));
+        frame->statButton()->click();
+        const NamedPages::Opened stat = NamedPages::opened().last();
+        QCOMPARE(stat.name, QString(PageNames::kBillStat));
+        QCOMPARE(stat.args.value(QStringLiteral("filter")).value<DateFilter>().month, 3);
+    }
+
+    void refreshSyncsAtOnce()
+    {
+        signIn();
+        HomePageForPC* frame = showFrame();
+        frame->refreshButton()->click();
+        QCOMPARE(frame->loads(), 2);
+        QCOMPARE(syncs, 1);
+    }
+
+    void dashboardHasItsSlotsInOrder()
+    {
+        MainDashBoardPage page;
+        const QStringList names = MainDashBoardPage::slotNames();
+        QCOMPARE(names.first(), QStringLiteral("MainRangeSummaryDashBoard"));
+        QCOMPARE(names.last(), QStringLiteral("BudgetCategoryListTableWidget"));
+        for (const QString& name : names)
+            QVERIFY(page.card(name));
+        QVERIFY(!page.card(QStringLiteral("Nothing")));
+        auto* card = new QWidget;
+        QVERIFY(page.setCard(names[2], card));
+        QCOMPARE(page.card(names[2]), card);
+        QVERIFY(!page.setCard(QStringLiteral("Nothing"), new QWidget(&page)));
+    }
+
+    void unknownNavigationKeyShowsTheBluePane()
+    {
+        HomeState::instance().setNavKey(QStringLiteral("nothing"));
+        MainRightContentDelegate pane;
+        QWidget* shown = pane.findChild<QWidget*>(QStringLiteral("UnknownPane"));
+        QVERIFY(shown);
+        QCOMPARE(shown->palette().color(QPalette::Window), QColor(Qt::blue));
+        HomeState::instance().setNavKey(QStringLiteral("bills"));
+        QVERIFY(!pane.findChild<QWidget*>(QStringLiteral("UnknownPane")) ||
+                pane.findChild<QWidget*>(QStringLiteral("UnknownPane"))->isHidden());
+    }
+};
+
+ZV_TEST_MAIN(TestHomePageForPC)
+#include "tst_home_page_for_pc.moc"
