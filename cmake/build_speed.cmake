@@ -31,7 +31,10 @@ endif()
 # ccache, set up so that its objects serve every checkout on this machine:
 # paths below the checkout are hashed relative to it (base directory) and
 # the build folder's own path is left out of the hash. Precompiled headers
-# need the two sloppiness settings, or ccache refuses to cache their users.
+# need the two sloppiness settings, or ccache refuses to cache their users,
+# and a checksum of their own (zv_pch_checksum): GCC's precompiled header is
+# a memory image that differs from build to build, so hashing it made every
+# user of it miss in a new checkout.
 # A launcher given on the command line that is ccache gets the same settings.
 if(ZV_CCACHE)
   set(_zv_ccache "")
@@ -51,6 +54,7 @@ if(ZV_CCACHE)
       "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
       CCACHE_NOHASHDIR=1
       CCACHE_SLOPPINESS=pch_defines,time_macros
+      CCACHE_PCH_EXTSUM=1
       ${_zv_ccache})
   endif()
 endif()
@@ -69,9 +73,23 @@ set(ZV_PCH_ui ${ZV_PCH_net}
   <QApplication> <QBoxLayout> <QLabel> <QPainter> <QPointer> <QPushButton> <QTimer> <QWidget>)
 set(ZV_PCH_app ${ZV_PCH_ui})
 
+# Writes the checksum that ccache hashes in place of the target's compiled
+# header: what goes into it (the header list, the compiler, the Qt headers'
+# version and install time, the sanitizer switch). The users' own command
+# lines, hashed anyway, carry every flag and definition.
+function(zv_pch_checksum target)
+  find_package(Qt6 COMPONENTS Core QUIET)
+  set(_qt_config "${Qt6Core_DIR}/Qt6CoreConfig.cmake")
+  file(TIMESTAMP "${_qt_config}" _qt_time "%s" UTC)
+  string(SHA256 _sum "${ARGN}|${CMAKE_CXX_COMPILER_ID}-${CMAKE_CXX_COMPILER_VERSION}|Qt ${Qt6Core_VERSION} ${_qt_time}|${ZV_SANITIZE}")
+  file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.gch.sum"
+       CONTENT "${_sum}\n")
+endfunction()
+
 # Gives a layer's target its precompiled headers (ZV_PCH_<layer>).
 function(zv_precompile target layer)
   if(ZV_PCH)
     target_precompile_headers(${target} PRIVATE ${ZV_PCH_${layer}} ${ARGN})
+    zv_pch_checksum(${target} ${ZV_PCH_${layer}} ${ARGN})
   endif()
 endfunction()
