@@ -1,0 +1,65 @@
+#include "support/test_registry.h"
+
+#include "support/test_environment.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMap>
+
+#include <cstdio>
+#include <vector>
+
+namespace zv::test {
+
+namespace {
+
+QMap<QString, TestRegistry::Run>& registered()
+{
+    // Filled by the test files' static initialisers, before main.
+    static QMap<QString, TestRegistry::Run> runs;
+    return runs;
+}
+
+} // namespace
+
+bool TestRegistry::add(const char* sourceFile, Run run)
+{
+    const QString name = QFileInfo(QString::fromUtf8(sourceFile)).completeBaseName();
+    if (registered().contains(name)) {
+        std::fprintf(stderr, "two test files are named %s\n", qPrintable(name));
+        std::abort();
+    }
+    registered().insert(name, run);
+    return true;
+}
+
+int TestRegistry::runNamed(int argc, char* argv[])
+{
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto found = registered().constFind(name);
+    if (found == registered().constEnd()) {
+        std::fprintf(stderr, "usage: %s <test> [Qt Test options]\ntests:\n", argc > 0 ? argv[0] : "tests");
+        for (auto it = registered().constBegin(); it != registered().constEnd(); ++it)
+            std::fprintf(stderr, "  %s\n", qPrintable(it.key()));
+        return 2;
+    }
+    // Qt Test sees the command line without the test's name.
+    std::vector<char*> args{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
+    const int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    return run(count, args.data(), found.value());
+}
+
+int TestRegistry::run(int argc, char* argv[], Run run)
+{
+    TestEnvironment::prepare();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    return run(argc, argv);
+}
+
+} // namespace zv::test
