@@ -6,6 +6,8 @@ option(ZV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 option(ZV_PCH "Precompile the Qt headers that each layer uses" ON)
 option(ZV_CCACHE "Compile through ccache when it is installed" ON)
 option(ZV_LLD "Link with lld when it is installed" ON)
+option(ZV_UNITY "Compile each layer's sources in batches of ZV_UNITY_BATCH files" ON)
+set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 
 # Unoptimised: the checks themselves are the same at every level, and at -O1
 # the undefined-behaviour checks make the optimiser's work twice as long
@@ -92,4 +94,24 @@ function(zv_precompile target layer)
     target_precompile_headers(${target} PRIVATE ${ZV_PCH_${layer}} ${ARGN})
     zv_pch_checksum(${target} ${ZV_PCH_${layer}} ${ARGN})
   endif()
+endfunction()
+
+# Compiles a layer's sources in batches: the precompiled header is read, and
+# the templates that every source uses are instantiated, once per batch
+# instead of once per source, which is most of what a small source costs.
+# Sources whose file-local names clash with another source's stay alone
+# (cmake/unity_alone.cmake).
+function(zv_unity target)
+  if(NOT ZV_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH})
+  include(${PROJECT_SOURCE_DIR}/cmake/unity_alone.cmake)
+  get_target_property(_srcs ${target} SOURCES)
+  foreach(_src ${_srcs})
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/src ${_src})
+    if(_rel IN_LIST ZV_UNITY_ALONE)
+      set_source_files_properties(${_src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()

@@ -1,0 +1,54 @@
+# Sources that a unity build compiles alone, relative to src/: their
+# file-local names (anonymous namespaces, statics) clash with those of another
+# source of the same layer. A new source that clashes fails the build with a
+# redefinition; rename its file-local names or add it here.
+set(ZV_UNITY_ALONE
+  core/server_host_config.cpp
+  core/user_api_configs.cpp
+  db/category_row_reader.cpp
+  i18n/qt_translations.cpp
+  model/category.cpp
+  model/user_log.cpp
+  net/api/asset_api.cpp
+  net/api/asset_line_api.cpp
+  net/api/book_api.cpp
+  net/api/budget_api.cpp
+  net/api/card_api.cpp
+  net/api/category_api.cpp
+  net/api/import_api.cpp
+  net/api/installment_api.cpp
+  net/api/repeat_task_api.cpp
+  net/crash/app_center_upload_http.cpp
+  net/refresh_client_configs.cpp
+  net/sync/data_syncer_v2.cpp
+  ui/asset/list/asset_top_header_widget.cpp
+  ui/asset/list/debt_loan_entry_widget.cpp
+  ui/asset/list/hide_asset_list_page.cpp
+  ui/asset/list/hide_asset_list_state.cpp
+  ui/asset/submit/choose_asset_sheet_widget.cpp
+  ui/bill/list/bill_list_by_import_pack.cpp
+  ui/home/frames/home_page_for_pc.cpp
+  ui/home/frames/home_page_tab_bar.cpp
+  ui/home/frames/main_header_widget.cpp
+  ui/home/leftside/left_side_item_widget.cpp
+  ui/image/add_image_cell.cpp
+  ui/kit/abs_zv_colored_button.cpp
+  ui/kit/circle_image_network_loader.cpp
+  ui/kit/display/guide_item_dot_widget.cpp
+  ui/kit/divided_widget.cpp
+  ui/kit/input/search_widget_in_list.cpp
+  ui/kit/kit_styles.cpp
+  ui/kit/option/switch_button.cpp
+  ui/kit/option/zv_switch_widget.cpp
+  ui/kit/picker/date_picker_widget.cpp
+  ui/kit/picker/month_slider.cpp
+  ui/kit/picker/zv_date_picker_item_widget.cpp
+  ui/kit/picker/zv_year_picker.cpp
+  ui/kit/process_button.cpp
+  ui/kit/sheet/simple_option_list_sheet.cpp
+  ui/kit/zv_button_common.cpp
+  ui/kit/zv_dialog_button.cpp
+  ui/kit/zv_simple_dialog_option.cpp
+  ui/search/bill_list_stat_summary_widget.cpp
+  ui/search/search_filter_button.cpp
+)
