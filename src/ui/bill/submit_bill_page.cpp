@@ -48,6 +48,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace zv {
 
@@ -246,7 +248,10 @@ QWidget* SubmitBillPage::buildChipsRow()
     scroll->setObjectName(QStringLiteral("chips_row"));
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No bar under the chips: the row moves by itself to a switched chip,
+    // and the wheel scrolls it sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->installEventFilter(this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(AbsBillChip::kHeight + 16);
@@ -517,6 +522,19 @@ void SubmitBillPage::openCategoryManage()
 {
     if (auto* action = qobject_cast<SubmitBillAddCateAction*>(m_addCate))
         action->onTap();
+}
+
+bool SubmitBillPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_chipsRow && watched == m_chipsRow->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar* bar = m_chipsRow->horizontalScrollBar();
+        bar->setValue(bar->value() - step / 2);
+        return true;
+    }
+    return BasePage::eventFilter(watched, event);
 }
 
 bool SubmitBillPage::remarkHasFocus() const

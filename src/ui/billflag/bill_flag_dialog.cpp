@@ -61,8 +61,8 @@ BillFlagDialog::BillFlagDialog(int flag, int billType, OnChanged onChanged, QWid
     auto* confirmRow = new QHBoxLayout;
     confirmRow->setContentsMargins(12, 12, 12, 12);
     ZVButtonCommonOptions options;
-    options.bgColor = theme.scheme.primary;
-    options.textColor = Qt::white;
+    options.bgColor = theme.raisedButtonBackground;
+    options.textColor = theme.raisedButtonText;
     m_confirm = new ZVButtonCommon(
         S::common_confirm(), [this] { onConfirm(); }, options, this);
     m_confirm->setObjectName(QStringLiteral("bill_flag_confirm"));
