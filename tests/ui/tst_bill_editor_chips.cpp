@@ -7,7 +7,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
-#include "support/api_test_fixture.h"
+#include "support/bill_editor_host.h"
 #include "support/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
@@ -92,56 +92,19 @@ class TestBillEditorChips : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ApiTestFixture> api;
-    std::unique_ptr<CategoryListService> categoryList;
-    std::unique_ptr<TempDatabase> db;
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<QWidget> window;
-    PageNavigator* nav = nullptr;
+    std::unique_ptr<BillEditorHost> host;
 
-    void signIn() { QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("token"))); }
+    void signIn() { QVERIFY(host->signIn()); }
 
-    SubmitBillPage* open(SubmitBillArgs args = {})
-    {
-        window = std::make_unique<QWidget>();
-        window->resize(400, 860);
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new PageNavigator(new QWidget, window.get());
-        layout->addWidget(nav);
-        window->show();
-        SubmitBillPage::openWith(nav->root(), std::move(args));
-        auto* page = qobject_cast<SubmitBillPage*>(nav->top());
-        if (page && !QTest::qWaitFor([page] { return page->state().isReady(); }, 5000))
-            return nullptr;
-        return page;
-    }
+    SubmitBillPage* open(SubmitBillArgs args = {}) { return host->open(std::move(args), true); }
 
 private Q_SLOTS:
     void init()
     {
-        EventBus::eventBus().clear();
-        api = std::make_unique<ApiTestFixture>();
-        api->server.addUser(kUid, QStringLiteral("token"));
-        categoryList = std::make_unique<CategoryListService>(api->server);
-        AccountManager::instance().resetForTest();
-        AccountManager::installHooks();
-        ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
-        db = std::make_unique<TempDatabase>(QStringLiteral("chips"));
-        clock = std::make_unique<FakeClock>(localDateTime(2025, 3, 10, 10, 0).toMSecsSinceEpoch());
-        SubmitBillPage::hooks() = {};
+        host = std::make_unique<BillEditorHost>(kUid, QStringLiteral("chips"),
+                                                localDateTime(2025, 3, 10, 10, 0).toMSecsSinceEpoch());
     }
-    void cleanup()
-    {
-        window.reset();
-        nav = nullptr;
-        SubmitBillPage::hooks() = {};
-        AccountManager::instance().resetForTest();
-        clock.reset();
-        db.reset();
-        categoryList.reset();
-        api.reset();
-    }
+    void cleanup() { host.reset(); }
 
     void printDate_data()
     {
@@ -466,7 +429,7 @@ private Q_SLOTS:
         bill.userid = kUid;
         bill.type = Bill::kBaoxiao;
         bill.money = 30;
-        bill.time = clock->nowSec();
+        bill.time = host->clock->nowSec();
         BillExtra extra;
         extra.baoxiaoed = 1;
         bill.extra = extra;
@@ -515,8 +478,8 @@ private Q_SLOTS:
         signIn();
         QVERIFY(AssetDao().insertOrReplace(makeAsset(20, QStringLiteral("Old"))).ok());
         QVERIFY(AssetDao().insertOrReplace(makeAsset(21, QStringLiteral("New"), status)).ok());
-        QVERIFY(BillDao().insertOrReplace(billInCategory(1, 300, 20, clock->nowSec() - 7200)).ok());
-        QVERIFY(BillDao().insertOrReplace(billInCategory(2, 300, 21, clock->nowSec() - 3600)).ok());
+        QVERIFY(BillDao().insertOrReplace(billInCategory(1, 300, 20, host->clock->nowSec() - 7200)).ok());
+        QVERIFY(BillDao().insertOrReplace(billInCategory(2, 300, 21, host->clock->nowSec() - 3600)).ok());
         SubmitBillPage* page = open();
         QVERIFY(page);
         // A start account from somewhere else, to see it replaced.
@@ -530,7 +493,7 @@ private Q_SLOTS:
     {
         signIn();
         QVERIFY(AssetDao().insertOrReplace(makeAsset(21, QStringLiteral("New"))).ok());
-        QVERIFY(BillDao().insertOrReplace(billInCategory(2, 300, 21, clock->nowSec() - 3600)).ok());
+        QVERIFY(BillDao().insertOrReplace(billInCategory(2, 300, 21, host->clock->nowSec() - 3600)).ok());
         SubmitBillPage* page = open();
         QVERIFY(page);
         // "No account" chosen in the chooser.
@@ -540,7 +503,7 @@ private Q_SLOTS:
 
         // An income category without bills leaves a fresh editor's income
         // account empty, and only that one.
-        window.reset();
+        host->window.reset();
         SubmitBillPage* fresh = open();
         QVERIFY(fresh);
         fresh->state().entry().changeAsset(1, makeAsset(21, QStringLiteral("New")));
@@ -553,8 +516,8 @@ private Q_SLOTS:
     {
         signIn();
         QVERIFY(AssetDao().insertOrReplace(makeAsset(21, QStringLiteral("New"))).ok());
-        QVERIFY(BillDao().insertOrReplace(billInCategory(2, 300, 21, clock->nowSec() - 3600)).ok());
-        Bill bill = billInCategory(9, 300, -1, clock->nowSec());
+        QVERIFY(BillDao().insertOrReplace(billInCategory(2, 300, 21, host->clock->nowSec() - 3600)).ok());
+        Bill bill = billInCategory(9, 300, -1, host->clock->nowSec());
         SubmitBillArgs args;
         args.editBill = bill;
         SubmitBillPage* page = open(args);
@@ -570,7 +533,7 @@ private Q_SLOTS:
         args.initType = 2;
         SubmitBillPage* page = open(args);
         QVERIFY(page);
-        window->resize(300, 860);
+        host->window->resize(300, 860);
         QScrollArea* row = page->chipsRow();
         QTRY_VERIFY(row->horizontalScrollBar()->maximum() > 0);
         QCOMPARE(row->horizontalScrollBar()->value(), 0);

@@ -5,7 +5,7 @@
 #include "db/asset_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
-#include "support/api_test_fixture.h"
+#include "support/bill_editor_host.h"
 #include "support/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/recording_currency_dialogs.h"
@@ -54,52 +54,38 @@ class TestCurrencyChip : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ApiTestFixture> api;
-    std::unique_ptr<TempDatabase> db;
-    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<BillEditorHost> host;
     std::unique_ptr<BillEditorState> entry;
-    std::unique_ptr<QWidget> window;
     CurrencyChipWidget* chip = nullptr;
     QList<CurrencyValues> setCalls;
     int clicks = 0;
 
     void makeChip()
     {
-        window = std::make_unique<QWidget>();
-        window->resize(400, 300);
-        auto* layout = new QVBoxLayout(window.get());
+        host->window = std::make_unique<QWidget>();
+        host->window->resize(400, 300);
+        auto* layout = new QVBoxLayout(host->window.get());
         chip = new CurrencyChipWidget(
             *entry, [this](const CurrencyValues& v) { setCalls.append(v); }, [this] { ++clicks; });
         layout->addWidget(chip);
-        window->show();
+        host->window->show();
     }
 
 private Q_SLOTS:
     void init()
     {
-        EventBus::eventBus().clear();
-        api = std::make_unique<ApiTestFixture>();
-        api->server.addUser(kUid, QStringLiteral("token"));
-        AccountManager::instance().resetForTest();
-        AccountManager::installHooks();
-        QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("token")));
-        ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
-        db = std::make_unique<TempDatabase>(QStringLiteral("currency"));
-        clock = std::make_unique<FakeClock>(1'700'000'000'000);
+        host = std::make_unique<BillEditorHost>(kUid, QStringLiteral("currency"), 1'700'000'000'000);
+        QVERIFY(host->signIn());
         entry = std::make_unique<BillEditorState>();
         setCalls.clear();
         clicks = 0;
-        SubmitBillPage::hooks() = {};
     }
     void cleanup()
     {
-        window.reset();
+        host->window.reset();
         chip = nullptr;
         entry.reset();
-        AccountManager::instance().resetForTest();
-        clock.reset();
-        db.reset();
-        api.reset();
+        host.reset();
     }
 
     void showsTheSourceCurrency()
@@ -251,17 +237,8 @@ private Q_SLOTS:
     {
         RecordingCurrencyDialogs dialogs;
         UserApiConfigs::_save(QStringLiteral("mcurrency"), 1);
-        window = std::make_unique<QWidget>();
-        window->resize(400, 860);
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* nav = new PageNavigator(new QWidget, window.get());
-        layout->addWidget(nav);
-        window->show();
-        SubmitBillPage::openWith(nav->root(), SubmitBillArgs{});
-        auto* page = qobject_cast<SubmitBillPage*>(nav->top());
+        SubmitBillPage* page = host->open({}, true);
         QVERIFY(page);
-        QTRY_VERIFY(page->state().isReady());
         QVERIFY(page->currencyChip());
         QVERIFY(page->currencyChip()->isVisible());
         QCOMPARE(page->remarkLine()->currencyChip(), page->currencyChip());
@@ -282,17 +259,8 @@ private Q_SLOTS:
     void saveNeedingAConversionOpensIt()
     {
         RecordingCurrencyDialogs dialogs;
-        window = std::make_unique<QWidget>();
-        window->resize(400, 860);
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* nav = new PageNavigator(new QWidget, window.get());
-        layout->addWidget(nav);
-        window->show();
-        SubmitBillPage::openWith(nav->root(), SubmitBillArgs{});
-        auto* page = qobject_cast<SubmitBillPage*>(nav->top());
+        SubmitBillPage* page = host->open({}, true);
         QVERIFY(page);
-        QTRY_VERIFY(page->state().isReady());
         BillEditorState& e = page->state().entry();
         Category food(QStringLiteral("Food"), 0);
         food.id = 5;
@@ -308,9 +276,9 @@ private Q_SLOTS:
     void plainFormChecksTheAmounts()
     {
         ToastRecorder toasts;
-        window = std::make_unique<QWidget>();
-        window->resize(400, 600);
-        window->show();
+        host->window = std::make_unique<QWidget>();
+        host->window->resize(400, 600);
+        host->window->show();
         CurrencyValues v;
         v.srcSymbol = QStringLiteral("USD");
         v.srcValue = 10;
@@ -319,10 +287,10 @@ private Q_SLOTS:
         v.srcFeeOrCoupon = -1;
         QList<CurrencyValues> confirmed;
         auto* overlay = new DialogOverlay(false);
-        overlay->attach(window.get());
+        overlay->attach(host->window.get());
         auto* form = new CurrencyConvertForm(v, [&](const CurrencyValues& c) { confirmed.append(c); });
         overlay->setBody(form);
-        overlay->open(window.get());
+        overlay->open(host->window.get());
         QCOMPARE(form->codes(), (QStringList{QStringLiteral("USD"), QStringLiteral("CNY")}));
         QCOMPARE(form->fields()[0]->text(), QStringLiteral("10.00"));
         QVERIFY(form->fields()[1]->text().isEmpty());
@@ -330,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(!form->confirm());
         QCOMPARE(toasts.texts(), QStringList{QStringLiteral("请输入转换金额")});
         QVERIFY(confirmed.isEmpty());
-        QCOMPARE(ModalOverlay::topOf(window.get()), overlay);
+        QCOMPARE(ModalOverlay::topOf(host->window.get()), overlay);
 
         form->fields()[1]->setText(QStringLiteral("72.5"));
         QVERIFY(form->confirm());
@@ -339,29 +307,29 @@ private Q_SLOTS:
         QCOMPARE(confirmed[0].targetValue, 72.5);
         QCOMPARE(confirmed[0].baseValue, 72.5);
         QCOMPARE(confirmed[0].srcFeeOrCoupon, -1.0);
-        QTRY_VERIFY(!ModalOverlay::topOf(window.get()));
+        QTRY_VERIFY(!ModalOverlay::topOf(host->window.get()));
     }
 
     void plainFormCancelChangesNothing()
     {
-        window = std::make_unique<QWidget>();
-        window->resize(400, 600);
-        window->show();
+        host->window = std::make_unique<QWidget>();
+        host->window->resize(400, 600);
+        host->window->show();
         CurrencyValues v;
         v.srcSymbol = QStringLiteral("USD");
         v.targetSymbol = QStringLiteral("EUR");
         v.baseSymbol = QStringLiteral("CNY");
         int confirmedCount = 0;
         auto* overlay = new DialogOverlay(false);
-        overlay->attach(window.get());
+        overlay->attach(host->window.get());
         auto* form = new CurrencyConvertForm(v, [&](const CurrencyValues&) { ++confirmedCount; });
         overlay->setBody(form);
-        overlay->open(window.get());
+        overlay->open(host->window.get());
         QCOMPARE(form->codes().size(), 3);
         auto* cancel = form->findChild<QPushButton*>(QStringLiteral("currency_cancel"));
         QVERIFY(cancel);
         cancel->click();
-        QTRY_VERIFY(!ModalOverlay::topOf(window.get()));
+        QTRY_VERIFY(!ModalOverlay::topOf(host->window.get()));
         QCOMPARE(confirmedCount, 0);
     }
 };

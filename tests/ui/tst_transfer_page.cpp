@@ -7,7 +7,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
-#include "support/api_test_fixture.h"
+#include "support/bill_editor_host.h"
 #include "support/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
@@ -71,15 +71,9 @@ class TestTransferPage : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ApiTestFixture> api;
-    std::unique_ptr<CategoryListService> categoryList;
-    std::unique_ptr<TempDatabase> db;
-    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<BillEditorHost> host;
     std::unique_ptr<BillEditorState> entry;
-    std::unique_ptr<QWidget> window;
     QList<bool> reports;
-
-    void signIn() { QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("token"))); }
 
     void store(const Asset& asset) { QVERIFY(AssetDao().insertOrReplace(asset).ok()); }
 
@@ -98,29 +92,16 @@ private:
 private Q_SLOTS:
     void init()
     {
-        EventBus::eventBus().clear();
-        api = std::make_unique<ApiTestFixture>();
-        api->server.addUser(kUid, QStringLiteral("token"));
-        categoryList = std::make_unique<CategoryListService>(api->server);
-        AccountManager::instance().resetForTest();
-        AccountManager::installHooks();
-        ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
-        db = std::make_unique<TempDatabase>(QStringLiteral("transfer"));
-        clock = std::make_unique<FakeClock>(1'700'000'000'000);
+        host = std::make_unique<BillEditorHost>(kUid, QStringLiteral("transfer"), 1'700'000'000'000);
         entry = std::make_unique<BillEditorState>();
         reports.clear();
-        SubmitBillPage::hooks() = {};
-        signIn();
+        QVERIFY(host->signIn());
     }
     void cleanup()
     {
-        window.reset();
+        host->window.reset();
         entry.reset();
-        AccountManager::instance().resetForTest();
-        clock.reset();
-        db.reset();
-        categoryList.reset();
-        api.reset();
+        host.reset();
     }
 
     void defaultOutAccount_data()
@@ -317,13 +298,13 @@ private Q_SLOTS:
 
     void pageRowsAndTip()
     {
-        window = std::make_unique<QWidget>();
-        window->resize(400, 600);
-        auto* layout = new QVBoxLayout(window.get());
+        host->window = std::make_unique<QWidget>();
+        host->window->resize(400, 600);
+        auto* layout = new QVBoxLayout(host->window.get());
         auto* page = new TransferPage(
             *entry, std::nullopt, std::nullopt, [this](bool v) { reports.append(v); }, std::nullopt);
         layout->addWidget(page);
-        window->show();
+        host->window->show();
         QCOMPARE(page->nameText(true), S::from_asset());
         QCOMPARE(page->nameText(false), S::target_asset());
         QCOMPARE(page->moneyText(true), QStringLiteral("0.00"));
@@ -365,13 +346,7 @@ private Q_SLOTS:
         store(makeAsset(1, QStringLiteral("Cash")));
         store(makeAsset(2, QStringLiteral("Card"), Asset::kTypeCredit));
         KV::saveSysBool(kTipKey, true);
-        window = std::make_unique<QWidget>();
-        window->resize(400, 860);
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* nav = new PageNavigator(new QWidget, window.get());
-        layout->addWidget(nav);
-        window->show();
+        PageNavigator* nav = host->makeWindow();
         SubmitBillArgs args;
         args.transferInAssetId = 2;
         SubmitBillPage::openWith(nav->root(), args);

@@ -1,6 +1,5 @@
 #include "ui/billflag/bill_flag_dialog.h"
 
-#include "core/deployment_config.h"
 #include "core/user_api_configs.h"
 #include "i18n/s.h"
 #include "model/bill.h"
@@ -185,10 +184,7 @@ void BillFlagDialog::updateApiConfig()
 
 QString BillFlagDialog::guideUrl()
 {
-    QString site = DeploymentConfig::value(QStringLiteral("help_site_url"));
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    return site + QLatin1Char('/') + QLatin1String(kGuidePath);
+    return GotoHandler::helpSiteUrl(QString::fromLatin1(kGuidePath));
 }
 
 void BillFlagDialog::onGuide()
