@@ -295,8 +295,29 @@ private Q_SLOTS:
         QVERIFY(sheet);
         auto* picker = sheet->findChild<DatePickerWidget*>();
         QVERIFY(picker);
+        QCOMPARE(picker->currentValue(), localDateTime(2025, 3, 9, 18, 30));
+        QCOMPARE(picker->mode(), DatePickerState::Mode::Date);
+
+        // Cancelling keeps the date.
+        auto* cancel = sheet->findChild<QAbstractButton*>(QStringLiteral("datePickerCancel"));
+        QVERIFY(cancel);
+        cancel->click();
+        QTRY_VERIFY(!ModalOverlay::topOf(page));
+        QCOMPARE(page->state().entry().date(), localDateTime(2025, 3, 9, 18, 30));
+
+        // Confirming takes the picker's value and closes the sheet.
+        page->dateChip()->click();
+        sheet = ModalOverlay::topOf(page);
+        QVERIFY(sheet);
+        auto* confirm = sheet->findChild<QAbstractButton*>(QStringLiteral("datePickerConfirm"));
+        QVERIFY(confirm);
+        confirm->click();
+        QTRY_VERIFY(!ModalOverlay::topOf(page));
+        QCOMPARE(page->state().entry().date(), localDateTime(2025, 3, 9, 18, 30));
+
         page->state().entry().setDate(localDateTime(2024, 12, 31, 7, 45));
         QCOMPARE(page->dateChip()->label(), QStringLiteral("2024-12-31 07:45"));
+        QCOMPARE(page->dateChip()->accessibleName(), S::bill_time() + QStringLiteral(" 2024-12-31 07:45"));
     }
 
     void openingImagesClosesTheFee()
