@@ -8,6 +8,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "support/api_test_fixture.h"
+#include "support/bill_editor_host.h"
 #include "support/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
@@ -87,29 +88,12 @@ class TestSubmitBillPage : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ApiTestFixture> api;
-    std::unique_ptr<CategoryListService> categoryList;
-    std::unique_ptr<TempDatabase> db;
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<QWidget> window;
-    PageNavigator* nav = nullptr;
+    std::unique_ptr<BillEditorHost> host;
 
-    void signIn() { QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("token"))); }
+    void signIn() { QVERIFY(host->signIn()); }
 
-    /// Opens the editor in a shown window and waits for the deferred start.
-    SubmitBillPage* open(SubmitBillArgs args = {})
-    {
-        window = std::make_unique<QWidget>();
-        window->resize(400, 860);
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new PageNavigator(new QWidget, window.get());
-        layout->addWidget(nav);
-        window->show();
-        window->activateWindow();
-        SubmitBillPage::openWith(nav->root(), std::move(args));
-        return qobject_cast<SubmitBillPage*>(nav->top());
-    }
+    /// Opens the editor in a shown window; the deferred start is left to the test.
+    SubmitBillPage* open(SubmitBillArgs args = {}) { return host->open(std::move(args)); }
 
     static void waitStarted(SubmitBillPage* page)
     {
@@ -120,30 +104,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        EventBus::eventBus().clear();
         // The category grids fetch their trees from the test server; the
         // fixture opens a fresh store.
-        api = std::make_unique<ApiTestFixture>();
-        api->server.addUser(kUid, QStringLiteral("token"));
-        categoryList = std::make_unique<CategoryListService>(api->server);
-        AccountManager::instance().resetForTest();
-        AccountManager::installHooks();
-        ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
-        db = std::make_unique<TempDatabase>(QStringLiteral("editor"));
-        clock = std::make_unique<FakeClock>(1'700'000'000'000);
-        SubmitBillPage::hooks() = {};
+        host = std::make_unique<BillEditorHost>(kUid, QStringLiteral("editor"), 1'700'000'000'000);
     }
-    void cleanup()
-    {
-        window.reset();
-        nav = nullptr;
-        SubmitBillPage::hooks() = {};
-        AccountManager::instance().resetForTest();
-        clock.reset();
-        db.reset();
-        categoryList.reset();
-        api.reset();
-    }
+    void cleanup() { host.reset(); }
 
     void newBillSignedIn()
     {
@@ -162,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(entry.couponValue(), QStringLiteral("0.00"));
         QCOMPARE(page->keypad()->state().inputText(), QStringLiteral("0.00"));
         QVERIFY(page->keypad()->state().showMore());
-        QCOMPARE(entry.date(), clock->now());
+        QCOMPARE(entry.date(), host->clock->now());
 
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
@@ -271,7 +236,7 @@ private Q_SLOTS:
             return field;
         });
         QVERIFY(sheet);
-        auto* field = window->findChild<QLineEdit*>(QStringLiteral("sheet_field"));
+        auto* field = host->window->findChild<QLineEdit*>(QStringLiteral("sheet_field"));
         QVERIFY(field);
         field->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
@@ -499,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(page->baoxiaoChip()->isHidden());
         page->openCategoryManage();
         QCOMPARE(toasts.texts(), QStringList{S::manage_category_hint_for_not_login()});
-        QCOMPARE(nav->top(), page);
+        QCOMPARE(host->nav->top(), page);
     }
 
     void addCategoryOpensTheKindsTab_data()
@@ -524,7 +489,7 @@ private Q_SLOTS:
             page->selectTab(type);
         QCOMPARE(page->state().entry().billType(), type);
         page->openCategoryManage();
-        auto* manage = qobject_cast<CategoryManagePage*>(nav->top());
+        auto* manage = qobject_cast<CategoryManagePage*>(host->nav->top());
         QVERIFY(manage);
         QCOMPARE(manage->firstTab(), tab);
         QCOMPARE(manage->book().bookid, page->state().entry().selectBook().bookid);
@@ -611,7 +576,7 @@ private Q_SLOTS:
         QSignalSpy changed(&page->state().entry(), &BillEditorState::selectBookChanged);
         chip->click();
         ChooseBookSheet* sheet = nullptr;
-        QTRY_VERIFY((sheet = window->findChild<ChooseBookSheet*>()) != nullptr);
+        QTRY_VERIFY((sheet = host->window->findChild<ChooseBookSheet*>()) != nullptr);
         QTRY_COMPARE(sheet->itemCount(), 2);
         QTRY_VERIFY(sheet->rowAt(0));
         chip->onBookChosen(page->state().entry().selectBook());

@@ -6,7 +6,7 @@
 #include "db/category_dao.h"
 #include "net/api/category_api.h"
 #include "net/account_manager.h"
-#include "support/api_test_fixture.h"
+#include "support/bill_editor_host.h"
 #include "support/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
@@ -59,26 +59,13 @@ class TestSubmitBillPresenter : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ApiTestFixture> api;
-    std::unique_ptr<CategoryListService> categoryList;
-    std::unique_ptr<TempDatabase> db;
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<QWidget> window;
-    PageNavigator* nav = nullptr;
+    std::unique_ptr<BillEditorHost> host;
     QStringList events;
     int pushes = 0;
 
     SubmitBillPage* open(SubmitBillArgs args = {})
     {
-        window = std::make_unique<QWidget>();
-        window->resize(400, 860);
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        nav = new PageNavigator(new QWidget, window.get());
-        layout->addWidget(nav);
-        window->show();
-        SubmitBillPage::openWith(nav->root(), std::move(args));
-        auto* page = qobject_cast<SubmitBillPage*>(nav->top());
+        SubmitBillPage* page = host->open(std::move(args));
         if (!page)
             return nullptr;
         page->presenter().setPush([this] { ++pushes; });
@@ -121,17 +108,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        EventBus::eventBus().clear();
-        // The category grids fetch their trees from the test server (its
-        // signed-out defaults are empty); the fixture opens a fresh store.
-        api = std::make_unique<ApiTestFixture>();
-        categoryList = std::make_unique<CategoryListService>(api->server);
-        AccountManager::instance().resetForTest();
-        AccountManager::installHooks();
-        ZVMoneyFormatter::setSeparators(QStringLiteral("."), QStringLiteral(","));
-        db = std::make_unique<TempDatabase>(QStringLiteral("presenter"));
-        clock = std::make_unique<FakeClock>(1'700'000'000'000);
-        SubmitBillPage::hooks() = {};
+        // The category grids fetch their trees from the test server; the
+        // fixture opens a fresh store.
+        host = std::make_unique<BillEditorHost>(kUid, QStringLiteral("presenter"), 1'700'000'000'000);
         events.clear();
         pushes = 0;
         for (const QString name :
@@ -141,15 +120,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        window.reset();
-        nav = nullptr;
+        host.reset();
         EventBus::eventBus().clear();
-        SubmitBillPage::hooks() = {};
-        AccountManager::instance().resetForTest();
-        clock.reset();
-        db.reset();
-        categoryList.reset();
-        api.reset();
     }
 
     void refusals_data()
@@ -224,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(balance(1), 100.0);
         QVERIFY(events.isEmpty());
         QCOMPARE(pushes, 0);
-        QCOMPARE(nav->top(), page);
+        QCOMPARE(host->nav->top(), page);
         QCOMPARE(entry.money(), money);
     }
 
@@ -298,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(events, (QStringList{QStringLiteral("asset.detail_change_single"),
                                       QStringLiteral("asset.refresh_local"), QStringLiteral("bill.add")}));
         QCOMPARE(pushes, 1);
-        QTRY_VERIFY(nav->top() != page);
+        QTRY_VERIFY(host->nav->top() != page);
     }
 
     void transferRecord_data()
@@ -366,7 +338,7 @@ private Q_SLOTS:
             entry.setCouponValue(QStringLiteral("1"));
             page->remarkField()->setPlainText(QStringLiteral("note"));
             QVERIFY(page->presenter().onSave(true));
-            QCOMPARE(nav->top(), page);
+            QCOMPARE(host->nav->top(), page);
             QCOMPARE(entry.money(), QStringLiteral("0"));
             QCOMPARE(entry.couponValue(), QStringLiteral("0"));
             QCOMPARE(entry.feeValue(), QStringLiteral("0"));
@@ -397,7 +369,7 @@ private Q_SLOTS:
         QPointer<SubmitBillPage> guard(page);
         QCoreApplication::postEvent(page, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
         QCoreApplication::postEvent(page, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
-        QTRY_VERIFY(!guard || nav->top() != guard.data());
+        QTRY_VERIFY(!guard || host->nav->top() != guard.data());
         QTest::qWait(50);
         QCOMPARE(storedBills().size(), 1);
         QCOMPARE(balance(1), 70.0);

@@ -1,10 +1,23 @@
 #include "ui/bill/submit_bill_page.h"
 
+#include "core/toast.h"
 #include "core/user_api_configs.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
+#include "ui/asset/submit/choose_asset_sheet_widget.h"
+#include "ui/bill/submit/add_bill_action_chip.h"
 #include "ui/bill/submit/bill_editor_state.h"
+#include "ui/bill/submit/bill_flag_chip.h"
+#include "ui/bill/submit/bill_image_chip.h"
 #include "ui/bill/submit/calculate_panel.h"
+#include "ui/bill/submit/currency_chip_widget.h"
+#include "ui/bill/submit/submit_trans_fee_layout.h"
+#include "ui/bill/submit/transfer_page.h"
+#include "ui/billflag/bill_flag_dialog.h"
+#include "ui/image/image_panel_state.h"
+#include "ui/image/image_panel_widget.h"
+#include "ui/kit/picker/date_picker_widget.h"
+#include "ui/kit/show_sheet.h"
 #include "ui/bill/category/choose_category_page.h"
 #include "ui/bill/submit/coupon_chip_widget.h"
 #include "ui/bill/submit/fee_chip_widget.h"
@@ -28,10 +41,15 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace zv {
 
@@ -42,7 +60,8 @@ SubmitBillPage::Hooks& SubmitBillPage::hooks()
 }
 
 void SubmitBillPage::open(QWidget* context, std::optional<QDateTime> billTime, std::optional<Bill> editBill,
-                          std::optional<qint64> initAssetId, int initType, std::optional<qint64> transferInAssetId)
+                          std::optional<qint64> initAssetId, int initType,
+                          std::optional<qint64> transferInAssetId)
 {
     openWith(context, SubmitBillArgs{std::move(billTime), std::move(editBill), initAssetId, initType,
                                      transferInAssetId});
@@ -108,9 +127,23 @@ void SubmitBillPage::initState()
     m_pages->setCurrentIndex(state.firstIndex());
     column->addWidget(m_pages, 1);
 
-    m_remarkLine = new SubmitRemarkAndMoneyWidget(entry, [] {}, this);
+    m_remarkLine = new SubmitRemarkAndMoneyWidget(
+        entry, [this] { onClick(); }, this);
     m_remarkLine->setRemark(state.initialRemark());
+    // The chip also serves a save that needs a conversion, so it exists
+    // even while it is not shown.
+    m_currencyChip = new CurrencyChipWidget(
+        entry,
+        [this](const CurrencyValues& values) {
+            m_state->updateCalculateValue(SubmitBillPageState::startText(values.srcValue));
+        },
+        [this] { onClick(); });
+    m_remarkLine->setCurrencyChip(m_currencyChip);
+    m_currencyChip->setVisible(UserApiConfigs::isMultiCurrencyOpen());
     column->addWidget(m_remarkLine);
+    m_feeLayout = new SubmitTransFeeLayout(entry, this);
+    connect(m_feeLayout, &SubmitTransFeeLayout::tapped, this, [this] { onClick(); });
+    column->addWidget(m_feeLayout);
     column->addWidget(buildChipsRow());
 
     CalculatePanel::Params keypad;
@@ -123,7 +156,8 @@ void SubmitBillPage::initState()
     keypad.state.onSave = [this](bool isMore, double value) { m_state->onSave(isMore, value); };
     m_keypad = new CalculatePanel(std::move(keypad), this);
     column->addWidget(m_keypad);
-    // The image panel takes the keypad's place while it is open.
+    // The image panel takes the keypad's place while it is open; it is made
+    // the first time it opens.
 
     state.setKeypadTextSetter([this](const QString& text) {
         if (m_keypad)
@@ -136,9 +170,20 @@ void SubmitBillPage::initState()
             remarkField()->clear();
     };
     view.close = [this] { PageNavigator::maybePop(this); };
+    view.clearImages = [this] {
+        if (m_imagePanel)
+            m_imagePanel->state()->clearImages();
+        if (m_imageChip)
+            QTimer::singleShot(0, m_imageChip, [chip = m_imageChip] { chip->refreshCount(); });
+    };
     view.chooseCurrency = [this](const std::optional<QString>& currency) {
-        if (hooks().chooseCurrency)
+        if (hooks().chooseCurrency) {
             hooks().chooseCurrency(this, currency);
+            return;
+        }
+        const int type = m_state->entry().billType();
+        const bool transfer = type == Bill::kTransfer || type == Bill::kCreditRepay;
+        m_currencyChip->onChooseCurrency(transfer ? std::nullopt : currency);
     };
     m_presenter = new SubmitBillPresenter(state, std::move(view), this);
     state.setSaveHandler([this](bool isMore, double value) {
@@ -147,7 +192,8 @@ void SubmitBillPage::initState()
         else
             m_presenter->onSave(isMore);
     });
-    connect(&entry, &BillEditorState::billTypeChanged, this, [this](int type) { m_keypad->setBillType(type); });
+    connect(&entry, &BillEditorState::billTypeChanged, this,
+            [this](int type) { m_keypad->setBillType(type); });
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     QTimer::singleShot(0, this, [this] { m_state->afterFirstFrame(); });
@@ -163,12 +209,32 @@ QWidget* SubmitBillPage::buildTabPage(int index)
     if (type != Bill::kTransfer && type != Bill::kCreditRepay) {
         const std::optional<Bill>& edited = m_state->editBill();
         const qint64 initialCategory = edited ? edited->cateid.value_or(-1) : -1;
-        return new ChooseCategoryPage(m_state->entry(), type, initialCategory);
+        return new ChooseCategoryPage(
+            m_state->entry(), type, initialCategory,
+            [this](const std::optional<Category>& category) { loadAssetByChooseCategory(category); });
     }
-    // The transfer page takes this place.
-    auto* empty = new QWidget;
-    empty->setObjectName(QStringLiteral("transfer_page_area"));
-    return empty;
+    const std::optional<Bill>& edited = m_state->editBill();
+    const SubmitBillArgs& args = m_state->args();
+    m_transferPage = new TransferPage(
+        m_state->entry(), edited ? std::nullopt : args.initAssetId,
+        edited ? std::nullopt : args.transferInAssetId,
+        [this](bool isHuanKuan) { onTransferHuanKuan(isHuanKuan); }, edited);
+    return m_transferPage;
+}
+
+void SubmitBillPage::onTransferHuanKuan(bool isHuanKuan)
+{
+    // The transfer page is built with the other tabs; its report counts only
+    // while the bill is a transfer.
+    const int type = m_state->entry().billType();
+    if (type == Bill::kTransfer || type == Bill::kCreditRepay)
+        m_state->onBillTypeChanged(isHuanKuan ? Bill::kCreditRepay : Bill::kTransfer);
+}
+
+void SubmitBillPage::loadAssetByChooseCategory(const std::optional<Category>& category)
+{
+    onClick();
+    m_state->loadAssetByChooseCategory(category);
 }
 
 QWidget* SubmitBillPage::buildChipsRow()
@@ -178,24 +244,26 @@ QWidget* SubmitBillPage::buildChipsRow()
     const QMargins margin(0, 0, spacing, 0);
 
     auto* scroll = new QScrollArea(this);
+    m_chipsRow = scroll;
     scroll->setObjectName(QStringLiteral("chips_row"));
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No bar under the chips: the row moves by itself to a switched chip,
+    // and the wheel scrolls it sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->installEventFilter(this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(AbsBillChip::kHeight + 16);
     auto* host = new QWidget;
     host->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(host);
+    m_chipsLayout = row;
     row->setContentsMargins(spacing, 8, spacing, 8);
     row->setSpacing(0);
 
     if (m_state->showAsset()) {
-        m_assetChip = new SubmitBillAssetWidget(entry, margin, [this] {
-            if (hooks().chooseAsset)
-                hooks().chooseAsset(this, m_state->entry().billType());
-        });
+        m_assetChip = new SubmitBillAssetWidget(entry, margin, [this] { showChooseAssetSheet(); });
         row->addWidget(m_assetChip);
     }
     if (AccountManager::instance().isLogin()) {
@@ -203,16 +271,39 @@ QWidget* SubmitBillPage::buildChipsRow()
         m_bookChip = book;
         row->addWidget(book);
     }
-    m_baoxiaoChip = new SubmitBaoXaioWidget(entry, margin, [this](bool on) { m_state->onBaoxiaoChanged(on); });
+    m_dateChip = new AddBillActionChip(AbsBillChip::Params{true, QString(), {}, S::bill_time(), margin},
+                                       [this] { showDatePicker(); });
+    m_dateChip->setObjectName(QStringLiteral("date_chip"));
+    const auto refreshDate = [this] {
+        AbsBillChip::Params p = m_dateChip->chip();
+        p.label = SubmitBillPageState::printDate(m_state->entry().date(), m_state->switches().timeOpen);
+        p.spokenLabel = S::bill_time() + QLatin1Char(' ') + p.label;
+        m_dateChip->setChip(p);
+    };
+    refreshDate();
+    connect(&entry, &BillEditorState::dateChanged, m_dateChip, refreshDate);
+    row->addWidget(m_dateChip);
+    m_baoxiaoChip = new SubmitBaoXaioWidget(entry, margin, [this](bool on) {
+        onClick();
+        m_state->onBaoxiaoChanged(on);
+    });
     row->addWidget(m_baoxiaoChip);
-    // Until the chips row switches the keypad between amount, fee and
-    // coupon, a switch only redraws the editor.
-    m_feeChip = new FeeChipWidget(entry, margin, [] {});
+    if (m_state->switches().imageOpen) {
+        m_imageChip = new BillImageChip(
+            entry, [this] { return int(m_state->imageItems().size()); }, margin, [this] { switchImage(); });
+        row->addWidget(m_imageChip);
+    }
+    m_feeChip = new FeeChipWidget(entry, margin, [this] { switchTransfee(); });
     row->addWidget(m_feeChip);
     if (m_state->switches().couponOpen) {
-        m_couponChip = new CouponChipWidget(entry, margin, [] {});
+        m_couponChip = new CouponChipWidget(entry, margin, [this] { switchCoupon(); });
         row->addWidget(m_couponChip);
     }
+    if (m_state->switches().flagOpen) {
+        m_flagChip = new BillFlagChip(entry, margin, [this] { openBillFlagDialog(); });
+        row->addWidget(m_flagChip);
+    }
+    row->addSpacing(spacing);
     row->addStretch(1);
     // The spacing follows the window's class, which is known once the page
     // sits in its window.
@@ -243,6 +334,176 @@ void SubmitBillPage::selectTab(int index)
     if (m_tabs)
         m_tabs->setCurrentIndex(index);
     m_state->onPageChange(index);
+    const int type = m_state->typeOfPage(index);
+    if (m_transferPage && (type == Bill::kTransfer || type == Bill::kCreditRepay))
+        onTransferHuanKuan(m_transferPage->state().reported());
+}
+
+void SubmitBillPage::onClick()
+{
+    hideSoftKeyboard();
+    hideImagePanel();
+}
+
+void SubmitBillPage::hideSoftKeyboard()
+{
+    if (remarkHasFocus())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void SubmitBillPage::switchTransfee()
+{
+    m_state->switchTransfee();
+    scrollChipsLayout(m_feeChip, m_state->entry().feeCheck());
+    onClick();
+}
+
+void SubmitBillPage::switchCoupon()
+{
+    m_state->switchCoupon();
+    scrollChipsLayout(m_couponChip, m_state->entry().couponCheck());
+    onClick();
+}
+
+void SubmitBillPage::switchImage()
+{
+    hideSoftKeyboard();
+    BillEditorState& entry = m_state->entry();
+    if (entry.imageCheck() && m_imagePanel) {
+        if (!m_imagePanel->state()->isImagePrepared()) {
+            toast(S::bill_image_is_uploading());
+            return;
+        }
+        m_state->setImageItems(m_imagePanel->state()->fileItems());
+    }
+    entry.setImageCheck(!entry.imageCheck());
+    const bool open = entry.imageCheck();
+    if (open) {
+        m_state->hideTransfeeLayout();
+        if (!m_imagePanel) {
+            ImagePanelWidget::Params params;
+            params.images = m_state->imageItems();
+            m_imagePanel = new ImagePanelWidget(std::move(params), this);
+            m_imagePanel->setObjectName(QStringLiteral("bill_image_panel"));
+            static_cast<QVBoxLayout*>(layout())->addWidget(m_imagePanel);
+        }
+        m_keypad->hide();
+        m_imagePanel->show();
+    } else {
+        if (m_imagePanel)
+            m_imagePanel->hide();
+        m_keypad->show();
+    }
+    if (m_imageChip)
+        m_imageChip->refreshCount();
+    scrollChipsLayout(m_imageChip, open);
+}
+
+void SubmitBillPage::hideImagePanel()
+{
+    if (m_state->entry().imageCheck())
+        switchImage();
+}
+
+void SubmitBillPage::showDatePicker()
+{
+    onClick();
+    QPointer<SubmitBillPage> self(this);
+    SheetOptions options;
+    options.enableDrag = false;
+    openSheet(
+        this,
+        [self](QWidget* sheet) -> QWidget* {
+            if (!self)
+                return nullptr;
+            DatePickerParams params;
+            params.initDate = self->m_state->entry().date();
+            params.withTime = self->m_state->switches().timeOpen;
+            params.showQuickDates = true;
+            QPointer<QWidget> sheetRef(sheet);
+            return new DatePickerWidget(
+                params,
+                [self, sheetRef](const QDateTime& date) {
+                    if (self)
+                        self->m_state->entry().setDate(date);
+                    if (sheetRef)
+                        closeSheet(sheetRef);
+                },
+                [sheetRef] {
+                    if (sheetRef)
+                        closeSheet(sheetRef);
+                });
+        },
+        options);
+}
+
+void SubmitBillPage::openBillFlagDialog()
+{
+    scrollChipsLayout(m_flagChip, false);
+    QPointer<SubmitBillPage> self(this);
+    BillEditorState& entry = m_state->entry();
+    const int flag = entry.billFlag();
+    const int type = entry.billType();
+    openSheet(this, [self, flag, type](QWidget*) -> QWidget* {
+        return new BillFlagDialog(flag, type, [self](bool flagOn, int bits) {
+            if (!self)
+                return;
+            self->m_state->entry().setBillFlag(bits);
+            if (flagOn == self->m_state->switches().flagOpen)
+                return;
+            self->m_state->setFlagOpen(flagOn);
+            if (!flagOn && self->m_flagChip) {
+                self->m_flagChip->hide();
+                self->m_flagChip->deleteLater();
+                self->m_flagChip = nullptr;
+            }
+        });
+    });
+}
+
+void SubmitBillPage::showChooseAssetSheet()
+{
+    onClick();
+    if (m_state->isEdit() && !m_state->canChangeAsset()) {
+        toast(QStringLiteral("已经报销账单，暂不支持修改资产"));
+        return;
+    }
+    const int type = m_state->entry().billType();
+    if (hooks().chooseAsset) {
+        hooks().chooseAsset(this, type);
+        return;
+    }
+    QPointer<SubmitBillPage> self(this);
+    openSheet(this, [self, type](QWidget* sheet) -> QWidget* {
+        ChooseAssetSheetWidget::Options options;
+        options.title = type == Bill::kIncome ? S::choose_asset_for_income() : S::choose_asset_for_outcome();
+        options.canChooseNull = true;
+        QPointer<QWidget> sheetRef(sheet);
+        return BasePage::create<ChooseAssetSheetWidget>(
+            [self, sheetRef](const std::optional<Asset>& asset) {
+                if (sheetRef)
+                    closeSheet(sheetRef);
+                if (self)
+                    self->onAssetChosen(asset);
+            },
+            options);
+    });
+}
+
+void SubmitBillPage::scrollChipsLayout(QWidget* chip, bool on)
+{
+    if (!chip || !m_chipsRow || chip->isHidden())
+        return;
+    const int right = chip->x() + chip->width() + (on ? 28 : 0);
+    QScrollBar* bar = m_chipsRow->horizontalScrollBar();
+    const int width = m_chipsRow->viewport()->width();
+    if (right - bar->value() < width)
+        return;
+    auto* slide = new QPropertyAnimation(bar, "value", bar);
+    slide->setDuration(200);
+    slide->setEasingCurve(QEasingCurve::InOutCubic);
+    slide->setEndValue(right - width);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void SubmitBillPage::onAssetChosen(const std::optional<Asset>& asset)
@@ -261,6 +522,19 @@ void SubmitBillPage::openCategoryManage()
 {
     if (auto* action = qobject_cast<SubmitBillAddCateAction*>(m_addCate))
         action->onTap();
+}
+
+bool SubmitBillPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_chipsRow && watched == m_chipsRow->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar* bar = m_chipsRow->horizontalScrollBar();
+        bar->setValue(bar->value() - step / 2);
+        return true;
+    }
+    return BasePage::eventFilter(watched, event);
 }
 
 bool SubmitBillPage::remarkHasFocus() const

@@ -2,6 +2,7 @@
 
 #include "model/asset.h"
 #include "model/bill.h"
+#include "model/category.h"
 #include "ui/bill/submit/submit_bill_args.h"
 #include "ui/kit/base_page.h"
 
@@ -11,13 +12,21 @@
 #include <optional>
 
 class QHBoxLayout;
+class QScrollArea;
 class QStackedWidget;
 class QPlainTextEdit;
 
 namespace zv {
 
 class AbsBillChip;
+class AddBillActionChip;
+class BillFlagChip;
+class BillImageChip;
 class CalculatePanel;
+class CurrencyChipWidget;
+class ImagePanelWidget;
+class SubmitTransFeeLayout;
+class TransferPage;
 class FeeChipWidget;
 class CouponChipWidget;
 class SubmitBaoXaioWidget;
@@ -37,9 +46,8 @@ class ZVAppBar;
 /// back to the keypad without a click.
 ///
 /// Its logic lives in `SubmitBillPageState`, saving in `SubmitBillPresenter`.
-/// Choosing an account, the pages of the tabs and the currency conversion
-/// are supplied by `Hooks` until their screens fill them; without them a tap
-/// does nothing.
+/// `Hooks` may replace the account chooser, the pages of the tabs, the save
+/// flow and the currency conversion (tests, other entry forms).
 class SubmitBillPage final : public BasePage
 {
     Q_OBJECT
@@ -64,8 +72,9 @@ public:
 
     /// Opens the editor on the page stack of `context` and returns at once.
     static void open(QWidget* context, std::optional<QDateTime> billTime = std::nullopt,
-                     std::optional<Bill> editBill = std::nullopt, std::optional<qint64> initAssetId = std::nullopt,
-                     int initType = 0, std::optional<qint64> transferInAssetId = std::nullopt);
+                     std::optional<Bill> editBill = std::nullopt,
+                     std::optional<qint64> initAssetId = std::nullopt, int initType = 0,
+                     std::optional<qint64> transferInAssetId = std::nullopt);
     static void openWith(QWidget* context, SubmitBillArgs args);
 
     SubmitBillPage(Key key, SubmitBillArgs args, QWidget* parent = nullptr);
@@ -88,6 +97,16 @@ public:
     SubmitBaoXaioWidget* baoxiaoChip() const { return m_baoxiaoChip; }
     FeeChipWidget* feeChip() const { return m_feeChip; }
     CouponChipWidget* couponChip() const { return m_couponChip; }
+    AddBillActionChip* dateChip() const { return m_dateChip; }
+    BillImageChip* imageChip() const { return m_imageChip; }
+    BillFlagChip* flagChip() const { return m_flagChip; }
+    CurrencyChipWidget* currencyChip() const { return m_currencyChip; }
+    SubmitTransFeeLayout* feeLayout() const { return m_feeLayout; }
+    /// The image panel once it has been opened.
+    ImagePanelWidget* imagePanel() const { return m_imagePanel; }
+    /// The transfer tab's page; none without one.
+    TransferPage* transferPage() const { return m_transferPage; }
+    QScrollArea* chipsRow() const { return m_chipsRow; }
 
     /// Moves to the page of a tab (a tab tap).
     void selectTab(int index);
@@ -98,15 +117,39 @@ public:
     /// The add-category action.
     void openCategoryManage();
 
+    /// Hides the soft keyboard and closes the image panel (taps beside the
+    /// remark field).
+    void onClick();
+    /// Gives the focus back to the keypad when the remark field has it.
+    void hideSoftKeyboard();
+    /// Opens or closes the image panel; closing waits for every upload.
+    void switchImage();
+    void hideImagePanel();
+    /// The date chip: the date picker sheet.
+    void showDatePicker();
+    /// The flag chip: the flag dialog.
+    void openBillFlagDialog();
+    /// The account chip: the account chooser, unless the bill was reimbursed.
+    void showChooseAssetSheet();
+    /// Scrolls the chips row so that `chip` is in view (28 more when it was
+    /// just switched on, for its mark).
+    void scrollChipsLayout(QWidget* chip, bool on);
+
 protected:
     void initState() override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildTabPage(int index);
     QWidget* buildChipsRow();
+    void switchTransfee();
+    void switchCoupon();
+    void onTransferHuanKuan(bool isHuanKuan);
+    /// The account of a category's newest bill (the category pages' pick).
+    void loadAssetByChooseCategory(const std::optional<Category>& category);
     void updateAddCateAction();
     void onFocusChanged(QWidget* now);
     void reclaimFocus();
@@ -125,6 +168,15 @@ private:
     SubmitBaoXaioWidget* m_baoxiaoChip = nullptr;
     FeeChipWidget* m_feeChip = nullptr;
     CouponChipWidget* m_couponChip = nullptr;
+    AddBillActionChip* m_dateChip = nullptr;
+    BillImageChip* m_imageChip = nullptr;
+    BillFlagChip* m_flagChip = nullptr;
+    CurrencyChipWidget* m_currencyChip = nullptr;
+    SubmitTransFeeLayout* m_feeLayout = nullptr;
+    ImagePanelWidget* m_imagePanel = nullptr;
+    TransferPage* m_transferPage = nullptr;
+    QScrollArea* m_chipsRow = nullptr;
+    QHBoxLayout* m_chipsLayout = nullptr;
     bool m_reclaimPending = false;
 };
 

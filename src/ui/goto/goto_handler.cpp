@@ -100,10 +100,7 @@ bool GotoHandler::run(QWidget* context, const QString& command, const QUrlQuery&
         return true;
     }
     if (command == QLatin1String("open_appstore")) {
-        QString site = DeploymentConfig::value(QStringLiteral("help_site_url"));
-        while (site.endsWith(QLatin1Char('/')))
-            site.chop(1);
-        openUrl(site + QStringLiteral("/change-log/change_log_pc.html"), false);
+        openUrl(helpSiteUrl(QStringLiteral("change-log/change_log_pc.html")), false);
         return true;
     }
     const bool webview = command == QLatin1String("webview");
@@ -137,6 +134,14 @@ bool GotoHandler::run(QWidget* context, const QString& command, const QUrlQuery&
         return notSupported(linkText);
     }
     return true;
+}
+
+QString GotoHandler::helpSiteUrl(const QString& path)
+{
+    QString site = DeploymentConfig::value(QStringLiteral("help_site_url"));
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site + QLatin1Char('/') + path;
 }
 
 QString GotoHandler::buildGotoUrl(const QString& url, const QString& title)

@@ -32,6 +32,9 @@ public:
     /// "zvgoto://<product domain>/open_txc?url=<address>&title=<title>",
     /// both values percent-encoded.
     static QString buildGotoUrl(const QString& url, const QString& title);
+    /// The address of a page of the help site: the deployment's
+    /// "help_site_url", "/" and `path`.
+    static QString helpSiteUrl(const QString& path);
 
 private:
     static bool run(QWidget* context, const QString& command, const QUrlQuery& query,

@@ -1,6 +1,5 @@
 #include "ui/image/upload_image_tips_sheet.h"
 
-#include "core/deployment_config.h"
 #include "i18n/s.h"
 #include "ui/goto/goto_handler.h"
 #include "ui/kit/display/svg_picture.h"
@@ -67,10 +66,7 @@ UploadImageTipsSheet::UploadImageTipsSheet(std::function<void()> onConfirm, QWid
 
 QString UploadImageTipsSheet::policyUrl()
 {
-    QString site = DeploymentConfig::value(QStringLiteral("help_site_url"));
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    return site + QLatin1Char('/') + kPolicyPage;
+    return GotoHandler::helpSiteUrl(kPolicyPage);
 }
 
 bool UploadImageTipsSheet::eventFilter(QObject* watched, QEvent* event)

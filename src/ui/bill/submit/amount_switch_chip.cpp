@@ -32,10 +32,8 @@ QPixmap checkMark(const QColor& color, int size)
 
 AmountSwitchChip::AmountSwitchChip(BillEditorState& entry, Setup setup, const QMargins& margin,
                                    std::function<void()> onClick, QWidget* parent)
-    : AbsBillChip(Params{true, setup.name, setup.name, setup.name, margin}, parent),
-      m_entry(entry),
-      m_setup(std::move(setup)),
-      m_onClick(std::move(onClick))
+    : AbsBillChip(Params{true, setup.name, setup.name, setup.name, margin}, parent), m_entry(entry),
+      m_setup(std::move(setup)), m_onClick(std::move(onClick))
 {
     m_check = new QToolButton(this);
     m_check->setObjectName(QStringLiteral("chip_close"));
@@ -70,11 +68,16 @@ void AmountSwitchChip::rebuild()
     m_on = readCheck();
     Params p = chip();
     p.visible = visibleFor(m_entry.billType());
-    p.label = labelFor(m_setup.name, m_on, readValue());
+    p.label = labelText(m_on);
     m_check->setIcon(QIcon(checkMark(highlight(), kCheckSize - 4)));
     m_check->setVisible(m_on);
     setChip(p);
     placeCheck();
+}
+
+QString AmountSwitchChip::labelText(bool on) const
+{
+    return labelFor(m_setup.name, on, readValue());
 }
 
 void AmountSwitchChip::runClickCallback() const

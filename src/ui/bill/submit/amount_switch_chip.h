@@ -49,7 +49,8 @@ protected:
 
     /// Redraws on every change of the switch and, while off, of the amount;
     /// the subclass calls it once it can answer `readCheck` and `readValue`.
-    template <typename CheckSignal, typename ValueSignal> void watch(CheckSignal checkChanged, ValueSignal valueChanged)
+    template <typename CheckSignal, typename ValueSignal>
+    void watch(CheckSignal checkChanged, ValueSignal valueChanged)
     {
         connect(&m_entry, checkChanged, this, [this] { rebuild(); });
         connect(&m_entry, valueChanged, this, [this] {
@@ -62,6 +63,10 @@ protected:
     void rebuild();
     BillEditorState& entry() const { return m_entry; }
     void runClickCallback() const;
+    /// The label for the chip's state; the name and, while off, the amount.
+    virtual QString labelText(bool on) const;
+    /// The colour of the chip while on.
+    virtual QColor highlight() const;
 
     QColor background() const override;
     QColor labelColor() const override;
@@ -70,7 +75,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QColor highlight() const;
     void placeCheck();
 
     BillEditorState& m_entry;

@@ -1,10 +1,12 @@
 #include "ui/bill/submit/submit_bill_page_state.h"
 
 #include "core/clock.h"
+#include "core/date_utils.h"
 #include "core/format_money.h"
 #include "core/toast.h"
 #include "core/user_api_configs.h"
 #include "db/asset_dao.h"
+#include "db/bill_dao.h"
 #include "db/book_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
@@ -24,6 +26,94 @@ QString SubmitBillPageState::startText(double value)
     MoneyFormatOptions options;
     options.withThousands = false;
     return formatMoney(value, options);
+}
+
+QString SubmitBillPageState::printDate(const QDateTime& date, bool withTime)
+{
+    const QDate today = Clock::instance().now().date();
+    const QDate day = date.date();
+    QString text;
+    if (day == today)
+        text = QStringLiteral("今天");
+    else if (day == today.addDays(-1))
+        text = QStringLiteral("昨天");
+    else if (day == today.addDays(-2))
+        text = QStringLiteral("前天");
+    else if (day.year() == today.year())
+        text = time2ShortDate(date.toSecsSinceEpoch());
+    else
+        text = format2Date(date);
+    if (withTime) {
+        const QTime t = date.time();
+        text += QLatin1Char(' ') + twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute());
+    }
+    return text;
+}
+
+bool SubmitBillPageState::canChangeAsset() const
+{
+    return !(m_args.editBill && m_args.editBill->hasBaoxiaoedCompat());
+}
+
+void SubmitBillPageState::loadAssetByChooseCategory(const std::optional<Category>& category)
+{
+    if (!category || m_explicitAsset || isEdit() || !showAsset())
+        return;
+    const DbResult<qint64> lastId =
+        BillDao().findLastBillByCategory(AccountManager::instance().userId(), *category);
+    if (!lastId.ok()) {
+        qWarning() << "bill editor: the category's last account could not be read:" << lastId.error();
+        return;
+    }
+    std::optional<Asset> asset;
+    if (lastId.value() > 0) {
+        const DbResult<std::optional<Asset>> row = AssetDao().findById(lastId.value());
+        if (row.ok() && row.value() && row.value()->status != Asset::kStatusHidden)
+            asset = *row.value();
+    }
+    const int type = category->type == Bill::kIncome ? Bill::kIncome : Bill::kSpend;
+    onSetAsset(type, asset);
+}
+
+void SubmitBillPageState::switchTransfee()
+{
+    if (m_entry.feeCheck()) {
+        updateCalculateValue(m_entry.feeValue());
+        m_entry.setCouponCheck(false);
+    } else {
+        closeFee();
+    }
+}
+
+void SubmitBillPageState::switchCoupon()
+{
+    if (m_entry.couponCheck()) {
+        updateCalculateValue(m_entry.couponValue());
+        m_entry.setFeeCheck(false);
+    } else {
+        closeCoupon();
+    }
+}
+
+void SubmitBillPageState::closeFee()
+{
+    m_entry.setFeeCheck(false);
+    updateCalculateValue(m_entry.money());
+}
+
+void SubmitBillPageState::closeCoupon()
+{
+    m_entry.setCouponCheck(false);
+    updateCalculateValue(m_entry.money());
+}
+
+void SubmitBillPageState::hideTransfeeLayout()
+{
+    const bool wasOn = m_entry.feeCheck() || m_entry.couponCheck();
+    m_entry.setCouponCheck(false);
+    m_entry.setFeeCheck(false);
+    if (wasOn)
+        updateCalculateValue(m_entry.money());
 }
 
 bool SubmitBillPageState::showAsset() const
@@ -120,8 +210,8 @@ void SubmitBillPageState::onConfigOpenAsset()
     const int type = m_entry.billType();
     if (m_args.editBill && m_args.editBill->assetid > 0)
         loadInitAsset(m_args.editBill->assetid);
-    else if (m_args.initAssetId && *m_args.initAssetId > 0
-             && (type == Bill::kSpend || type == Bill::kIncome || type == Bill::kBaoxiao))
+    else if (m_args.initAssetId && *m_args.initAssetId > 0 &&
+             (type == Bill::kSpend || type == Bill::kIncome || type == Bill::kBaoxiao))
         loadInitAsset(*m_args.initAssetId);
 }
 

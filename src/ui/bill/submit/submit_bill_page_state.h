@@ -58,6 +58,8 @@ public:
     bool isReady() const { return m_ready; }
 
     const Switches& switches() const { return m_switches; }
+    /// The flag dialog switched the feature off (or on).
+    void setFlagOpen(bool on) { m_switches.flagOpen = on; }
     /// Accounts are shown: somebody is signed in and accounts are on.
     bool showAsset() const;
     const QStringList& tabTitles() const { return m_tabTitles; }
@@ -97,12 +99,40 @@ public:
     void onSave(bool isMore, double value);
 
     /// What sets the keypad's text; nothing until the keypad exists.
-    void setKeypadTextSetter(std::function<void(const QString&)> setter) { m_setKeypadText = std::move(setter); }
+    void setKeypadTextSetter(std::function<void(const QString&)> setter)
+    {
+        m_setKeypadText = std::move(setter);
+    }
     void updateCalculateValue(const QString& text);
     void setSaveHandler(SaveHandler handler) { m_saveHandler = std::move(handler); }
 
     /// The text of a starting amount: two decimals, no grouping.
     static QString startText(double value);
+
+    /// The date chip's text: "今天", "昨天" or "前天" by calendar day, else
+    /// "MM-dd" in the current year and "yyyy-MM-dd" in another; with
+    /// `withTime` a blank and "HH:mm" follow.
+    static QString printDate(const QDateTime& date, bool withTime);
+
+    /// The account of an edited bill may change unless it has been
+    /// reimbursed.
+    bool canChangeAsset() const;
+    /// A category was picked: a new bill whose account the user has not
+    /// chosen takes the account of the newest bill in that category (a
+    /// hidden or missing one counts as none).
+    void loadAssetByChooseCategory(const std::optional<Category>& category);
+
+    /// After the fee chip flipped: on, the keypad types the fee and the
+    /// coupon entry goes off; off, the keypad gets the amount back.
+    void switchTransfee();
+    /// After the coupon chip flipped, the same for the coupon.
+    void switchCoupon();
+    void closeFee();
+    void closeCoupon();
+    /// Both entries off (the image panel opens).
+    void hideTransfeeLayout();
+
+    void setImageItems(const QList<FileItemPtr>& items) { m_imageItems = items; }
 
 private:
     void setupTabsAndPages();

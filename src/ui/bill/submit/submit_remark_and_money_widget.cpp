@@ -18,8 +18,8 @@
 
 namespace zv {
 
-SubmitRemarkAndMoneyWidget::SubmitRemarkAndMoneyWidget(BillEditorState& entry, std::function<void()> onMoneyTap,
-                                                       QWidget* parent)
+SubmitRemarkAndMoneyWidget::SubmitRemarkAndMoneyWidget(BillEditorState& entry,
+                                                       std::function<void()> onMoneyTap, QWidget* parent)
     : QWidget(parent), m_entry(entry), m_onMoneyTap(std::move(onMoneyTap))
 {
     setObjectName(QStringLiteral("remark_and_money"));
@@ -50,7 +50,6 @@ SubmitRemarkAndMoneyWidget::SubmitRemarkAndMoneyWidget(BillEditorState& entry, s
     m_money->setFont(FontConfigs::font(24));
     m_money->installEventFilter(this);
     row->addWidget(m_money, 0, Qt::AlignVCenter);
-    // The currency chip joins this row with the currency entry.
 
     connect(m_remark->document(), &QTextDocument::contentsChanged, this, [this] { fitRemarkHeight(); });
     connect(&m_entry, &BillEditorState::moneyChanged, this, [this] { updateMoney(); });
@@ -70,6 +69,13 @@ QString SubmitRemarkAndMoneyWidget::remark() const
 void SubmitRemarkAndMoneyWidget::setRemark(const QString& text)
 {
     m_remark->setPlainText(text);
+}
+
+void SubmitRemarkAndMoneyWidget::setCurrencyChip(QWidget* chip)
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(row->indexOf(m_money), chip, 0, Qt::AlignVCenter);
+    m_currencyChip = chip;
 }
 
 void SubmitRemarkAndMoneyWidget::updateVisibility()
@@ -98,11 +104,12 @@ void SubmitRemarkAndMoneyWidget::fitRemarkHeight()
     for (QTextBlock b = m_remark->document()->begin(); b.isValid(); b = b.next())
         lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
     // Past three lines the field scrolls instead of growing.
-    m_remark->setVerticalScrollBarPolicy(lines > kMaxRemarkLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_remark->setVerticalScrollBarPolicy(lines > kMaxRemarkLines ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
     lines = std::clamp(lines, 1, kMaxRemarkLines);
     const QMargins margins = m_remark->contentsMargins();
-    const int frame = 2 * int(std::ceil(m_remark->document()->documentMargin())) + margins.top() + margins.bottom()
-                      + 2 * m_remark->frameWidth() + 2;
+    const int frame = 2 * int(std::ceil(m_remark->document()->documentMargin())) + margins.top() +
+                      margins.bottom() + 2 * m_remark->frameWidth() + 2;
     m_remark->setFixedHeight(lines * fm.lineSpacing() + frame);
 }
 

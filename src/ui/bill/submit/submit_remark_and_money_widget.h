@@ -23,12 +23,16 @@ class SubmitRemarkAndMoneyWidget final : public QWidget
 public:
     static constexpr int kMaxRemarkLines = 3;
 
-    SubmitRemarkAndMoneyWidget(BillEditorState& entry, std::function<void()> onMoneyTap, QWidget* parent = nullptr);
+    SubmitRemarkAndMoneyWidget(BillEditorState& entry, std::function<void()> onMoneyTap,
+                               QWidget* parent = nullptr);
 
     QPlainTextEdit* remarkField() const { return m_remark; }
     QLabel* moneyLabel() const { return m_money; }
     QString remark() const;
     void setRemark(const QString& text);
+    /// Puts the currency chip before the amount.
+    void setCurrencyChip(QWidget* chip);
+    QWidget* currencyChip() const { return m_currencyChip; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +46,7 @@ private:
     std::function<void()> m_onMoneyTap;
     QPlainTextEdit* m_remark = nullptr;
     QLabel* m_money = nullptr;
+    QWidget* m_currencyChip = nullptr;
 };
 
 } // namespace zv
