@@ -18,9 +18,7 @@ CalendarDayGrid::CalendarDayGrid(DayReport onClick, DayReport onDoubleClick, QWi
 {
     setObjectName(QStringLiteral("CalendarDayGrid"));
     setCursor(Qt::PointingHandCursor);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, [this] {
         const int day = std::exchange(m_pendingDay, 0);
@@ -40,16 +38,14 @@ void CalendarDayGrid::setMonth(int blanks, int days, QMap<int, std::shared_ptr<B
     m_groups = std::move(groups);
     m_selected = selectedDay;
     if (resized)
-        updateGeometry();
+        followWidth();
     update();
 }
 
 void CalendarDayGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The height follows the width.
-    if (heightForWidth(width()) != height())
-        updateGeometry();
+    followWidth();
 }
 
 void CalendarDayGrid::setAspectRatio(double ratio)
@@ -57,7 +53,7 @@ void CalendarDayGrid::setAspectRatio(double ratio)
     if (qFuzzyCompare(ratio, m_aspect))
         return;
     m_aspect = ratio;
-    updateGeometry();
+    followWidth();
     update();
 }
 
@@ -75,6 +71,15 @@ int CalendarDayGrid::heightForWidth(int width) const
     return int(std::ceil(n * cellSize(width).height() + (n - 1) * kSpacing));
 }
 
+void CalendarDayGrid::followWidth()
+{
+    // The cells keep their shape: the height follows the width the layout
+    // gives, which does not depend on the height.
+    const int h = heightForWidth(width() > 0 ? width() : 360);
+    if (minimumHeight() != h || maximumHeight() != h)
+        setFixedHeight(h);
+}
+
 QSize CalendarDayGrid::sizeHint() const
 {
     const int w = width() > 0 ? width() : 360;
@@ -83,8 +88,7 @@ QSize CalendarDayGrid::sizeHint() const
 
 QSize CalendarDayGrid::minimumSizeHint() const
 {
-    // The cells keep their shape: the grid is never squeezed below its height.
-    return {7 * 24, heightForWidth(width() > 0 ? width() : 360)};
+    return {7 * 24, 0};
 }
 
 QRect CalendarDayGrid::dayRect(int day) const

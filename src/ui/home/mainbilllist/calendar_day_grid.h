@@ -39,7 +39,7 @@ public:
     /// The day under a point, 0 for none.
     int dayAt(const QPoint& point) const;
 
-    bool hasHeightForWidth() const override { return true; }
+    /// The height of the cells at a width; the grid takes it whenever its width changes.
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,6 +52,7 @@ protected:
 
 private:
     QSizeF cellSize(int width) const;
+    void followWidth();
     int rows() const { return (cellCount() + 6) / 7; }
 
     DayReport m_onClick;
