@@ -314,6 +314,7 @@ private Q_SLOTS:
         publish({});
         QVERIFY(list->emptyView());
         QCOMPARE(view->positionCount(), 0);
+        QVERIFY(view->isHidden());
         QVERIFY(list->calendar()->days().isEmpty());
     }
 

@@ -81,6 +81,8 @@ void saveBills(bool baoxiao)
 
 void prepare()
 {
+    // Rows mark bills of other members by the signed-in user's id.
+    AccountManager::installHooks();
     HomeState::instance().setHomeMonth(DateFilter::newMonthFilter());
     // The pictures show the local data only.
     MainBillListForMobile::syncHooks() = {[] { return false; },

@@ -13,6 +13,7 @@
 #include "ui/home/mainbilllist/calendar_day_grid.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/display/window_size_watcher.h"
+#include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDate>
@@ -96,6 +97,7 @@ CalendarDataDashBoard::CalendarDataDashBoard(DayCallback onDayClick, DayCallback
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, small.color);
         label->setPalette(palette);
+        label->setFont(FontConfigs::font(small.size));
         weekdays->addWidget(label, 1);
     }
     column->addLayout(weekdays);

@@ -6,6 +6,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -116,8 +117,8 @@ void CalendarDayGrid::paintEvent(QPaintEvent*)
     const ThemeData& theme = ThemeHelper::currentTheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont dayFont = FontConfigs::font(12);
-    const QFontMetrics dayMetrics(dayFont);
+    const QFont dayFont = FontConfigs::font(11);
+    const int dayLine = QFontInfo(dayFont).pixelSize() + 3;
     for (int day = 1; day <= m_days; ++day) {
         const QRect cell = dayRect(day);
         const bool selected = m_selected == day;
@@ -126,10 +127,10 @@ void CalendarDayGrid::paintEvent(QPaintEvent*)
         QPainterPath path;
         path.addRoundedRect(QRectF(cell), 4, 4);
         painter.fillPath(path, selected ? fill : theme.cardColor);
-        const QRect number(cell.left(), cell.top() + 4, cell.width(), dayMetrics.height());
+        const QRect number(cell.left(), cell.top() + 4, cell.width(), dayLine);
         painter.setFont(dayFont);
         painter.setPen(selected ? theme.scheme.secondary : theme.palette.color(QPalette::WindowText));
-        painter.drawText(number, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(day));
+        painter.drawText(number, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, QString::number(day));
         const QRect values(cell.left() + 2, number.bottom() + 1, cell.width() - 4, cell.bottom() - number.bottom());
         painter.save();
         painter.setClipRect(cell);

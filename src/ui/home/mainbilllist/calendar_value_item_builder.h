@@ -30,6 +30,8 @@ public:
     void paint(QPainter& painter, const QRect& rect, const BillGroupDay* group, bool selected) const;
     /// The height of the lines.
     int height(const BillGroupDay* group, bool selected) const;
+    /// The distance from one line to the next.
+    static int lineStep();
 
 protected:
     CalendarValueItemBuilder() = default;

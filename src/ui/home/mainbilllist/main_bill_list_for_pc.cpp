@@ -68,11 +68,16 @@ void MainBillListForPC::rebuild()
     const bool hasRows = m_data && !m_data->isEmpty();
     if (!hasRows && !m_empty) {
         m_empty = new MainBillListEmptyWidget(this);
-        static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_empty);
+        // The empty view gives way on short windows rather than push the
+        // window taller.
+        m_empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_empty, 1);
     } else if (hasRows && m_empty) {
         delete m_empty;
         m_empty = nullptr;
     }
+    // Without rows the list is blank: the empty view takes its place.
+    m_list->setVisible(hasRows);
     QList<BillListRow> rows = hasRows && m_data->list ? m_data->list->rows : QList<BillListRow>{};
     m_list->setContent({}, std::move(rows), hasRows);
     m_list->scrollToTop();
