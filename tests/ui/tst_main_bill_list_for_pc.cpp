@@ -235,6 +235,21 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 0);
     }
 
+    void aReloadKeepsThePlaceANewMonthStartsAtTheTop()
+    {
+        MainBillListForPC* list = showList();
+        publish(fullMonth());
+        MonthBillListView* view = list->listView();
+        QScrollBar* bar = view->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        bar->setValue(200);
+        publish(fullMonth());
+        QCOMPARE(bar->value(), 200);
+        HomeState::instance().setHomeMonth(DateFilter::create(2026, 2));
+        publish(fullMonth());
+        QTRY_COMPARE(bar->value(), 0);
+    }
+
     void mouseClicksOnTheGrid()
     {
         MainBillListForPC* list = showList();

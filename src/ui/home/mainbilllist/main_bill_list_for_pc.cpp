@@ -4,6 +4,7 @@
 #include "model/billlist/bill_group_day.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/home/home_state.h"
+#include "ui/home/frames/home_page_data_loader.h"
 #include "ui/bill/submit_bill_page.h"
 #include "ui/home/mainbilllist/calendar_data_dash_board.h"
 #include "ui/home/mainbilllist/main_bill_list_empty_widget.h"
@@ -80,7 +81,11 @@ void MainBillListForPC::rebuild()
     m_list->setVisible(hasRows);
     QList<BillListRow> rows = hasRows && m_data->list ? m_data->list->rows : QList<BillListRow>{};
     m_list->setContent({}, std::move(rows), hasRows);
-    m_list->scrollToTop();
+    // A new month starts at its first row; a reload of the same month stays put.
+    const DateFilter shown = m_data ? m_data->filter : DateFilter();
+    if (!HomePageDataLoader::samePeriod(shown, m_shownPeriod))
+        m_list->scrollToTop();
+    m_shownPeriod = shown;
 }
 
 void MainBillListForPC::scrollToTop()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/filter/date_filter.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -48,6 +50,7 @@ private:
     CalendarDataDashBoard* m_calendar = nullptr;
     MainBillListEmptyWidget* m_empty = nullptr;
     MonthBillListView* m_list = nullptr;
+    DateFilter m_shownPeriod;
 };
 
 } // namespace zv
