@@ -22,6 +22,10 @@ using namespace zv::test;
 namespace {
 
 const QString kUser = QStringLiteral("880001");
+// Months of their own: other cases leave bills in the current month.
+constexpr int kYear = 2025;
+constexpr int kMonth = 3;
+constexpr int kEmptyMonth = 2;
 constexpr qint64 kFirstId = 53001;
 constexpr int kBills = 12;
 
@@ -52,10 +56,9 @@ void signIn()
     AccountManager::instance().onPreLogin(user, QStringLiteral("token"));
 }
 
-/// Bills over the first days of the current month; a reimbursable one with `baoxiao`.
+/// Bills over the first days of the case's month; a reimbursable one with `baoxiao`.
 void saveBills(bool baoxiao)
 {
-    const QDate today = Clock::instance().now().date();
     const QStringList remarks{QStringLiteral("Breakfast"), QStringLiteral("Metro"),  QStringLiteral("Lunch"),
                               QStringLiteral("Salary"),    QStringLiteral("Coffee"), QStringLiteral("Groceries"),
                               QStringLiteral("Taxi"),      QStringLiteral("Cinema"), QStringLiteral("Dinner"),
@@ -71,19 +74,18 @@ void saveBills(bool baoxiao)
         b.bookId = Book::kDefaultBookId;
         b.userid = AccountManager::instance().userId();
         b.status = Bill::kStatusSynced;
-        const int day = qMin(1 + i / 3, today.daysInMonth());
-        b.time = QDateTime(QDate(today.year(), today.month(), day), QTime(8 + i % 3 * 4, 15)).toSecsSinceEpoch();
+        b.time = QDateTime(QDate(kYear, kMonth, 1 + i / 3), QTime(8 + i % 3 * 4, 15)).toSecsSinceEpoch();
         b.remark = remarks[i];
         bills << b;
     }
     BillDao().saveAll(bills);
 }
 
-void prepare()
+void prepare(bool bills)
 {
     // Rows mark bills of other members by the signed-in user's id.
     AccountManager::installHooks();
-    HomeState::instance().setHomeMonth(DateFilter::newMonthFilter());
+    HomeState::instance().setHomeMonth(DateFilter::create(kYear, bills ? kMonth : kEmptyMonth));
     // The pictures show the local data only.
     MainBillListForMobile::syncHooks() = {[] { return false; },
                                           []() -> QCoro::Task<bool> { co_return false; }};
@@ -92,7 +94,7 @@ void prepare()
 
 std::unique_ptr<QWidget> phoneList(bool signedIn, bool bills, bool baoxiao)
 {
-    prepare();
+    prepare(bills);
     if (signedIn)
         signIn();
     else
@@ -135,12 +137,14 @@ std::unique_ptr<QWidget> signedInEmpty(const ScreenshotContext&)
 /// The home page with bills: the phone, tablet or desktop frame by the width.
 std::unique_ptr<QWidget> homeWithBills(const ScreenshotContext&)
 {
-    prepare();
+    prepare(true);
     signIn();
     saveBills(true);
     MainBillListForMobile::registerPage();
     HomeState::instance().setNavKey(QStringLiteral("bills"));
     auto window = hostPage(BasePage::create<HomePage>());
+    // The home starts on today's month; the case's bills are in their own.
+    HomeState::instance().setHomeMonth(DateFilter::create(kYear, kMonth));
     new ResetWithWindow(window.get());
     return window;
 }
@@ -149,11 +153,11 @@ void waitForHome(QWidget* window, const ScreenshotContext&)
 {
     QTRY_VERIFY(window->findChild<MainBillListForMobile*>() || window->findChild<MainBillListForPC*>());
     if (auto* list = window->findChild<MainBillListForMobile*>()) {
-        QTRY_VERIFY(list->isLoaded());
+        QTRY_VERIFY(list->isLoaded() && list->data()->filter.month == kMonth);
         return;
     }
     auto* list = window->findChild<MainBillListForPC*>();
-    QTRY_VERIFY(list->data() && !list->data()->isEmpty());
+    QTRY_VERIFY(list->data() && list->data()->filter.month == kMonth && !list->data()->isEmpty());
 }
 
 } // namespace
