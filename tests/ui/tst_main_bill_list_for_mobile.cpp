@@ -16,12 +16,14 @@
 #include "ui/bill/bill_list_model.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit_bill_page.h"
+#include "ui/home/frames/home_page_for_mobile.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/home/mainbilllist/main_bill_list_top_header_mobile.h"
 #include "ui/home/mainbilllist/month_bill_list_view.h"
 #include "ui/home/mainbilllist/range_bill_list_presenter_impl.h"
 #include "ui/kit/page_lifecycle_listener.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/kit/zv_refresh_indicator.h"
 #include "ui/stubs/named_pages.h"
 
@@ -230,6 +232,26 @@ private Q_SLOTS:
         QTRY_COMPARE(syncs, 2);
         QCOMPARE(list->loads(), 3);
         QTRY_VERIFY(!list->refreshIndicator()->isRefreshing());
+    }
+
+    void phoneFrameRefreshButtonReloadsAndSynchronises()
+    {
+        signIn();
+        save({bill(1, Bill::kSpend, 40, localTime(2026, 3, 2))});
+        MainBillListForMobile::registerPage();
+        auto* frame = new HomePageForMobile;
+        nav = std::make_unique<PageNavigator>(frame);
+        nav->resize(400, 860);
+        nav->show();
+        auto* list = qobject_cast<MainBillListForMobile*>(frame->monthList());
+        QVERIFY(list);
+        QTRY_COMPARE(list->loads(), 1);
+        auto* button = qobject_cast<ZVRefreshAppBarButton*>(frame->refreshAction());
+        QVERIFY(button);
+        button->click();
+        QTRY_COMPARE(syncs, 1);
+        QCOMPARE(list->loads(), 2);
+        QTRY_VERIFY(!button->isRefreshing());
     }
 
     void returningSynchronisesOnlyWhenDue_data()
