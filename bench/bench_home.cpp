@@ -1,5 +1,8 @@
 // 8. The desktop home frame on the home month: a new frame is shown, loads
 // November 2026 of the current book into the home data and is drawn.
+// 9. The phone month list on the same month: a new list is shown at a phone
+// size, loads the month and draws its first screen; only the rows on that
+// screen are built.
 
 #include "bench_home.h"
 
@@ -10,7 +13,11 @@
 #include "model/billlist/home_page_data_list.h"
 #include "model/filter/date_filter.h"
 #include "model/home/home_state.h"
+#include "ui/bill/bill_list_model.h"
 #include "ui/home/frames/home_page_for_pc.h"
+#include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
+#include "ui/home/mainbilllist/month_bill_list_view.h"
+#include "ui/kit/page_navigator.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -61,11 +68,52 @@ void homeFrameZv(benchmark::State& state, BenchBook* book)
     finish(state, "home_frame", book->bills(), total, false);
 }
 
+void monthListZv(benchmark::State& state, BenchBook* book)
+{
+    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    MainBillListForMobile::syncHooks() = {[] { return false; }, []() -> QCoro::Task<bool> { co_return false; }};
+    HomeState::instance().setHomeMonth(DateFilter::create(2026, 11));
+    double total = 0;
+    int rows = 0;
+    int built = 0;
+    for (auto _ : state) {
+        std::unique_ptr<PageNavigator> window;
+        MainBillListForMobile* list = nullptr;
+        const double t = timed([&] {
+            list = BasePage::create<MainBillListForMobile>();
+            window = std::make_unique<PageNavigator>(list);
+            window->resize(400, 860);
+            window->show();
+            // The first load runs from the event loop once the list is drawn.
+            while (list->loads() == 0)
+                QCoreApplication::processEvents();
+            (void)window->grab();
+        });
+        rows = list->data() ? list->data()->size() : -1;
+        built = list->listView()->billModel().builtCount();
+        window.reset();
+        if (rows <= 0) {
+            state.SkipWithError("the month was not loaded");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    MainBillListForMobile::syncHooks() = {};
+    state.counters["rows"] = rows;
+    state.counters["built"] = built;
+    finish(state, "phone_month_list", book->bills(), total, false);
+}
+
 } // namespace
 
 void registerHomeBenchmarks(BenchBook* book)
 {
     add("home_frame/zv", book, homeFrameZv);
+    add("phone_month_list/zv", book, monthListZv);
 }
 
 } // namespace zv::bench

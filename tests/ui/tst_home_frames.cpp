@@ -172,6 +172,33 @@ private Q_SLOTS:
         }
     }
 
+    void signedOutFabFollowsTheListsBills_data()
+    {
+        QTest::addColumn<bool>("tablet");
+        QTest::newRow("phone") << false;
+        QTest::newRow("tablet") << true;
+    }
+    void signedOutFabFollowsTheListsBills()
+    {
+        QFETCH(bool, tablet);
+        NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage),
+                               [](const QVariantMap&) { return buildList(true); });
+        const auto fabOf = [](QWidget* frame) {
+            auto* phone = qobject_cast<HomePageForMobile*>(frame);
+            return phone ? phone->fab() : static_cast<HomePageForTablet*>(frame)->fab();
+        };
+        QWidget* frame = tablet ? static_cast<QWidget*>(show<HomePageForTablet>({820, 1180}))
+                                : static_cast<QWidget*>(show<HomePageForMobile>());
+        QWidget* list = tablet ? static_cast<HomePageForTablet*>(frame)->monthList()
+                               : static_cast<HomePageForMobile*>(frame)->monthList();
+        QVERIFY(!fabOf(frame));
+        // The month's first bill brings the button, the last one takes it away.
+        list->setProperty("isEmpty", false);
+        QVERIFY(fabOf(frame));
+        list->setProperty("isEmpty", true);
+        QVERIFY(!fabOf(frame));
+    }
+
     void switchingAssetsKeepsTheListAndTheTab()
     {
         signIn();

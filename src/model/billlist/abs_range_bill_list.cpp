@@ -35,6 +35,12 @@ void AbsRangeBillList::append(const QList<Bill>& more)
     setup();
 }
 
+void AbsRangeBillList::insert(qsizetype index, const Bill& bill)
+{
+    bills.insert(qBound<qsizetype>(0, index, bills.size()), std::make_shared<Bill>(bill));
+    setup();
+}
+
 bool AbsRangeBillList::remove(const Bill& bill)
 {
     for (qsizetype i = 0; i < bills.size(); ++i) {

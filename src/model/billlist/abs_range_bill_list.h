@@ -49,6 +49,9 @@ public:
     void refresh(const QList<Bill>& bills = {});
     /// Adds bills at the end and rebuilds.
     void append(const QList<Bill>& more);
+    /// Puts the bill before the bill at `index` (at the end past the last)
+    /// and rebuilds.
+    void insert(qsizetype index, const Bill& bill);
     /// Removes the first bill with the same id and rebuilds; false when none.
     bool remove(const Bill& bill);
     /// Replaces the bill with the same id, in place, and rebuilds; false for

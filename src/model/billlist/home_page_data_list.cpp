@@ -3,6 +3,8 @@
 #include "model/billlist/range_bill_list_day.h"
 #include "model/billlist/range_bill_list_month.h"
 
+#include <algorithm>
+
 namespace zv {
 
 HomePageDataList::HomePageDataList(const DateFilter& f) : filter(f)
@@ -36,6 +38,47 @@ bool HomePageDataList::remove(const Bill& bill)
 bool HomePageDataList::update(const std::optional<Bill>& bill)
 {
     return bill && list && list->update(bill);
+}
+
+bool HomePageDataList::sortsBefore(const Bill& a, const Bill& b)
+{
+    if (a.time != b.time)
+        return a.time > b.time;
+    if (a.packId != b.packId)
+        return a.packId > b.packId;
+    return a.id > b.id;
+}
+
+void HomePageDataList::insert(const Bill& bill)
+{
+    if (!list)
+        return;
+    // The list is in load order: the first bill that sorts after the new one
+    // is where it goes.
+    const auto& bills = list->bills;
+    const auto it = std::find_if(bills.cbegin(), bills.cend(),
+                                 [&bill](const std::shared_ptr<Bill>& b) { return sortsBefore(bill, *b); });
+    list->insert(it - bills.cbegin(), bill);
+}
+
+bool HomePageDataList::replace(const Bill& bill)
+{
+    if (!list)
+        return false;
+    auto& bills = list->bills;
+    const auto it = std::find_if(bills.begin(), bills.end(),
+                                 [&bill](const std::shared_ptr<Bill>& b) { return *b == bill; });
+    if (it == bills.end())
+        return false;
+    bills.erase(it);
+    insert(bill);
+    return true;
+}
+
+bool HomePageDataList::contains(const Bill& bill) const
+{
+    return list && std::any_of(list->bills.cbegin(), list->bills.cend(),
+                               [&bill](const std::shared_ptr<Bill>& b) { return *b == bill; });
 }
 
 int HomePageDataList::size() const

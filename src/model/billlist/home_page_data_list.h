@@ -26,6 +26,17 @@ public:
     bool append(const Bill& bill);
     bool remove(const Bill& bill);
     bool update(const std::optional<Bill>& bill);
+    /// Adds the bill where the load query would have put it (newest first:
+    /// time, then pack id, then id, all descending), so a day keeps exactly
+    /// one group, and rebuilds.
+    void insert(const Bill& bill);
+    /// Moves a listed bill with the same id to the edited bill's place in
+    /// that order and rebuilds; false (nothing changes) when none is listed.
+    bool replace(const Bill& bill);
+    /// Whether a bill with the same id is listed.
+    bool contains(const Bill& bill) const;
+    /// Whether `a` comes before `b` in the list order.
+    static bool sortsBefore(const Bill& a, const Bill& b);
 
     /// Rows of the list: group headers, bills and pack rows.
     int size() const;

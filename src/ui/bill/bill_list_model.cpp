@@ -11,6 +11,16 @@ void BillListModel::setOptions(BillItemOptions options)
     beginResetModel();
     m_options = std::move(options);
     m_billRows.assign(m_rows.size(), std::nullopt);
+    m_built = 0;
+    endResetModel();
+}
+
+void BillListModel::setGroupHeaderStyle(bool clickable, double firstTopMargin)
+{
+    beginResetModel();
+    m_clickableHeaders = clickable;
+    m_firstTopMargin = firstTopMargin;
+    m_headers.assign(m_rows.size(), std::nullopt);
     endResetModel();
 }
 
@@ -20,6 +30,7 @@ void BillListModel::setRows(QList<BillListRow> rows)
     m_rows = std::move(rows);
     m_billRows.assign(m_rows.size(), std::nullopt);
     m_headers.assign(m_rows.size(), std::nullopt);
+    m_built = 0;
     endResetModel();
 }
 
@@ -33,8 +44,10 @@ const BillItemRow* BillListModel::billRow(int row) const
     if (row < 0 || row >= m_rows.size() || !m_rows[row].bill)
         return nullptr;
     std::optional<BillItemRow>& slot = m_billRows[size_t(row)];
-    if (!slot)
+    if (!slot) {
         slot = BillViewHelper::buildRow(*m_rows[row].bill, m_options);
+        ++m_built;
+    }
     return &*slot;
 }
 
@@ -44,8 +57,15 @@ const BillGroupHeader* BillListModel::groupHeader(int row) const
         return nullptr;
     std::optional<BillGroupHeader>& slot = m_headers[size_t(row)];
     if (!slot)
-        slot = BillGroupHeader::of(*m_rows[row].group);
+        slot = BillGroupHeader::of(*m_rows[row].group, m_clickableHeaders, row == 0 ? m_firstTopMargin : 12);
     return &*slot;
+}
+
+bool BillListModel::isBuilt(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    return !m_rows[row].bill || m_billRows[size_t(row)].has_value();
 }
 
 int BillListModel::rowCount(const QModelIndex& parent) const

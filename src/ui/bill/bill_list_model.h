@@ -29,6 +29,9 @@ public:
     /// The choices every bill row of the list takes.
     void setOptions(BillItemOptions options);
     const BillItemOptions& options() const { return m_options; }
+    /// How group headers look: whether they take taps (drawn as buttons) and
+    /// the top margin of the first row's header (the others keep 12).
+    void setGroupHeaderStyle(bool clickable, double firstTopMargin = 12);
     void setRows(QList<BillListRow> rows);
     const QList<BillListRow>& rows() const { return m_rows; }
 
@@ -37,6 +40,10 @@ public:
     const BillItemRow* billRow(int row) const;
     /// The header of a group row; nullptr for a bill row or out of range.
     const BillGroupHeader* groupHeader(int row) const;
+    /// Whether the bill row's texts have been built (always true for a group row).
+    bool isBuilt(int row) const;
+    /// How many bill rows have been built since the rows were set.
+    int builtCount() const { return m_built; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -44,6 +51,9 @@ public:
 private:
     QList<BillListRow> m_rows;
     BillItemOptions m_options;
+    bool m_clickableHeaders = false;
+    double m_firstTopMargin = 12;
+    mutable int m_built = 0;
     mutable std::vector<std::optional<BillItemRow>> m_billRows;
     mutable std::vector<std::optional<BillGroupHeader>> m_headers;
 };

@@ -15,6 +15,7 @@
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/stubs/named_pages.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStyle>
@@ -153,6 +154,8 @@ void HomePageForMobile::buildContent()
         m_list->setObjectName(QString::fromLatin1(HomeFrameParts::kMonthListPage));
         // The window decides the width; the pages fit themselves into it.
         m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        // The floating button depends on whether the month has bills.
+        m_list->installEventFilter(this);
     }
     release(m_list);
     release(m_assets);
@@ -259,6 +262,14 @@ void HomePageForMobile::addAsset()
         return;
     NamedPages::open(this, QString::fromLatin1(kChooseAssetTypeSheet),
                      {{QStringLiteral("withInstallment"), true}});
+}
+
+bool HomePageForMobile::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "isEmpty")
+        buildFab();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HomePageForMobile::resizeEvent(QResizeEvent* event)

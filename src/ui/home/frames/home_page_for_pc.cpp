@@ -13,6 +13,7 @@
 #include "ui/home/frames/home_page_data_loader.h"
 #include "ui/home/frames/main_dash_board_page.h"
 #include "ui/home/home_month.h"
+#include "ui/home/mainbilllist/main_bill_list_for_pc.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/show_dialog_react.h"
@@ -128,6 +129,9 @@ HomePageForPC::HomePageForPC(QWidget* parent) : QWidget(parent), m_state(HomeSta
 HomePageForPC::~HomePageForPC()
 {
     EventBus::eventBus().removeOwner(this);
+    // The lists below still read the data; whichever leaves last makes the
+    // state tell its listeners, and this frame is gone by then.
+    disconnect(&m_state, nullptr, this, nullptr);
     m_state.unwatchHomeData(this);
 }
 
@@ -218,6 +222,10 @@ void HomePageForPC::rebuild()
     params.autoLeading = false;
     params.withDivider = true;
     params.centerTitle = false;
+    params.onTap = [this] {
+        if (auto* list = qobject_cast<MainBillListForPC*>(m_list))
+            list->scrollToTop();
+    };
     m_bar = new ZVAppBar(std::move(params), m_content);
     column->addWidget(m_bar);
 
@@ -235,8 +243,7 @@ void HomePageForPC::rebuild()
         m_dashboard = new MainDashBoardPage;
         scroll->setWidget(ZVRefreshIndicatorAdaptive::wrap(m_dashboard));
         row->addWidget(scroll, 5);
-        m_list = NamedPages::build(QStringLiteral("MainBillListForPC"));
-        m_list->setParent(m_content);
+        m_list = new MainBillListForPC(m_content);
         row->addWidget(m_list, 3);
         column->addLayout(row, 1);
     }

@@ -6,6 +6,7 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/stubs/named_pages.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -26,6 +27,8 @@ HomePageForTablet::HomePageForTablet(QWidget* parent) : QWidget(parent)
     m_list->setParent(this);
     m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     m_column->addWidget(m_list, 1);
+    // The floating button depends on whether the month has bills.
+    m_list->installEventFilter(this);
     rebuildFab();
 }
 
@@ -70,6 +73,14 @@ void HomePageForTablet::rebuildFab()
     m_fab->show();
     m_fab->raise();
     placeFab();
+}
+
+bool HomePageForTablet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "isEmpty")
+        rebuildFab();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HomePageForTablet::resizeEvent(QResizeEvent* event)

@@ -33,6 +33,7 @@ public:
     void rebuildFab();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,0 +1,47 @@
+#include "ui/home/mainbilllist/range_bill_list_presenter_impl.h"
+
+#include "core/clock.h"
+#include "core/home_tile.h"
+#include "db/bill_dao.h"
+#include "model/billlist/home_page_data_list.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+
+#include <QDebug>
+
+namespace zv {
+
+QCoro::Task<void> RangeBillListPresenterImpl::loadData(DateFilter filter)
+{
+    auto data = loadFromDB(filter);
+    // A failed load leaves the shown list as it was.
+    if (data && view())
+        view()->onGetData(std::move(data));
+    co_return;
+}
+
+std::shared_ptr<HomePageDataList> RangeBillListPresenterImpl::loadFromDB(const DateFilter& filter) const
+{
+    const QString userId = AccountManager::instance().userId();
+    DbResult<QList<Bill>> bills = BillDao().listByMonth(userId, BookManager::instance().currentBook(), filter);
+    if (!bills) {
+        qWarning() << "month bills not loaded:" << bills.error();
+        return nullptr;
+    }
+    auto data = std::make_shared<HomePageDataList>(filter);
+    data->refresh(bills.value(), filter);
+    return data;
+}
+
+void RangeBillListPresenterImpl::refreshWidget(const DateFilter& filter, bool force)
+{
+    if (!force) {
+        const qint64 now = Clock::instance().nowSec();
+        // The period's end bound is its last second; the tile wants [start, end + 1).
+        if (now < filter.getStartDayInSec() || now > filter.getEndDayInSec())
+            return;
+    }
+    refreshHomeTile();
+}
+
+} // namespace zv

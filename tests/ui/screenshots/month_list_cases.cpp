@@ -1,0 +1,169 @@
+#include "core/clock.h"
+#include "db/bill_dao.h"
+#include "model/billlist/home_page_data_list.h"
+#include "model/home/home_state.h"
+#include "net/account_manager.h"
+#include "net/catcher/start_task.h"
+#include "screenshots/screenshot_host.h"
+#include "screenshots/screenshot_registry.h"
+#include "ui/home/frames/home_page_for_pc.h"
+#include "ui/home/home_page.h"
+#include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
+#include "ui/home/mainbilllist/main_bill_list_for_pc.h"
+#include "ui/stubs/named_pages.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTest>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kUser = QStringLiteral("880001");
+// Months of their own: other cases leave bills in the current month.
+constexpr int kYear = 2025;
+constexpr int kMonth = 3;
+constexpr int kEmptyMonth = 2;
+constexpr qint64 kFirstId = 53001;
+constexpr int kBills = 12;
+
+/// Removes the case's bills, signs out and forgets the list's builder when
+/// the case's window goes, so later cases start from nothing.
+class ResetWithWindow final : public QObject
+{
+public:
+    explicit ResetWithWindow(QObject* window) : QObject(window) {}
+    ~ResetWithWindow() override
+    {
+        QList<qint64> ids;
+        for (qint64 id = kFirstId; id < kFirstId + kBills; ++id)
+            ids << id;
+        BillDao::deleteByIds(ids);
+        AccountManager::instance().resetForTest();
+        NamedPages::setBuilder(QString::fromLatin1(MainBillListForMobile::kPageName), {});
+        HomePageForPC::syncHooks() = {};
+        MainBillListForMobile::syncHooks() = {};
+    }
+};
+
+void signIn()
+{
+    User user(kUser);
+    user.name = QStringLiteral("Lin Chen");
+    user.time = Clock::instance().nowSec() - 120 * 86400;
+    AccountManager::instance().onPreLogin(user, QStringLiteral("token"));
+}
+
+/// Bills over the first days of the case's month; a reimbursable one with `baoxiao`.
+void saveBills(bool baoxiao)
+{
+    const QStringList remarks{QStringLiteral("Breakfast"), QStringLiteral("Metro"),  QStringLiteral("Lunch"),
+                              QStringLiteral("Salary"),    QStringLiteral("Coffee"), QStringLiteral("Groceries"),
+                              QStringLiteral("Taxi"),      QStringLiteral("Cinema"), QStringLiteral("Dinner"),
+                              QStringLiteral("Books"),     QStringLiteral("Gym"),    QStringLiteral("Bonus")};
+    QList<Bill> bills;
+    for (int i = 0; i < kBills; ++i) {
+        Bill b;
+        b.id = kFirstId + i;
+        b.type = (i == 3 || i == 11) ? Bill::kIncome : Bill::kSpend;
+        if (baoxiao && i == 6)
+            b.type = Bill::kBaoxiao;
+        b.money = b.type == Bill::kIncome ? 3200 + 100 * i : 12.5 + 9 * i;
+        b.bookId = Book::kDefaultBookId;
+        b.userid = AccountManager::instance().userId();
+        b.status = Bill::kStatusSynced;
+        b.time = QDateTime(QDate(kYear, kMonth, 1 + i / 3), QTime(8 + i % 3 * 4, 15)).toSecsSinceEpoch();
+        b.remark = remarks[i];
+        bills << b;
+    }
+    BillDao().saveAll(bills);
+}
+
+void prepare(bool bills)
+{
+    // Rows mark bills of other members by the signed-in user's id.
+    AccountManager::installHooks();
+    HomeState::instance().setHomeMonth(DateFilter::create(kYear, bills ? kMonth : kEmptyMonth));
+    // The pictures show the local data only.
+    MainBillListForMobile::syncHooks() = {[] { return false; },
+                                          []() -> QCoro::Task<bool> { co_return false; }};
+    HomePageForPC::syncHooks() = {[] { return false; }, [] {}};
+}
+
+std::unique_ptr<QWidget> phoneList(bool signedIn, bool bills, bool baoxiao)
+{
+    prepare(bills);
+    if (signedIn)
+        signIn();
+    else
+        AccountManager::instance().resetForTest();
+    if (bills)
+        saveBills(baoxiao);
+    auto* list = BasePage::create<MainBillListForMobile>();
+    auto window = hostPage(list);
+    new ResetWithWindow(window.get());
+    return window;
+}
+
+/// The picture waits for the first load.
+void waitForList(QWidget* window, const ScreenshotContext&)
+{
+    QTRY_VERIFY(window->findChild<MainBillListForMobile*>() &&
+                window->findChild<MainBillListForMobile*>()->isLoaded());
+}
+
+std::unique_ptr<QWidget> signedOutEmpty(const ScreenshotContext&)
+{
+    return phoneList(false, false, false);
+}
+
+std::unique_ptr<QWidget> signedOutBills(const ScreenshotContext&)
+{
+    return phoneList(false, true, true);
+}
+
+std::unique_ptr<QWidget> signedInBills(const ScreenshotContext&)
+{
+    return phoneList(true, true, false);
+}
+
+std::unique_ptr<QWidget> signedInEmpty(const ScreenshotContext&)
+{
+    return phoneList(true, false, false);
+}
+
+/// The home page with bills: the phone, tablet or desktop frame by the width.
+std::unique_ptr<QWidget> homeWithBills(const ScreenshotContext&)
+{
+    prepare(true);
+    signIn();
+    saveBills(true);
+    MainBillListForMobile::registerPage();
+    HomeState::instance().setNavKey(QStringLiteral("bills"));
+    auto window = hostPage(BasePage::create<HomePage>());
+    // The home starts on today's month; the case's bills are in their own.
+    HomeState::instance().setHomeMonth(DateFilter::create(kYear, kMonth));
+    new ResetWithWindow(window.get());
+    return window;
+}
+
+void waitForHome(QWidget* window, const ScreenshotContext&)
+{
+    QTRY_VERIFY(window->findChild<MainBillListForMobile*>() || window->findChild<MainBillListForPC*>());
+    if (auto* list = window->findChild<MainBillListForMobile*>()) {
+        QTRY_VERIFY(list->isLoaded() && list->data()->filter.month == kMonth);
+        return;
+    }
+    auto* list = window->findChild<MainBillListForPC*>();
+    QTRY_VERIFY(list->data() && list->data()->filter.month == kMonth && !list->data()->isEmpty());
+}
+
+} // namespace
+
+ZV_SCREENSHOT_CASE({QStringLiteral("month_list_signed_out_empty"), signedOutEmpty, waitForList});
+ZV_SCREENSHOT_CASE({QStringLiteral("month_list_signed_out_bills"), signedOutBills, waitForList});
+ZV_SCREENSHOT_CASE({QStringLiteral("month_list_signed_in_empty"), signedInEmpty, waitForList});
+ZV_SCREENSHOT_CASE({QStringLiteral("month_list_signed_in_bills"), signedInBills, waitForList});
+ZV_SCREENSHOT_CASE({QStringLiteral("month_list_home"), homeWithBills, waitForHome});
