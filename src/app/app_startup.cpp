@@ -24,6 +24,7 @@
 #include "ui/home/home_startup_work.h"
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/asset/list/asset_list_page.h"
+#include "ui/search/search_page.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
 
@@ -130,6 +131,7 @@ QCoro::Task<void> AppStartup::main()
     HomeStartupWork::setEnabled(true);
     installCircleImageNetworkLoader();
     AssetListPage::registerPages();
+    SearchPage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());
