@@ -230,9 +230,9 @@ FilterDatePeriodButton* MoreFilterPanel::chip(const QString& group, int code) co
 {
     if (!m_chipBox)
         return nullptr;
-    // Chips of an earlier refresh wait for their deletion in hidden boxes.
+    // Chips of an earlier refresh wait for their deletion in boxes no longer laid out.
     for (FilterDatePeriodButton* c : m_chipBox->findChildren<FilterDatePeriodButton*>(chipName(group, code))) {
-        if (!c->parentWidget()->isHidden())
+        if (m_chipBox->layout()->indexOf(c->parentWidget()) >= 0)
             return c;
     }
     return nullptr;
