@@ -234,10 +234,11 @@ void SearchPage::buildAppBar()
 
 QList<SearchFilterButton*> SearchPage::filterButtons() const
 {
+    // Buttons of an earlier bar wait for their deletion outside the layout.
     QList<SearchFilterButton*> buttons;
-    for (QObject* child : m_bar->children()) {
-        auto* b = qobject_cast<SearchFilterButton*>(child);
-        if (b && !b->isHidden())
+    QLayout* row = m_bar->layout();
+    for (int i = 0; i < row->count(); ++i) {
+        if (auto* b = qobject_cast<SearchFilterButton*>(row->itemAt(i)->widget()))
             buttons << b;
     }
     return buttons;
@@ -356,10 +357,13 @@ void SearchPage::chooseBook()
 
 bool SearchPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_body && event->type() == QEvent::Resize)
-        layoutBody();
-    else if (watched == m_list->viewport() && event->type() == QEvent::Resize)
-        m_delegate->topRowsChanged();
+    if (event->type() == QEvent::Resize && m_loading) {
+        // Only once everything is built: the filters see the body's children being made.
+        if (watched == m_body)
+            layoutBody();
+        else if (watched == m_list->viewport())
+            m_delegate->topRowsChanged();
+    }
     return BasePage::eventFilter(watched, event);
 }
 
