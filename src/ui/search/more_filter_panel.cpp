@@ -159,6 +159,9 @@ QLineEdit* MoreFilterPanel::buildField(const QString& hint, QWidget* parent)
     field->setMaximumHeight(kFieldHeight);
     field->setMinimumHeight(kFieldHeight);
     field->setAlignment(Qt::AlignCenter);
+    QFont f = field->font();
+    f.setPixelSize(14);
+    field->setFont(f);
     field->setPlaceholderText(hint);
     installMoneyInput(field, MoneyInputLimits{});
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 12px; color: %2; "

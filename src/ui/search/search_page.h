@@ -100,7 +100,7 @@ private:
     SearchListModel* m_model = nullptr;
     SearchListDelegate* m_delegate = nullptr;
     SearchWidgetInList* m_field = nullptr;
-    QPointer<BillListStatSummaryWidget> m_summary;
+    BillListStatSummaryWidget* m_summary = nullptr;
     SearchDimmingLayer* m_dim = nullptr;
     DateFilterPanel* m_datePanel = nullptr;
     MoreFilterPanel* m_morePanel = nullptr;
