@@ -53,14 +53,19 @@ void searchPageZv(benchmark::State& state, BenchBook* book)
         QCoreApplication::processEvents();
 
     double total = 0;
+    double untilShown = 0;
     qsizetype found = 0;
     for (auto _ : state) {
         bool idle = false;
+        double shown = 0;
         const double t = timed([&] {
-            page->state().setKeyword(QStringLiteral("coffee"));
-            idle = waitIdle(*page);
+            shown = timed([&] {
+                page->state().setKeyword(QStringLiteral("coffee"));
+                idle = waitIdle(*page);
+            });
             (void)page->grab();
         });
+        untilShown += shown;
         found = page->state().results().bills.size();
         if (!idle || found == 0) {
             state.SkipWithError("the search did not end with results");
@@ -70,6 +75,8 @@ void searchPageZv(benchmark::State& state, BenchBook* book)
         total += t;
     }
     state.counters["bills"] = static_cast<double>(found);
+    // From the keyword to the results in the list, before the drawing.
+    state.counters["listed_ms"] = state.iterations() ? 1000 * untilShown / double(state.iterations()) : 0;
     finish(state, "search_page", book->bills(), total, false);
 }
 
