@@ -204,10 +204,10 @@ private:
                                    const ListOptions& options, BillListAssembler::Options assembly,
                                    QList<SkippedRow>* skipped = nullptr) const;
     DbResult<QList<Bill>> _searchInner(const QString& userId, const QString& categoryOwnerId, qint64 bookId,
-                                       const QString& keyword, const DateFilter& date, const MoneyFilter* money,
-                                       const TypesFilter& types, const SourceFilter* source,
-                                       const ImageFilter* images, bool withoutAccountOnly,
-                                       bool withSubCategories, bool desc) const;
+                                       const QString& keyword, const DateFilter& date,
+                                       const MoneyFilter* money, const TypesFilter& types,
+                                       const SourceFilter* source, const ImageFilter* images,
+                                       bool withoutAccountOnly, bool withSubCategories, bool desc) const;
     /// The keyword condition over category names, amount and remark; none
     /// when the keyword is empty.
     DbResult<std::optional<Conditions>> _buildSearchSQL(const QString& userId, qint64 bookId,

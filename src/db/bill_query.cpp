@@ -207,8 +207,9 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
     const QString owner = categoryOwnerId.value_or(userId);
     QList<Bill> all;
     for (const Book& book : books.books()) {
-        DbResult<QList<Bill>> list = _searchInner(userId, owner, book.bookid, keyword, date, money, types,
-                                                  source, images, withoutAccountOnly, withSubCategories, desc);
+        DbResult<QList<Bill>> list =
+            _searchInner(userId, owner, book.bookid, keyword, date, money, types, source, images,
+                         withoutAccountOnly, withSubCategories, desc);
         if (!list)
             return list;
         all << std::move(list).value();
@@ -219,10 +220,10 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
 }
 
 DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, const QString& categoryOwnerId,
-                                            qint64 bookId, const QString& keyword, const DateFilter& date, const MoneyFilter* money,
-                                            const TypesFilter& types, const SourceFilter* source,
-                                            const ImageFilter* images, bool withoutAccountOnly,
-                                            bool withSubCategories, bool desc) const
+                                            qint64 bookId, const QString& keyword, const DateFilter& date,
+                                            const MoneyFilter* money, const TypesFilter& types,
+                                            const SourceFilter* source, const ImageFilter* images,
+                                            bool withoutAccountOnly, bool withSubCategories, bool desc) const
 {
     Conditions where;
     if (bookId == Book::kDefaultBookId) {

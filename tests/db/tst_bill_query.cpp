@@ -183,8 +183,8 @@ void TestBillQuery::searchKeepsWildcardsLiteral()
     spaced.remark = QStringLiteral("50 percent off");
     QVERIFY(BillDao().saveAll({literal, anyChar, spaced}).ok());
     const BookFilter books(Book(-1, kUser));
-    QCOMPARE(idsOf(BillDao().search(kUser, QStringLiteral("50%_off"), DateFilter(), nullptr, TypesFilter(), books,
-                                    nullptr, nullptr, false, true, true)),
+    QCOMPARE(idsOf(BillDao().search(kUser, QStringLiteral("50%_off"), DateFilter(), nullptr, TypesFilter(),
+                                    books, nullptr, nullptr, false, true, true)),
              QList<qint64>{1});
 }
 
@@ -215,8 +215,8 @@ void TestBillQuery::searchSignedOutReadsLocalCategories()
     other.userid = QString();
     QVERIFY(BillDao().saveAll({b, other}).ok());
     const BookFilter books(Book(-1, QString()));
-    QCOMPARE(idsOf(BillDao().search(QString(), QStringLiteral("coff"), DateFilter(), nullptr, TypesFilter(), books,
-                                    nullptr, nullptr, false, true, true, owner)),
+    QCOMPARE(idsOf(BillDao().search(QString(), QStringLiteral("coff"), DateFilter(), nullptr, TypesFilter(),
+                                    books, nullptr, nullptr, false, true, true, owner)),
              expected);
 }
 

@@ -116,8 +116,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("this month") << Preset::ThisMonth << 2026 << 1 << QDateTime() << QDateTime()
                                     << S::date_filter_this_month();
-        QTest::newRow("last month is december") << Preset::LastMonth << 2025 << 12 << QDateTime() << QDateTime()
-                                                << S::date_filter_last_month();
+        QTest::newRow("last month is december")
+            << Preset::LastMonth << 2025 << 12 << QDateTime() << QDateTime() << S::date_filter_last_month();
         QTest::newRow("this year") << Preset::ThisYear << 2026 << -1 << QDateTime() << QDateTime()
                                    << S::date_filter_this_year();
         QTest::newRow("last year") << Preset::LastYear << 2025 << -1 << QDateTime() << QDateTime()
@@ -320,10 +320,11 @@ private Q_SLOTS:
         QTest::newRow("maximum only") << QString() << QStringLiteral("30") << -1.0 << 30.0 << false;
         QTest::newRow("equal") << QStringLiteral("20") << QStringLiteral("20") << 20.0 << 20.0 << false;
         // A zero maximum is no bound, so the pair is not reversed.
-        QTest::newRow("minimum over a zero maximum") << QStringLiteral("5") << QStringLiteral("0") << 5.0 << 0.0
-                                                     << false;
+        QTest::newRow("minimum over a zero maximum")
+            << QStringLiteral("5") << QStringLiteral("0") << 5.0 << 0.0 << false;
         QTest::newRow("unreadable counts as 0") << QStringLiteral("x") << QString() << 0.0 << -1.0 << false;
-        QTest::newRow("decimals") << QStringLiteral("12.5") << QStringLiteral("99.99") << 12.5 << 99.99 << false;
+        QTest::newRow("decimals") << QStringLiteral("12.5") << QStringLiteral("99.99") << 12.5 << 99.99
+                                  << false;
     }
     void confirmChecksTheRange()
     {
@@ -385,8 +386,9 @@ private Q_SLOTS:
             labels << c.label;
         }
         QCOMPARE(codes, (QList<int>{-1, 0, 1, 2, 3, 5, 21, 20, 679}));
-        QCOMPARE(labels, (QStringList{S::all(), S::spend(), S::income(), S::tranfser(), S::tranfser_credit_simple(),
-                                      S::baoxiao(), S::ed_baoxiao(), S::refund(), S::zhaiwu_loan_debt()}));
+        QCOMPARE(labels,
+                 (QStringList{S::all(), S::spend(), S::income(), S::tranfser(), S::tranfser_credit_simple(),
+                              S::baoxiao(), S::ed_baoxiao(), S::refund(), S::zhaiwu_loan_debt()}));
     }
 
     void otherChoicesAreHandedOver()

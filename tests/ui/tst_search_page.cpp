@@ -147,15 +147,13 @@ private:
         m_nav = new PageNavigator(page, m_window.get());
         layout->addWidget(m_nav);
         m_window->show();
-        if (!QTest::qWaitFor([page] { return page->state().lastSearchId() > 0 && !page->state().isLoading(); }))
+        if (!QTest::qWaitFor(
+                [page] { return page->state().lastSearchId() > 0 && !page->state().isLoading(); }))
             qWarning("the first search did not end");
         return page;
     }
 
-    static void waitIdle(const SearchPage* page)
-    {
-        QTRY_VERIFY(!page->state().isLoading());
-    }
+    static void waitIdle(const SearchPage* page) { QTRY_VERIFY(!page->state().isLoading()); }
 
     void saveBills(const QList<Bill>& bills) { QVERIFY(BillDao().saveAll(bills).ok()); }
 
@@ -191,8 +189,10 @@ private Q_SLOTS:
 
     void opensOnTheCurrentLedgerOfAllTime()
     {
-        saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 11, 3)), bill(2, Bill::kIncome, 20, localTime(2026, 1, 2)),
-                   bill(3, Bill::kSpend, 30, localTime(2025, 12, 24)), bill(4, Bill::kSpend, 40, localTime(2020, 5, 1)),
+        saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 11, 3)),
+                   bill(2, Bill::kIncome, 20, localTime(2026, 1, 2)),
+                   bill(3, Bill::kSpend, 30, localTime(2025, 12, 24)),
+                   bill(4, Bill::kSpend, 40, localTime(2020, 5, 1)),
                    bill(5, Bill::kSpend, 50, localTime(2026, 1, 3), 7, kUid)});
         Bill deleted = bill(6, Bill::kSpend, 60, localTime(2026, 1, 4));
         deleted.status = Bill::kStatusDeleted;
@@ -223,7 +223,8 @@ private Q_SLOTS:
         QCOMPARE(groups, (QList<bool>{true, false, true, false, true, false, true, false}));
         QVERIFY(model->bills()->options().showDate);
         QVERIFY(model->bills()->options().fullDate);
-        QCOMPARE(page->resultList()->indexWidget(model->index(0)), static_cast<QWidget*>(page->keywordField()));
+        QCOMPARE(page->resultList()->indexWidget(model->index(0)),
+                 static_cast<QWidget*>(page->keywordField()));
         QVERIFY(page->summary());
         QVERIFY(page->summary()->isShown());
         QCOMPARE(page->summary()->countLabel()->text(), BillListStatSummaryWidget::countText(4));
@@ -247,7 +248,8 @@ private Q_SLOTS:
         QTest::newRow("category of the local ledger") << QStringLiteral("coff") << true << QList<qint64>{4};
         QTest::newRow("top-level with its subs") << QStringLiteral("Food") << true << QList<qint64>{7, 5};
         QTest::newRow("top-level alone") << QStringLiteral("Food") << false << QList<qint64>{5};
-        QTest::newRow("surrounding blanks are dropped") << QStringLiteral("  coff ") << true << QList<qint64>{4};
+        QTest::newRow("surrounding blanks are dropped")
+            << QStringLiteral("  coff ") << true << QList<qint64>{4};
         QTest::newRow("nothing") << QStringLiteral("nothing like it") << true << QList<qint64>{};
     }
     void keywords()
@@ -260,14 +262,15 @@ private Q_SLOTS:
                                   category(901, QStringLiteral("Food"), kLocalOwner, -1),
                                   category(902, QStringLiteral("Snacks"), kLocalOwner, -1, 901)})
             QVERIFY(CategoryDao().insertOrReplace(c).ok());
-        saveBills({bill(1, Bill::kSpend, 12.5, localTime(2025, 6, 1)),
-                   withRemark(bill(2, Bill::kSpend, 3, localTime(2025, 6, 2)), QStringLiteral("paid 12.5 twice")),
-                   withRemark(bill(3, Bill::kSpend, 4, localTime(2025, 6, 3)), QStringLiteral("50%_off coupon")),
-                   withCategory(bill(4, Bill::kSpend, 5, localTime(2025, 6, 4)), 900),
-                   withCategory(bill(5, Bill::kSpend, 6, localTime(2025, 6, 5)), 901),
-                   withRemark(bill(6, Bill::kSpend, 7, localTime(2025, 6, 6)), QStringLiteral("50%xoff 12.5")),
-                   withCategory(bill(7, Bill::kSpend, 8, localTime(2025, 6, 7)), 902),
-                   withRemark(bill(8, Bill::kSpend, 125, localTime(2025, 6, 8)), QStringLiteral("50 off"))});
+        saveBills(
+            {bill(1, Bill::kSpend, 12.5, localTime(2025, 6, 1)),
+             withRemark(bill(2, Bill::kSpend, 3, localTime(2025, 6, 2)), QStringLiteral("paid 12.5 twice")),
+             withRemark(bill(3, Bill::kSpend, 4, localTime(2025, 6, 3)), QStringLiteral("50%_off coupon")),
+             withCategory(bill(4, Bill::kSpend, 5, localTime(2025, 6, 4)), 900),
+             withCategory(bill(5, Bill::kSpend, 6, localTime(2025, 6, 5)), 901),
+             withRemark(bill(6, Bill::kSpend, 7, localTime(2025, 6, 6)), QStringLiteral("50%xoff 12.5")),
+             withCategory(bill(7, Bill::kSpend, 8, localTime(2025, 6, 7)), 902),
+             withRemark(bill(8, Bill::kSpend, 125, localTime(2025, 6, 8)), QStringLiteral("50 off"))});
         SearchPage* page = open();
         if (!withSub) {
             MoreFilterState::Result r;
@@ -387,7 +390,8 @@ private Q_SLOTS:
 
     void amountRangeFilters()
     {
-        saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 6, 1)), bill(2, Bill::kSpend, 20, localTime(2025, 6, 2)),
+        saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 6, 1)),
+                   bill(2, Bill::kSpend, 20, localTime(2025, 6, 2)),
                    bill(3, Bill::kSpend, 30, localTime(2025, 6, 3))});
         SearchPage* page = open();
         page->state().toggleFilterPanel();
@@ -399,8 +403,10 @@ private Q_SLOTS:
 
     void periodFromTheDatePanel()
     {
-        saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 11, 30)), bill(2, Bill::kSpend, 20, localTime(2025, 12, 1)),
-                   bill(3, Bill::kSpend, 30, localTime(2025, 12, 31)), bill(4, Bill::kSpend, 40, localTime(2026, 1, 1))});
+        saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 11, 30)),
+                   bill(2, Bill::kSpend, 20, localTime(2025, 12, 1)),
+                   bill(3, Bill::kSpend, 30, localTime(2025, 12, 31)),
+                   bill(4, Bill::kSpend, 40, localTime(2026, 1, 1))});
         SearchPage* page = open();
         QTest::mouseClick(barButton(*page, QStringLiteral("search_date_button")), Qt::LeftButton);
         QVERIFY(page->state().isDateOpen());
@@ -413,7 +419,8 @@ private Q_SLOTS:
         QCOMPARE(page->state().dateFilter().year, 2025);
         QCOMPARE(page->state().dateFilter().month, 12);
         QCOMPARE(shownIds(*page), (QList<qint64>{3, 2}));
-        QTRY_COMPARE(barButton(*page, QStringLiteral("search_date_button"))->label(), S::date_filter_last_month());
+        QTRY_COMPARE(barButton(*page, QStringLiteral("search_date_button"))->label(),
+                     S::date_filter_last_month());
 
         // A picked start without Confirm stays in the panel only.
         page->state().toggleDatePanel();
@@ -429,7 +436,8 @@ private Q_SLOTS:
         QVERIFY(!page->state().isDateOpen());
         QCOMPARE(page->state().lastSearchId(), searches);
         QCOMPARE(page->state().dateFilter().month, 12);
-        QTRY_COMPARE(barButton(*page, QStringLiteral("search_date_button"))->label(), S::date_filter_last_month());
+        QTRY_COMPARE(barButton(*page, QStringLiteral("search_date_button"))->label(),
+                     S::date_filter_last_month());
         page->state().toggleDatePanel();
         QTRY_VERIFY(page->datePanel()->startChip());
         QVERIFY(page->datePanel()->startChip()->isSelected());
@@ -478,7 +486,8 @@ private Q_SLOTS:
 
     void sortSwitchReversesTheOrder()
     {
-        saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 11, 3)), bill(2, Bill::kSpend, 20, localTime(2026, 1, 2)),
+        saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 11, 3)),
+                   bill(2, Bill::kSpend, 20, localTime(2026, 1, 2)),
                    bill(3, Bill::kSpend, 30, localTime(2025, 12, 24))});
         SearchPage* page = open();
         QCOMPARE(page->summary()->sortButton()->direction(), SortIconButton::Direction::Down);
@@ -616,7 +625,8 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->rowAt(0), Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
         QVERIFY(sheet->isSelected(8));
-        QVERIFY(!sheet->header() || qobject_cast<SheetTitleWidget*>(sheet->header())->actionButtons().isEmpty());
+        QVERIFY(!sheet->header() ||
+                qobject_cast<SheetTitleWidget*>(sheet->header())->actionButtons().isEmpty());
     }
 
     void modelKeepsTheTopRows()

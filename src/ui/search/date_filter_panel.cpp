@@ -60,8 +60,8 @@ QWidget* DateFilterPanel::buildContent()
     auto* start = new FilterDatePeriodButton([this] { pickStart(); }, m_state.startLabel(),
                                              m_state.shownStart().has_value(), theme.hintColor, box);
     start->setObjectName(QStringLiteral("date_custom_start"));
-    auto* end = new FilterDatePeriodButton([this] { pickEnd(); }, m_state.endLabel(), m_state.shownEnd().has_value(),
-                                           theme.hintColor, box);
+    auto* end = new FilterDatePeriodButton([this] { pickEnd(); }, m_state.endLabel(),
+                                           m_state.shownEnd().has_value(), theme.hintColor, box);
     end->setObjectName(QStringLiteral("date_custom_end"));
     auto* tilde = new QLabel(QStringLiteral(" ~ "), box);
     custom->addWidget(start);
@@ -69,7 +69,8 @@ QWidget* DateFilterPanel::buildContent()
     custom->addWidget(end);
     custom->addStretch(1);
     if (m_state.canConfirm()) {
-        auto* confirm = new FilterDatePeriodButton([this] { callback(); }, S::common_confirm(), true, std::nullopt, box);
+        auto* confirm =
+            new FilterDatePeriodButton([this] { callback(); }, S::common_confirm(), true, std::nullopt, box);
         confirm->setObjectName(QStringLiteral("date_custom_confirm"));
         custom->addWidget(confirm);
     }
@@ -84,17 +85,20 @@ FilterDatePeriodButton* DateFilterPanel::presetChip(DateFilterState::Preset pres
 
 FilterDatePeriodButton* DateFilterPanel::startChip() const
 {
-    return content() ? content()->findChild<FilterDatePeriodButton*>(QStringLiteral("date_custom_start")) : nullptr;
+    return content() ? content()->findChild<FilterDatePeriodButton*>(QStringLiteral("date_custom_start"))
+                     : nullptr;
 }
 
 FilterDatePeriodButton* DateFilterPanel::endChip() const
 {
-    return content() ? content()->findChild<FilterDatePeriodButton*>(QStringLiteral("date_custom_end")) : nullptr;
+    return content() ? content()->findChild<FilterDatePeriodButton*>(QStringLiteral("date_custom_end"))
+                     : nullptr;
 }
 
 FilterDatePeriodButton* DateFilterPanel::confirmChip() const
 {
-    return content() ? content()->findChild<FilterDatePeriodButton*>(QStringLiteral("date_custom_confirm")) : nullptr;
+    return content() ? content()->findChild<FilterDatePeriodButton*>(QStringLiteral("date_custom_confirm"))
+                     : nullptr;
 }
 
 void DateFilterPanel::onPreset(DateFilterState::Preset preset)

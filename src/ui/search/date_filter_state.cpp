@@ -25,7 +25,8 @@ DateFilterState::DateFilterState(const std::optional<DateFilter>& initial)
 
 QList<DateFilterState::Preset> DateFilterState::presets()
 {
-    return {Preset::ThisMonth, Preset::LastMonth, Preset::ThisYear, Preset::LastYear, Preset::TwoYears, Preset::All};
+    return {Preset::ThisMonth, Preset::LastMonth, Preset::ThisYear,
+            Preset::LastYear,  Preset::TwoYears,  Preset::All};
 }
 
 QString DateFilterState::presetLabel(Preset preset)

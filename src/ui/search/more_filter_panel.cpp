@@ -88,9 +88,11 @@ QWidget* MoreFilterPanel::buildContent()
     ZVButtonCommonOptions resetLook;
     resetLook.bgColor = theme.scheme.background;
     resetLook.textColor = theme.scheme.onBackground;
-    m_reset = new ZVButtonCommon(S::common_reset(), [this] { onReset(); }, resetLook, inner);
+    m_reset = new ZVButtonCommon(
+        S::common_reset(), [this] { onReset(); }, resetLook, inner);
     m_reset->setObjectName(QStringLiteral("more_filter_reset"));
-    m_confirm = new ZVButtonCommon(S::common_confirm(), [this] { onConfirm(); }, {}, inner);
+    m_confirm = new ZVButtonCommon(
+        S::common_confirm(), [this] { onConfirm(); }, {}, inner);
     m_confirm->setObjectName(QStringLiteral("more_filter_confirm"));
     buttons->addWidget(m_reset, 1);
     buttons->addWidget(m_confirm, 1);
@@ -191,41 +193,47 @@ void MoreFilterPanel::refreshChips()
         }
         delete item;
     }
-    const auto addGroup = [&](const QString& title, const QString& group,
-                              const QList<MoreFilterState::Choice>& choices, const std::function<bool(int)>& selected,
-                              const std::function<void(int)>& choose) {
-        column->addWidget(groupTitle(title, m_chipBox));
-        auto* box = new QWidget(m_chipBox);
-        auto* flow = new FlowLayout(box, kChipGap, 10);
-        for (const MoreFilterState::Choice& choice : choices) {
-            const int code = choice.code;
-            auto* chip = new FilterDatePeriodButton(
-                [this, choose, code] {
-                    choose(code);
-                    refreshChips();
-                },
-                choice.label, selected(code), std::nullopt, box);
-            chip->setObjectName(chipName(group, code));
-            flow->addWidget(chip);
-        }
-        column->addWidget(box);
-    };
-    addGroup(S::bill_image_title(), QStringLiteral("image"), MoreFilterState::imageChoices(),
-             [this](int code) { return m_state.image() == code; }, [this](int code) { m_state.chooseImage(code); });
-    addGroup(S::bill_source(), QStringLiteral("source"), MoreFilterState::sourceChoices(),
-             [this](int code) { return m_state.source() == code; }, [this](int code) { m_state.chooseSource(code); });
-    addGroup(S::export_bill_type(), QStringLiteral("type"), MoreFilterState::typeChoices(),
-             [this](int code) { return m_state.types().contains(code); },
-             [this](int code) { m_state.chooseType(code); });
-    addGroup(S::search_other_filter(), QStringLiteral("other"),
-             {{0, S::search_no_asset()}, {1, S::search_include_sub_category()}},
-             [this](int code) { return code == 0 ? m_state.withoutAsset() : m_state.includeSubCategories(); },
-             [this](int code) {
-                 if (code == 0)
-                     m_state.toggleWithoutAsset();
-                 else
-                     m_state.toggleIncludeSubCategories();
-             });
+    const auto addGroup =
+        [&](const QString& title, const QString& group, const QList<MoreFilterState::Choice>& choices,
+            const std::function<bool(int)>& selected, const std::function<void(int)>& choose) {
+            column->addWidget(groupTitle(title, m_chipBox));
+            auto* box = new QWidget(m_chipBox);
+            auto* flow = new FlowLayout(box, kChipGap, 10);
+            for (const MoreFilterState::Choice& choice : choices) {
+                const int code = choice.code;
+                auto* chip = new FilterDatePeriodButton(
+                    [this, choose, code] {
+                        choose(code);
+                        refreshChips();
+                    },
+                    choice.label, selected(code), std::nullopt, box);
+                chip->setObjectName(chipName(group, code));
+                flow->addWidget(chip);
+            }
+            column->addWidget(box);
+        };
+    addGroup(
+        S::bill_image_title(), QStringLiteral("image"), MoreFilterState::imageChoices(),
+        [this](int code) { return m_state.image() == code; },
+        [this](int code) { m_state.chooseImage(code); });
+    addGroup(
+        S::bill_source(), QStringLiteral("source"), MoreFilterState::sourceChoices(),
+        [this](int code) { return m_state.source() == code; },
+        [this](int code) { m_state.chooseSource(code); });
+    addGroup(
+        S::export_bill_type(), QStringLiteral("type"), MoreFilterState::typeChoices(),
+        [this](int code) { return m_state.types().contains(code); },
+        [this](int code) { m_state.chooseType(code); });
+    addGroup(
+        S::search_other_filter(), QStringLiteral("other"),
+        {{0, S::search_no_asset()}, {1, S::search_include_sub_category()}},
+        [this](int code) { return code == 0 ? m_state.withoutAsset() : m_state.includeSubCategories(); },
+        [this](int code) {
+            if (code == 0)
+                m_state.toggleWithoutAsset();
+            else
+                m_state.toggleIncludeSubCategories();
+        });
     updateGeometry();
 }
 
@@ -234,7 +242,8 @@ FilterDatePeriodButton* MoreFilterPanel::chip(const QString& group, int code) co
     if (!m_chipBox)
         return nullptr;
     // Chips of an earlier refresh wait for their deletion in boxes no longer laid out.
-    for (FilterDatePeriodButton* c : m_chipBox->findChildren<FilterDatePeriodButton*>(chipName(group, code))) {
+    for (FilterDatePeriodButton* c :
+         m_chipBox->findChildren<FilterDatePeriodButton*>(chipName(group, code))) {
         if (m_chipBox->layout()->indexOf(c->parentWidget()) >= 0)
             return c;
     }

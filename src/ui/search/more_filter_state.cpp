@@ -25,8 +25,9 @@ QList<MoreFilterState::Choice> MoreFilterState::sourceChoices()
 QList<MoreFilterState::Choice> MoreFilterState::typeChoices()
 {
     QList<Choice> choices;
-    for (int type : {int(TypesFilter::kAll), int(Bill::kSpend), int(Bill::kIncome), int(Bill::kTransfer),
-                     int(Bill::kCreditRepay), int(Bill::kBaoxiao), int(Bill::kBaoxiaoRecord), int(Bill::kRefund)})
+    for (int type :
+         {int(TypesFilter::kAll), int(Bill::kSpend), int(Bill::kIncome), int(Bill::kTransfer),
+          int(Bill::kCreditRepay), int(Bill::kBaoxiao), int(Bill::kBaoxiaoRecord), int(Bill::kRefund)})
         choices.append({type, Bill::getBillTitle(type, nullptr, -1, false)});
     choices.append({kLoanDebt, S::zhaiwu_loan_debt()});
     return choices;

@@ -11,7 +11,8 @@
 namespace zv {
 
 SearchListDelegate::SearchListDelegate(const SearchListModel* model, QAbstractItemView* view)
-    : QStyledItemDelegate(view), m_model(model), m_view(view), m_bills(new BillListDelegate(model->bills(), view))
+    : QStyledItemDelegate(view), m_model(model), m_view(view),
+      m_bills(new BillListDelegate(model->bills(), view))
 {
     m_bills->setParent(this);
 }
@@ -29,7 +30,8 @@ bool SearchListDelegate::isDataError(const QModelIndex& inner) const
     return !bills->isGroup(inner.row()) && !bills->billRow(inner.row());
 }
 
-void SearchListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void SearchListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const
 {
     const QModelIndex inner = m_model->billIndex(index);
     if (!inner.isValid())

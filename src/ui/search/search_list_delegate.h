@@ -24,7 +24,8 @@ public:
 
     SearchListDelegate(const SearchListModel* model, QAbstractItemView* view);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// The two top rows changed their height.
     void topRowsChanged();

@@ -4,7 +4,8 @@
 
 namespace zv {
 
-SearchListModel::SearchListModel(QObject* parent) : QAbstractListModel(parent), m_bills(new BillListModel(this))
+SearchListModel::SearchListModel(QObject* parent)
+    : QAbstractListModel(parent), m_bills(new BillListModel(this))
 {
     BillItemOptions options;
     options.showDate = true;

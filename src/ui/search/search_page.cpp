@@ -123,7 +123,8 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
 
     SearchWidgetInList::Options fieldOptions;
     fieldOptions.hintText = S::bill_search_hint();
-    m_field = new SearchWidgetInList([this](const QString& text) { m_state->setKeyword(text); }, fieldOptions);
+    m_field =
+        new SearchWidgetInList([this](const QString& text) { m_state->setKeyword(text); }, fieldOptions);
     m_field->setObjectName(QStringLiteral("search_keyword"));
     m_list->setIndexWidget(m_model->index(SearchListModel::kFieldRow), m_field);
 
@@ -149,7 +150,8 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
                                       m_state->dateFilter(), m_body);
     m_datePanel->setAnimation(m_dateSlide);
     m_datePanel->hide();
-    m_morePanel = new MoreFilterPanel([this](const MoreFilterState::Result& r) { m_state->onMoreChosen(r); }, m_body);
+    m_morePanel =
+        new MoreFilterPanel([this](const MoreFilterState::Result& r) { m_state->onMoreChosen(r); }, m_body);
     m_morePanel->setAnimation(m_moreSlide);
     m_morePanel->hide();
 
@@ -179,7 +181,8 @@ SearchPage::~SearchPage() = default;
 
 void SearchPage::registerPages()
 {
-    NamedPages::setBuilder(PageNames::kSearch, [](const QVariantMap&) { return BasePage::create<SearchPage>(); });
+    NamedPages::setBuilder(PageNames::kSearch,
+                           [](const QVariantMap&) { return BasePage::create<SearchPage>(); });
 }
 
 BasePage::EventHandlers SearchPage::initEventBus()
@@ -256,19 +259,23 @@ void SearchPage::rebuildBar()
         delete item;
     }
     const SearchPageState& s = *m_state;
-    auto* date = new SearchFilterButton(s.isDateOpen(), false, s.dateFilter().getTitle(),
-                                        [this] { m_state->toggleDatePanel(); }, m_bar);
+    auto* date = new SearchFilterButton(
+        s.isDateOpen(), false, s.dateFilter().getTitle(), [this] { m_state->toggleDatePanel(); }, m_bar);
     date->setObjectName(QStringLiteral("search_date_button"));
     row->addWidget(date, 1);
-    auto* more = new SearchFilterButton(s.isFilterOpen(), s.isFilterHighlighted(), S::search_more_title(),
-                                        [this] { m_state->toggleFilterPanel(); }, m_bar);
+    auto* more = new SearchFilterButton(
+        s.isFilterOpen(), s.isFilterHighlighted(), S::search_more_title(),
+        [this] { m_state->toggleFilterPanel(); }, m_bar);
     more->setObjectName(QStringLiteral("search_more_button"));
     row->addWidget(more, 1);
     if (SearchPageState::showsBooksButton()) {
-        auto* books = new SearchFilterButton(false, false, s.booksLabel(), [this] {
-            m_state->closePanels();
-            chooseBook();
-        }, m_bar);
+        auto* books = new SearchFilterButton(
+            false, false, s.booksLabel(),
+            [this] {
+                m_state->closePanels();
+                chooseBook();
+            },
+            m_bar);
         books->setObjectName(QStringLiteral("search_books_button"));
         row->addWidget(books, 1);
     }
@@ -373,9 +380,9 @@ void SearchPage::layoutBody()
     m_list->setGeometry(area);
     m_dim->setGeometry(area);
     const QSize indicator = m_loading->sizeHint();
-    m_loading->setGeometry(QRect(QPoint(area.center().x() - indicator.width() / 2,
-                                        area.center().y() - indicator.height() / 2),
-                                 indicator));
+    m_loading->setGeometry(
+        QRect(QPoint(area.center().x() - indicator.width() / 2, area.center().y() - indicator.height() / 2),
+              indicator));
     placePanels();
 }
 

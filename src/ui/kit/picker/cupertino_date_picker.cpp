@@ -25,11 +25,11 @@ CupertinoDatePickerContent::CupertinoDatePickerContent(const QDateTime& initial,
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    auto* cancel = new ZVDialogButton(S::common_cancel(), theme.canvasColor, theme.bodyMedium.color,
-                                      [this] { this->cancel(); }, this);
+    auto* cancel = new ZVDialogButton(
+        S::common_cancel(), theme.canvasColor, theme.bodyMedium.color, [this] { this->cancel(); }, this);
     cancel->setObjectName(QStringLiteral("date_picker_cancel"));
-    auto* ok = new ZVDialogButton(S::common_confirm(), theme.scheme.secondary, theme.scheme.onSecondary,
-                                  [this] { confirm(); }, this);
+    auto* ok = new ZVDialogButton(
+        S::common_confirm(), theme.scheme.secondary, theme.scheme.onSecondary, [this] { confirm(); }, this);
     ok->setObjectName(QStringLiteral("date_picker_confirm"));
     header->addWidget(cancel);
     header->addStretch(1);
@@ -45,7 +45,8 @@ void CupertinoDatePickerContent::buildWheels()
         column->removeWidget(m_wheels);
         m_wheels->deleteLater();
     }
-    m_wheels = new CustomDatePicker(m_date, [this](const QDateTime& d) { m_date = d; }, this);
+    m_wheels = new CustomDatePicker(
+        m_date, [this](const QDateTime& d) { m_date = d; }, this);
     column->addWidget(m_wheels);
 }
 
