@@ -307,6 +307,7 @@ private Q_SLOTS:
         QCOMPARE(shownIds(*page), QList<qint64>{2});
 
         // An answer for an older keyword or an older search leaves the list and the indicator.
+        page->keywordField()->setText(QStringLiteral("ca"));
         s.setKeyword(QStringLiteral("ca"));
         QVERIFY(s.isLoading());
         QVERIFY(!page->loadingIndicator()->isHidden());
@@ -319,6 +320,28 @@ private Q_SLOTS:
         waitIdle(page);
         QCOMPARE(shownIds(*page), QList<qint64>{1});
         QVERIFY(page->loadingIndicator()->isHidden());
+    }
+
+    void anAnswerForTextNoLongerInTheFieldWaits()
+    {
+        saveBills({withRemark(bill(1, Bill::kSpend, 1, localTime(2025, 6, 1)), QStringLiteral("coffee")),
+                   withRemark(bill(2, Bill::kSpend, 2, localTime(2025, 6, 2)), QStringLiteral("cola"))});
+        SearchPage* page = open();
+        SearchPageState& s = page->state();
+        QLineEdit* field = page->keywordField()->lineEdit();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("co"));
+        QTRY_COMPARE(s.keyword(), QStringLiteral("co"));
+        waitIdle(page);
+        // The field moves on before the next report: an answer for "co" is no longer shown.
+        QTest::keyClicks(field, QStringLiteral("f"));
+        s.loadFromLocal();
+        QCOMPARE(s.query().keyword, QStringLiteral("co"));
+        s.onGetListFromLocal(QStringLiteral("co"), {bill(2, 0, 2, 0)}, s.lastSearchId());
+        QVERIFY(s.isLoading());
+        QTRY_COMPARE(s.keyword(), QStringLiteral("cof"));
+        waitIdle(page);
+        QCOMPARE(shownIds(*page), QList<qint64>{1});
     }
 
     void answersAfterThePageAreDropped()

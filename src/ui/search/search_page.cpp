@@ -127,6 +127,7 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
         new SearchWidgetInList([this](const QString& text) { m_state->setKeyword(text); }, fieldOptions);
     m_field->setObjectName(QStringLiteral("search_keyword"));
     m_list->setIndexWidget(m_model->index(SearchListModel::kFieldRow), m_field);
+    m_state->setFieldText([field = m_field] { return field->text(); });
 
     m_dim = new SearchDimmingLayer(
         [this] {

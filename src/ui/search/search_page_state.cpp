@@ -142,7 +142,8 @@ void SearchPageState::closePanels()
 void SearchPageState::onGetListFromLocal(const QString& keyword, const QList<Bill>& bills, quint64 searchId)
 {
     // An answer to an older search, or to a keyword the field no longer holds, is dropped.
-    if (searchId != m_searchId || keyword != m_keyword)
+    const QString current = m_fieldText ? m_fieldText().trimmed() : m_keyword;
+    if (searchId != m_searchId || keyword != current)
         return;
     m_results.refresh(bills);
     m_loading = false;

@@ -7,6 +7,7 @@
 #include "ui/search/search_view.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace zv {
@@ -78,8 +79,10 @@ public:
 
     void onGetListFromLocal(const QString& keyword, const QList<Bill>& bills, quint64 searchId) override;
 
-    /// The presenter (tests hold its answers back by deleting it).
-    SearchPresenterImpl* presenter() const { return m_presenter; }
+    /// Where the field's current text is read: an answer is shown only
+    /// while its keyword is still that text, trimmed. Without it, the last
+    /// reported keyword counts.
+    void setFieldText(std::function<QString()> fieldText) { m_fieldText = std::move(fieldText); }
 
 Q_SIGNALS:
     /// Filters, flags, loading or panels changed.
@@ -107,6 +110,7 @@ private:
     bool m_dateOpen = false;
     bool m_filterOpen = false;
     quint64 m_searchId = 0;
+    std::function<QString()> m_fieldText;
     SearchPresenterImpl* m_presenter = nullptr;
 };
 
