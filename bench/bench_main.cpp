@@ -9,6 +9,7 @@
 #include "bench_home.h"
 #include "bench_push.h"
 #include "bench_queries.h"
+#include "bench_search.h"
 #include "bench_timing.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
@@ -289,6 +290,7 @@ int main(int argc, char** argv)
         registerAssetBenchmarks(b);
         registerEditorBenchmarks(b);
         registerHomeBenchmarks(b);
+        registerSearchBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

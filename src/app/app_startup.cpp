@@ -25,6 +25,7 @@
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
+#include "ui/search/search_page.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
 
@@ -132,6 +133,7 @@ QCoro::Task<void> AppStartup::main()
     installCircleImageNetworkLoader();
     AssetListPage::registerPages();
     MainBillListForMobile::registerPage();
+    SearchPage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

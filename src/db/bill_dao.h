@@ -169,11 +169,15 @@ public:
                                        std::optional<qint64> assetId = std::nullopt,
                                        bool sortByTimeDesc = true) const;
     /// Bills of the books matching the keyword (category names, amount,
-    /// remark) and the filters; several books are merged by time.
+    /// remark) and the filters; several books are merged by time. The local
+    /// default book's categories are read under `categoryOwnerId` (the user
+    /// id when none): signed out, they are kept under another owner than
+    /// the bills.
     DbResult<QList<Bill>> search(const QString& userId, const QString& keyword, const DateFilter& date,
                                  const MoneyFilter* money, const TypesFilter& types, const BookFilter& books,
                                  const SourceFilter* source, const ImageFilter* images,
-                                 bool withoutAccountOnly, bool withSubCategories, bool desc) const;
+                                 bool withoutAccountOnly, bool withSubCategories, bool desc,
+                                 const std::optional<QString>& categoryOwnerId = std::nullopt) const;
     /// The synchronised reimbursable bills of a book in the mode, matching
     /// the keyword when a filter is given.
     DbResult<QList<Bill>> loadBaoxiao(const QString& userId, qint64 bookId, BXFilterType mode,
@@ -199,11 +203,11 @@ private:
     DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,
                                    const ListOptions& options, BillListAssembler::Options assembly,
                                    QList<SkippedRow>* skipped = nullptr) const;
-    DbResult<QList<Bill>> _searchInner(const QString& userId, qint64 bookId, const QString& keyword,
-                                       const DateFilter& date, const MoneyFilter* money,
-                                       const TypesFilter& types, const SourceFilter* source,
-                                       const ImageFilter* images, bool withoutAccountOnly,
-                                       bool withSubCategories, bool desc) const;
+    DbResult<QList<Bill>> _searchInner(const QString& userId, const QString& categoryOwnerId, qint64 bookId,
+                                       const QString& keyword, const DateFilter& date,
+                                       const MoneyFilter* money, const TypesFilter& types,
+                                       const SourceFilter* source, const ImageFilter* images,
+                                       bool withoutAccountOnly, bool withSubCategories, bool desc) const;
     /// The keyword condition over category names, amount and remark; none
     /// when the keyword is empty.
     DbResult<std::optional<Conditions>> _buildSearchSQL(const QString& userId, qint64 bookId,

@@ -201,12 +201,15 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
                                       const MoneyFilter* money, const TypesFilter& types,
                                       const BookFilter& books, const SourceFilter* source,
                                       const ImageFilter* images, bool withoutAccountOnly,
-                                      bool withSubCategories, bool desc) const
+                                      bool withSubCategories, bool desc,
+                                      const std::optional<QString>& categoryOwnerId) const
 {
+    const QString owner = categoryOwnerId.value_or(userId);
     QList<Bill> all;
     for (const Book& book : books.books()) {
-        DbResult<QList<Bill>> list = _searchInner(userId, book.bookid, keyword, date, money, types, source,
-                                                  images, withoutAccountOnly, withSubCategories, desc);
+        DbResult<QList<Bill>> list =
+            _searchInner(userId, owner, book.bookid, keyword, date, money, types, source, images,
+                         withoutAccountOnly, withSubCategories, desc);
         if (!list)
             return list;
         all << std::move(list).value();
@@ -216,11 +219,11 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
     return all;
 }
 
-DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, qint64 bookId, const QString& keyword,
-                                            const DateFilter& date, const MoneyFilter* money,
-                                            const TypesFilter& types, const SourceFilter* source,
-                                            const ImageFilter* images, bool withoutAccountOnly,
-                                            bool withSubCategories, bool desc) const
+DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, const QString& categoryOwnerId,
+                                            qint64 bookId, const QString& keyword, const DateFilter& date,
+                                            const MoneyFilter* money, const TypesFilter& types,
+                                            const SourceFilter* source, const ImageFilter* images,
+                                            bool withoutAccountOnly, bool withSubCategories, bool desc) const
 {
     Conditions where;
     if (bookId == Book::kDefaultBookId) {
@@ -264,7 +267,7 @@ DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, qint64 bookId
             where.add(QStringLiteral("(money>=? AND money<=?)"), {min, max});
     }
     const DbResult<std::optional<Conditions>> keywordCondition =
-        _buildSearchSQL(userId, bookId, keyword, withSubCategories);
+        _buildSearchSQL(categoryOwnerId, bookId, keyword, withSubCategories);
     if (!keywordCondition)
         return DbError{keywordCondition.error()};
     if (keywordCondition.value())

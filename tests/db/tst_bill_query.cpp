@@ -64,6 +64,9 @@ private Q_SLOTS:
     void searchKeywords_data();
     void searchKeywords();
     void searchFindsLastSecondOfRange();
+    void searchKeepsWildcardsLiteral();
+    void searchSignedOutReadsLocalCategories_data();
+    void searchSignedOutReadsLocalCategories();
     void changeAssetNameTouchesOnlyThatAccount();
     void unSyncCount();
 
@@ -168,6 +171,53 @@ void TestBillQuery::searchFindsLastSecondOfRange()
     QCOMPARE(idsOf(BillDao().search(kUser, QStringLiteral("late"), day, nullptr, TypesFilter(), books, nullptr,
                                     nullptr, false, false, true)),
              QList<qint64>{1});
+}
+
+void TestBillQuery::searchKeepsWildcardsLiteral()
+{
+    Bill literal = bill(1, localTime(2026, 3, 1));
+    literal.remark = QStringLiteral("coupon 50%_off today");
+    Bill anyChar = bill(2, localTime(2026, 3, 2));
+    anyChar.remark = QStringLiteral("coupon 50%xoff today");
+    Bill spaced = bill(3, localTime(2026, 3, 3));
+    spaced.remark = QStringLiteral("50 percent off");
+    QVERIFY(BillDao().saveAll({literal, anyChar, spaced}).ok());
+    const BookFilter books(Book(-1, kUser));
+    QCOMPARE(idsOf(BillDao().search(kUser, QStringLiteral("50%_off"), DateFilter(), nullptr, TypesFilter(),
+                                    books, nullptr, nullptr, false, true, true)),
+             QList<qint64>{1});
+}
+
+void TestBillQuery::searchSignedOutReadsLocalCategories_data()
+{
+    QTest::addColumn<bool>("passOwner");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("categories under the local owner") << true << QList<qint64>{1};
+    // Without the owner the categories are looked up under the bills' empty user.
+    QTest::newRow("no owner given") << false << QList<qint64>{};
+}
+
+void TestBillQuery::searchSignedOutReadsLocalCategories()
+{
+    QFETCH(bool, passOwner);
+    QFETCH(QList<qint64>, expected);
+    const std::optional<QString> owner =
+        passOwner ? std::optional<QString>(QStringLiteral("u10001")) : std::optional<QString>();
+    Category coffee(QStringLiteral("Coffee"), 0);
+    coffee.id = 901;
+    coffee.userid = QStringLiteral("u10001");
+    coffee.bookId = -1;
+    QVERIFY(CategoryDao().insertOrReplace(coffee).ok());
+    Bill b = bill(1, localTime(2026, 3, 1));
+    b.userid = QString();
+    b.cateid = 901;
+    Bill other = bill(2, localTime(2026, 3, 2));
+    other.userid = QString();
+    QVERIFY(BillDao().saveAll({b, other}).ok());
+    const BookFilter books(Book(-1, QString()));
+    QCOMPARE(idsOf(BillDao().search(QString(), QStringLiteral("coff"), DateFilter(), nullptr, TypesFilter(),
+                                    books, nullptr, nullptr, false, true, true, owner)),
+             expected);
 }
 
 void TestBillQuery::changeAssetNameTouchesOnlyThatAccount()

@@ -84,6 +84,26 @@ private Q_SLOTS:
         QVERIFY(!list.getGroupIndex(localTime(2024, 3, 1)));
     }
 
+    void firstBillAtTimeZeroOpensAGroup_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("month") << 0;
+        QTest::newRow("day") << 1;
+    }
+    void firstBillAtTimeZeroOpensAGroup()
+    {
+        QFETCH(int, kind);
+        std::unique_ptr<AbsRangeBillList> list;
+        if (kind == 0)
+            list = std::make_unique<RangeBillListMonth>();
+        else
+            list = std::make_unique<RangeBillListDay>(false);
+        list->refresh({makeBill(1, Bill::kSpend, 5, 0), makeBill(2, Bill::kSpend, 7, 60)});
+        QCOMPARE(list->rows.size(), 3);
+        QVERIFY(list->rows.at(0).isGroup());
+        QCOMPARE(list->rows.at(0).group->stat.totalSpend(), 12.0);
+    }
+
     void monthListCollapse()
     {
         RangeBillListMonth list;

@@ -121,7 +121,10 @@ void AbsRangeBillList::setup()
         const Bill& bill = *billPtr;
         billPtr->isGroupLast = false;
 
-        if (!isSameGroup(bill, previous)) {
+        // The first bill always opens a group, even one dated in the month
+        // or on the day of time 0, which the subclasses compare it with (the
+        // comparison still runs first: a subclass may count it).
+        if (!isSameGroup(bill, previous) || !group) {
             group = buildNewGroup(bill);
             // The key costs a date conversion: only collapsing needs it.
             if (collapseEnabled) {

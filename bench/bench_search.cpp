@@ -1,0 +1,90 @@
+// 9. The search screen: the keyword "coffee" reaches a shown search page on
+// the current book (all time, all types, newest first), the page's search
+// runs, its results are grouped by month into the list and the page is drawn.
+
+#include "bench_search.h"
+
+#include "bench_book.h"
+#include "bench_timing.h"
+#include "book_generator.h"
+
+#include "ui/search/search_page.h"
+#include "ui/search/search_page_state.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+
+#include <memory>
+
+namespace zv::bench {
+
+namespace {
+
+/// Runs the event loop until the page is idle; false after 10 seconds.
+bool waitIdle(const SearchPage& page)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (page.state().isLoading()) {
+        if (guard.elapsed() > 10'000)
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void searchPageZv(benchmark::State& state, BenchBook* book)
+{
+    const Book current = book->currentBook();
+    if (current.bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    std::unique_ptr<SearchPage> page(BasePage::create<SearchPage>());
+    // The keyword is in place before the first frame, so the page's own
+    // first search (after 300 ms) is the same search, not all the book.
+    page->state().setKeyword(QStringLiteral("coffee"));
+    page->resize(1280, 800);
+    page->show();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 400 || page->state().isLoading())
+        QCoreApplication::processEvents();
+
+    double total = 0;
+    double untilShown = 0;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        bool idle = false;
+        double shown = 0;
+        const double t = timed([&] {
+            shown = timed([&] {
+                page->state().setKeyword(QStringLiteral("coffee"));
+                idle = waitIdle(*page);
+            });
+            (void)page->grab();
+        });
+        untilShown += shown;
+        found = page->state().results().bills.size();
+        if (!idle || found == 0) {
+            state.SkipWithError("the search did not end with results");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["bills"] = static_cast<double>(found);
+    // From the keyword to the results in the list, before the drawing.
+    state.counters["listed_ms"] = state.iterations() ? 1000 * untilShown / double(state.iterations()) : 0;
+    finish(state, "search_page", book->bills(), total, false);
+}
+
+} // namespace
+
+void registerSearchBenchmarks(BenchBook* book)
+{
+    add("search_page/zv", book, searchPageZv);
+}
+
+} // namespace zv::bench

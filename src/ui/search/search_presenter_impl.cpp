@@ -1,0 +1,45 @@
+#include "ui/search/search_presenter_impl.h"
+
+#include "db/bill_dao.h"
+#include "model/filter/book_filter.h"
+#include "net/account_manager.h"
+#include "net/api/category_api.h"
+#include "ui/search/search_view.h"
+
+#include <QCoroTimer>
+#include <QDebug>
+#include <QPointer>
+#include <chrono>
+
+namespace zv {
+
+SearchPresenterImpl::SearchPresenterImpl(SearchView* view, QObject* parent) : QObject(parent), m_view(view) {}
+
+QList<Bill> SearchPresenterImpl::runQuery(const SearchQuery& query)
+{
+    const QString userId = AccountManager::instance().userId();
+    BookFilter books;
+    books.addAll(query.books);
+    const DbResult<QList<Bill>> found = BillDao().search(
+        userId, query.keyword, query.date, query.money ? &*query.money : nullptr, query.types, books,
+        query.source ? &*query.source : nullptr, query.image ? &*query.image : nullptr, query.withoutAsset,
+        query.includeSubCategories, query.newestFirst, CategoryAPI::localOwnerId(userId));
+    if (!found.ok()) {
+        qWarning() << "search: the bills could not be read:" << found.error();
+        return {};
+    }
+    return found.value();
+}
+
+QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
+{
+    QPointer<SearchPresenterImpl> self(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self || !m_view)
+        co_return;
+    const QList<Bill> bills = runQuery(query);
+    if (self && m_view)
+        m_view->onGetListFromLocal(query.keyword, bills, query.searchId);
+}
+
+} // namespace zv
