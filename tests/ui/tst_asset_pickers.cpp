@@ -217,7 +217,7 @@ private Q_SLOTS:
         QFETCH(bool, highlighted);
         DateSheetHost host({400, 860}, selected, lastDay);
         const QImage image = host.sheet->grid()->grab().toImage();
-        const QColor accent = ThemeHelper::currentTheme().scheme.primary;
+        const QColor accent = ThemeHelper::currentTheme().scheme.secondary;
         int accentPixels = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {

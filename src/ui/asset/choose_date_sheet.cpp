@@ -34,12 +34,16 @@ public:
     explicit ChooseDateGrid(ChooseDateSheet* sheet) : QWidget(sheet), m_sheet(sheet)
     {
         setObjectName(QStringLiteral("chooseDateGrid"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Sheets and layouts ask the height for their width, so the cells
+        // keep their shape; it changes with the window's class too.
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         setCursor(Qt::PointingHandCursor);
-        setFixedHeight(heightForWidth(sizeHint().width()));
-        // The cells keep their shape: the height follows the width and the
-        // window's class.
-        new WindowSizeWatcher(this, [this] { fitHeight(); });
+        new WindowSizeWatcher(this, [this] {
+            updateGeometry();
+            update();
+        });
     }
 
     double ratio() const
@@ -49,6 +53,7 @@ public:
     double cellWidth() const { return cellWidthFor(width()); }
     double cellHeight() const { return cellWidthFor(width()) / ratio(); }
 
+    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override
     {
         const int rows = m_sheet->rowCount();
@@ -63,20 +68,7 @@ public:
         return {w, heightForWidth(w)};
     }
 
-    void fitHeight()
-    {
-        const int h = heightForWidth(width());
-        if (h != height())
-            setFixedHeight(h);
-        update();
-    }
-
 protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        fitHeight();
-    }
     void paintEvent(QPaintEvent*) override
     {
         const ThemeData& theme = ThemeHelper::currentTheme();
@@ -92,10 +84,10 @@ protected:
             const bool selected = day == m_sheet->selectedDay();
             if (selected) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(theme.scheme.primary);
+                p.setBrush(theme.scheme.secondary);
                 p.drawEllipse(circle);
             }
-            p.setPen(selected ? theme.scheme.onPrimary : theme.bodyMedium.color);
+            p.setPen(selected ? theme.scheme.onSecondary : theme.bodyMedium.color);
             p.drawText(cell, Qt::AlignCenter, QString::number(day));
         }
     }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace zv {
 
@@ -34,10 +35,13 @@ SearchBankInputWidget::SearchBankInputWidget(std::function<void(const QString& t
     m_field->setMaxLength(kMaxLength);
     m_field->setPlaceholderText(S::common_search());
     QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Text, theme.scheme.primary);
+    palette.setColor(QPalette::Text, theme.scheme.secondary);
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::PlaceholderText, theme.hintColor);
     m_field->setPalette(palette);
+    // The line under the field is ours: no frame or line of the style.
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
+                               .arg(theme.scheme.secondary.name()));
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     connect(m_field, &QLineEdit::textChanged, this, &SearchBankInputWidget::onChanged);
@@ -74,7 +78,9 @@ void SearchBankInputWidget::paintEvent(QPaintEvent*)
     const bool focused = m_field->hasFocus();
     const double h = underlineHeight();
     QPainter p(this);
-    p.fillRect(QRectF(0, height() - h, width(), h), focused ? theme.scheme.primary : theme.dividerColor);
+    // Half a pixel still shows as one device pixel on a screen of ratio 1.
+    const double device = std::max(h, 1.0 / devicePixelRatioF());
+    p.fillRect(QRectF(0, height() - device, width(), device), focused ? theme.scheme.secondary : theme.dividerColor);
 }
 
 } // namespace zv
