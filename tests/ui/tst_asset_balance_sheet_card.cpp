@@ -12,6 +12,7 @@
 #include "support/api_test_fixture.h"
 #include "support/asset_list_service.h"
 #include "support/currency_list_service.h"
+#include "support/page_host.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/asset/list/asset_balance_sheet_widget.h"
@@ -65,21 +66,6 @@ BalanceSheet sheetOf(const QList<Asset>& assets)
     stat.setAssetList(assets, 0, true, true, CurrencyConvertor::PriceMap{{cny.symbol, cny}}, false);
     return BalanceSheet::newSheetFromAssetStat(stat, DateFilter::newMonthFilter());
 }
-
-/// A window whose page stack has `page` at its root.
-struct PageHost
-{
-    explicit PageHost(QWidget* page, QSize size = {1280, 800})
-    {
-        auto* layout = new QVBoxLayout(&widget);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new PageNavigator(page, &widget));
-        widget.resize(size);
-        widget.show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(&widget)); }();
-    }
-    QWidget widget;
-};
 
 void setSwitch(bool on)
 {

@@ -11,6 +11,7 @@
 #include "support/asset_list_service.h"
 #include "support/currency_list_service.h"
 #include "support/fake_clock.h"
+#include "support/page_host.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/asset/build_asset_icon.h"
@@ -61,21 +62,6 @@ AssetType typeOf(int type)
     t.name = QStringLiteral("Type %1").arg(type);
     return t;
 }
-
-/// A window whose page stack has `page` at its root.
-struct PageHost
-{
-    explicit PageHost(QWidget* page, QSize size = {1280, 800})
-    {
-        auto* layout = new QVBoxLayout(&widget);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new PageNavigator(page, &widget));
-        widget.resize(size);
-        widget.show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(&widget)); }();
-    }
-    QWidget widget;
-};
 
 ZVDialogReact* topDialog(QWidget* context)
 {
