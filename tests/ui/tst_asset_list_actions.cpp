@@ -29,6 +29,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <memory>
@@ -190,6 +191,42 @@ private Q_SLOTS:
         QCOMPARE(localStatus(1), int(Asset::kStatusHidden));
         QCOMPARE(m_assets->idsOf(kUser, 2), httpFailure ? QList<qint64>() : QList<qint64>{1});
         QCOMPARE(m_assets->calls().size(), listCalls); // no refresh from the server followed
+    }
+
+    void rowMenuReachesHideAndSort_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("hide") << "AssetHideAction" << true << QString();
+        QTest::newRow("sort") << "AssetSortAction" << false << "AssetSortPage";
+    }
+    void rowMenuReachesHideAndSort()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, dialog);
+        QFETCH(QString, opened);
+        std::unique_ptr<PageHost> host;
+        AssetListPage* page = openPage({account(1, Asset::kTypeCash, 10)}, host);
+        QTRY_COMPARE(page->entryKinds(), (QStringList{"header", "sheet", "debt", "group:1", "asset:1", "footer"}));
+        QWidget* entry = page->list()->rowWidget(4);
+        QWidget* row = nullptr;
+        for (QWidget* w : entry->findChildren<QWidget*>()) {
+            if (w->contextMenuPolicy() == Qt::CustomContextMenu)
+                row = w;
+        }
+        QVERIFY(row);
+        Q_EMIT row->customContextMenuRequested(QPoint(5, 5));
+        auto* menu = row->findChild<QMenu*>("AssetRowMenu");
+        QVERIFY(menu);
+        auto* item = menu->findChild<QAction*>(action);
+        QVERIFY(item);
+        item->trigger();
+        menu->close();
+        QCOMPARE(topDialog(page) != nullptr, dialog);
+        QCOMPARE(NamedPages::opened().isEmpty(), opened.isEmpty());
+        if (!opened.isEmpty())
+            QCOMPARE(NamedPages::opened().at(0).name, opened);
     }
 
     void cancelledHideChangesNothing()
