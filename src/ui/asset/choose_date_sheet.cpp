@@ -25,8 +25,6 @@ double cellWidthFor(int gridWidth)
     return std::max(1.0, inner / double(ChooseDateSheet::kColumns));
 }
 
-} // namespace
-
 /// Draws every day and takes the taps; one widget instead of 31 buttons.
 class ChooseDateGrid final : public QWidget
 {
@@ -102,6 +100,8 @@ protected:
 private:
     ChooseDateSheet* m_sheet;
 };
+
+} // namespace
 
 ChooseDateSheet::ChooseDateSheet(std::function<void(int day)> onSelected, const QString& title,
                                  int selectedDay, int lastDay, QWidget* parent)

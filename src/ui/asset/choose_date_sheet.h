@@ -42,8 +42,6 @@ public:
     void tapDay(int day);
 
 private:
-    friend class ChooseDateGrid;
-
     std::function<void(int)> m_onSelected;
     int m_selectedDay;
     int m_lastDay;
