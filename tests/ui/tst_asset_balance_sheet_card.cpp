@@ -9,11 +9,8 @@
 #include "model/home/home_state.h"
 #include "model/user.h"
 #include "net/account_manager.h"
-#include "support/api_test_fixture.h"
-#include "support/asset_list_service.h"
-#include "support/currency_list_service.h"
+#include "support/asset_screen_fixture.h"
 #include "support/page_host.h"
-#include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/asset/list/asset_balance_sheet_widget.h"
 #include "ui/asset/list/asset_list_page.h"
@@ -82,10 +79,9 @@ class TestAssetBalanceSheetCard : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ApiTestFixture> m_fixture;
-    std::unique_ptr<AssetListService> m_assets;
-    std::unique_ptr<CurrencyListService> m_currencies;
-    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<AssetScreenFixture> m_screen;
+    ApiTestFixture* m_fixture = nullptr;
+    AssetListService* m_assets = nullptr;
     QList<QJsonObject> m_configPosts;
 
     /// The card of the page's second row once the list is in.
@@ -118,18 +114,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fixture = std::make_unique<ApiTestFixture>();
-        QVERIFY(m_fixture->started);
-        m_assets = std::make_unique<AssetListService>(m_fixture->server);
-        m_currencies = std::make_unique<CurrencyListService>(m_fixture->server);
-        m_currencies->setCurrencies({CurrencyListService::currency("CNY", 1)});
-        m_db = std::make_unique<TempDatabase>(QStringLiteral("sheetcard"));
-        m_fixture->signIn(kUser, QStringLiteral("tok"));
-        AccountManager::instance().resetForTest();
-        QVERIFY(AccountManager::instance().onPreLogin(User(kUser), QStringLiteral("tok")));
-        UserApiConfigs::onLogout(); // base currency CNY
-        EventBus::eventBus().clear();
-        NamedPages::reset();
+        m_screen = std::make_unique<AssetScreenFixture>(kUser, QStringLiteral("sheetcard"));
+        QVERIFY(m_screen->ready);
+        m_fixture = m_screen->api.get();
+        m_assets = &m_screen->assets;
         AssetBalanceSheetWidget::openAssetTrend = nullptr;
         m_configPosts.clear();
         m_fixture->server.setHandler(
@@ -142,13 +130,7 @@ private Q_SLOTS:
     void cleanup()
     {
         AssetBalanceSheetWidget::openAssetTrend = nullptr;
-        AccountManager::instance().resetForTest();
-        EventBus::eventBus().clear();
-        NamedPages::reset();
-        m_db.reset();
-        m_currencies.reset();
-        m_assets.reset();
-        m_fixture.reset();
+        m_screen.reset();
     }
 
     void ratio_data()
@@ -314,8 +296,7 @@ private Q_SLOTS:
     {
         auto* card = new AssetBalanceSheetWidget(sheetOf({account(1, Asset::kTypeCash, 5)}));
         PageHost host(card);
-        m_fixture->signOut();
-        AccountManager::instance().resetForTest();
+        m_screen->signOut();
         ToastRecorder toasts;
         QVERIFY(!card->showOptionDialog());
         QCOMPARE(toasts.texts(), QStringList{S::login_check_not()});

@@ -7,9 +7,7 @@
 #include "model/home/home_state.h"
 #include "model/user.h"
 #include "net/account_manager.h"
-#include "support/api_test_fixture.h"
-#include "support/asset_list_service.h"
-#include "support/currency_list_service.h"
+#include "support/asset_screen_fixture.h"
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"
@@ -90,10 +88,9 @@ class TestAssetListActions : public QObject
 
 private:
     std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<ApiTestFixture> m_fixture;
-    std::unique_ptr<AssetListService> m_assets;
-    std::unique_ptr<CurrencyListService> m_currencies;
-    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<AssetScreenFixture> m_screen;
+    ApiTestFixture* m_fixture = nullptr;
+    AssetListService* m_assets = nullptr;
 
     /// A page showing the server's list of shown assets.
     AssetListPage* openPage(const QList<Asset>& shown, std::unique_ptr<PageHost>& host)
@@ -126,30 +123,16 @@ private Q_SLOTS:
     {
         m_clock =
             std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
-        m_fixture = std::make_unique<ApiTestFixture>();
-        QVERIFY(m_fixture->started);
-        m_assets = std::make_unique<AssetListService>(m_fixture->server);
-        m_currencies = std::make_unique<CurrencyListService>(m_fixture->server);
-        m_currencies->setCurrencies({CurrencyListService::currency("CNY", 1)});
-        m_db = std::make_unique<TempDatabase>(QStringLiteral("assetactions"));
-        m_fixture->signIn(kUser, QStringLiteral("tok"));
-        AccountManager::instance().resetForTest();
-        QVERIFY(AccountManager::instance().onPreLogin(User(kUser), QStringLiteral("tok")));
-        UserApiConfigs::onLogout(); // base currency CNY
-        EventBus::eventBus().clear();
-        NamedPages::reset();
+        m_screen = std::make_unique<AssetScreenFixture>(kUser, QStringLiteral("assetactions"));
+        QVERIFY(m_screen->ready);
+        m_fixture = m_screen->api.get();
+        m_assets = &m_screen->assets;
         resetHooks();
     }
     void cleanup()
     {
         resetHooks();
-        AccountManager::instance().resetForTest();
-        EventBus::eventBus().clear();
-        NamedPages::reset();
-        m_db.reset();
-        m_currencies.reset();
-        m_assets.reset();
-        m_fixture.reset();
+        m_screen.reset();
         m_clock.reset();
     }
 
@@ -251,8 +234,7 @@ private Q_SLOTS:
         AssetListPage::chooseAssetType = [&](QWidget*, AssetListPage::OnAssetTypeChosen, bool) {
             ++chooserOpens;
         };
-        m_fixture->signOut();
-        AccountManager::instance().resetForTest();
+        m_screen->signOut();
         ToastRecorder toasts;
         page->onHideAsset(account(1, Asset::kTypeCash, 10));
         page->onAdd();
@@ -266,7 +248,6 @@ private Q_SLOTS:
     void hideWhoseLocalWriteFailsSendsNothing()
     {
         // A file that is no database is never written: every write fails.
-        m_db.reset();
         TempDatabase broken(QStringLiteral("assetactions-broken"));
         QFile file(broken.dataFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
