@@ -69,6 +69,8 @@ void BalanceSheet::reGroup()
 {
     m_assetTotal = 0;
     m_liabilityTotal = 0;
+    m_assetCount = 0;
+    m_liabilityCount = 0;
     items.clear();
 
     struct Section
@@ -105,10 +107,13 @@ void BalanceSheet::reGroup()
                                                  BalanceSheetItemWrapper::kSubTypeNone, snap, true));
             previousItem = items.size() - 1;
             const double value = rowValue(*snap);
-            if (isLiability(*snap->asset, value))
+            if (isLiability(*snap->asset, value)) {
                 liabilitySide = Decimal::add(liabilitySide, value);
-            else
+                ++m_liabilityCount;
+            } else {
                 assetSide = Decimal::add(assetSide, value);
+                ++m_assetCount;
+            }
         }
         if (assetSide != 0)
             m_assetTotal = Decimal::add(m_assetTotal, assetSide);

@@ -58,6 +58,9 @@ public:
     double assetTotal() const { return m_assetTotal; }
     /// Normally negative or 0: liabilities carry negative values.
     double liabilityTotal() const { return m_liabilityTotal; }
+    /// How many rows count on the asset side and on the liability side.
+    int assetCount() const { return m_assetCount; }
+    int liabilityCount() const { return m_liabilityCount; }
     /// The snapshots of one sub type, in the order added.
     QList<std::shared_ptr<AssetSnapshot>> snapshotsOf(int subType) const { return m_snaps.value(subType); }
 
@@ -80,6 +83,8 @@ public:
 private:
     double m_assetTotal = 0;
     double m_liabilityTotal = 0;
+    int m_assetCount = 0;
+    int m_liabilityCount = 0;
     QMap<int, QList<std::shared_ptr<AssetSnapshot>>> m_snaps;
 };
 

@@ -96,6 +96,8 @@ void TestBalanceSheet::totalsAndRatios()
     QTEST(sheet.getDebtRatio(), "ratio");
     QTEST(sheet.getPercent(), "percent");
     QCOMPARE(sheet.isSet(), cash != 0 || card != 0);
+    QCOMPARE(sheet.assetCount(), cash != 0 ? 1 : 0);
+    QCOMPARE(sheet.liabilityCount(), card != 0 ? 1 : 0);
 }
 
 void TestBalanceSheet::subTypes_data()
@@ -225,6 +227,9 @@ void TestBalanceSheet::sheetFromAssetStat()
     QCOMPARE(usdSnap->dataId, QStringLiteral("720240229"));
     QVERIFY(usdSnap->isComputed);
     QCOMPARE(sheet.snapshotsOf(21).at(0)->value, -600.0);
+    // Rows of 0 are left out of the counts as they are of the sheet.
+    QCOMPARE(sheet.assetCount(), 3);
+    QCOMPARE(sheet.liabilityCount(), 1);
 }
 
 ZV_TEST_MAIN(TestBalanceSheet)

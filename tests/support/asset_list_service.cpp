@@ -30,6 +30,37 @@ AssetListService::AssetListService(TestServer& server)
             items.append(asset);
         return ServerReply::ok(QJsonObject{{QStringLiteral("list"), items}}).after(delay);
     });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("visible"), [this](const ServerRequest& r) {
+        const QString uid = r.field(QStringLiteral("uid"));
+        bool ok = false;
+        const qint64 id = r.field(QStringLiteral("did")).toLongLong(&ok);
+        m_visibleCalls.append(ok ? id : -1);
+        if (m_visibleHttpFailure != 0)
+            return ServerReply::raw(m_visibleHttpFailure, QByteArrayLiteral("failed")).after(m_visibleDelay);
+        if (!r.hasField(QStringLiteral("uid")) || !ok)
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        for (int from : {0, 2}) {
+            QList<QJsonObject>& list = m_lists[listKey(uid, from)];
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                if (list.at(i).value(QStringLiteral("id")).toVariant().toLongLong() != id)
+                    continue;
+                QJsonObject asset = list.takeAt(i);
+                const int to = from == 0 ? 2 : 0;
+                asset.insert(QStringLiteral("status"), to);
+                m_lists[listKey(uid, to)].append(asset);
+                return ServerReply::okWithoutData().after(m_visibleDelay);
+            }
+        }
+        return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_visibleDelay);
+    });
+}
+
+QList<qint64> AssetListService::idsOf(const QString& userId, int status) const
+{
+    QList<qint64> ids;
+    for (const QJsonObject& asset : m_lists.value(listKey(userId, status)))
+        ids << asset.value(QStringLiteral("id")).toVariant().toLongLong();
+    return ids;
 }
 
 void AssetListService::setAssets(const QString& userId, int status, const QList<QJsonObject>& assets)

@@ -15,6 +15,9 @@ namespace zv::test {
 /// "list". Another status is refused (code 1001), as is a call whose "uid"
 /// is missing. The server's own checks apply first (the "uid" must be the
 /// token's user).
+///
+/// "asset/visible" toggles one asset of the user between the two lists, as
+/// the server does; an id the user does not have is refused (code 1002).
 class AssetListService final
 {
 public:
@@ -32,11 +35,24 @@ public:
     /// (uid, status) of every call that reached the action.
     const QList<QPair<QString, int>>& calls() const { return m_calls; }
 
+    /// Answers "asset/visible" with this HTTP status and no envelope instead
+    /// (0: answer normally); the store is left alone then.
+    void failVisibleWithHttp(int status) { m_visibleHttpFailure = status; }
+    /// Holds every "asset/visible" answer back this long.
+    void delayVisible(int ms) { m_visibleDelay = ms; }
+    /// The asset ids of every "asset/visible" call that reached the action.
+    const QList<qint64>& visibleCalls() const { return m_visibleCalls; }
+    /// The ids in the user's list of that status, in order.
+    QList<qint64> idsOf(const QString& userId, int status) const;
+
 private:
     QHash<QString, QList<QJsonObject>> m_lists; // "<uid>/<status>"
     QList<QPair<QString, int>> m_calls;
     int m_failCode = 0;
     QList<int> m_delays;
+    QList<qint64> m_visibleCalls;
+    int m_visibleHttpFailure = 0;
+    int m_visibleDelay = 0;
 };
 
 } // namespace zv::test

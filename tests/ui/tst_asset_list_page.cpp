@@ -13,6 +13,7 @@
 #include "support/asset_list_service.h"
 #include "support/currency_list_service.h"
 #include "support/recording_clipboard.h"
+#include "support/page_host.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/asset/list/asset_group_common_widget.h"
@@ -74,21 +75,6 @@ Currency rate(const QString& code, double price)
     c.baseprice = price;
     return c;
 }
-
-/// A window whose page stack has `page` at its root.
-struct PageHost
-{
-    explicit PageHost(QWidget* page, QSize size = {1280, 800})
-    {
-        auto* layout = new QVBoxLayout(&widget);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new PageNavigator(page, &widget));
-        widget.resize(size);
-        widget.show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(&widget)); }();
-    }
-    QWidget widget;
-};
 
 QStringList objectNames(const QList<QWidget*>& widgets)
 {

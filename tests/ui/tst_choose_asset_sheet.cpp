@@ -108,6 +108,8 @@ private Q_SLOTS:
         m_db = std::make_unique<TempDatabase>(QStringLiteral("chooser"));
         m_fixture->signIn(kUser, QStringLiteral("tok"));
         UserApiConfigs::onLogout(); // base currency CNY
+        // The user has answered the display-mode question (list).
+        KV::saveUserInt(QStringLiteral("choose_asset_mode"), ChooseAssetSheetWidget::kModeList);
         ChooseAssetSheetWidget::addAssetFlow = nullptr;
     }
     void cleanup()
@@ -308,7 +310,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("multiple");
         QTest::addColumn<bool>("given");
         QTest::addColumn<int>("count");
-        QTest::newRow("single choice: mode and add") << false << false << 2;
+        QTest::newRow("single choice with a mode: mode and add") << false << false << 2;
         QTest::newRow("multiple choice: add") << true << false << 1;
         QTest::newRow("given actions only") << true << true << 1;
     }
@@ -343,6 +345,7 @@ private Q_SLOTS:
     {
         store({account(1), account(2, Asset::kTypeCredit)});
         recordExpire(kStamp);
+        KV::removeUser(QStringLiteral("choose_asset_mode"));
         QList<qint64> chosen;
         auto sheet = show([&](const std::optional<Asset>& a) { chosen << (a ? a->assetId : -1); });
         settle(*sheet);

@@ -73,6 +73,9 @@ public:
     /// Reads the switch from the configuration again (the asset list does on refresh).
     void reloadBalanceSheetSwitch();
     void unwatchSwitches(QObject* watcher);
+    /// The user turned multiple currencies on or off (the settings store
+    /// holds the switch; this only tells the views that show totals).
+    void notifyMultiCurrencyChanged(bool on) { Q_EMIT multiCurrencyChanged(on); }
 
     // The desktop month's bills.
     std::shared_ptr<const HomePageDataList> homeData() const;
@@ -113,6 +116,7 @@ Q_SIGNALS:
     void assetSwitchChanged(bool on);
     void baoxiaoSwitchChanged(bool on);
     void balanceSheetSwitchChanged(bool on);
+    void multiCurrencyChanged(bool on);
     void homeDataChanged();
     void homeBudgetEnableChanged(bool on);
     void homeBudgetRefreshChanged(qint64 value);

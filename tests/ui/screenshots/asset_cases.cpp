@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/kv.h"
 #include "i18n/s.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
@@ -108,6 +109,8 @@ std::unique_ptr<QWidget> buildGrid(const ScreenshotContext&)
 
 void openChooser(QWidget* window, std::optional<QList<Asset>> given, bool canChooseNull)
 {
+    // The accounts as a list, not the display-mode question.
+    KV::saveUserInt(QStringLiteral("choose_asset_mode"), ChooseAssetSheetWidget::kModeList);
     QVERIFY(openSheet(hostTop(window), [given, canChooseNull](QWidget*) {
         ChooseAssetSheetWidget::Options options;
         options.givenAssets = given;

@@ -6,6 +6,7 @@
 #include "net/account_manager.h"
 #include "net/catcher/start_task.h"
 #include "ui/asset/build_asset_item.h"
+#include "ui/asset/list/asset_balance_sheet_widget.h"
 #include "ui/asset/list/asset_group_common_widget.h"
 #include "ui/asset/list/asset_group_credit_widget.h"
 #include "ui/asset/list/asset_list_state.h"
@@ -19,6 +20,7 @@
 #include "ui/kit/page_lifecycle_listener.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/show_dialog_react.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
@@ -100,7 +102,12 @@ AssetListPage::AssetListPage(Key key, QWidget* parent) : BasePage(key, parent)
     rebuild();
 }
 
-AssetListPage::~AssetListPage() = default;
+AssetListPage::~AssetListPage()
+{
+    // The lifecycle observer goes before the state's event handlers.
+    delete m_lifecycle;
+    m_lifecycle = nullptr;
+}
 
 void AssetListPage::registerPages()
 {
@@ -168,8 +175,56 @@ void AssetListPage::onAdd()
 {
     if (!AccountManager::instance().checkLogin())
         return;
-    if (chooseAssetAddType)
-        chooseAssetAddType(this);
+    if (!chooseAssetType) {
+        NamedPages::open(this, QStringLiteral("ChooseAssetTypeSheetWidget"),
+                         {{QStringLiteral("withInstallment"), true}});
+        return;
+    }
+    QPointer<AssetListPage> self(this);
+    chooseAssetType(
+        this,
+        [self](const AssetType& type, const std::optional<Bank>& bank) {
+            if (self)
+                self->onAssetTypeChosen(type, bank);
+        },
+        true);
+}
+
+bool AssetListPage::opensEditor(const AssetType& type)
+{
+    const int kind = type.type.value_or(-1);
+    return kind >= Asset::kTypeCash && kind <= Asset::kTypeInvest;
+}
+
+void AssetListPage::onAssetTypeChosen(const AssetType& type, const std::optional<Bank>& bank)
+{
+    if (!opensEditor(type))
+        return;
+    if (openAssetEditor) {
+        openAssetEditor(this, type, bank);
+        return;
+    }
+    QVariantMap args{{QStringLiteral("assetType"), *type.type},
+                     {QStringLiteral("stype"), type.stype.value_or(-1)}};
+    if (bank)
+        args.insert(QStringLiteral("bank"), bank->name);
+    NamedPages::open(this, QStringLiteral("SubmitAssetCommonWidget"), args);
+}
+
+void AssetListPage::onHideAsset(const Asset& asset)
+{
+    if (!AccountManager::instance().checkLogin())
+        return;
+    DialogReactOptions options;
+    options.confirmCallback = [asset] { AssetListState::hideAsset(asset); };
+    openDialogReact(this, S::asset_hide(), S::asset_hide_tips(), std::move(options));
+}
+
+void AssetListPage::onSortAsset(const Asset& asset)
+{
+    NamedPages::open(
+        this, QStringLiteral("AssetSortPage"),
+        {{QStringLiteral("type"), asset.type}, {QStringLiteral("stype"), -1}, {QStringLiteral("status"), 0}});
 }
 
 void AssetListPage::keyPressEvent(QKeyEvent* event)
@@ -199,8 +254,8 @@ QWidget* AssetListPage::buildEntry(int index)
     if (index == 0)
         return inset(new AssetTopHeaderWidget(stat), QStringLiteral("header"));
     if (index == 1) {
-        if (m_state->balanceSheetOn() && balanceSheetEntry)
-            return inset(balanceSheetEntry(*m_state, nullptr), QStringLiteral("sheet"));
+        if (m_state->balanceSheetOn())
+            return inset(new AssetBalanceSheetWidget(m_state->balanceSheet()), QStringLiteral("sheet"));
         return emptyBox(QStringLiteral("sheet"));
     }
     if (index == 2)
@@ -233,8 +288,14 @@ QWidget* AssetListPage::buildEntry(int index)
             };
         };
         AssetItemOptions options;
-        options.hideCallback = with(&hideAsset);
-        options.sortCallback = with(&sortAsset);
+        options.hideCallback = [self](const Asset& asset) {
+            if (self)
+                self->onHideAsset(asset);
+        };
+        options.sortCallback = [self](const Asset& asset) {
+            if (self)
+                self->onSortAsset(asset);
+        };
         options.editCallback = with(&gotoEdit);
         options.deleteCallback = with(&deleteAsset);
         QWidget* rowWidget = buildAssetItem(*item.asset, with(&gotoDetails), options);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/asset.h"
+#include "model/asset_type.h"
+#include "model/bank.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 
@@ -33,12 +35,20 @@ public:
     /// The number of entries before the first asset row.
     static constexpr int kLeadingEntries = 3;
 
-    /// The balance-sheet entry of the list (made by the net-worth screens);
-    /// none leaves its place empty.
-    static inline std::function<QWidget*(const AssetListState& state, QWidget* parent)> balanceSheetEntry;
-    /// Opens the asset type chooser (the asset editor's screens fill it).
-    static inline std::function<void(QWidget* context)> chooseAssetAddType;
-    /// The asset row actions (the asset screens fill them).
+    /// What the asset type chooser reports: the type, and the bank or coin
+    /// icon when one was picked as well.
+    using OnAssetTypeChosen = std::function<void(const AssetType& type, const std::optional<Bank>& bank)>;
+    /// Opens the asset type chooser, with its installment entry when asked
+    /// (its screen fills it; until then the chooser is opened by name).
+    static inline std::function<void(QWidget* context, OnAssetTypeChosen onChosen, bool withInstallment)>
+        chooseAssetType;
+    /// Opens the asset editor for a new asset of a type (its screen fills
+    /// it; until then the editor is opened by name).
+    static inline std::function<void(QWidget* context, const AssetType& type,
+                                     const std::optional<Bank>& bank)>
+        openAssetEditor;
+    /// The asset row actions (the asset screens fill them); the list's own
+    /// Hide and Sort are the page's, the last two serve the hidden assets.
     static inline std::function<void(QWidget* context, const Asset& asset)> gotoDetails;
     static inline std::function<void(QWidget* context, const Asset& asset)> gotoEdit;
     static inline std::function<void(QWidget* context, const Asset& asset)> deleteAsset;
@@ -62,6 +72,15 @@ public:
 
     /// The add action: the sign-in check, then the type chooser.
     void onAdd();
+    /// The type chooser's answer: cash, credit card, recharge and investment
+    /// types open the editor; any other type (debts and loans) nothing.
+    void onAssetTypeChosen(const AssetType& type, const std::optional<Bank>& bank);
+    /// Whether a chosen type opens the editor from this page.
+    static bool opensEditor(const AssetType& type);
+    /// The row's Hide: after the user confirms, the asset is hidden.
+    void onHideAsset(const Asset& asset);
+    /// The row's Sort: the order page of the asset's type.
+    void onSortAsset(const Asset& asset);
 
     /// The names of the entries as built: "header", "sheet", "debt",
     /// "asset:<id>", "group:<type>", "empty", "hint", "footer" (tests).

@@ -29,11 +29,24 @@ QList<Asset> listLocal(int status, bool withDebtLoan)
     return rows.ok() ? rows.value() : QList<Asset>();
 }
 
+QCoro::Task<void> postVisible(QString uid, qint64 assetId)
+{
+    co_await AssetAPI().visible(uid, assetId);
+}
+
 } // namespace
 
 AssetListState::AssetListState(QObject* parent) : QObject(parent)
 {
-    m_balanceSheetOn = HomeState::instance().balanceSheetSwitch();
+    HomeState& home = HomeState::instance();
+    // Watched, so a change made while the list is open holds until it closes.
+    m_balanceSheetOn = home.watchBalanceSheetSwitch(this);
+    connect(&home, &HomeState::balanceSheetSwitchChanged, this, [this](bool on) {
+        m_balanceSheetOn = on;
+        Q_EMIT changed();
+    });
+    // The totals are converted or not by the switch: group again.
+    connect(&home, &HomeState::multiCurrencyChanged, this, [this] { startTask(doRefresh(false)); });
     EventBus& bus = EventBus::eventBus();
     const auto local = [this](const QVariant&) { startTask(doRefresh(false)); };
     const auto server = [this](const QVariant&) { startTask(doRefresh(true)); };
@@ -54,6 +67,7 @@ AssetListState::AssetListState(QObject* parent) : QObject(parent)
 
 AssetListState::~AssetListState()
 {
+    HomeState::instance().unwatchSwitches(this);
     EventBus::eventBus().removeOwner(this);
 }
 
@@ -141,6 +155,19 @@ void AssetListState::onResume(qint64 awayMs)
 {
     if (awayMs > kResumeRefreshMs)
         startTask(doRefresh(true));
+}
+
+bool AssetListState::hideAsset(Asset asset)
+{
+    asset.toggleVisible();
+    const DbResult<bool> written = AssetDao().insertOrReplace(asset);
+    if (!written.ok()) {
+        qWarning() << "asset not hidden:" << written.error();
+        return false;
+    }
+    EventBus::eventBus().sendEvent(QStringLiteral("asset.refresh_local"));
+    startTask(postVisible(currentUserId(), asset.assetId));
+    return true;
 }
 
 void AssetListState::beginRefresh()

@@ -51,6 +51,11 @@ public:
     void toggleGroup(int headerIndex);
     /// The application came back after `awayMs` in the background.
     void onResume(qint64 awayMs);
+    /// Hides a shown asset (or shows a hidden one): stored locally and the
+    /// lists told at once, then the server told without waiting; its answer
+    /// changes nothing here. False, and nothing sent, when the local write
+    /// fails.
+    static bool hideAsset(Asset asset);
 
 Q_SIGNALS:
     /// The rows or totals changed: the view rebuilds.

@@ -14,12 +14,16 @@
 #include "ui/asset/submit/choose_asset_empty_widget.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/option/zv_list_tile.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
+#include "ui/kit/sheet/sheet_option_colored_item_widget.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -28,6 +32,8 @@ namespace {
 
 const QString kModeKey = QStringLiteral("choose_asset_mode");
 const QString kRefreshKey = QStringLiteral("time_last_refresh_asset");
+const QColor kGridColor = QColor::fromRgba(0xFF3792FA);
+const QColor kListColor = QColor::fromRgba(0xFF25B87A);
 
 QString currentUserId()
 {
@@ -167,7 +173,8 @@ QWidget* ChooseAssetSheetWidget::buildItem(const ChooseAssetItem& item, int)
     AssetItemOptions options;
     options.isMultipleSelect = !supportGrid();
     options.isSelected = m_selection.contains(*item.asset);
-    return buildAssetItem(*item.asset, [this](const Asset& asset) { onAssetTap(asset); }, options);
+    return buildAssetItem(
+        *item.asset, [this](const Asset& asset) { onAssetTap(asset); }, options);
 }
 
 void ChooseAssetSheetWidget::onAssetTap(const Asset& asset)
@@ -182,13 +189,16 @@ void ChooseAssetSheetWidget::onAssetTap(const Asset& asset)
     else
         m_selection.insert(asset);
     // The row that called us goes with the rebuild: rebuild from the event loop.
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { rebuild(); }, Qt::QueuedConnection);
     if (m_options.onMultipleSelected)
         m_options.onMultipleSelected(m_selection);
 }
 
 QList<ActionItem> ChooseAssetSheetWidget::buildActions()
 {
+    if (isAskingMode())
+        return {};
     if (m_options.actions)
         return *m_options.actions;
     QList<ActionItem> actions;
@@ -237,10 +247,60 @@ bool ChooseAssetSheetWidget::isGridShown() const
 
 void ChooseAssetSheetWidget::switchShowMode()
 {
-    m_mode = m_mode == kModeGrid ? kModeList : kModeGrid;
+    chooseMode(m_mode == kModeGrid ? kModeList : kModeGrid);
+}
+
+void ChooseAssetSheetWidget::chooseMode(int mode)
+{
+    m_mode = mode == kModeGrid ? kModeGrid : kModeList;
     KV::saveUserInt(kModeKey, *m_mode);
     refreshTitle();
     refreshView();
+    // The placeholder and the indicator may show again.
+    rebuild();
+}
+
+QWidget* ChooseAssetSheetWidget::buildModeQuestion(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("chooseAssetModeQuestion"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* title = new QLabel(S::choose_asset_mode_title(), box);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    applyTextStyle(title, TextStyle{theme.bodyLarge.color, theme.bodyLarge.size, QFont::Bold});
+    title->setContentsMargins(16, 16, 16, 0);
+    column->addWidget(title);
+    QPointer<ChooseAssetSheetWidget> self(this);
+    const auto card = [&](bool grid) {
+        SheetOptionColoredItemWidget::Params params;
+        params.color = grid ? kGridColor : kListColor;
+        params.icon = QIcon(SvgPicture::render(grid ? QStringLiteral("assets/icons/ic_view_grid.svg")
+                                                    : QStringLiteral("assets/icons/ic_view_list.svg"),
+                                               QSize(32, 32), 2.0, params.color));
+        params.title = grid ? S::choose_asset_mode_grid() : S::choose_asset_mode_list();
+        params.isLast = !grid;
+        params.showArrow = true;
+        params.onTap = [self, grid] {
+            // The card goes with the answer: answer from the event loop.
+            QTimer::singleShot(0, self.data(), [self, grid] {
+                if (self)
+                    self->chooseMode(grid ? kModeGrid : kModeList);
+            });
+        };
+        auto* item = new SheetOptionColoredItemWidget(std::move(params), box);
+        item->setObjectName(grid ? QStringLiteral("chooseAssetModeGrid")
+                                 : QStringLiteral("chooseAssetModeList"));
+        return item;
+    };
+    column->addWidget(card(true));
+    column->addWidget(card(false));
+    column->addSpacing(32);
+    column->addStretch(1);
+    return box;
 }
 
 void ChooseAssetSheetWidget::refreshView()
@@ -253,18 +313,36 @@ void ChooseAssetSheetWidget::refreshView()
         m_grid->deleteLater();
         m_grid = nullptr;
     }
+    auto* body = qobject_cast<QGridLayout*>(rows->parentWidget()->layout());
+    if (isAskingMode()) {
+        rows->hide();
+        if (!m_question && body) {
+            // The question takes the list's place in the sheet's body.
+            m_question = buildModeQuestion(rows->parentWidget());
+            body->addWidget(m_question, 0, 0);
+            m_question->raise();
+        }
+        return;
+    }
+    if (m_question) {
+        m_question->hide();
+        m_question->deleteLater();
+        m_question = nullptr;
+    }
     const bool grid = isGridShown() && itemCount() > 0;
     rows->setVisible(!grid);
     if (!grid)
         return;
     // The grid takes the list's place in the sheet's body.
-    auto* body = qobject_cast<QGridLayout*>(rows->parentWidget()->layout());
     if (!body)
         return;
-    m_grid = new AssetGridWidget(items(), [this](const std::optional<Asset>& asset) {
-        if (m_onSelected)
-            m_onSelected(asset);
-    }, rows->parentWidget());
+    m_grid = new AssetGridWidget(
+        items(),
+        [this](const std::optional<Asset>& asset) {
+            if (m_onSelected)
+                m_onSelected(asset);
+        },
+        rows->parentWidget());
     body->addWidget(m_grid, 0, 0);
     m_grid->lower();
 }

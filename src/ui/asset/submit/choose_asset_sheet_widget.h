@@ -88,6 +88,14 @@ public:
     /// The grid of the rows while it is shown; none otherwise.
     AssetGridWidget* grid() const { return m_grid; }
 
+    /// A single-choice sheet whose user has not picked a display mode yet
+    /// asks for one in place of the accounts.
+    bool isAskingMode() const { return supportGrid() && !m_mode; }
+    /// The question while it is shown; none otherwise.
+    QWidget* modeQuestion() const { return m_question; }
+    /// The answer to the question (1 grid, 2 list), remembered for the user.
+    void chooseMode(int mode);
+
     /// Grid to list and back (an unset mode becomes the grid); remembered
     /// for the user.
     void switchShowMode();
@@ -104,12 +112,14 @@ protected:
     QList<ActionItem> buildActions() override;
     QWidget* buildTitle(const QString& title, const std::optional<QString>& subTitle) override;
     void onGetData(const std::optional<Items>& list) override;
+    bool overlaysAllowed() const override { return !isAskingMode(); }
 
 private:
     static Params paramsOf(const Options& options);
     void onAssetTap(const Asset& asset);
     void refreshTitle();
     void refreshView();
+    QWidget* buildModeQuestion(QWidget* parent);
 
     OnSelected m_onSelected;
     Options m_options;
@@ -120,6 +130,7 @@ private:
     QVBoxLayout* m_titleHolder = nullptr;
     QWidget* m_titleWidget = nullptr;
     AssetGridWidget* m_grid = nullptr;
+    QWidget* m_question = nullptr;
 };
 
 } // namespace zv

@@ -103,10 +103,11 @@ void AbsListSheetWidget::rebuild()
 
 void AbsListSheetWidget::updateOverlays()
 {
+    const bool allowed = overlaysAllowed();
     if (m_empty)
-        m_empty->setVisible(itemCount() == 0);
+        m_empty->setVisible(allowed && itemCount() == 0);
     if (m_loadingBox)
-        m_loadingBox->setVisible(!m_hasData && m_loading);
+        m_loadingBox->setVisible(allowed && !m_hasData && m_loading);
 }
 
 } // namespace zv

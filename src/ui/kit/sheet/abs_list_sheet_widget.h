@@ -67,6 +67,9 @@ protected:
     virtual QWidget* buildItemAt(int index) = 0;
     /// Starts the first load once the sheet has been drawn.
     virtual void startFirstLoad() {}
+    /// Whether the placeholder and the loading indicator may show; a sheet
+    /// that puts something else in the list's place says no meanwhile.
+    virtual bool overlaysAllowed() const { return true; }
 
     /// Builds the view; a sheet that overrides it calls it first.
     void initState() override;
