@@ -21,16 +21,20 @@ set(ZV_UNITY_ALONE
   net/crash/app_center_upload_http.cpp
   net/refresh_client_configs.cpp
   net/sync/data_syncer_v2.cpp
+  ui/asset/in_out_pop_menu_divider.cpp
+  ui/asset/list/asset_list_state.cpp
   ui/asset/list/asset_top_header_widget.cpp
   ui/asset/list/debt_loan_entry_widget.cpp
   ui/asset/list/hide_asset_list_page.cpp
   ui/asset/list/hide_asset_list_state.cpp
   ui/asset/submit/choose_asset_sheet_widget.cpp
   ui/bill/list/bill_list_by_import_pack.cpp
+  ui/bill/submit/transfer_page.cpp
   ui/home/frames/home_page_for_pc.cpp
   ui/home/frames/home_page_tab_bar.cpp
   ui/home/frames/main_header_widget.cpp
   ui/home/leftside/left_side_item_widget.cpp
+  ui/home/mainbilllist/calendar_data_dash_board.cpp
   ui/image/add_image_cell.cpp
   ui/kit/abs_zv_colored_button.cpp
   ui/kit/circle_image_network_loader.cpp
@@ -50,5 +54,8 @@ set(ZV_UNITY_ALONE
   ui/kit/zv_dialog_button.cpp
   ui/kit/zv_simple_dialog_option.cpp
   ui/search/bill_list_stat_summary_widget.cpp
+  ui/search/date_filter_panel.cpp
+  ui/search/more_filter_panel.cpp
   ui/search/search_filter_button.cpp
+  ui/search/search_page.cpp
 )

@@ -35,16 +35,21 @@ public:
     {
         QPointer<AbsListSheetWidget> self(this);
         setLoading(true);
-        std::optional<Items> local = co_await loadDataFromLocal();
+        // Each task is made in a statement of its own: GCC 12 can leave a task
+        // made inside the co_await expression unconstructed.
+        QCoro::Task<std::optional<Items>> localTask = loadDataFromLocal();
+        std::optional<Items> local = co_await std::move(localTask);
         if (!self)
             co_return;
-        const bool refresh = co_await needRefresh(local);
+        QCoro::Task<bool> refreshTask = needRefresh(local);
+        const bool refresh = co_await std::move(refreshTask);
         if (!self)
             co_return;
         setLoading(refresh);
         if (!refresh)
             co_return;
-        std::optional<Items> remote = co_await loadFromAPI();
+        QCoro::Task<std::optional<Items>> remoteTask = loadFromAPI();
+        std::optional<Items> remote = co_await std::move(remoteTask);
         if (!self)
             co_return;
         setLoading(false);
@@ -55,7 +60,8 @@ public:
     QCoro::Task<std::optional<Items>> loadDataFromLocal()
     {
         QPointer<AbsListSheetWidget> self(this);
-        std::optional<Items> local = co_await loadFromDB();
+        QCoro::Task<std::optional<Items>> dbTask = loadFromDB();
+        std::optional<Items> local = co_await std::move(dbTask);
         if (self)
             onGetData(local);
         co_return local;
