@@ -16,6 +16,8 @@
 #include "ui/asset/detail/abs_asset_detail_state.h"
 #include "ui/asset/list/asset_list_state.h"
 
+#include <cstdlib>
+
 namespace zv::bench {
 
 namespace {
@@ -69,8 +71,9 @@ void assetListZv(benchmark::State& state, BenchBook* book)
         "assets");
 }
 
-// 2. The detail base of the account with the most bills: the account's bills
-// read (BillDao::listByAsset) and grouped by month with every group's totals.
+// 2. The detail base of the account whose bill count is nearest 20,000 (the
+// size the target names): the account's bills read (BillDao::listByAsset)
+// and grouped by month with every group's totals.
 void assetDetailZv(benchmark::State& state, BenchBook* book)
 {
     book->install();
@@ -79,12 +82,16 @@ void assetDetailZv(benchmark::State& state, BenchBook* book)
         state.SkipWithError("no accounts");
         return;
     }
+    constexpr qsizetype kTarget = 20000;
     std::optional<Asset> busiest;
-    qsizetype most = -1;
+    qsizetype nearest = -1;
     for (const Asset& a : assets.value()) {
         const DbResult<QList<Bill>> bills = BillDao().listByAsset(userId(), a.assetId);
-        if (bills && bills.value().size() > most) {
-            most = bills.value().size();
+        if (!bills)
+            continue;
+        const qsizetype count = bills.value().size();
+        if (nearest < 0 || std::abs(count - kTarget) < std::abs(nearest - kTarget)) {
+            nearest = count;
             busiest = a;
         }
     }

@@ -8,6 +8,7 @@
 #include "bench_timing.h"
 #include "book_generator.h"
 
+#include "ui/kit/input/search_widget_in_list.h"
 #include "ui/search/search_page.h"
 #include "ui/search/search_page_state.h"
 
@@ -43,14 +44,27 @@ void searchPageZv(benchmark::State& state, BenchBook* book)
     }
     std::unique_ptr<SearchPage> page(BasePage::create<SearchPage>());
     // The keyword is in place before the first frame, so the page's own
-    // first search (after 300 ms) is the same search, not all the book.
+    // first search (after 300 ms) is the same search, not all the book. It
+    // is in the field too, as typed: an answer for a keyword the field does
+    // not hold is dropped.
+    auto* field = page->findChild<SearchWidgetInList*>(QStringLiteral("search_keyword"));
+    if (!field) {
+        state.SkipWithError("the page has no keyword field");
+        return;
+    }
+    field->setText(QStringLiteral("coffee"));
     page->state().setKeyword(QStringLiteral("coffee"));
     page->resize(1280, 800);
     page->show();
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 400 || page->state().isLoading())
+    while (settle.elapsed() < 400 || page->state().isLoading()) {
+        if (settle.elapsed() > 30'000) {
+            state.SkipWithError("the first search did not end");
+            return;
+        }
         QCoreApplication::processEvents();
+    }
 
     double total = 0;
     double untilShown = 0;
