@@ -357,8 +357,10 @@ private Q_SLOTS:
     {
         QList<Bill> bills;
         qint64 id = 1;
-        for (int type : {0, 1, 2, 4, 6, 7, 9, 10, 11, 20})
-            bills << bill(id++, type, 10, localTime(2025, 6, int(id)));
+        for (int type : {0, 1, 2, 4, 6, 7, 9, 10, 11, 20}) {
+            const qint64 billId = id++;
+            bills << bill(billId, type, 10, localTime(2025, 6, int(billId)));
+        }
         saveBills(bills);
         SearchPage* page = open();
         QVERIFY(!barButton(*page, QStringLiteral("search_more_button"))->isHighlighted());

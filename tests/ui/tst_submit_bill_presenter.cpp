@@ -113,7 +113,7 @@ private Q_SLOTS:
         host = std::make_unique<BillEditorHost>(kUid, QStringLiteral("presenter"), 1'700'000'000'000);
         events.clear();
         pushes = 0;
-        for (const QString name :
+        for (const QString& name :
              {QStringLiteral("bill.add"), QStringLiteral("bill.edit"),
               QStringLiteral("asset.detail_change_single"), QStringLiteral("asset.refresh_local")})
             EventBus::eventBus().addListener(name, [this, name](const QVariant&) { events.append(name); });

@@ -2,6 +2,7 @@
 #include "i18n/s.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/date_filter.h"
+#include "screenshots/screenshot_bills.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
 #include "ui/bill/list/bill_list_by_bill_flag.h"
@@ -23,18 +24,7 @@ constexpr qint64 kImportPack = 52001;
 /// A bill of the signed-out default book, at noon of a day of the current month.
 Bill sample(qint64 id, int type, double money, int day, const QString& remark = QString())
 {
-    const QDate today = QDate::currentDate();
-    Bill b;
-    b.id = id;
-    b.type = type;
-    b.money = money;
-    b.bookId = Book::kDefaultBookId;
-    b.status = Bill::kStatusSynced;
-    b.time = QDateTime(QDate(today.year(), today.month(), qMin(day, today.daysInMonth())), QTime(12, 0))
-                 .toSecsSinceEpoch();
-    if (!remark.isEmpty())
-        b.remark = remark;
-    return b;
+    return sampleBill(id, type, money, 0, day, remark);
 }
 
 void saveFlaggedBills()

@@ -3,6 +3,7 @@
 #include "db/category_dao.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
+#include "screenshots/screenshot_bills.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
 #include "ui/book/choose_book_sheet.h"
@@ -32,22 +33,6 @@ public:
     }
 };
 
-Bill sample(qint64 id, int type, double money, int monthsAgo, int day, const QString& remark = QString())
-{
-    const QDate first = QDate::currentDate().addMonths(-monthsAgo);
-    Bill b;
-    b.id = id;
-    b.type = type;
-    b.money = money;
-    b.bookId = Book::kDefaultBookId;
-    b.status = Bill::kStatusSynced;
-    b.time = QDateTime(QDate(first.year(), first.month(), qMin(day, first.daysInMonth())), QTime(12, 0))
-                 .toSecsSinceEpoch();
-    if (!remark.isEmpty())
-        b.remark = remark;
-    return b;
-}
-
 void saveSearchBills()
 {
     Category coffee(QStringLiteral("Coffee 咖啡"), Category::kTypeSpend);
@@ -55,17 +40,17 @@ void saveSearchBills()
     coffee.userid = QStringLiteral("u10001");
     CategoryDao().insertOrReplace(coffee);
     QList<Bill> bills;
-    Bill latte = sample(53001, Bill::kSpend, 32, 0, 3, QStringLiteral("Latte with oat milk"));
+    Bill latte = sampleBill(53001, Bill::kSpend, 32, 0, 3, QStringLiteral("Latte with oat milk"));
     latte.cateid = 53900;
     bills << latte;
-    bills << sample(53002, Bill::kIncome, 8800, 0, 1, QStringLiteral("Salary 工资"));
-    Bill transfer = sample(53003, Bill::kTransfer, 1500, 0, 2, QStringLiteral("Savings"));
+    bills << sampleBill(53002, Bill::kIncome, 8800, 0, 1, QStringLiteral("Salary 工资"));
+    Bill transfer = sampleBill(53003, Bill::kTransfer, 1500, 0, 2, QStringLiteral("Savings"));
     transfer.descinfo = QStringLiteral("Bank card->Wallet");
     bills << transfer;
-    bills << sample(53004, Bill::kBaoxiao, 268, 1, 20, QStringLiteral("Hotel for the trip"));
-    bills << sample(53005, Bill::kSpend, 12.5, 1, 9, QStringLiteral("Breakfast"));
-    bills << sample(53006, Bill::kSpend, 499, 2, 15, QStringLiteral("Headphones"));
-    bills << sample(53007, Bill::kRefund, 60, 2, 16);
+    bills << sampleBill(53004, Bill::kBaoxiao, 268, 1, 20, QStringLiteral("Hotel for the trip"));
+    bills << sampleBill(53005, Bill::kSpend, 12.5, 1, 9, QStringLiteral("Breakfast"));
+    bills << sampleBill(53006, Bill::kSpend, 499, 2, 15, QStringLiteral("Headphones"));
+    bills << sampleBill(53007, Bill::kRefund, 60, 2, 16);
     QVERIFY(BillDao().saveAll(bills).ok());
 }
 
