@@ -132,6 +132,9 @@ public:
 
     // Queries (bill_query.cpp). Period bounds are inclusive on both ends.
 
+    /// The conditions of an account's bills (`listByAsset`).
+    static Conditions assetConditions(const QString& userId, qint64 assetId, qint64 startTimeInSec,
+                                      qint64 endTimeInSec);
     /// The conditions of one book's bills in [startSec, endSec]: for book -1
     /// the user's, for any other book every member's (or memberId's).
     static Conditions timeConditions(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec,

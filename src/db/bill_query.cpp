@@ -127,18 +127,27 @@ DbResult<QList<Bill>> BillDao::listByCategory(const QString& userId, qint64 book
     return queryBills(where, billOrderCols(), true);
 }
 
-DbResult<QList<Bill>> BillDao::listByAsset(const QString& userId, qint64 assetId, qint64 startTimeInSec,
-                                           qint64 endTimeInSec) const
+BillDao::Conditions BillDao::assetConditions(const QString& userId, qint64 assetId, qint64 startTimeInSec,
+                                             qint64 endTimeInSec)
 {
     Conditions where;
-    where.add(QStringLiteral("userid=?"), {userArg(userId)});
+    // The unary plus keeps SQLite off the user's time index, which it would
+    // otherwise prefer for the order and walk every bill of the user with;
+    // an account holds a small part of them, found through its three indexes.
+    where.add(QStringLiteral("+userid=?"), {userArg(userId)});
     where.add(QStringLiteral("(assetid=? OR fromid=? OR targetid=?)"), {assetId, assetId, assetId});
     where.add(kNotDeleted, {Bill::kStatusDeleted});
     if (startTimeInSec >= 0)
         where.add(QStringLiteral("time>?"), {startTimeInSec});
     if (endTimeInSec > 0)
         where.add(QStringLiteral("time<=?"), {endTimeInSec});
-    return queryBills(where, billOrderCols(), true);
+    return where;
+}
+
+DbResult<QList<Bill>> BillDao::listByAsset(const QString& userId, qint64 assetId, qint64 startTimeInSec,
+                                           qint64 endTimeInSec) const
+{
+    return queryBills(assetConditions(userId, assetId, startTimeInSec, endTimeInSec), billOrderCols(), true);
 }
 
 DbResult<bool> BillDao::changeAssetName(const QString& userId, qint64 assetId, const QString& oldName,

@@ -170,7 +170,9 @@ QStringList DbSchema::indexSqls()
     // being sorted for each batch; it also serves every other look-up by
     // status, which the status-only index of older builds did. The records
     // of one reimbursement pack are read by user and pack, newest first; without
-    // their own index that walks every bill of the user.
+    // their own index that walks every bill of the user. An account's bills
+    // (its own, and transfers out of and into it) are read through one index
+    // per column, joined by SQLite's OR optimisation.
     return {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_book_time ON user_bill (bookid, time)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_user_time ON user_bill (userid, time)"),
@@ -178,6 +180,9 @@ QStringList DbSchema::indexSqls()
             "CREATE INDEX IF NOT EXISTS idx_user_bill_status_time ON user_bill (status, time, packid)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS idx_user_bill_user_pack_time ON user_bill (userid, packid, time)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_asset_time ON user_bill (assetid, time)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_from_time ON user_bill (fromid, time)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_user_bill_target_time ON user_bill (targetid, time)"),
         QStringLiteral("DROP INDEX IF EXISTS idx_user_bill_status"),
     };
 }

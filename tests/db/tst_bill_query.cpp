@@ -60,6 +60,7 @@ private Q_SLOTS:
 
     void customMonthBounds();
     void monthListUsesIndexes();
+    void assetListUsesTheAccountIndexes();
     void booksAreListedOneAfterTheOther();
     void searchKeywords_data();
     void searchKeywords();
@@ -109,6 +110,27 @@ void TestBillQuery::monthListUsesIndexes()
                                                    QRegularExpression::MultilineOption)),
                  qPrintable(text));
     }
+}
+
+void TestBillQuery::assetListUsesTheAccountIndexes()
+{
+    // Without the account indexes (or with the user's time index chosen for
+    // the order) an account's detail walks every bill of the user.
+    const BillDao::Conditions c = BillDao::assetConditions(kUser, 7, 0, 0);
+    const QString where = BillDao().generateWhereAndSQL(c.wheres, false).value();
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM user_bill WHERE") + where +
+                      QStringLiteral(" ORDER BY") + BillDao().buildOrderSQL(BillDao::billOrderCols()).value()));
+    for (const QVariant& v : c.args)
+        q.addBindValue(v);
+    QVERIFY(q.exec());
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    const QString text = plan.join(QLatin1Char('\n'));
+    for (const char* index : {"idx_user_bill_asset_time", "idx_user_bill_from_time", "idx_user_bill_target_time"})
+        QVERIFY2(text.contains(QLatin1String(index)), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("idx_user_bill_user_time")), qPrintable(text));
 }
 
 void TestBillQuery::booksAreListedOneAfterTheOther()

@@ -232,7 +232,7 @@ void TestDbProvider::indexesReachFilesAlreadyCurrent()
     QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND "
                                      "tbl_name='user_bill' AND name LIKE 'idx_%'"))
                  .toInt(),
-             4);
+             DbSchema::indexSqls().filter(QStringLiteral("CREATE INDEX")).size());
     QCOMPARE(billRemark(tmp.dataFile()), QStringLiteral("old"));
 }
 
