@@ -99,7 +99,8 @@ public:
     /// listed there, instead of failing the whole reading; it still counts
     /// toward the limit. With `pushed`, the row of each bill read is kept
     /// there for the write-back of the reply.
-    DbResult<QList<Bill>> listUnSync(const QString& userId, int limit, QList<SkippedRow>* unreadable = nullptr,
+    DbResult<QList<Bill>> listUnSync(const QString& userId, int limit,
+                                     QList<SkippedRow>* unreadable = nullptr,
                                      PushedRows* pushed = nullptr) const;
     /// The statement listUnSync runs (its plan is checked by the tests).
     static QString unSyncSql();
@@ -191,6 +192,8 @@ public:
     DbResult<qint64> findLastBillOfTransfer(const QString& userId, qint64 bookId) const;
     /// The number of bills waiting for the push.
     DbResult<int> getUnSyncCount(const QString& userId) const;
+    /// The statement getUnSyncCount runs (its plan is checked by the tests).
+    static QString unSyncCountSql();
 
     /// Removes the user's import-batch rows that an earlier version marked
     /// with a status above 10086, on the given (opening) connection. The
@@ -222,7 +225,8 @@ private:
 
     /// The confirmed bills whose rows still hold what `pushed` kept, read
     /// with one statement per run of keys.
-    DbResult<QList<qint64>> unchangedSincePush(const QList<qint64>& confirmed, const PushedRows& pushed) const;
+    DbResult<QList<qint64>> unchangedSincePush(const QList<qint64>& confirmed,
+                                               const PushedRows& pushed) const;
     /// Moves the row of a conflicting bill to a fresh id with its references;
     /// the new id, or none when the row is gone.
     DbResult<std::optional<qint64>> moveToFreshId(qint64 oldId) const;

@@ -63,8 +63,8 @@ BillDao::Conditions BillDao::timeConditions(const QString& userId, qint64 bookId
     return c;
 }
 
-DbResult<QList<Bill>> BillDao::listByTime(const QString& userId, const BookFilter& books, const DateFilter& date,
-                                          const std::optional<BookConfig>& config,
+DbResult<QList<Bill>> BillDao::listByTime(const QString& userId, const BookFilter& books,
+                                          const DateFilter& date, const std::optional<BookConfig>& config,
                                           const TimeListOptions& options) const
 {
     const auto [start, end] = BookConfig::getTimeRangeByDateFilter(date, config);
@@ -91,7 +91,8 @@ DbResult<QList<Bill>> BillDao::listByDay(const QString& userId, const DateFilter
     return listByTime(userId, books, date);
 }
 
-DbResult<QList<Bill>> BillDao::listByMonth(const QString& userId, const Book& book, const DateFilter& date) const
+DbResult<QList<Bill>> BillDao::listByMonth(const QString& userId, const Book& book,
+                                           const DateFilter& date) const
 {
     const BookFilter books(book);
     return listByTime(userId, books, date, book.config);
@@ -194,8 +195,8 @@ DbResult<bool> BillDao::changeAssetName(const QString& userId, qint64 assetId, c
     return true;
 }
 
-DbResult<QList<Bill>> BillDao::listByPackId(const QString& userId, qint64 packId, std::optional<qint64> assetId,
-                                            bool sortByTimeDesc) const
+DbResult<QList<Bill>> BillDao::listByPackId(const QString& userId, qint64 packId,
+                                            std::optional<qint64> assetId, bool sortByTimeDesc) const
 {
     Conditions where;
     where.add(QStringLiteral("userid=?"), {userArg(userId)});
@@ -255,7 +256,8 @@ DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, const QString
     if (source && source->source != SourceFilter::kAll) {
         switch (source->source) {
         case SourceFilter::kRepeat:
-            where.add(QStringLiteral("(platform=? OR platform=?)"), {Bill::kSourceRepeat, Bill::kSourceRepeatOld});
+            where.add(QStringLiteral("(platform=? OR platform=?)"),
+                      {Bill::kSourceRepeat, Bill::kSourceRepeatOld});
             break;
         case SourceFilter::kImport:
             where.add(QStringLiteral("(platform>? AND platform!=? AND platform!=? AND platform!=?)"),
@@ -434,10 +436,10 @@ DbResult<qint64> BillDao::findLastBillOfTransfer(const QString& userId, qint64 b
     options.orderCols = billOrderCols();
     options.limit = 1;
     options.columns = {QStringLiteral("fromid")};
-    const DbResult<QList<QVariantMap>> rows =
-        listAllRaw({QStringLiteral("(userid=? OR userid='')"), QStringLiteral("bookid=?"),
-                    QStringLiteral("(type=? OR type=?)"), kNotDeleted},
-                   {userArg(userId), bookId, Bill::kTransfer, Bill::kCreditRepay, Bill::kStatusDeleted}, options);
+    const DbResult<QList<QVariantMap>> rows = listAllRaw(
+        {QStringLiteral("(userid=? OR userid='')"), QStringLiteral("bookid=?"),
+         QStringLiteral("(type=? OR type=?)"), kNotDeleted},
+        {userArg(userId), bookId, Bill::kTransfer, Bill::kCreditRepay, Bill::kStatusDeleted}, options);
     if (!rows)
         return DbError{rows.error()};
     if (rows.value().isEmpty())
@@ -446,16 +448,24 @@ DbResult<qint64> BillDao::findLastBillOfTransfer(const QString& userId, qint64 b
     return from.isNull() ? qint64(-1) : from.toLongLong();
 }
 
+QString BillDao::unSyncCountSql()
+{
+    // The unary plus keeps SQLite off the user's indexes: with them it counts
+    // by walking every bill of the user (half a second on a million bills,
+    // asked after every push) instead of the few waiting ones the status
+    // index holds.
+    return QStringLiteral("SELECT COUNT(id) AS n FROM user_bill WHERE (+userid=? OR +userid='') "
+                          "AND (status=? OR status=?) AND type!=?");
+}
+
 DbResult<int> BillDao::getUnSyncCount(const QString& userId) const
 {
     const DbResult<QSqlDatabase> db = connection();
     if (!db)
         return DbError{db.error()};
-    const DbResult<QList<QVariantMap>> rows = queryRows(
-        db.value(),
-        QStringLiteral("SELECT COUNT(id) AS n FROM user_bill WHERE (userid=? OR userid='') "
-                       "AND (status=? OR status=?) AND type!=?"),
-        {userArg(userId), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack});
+    const DbResult<QList<QVariantMap>> rows =
+        queryRows(db.value(), unSyncCountSql(),
+                  {userArg(userId), Bill::kStatusDeleted, Bill::kStatusChanged, Bill::kPack});
     if (!rows)
         return DbError{rows.error()};
     if (rows.value().isEmpty())

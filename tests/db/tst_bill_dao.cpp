@@ -74,6 +74,7 @@ private Q_SLOTS:
     void queueIsReadInIndexOrder_data();
     void queueIsReadInIndexOrder();
     void queueReadNeedsNoSort();
+    void queueCountReadsOnlyWaitingBills();
     void pushReplyConfirmsOnlyUnchangedBills_data();
     void pushReplyConfirmsOnlyUnchangedBills();
     void conflictMovesTheBillWithItsReferences();
@@ -180,6 +181,27 @@ void TestBillDao::queueReadNeedsNoSort()
     QVERIFY2(!steps.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")),
              qPrintable(steps.join(QLatin1Char('\n'))));
     QCOMPARE(steps.filter(QStringLiteral("USING INDEX idx_user_bill_status_time (status=?)")).size(), 2);
+}
+
+void TestBillDao::queueCountReadsOnlyWaitingBills()
+{
+    BillDao dao;
+    QVERIFY(dao.saveAll(
+                   {bill(1, "u1", 2, 100), bill(2, "u1", 1, 100), bill(3, "", 0, 100), bill(4, "u2", 2, 100)})
+                .ok());
+    QCOMPARE(dao.getUnSyncCount(QStringLiteral("u1")).value(), 2);
+
+    QSqlQuery plan(m_db->db());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + BillDao::unSyncCountSql()));
+    for (const QVariant& v : QVariantList{QStringLiteral("u1"), 0, 2, 22})
+        plan.addBindValue(v);
+    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(QStringLiteral("detail")).toString();
+    // Every index led by the user would walk all of the user's bills.
+    QVERIFY2(steps.join(QLatin1Char('\n')).contains(QStringLiteral("USING INDEX idx_user_bill_status_time")),
+             qPrintable(steps.join(QLatin1Char('\n'))));
 }
 
 void TestBillDao::pushReplyConfirmsOnlyUnchangedBills_data()
