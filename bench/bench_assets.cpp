@@ -6,6 +6,7 @@
 #include "bench_book.h"
 #include "bench_timing.h"
 #include "book_generator.h"
+#include "raw_sqlite.h"
 
 #include "core/shared_functions.h"
 #include "db/asset_dao.h"
@@ -17,6 +18,7 @@
 #include "ui/asset/list/asset_list_state.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace zv::bench {
 
@@ -73,29 +75,58 @@ void assetListZv(benchmark::State& state, BenchBook* book)
 
 // 2. The detail base of the account whose bill count is nearest 20,000 (the
 // size the target names): the account's bills read (BillDao::listByAsset)
-// and grouped by month with every group's totals.
-void assetDetailZv(benchmark::State& state, BenchBook* book)
+// and grouped by month with every group's totals. The floor reads the same
+// rows with the statement listByAsset runs.
+
+constexpr const char* kAccountSql =
+    "SELECT * FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=? "
+    "ORDER BY time DESC, packid DESC, id DESC";
+
+/// The account whose bill count is nearest 20,000, counted with the floor's
+/// statement so that finding it costs no reading of bills.
+std::optional<Asset> accountNearTarget(BenchBook* book)
+{
+    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
+    if (!assets)
+        return std::nullopt;
+    constexpr qsizetype kTarget = 20000;
+    RawSqlite raw(book->path());
+    std::optional<Asset> nearestAsset;
+    qsizetype nearest = -1;
+    for (const Asset& a : assets.value()) {
+        const qsizetype count =
+            raw.readAll(kAccountSql, {userId(), a.assetId, a.assetId, a.assetId, Bill::kStatusDeleted});
+        if (count >= 0 && (nearest < 0 || std::abs(count - kTarget) < std::abs(nearest - kTarget))) {
+            nearest = count;
+            nearestAsset = a;
+        }
+    }
+    return nearestAsset;
+}
+
+void assetDetailRaw(benchmark::State& state, BenchBook* book)
 {
     book->install();
-    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
-    if (!assets || assets.value().isEmpty()) {
+    const std::optional<Asset> account = accountNearTarget(book);
+    if (!account) {
         state.SkipWithError("no accounts");
         return;
     }
-    constexpr qsizetype kTarget = 20000;
-    std::optional<Asset> busiest;
-    qsizetype nearest = -1;
-    for (const Asset& a : assets.value()) {
-        const DbResult<QList<Bill>> bills = BillDao().listByAsset(userId(), a.assetId);
-        if (!bills)
-            continue;
-        const qsizetype count = bills.value().size();
-        if (nearest < 0 || std::abs(count - kTarget) < std::abs(nearest - kTarget)) {
-            nearest = count;
-            busiest = a;
-        }
+    RawSqlite raw(book->path());
+    const QVariantList args{userId(), account->assetId, account->assetId, account->assetId,
+                            Bill::kStatusDeleted};
+    loop(state, book, "asset_detail", true, [&] { return raw.readAll(kAccountSql, args); });
+}
+
+void assetDetailZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    const std::optional<Asset> account = accountNearTarget(book);
+    if (!account) {
+        state.SkipWithError("no accounts");
+        return;
     }
-    MonthDetailState detail(*busiest);
+    MonthDetailState detail(*account);
     loop(state, book, "asset_detail", false, [&]() -> qsizetype {
         detail.doRefresh();
         return detail.billList().bills.size();
@@ -107,6 +138,7 @@ void assetDetailZv(benchmark::State& state, BenchBook* book)
 void registerAssetBenchmarks(BenchBook* book)
 {
     add("asset_list/zv", book, assetListZv);
+    add("asset_detail/raw", book, assetDetailRaw);
     add("asset_detail/zv", book, assetDetailZv);
 }
 

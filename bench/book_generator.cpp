@@ -12,6 +12,7 @@
 #include "model/filter/date_filter.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTime>
 
@@ -52,18 +53,21 @@ double amount(Rng& rng, double scale)
 template <typename T> class PlainDao final : public BaseDao<T>
 {
 public:
-    explicit PlainDao(const QString& table, const QString& pk = QStringLiteral("id")) : BaseDao<T>(table, pk) {}
+    explicit PlainDao(const QString& table, const QString& pk = QStringLiteral("id")) : BaseDao<T>(table, pk)
+    {
+    }
 };
 
-const QString kMembers[] = {QStringLiteral("20240001"), QStringLiteral("20240002"), QStringLiteral("20240003")};
+const QString kMembers[] = {QStringLiteral("20240001"), QStringLiteral("20240002"),
+                            QStringLiteral("20240003")};
 
 const char* const kTopSpend[12] = {"Food",   "Transport", "Home",   "Shopping", "Health", "Leisure",
                                    "Travel", "Education", "Family", "Gifts",    "Work",   "Other"};
 const char* const kTopIncome[4] = {"Salary", "Business", "Investment", "Other income"};
-const char* const kWords[] = {"breakfast", "lunch",   "dinner", "coffee",  "taxi",    "metro",  "rent",
-                              "power",     "water",   "books",  "cinema",  "doctor",  "gift",   "shoes",
-                              "groceries", "fuel",    "hotel",  "flight",  "parking", "school", "phone",
-                              "internet",  "repairs", "pets",   "toys",    "bakery",  "fruit",  "tea"};
+const char* const kWords[] = {"breakfast", "lunch",   "dinner", "coffee", "taxi",    "metro",  "rent",
+                              "power",     "water",   "books",  "cinema", "doctor",  "gift",   "shoes",
+                              "groceries", "fuel",    "hotel",  "flight", "parking", "school", "phone",
+                              "internet",  "repairs", "pets",   "toys",   "bakery",  "fruit",  "tea"};
 constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 struct AccountDef
@@ -75,26 +79,16 @@ struct AccountDef
 };
 
 const std::array<AccountDef, 20> kAccounts{{
-    {7001, "Cash", Asset::kTypeCash, nullptr},
-    {7002, "Wallet", Asset::kTypeCash, nullptr},
-    {7003, "Debit ICBC", Asset::kTypeCash, nullptr},
-    {7004, "Debit CMB", Asset::kTypeCash, nullptr},
-    {7005, "Debit BOC", Asset::kTypeCash, nullptr},
-    {7006, "Savings", Asset::kTypeCash, nullptr},
-    {7007, "Payroll", Asset::kTypeCash, nullptr},
-    {7008, "Shop till", Asset::kTypeCash, nullptr},
-    {7009, "Shop bank", Asset::kTypeCash, nullptr},
-    {7010, "Family pot", Asset::kTypeCash, nullptr},
-    {7011, "US account", Asset::kTypeCash, "USD"},
-    {7012, "Euro account", Asset::kTypeCash, "EUR"},
-    {7013, "Yen cash", Asset::kTypeCash, "JPY"},
-    {7014, "Transit card", Asset::kTypeRecharge, nullptr},
-    {7015, "Funds", Asset::kTypeInvest, nullptr},
-    {7016, "Shares", Asset::kTypeInvest, nullptr},
-    {7017, "Visa", Asset::kTypeCredit, nullptr},
-    {7018, "Mastercard", Asset::kTypeCredit, nullptr},
-    {7019, "Amex", Asset::kTypeCredit, "USD"},
-    {7020, "UnionPay credit", Asset::kTypeCredit, nullptr},
+    {7001, "Cash", Asset::kTypeCash, nullptr},       {7002, "Wallet", Asset::kTypeCash, nullptr},
+    {7003, "Debit ICBC", Asset::kTypeCash, nullptr}, {7004, "Debit CMB", Asset::kTypeCash, nullptr},
+    {7005, "Debit BOC", Asset::kTypeCash, nullptr},  {7006, "Savings", Asset::kTypeCash, nullptr},
+    {7007, "Payroll", Asset::kTypeCash, nullptr},    {7008, "Shop till", Asset::kTypeCash, nullptr},
+    {7009, "Shop bank", Asset::kTypeCash, nullptr},  {7010, "Family pot", Asset::kTypeCash, nullptr},
+    {7011, "US account", Asset::kTypeCash, "USD"},   {7012, "Euro account", Asset::kTypeCash, "EUR"},
+    {7013, "Yen cash", Asset::kTypeCash, "JPY"},     {7014, "Transit card", Asset::kTypeRecharge, nullptr},
+    {7015, "Funds", Asset::kTypeInvest, nullptr},    {7016, "Shares", Asset::kTypeInvest, nullptr},
+    {7017, "Visa", Asset::kTypeCredit, nullptr},     {7018, "Mastercard", Asset::kTypeCredit, nullptr},
+    {7019, "Amex", Asset::kTypeCredit, "USD"},       {7020, "UnionPay credit", Asset::kTypeCredit, nullptr},
 }};
 constexpr int kFirstCredit = 16;
 
@@ -121,7 +115,10 @@ double priceOf(const char* symbol)
     return 1.0;
 }
 
-qint64 categoryId(int bookIndex, int top, int sub) { return 500000 + bookIndex * 10000 + top * 100 + sub; }
+qint64 categoryId(int bookIndex, int top, int sub)
+{
+    return 500000 + bookIndex * 10000 + top * 100 + sub;
+}
 
 QList<Book> books(qint64 created)
 {
@@ -182,9 +179,9 @@ QList<Category> categories(int bookIndex, qint64 bookId)
 UserBudget budget(qint64 id, const DateFilter& period, double limit, const QList<Category>& cats,
                   qint64 cateId = -1)
 {
-    UserBudget b(BookGenerator::kDailyBook, cateId > 0 ? UserBudget::kFlagCategory : UserBudget::kFlagTotal, limit,
-                 UserBudget::buildTypeByFilter(period), UserBudget::buildTypeInfo(period).value_or(QString()),
-                 kMembers[0]);
+    UserBudget b(BookGenerator::kDailyBook, cateId > 0 ? UserBudget::kFlagCategory : UserBudget::kFlagTotal,
+                 limit, UserBudget::buildTypeByFilter(period),
+                 UserBudget::buildTypeInfo(period).value_or(QString()), kMembers[0]);
     b.budgetid = id;
     b.createtime = 1700000000 + id;
     if (cateId > 0) {
@@ -214,7 +211,7 @@ QString writeBudgets(const QList<Category>& cats)
             budget(++id, period, 2000, cats, categoryId(0, 0, 0)), // Food
             budget(++id, period, 600, cats, categoryId(0, 0, 1)),
             budget(++id, period, 400, cats, categoryId(0, 0, 2)),
-            budget(++id, period, 500, cats, categoryId(0, 1, 0)), // Transport
+            budget(++id, period, 500, cats, categoryId(0, 1, 0)),  // Transport
             budget(++id, period, 1500, cats, categoryId(0, 3, 0)), // Shopping
             budget(++id, period, 300, cats, categoryId(0, 3, 4)),
             budget(++id, period, 800, cats, categoryId(0, 5, 0)), // Leisure
@@ -225,8 +222,7 @@ QString writeBudgets(const QList<Category>& cats)
     }
     const DateFilter wholeYear = DateFilter::newYearFilter(year);
     const QList<UserBudget> yearly{
-        budget(++id, wholeYear, 72000, cats),
-        budget(++id, wholeYear, 24000, cats, categoryId(0, 0, 0)),
+        budget(++id, wholeYear, 72000, cats), budget(++id, wholeYear, 24000, cats, categoryId(0, 0, 0)),
         budget(++id, wholeYear, 9000, cats, categoryId(0, 6, 0)), // Travel
     };
     if (const auto r = dao.saveBudgetList(user, BookGenerator::kDailyBook, wholeYear, yearly); !r)
@@ -410,6 +406,11 @@ private:
         r.assetid = kAccounts[6].id;
         r.descinfo = QString::fromLatin1(kAccounts[6].name);
         r.money = source.money;
+        // Reimbursements are claimed in batches: every 24 records of a member
+        // share a pack, as one claim of many receipts does.
+        qint64& claimed = m_reimbursed[r.userid];
+        r.packId = BookGenerator::kReimbursePackBase + (r.userid.toLongLong() % 100) * 100000 +
+                   claimed++ / BookGenerator::kReimbursePackSize;
         r.extra = BillExtra();
         r.extra->bxsid = source.id;
         if (!source.extra)
@@ -420,6 +421,7 @@ private:
 
     Rng& m_rng;
     qint64& m_serial;
+    QHash<QString, qint64> m_reimbursed;
 };
 
 } // namespace
@@ -442,7 +444,8 @@ QString BookGenerator::generate() const
     QList<BookMember> members;
     for (const QString& id : kMembers)
         members << BookMember(kFamilyBook, id, QStringLiteral("Member ") + id.right(1));
-    if (const auto r = PlainDao<BookMember>(QStringLiteral("book_member"), QStringLiteral("pkey")).saveAll(members);
+    if (const auto r =
+            PlainDao<BookMember>(QStringLiteral("book_member"), QStringLiteral("pkey")).saveAll(members);
         !r)
         return r.error();
     QList<Currency> currencies;
@@ -456,7 +459,8 @@ QString BookGenerator::generate() const
         cur.pricetime = created;
         currencies << cur;
     }
-    if (const auto r = PlainDao<Currency>(QStringLiteral("currency3"), QStringLiteral("symbol")).saveAll(currencies);
+    if (const auto r =
+            PlainDao<Currency>(QStringLiteral("currency3"), QStringLiteral("symbol")).saveAll(currencies);
         !r)
         return r.error();
     QList<Asset> assets;

@@ -31,6 +31,10 @@ public:
     static constexpr qint64 kShopBook = 880003;
     /// Bills of the daily book that wait for the push.
     static constexpr int kQueued = 1000;
+    /// Reimbursement records are claimed in packs of this many, numbered
+    /// from this id up.
+    static constexpr int kReimbursePackSize = 24;
+    static constexpr qint64 kReimbursePackBase = 7000000;
 
     BookGenerator(qint64 billCount, quint64 seed) : m_billCount(billCount), m_seed(seed) {}
 

@@ -252,6 +252,11 @@ DbResult<void> DBProvider::initDB(const QString& path)
         if (!db.open())
             return DbError{QStringLiteral("cannot open ") + path + QStringLiteral(": ") +
                            db.lastError().text()};
+        // A connection setting, not stored in the file: the sorts of long
+        // lists (an account's bills, a year's statistics) stay in memory
+        // instead of going through a temporary file.
+        if (QSqlQuery tune(db); !tune.exec(QStringLiteral("PRAGMA temp_store = MEMORY")))
+            qCWarning(lcDb).noquote() << "cannot keep sorts in memory:" << tune.lastError().text();
         bool unreadable = false;
         const DbResult<void> prepared = prepareSchema(db, &unreadable);
         if (unreadable) {

@@ -28,6 +28,16 @@ void AbsRangeBillList::refresh(const QList<Bill>& newBills)
     setup();
 }
 
+void AbsRangeBillList::refresh(QList<Bill>&& newBills)
+{
+    bills.clear();
+    bills.reserve(newBills.size());
+    for (Bill& b : newBills)
+        bills.append(std::make_shared<Bill>(std::move(b)));
+    newBills.clear();
+    setup();
+}
+
 void AbsRangeBillList::append(const QList<Bill>& more)
 {
     for (const Bill& b : more)

@@ -47,6 +47,9 @@ public:
 
     /// Replaces the bills and rebuilds.
     void refresh(const QList<Bill>& bills = {});
+    /// Replaces the bills with these, moved in rather than copied (a list
+    /// of an account's bills is read only to be put here), and rebuilds.
+    void refresh(QList<Bill>&& bills);
     /// Adds bills at the end and rebuilds.
     void append(const QList<Bill>& more);
     /// Puts the bill before the bill at `index` (at the end past the last)

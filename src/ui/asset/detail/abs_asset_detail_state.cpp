@@ -50,8 +50,8 @@ bool AbsAssetDetailState::onChangeAsset(const std::optional<Asset>& changed)
 QList<Bill> AbsAssetDetailState::loadFromDB() const
 {
     const QString userId = CoreHooks::userId ? CoreHooks::userId() : QString();
-    const DbResult<QList<Bill>> bills = BillDao().listByAsset(userId, m_asset.assetId);
-    return bills.ok() ? bills.value() : QList<Bill>();
+    DbResult<QList<Bill>> bills = BillDao().listByAsset(userId, m_asset.assetId);
+    return bills.ok() ? std::move(bills).value() : QList<Bill>();
 }
 
 void AbsAssetDetailState::doRefresh()
