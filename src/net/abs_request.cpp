@@ -147,6 +147,13 @@ AbsRequest& AbsRequest::silent()
     return *this;
 }
 
+AbsRequest& AbsRequest::quiet()
+{
+    m_silent = true;
+    m_quiet = true;
+    return *this;
+}
+
 QByteArray AbsRequest::encodeForm(const QList<QPair<QString, QString>>& params)
 {
     QByteArray body;
@@ -294,11 +301,15 @@ QCoro::Task<APIResult> AbsRequest::doPost(AbsRequest request, std::optional<int>
         outcome = co_await client->postForm(request.m_path, headers, encodeForm(request.m_params));
     } catch (const std::exception& e) {
         qCDebug(lcRequest) << "request failed before an answer:" << e.what();
-        toast(S::network_error_connection());
+        if (!request.m_quiet)
+            toast(S::network_error_connection());
         co_return APIResult::localFailure();
     }
     if (outcome.failure) {
-        toastFailure(*outcome.failure);
+        if (request.m_quiet)
+            qCDebug(lcRequest) << "request failed:" << int(outcome.failure->kind) << outcome.failure->detail;
+        else
+            toastFailure(*outcome.failure);
         co_return APIResult::localFailure();
     }
     co_return request.parseAPIResponse(outcome.body);
@@ -309,7 +320,8 @@ APIResult AbsRequest::parseAPIResponse(const QByteArray& body) const
     QString error;
     const std::optional<QJsonObject> reply = readObject(body, &error);
     if (!reply) {
-        toastFormatFailure(error);
+        if (!m_quiet)
+            toastFormatFailure(error);
         return APIResult::localFailure();
     }
     const std::optional<int> ec = readCode(reply->value(QStringLiteral("ec")));
@@ -335,14 +347,16 @@ APIResult AbsRequest::parseAPIResponse(const QByteArray& body) const
             if (!inner) {
                 // The nested reply cannot be read: nobody is signed out and the
                 // server's code is not passed on.
-                toastFormatFailure(error);
+                if (!m_quiet)
+                    toastFormatFailure(error);
                 return APIResult::localFailure();
             }
             if (readCode(inner->value(QStringLiteral("code"))) == 40005)
                 NetHooks::signOut();
             const QString msg = readText(inner->value(QStringLiteral("msg"))).value_or(QString());
-            toast(msg.isEmpty() ? S::network_error_retry() : msg);
-        } else {
+            if (!m_quiet)
+                toast(msg.isEmpty() ? S::network_error_retry() : msg);
+        } else if (!m_quiet) {
             toast(em && !em->isEmpty() ? *em : S::network_error_retry());
         }
     }

@@ -55,6 +55,10 @@ public:
     AbsRequest& header(qint64 seconds);
     /// The message of a successful reply is not shown.
     AbsRequest& silent();
+    /// Failures are not shown either (a background refresh that keeps what
+    /// is on screen); they still come back as the result, and an expired
+    /// sign-in still signs out.
+    AbsRequest& quiet();
 
     /// Performs the call. A time-out above 0 gives the call a client of its
     /// own with that connect and receive time-out; otherwise the shared one.
@@ -67,6 +71,7 @@ public:
     QString controller() const { return m_ctrl; }
     QString action() const { return m_act; }
     bool isSilent() const { return m_silent; }
+    bool isQuiet() const { return m_quiet; }
     const QList<QPair<QString, QString>>& params() const { return m_params; }
 
     /// The header set of a call at this moment, in the order it is sent.
@@ -124,6 +129,7 @@ private:
     QList<QPair<QString, QString>> m_params;
     Headers m_headers;
     bool m_silent = false;
+    bool m_quiet = false;
 };
 
 } // namespace zv

@@ -30,6 +30,11 @@ public:
         AbsRequest::silent();
         return *this;
     }
+    CommonRequest& quiet()
+    {
+        AbsRequest::quiet();
+        return *this;
+    }
 
     /// "uid": the user id (an empty text still goes out, empty).
     CommonRequest& userId(const QString& id) { return param(QStringLiteral("uid"), id); }

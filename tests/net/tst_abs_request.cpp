@@ -459,6 +459,48 @@ private Q_SLOTS:
         QVERIFY(!r.data.isValid());
         QCOMPARE(f->toasts.texts(), QStringList{S::network_error_connection()});
     }
+
+    // A quiet request still reports every failure to its caller and still
+    // signs out on an expired sign-in; it only shows nothing.
+    void quietRequestShowsNothing_data()
+    {
+        QTest::addColumn<ServerReply>("reply");
+        QTest::addColumn<int>("ec"); // -1: local failure
+        QTest::addColumn<int>("signOuts");
+        QTest::newRow("success with message") << ServerReply::ok({}, "saved") << 200 << 0;
+        QTest::newRow("refusal with message") << ServerReply::error(40010, "no such book") << 40010 << 0;
+        QTest::newRow("nested 40005 signs out")
+            << ServerReply::json(QJsonObject{{"ec", 8888}, {"em", R"({"code":40005,"msg":"x"})"}}) << 8888
+            << 1;
+        QTest::newRow("nested message not JSON")
+            << ServerReply::json(QJsonObject{{"ec", 8888}, {"em", "oops"}}) << -1 << 0;
+        QTest::newRow("HTTP 404") << ServerReply::raw(404, "missing") << -1 << 0;
+        QTest::newRow("body not JSON") << ServerReply::raw(200, "<html>hi</html>") << -1 << 0;
+    }
+    void quietRequestShowsNothing()
+    {
+        QFETCH(ServerReply, reply);
+        QFETCH(int, ec);
+        QFETCH(int, signOuts);
+        f->server.setReply("x", "y", reply);
+        CommonRequest req;
+        req.path("x", "y").quiet();
+        const APIResult r = ApiTestFixture::run(req);
+        QCOMPARE(r.ec, std::optional<int>(ec));
+        QCOMPARE(f->toasts.texts(), QStringList{});
+        QCOMPARE(f->signOuts, signOuts);
+    }
+
+    void quietRequestShowsNoConnectionFailure()
+    {
+        const quint16 closedPort = f->server.port();
+        f.reset();
+        f = std::make_unique<ApiTestFixture>();
+        ServerHostConfig::updateSelectHost(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+        const APIResult r = ApiTestFixture::run(CommonRequest().path("a", "b").quiet());
+        QCOMPARE(r.ec, -1);
+        QCOMPARE(f->toasts.texts(), QStringList{});
+    }
 };
 
 ZV_TEST_MAIN(TestAbsRequest)

@@ -113,7 +113,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
+        m_clock =
+            std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
         m_fixture = std::make_unique<ApiTestFixture>();
         QVERIFY(m_fixture->started);
         m_assets = std::make_unique<AssetListService>(m_fixture->server);
@@ -191,8 +192,8 @@ private Q_SLOTS:
         settle(state);
         QCOMPARE(idsOf(state.assetStat().assetList()), (QList<qint64>{1}));
         QCOMPARE(storedIds(0), (QList<qint64>{1}));
-        // The state adds no message of its own to the request's.
-        QVERIFY(m_fixture->toasts.messages.size() <= 1);
+        // A background refresh that fails says nothing.
+        QCOMPARE(m_fixture->toasts.messages.size(), 0);
         QVERIFY(!state.isRefreshing());
     }
 
@@ -330,7 +331,8 @@ private Q_SLOTS:
         QVERIFY(state.assetStat().priceMap().has_value());
         QVERIFY(!state.assetStat().priceMap()->contains(QStringLiteral("XTS")));
         QCOMPARE(m_fixture->toasts.messages.size(), 1);
-        QCOMPARE(m_fixture->toasts.messages.at(0).text, QStringLiteral("Not support this currency, symbol=XTS"));
+        QCOMPARE(m_fixture->toasts.messages.at(0).text,
+                 QStringLiteral("Not support this currency, symbol=XTS"));
     }
 
     void ratesAreFetchedWhenStaleOnly_data()
@@ -474,6 +476,7 @@ private Q_SLOTS:
         QCOMPARE(idsOf(state.assetStat().assetList()), (QList<qint64>{7}));
         QVERIFY(!KV::containsKey(KV::userKey(HideAssetListState::refreshTimeKey())));
         QVERIFY(!state.isRefreshing());
+        QCOMPARE(m_fixture->toasts.messages.size(), 0);
     }
 
     void hiddenPageCollapsingStoresNothing()

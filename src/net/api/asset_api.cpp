@@ -27,10 +27,12 @@ CommonRequest request(const QString& action, std::shared_ptr<AbsParser> parser)
 
 } // namespace
 
-QCoro::Task<APIResult> AssetAPI::list(const QString& userId, int status) const
+QCoro::Task<APIResult> AssetAPI::list(const QString& userId, int status, Failures failures) const
 {
     CommonRequest r = request(QStringLiteral("list"), std::make_shared<AssetListParser>());
     r.userId(userId).param(QStringLiteral("status"), status);
+    if (failures == Failures::Quiet)
+        r.quiet();
     return r.post();
 }
 

@@ -25,7 +25,13 @@ class AssetAPI final
 {
 public:
     /// `asset/list`: status 0 shown assets, 2 hidden ones. Data: QList<Asset>.
-    QCoro::Task<APIResult> list(const QString& userId, int status) const;
+    /// A background refresh asks for it quietly: its failures show nothing.
+    enum class Failures
+    {
+        Shown,
+        Quiet
+    };
+    QCoro::Task<APIResult> list(const QString& userId, int status, Failures failures = Failures::Shown) const;
     /// `asset/listloan`: sub-type 51 debts, 52 loans; status 0 open, 1
     /// finished. Data: QList<Asset>.
     QCoro::Task<APIResult> listLoan(const QString& userId, int subType, int status) const;

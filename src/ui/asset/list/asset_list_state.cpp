@@ -88,7 +88,8 @@ QCoro::Task<void> AssetListState::doRefresh(bool force)
     }
     const quint64 request = ++m_nextRequest;
     QPointer<AssetListState> self(this);
-    const APIResult result = co_await AssetAPI().list(userId, Asset::kStatusNormal);
+    auto listed = AssetAPI().list(userId, Asset::kStatusNormal, AssetAPI::Failures::Quiet);
+    const APIResult result = co_await std::move(listed);
     if (!self)
         co_return;
     endRefresh();
@@ -131,7 +132,8 @@ void AssetListState::makeSheet()
 QCoro::Task<void> AssetListState::convert(CurrencyConvertor::PriceMap prices, quint64 listVersion)
 {
     QPointer<AssetListState> self(this);
-    const std::optional<CurrencyConvertor::PriceMap> fresh = co_await CurrencyRateLoader::startConvert(prices);
+    const std::optional<CurrencyConvertor::PriceMap> fresh =
+        co_await CurrencyRateLoader::startConvert(prices);
     if (!self || !fresh)
         co_return;
     if (listVersion == m_listVersion) {

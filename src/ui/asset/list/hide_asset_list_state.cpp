@@ -61,7 +61,8 @@ QCoro::Task<void> HideAssetListState::refresh(bool force)
     QPointer<HideAssetListState> self(this);
     if (force || m_stat.itemList().isEmpty() || isExpired(refreshTimeKey(), kRefreshIntervalMs)) {
         const quint64 request = ++m_nextRequest;
-        const APIResult result = co_await AssetAPI().list(userId, kListStatus);
+        auto listed = AssetAPI().list(userId, kListStatus, AssetAPI::Failures::Quiet);
+        const APIResult result = co_await std::move(listed);
         if (!self)
             co_return;
         if (result.isSuccess() && request > m_shownRequest && currentUserId() == userId) {
