@@ -24,6 +24,7 @@
 #include "ui/home/home_startup_work.h"
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/asset/list/asset_list_page.h"
+#include "ui/asset/sort/asset_sort_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/search/search_page.h"
 #include "ui/kit/large_device.h"
@@ -132,6 +133,7 @@ QCoro::Task<void> AppStartup::main()
     HomeStartupWork::setEnabled(true);
     installCircleImageNetworkLoader();
     AssetListPage::registerPages();
+    AssetSortPage::registerPages();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();
     g_window = std::make_unique<MainWindow>(state);

@@ -1,6 +1,9 @@
 #include "support/asset_list_service.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
 
 namespace zv::test {
 
@@ -52,6 +55,28 @@ AssetListService::AssetListService(TestServer& server)
             }
         }
         return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_visibleDelay);
+    });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("reorder"), [this](const ServerRequest& r) {
+        const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
+        if (!r.hasField(QStringLiteral("uid")) || !doc.isArray())
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        QList<qint64> ids;
+        for (const QJsonValue& v : doc.array())
+            ids << v.toVariant().toLongLong();
+        m_reorderCalls.append(ids);
+        if (m_reorderFailCode != 0)
+            return ServerReply::error(m_reorderFailCode, QStringLiteral("failed"));
+        const QString uid = r.field(QStringLiteral("uid"));
+        const auto rank = [&ids](const QJsonObject& asset) {
+            const qsizetype i = ids.indexOf(asset.value(QStringLiteral("id")).toVariant().toLongLong());
+            return i < 0 ? ids.size() : i;
+        };
+        for (int status : {0, 2}) {
+            QList<QJsonObject>& list = m_lists[listKey(uid, status)];
+            std::stable_sort(list.begin(), list.end(),
+                             [&](const QJsonObject& a, const QJsonObject& b) { return rank(a) < rank(b); });
+        }
+        return ServerReply::okWithoutData();
     });
 }
 

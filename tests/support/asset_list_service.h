@@ -18,6 +18,9 @@ namespace zv::test {
 ///
 /// "asset/visible" toggles one asset of the user between the two lists, as
 /// the server does; an id the user does not have is refused (code 1002).
+///
+/// "asset/reorder" puts the user's assets in the order of the ids it is sent
+/// ("v", a JSON list); a list that is not one is refused (code 1001).
 class AssetListService final
 {
 public:
@@ -42,6 +45,10 @@ public:
     void delayVisible(int ms) { m_visibleDelay = ms; }
     /// The asset ids of every "asset/visible" call that reached the action.
     const QList<qint64>& visibleCalls() const { return m_visibleCalls; }
+    /// Answers "asset/reorder" with this code instead (0: answer normally).
+    void failReorderWith(int code) { m_reorderFailCode = code; }
+    /// The ids of every "asset/reorder" call that reached the action.
+    const QList<QList<qint64>>& reorderCalls() const { return m_reorderCalls; }
     /// The ids in the user's list of that status, in order.
     QList<qint64> idsOf(const QString& userId, int status) const;
 
@@ -53,6 +60,8 @@ private:
     QList<qint64> m_visibleCalls;
     int m_visibleHttpFailure = 0;
     int m_visibleDelay = 0;
+    int m_reorderFailCode = 0;
+    QList<QList<qint64>> m_reorderCalls;
 };
 
 } // namespace zv::test

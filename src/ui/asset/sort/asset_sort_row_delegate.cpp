@@ -1,0 +1,50 @@
+#include "ui/asset/sort/asset_sort_row_delegate.h"
+
+#include <QLayout>
+#include <QPainter>
+#include <QWidget>
+
+namespace zv {
+
+namespace {
+
+void layOut(QWidget* w, int width)
+{
+    w->ensurePolished();
+    const int height = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+    w->resize(width, qMax(1, height));
+    if (QLayout* layout = w->layout())
+        layout->activate();
+}
+
+} // namespace
+
+AssetSortRowDelegate::AssetSortRowDelegate(RowWidget rowWidget, int emptyRowHeight, QObject* parent)
+    : QStyledItemDelegate(parent), m_rowWidget(std::move(rowWidget)), m_emptyRowHeight(emptyRowHeight)
+{
+}
+
+void AssetSortRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const
+{
+    QWidget* w = m_rowWidget(index.row());
+    if (!w)
+        return;
+    layOut(w, option.rect.width());
+    painter->save();
+    painter->translate(option.rect.topLeft());
+    w->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter->restore();
+}
+
+QSize AssetSortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QWidget* w = m_rowWidget(index.row());
+    if (!w)
+        return {option.rect.width(), m_emptyRowHeight};
+    const int width = option.rect.width() > 0 ? option.rect.width() : 360;
+    layOut(w, width);
+    return {width, w->height()};
+}
+
+} // namespace zv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+namespace zv {
+
+/// Draws each row of a list with a widget that stands for it (a row of the
+/// asset list), so that a plain model can be reordered by the view's own
+/// drag and drop while the rows look as everywhere else.
+class AssetSortRowDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AssetSortRowDelegate)
+
+public:
+    /// The widget of a row; null for a row drawn empty (the footer).
+    using RowWidget = std::function<QWidget*(int row)>;
+
+    AssetSortRowDelegate(RowWidget rowWidget, int emptyRowHeight, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    RowWidget m_rowWidget;
+    int m_emptyRowHeight;
+};
+
+} // namespace zv
