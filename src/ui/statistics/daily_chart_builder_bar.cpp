@@ -10,8 +10,26 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
+
+namespace {
+
+/// A step of 1, 2 or 5 times a power of ten, at least `raw`.
+double roundDailyStep(double raw)
+{
+    if (raw <= 0)
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (m * power >= raw)
+            return m * power;
+    }
+    return 10 * power;
+}
+
+} // namespace
 
 QList<QPair<QDate, double>> DailyChartBuilderBar::dailyValues(const DateFilter& filter,
                                                               const std::optional<BookConfig>& config,
@@ -45,13 +63,14 @@ BarChartWidget* DailyChartBuilderBar::buildDailyChart(QWidget* context, const Da
         data.groups.append(BarGroup{i + 1, {BarRod{values[i].second, color}}});
         data.maxY = std::max(data.maxY, values[i].second);
     }
-    if (data.maxY <= 0)
-        data.maxY = 1;
+    // Four grid steps of a round size above the highest bar.
+    const double step = roundDailyStep(data.maxY / 4);
+    data.maxY = step * std::max(1.0, std::ceil(data.maxY / step));
     const ThemeData& theme = ThemeHelper::currentTheme();
     data.rodWidth = 6;
     data.rodRadius = 3;
-    data.left = buildLeftChartTitle(theme.hintColor, data.maxY / 4);
-    data.gridInterval = data.maxY / 4;
+    data.left = buildLeftChartTitle(theme.hintColor, step);
+    data.gridInterval = step;
     QColor grid = theme.hintColor;
     grid.setAlphaF(0.3);
     data.gridColor = grid;

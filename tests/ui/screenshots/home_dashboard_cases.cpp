@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -135,9 +136,14 @@ void signInForDashboards()
     HomeState::instance().setHomeBudgetEnable(true);
 }
 
-std::unique_ptr<QWidget> dashboardColumn(const ScreenshotContext&)
+/// The dashboard column as the desktop frame sets it: beside the month
+/// list (here an empty space) from the desktop width on.
+std::unique_ptr<QWidget> dashboardColumn(const ScreenshotContext& context, bool top, bool budgets)
 {
     signInForDashboards();
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -145,19 +151,41 @@ std::unique_ptr<QWidget> dashboardColumn(const ScreenshotContext&)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(0);
-    layout->addWidget(new MainRangeSummaryDashBoard);
-    layout->addWidget(new DailyBarChartDashBoard);
-    layout->addSpacing(12);
-    layout->addWidget(new CategoryPieChartDashBoard);
-    layout->addSpacing(12);
-    layout->addWidget(new HomeBudgetWidgetPC);
-    layout->addWidget(new BudgetCategoryCompareChart);
-    layout->addWidget(new BudgetCategoryListTableWidget);
+    if (top) {
+        layout->addWidget(new MainRangeSummaryDashBoard);
+        layout->addWidget(new DailyBarChartDashBoard);
+        layout->addSpacing(12);
+        layout->addWidget(new CategoryPieChartDashBoard);
+    }
+    if (budgets) {
+        layout->addSpacing(12);
+        layout->addWidget(new HomeBudgetWidgetPC);
+        layout->addWidget(new BudgetCategoryCompareChart);
+        layout->addWidget(new BudgetCategoryListTableWidget);
+    }
     layout->addStretch(1);
     scroll->setWidget(column);
-    auto window = hostPage(scroll);
+    row->addWidget(scroll, 5);
+    if (context.size.width() >= 1100)
+        row->addWidget(new QWidget, 3);
+    auto window = hostPage(page);
     new DashboardCaseReset(window.get());
     return window;
+}
+
+std::unique_ptr<QWidget> dashboardTop(const ScreenshotContext& context)
+{
+    return dashboardColumn(context, true, false);
+}
+
+std::unique_ptr<QWidget> dashboardBudgets(const ScreenshotContext& context)
+{
+    return dashboardColumn(context, false, true);
+}
+
+std::unique_ptr<QWidget> dashboardAll(const ScreenshotContext& context)
+{
+    return dashboardColumn(context, true, true);
 }
 
 void fillDashboard(QWidget*, const ScreenshotContext& context)
@@ -193,6 +221,7 @@ void fillPhoneBudget(QWidget*, const ScreenshotContext& context)
 
 } // namespace
 
-ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards"), dashboardColumn, fillDashboard});
-ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards_empty"), dashboardColumn, fillEmptyDashboard});
+ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards"), dashboardTop, fillDashboard});
+ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards_budgets"), dashboardBudgets, fillDashboard});
+ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards_empty"), dashboardAll, fillEmptyDashboard});
 ZV_SCREENSHOT_CASE({QStringLiteral("home_budget_card_phone"), phoneBudgetCard, fillPhoneBudget});

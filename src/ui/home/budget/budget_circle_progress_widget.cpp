@@ -58,24 +58,27 @@ void BudgetCircleProgressWidget::paintEvent(QPaintEvent*)
         painter.setPen(QPen(color, m_stroke, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, 90 * 16, -int(share * 360 * 16));
     }
-    // The label over the amount, fitted to the inside of the ring.
+    // The label (wrapped to at most three lines) over the amount, inside the ring.
     const QRectF inner = ring.adjusted(half + 2, half + 2, -half - 2, -half - 2);
     QFont small = font();
-    small.setPointSizeF(qMax(7.0, font().pointSizeF() * (width() >= 90 ? 0.75 : 0.65)));
+    small.setPointSizeF(qMax(6.0, font().pointSizeF() * (width() >= 90 ? 0.65 : 0.55)));
     QFont bold = small;
     bold.setBold(true);
-    bold.setPointSizeF(small.pointSizeF() * 1.15);
+    bold.setPointSizeF(small.pointSizeF() * 1.2);
     painter.setPen(ThemeHelper::currentTheme().bodyLarge.color);
     const QFontMetricsF top(small);
     const QFontMetricsF bottom(bold);
-    const double total = top.height() + bottom.height();
+    QRectF labelRect =
+        top.boundingRect(QRectF(0, 0, inner.width(), 100), Qt::AlignHCenter | Qt::TextWordWrap, label());
+    labelRect.setHeight(qMin(labelRect.height(), top.lineSpacing() * 3));
+    const double total = labelRect.height() + bottom.height();
     const double y = inner.center().y() - total / 2;
     painter.setFont(small);
-    painter.drawText(QRectF(inner.left(), y, inner.width(), top.height()), Qt::AlignCenter,
-                     top.elidedText(label(), Qt::ElideRight, inner.width()));
+    painter.drawText(QRectF(inner.left(), y, inner.width(), labelRect.height()),
+                     Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, label());
     painter.setFont(bold);
-    painter.drawText(QRectF(inner.left(), y + top.height(), inner.width(), bottom.height()), Qt::AlignCenter,
-                     bottom.elidedText(amountText(), Qt::ElideRight, inner.width()));
+    painter.drawText(QRectF(inner.left(), y + labelRect.height(), inner.width(), bottom.height()),
+                     Qt::AlignCenter, bottom.elidedText(amountText(), Qt::ElideRight, inner.width()));
 }
 
 } // namespace zv

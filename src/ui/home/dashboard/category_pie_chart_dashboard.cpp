@@ -117,6 +117,12 @@ void CategoryPieChartDashBoard::computeNow(int generation)
     rebuildArea();
 }
 
+void CategoryPieChartDashBoard::showAreaChildren()
+{
+    for (QWidget* child : m_area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->show();
+}
+
 void CategoryPieChartDashBoard::rebuildArea()
 {
     QLayout* row = m_area->layout();
@@ -127,6 +133,7 @@ void CategoryPieChartDashBoard::rebuildArea()
     if (m_status == Status::Loading) {
         row->addWidget(new ActivityIndicator(20, QColor(), m_area));
         row->setAlignment(Qt::AlignCenter);
+        showAreaChildren();
         return;
     }
     if (m_status == Status::Failed) {
@@ -135,6 +142,7 @@ void CategoryPieChartDashBoard::rebuildArea()
         applyTextStyle(text, buildHintTextStyle());
         row->addWidget(text);
         row->setAlignment(Qt::AlignCenter);
+        showAreaChildren();
         return;
     }
     const TimeRangeStatistics& stats = *m_stats;
@@ -183,6 +191,7 @@ void CategoryPieChartDashBoard::rebuildArea()
         box->addWidget(legend, 2);
     }
     box->addStretch(1);
+    showAreaChildren();
 }
 
 } // namespace zv

@@ -50,6 +50,7 @@ private:
     void recompute();
     void computeNow(int generation);
     void rebuildArea();
+    void showAreaChildren();
 
     int m_kind = 0;
     Status m_status = Status::Loading;

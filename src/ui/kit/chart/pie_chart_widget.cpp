@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv {
 
 PieChartWidget::PieChartWidget(QList<PieSlice> slices, double aspectRatio, QWidget* parent)
@@ -29,8 +32,15 @@ void PieChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Room at the sides for the labels.
-    const double radius = qMax(10.0, qMin(height() / 2.0 - 14, width() / 2.0 - 70));
+    QFont labelFont = font();
+    labelFont.setPointSizeF(qMax(7.0, font().pointSizeF() * 0.7));
+    const QFontMetricsF metrics(labelFont);
+    double widest = 0;
+    for (const PieSlice& slice : m_slices)
+        widest = qMax(widest, metrics.horizontalAdvance(slice.label));
+    // Room at the sides for the labels, as far as the ring can spare it.
+    const double labelRoom = qMin(widest + 16, width() / 4.0);
+    const double radius = qMax(10.0, qMin(height() / 2.0 - metrics.height(), width() / 2.0 - labelRoom));
     const QPointF centre = QRectF(rect()).center();
     const QRectF outer(centre.x() - radius, centre.y() - radius, radius * 2, radius * 2);
     const double stroke = radius * 0.45;
@@ -45,10 +55,16 @@ void PieChartWidget::paintEvent(QPaintEvent*)
         return;
     }
 
-    QFont labelFont = font();
-    labelFont.setPointSizeF(qMax(7.0, font().pointSizeF() * 0.7));
-    painter.setFont(labelFont);
-    const QFontMetricsF metrics(labelFont);
+    struct Label
+    {
+        QPointF from;
+        QPointF elbow;
+        double y;
+        bool right;
+        QColor color;
+        QString text;
+    };
+    QList<Label> labels;
     double start = 90; // degrees, counter-clockwise from three o'clock
     for (const PieSlice& slice : m_slices) {
         const double sweep = qMax(0.0, slice.value) / total * 360.0;
@@ -56,24 +72,41 @@ void PieChartWidget::paintEvent(QPaintEvent*)
             continue;
         painter.setPen(QPen(slice.color, stroke, Qt::SolidLine, Qt::FlatCap));
         painter.drawArc(ring, int(start * 16), -int(std::ceil(sweep * 16)));
-        // Labels of slices too thin to tell apart would only overlap.
-        if (!slice.label.isEmpty() && sweep >= 6) {
+        if (!slice.label.isEmpty()) {
             const double mid = qDegreesToRadians(start - sweep / 2);
             const QPointF dir(std::cos(mid), -std::sin(mid));
-            const QPointF from = centre + dir * (radius + 2);
-            const QPointF to = centre + dir * (radius + 10);
-            painter.setPen(QPen(slice.color, 1));
-            painter.drawLine(from, to);
-            const bool right = dir.x() >= 0;
-            const double room = right ? width() - to.x() - 4 : to.x() - 4;
-            const QString text = metrics.elidedText(slice.label, Qt::ElideRight, qMax(20.0, room));
-            const double w = metrics.horizontalAdvance(text);
-            const QRectF box(right ? to.x() + 2 : to.x() - 2 - w, to.y() - metrics.height() / 2, w + 1,
-                             metrics.height());
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(box, Qt::AlignVCenter | (right ? Qt::AlignLeft : Qt::AlignRight), text);
+            const QPointF elbow = centre + dir * (radius + 8);
+            labels.append(
+                {centre + dir * (radius + 1), elbow, elbow.y(), dir.x() >= 0, slice.color, slice.label});
         }
         start -= sweep;
+    }
+    // Labels of one side keep a line apart, top to bottom.
+    const double lineHeight = metrics.height();
+    for (const bool right : {true, false}) {
+        QList<Label*> side;
+        for (Label& l : labels) {
+            if (l.right == right)
+                side.append(&l);
+        }
+        std::sort(side.begin(), side.end(), [](const Label* a, const Label* b) { return a->y < b->y; });
+        double last = -1e9;
+        for (Label* l : side) {
+            l->y = qMax(l->y, last + lineHeight);
+            last = l->y;
+        }
+    }
+    painter.setFont(labelFont);
+    for (const Label& l : labels) {
+        const double endX = l.right ? l.elbow.x() + 8 : l.elbow.x() - 8;
+        painter.setPen(QPen(l.color, 1));
+        painter.drawPolyline(QPolygonF{l.from, QPointF(l.elbow.x(), l.y), QPointF(endX, l.y)});
+        const double room = l.right ? width() - endX - 2 : endX - 2;
+        const QString text = metrics.elidedText(l.text, Qt::ElideRight, qMax(20.0, room));
+        const double w = metrics.horizontalAdvance(text);
+        const QRectF box(l.right ? endX + 2 : endX - 2 - w, l.y - lineHeight / 2, w + 1, lineHeight);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(box, Qt::AlignVCenter | (l.right ? Qt::AlignLeft : Qt::AlignRight), text);
     }
 }
 
