@@ -23,6 +23,7 @@
 #include "ui/home/budget/home_budget_figures.h"
 #include "ui/home/budget/home_budget_loader.h"
 #include "ui/home/budget/home_budget_widget_pc.h"
+#include "ui/kit/display/exclude_semantics.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/stubs/named_pages.h"
@@ -338,7 +339,8 @@ private Q_SLOTS:
         QCOMPARE(bar->color(), getBillColor(0));
         QVERIFY(card->sizeHint().height() > BudgetEntryForMobile::kTopMargin);
         QVERIFY(card->maximumHeight() > 0);
-        QVERIFY(card->accessibleName().startsWith(S::budget_total()));
+        QCOMPARE(card->accessibleName(), card->figures().accessibleText());
+        QVERIFY(isSemanticsExcluded(card->content()));
 
         card->resize(400, card->sizeHint().height());
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 40));

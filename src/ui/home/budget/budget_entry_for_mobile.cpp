@@ -8,6 +8,7 @@
 #include "net/book_manager.h"
 #include "ui/home/budget/budget_entry_switch.h"
 #include "ui/home/budget/budget_progress_bar.h"
+#include "ui/kit/display/exclude_semantics.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
@@ -85,7 +86,9 @@ QWidget* BudgetEntryForMobile::buildContent(const BudgetSetV2& set)
     textRow->addWidget(right);
     column->addLayout(textRow);
 
+    // The card speaks for its content as one element.
     setAccessibleName(m_figures.accessibleText());
+    excludeSemantics(card);
     return card;
 }
 
