@@ -144,6 +144,30 @@ private Q_SLOTS:
         QCOMPARE(data.groups[2].rods[0].color, getBillColor(0));
     }
 
+    void touchingAGroupOnTheChartDarkensIt()
+    {
+        auto* page = new QWidget;
+        auto* chart = new BudgetCategoryCompareChart(page);
+        nav = std::make_unique<PageNavigator>(page);
+        nav->resize(800, 600);
+        publishCompareSet(compareList());
+        BarChartWidget* bars = chart->chart();
+        QVERIFY(bars);
+        QCOMPARE(bars->touchedGroup(), -1);
+        bars->resize(600, 200);
+        // A point in the second group's column touches it.
+        const int index = bars->groupAt(QPointF(bars->groupCenterX(1), 100));
+        QCOMPARE(index, 1);
+        bars->touch(index);
+        QCOMPARE(bars->touchedGroup(), 1);
+        QCOMPARE(bars->data().groups[1].rods[0].color, getBillColor(0, true));
+        QCOMPARE(bars->data().groups[0].rods[0].color, getBillColor(0));
+        bars->touch(-1);
+        QCOMPARE(bars->data().groups[1].rods[0].color, getBillColor(0));
+        // Outside the plot nothing is touched.
+        QCOMPARE(bars->groupAt(QPointF(2, 100)), -1);
+    }
+
     void negativeUseWidensTheScale()
     {
         const BarChartData data =
