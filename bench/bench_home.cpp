@@ -3,6 +3,9 @@
 // 9. The phone month list on the same month: a new list is shown at a phone
 // size, loads the month and draws its first screen; only the rows on that
 // screen are built.
+// 10. The desktop dashboards on the same month: a new dashboard column is
+// shown beside the loaded home data and drawn once its category statistics
+// are computed.
 
 #include "bench_home.h"
 
@@ -10,11 +13,17 @@
 #include "bench_timing.h"
 #include "book_generator.h"
 
+#include "core/shared_functions.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/filter/date_filter.h"
 #include "model/home/home_state.h"
 #include "ui/bill/bill_list_model.h"
+#include "ui/home/budget/home_budget_loader.h"
+#include "ui/home/dashboard/category_pie_chart_dashboard.h"
+#include "ui/home/dashboard/home_dashboards.h"
+#include "ui/home/frames/home_page_data_loader.h"
 #include "ui/home/frames/home_page_for_pc.h"
+#include "ui/home/frames/main_dash_board_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/home/mainbilllist/month_bill_list_view.h"
 #include "ui/kit/page_navigator.h"
@@ -74,7 +83,8 @@ void monthListZv(benchmark::State& state, BenchBook* book)
         state.SkipWithError("the current book was not read");
         return;
     }
-    MainBillListForMobile::syncHooks() = {[] { return false; }, []() -> QCoro::Task<bool> { co_return false; }};
+    MainBillListForMobile::syncHooks() = {[] { return false; },
+                                          []() -> QCoro::Task<bool> { co_return false; }};
     HomeState::instance().setHomeMonth(DateFilter::create(2026, 11));
     double total = 0;
     int rows = 0;
@@ -108,12 +118,55 @@ void monthListZv(benchmark::State& state, BenchBook* book)
     finish(state, "phone_month_list", book->bills(), total, false);
 }
 
+void dashboardsZv(benchmark::State& state, BenchBook* book)
+{
+    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    HomeDashboards::registerPages();
+    // The budget card reads the local budgets only: its server stamp is fresh.
+    recordExpire(HomeBudgetLoader::homeBudgetRefreshKey(DateFilter::create(2026, 11), book->currentBook()));
+    HomeState& home = HomeState::instance();
+    const DateFilter month = DateFilter::create(2026, 11);
+    home.setHomeMonth(month);
+    // The month is loaded the way the desktop frame loads it; the dashboards
+    // only read what it published.
+    QWidget holder;
+    home.watchHomeData(&holder);
+    if (!HomePageDataLoader::loadData(home, month) || !home.homeData() || home.homeData()->isEmpty()) {
+        home.unwatchHomeData(&holder);
+        state.SkipWithError("the home month was not loaded");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        std::unique_ptr<MainDashBoardPage> page;
+        const double t = timed([&] {
+            page = std::make_unique<MainDashBoardPage>();
+            page->resize(760, 1400);
+            page->show();
+            auto* pie = qobject_cast<CategoryPieChartDashBoard*>(
+                page->card(QStringLiteral("CategoryPieChartDashBoard")));
+            while (pie && pie->status() == CategoryPieChartDashBoard::Status::Loading)
+                QCoreApplication::processEvents();
+            (void)page->grab();
+        });
+        page.reset();
+        state.SetIterationTime(t);
+        total += t;
+    }
+    home.unwatchHomeData(&holder);
+    finish(state, "home_dashboards", book->bills(), total, false);
+}
+
 } // namespace
 
 void registerHomeBenchmarks(BenchBook* book)
 {
     add("home_frame/zv", book, homeFrameZv);
     add("phone_month_list/zv", book, monthListZv);
+    add("home_dashboards/zv", book, dashboardsZv);
 }
 
 } // namespace zv::bench

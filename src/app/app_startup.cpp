@@ -26,6 +26,7 @@
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
+#include "ui/home/dashboard/home_dashboards.h"
 #include "ui/search/search_page.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
@@ -121,7 +122,9 @@ QCoro::Task<void> AppStartup::main()
     DBProvider::db().checkFile();
     AccountManager::installHooks();
     DataSyncerV2::installHooks();
-    SyncHooks::reportPushFailure = [](const QString& text) { startTask(AppCenterErrorUploader::onReport(text)); };
+    SyncHooks::reportPushFailure = [](const QString& text) {
+        startTask(AppCenterErrorUploader::onReport(text));
+    };
     AccountManager::instance().init();
     init();
     BookManager::instance().init();
@@ -136,6 +139,8 @@ QCoro::Task<void> AppStartup::main()
     AssetSortPage::registerPages();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();
+    // The home budget cards and the desktop dashboards.
+    HomeDashboards::registerPages();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

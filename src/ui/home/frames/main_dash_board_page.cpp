@@ -1,5 +1,7 @@
 #include "ui/home/frames/main_dash_board_page.h"
 
+#include "ui/stubs/named_pages.h"
+
 #include <QVBoxLayout>
 
 namespace zv {
@@ -22,10 +24,15 @@ MainDashBoardPage::MainDashBoardPage(QWidget* parent) : QWidget(parent)
         // 12 above the summary and 12 between the daily chart and the pie chart.
         if (i == 0 || i == 2)
             column->addSpacing(12);
-        auto* empty = new QWidget(this);
-        empty->setObjectName(names[i]);
-        empty->setFixedHeight(0);
-        column->addWidget(empty);
+        // A card whose screen registered it shows; any other slot takes no room.
+        QWidget* card = NamedPages::hasBuilder(names[i]) ? NamedPages::build(names[i]) : nullptr;
+        if (!card) {
+            card = new QWidget;
+            card->setFixedHeight(0);
+        }
+        card->setParent(this);
+        card->setObjectName(names[i]);
+        column->addWidget(card);
     }
     column->addStretch(1);
 }

@@ -7,8 +7,9 @@ namespace zv {
 
 /// The dashboard column of the desktop home: the period summary, the daily
 /// spending chart, the category pie chart, the budget card and the budget
-/// comparisons, one below the other. Each card is a named slot that its
-/// screen fills (`setCard`); an unfilled slot takes no room.
+/// comparisons, one below the other. Each card is a named slot: a card page
+/// registered under the slot's name (`NamedPages`) fills it when the page is
+/// made, `setCard` replaces it later; an unfilled slot takes no room.
 class MainDashBoardPage final : public QWidget
 {
     Q_OBJECT

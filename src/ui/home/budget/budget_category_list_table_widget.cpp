@@ -1,0 +1,200 @@
+#include "ui/home/budget/budget_category_list_table_widget.h"
+
+#include "core/decimal.h"
+#include "core/format_money.h"
+#include "i18n/s.h"
+#include "model/budget/budget_set_v2.h"
+#include "model/filter/date_filter.h"
+#include "model/home/home_state.h"
+#include "net/book_manager.h"
+#include "net/catcher/start_task.h"
+#include "ui/home/budget/budget_table_cell.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/page_helpers.h"
+#include "ui/kit/show_sheet.h"
+#include "ui/stubs/named_pages.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+constexpr int kTableColumns = 5;
+
+QStringList budgetRowTexts(const QString& first, const UserBudget& b)
+{
+    return {first, QString::number(b.count), formatMoney(b.money), formatMoney(b.used),
+            formatMoney(Decimal::sub(b.money, b.used))};
+}
+
+} // namespace
+
+QStringList BudgetCategoryListTableWidget::headerTexts()
+{
+    return {S::category(), QStringLiteral("账单数"), S::budget_manage_title_short(), S::spend_real(),
+            S::asset_money_diff_bill_value()};
+}
+
+QList<BudgetTableRowData> BudgetCategoryListTableWidget::buildRows(const QList<UserBudget>& budgets)
+{
+    QList<BudgetTableRowData> rows;
+    std::optional<UserBudget> total;
+    for (const UserBudget& b : budgets) {
+        if (b.isTotal()) {
+            total = b;
+            continue;
+        }
+        const QString name = b.category && b.category->name ? *b.category->name : QStringLiteral("-");
+        rows.append({budgetRowTexts(name, b), Decimal::sub(b.money, b.used) <= 0, false, b});
+    }
+    if (total)
+        rows.append({budgetRowTexts(S::budget_total(), *total), Decimal::sub(total->money, total->used) <= 0,
+                     true, std::nullopt});
+    return rows;
+}
+
+void BudgetCategoryListTableWidget::onTabRow(QWidget* context, const UserBudget& budget)
+{
+    if (!budget.category)
+        return;
+    const Category category = *budget.category;
+    const bool top = category.level.value_or(0) == 1 && category.parentid.value_or(0) == -1;
+    const QString title = category.name && !category.name->isEmpty() ? *category.name : S::bill_list_title();
+    QVariantMap args{{QStringLiteral("title"), title},
+                     {QStringLiteral("filter"), QVariant::fromValue(HomeState::instance().homeMonth())},
+                     {QStringLiteral("category"), QVariant::fromValue(category)},
+                     {QStringLiteral("includeSub"), top}};
+    if (const auto& config = BookManager::instance().currentBook().config)
+        args.insert(QStringLiteral("config"), QVariant::fromValue(*config));
+    auto task = showSheet(
+        context, [args](QWidget*) { return NamedPages::build(QString::fromLatin1(kBillListSheet), args); });
+    startTask(std::move(task));
+}
+
+BudgetCategoryListTableWidget::BudgetCategoryListTableWidget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BudgetCategoryListTableWidget"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 0, 12, 12);
+    HomeState& state = HomeState::instance();
+    state.watchHomeBudgetData(this);
+    connect(&state, &HomeState::homeBudgetDataChanged, this, &BudgetCategoryListTableWidget::rebuild);
+    rebuild();
+}
+
+BudgetCategoryListTableWidget::~BudgetCategoryListTableWidget()
+{
+    disconnect(&HomeState::instance(), nullptr, this, nullptr);
+    HomeState::instance().unwatchHomeBudgetData(this);
+}
+
+BudgetTableCell* BudgetCategoryListTableWidget::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_cells.at(row).size())
+        return nullptr;
+    return m_cells.at(row).at(column);
+}
+
+void BudgetCategoryListTableWidget::rebuild()
+{
+    delete m_table;
+    m_table = nullptr;
+    m_cells.clear();
+    m_hasTotal = false;
+    const auto set = HomeState::instance().homeBudgetData();
+    if (!set || set->list().isEmpty()) {
+        setFixedHeight(0);
+        return;
+    }
+    m_table = new QWidget(this);
+    m_table->setObjectName(QStringLiteral("BudgetTable"));
+    auto* grid = new QGridLayout(m_table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    const auto alignment = [](int column) { return column == 0 ? Qt::AlignHCenter : Qt::AlignRight; };
+    const auto styled = [&](BudgetTableCell* cell, int size, bool bold, const QColor& color) {
+        applyTextStyle(cell, TextStyle{color, size, bold ? QFont::Bold : QFont::Normal});
+        return cell;
+    };
+
+    QList<BudgetTableCell*> header;
+    const QStringList titles = headerTexts();
+    for (int c = 0; c < kTableColumns; ++c)
+        header.append(styled(new BudgetTableCell(titles[c], alignment(c), {}, m_table), 14, true,
+                             theme.bodyLarge.color));
+    m_cells.append(header);
+
+    for (const BudgetTableRowData& row : buildRows(set->list())) {
+        QList<BudgetTableCell*> cells;
+        std::function<void()> onTap;
+        if (row.budget) {
+            const UserBudget budget = *row.budget;
+            onTap = [this, budget] { onTabRow(this, budget); };
+        }
+        m_hasTotal = m_hasTotal || row.isTotal;
+        for (int c = 0; c < kTableColumns; ++c) {
+            const QColor color =
+                c == kTableColumns - 1 && row.differenceUsedUp ? getBillColor(0) : theme.bodyLarge.color;
+            cells.append(styled(new BudgetTableCell(row.texts[c], alignment(c), onTap, m_table), 12,
+                                row.isTotal, color));
+        }
+        m_cells.append(cells);
+    }
+    for (int r = 0; r < m_cells.size(); ++r) {
+        for (int c = 0; c < kTableColumns; ++c)
+            grid->addWidget(m_cells[r][c], r, c);
+    }
+    for (int c = 0; c < kTableColumns; ++c)
+        grid->setColumnStretch(c, c == 0 ? 3 : 2);
+    layout()->addWidget(m_table);
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    m_table->show();
+}
+
+void BudgetCategoryListTableWidget::paintEvent(QPaintEvent*)
+{
+    if (!m_table)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    buildCardBgRoundBottom().paint(painter, QRectF(rect()));
+
+    const QRectF table = QRectF(m_table->geometry());
+    QPainterPath outline;
+    outline.addRoundedRect(table.adjusted(0.25, 0.25, -0.25, -0.25), 12, 12);
+    painter.save();
+    painter.setClipPath(outline);
+    const auto rowRect = [&](int r) {
+        const QRect first = m_cells[r].first()->geometry().translated(m_table->pos());
+        return QRectF(table.left(), first.top(), table.width(), first.height());
+    };
+    painter.fillRect(rowRect(0), theme.dividerColor);
+    if (m_hasTotal) {
+        QColor total = theme.dividerColor;
+        total.setAlphaF(0.3);
+        painter.fillRect(rowRect(int(m_cells.size()) - 1), total);
+    }
+    painter.restore();
+
+    painter.setPen(QPen(theme.dividerColor, 1));
+    for (int r = 1; r < m_cells.size(); ++r) {
+        const double y = rowRect(r).top();
+        painter.drawLine(QPointF(table.left(), y), QPointF(table.right(), y));
+    }
+    for (int c = 1; c < kTableColumns; ++c) {
+        const double x = m_cells[0][c]->geometry().translated(m_table->pos()).left();
+        painter.drawLine(QPointF(x, table.top()), QPointF(x, table.bottom()));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+}
+
+} // namespace zv

@@ -1,0 +1,197 @@
+#include "ui/home/dashboard/category_pie_chart_dashboard.h"
+
+#include "i18n/s.h"
+#include "model/billlist/home_page_data_list.h"
+#include "model/home/home_state.h"
+#include "ui/home/dashboard/category_stat_item_simple_widget.h"
+#include "ui/kit/activity_indicator.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/option/switch_button.h"
+#include "ui/kit/plain_label.h"
+#include "ui/statistics/category_pie_chart_builder.h"
+#include "ui/statistics/local_stat_helper.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+CategoryPieChartDashBoard::Compute& pieComputeOverride()
+{
+    static CategoryPieChartDashBoard::Compute compute;
+    return compute;
+}
+
+std::optional<TimeRangeStatistics> computeHomeStatistics()
+{
+    const auto data = HomeState::instance().homeData();
+    if (!data || !data->list)
+        return TimeRangeStatistics{};
+    TimeRangeStatistics stats = LocalStatHelper::processStat(data->filter, data->list->bills);
+    stats.prepare();
+    return stats;
+}
+
+/// Keeps the area's width-to-height ratio at 3.5.
+class PieAreaRatio final : public QObject
+{
+public:
+    explicit PieAreaRatio(QWidget* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_area && event->type() == QEvent::Resize)
+            m_area->setFixedHeight(qMax(120, int(m_area->width() / 3.5)));
+        return false;
+    }
+
+private:
+    QWidget* m_area;
+};
+
+} // namespace
+
+void CategoryPieChartDashBoard::setComputeForTests(Compute compute)
+{
+    pieComputeOverride() = std::move(compute);
+}
+
+CategoryPieChartDashBoard::CategoryPieChartDashBoard(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CategoryPieChartDashBoard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("CategoryPieArea"));
+    m_area->setFixedHeight(160);
+    new PieAreaRatio(m_area);
+    new QHBoxLayout(m_area);
+    column->addWidget(m_area);
+    m_switch = new SwitchButton(
+        {S::spend(), S::income()}, 0, [this](int index) { setKind(index == 0 ? 0 : 1); }, this);
+    column->addWidget(m_switch, 0, Qt::AlignHCenter);
+    HomeState& state = HomeState::instance();
+    state.watchHomeData(this);
+    connect(&state, &HomeState::homeDataChanged, this, &CategoryPieChartDashBoard::recompute);
+    recompute();
+}
+
+CategoryPieChartDashBoard::~CategoryPieChartDashBoard()
+{
+    disconnect(&HomeState::instance(), nullptr, this, nullptr);
+    HomeState::instance().unwatchHomeData(this);
+}
+
+void CategoryPieChartDashBoard::setKind(int kind)
+{
+    m_kind = kind == 0 ? 0 : 1;
+    m_switch->setSelectedIndex(m_kind);
+    rebuildArea();
+}
+
+void CategoryPieChartDashBoard::recompute()
+{
+    m_status = Status::Loading;
+    m_stats.reset();
+    rebuildArea();
+    // Computed from the event loop, once per published month; a newer month
+    // published meanwhile makes this run moot.
+    const int generation = ++m_generation;
+    QTimer::singleShot(0, this, [this, generation] { computeNow(generation); });
+}
+
+void CategoryPieChartDashBoard::computeNow(int generation)
+{
+    if (generation != m_generation)
+        return;
+    ++m_computations;
+    const Compute& override = pieComputeOverride();
+    m_stats = override ? override() : computeHomeStatistics();
+    m_status = m_stats ? Status::Ready : Status::Failed;
+    rebuildArea();
+}
+
+void CategoryPieChartDashBoard::showAreaChildren()
+{
+    for (QWidget* child : m_area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->show();
+}
+
+void CategoryPieChartDashBoard::rebuildArea()
+{
+    QLayout* row = m_area->layout();
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_status == Status::Loading) {
+        row->addWidget(new ActivityIndicator(20, QColor(), m_area));
+        row->setAlignment(Qt::AlignCenter);
+        showAreaChildren();
+        return;
+    }
+    if (m_status == Status::Failed) {
+        auto* text = new PlainLabel(S::common_load_error(), m_area);
+        text->setObjectName(QStringLiteral("CategoryPieMessage"));
+        applyTextStyle(text, buildHintTextStyle());
+        row->addWidget(text);
+        row->setAlignment(Qt::AlignCenter);
+        showAreaChildren();
+        return;
+    }
+    const TimeRangeStatistics& stats = *m_stats;
+    const QList<CategoryStat> categories =
+        (m_kind == 0 ? stats.spendCateStats : stats.incomeCateStats).value_or(QList<CategoryStat>());
+    row->setAlignment(Qt::Alignment());
+    auto* box = static_cast<QHBoxLayout*>(row);
+    box->addStretch(1);
+    if (stats.isEmpty()) {
+        auto* text =
+            new PlainLabel(m_kind == 0 ? S::common_no_spend_data() : S::common_no_income_data(), m_area);
+        text->setObjectName(QStringLiteral("CategoryPieMessage"));
+        applyTextStyle(text, buildHintTextStyle());
+        box->addWidget(text);
+    } else {
+        auto* chart = CategoryPieChartBuilder::buildCategoryPieChart(
+            m_area, categories, m_kind == 0 ? stats.getTotalSpend() : stats.getTotalIncome(), m_kind, false,
+            1.5);
+        box->addWidget(chart, 3);
+    }
+    if (!categories.isEmpty()) {
+        box->addStretch(1);
+        auto* legend = new QWidget(m_area);
+        legend->setObjectName(QStringLiteral("CategoryPieLegend"));
+        legend->setMinimumWidth(100);
+        legend->setMaximumWidth(240);
+        auto* list = new QVBoxLayout(legend);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(2);
+        list->addStretch(1);
+        if (categories.size() > 5) {
+            auto* top = new PlainLabel(S::top_5(), legend);
+            top->setObjectName(QStringLiteral("CategoryPieTop5"));
+            TextStyle style = buildHintTextStyle();
+            style.weight = QFont::Bold;
+            applyTextStyle(top, style);
+            list->addWidget(top);
+        }
+        list->addSpacing(8);
+        for (int i = 0; i < qMin(5, int(categories.size())); ++i) {
+            const CategoryStat& stat = categories.at(i);
+            const Category category = stat.category ? *stat.category : Category();
+            list->addWidget(new CategoryStatItemSimpleWidget(category, stat.getValue(), i, legend));
+        }
+        list->addStretch(1);
+        box->addWidget(legend, 2);
+    }
+    box->addStretch(1);
+    showAreaChildren();
+}
+
+} // namespace zv
