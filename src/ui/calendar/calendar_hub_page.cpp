@@ -282,6 +282,7 @@ QWidget* CalendarHubPage::buildGridCard()
                                   .arg(guideBg.name(QColor::HexArgb)));
     m_guide->setVisible(!m_state->guideSeen());
     card->onResize = [this] { placeGuide(); };
+    m_grid->installEventFilter(this);
     return card;
 }
 
@@ -338,6 +339,8 @@ void CalendarHubPage::rebuild()
         return;
     const QDateTime selected = m_state->selectedDate();
     m_title->setText(DateTimeExtension::formattedYearMonth(selected));
+    // A tool button does not size itself by its layout.
+    m_titleButton->setMinimumSize(m_titleButton->layout()->sizeHint());
     m_grid->setWeekStart(m_state->weekStart());
     m_grid->setFocusedDay(selected.date());
     m_grid->update();
@@ -345,16 +348,24 @@ void CalendarHubPage::rebuild()
     m_summary.at(0)->setText(hubMoney(list->stat.totalIncome()));
     m_summary.at(1)->setText(hubMoney(list->stat.totalSpend()));
     m_summary.at(2)->setText(hubMoney(list->stat.jieYu()));
-    m_guide->setVisible(!m_state->guideSeen());
+    m_guide->setHidden(m_state->guideSeen());
     placeGuide();
     rebuildDayRows();
     fadeToday();
 }
 
+bool CalendarHubPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeGuide();
+    return BasePage::eventFilter(watched, event);
+}
+
 void CalendarHubPage::placeGuide()
 {
-    if (!m_guide || !m_guide->isVisible())
+    if (!m_guide || m_guide->isHidden())
         return;
+    // Over the top of the day rows, centred on the grid.
     const QRect area = m_grid->geometry();
     const int w = std::max(120, std::min(area.width() - 24, m_guide->sizeHint().width()));
     m_guide->setGeometry(area.center().x() - w / 2, area.top() + CalendarMonthGrid::kWeekdayHeight + 4, w,

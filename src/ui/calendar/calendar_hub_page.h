@@ -66,6 +66,7 @@ protected:
     EventHandlers initEventBus() override;
     void initState() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildBody();

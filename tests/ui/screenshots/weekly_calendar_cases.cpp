@@ -35,7 +35,7 @@ public:
         QList<qint64> ids;
         for (qint64 id = kWeeklyFirstId; id < kWeeklyFirstId + kWeeklyBills; ++id)
             ids << id;
-        BillDao::deleteByIds(ids);
+        (void)BillDao::deleteByIds(ids);
         WeeklyEntryHelper::setWeeklyEntry(Book::kDefaultBookId, 1);
         KV::removeSys(QString::fromLatin1(CalendarHubState::kGuideKey));
         HomeState::instance().setWeeklyCodeSource({});
@@ -62,7 +62,7 @@ void saveWeekBills()
         b.remark = remarks[i % remarks.size()];
         bills << b;
     }
-    BillDao().saveAll(bills);
+    (void)BillDao().saveAll(bills);
 }
 
 std::unique_ptr<QWidget> weeklyCard(int code)
@@ -132,6 +132,8 @@ void waitForCalendar(QWidget* window, const ScreenshotContext&)
     QTRY_VERIFY(window->findChild<CalendarMonthGrid*>());
     auto* grid = window->findChild<CalendarMonthGrid*>();
     QTRY_VERIFY(!grid->isAnimating());
+    // The rows of the selected day are laid out after the load.
+    QTest::qWait(50);
 }
 
 void openWeekStart(QWidget* window, const ScreenshotContext& context)

@@ -18,18 +18,18 @@ namespace {
 
 QWidget* settingRow(const QString& title, QWidget* control, QLabel* subtitle, QWidget* parent)
 {
+    // The title above its switch: three choices in a row need the sheet's
+    // whole width on a phone.
     auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 10, 16, 10);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new QLabel(title, row));
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(6);
+    column->addWidget(new QLabel(title, row));
     if (subtitle) {
         subtitle->setParent(row);
-        texts->addWidget(subtitle);
+        column->addWidget(subtitle);
     }
-    line->addLayout(texts, 1);
-    line->addWidget(control, 0, Qt::AlignVCenter);
+    column->addWidget(control, 0, Qt::AlignLeft);
     return row;
 }
 

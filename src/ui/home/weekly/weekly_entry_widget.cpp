@@ -46,10 +46,9 @@ WeeklyEntryWidget::WeeklyEntryWidget(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     const ThemeData& theme = ThemeHelper::currentTheme();
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // The body is placed by hand: a layout of the card itself would answer
+    // the owner's height-for-width questions instead of the card.
     m_body = new QWidget(this);
-    outer->addWidget(m_body);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(kWeeklySide, kTopMargin + 12, kWeeklySide, kWeeklyBottom);
     column->setSpacing(8);
@@ -151,7 +150,7 @@ void WeeklyEntryWidget::applyCode()
     const bool hidden = m_params.code == -1;
     m_body->setVisible(!hidden);
     m_title->setText(WeeklyEntryHelper::titleOf(m_params.code));
-    updateGeometry();
+    followWidth();
 }
 
 void WeeklyEntryWidget::scheduleLoad()
@@ -255,7 +254,26 @@ QSize WeeklyEntryWidget::minimumSizeHint() const
 void WeeklyEntryWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_chartArea->setFixedHeight(chartHeight(width()));
+    followWidth();
+}
+
+void WeeklyEntryWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The chart's aspect ratio follows the window, known once shown.
+    followWidth();
+}
+
+void WeeklyEntryWidget::followWidth()
+{
+    const int w = width() > 0 ? width() : 360;
+    m_chartArea->setFixedHeight(chartHeight(w));
+    m_body->setGeometry(rect());
+    // A fixed height serves owners that ask for the height at a width and
+    // owners that only read the size alike.
+    const int h = heightForWidth(w);
+    if (minimumHeight() != h || maximumHeight() != h)
+        setFixedHeight(h);
 }
 
 void WeeklyEntryWidget::paintEvent(QPaintEvent*)

@@ -72,6 +72,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onParams(const WeeklyEntryStatParams& params);
@@ -80,6 +81,7 @@ private:
     void showData(const std::shared_ptr<WeeklyEntryData>& data);
     void applyCode();
     int chartHeight(int width) const;
+    void followWidth();
 
     WeeklyEntryStatParams m_params;
     std::weak_ptr<WeeklyEntryData> m_shownData;
