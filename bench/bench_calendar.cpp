@@ -1,4 +1,4 @@
-// 10. The calendar view on November 2026: a new page is shown at a phone
+// 11. The calendar view on November 2026: a new page is shown at a phone
 // size, loads the month and the selected day's bills and is drawn. The page's
 // own start-up delay is left out: the timing starts where the delay ends.
 
