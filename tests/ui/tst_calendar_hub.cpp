@@ -16,12 +16,15 @@
 #include "support/local_date_time.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "ui/bill/submit/submit_bill_page_state.h"
+#include "ui/bill/submit_bill_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/calendar/calendar_hub_state.h"
 #include "ui/calendar/calendar_item_with_detail_widget.h"
 #include "ui/calendar/calendar_month_grid.h"
 #include "ui/goto/goto_handler.h"
 #include "ui/goto/goto_pages.h"
+#include "ui/kit/fab_button.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_simple_dialog_option.h"
 #include "ui/stubs/named_pages.h"
@@ -481,6 +484,21 @@ private Q_SLOTS:
         QCOMPARE(page->state().selectedDate().date(), QDate(2025, 4, 1));
         QCOMPARE(page->state().presenter().monthQueries(), 2);
         QCOMPARE(page->dayRows().size(), 2);
+    }
+
+    void addButtonOpensTheEditorOnTheSelectedDate()
+    {
+        CalendarHubPage* page = showLoadedPage(2025, 3);
+        QVERIFY(page->fab()->isVisible());
+        const QRect fab = page->fab()->geometry();
+        QVERIFY2(page->rect().contains(fab), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(fab.x()).arg(fab.y()).arg(fab.width()).arg(fab.height()).arg(page->width()).arg(page->height())));
+        tapGridDay(page->grid(), QDate(2025, 3, 9));
+        QTest::mouseClick(page->fab(), Qt::LeftButton);
+        QTRY_VERIFY(nav->top() != page);
+        auto* editor = qobject_cast<SubmitBillPage*>(nav->top());
+        QVERIFY(editor);
+        QCOMPARE(editor->state().args().billTime, std::optional<QDateTime>(localDateTime(2025, 3, 9, 14, 30)));
+        QCOMPARE(editor->state().args().initType, 0);
     }
 
     void billEventsReloadTheMonth()

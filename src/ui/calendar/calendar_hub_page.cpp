@@ -208,6 +208,8 @@ void CalendarHubPage::buildBody()
         },
         {}, S::add_bill(), this);
     m_fab->setObjectName(QStringLiteral("calendarFab"));
+    // Made after the page was shown, and in no layout: it shows itself.
+    m_fab->show();
     m_fab->raise();
     layoutGrid();
     placeFab();
@@ -467,9 +469,8 @@ void CalendarHubPage::placeFab()
 {
     if (!m_fab)
         return;
-    const QSize size = m_fab->sizeHint().isValid() ? m_fab->sizeHint() : QSize(FabButton::kSize, FabButton::kSize);
-    m_fab->setGeometry(width() - size.width() - kHubSide, height() - size.height() - kHubSide, size.width(),
-                       size.height());
+    // At the lower end corner, on the button's own (fixed) size.
+    m_fab->move(width() - m_fab->width() - kHubSide, height() - m_fab->height() - kHubSide);
 }
 
 void CalendarHubPage::resizeEvent(QResizeEvent* event)
