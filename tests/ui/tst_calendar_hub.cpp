@@ -25,7 +25,10 @@
 #include "ui/goto/goto_handler.h"
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/fab_button.h"
+#include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/kit/picker/zv_date_picker_item_widget.h"
+#include "ui/kit/picker/zv_month_picker.h"
 #include "ui/kit/zv_simple_dialog_option.h"
 #include "ui/stubs/named_pages.h"
 
@@ -484,6 +487,7 @@ private Q_SLOTS:
         QCOMPARE(page->state().selectedDate().date(), QDate(2025, 4, 1));
         QCOMPARE(page->state().presenter().monthQueries(), 2);
         QCOMPARE(page->dayRows().size(), 2);
+        QCOMPARE(page->state().selectedDate(), localDateTime(2025, 4, 1, 14, 30));
     }
 
     void addButtonOpensTheEditorOnTheSelectedDate()
@@ -499,6 +503,34 @@ private Q_SLOTS:
         QVERIFY(editor);
         QCOMPARE(editor->state().args().billTime, std::optional<QDateTime>(localDateTime(2025, 3, 9, 14, 30)));
         QCOMPARE(editor->state().args().initType, 0);
+    }
+
+    void monthChooserMovesToTheFirstOfTheChosenMonth_data()
+    {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QDateTime>("selected");
+        QTest::addColumn<int>("monthQueries");
+        QTest::newRow("another month: its 1st at 00:00") << 5 << localDateTime(2025, 6, 1) << 2;
+        QTest::newRow("the shown month: nothing") << 2 << localDateTime(2025, 3, 15) << 1;
+    }
+    void monthChooserMovesToTheFirstOfTheChosenMonth()
+    {
+        QFETCH(int, cell);
+        QFETCH(QDateTime, selected);
+        QFETCH(int, monthQueries);
+        CalendarHubPage* page = showLoadedPage(2025, 3);
+        QTest::mouseClick(page->titleButton(), Qt::LeftButton);
+        ModalOverlay* sheet = ModalOverlay::topOf(page);
+        QVERIFY(sheet);
+        auto* picker = sheet->findChild<ZVMonthPicker*>();
+        QVERIFY(picker);
+        QVERIFY(!picker->rangeEntry());
+        QCOMPARE(picker->monthCells().size(), 12);
+        QTest::mouseClick(picker->monthCells()[cell], Qt::LeftButton);
+        QCOMPARE(page->state().selectedDate(), selected);
+        QCOMPARE(page->grid()->shownMonth(), QDate(selected.date().year(), selected.date().month(), 1));
+        QCOMPARE(page->state().presenter().monthQueries(), monthQueries);
+        QCOMPARE(page->state().guideSeen(), monthQueries == 2);
     }
 
     void billEventsReloadTheMonth()
@@ -532,9 +564,11 @@ private Q_SLOTS:
     {
         CalendarHubPage* page = showLoadedPage(2025, 1);
         QCOMPARE(page->todayOpacity(), 1.0);
+        const int months = page->state().presenter().monthQueries();
         page->todayAction()->click();
         QCOMPARE(page->grid()->shownMonth(), QDate(2025, 3, 1));
         QCOMPARE(page->state().selectedDate(), clock->now());
+        QCOMPARE(page->state().presenter().monthQueries(), months + 1);
         QTRY_COMPARE(page->todayOpacity(), 0.0);
         tapGridDay(page->grid(), QDate(2025, 3, 4));
         QTRY_COMPARE(page->todayOpacity(), 1.0);

@@ -451,6 +451,25 @@ private Q_SLOTS:
         QTRY_COMPARE(card.loads(), 2);
     }
 
+    void cardHidesOutsideThePresentMonth()
+    {
+        WeeklyEntryHelper::setWeeklyEntry(BookManager::instance().getCurrentBookId(), 12);
+        HomeState::instance().resetHomeMonth(DateFilter::create(2025, 6));
+        WeeklyEntryWidget card;
+        card.resize(400, card.heightForWidth(400));
+        card.show();
+        QTRY_COMPARE(card.phase(), WeeklyEntryWidget::Phase::Loaded);
+        QVERIFY(card.height() > 0);
+        HomeState::instance().setHomeMonth(DateFilter::create(2025, 4));
+        QCOMPARE(card.code(), -1);
+        QCOMPARE(card.height(), 0);
+        HomeState::instance().setHomeMonth(DateFilter::create(2025, 6));
+        QCOMPARE(card.code(), 12);
+        QVERIFY(card.height() > 0);
+        QTRY_COMPARE(card.phase(), WeeklyEntryWidget::Phase::Loaded);
+        QCOMPARE(card.titleLabel()->text(), S::weekly_stat_title_week_income());
+    }
+
     void failedLoadShowsTheError()
     {
         QSqlQuery drop(db->db());

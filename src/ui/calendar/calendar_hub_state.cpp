@@ -124,6 +124,7 @@ void CalendarHubState::setLoaded()
 void CalendarHubState::autoRefresh()
 {
     const QDate d = m_selected.date();
+    m_requestedMonth = QDate(d.year(), d.month(), 1);
     m_presenter.loadMonthData(d.year(), d.month(), d.day());
 }
 
@@ -141,7 +142,15 @@ bool CalendarHubState::tapDay(const QDate& day)
 void CalendarHubState::pageChanged(const QDate& focused)
 {
     hideSlideGuide();
-    m_selected = changeDate(focused);
+    // The grid follows a selection that moved into another month (a tap on
+    // an adjacent month's day, the chooser, back to today): that selection
+    // keeps its time, and a month it already loads is not loaded again.
+    if (focused != m_selected.date())
+        m_selected = changeDate(focused);
+    if (m_requestedMonth == QDate(focused.year(), focused.month(), 1)) {
+        Q_EMIT changed();
+        return;
+    }
     resetMonth();
     Q_EMIT changed();
     autoRefresh();
@@ -155,8 +164,10 @@ bool CalendarHubState::chooseMonth(const DateFilter& month)
     hideSlideGuide();
     m_selected = QDate(month.year, month.month, 1).startOfDay();
     resetMonth();
-    Q_EMIT changed();
+    // Asked before the view follows, so the grid's page change finds the
+    // month already asked for.
     autoRefresh();
+    Q_EMIT changed();
     return true;
 }
 

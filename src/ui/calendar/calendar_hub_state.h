@@ -98,6 +98,8 @@ private:
 
     CalendarHubPresenterImpl m_presenter;
     QDateTime m_selected;
+    /// The 1st of the month last asked of the presenter.
+    QDate m_requestedMonth;
     bool m_loaded = false;
     bool m_guideSeen = false;
     int m_weekStart = 1;
