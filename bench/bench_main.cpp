@@ -5,6 +5,7 @@
 #include "bench_assets.h"
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
+#include "bench_calendar.h"
 #include "bench_editor.h"
 #include "bench_home.h"
 #include "bench_push.h"
@@ -291,6 +292,7 @@ int main(int argc, char** argv)
         registerEditorBenchmarks(b);
         registerHomeBenchmarks(b);
         registerSearchBenchmarks(b);
+        registerCalendarBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

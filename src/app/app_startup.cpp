@@ -21,6 +21,9 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
+#include "ui/calendar/calendar_hub_page.h"
+#include "ui/home/weekly/weekly_entry_helper.h"
+#include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/asset/list/asset_list_page.h"
@@ -141,6 +144,10 @@ QCoro::Task<void> AppStartup::main()
     SearchPage::registerPages();
     // The home budget cards and the desktop dashboards.
     HomeDashboards::registerPages();
+    // The weekly card and the calendar view.
+    WeeklyEntryWidget::registerPage();
+    WeeklyEntryHelper::installCodeSource();
+    CalendarHubPage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

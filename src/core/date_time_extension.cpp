@@ -49,6 +49,11 @@ QString DateTimeExtension::formattedMonthShort(const QDateTime& dateTime, const 
     return formatted(dateTime, locale, "MMM", "MMM");
 }
 
+QString DateTimeExtension::formattedYearMonth(const QDateTime& dateTime, const QLocale& locale)
+{
+    return formatted(dateTime, locale, "yyyy年M月", "MMMM yyyy");
+}
+
 QString DateTimeExtension::formattedDayOfMonth(const QDateTime& dateTime, const QLocale& locale)
 {
     return formatted(dateTime, locale, "d日", "d");

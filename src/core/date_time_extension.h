@@ -24,6 +24,8 @@ public:
     static QString formattedMonthDate(const QDateTime& dateTime, const QLocale& locale = QLocale());
     /// The short month name: "Feb" / "2月".
     static QString formattedMonthShort(const QDateTime& dateTime, const QLocale& locale = QLocale());
+    /// The year and the full month name: "February 2025" / "2025年2月".
+    static QString formattedYearMonth(const QDateTime& dateTime, const QLocale& locale = QLocale());
     /// The day of the month: "3" / "3日".
     static QString formattedDayOfMonth(const QDateTime& dateTime, const QLocale& locale = QLocale());
 };
