@@ -187,6 +187,22 @@ DbResult<void> giveBackTransfer(const Bill& bill, QList<Asset>& written)
     return {};
 }
 
+/// The paying or receiving account of a debt bill, when it is stored.
+DbResult<void> moveAboutAccount(const Bill& bill, double amount, QList<Asset>& written)
+{
+    const qint64 aboutId = bill.getDebtAboutAssetId();
+    if (aboutId <= 0)
+        return {};
+    const DbResult<std::optional<Asset>> about = readAsset(aboutId);
+    if (!about)
+        return DbError{about.error()};
+    if (!about.value())
+        return {};
+    Asset other = *about.value();
+    other.addMoney(amount);
+    return writeDeletedBillAsset(other, written);
+}
+
 /// Debt receipts and repayments.
 DbResult<void> giveBackDebtPayment(const Bill& bill, QList<Asset>& written)
 {
@@ -204,17 +220,7 @@ DbResult<void> giveBackDebtPayment(const Bill& bill, QList<Asset>& written)
         if (const DbResult<void> w = writeDeletedBillAsset(debt, written); !w)
             return w;
     }
-    const qint64 aboutId = bill.getDebtAboutAssetId();
-    if (aboutId <= 0)
-        return {};
-    const DbResult<std::optional<Asset>> about = readAsset(aboutId);
-    if (!about)
-        return DbError{about.error()};
-    if (!about.value())
-        return {};
-    Asset other = *about.value();
-    other.addMoney(bill.type == Bill::kDebtRepay ? bill.money : -bill.money);
-    return writeDeletedBillAsset(other, written);
+    return moveAboutAccount(bill, bill.type == Bill::kDebtRepay ? bill.money : -bill.money, written);
 }
 
 /// Borrowing and lending more.
@@ -232,17 +238,7 @@ DbResult<void> giveBackDebtMovement(const Bill& bill, QList<Asset>& written)
         if (const DbResult<void> w = writeDeletedBillAsset(debt, written); !w)
             return w;
     }
-    const qint64 aboutId = bill.getDebtAboutAssetId();
-    if (aboutId <= 0)
-        return {};
-    const DbResult<std::optional<Asset>> about = readAsset(aboutId);
-    if (!about)
-        return DbError{about.error()};
-    if (!about.value())
-        return {};
-    Asset other = *about.value();
-    other.addMoney(-change);
-    return writeDeletedBillAsset(other, written);
+    return moveAboutAccount(bill, -change, written);
 }
 
 bool goesWithDeletedAsset(const Bill& bill, qint64 assetId)
