@@ -24,6 +24,8 @@
 #include "ui/home/home_startup_work.h"
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/asset/asset_helper.h"
+#include "ui/bill/preview/bill_preview_sheet.h"
+#include "ui/bill/refund/refund_submit_page.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/search/search_page.h"
@@ -134,6 +136,8 @@ QCoro::Task<void> AppStartup::main()
     installCircleImageNetworkLoader();
     AssetListPage::registerPages();
     AssetHelper::installListActions();
+    BillPreviewSheet::installRowAction();
+    RefundSubmitPage::installActions();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
