@@ -22,6 +22,7 @@
 #include "ui/kit/display/zv_label_widget.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
+#include "ui/kit/option/tap_surface.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
@@ -47,21 +48,27 @@ constexpr int kPreviewSide = 12;
 
 QWidget* previewCard(QWidget* content, QWidget* parent)
 {
-    auto* card = new RoundedCard(buildOptionBg(12), [] { return ThemeHelper::currentTheme().cardColor; }, parent);
-    card->setContentsMargins(kPreviewSide, 0, kPreviewSide, 0);
+    auto* frame = new QWidget(parent);
+    auto* inset = new QVBoxLayout(frame);
+    inset->setContentsMargins(kPreviewSide, 0, kPreviewSide, 0);
+    auto* card = new RoundedCard(buildOptionBg(12), [] { return ThemeHelper::currentTheme().cardColor; }, frame);
     card->setContent(content);
-    return card;
+    inset->addWidget(card);
+    return frame;
 }
 
-QLabel* sectionTitle(const QString& text, QWidget* parent)
+QWidget* sectionTitle(const QString& text, QWidget* parent)
 {
-    auto* title = new PlainLabel(text, parent);
-    title->setContentsMargins(12, 24, 12, 8);
+    auto* frame = new QWidget(parent);
+    auto* inset = new QVBoxLayout(frame);
+    inset->setContentsMargins(12, 24, 12, 8);
+    auto* title = new PlainLabel(text, frame);
+    inset->addWidget(title);
     TextStyle style = ThemeHelper::currentTheme().bodyLarge;
     style.size = 18;
     style.weight = QFont::DemiBold;
     applyTextStyle(title, style);
-    return title;
+    return frame;
 }
 
 QWidget* deleteChip(QWidget* parent)
@@ -334,18 +341,24 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
     }
 
     if (m_bill.remark && !m_bill.remark->isEmpty()) {
-        ListTileWithLongTrailing::Options options;
-        options.title = S::remark();
-        auto* text = new PlainLabel(*m_bill.remark);
+        auto* remarkRow = new TapSurface(this);
+        auto* line = new QHBoxLayout(remarkRow);
+        line->setContentsMargins(16, 16, 16, 16);
+        line->setSpacing(12);
+        auto* label = new PlainLabel(S::remark(), remarkRow);
+        applyTextStyle(label, theme.bodyMedium);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        line->addWidget(label, 0, Qt::AlignTop);
+        auto* text = new PlainLabel(*m_bill.remark, remarkRow);
         text->setObjectName(QStringLiteral("preview_remark"));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         TextStyle style = theme.bodyMedium;
         style.size = 14;
         applyTextStyle(text, style);
-        options.trailingWidgets = {text};
-        options.onTap = [this] { onRemarkTap(); };
-        addRow(card, QStringLiteral("remark"), new ListTileWithLongTrailing(std::move(options), this));
+        line->addWidget(text, 1);
+        remarkRow->setOnTap([this] { onRemarkTap(); });
+        addRow(card, QStringLiteral("remark"), remarkRow);
     }
 }
 
