@@ -10,8 +10,10 @@
 
 #include "core/shared_functions.h"
 #include "db/asset_dao.h"
+#include "db/asset_data_helper.h"
 #include "db/bill_dao.h"
 #include "db/currency_dao.h"
+#include "db/db_transaction.h"
 #include "model/billlist/range_bill_list_month.h"
 #include "net/currency_rate_loader.h"
 #include "ui/asset/detail/abs_asset_detail_state.h"
@@ -133,6 +135,50 @@ void assetDetailZv(benchmark::State& state, BenchBook* book)
     });
 }
 
+// 3. Deleting, on the device, the account with the most bills
+// (AssetDataHelper::deleteAsset): its row goes, its transfers and
+// repayments are removed and its other bills unlinked, in one transaction.
+// Each run is rolled back afterwards, outside the timing, so every run
+// deletes the same account from the same book.
+void assetDeleteZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
+    if (!assets || assets.value().isEmpty()) {
+        state.SkipWithError("no accounts");
+        return;
+    }
+    std::optional<Asset> busiest;
+    qsizetype most = -1;
+    for (const Asset& a : assets.value()) {
+        const DbResult<QList<Bill>> bills = BillDao().listByAsset(userId(), a.assetId);
+        if (bills && bills.value().size() > most) {
+            most = bills.value().size();
+            busiest = a;
+        }
+    }
+    const DbResult<QSqlDatabase> db = TableAccess::connection();
+    if (!db) {
+        state.SkipWithError("no database");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        DbTransaction undo(db.value());
+        bool ok = false;
+        const double t = timed([&] { ok = AssetDataHelper().deleteAsset(userId(), busiest->assetId).ok(); });
+        undo.rollback();
+        if (!ok) {
+            state.SkipWithError("the deletion failed");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["bills"] = static_cast<double>(most);
+    finish(state, "asset_delete", book->bills(), total, false);
+}
+
 } // namespace
 
 void registerAssetBenchmarks(BenchBook* book)
@@ -140,6 +186,7 @@ void registerAssetBenchmarks(BenchBook* book)
     add("asset_list/zv", book, assetListZv);
     add("asset_detail/raw", book, assetDetailRaw);
     add("asset_detail/zv", book, assetDetailZv);
+    add("asset_delete/zv", book, assetDeleteZv);
 }
 
 } // namespace zv::bench

@@ -26,6 +26,9 @@
 #include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
 #include "ui/kit/circle_image_network_loader.h"
+#include "ui/asset/asset_helper.h"
+#include "ui/bill/preview/bill_preview_sheet.h"
+#include "ui/bill/refund/refund_submit_page.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
@@ -140,6 +143,9 @@ QCoro::Task<void> AppStartup::main()
     installCircleImageNetworkLoader();
     AssetListPage::registerPages();
     AssetSortPage::registerPages();
+    AssetHelper::installListActions();
+    BillPreviewSheet::installRowAction();
+    RefundSubmitPage::installActions();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();
     // The home budget cards and the desktop dashboards.

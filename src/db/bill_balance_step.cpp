@@ -1,6 +1,7 @@
 #include "db/bill_balance_step.h"
 
 #include "core/event_bus.h"
+#include "db/asset_cache.h"
 #include "db/asset_dao.h"
 #include "db/asset_data_helper.h"
 
@@ -12,31 +13,6 @@ bool isSpendLike(int type)
 {
     return type == Bill::kSpend || type == Bill::kBaoxiao;
 }
-
-/// The accounts of one transfer step in the order they were first asked for.
-class AssetCache final
-{
-public:
-    /// The account of the id, read once; none when it is not stored.
-    DbResult<Asset*> get(qint64 id)
-    {
-        for (Asset& asset : m_assets) {
-            if (asset.assetId == id)
-                return &asset;
-        }
-        const DbResult<std::optional<Asset>> read = AssetDao().findById(id);
-        if (!read)
-            return DbError{read.error()};
-        if (!read.value())
-            return static_cast<Asset*>(nullptr);
-        m_assets.append(*read.value());
-        return &m_assets.last();
-    }
-    QList<Asset>& assets() { return m_assets; }
-
-private:
-    QList<Asset> m_assets;
-};
 
 DbResult<void> writeAsset(const Asset& asset, QList<Asset>& written)
 {
@@ -117,7 +93,6 @@ DbResult<BillBalanceStep::Outcome> BillBalanceStep::forTransfer(const Bill& bill
     DbResult<Asset*> in = cache.get(inAssetId);
     if (!in)
         return DbError{in.error()};
-    // Pointers into the cache move when it grows: look accounts up again by id.
     const auto change = [&cache](qint64 id, double amount) -> DbResult<void> {
         const DbResult<Asset*> asset = cache.get(id);
         if (!asset)

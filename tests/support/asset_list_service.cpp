@@ -78,6 +78,43 @@ AssetListService::AssetListService(TestServer& server)
         }
         return ServerReply::okWithoutData();
     });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("deletecheck"), [this](const ServerRequest& r) {
+        bool ok = false;
+        const qint64 id = r.field(QStringLiteral("did")).toLongLong(&ok);
+        m_deleteCheckCalls.append(ok ? id : -1);
+        if (m_deleteCheckFailCode != 0)
+            return ServerReply::error(m_deleteCheckFailCode, QStringLiteral("failed"));
+        if (!r.hasField(QStringLiteral("uid")) || !ok)
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        const QPair<int, int> counts = m_deleteChecks.value(id, {0, 0});
+        return ServerReply::ok(QJsonObject{{QStringLiteral("installcount"), counts.first},
+                                           {QStringLiteral("repeatcount"), counts.second}});
+    });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("delete"), [this](const ServerRequest& r) {
+        const QString uid = r.field(QStringLiteral("uid"));
+        bool ok = false;
+        const qint64 id = r.field(QStringLiteral("did")).toLongLong(&ok);
+        m_deleteCalls.append(ok ? id : -1);
+        if (m_deleteFailCode != 0)
+            return ServerReply::error(m_deleteFailCode, QStringLiteral("failed")).after(m_deleteDelay);
+        if (!r.hasField(QStringLiteral("uid")) || !ok)
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        for (int status : {0, 2}) {
+            QList<QJsonObject>& list = m_lists[listKey(uid, status)];
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                if (list.at(i).value(QStringLiteral("id")).toVariant().toLongLong() != id)
+                    continue;
+                list.removeAt(i);
+                return ServerReply::okWithoutData().after(m_deleteDelay);
+            }
+        }
+        return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_deleteDelay);
+    });
+}
+
+void AssetListService::setDeleteCheck(qint64 assetId, int installCount, int repeatCount)
+{
+    m_deleteChecks.insert(assetId, {installCount, repeatCount});
 }
 
 QList<qint64> AssetListService::idsOf(const QString& userId, int status) const

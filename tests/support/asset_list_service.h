@@ -52,6 +52,19 @@ public:
     /// The ids in the user's list of that status, in order.
     QList<qint64> idsOf(const QString& userId, int status) const;
 
+    /// "asset/deletecheck" answers these counts for the asset (0 and 0
+    /// when not set); "asset/delete" drops the asset from the user's lists
+    /// (an id the user does not have is refused with code 1002).
+    void setDeleteCheck(qint64 assetId, int installCount, int repeatCount);
+    /// Answers "asset/deletecheck" or "asset/delete" with this code instead (0: normally).
+    void failDeleteCheckWith(int code) { m_deleteCheckFailCode = code; }
+    void failDeleteWith(int code) { m_deleteFailCode = code; }
+    /// Holds every "asset/delete" answer back this long.
+    void delayDelete(int ms) { m_deleteDelay = ms; }
+    /// The asset ids of the calls that reached each action.
+    const QList<qint64>& deleteCheckCalls() const { return m_deleteCheckCalls; }
+    const QList<qint64>& deleteCalls() const { return m_deleteCalls; }
+
 private:
     QHash<QString, QList<QJsonObject>> m_lists; // "<uid>/<status>"
     QList<QPair<QString, int>> m_calls;
@@ -62,6 +75,12 @@ private:
     int m_visibleDelay = 0;
     int m_reorderFailCode = 0;
     QList<QList<qint64>> m_reorderCalls;
+    QHash<qint64, QPair<int, int>> m_deleteChecks;
+    QList<qint64> m_deleteCheckCalls;
+    QList<qint64> m_deleteCalls;
+    int m_deleteCheckFailCode = 0;
+    int m_deleteFailCode = 0;
+    int m_deleteDelay = 0;
 };
 
 } // namespace zv::test

@@ -1,0 +1,187 @@
+#include "ui/asset/asset_helper.h"
+
+#include "core/event_bus.h"
+#include "core/toast.h"
+#include "db/asset_data_helper.h"
+#include "db/user_log_dao.h"
+#include "i18n/s.h"
+#include "model/asset_delete_check.h"
+#include "model/user_log.h"
+#include "net/account_manager.h"
+#include "net/api/asset_api.h"
+#include "net/catcher/start_task.h"
+#include "ui/asset/list/asset_list_page.h"
+#include "ui/kit/confirm_code_dialog.h"
+#include "ui/kit/loading_dialog.h"
+#include "ui/kit/show_dialog_react.h"
+#include "ui/kit/zelvik_dialog.h"
+#include "ui/stubs/named_pages.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QDebug>
+
+namespace zv {
+
+namespace {
+
+DialogReactOptions dangerOptions(std::function<void()> onConfirm)
+{
+    DialogReactOptions options;
+    options.confirmText = S::asset_delete_confirm();
+    options.themeColor = ThemeHelper::currentTheme().scheme.error;
+    options.confirmCallback = std::move(onConfirm);
+    return options;
+}
+
+void runOrOpen(const AssetHelper::AssetAction& hook, QWidget* context, const Asset& asset, const QString& pageName)
+{
+    if (hook) {
+        hook(context, asset);
+        return;
+    }
+    NamedPages::open(context, pageName, {{QStringLiteral("asset"), QVariant::fromValue(asset)}});
+}
+
+} // namespace
+
+void AssetHelper::deleteAsset(QWidget* context, const Asset& asset, std::function<void()> successCallback)
+{
+    showDeleteConfirmDialog(context, asset, std::move(successCallback));
+}
+
+void AssetHelper::showDeleteConfirmDialog(QWidget* context, const Asset& asset,
+                                          std::function<void()> successCallback)
+{
+    if (!AccountManager::instance().checkLogin())
+        return;
+    QPointer<QWidget> guard(context);
+    openDialogReact(context, S::asset_delete_title2(), S::asset_delete_msg(),
+                    dangerOptions([guard, asset, successCallback] {
+                        if (!guard)
+                            return;
+                        showConfirmCodeDialog(guard, [guard, asset, successCallback] {
+                            startTask(doDeleteCheck(guard, asset, successCallback));
+                        });
+                    }));
+}
+
+QString AssetHelper::deleteCheckMessage(int installCount, int repeatCount)
+{
+    QString message = S::asset_delete_check_msg_1();
+    if (installCount > 0)
+        message += QStringLiteral(" %1 ").arg(installCount) + S::asset_delete_check_msg_2();
+    if (repeatCount > 0)
+        message += QStringLiteral(" %1 ").arg(repeatCount) + S::asset_delete_check_msg_3();
+    return message + S::asset_delete_check_msg_4();
+}
+
+QCoro::Task<void> AssetHelper::doDeleteCheck(QPointer<QWidget> context, Asset asset,
+                                             std::function<void()> successCallback)
+{
+    if (!asset.isDebtLoan()) {
+        const QString userId = AccountManager::instance().userId();
+        auto task = AssetAPI().deleteCheck(userId, asset.assetId);
+        const APIResult result = co_await std::move(task);
+        if (!result.isSuccess() || !result.data.canConvert<AssetDeleteCheck>()) {
+            qDebug() << "asset deletion: the check of" << asset.assetId << "ended the flow, code"
+                     << result.ec.value_or(-1);
+            co_return;
+        }
+        if (!context)
+            co_return;
+        const auto check = result.dataAs<AssetDeleteCheck>();
+        if (check.installcount > 0 || check.repeatcount > 0) {
+            openDialogReact(context, S::asset_delete_check_title(),
+                            deleteCheckMessage(check.installcount, check.repeatcount),
+                            dangerOptions([context, asset, successCallback] {
+                                startTask(doDelete(context, asset, successCallback));
+                            }));
+            co_return;
+        }
+    }
+    auto deletion = doDelete(context, asset, successCallback);
+    co_await std::move(deletion);
+}
+
+QCoro::Task<void> AssetHelper::doDelete(QPointer<QWidget> context, Asset asset,
+                                        std::function<void()> successCallback)
+{
+    if (!context)
+        co_return;
+    // The busy dialog cannot be dismissed; the pointer also says whether it
+    // is still up when the answer comes.
+    QPointer<LoadingDialog> busy = showLoadingDialog(context, {}, false);
+    const QString userId = AccountManager::instance().userId();
+    auto task = AssetAPI().deleteAsset(userId, asset.assetId);
+    const APIResult result = co_await std::move(task);
+    if (busy && !busy->isClosed())
+        busy->close();
+    if (!result.isSuccess())
+        co_return;
+    afterDelete(userId, asset);
+    if (context && successCallback)
+        successCallback();
+}
+
+void AssetHelper::afterDelete(const QString& userId, const Asset& asset)
+{
+    if (const DbResult<void> logged = UserLogDao().insert(UserLog::newDeleteAssetLog(asset)); !logged)
+        qWarning().noquote() << "asset deletion: the user log entry was not written:" << logged.error();
+    if (const DbResult<void> done = AssetDataHelper().deleteAsset(userId, asset.assetId); !done) {
+        // The server has deleted it: the next list from the server drops it here too.
+        qWarning().noquote() << "asset deletion: the local rows of" << asset.assetId
+                             << "were not changed:" << done.error();
+        toastError(S::asset_delete_local_failed());
+    }
+    EventBus& bus = EventBus::eventBus();
+    bus.sendEvent(QStringLiteral("bill.main_refresh_local"));
+    bus.sendEvent(QStringLiteral("asset.refresh_local"));
+    bus.sendEvent(QStringLiteral("asset.delete"), QVariant::fromValue(asset));
+}
+
+void AssetHelper::gotoEdit(QWidget* context, const Asset& asset)
+{
+    switch (asset.type) {
+    case Asset::kTypeCash:
+    case Asset::kTypeCredit:
+    case Asset::kTypeRecharge:
+    case Asset::kTypeInvest:
+        runOrOpen(editCommonAsset, context, asset, QStringLiteral("SubmitAssetCommonWidget"));
+        break;
+    case Asset::kTypeDebtLoan:
+        runOrOpen(editLoan, context, asset, QStringLiteral("SubmitLoanPage"));
+        break;
+    default:
+        break;
+    }
+}
+
+void AssetHelper::gotoDetails(QWidget* context, const Asset& asset)
+{
+    switch (asset.type) {
+    case Asset::kTypeCredit:
+        runOrOpen(openCreditDetail, context, asset, QStringLiteral("CreditAssetDetailPage"));
+        break;
+    case Asset::kTypeDebtLoan:
+    case 6:
+        runOrOpen(openDebtDetail, context, asset, QStringLiteral("DebtAssetDetailPage"));
+        break;
+    case Asset::kTypeCash:
+    case Asset::kTypeRecharge:
+    case Asset::kTypeInvest:
+        runOrOpen(openCommonDetail, context, asset, QStringLiteral("CommonAssetDetailPage"));
+        break;
+    default:
+        toast(S::not_support());
+        break;
+    }
+}
+
+void AssetHelper::installListActions()
+{
+    AssetListPage::gotoDetails = &AssetHelper::gotoDetails;
+    AssetListPage::gotoEdit = &AssetHelper::gotoEdit;
+    AssetListPage::deleteAsset = [](QWidget* context, const Asset& asset) { AssetHelper().deleteAsset(context, asset); };
+}
+
+} // namespace zv
