@@ -23,6 +23,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/home/home_startup_work.h"
 #include "ui/kit/circle_image_network_loader.h"
+#include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/search/search_page.h"
@@ -132,6 +133,7 @@ QCoro::Task<void> AppStartup::main()
     HomeStartupWork::setEnabled(true);
     installCircleImageNetworkLoader();
     AssetListPage::registerPages();
+    AssetEditorScreens::install();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
