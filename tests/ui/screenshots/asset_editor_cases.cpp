@@ -125,6 +125,10 @@ void openBankChooser(QWidget* window, const ScreenshotContext&)
         return BasePage::create<ChooseBankSheetWidget>(ChooseBankSheetWidget::OnSelected{}, QString(),
                                                        QString());
     }));
+    auto* sheet = window->findChild<ChooseBankSheetWidget*>();
+    QVERIFY(sheet);
+    QTRY_COMPARE(sheet->items().size(), 4);
+    QTRY_VERIFY(!sheet->isLoading());
 }
 
 void storeGraceCards()

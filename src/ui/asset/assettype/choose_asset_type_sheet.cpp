@@ -47,6 +47,8 @@ ChooseAssetTypeSheetWidget* ChooseAssetTypeSheetWidget::show(QWidget* context, O
         context,
         [&](QWidget*) {
             made = BasePage::create<ChooseAssetTypeSheetWidget>(std::move(onChosen), withInstallment);
+            if (options.showAsDialog)
+                made->setMinimumSize(520, 600);
             return made;
         },
         options);
@@ -59,6 +61,11 @@ ChooseAssetTypeSheetWidget::ChooseAssetTypeSheetWidget(Key key, OnChosen onChose
 {
     setObjectName(QStringLiteral("ChooseAssetTypeSheet"));
     setMinimumHeight(420);
+    // The group cards stand on the canvas colour.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ThemeHelper::currentTheme().canvasColor);
+    setPalette(palette);
 }
 
 QList<std::optional<AssetTypeGroup>>

@@ -7,6 +7,7 @@
 #include "i18n/s.h"
 #include "ui/asset/diff/asset_diff_hint_widget.h"
 #include "ui/billflag/bill_flag_dialog.h"
+#include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/option/option_group.h"
@@ -61,6 +62,7 @@ AssetDiffPage* AssetDiffPage::show(QWidget* context, OnResult onResult, double n
         context,
         [&](QWidget*) {
             made = BasePage::create<AssetDiffPage>(std::move(onResult), newBalance, oldBalance);
+            made->useCloseButton();
             return made;
         },
         options);
@@ -79,7 +81,8 @@ AssetDiffPage::AssetDiffPage(Key key, OnResult onResult, double newBalance, doub
     column->setSpacing(0);
     ZVAppBar::Params bar;
     bar.title = S::asset_money_diff_title();
-    column->addWidget(new ZVAppBar(bar, this));
+    m_appBar = new ZVAppBar(bar, this);
+    column->addWidget(m_appBar);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -134,6 +137,17 @@ AssetDiffPage::AssetDiffPage(Key key, OnResult onResult, double newBalance, doub
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
     rebuildRows();
+}
+
+void AssetDiffPage::useCloseButton()
+{
+    ZVAppBar::Params bar;
+    bar.title = S::asset_money_diff_title();
+    bar.closeIcon = KitIcon::Kind::Close;
+    auto* replacement = new ZVAppBar(bar, this);
+    layout()->replaceWidget(m_appBar, replacement);
+    m_appBar->deleteLater();
+    m_appBar = replacement;
 }
 
 void AssetDiffPage::initState()

@@ -45,6 +45,8 @@ public:
     /// The texts of the rows as shown: "diff", "type", "category", "flag".
     QString rowText(const QString& row) const;
     AssetDiffHintWidget* hint() const { return m_hint; }
+    /// In a dialog the bar offers a close button instead of back.
+    void useCloseButton();
 
     /// "Generate".
     void generate();
@@ -68,6 +70,7 @@ private:
     AssetDiffHintWidget* m_hint = nullptr;
     OptionEditItem* m_remark = nullptr;
     QWidget* m_rowsBox = nullptr;
+    QWidget* m_appBar = nullptr;
     QHash<QString, QLabel*> m_values;
     bool m_done = false;
 };

@@ -76,7 +76,10 @@ QWidget* editorDateTrailing(const std::optional<QString>& value, std::function<v
                                                      true, box));
         return box;
     }
-    auto* label = editorValueLabel(*value, theme.scheme.secondary, box);
+    auto* label = new ElidedLabel(*value, box);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, theme.scheme.secondary);
+    label->setPalette(palette);
     label->setObjectName(name);
     row->addWidget(label);
     auto* clear = new QToolButton(box);
@@ -127,6 +130,7 @@ SubmitAssetCommonWidget* SubmitAssetCommonWidget::show(QWidget* context, SubmitA
         context,
         [&](QWidget*) {
             made = BasePage::create<SubmitAssetCommonWidget>(std::move(options));
+            made->useCloseButton();
             return made;
         },
         sheet);
@@ -228,6 +232,17 @@ void SubmitAssetCommonWidget::initState()
         self->m_form->loadTotalInstall();
         self->m_form->checkSharedByOthers();
     });
+}
+
+void SubmitAssetCommonWidget::useCloseButton()
+{
+    ZVAppBar::Params bar;
+    bar.title = title();
+    bar.closeIcon = KitIcon::Kind::Close;
+    auto* replacement = new ZVAppBar(bar, this);
+    layout()->replaceWidget(m_appBar, replacement);
+    m_appBar->deleteLater();
+    m_appBar = replacement;
 }
 
 QString SubmitAssetCommonWidget::title() const

@@ -41,6 +41,8 @@ public:
     /// "Edit Asset", or "Add Asset-" and the chosen type's name.
     QString title() const;
     ZVAppBar* appBar() const { return m_appBar; }
+    /// In a dialog the bar offers a close button instead of back.
+    void useCloseButton();
     OptionEditItem* nameItem() const { return m_name; }
     OptionEditItem* balanceItem() const { return m_balance; }
     OptionEditItem* remarkItem() const { return m_remark; }

@@ -5,6 +5,7 @@
 #include "ui/asset/asset_icon_widget.h"
 #include "ui/asset/credit/graceperiod/grace_period_list_page.h"
 #include "ui/asset/credit/graceperiod/grace_period_state.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/plain_label.h"
@@ -31,8 +32,10 @@ CreditGracePeriodEntry::CreditGracePeriodEntry(Key key, QWidget* parent) : BaseP
     QFont font = title->font();
     font.setPixelSize(16);
     title->setFont(font);
+    // The title stays whole; a long card name gives way instead.
+    title->setMinimumWidth(title->sizeHint().width());
     row->addWidget(title, 1);
-    m_value = new PlainLabel(m_row);
+    m_value = new ElidedLabel(QString(), m_row);
     m_value->setObjectName(QStringLiteral("gracePeriodValue"));
     row->addWidget(m_value);
     m_row->setOnTap([this] { openList(); });

@@ -264,7 +264,10 @@ void GracePeriodListPage::rebuild()
     for (int index : shownRowIndexes())
         rows->addWidget(buildRow(index));
     rows->addStretch(1);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
+    // The list is as tall as its rows, up to a screenful; then it scrolls.
+    scroll->setMinimumHeight(std::min(list->sizeHint().height(), 480));
     column->addWidget(scroll, 1);
     column->addWidget(buildSettingEntry());
     m_column->addWidget(m_body);
