@@ -145,7 +145,8 @@ void AssetDiffPage::useCloseButton()
     bar.title = S::asset_money_diff_title();
     bar.closeIcon = KitIcon::Kind::Close;
     auto* replacement = new ZVAppBar(bar, this);
-    layout()->replaceWidget(m_appBar, replacement);
+    // The layout hands back the old bar's item, which is ours to delete.
+    delete layout()->replaceWidget(m_appBar, replacement);
     m_appBar->deleteLater();
     m_appBar = replacement;
 }

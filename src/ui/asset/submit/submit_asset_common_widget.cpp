@@ -240,7 +240,8 @@ void SubmitAssetCommonWidget::useCloseButton()
     bar.title = title();
     bar.closeIcon = KitIcon::Kind::Close;
     auto* replacement = new ZVAppBar(bar, this);
-    layout()->replaceWidget(m_appBar, replacement);
+    // The layout hands back the old bar's item, which is ours to delete.
+    delete layout()->replaceWidget(m_appBar, replacement);
     m_appBar->deleteLater();
     m_appBar = replacement;
 }
