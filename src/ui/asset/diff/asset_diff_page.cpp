@@ -5,6 +5,7 @@
 #include "core/responsive.h"
 #include "db/category_dao.h"
 #include "i18n/s.h"
+#include "ui/asset/asset_form_opener.h"
 #include "ui/asset/diff/asset_diff_hint_widget.h"
 #include "ui/billflag/bill_flag_dialog.h"
 #include "ui/kit/kit_icon.h"
@@ -49,24 +50,7 @@ QLabel* diffValueLabel(const QString& text, std::optional<QColor> color = std::n
 
 AssetDiffPage* AssetDiffPage::show(QWidget* context, OnResult onResult, double newBalance, double oldBalance)
 {
-    QWidget* window = context ? context->window() : nullptr;
-    if (!(window && Responsive::isDesktop(QSizeF(window->size())))) {
-        auto* page = BasePage::create<AssetDiffPage>(std::move(onResult), newBalance, oldBalance);
-        gotoPage(context, page);
-        return page;
-    }
-    AssetDiffPage* made = nullptr;
-    SheetOptions options;
-    options.showAsDialog = true;
-    openSheet(
-        context,
-        [&](QWidget*) {
-            made = BasePage::create<AssetDiffPage>(std::move(onResult), newBalance, oldBalance);
-            made->useCloseButton();
-            return made;
-        },
-        options);
-    return made;
+    return openAssetForm<AssetDiffPage>(context, std::move(onResult), newBalance, oldBalance);
 }
 
 AssetDiffPage::AssetDiffPage(Key key, OnResult onResult, double newBalance, double oldBalance,
@@ -141,14 +125,7 @@ AssetDiffPage::AssetDiffPage(Key key, OnResult onResult, double newBalance, doub
 
 void AssetDiffPage::useCloseButton()
 {
-    ZVAppBar::Params bar;
-    bar.title = S::asset_money_diff_title();
-    bar.closeIcon = KitIcon::Kind::Close;
-    auto* replacement = new ZVAppBar(bar, this);
-    // The layout hands back the old bar's item, which is ours to delete.
-    delete layout()->replaceWidget(m_appBar, replacement);
-    m_appBar->deleteLater();
-    m_appBar = replacement;
+    m_appBar = replaceWithClosingBar(this, m_appBar, S::asset_money_diff_title());
 }
 
 void AssetDiffPage::initState()

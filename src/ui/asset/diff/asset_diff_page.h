@@ -15,6 +15,7 @@ namespace zv {
 class AssetDiffHintWidget;
 class OptionEditItem;
 class OptionItem;
+class ZVAppBar;
 
 /// The balance-correction page: the difference between the new and the old
 /// balance of an account, and whether the server books it as a correction
@@ -70,7 +71,7 @@ private:
     AssetDiffHintWidget* m_hint = nullptr;
     OptionEditItem* m_remark = nullptr;
     QWidget* m_rowsBox = nullptr;
-    QWidget* m_appBar = nullptr;
+    ZVAppBar* m_appBar = nullptr;
     QHash<QString, QLabel*> m_values;
     bool m_done = false;
 };

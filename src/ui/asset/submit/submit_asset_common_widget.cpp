@@ -8,6 +8,7 @@
 #include "db/currency_dao.h"
 #include "i18n/s.h"
 #include "model/credit_info.h"
+#include "ui/asset/asset_form_opener.h"
 #include "ui/asset/assettype/choose_asset_type_sheet.h"
 #include "ui/asset/build_asset_icon.h"
 #include "ui/asset/choose_date_sheet.h"
@@ -116,25 +117,7 @@ QString editorTwoDigitDay(int day)
 
 SubmitAssetCommonWidget* SubmitAssetCommonWidget::show(QWidget* context, SubmitAssetCommonOptions options)
 {
-    QWidget* window = context ? context->window() : nullptr;
-    const bool desktop = window && Responsive::isDesktop(QSizeF(window->size()));
-    if (!desktop) {
-        auto* page = BasePage::create<SubmitAssetCommonWidget>(std::move(options));
-        gotoPage(context, page);
-        return page;
-    }
-    SubmitAssetCommonWidget* made = nullptr;
-    SheetOptions sheet;
-    sheet.showAsDialog = true;
-    openSheet(
-        context,
-        [&](QWidget*) {
-            made = BasePage::create<SubmitAssetCommonWidget>(std::move(options));
-            made->useCloseButton();
-            return made;
-        },
-        sheet);
-    return made;
+    return openAssetForm<SubmitAssetCommonWidget>(context, std::move(options));
 }
 
 SubmitAssetCommonWidget::SubmitAssetCommonWidget(Key key, SubmitAssetCommonOptions options, QWidget* parent)
@@ -236,14 +219,7 @@ void SubmitAssetCommonWidget::initState()
 
 void SubmitAssetCommonWidget::useCloseButton()
 {
-    ZVAppBar::Params bar;
-    bar.title = title();
-    bar.closeIcon = KitIcon::Kind::Close;
-    auto* replacement = new ZVAppBar(bar, this);
-    // The layout hands back the old bar's item, which is ours to delete.
-    delete layout()->replaceWidget(m_appBar, replacement);
-    m_appBar->deleteLater();
-    m_appBar = replacement;
+    m_appBar = replaceWithClosingBar(this, m_appBar, title());
 }
 
 QString SubmitAssetCommonWidget::title() const
