@@ -29,6 +29,7 @@
 #include "ui/asset/asset_helper.h"
 #include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/bill/refund/refund_submit_page.h"
+#include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
@@ -146,6 +147,7 @@ QCoro::Task<void> AppStartup::main()
     AssetHelper::installListActions();
     BillPreviewSheet::installRowAction();
     RefundSubmitPage::installActions();
+    AssetEditorScreens::install();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();
     // The home budget cards and the desktop dashboards.

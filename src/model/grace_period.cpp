@@ -9,41 +9,39 @@ namespace zv {
 
 namespace {
 
-// Day `day` of the month holding `anyDay`, kept inside that month: a
-// statement or repayment day of 31 falls on the month's last day.
-QDate dayInMonth(const QDate& anyDay, int day)
+// A calendar date from a year, a month and a day that may lie outside their
+// ranges, carried over as a calendar does: month 13 is January of the next
+// year, day 31 of a 30-day month the 1st of the next month, day 0 the last
+// day of the month before. Statement days of 29 to 31 rely on it, so a
+// short month's statement closes on the first days of the next one.
+QDate calendarDate(int year, int month, int day)
 {
-    return QDate(anyDay.year(), anyDay.month(), std::clamp(day, 1, anyDay.daysInMonth()));
+    const int monthIndex = year * 12 + (month - 1);
+    const int y = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
+    const int m = monthIndex - y * 12 + 1;
+    return QDate(y, m, 1).addDays(day - 1);
 }
 
-QDate firstOfNextMonth(const QDate& d)
+// The repayment date of the bill that closes in month `month` of `year`
+// (month counted from today's month, possibly beyond 12).
+QDate repaymentOf(const CreditInfo& credit, int year, int month)
 {
-    return QDate(d.year(), d.month(), 1).addMonths(1);
-}
-
-// The closing day of the statement that a purchase on `purchase` belongs to.
-QDate statementClose(const CreditInfo& credit, const QDate& purchase)
-{
-    const QDate close = dayInMonth(purchase, *credit.statedate);
-    if (purchase < close || (purchase == close && credit.statein == 1))
-        return close;
-    return dayInMonth(firstOfNextMonth(purchase), *credit.statedate);
-}
-
-// The repayment date of the statement closing on `close`.
-QDate payDateOf(const CreditInfo& credit, const QDate& close)
-{
+    const int s = *credit.statedate;
     const int n = CreditInfo::getPayDateInt(credit.paydate2);
     if (CreditInfo::isLaterPayDate(credit.paydate2))
-        return close.addDays(n);
-    if (n > close.day())
-        return dayInMonth(close, n);
-    return dayInMonth(firstOfNextMonth(close), n);
+        return calendarDate(year, month, s).addDays(n);
+    // A fixed repayment day below the statement day falls in the month after.
+    return calendarDate(year, n < s ? month + 1 : month, n);
 }
 
 bool hasDates(const CreditInfo& credit)
 {
     return credit.statedate && *credit.statedate > 0 && credit.paydate2 && !credit.paydate2->isEmpty();
+}
+
+int daysCounted(const QDate& from, const QDate& to)
+{
+    return static_cast<int>(from.daysTo(to)) + 1;
 }
 
 } // namespace
@@ -53,7 +51,12 @@ int GracePeriod::calculateCurrentGracePeriod(const CreditInfo& credit)
     if (!hasDates(credit))
         return 0;
     const QDate today = Clock::instance().now().date();
-    return static_cast<int>(today.daysTo(payDateOf(credit, statementClose(credit, today)))) + 1;
+    const int s = *credit.statedate;
+    // Which bill takes a purchase made today: this month's (0) or next month's (1).
+    int k = 0;
+    if (today.day() > s || (today.day() == s && credit.statein != 1))
+        k = 1;
+    return daysCounted(today, repaymentOf(credit, today.year(), today.month() + k));
 }
 
 int GracePeriod::calculateMaxGracePeriod(const CreditInfo& credit)
@@ -61,13 +64,13 @@ int GracePeriod::calculateMaxGracePeriod(const CreditInfo& credit)
     if (!hasDates(credit))
         return 0;
     const QDate today = Clock::instance().now().date();
-    const QDate close = statementClose(credit, today);
-    // The previous statement's closing day starts this period (statein 0),
-    // or the day after it does (statein 1).
-    const QDate previousClose =
-        dayInMonth(QDate(close.year(), close.month(), 1).addMonths(-1), *credit.statedate);
-    const QDate first = credit.statein == 1 ? previousClose.addDays(1) : previousClose;
-    return static_cast<int>(first.daysTo(payDateOf(credit, close))) + 1;
+    // The cycle that starts at this month's statement day closes into next
+    // month's bill; with statein 1 the statement day itself still belongs to
+    // this month's bill.
+    QDate first = calendarDate(today.year(), today.month(), *credit.statedate);
+    if (credit.statein == 1)
+        first = first.addDays(1);
+    return daysCounted(first, repaymentOf(credit, today.year(), today.month() + 1));
 }
 
 void GracePeriod::sort(QList<GracePeriod>& rows)

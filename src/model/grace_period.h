@@ -23,11 +23,13 @@ public:
     }
 
     /// Days from today to the repayment date of a purchase made today, both
-    /// counted. The statement day and the repayment day must be set (0 otherwise).
+    /// counted. The statement day and the repayment day must be set (0
+    /// otherwise). Dates past a month's end carry over into the next month.
     static int calculateCurrentGracePeriod(const CreditInfo& credit);
     /// The longest interest-free period in days, both ends counted: a
-    /// purchase on the first day of the statement period that holds today.
-    /// Same precondition.
+    /// purchase on the first day of the cycle that starts at this month's
+    /// statement day (the day after it with `statein` 1), repaid with next
+    /// month's bill. Same precondition.
     static int calculateMaxGracePeriod(const CreditInfo& credit);
 
     /// Sorts in place by current interest-free days, largest first.

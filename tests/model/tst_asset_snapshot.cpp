@@ -175,7 +175,8 @@ private Q_SLOTS:
 
         Currency usd;
         usd.symbol = QStringLiteral("USD");
-        stat.setAssetList({asset(6, 3)}, -1, true, false, QMap<QString, Currency>{{QStringLiteral("USD"), usd}});
+        stat.setAssetList({asset(6, 3)}, -1, true, false,
+                          QMap<QString, Currency>{{QStringLiteral("USD"), usd}});
         QVERIFY(stat.assetList().first().lastInGroup);
         QCOMPARE(stat.priceMap()->size(), 1);
     }
@@ -213,13 +214,31 @@ private Q_SLOTS:
             << localDateTime(2026, 5, 10) << credit(5, "20d", 0) << 47 << 52;
         QTest::newRow("statement day counted in")
             << localDateTime(2026, 5, 10) << credit(5, "20d", 1) << 47 << 51;
-        QTest::newRow("fixed 15 after day 5") << localDateTime(2026, 5, 3) << credit(5, "15", 0) << 13 << 41;
+        QTest::newRow("fixed 15 after day 5, longest from this month's statement day")
+            << localDateTime(2026, 5, 3) << credit(5, "15", 0) << 13 << 42;
         QTest::newRow("fixed 3, on the statement day, statein 1")
             << localDateTime(2026, 5, 25) << credit(25, "3", 1) << 10 << 39;
         QTest::newRow("fixed 3, on the statement day, statein 0")
             << localDateTime(2026, 5, 25) << credit(25, "3", 0) << 40 << 40;
-        QTest::newRow("statement day 31 in February")
-            << localDateTime(2026, 2, 10) << credit(31, "10d", 0) << 29 << 39;
+        QTest::newRow("statement day 31 in February carries into March")
+            << localDateTime(2026, 2, 10) << credit(31, "10d", 0) << 32 << 39;
+        // The worked cases of the feature, all in 2025.
+        QTest::newRow("5/25/1 after the statement day")
+            << localDateTime(2025, 3, 10) << credit(5, "25", 1) << 47 << 51;
+        QTest::newRow("5/25/1 on the statement day: this month's bill")
+            << localDateTime(2025, 3, 5) << credit(5, "25", 1) << 21 << 51;
+        QTest::newRow("5/25/1 on the first day of the cycle: both equal")
+            << localDateTime(2025, 3, 6) << credit(5, "25", 1) << 51 << 51;
+        QTest::newRow("20/10/0 on the statement day: next month's bill")
+            << localDateTime(2025, 3, 20) << credit(20, "10", 0) << 52 << 52;
+        QTest::newRow("28/20d/1 in February")
+            << localDateTime(2025, 2, 5) << credit(28, "20d", 1) << 44 << 48;
+        QTest::newRow("31/20/1 in a 30-day month")
+            << localDateTime(2025, 4, 15) << credit(31, "20", 1) << 36 << 50;
+        QTest::newRow("10/5/0 in December runs into the next year")
+            << localDateTime(2025, 12, 15) << credit(10, "5", 0) << 53 << 58;
+        QTest::newRow("unreadable repayment rule counts as day 0")
+            << localDateTime(2025, 3, 10) << credit(5, "x", 0) << 52 << 57;
         QTest::newRow("no pay day") << localDateTime(2026, 2, 10) << CreditInfo() << 0 << 0;
     }
 

@@ -47,13 +47,11 @@ public:
     static inline std::function<void(QWidget* context, const AssetType& type,
                                      const std::optional<Bank>& bank)>
         openAssetEditor;
-    /// The asset row actions (the asset screens fill them); the list's own
-    /// Hide and Sort are the page's, the last two serve the hidden assets.
+    /// The asset row actions that other asset screens fill (this list's and
+    /// the hidden assets' Hide and Sort are their own).
     static inline std::function<void(QWidget* context, const Asset& asset)> gotoDetails;
     static inline std::function<void(QWidget* context, const Asset& asset)> gotoEdit;
     static inline std::function<void(QWidget* context, const Asset& asset)> deleteAsset;
-    static inline std::function<void(QWidget* context, const Asset& asset)> hideAsset;
-    static inline std::function<void(QWidget* context, const Asset& asset)> sortAsset;
 
     /// Registers the asset list and the hidden assets page by name.
     static void registerPages();

@@ -6,11 +6,13 @@
 #include "ui/asset/build_asset_item.h"
 #include "ui/asset/list/asset_group_common_widget.h"
 #include "ui/asset/list/asset_list_page.h"
+#include "ui/asset/list/asset_list_state.h"
 #include "ui/asset/list/hide_asset_list_state.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
+#include "ui/stubs/named_pages.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -116,8 +118,15 @@ QWidget* HideAssetListPage::buildEntry(int index)
             };
         };
         AssetItemOptions options;
-        options.hideCallback = with(&AssetListPage::hideAsset);
-        options.sortCallback = with(&AssetListPage::sortAsset);
+        // "Cancel Hide" acts at once, without the asset list's question.
+        options.hideCallback = [](const Asset& asset) { AssetListState::hideAsset(asset); };
+        options.sortCallback = [self](const Asset& asset) {
+            if (self)
+                NamedPages::open(self, QStringLiteral("AssetSortPage"),
+                                 {{QStringLiteral("type"), asset.type},
+                                  {QStringLiteral("stype"), -1},
+                                  {QStringLiteral("status"), asset.status}});
+        };
         options.editCallback = with(&AssetListPage::gotoEdit);
         options.deleteCallback = with(&AssetListPage::deleteAsset);
         return inset(buildAssetItem(*item.asset, with(&AssetListPage::gotoDetails), options),

@@ -1,0 +1,548 @@
+#include "core/deployment_config.h"
+#include "core/shared_functions.h"
+#include "db/asset_type_dao.h"
+#include "db/bank_dao.h"
+#include "i18n/s.h"
+#include "support/api_test_fixture.h"
+#include "support/fake_clock.h"
+#include "support/page_host.h"
+#include "support/recording_url_opener.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+#include "ui/asset/asseticon/choose_bank_sheet.h"
+#include "ui/asset/asseticon/search_bank_input_widget.h"
+#include "ui/asset/assettype/asset_type_group_widget.h"
+#include "ui/asset/assettype/asset_type_item_widget.h"
+#include "ui/asset/assettype/choose_asset_type_sheet.h"
+#include "ui/kit/modal_overlay.h"
+#include "ui/kit/sheet/lazy_widget_list.h"
+#include "ui/kit/sheet/tap_card.h"
+#include "ui/stubs/named_pages.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <memory>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kChooserUser = QStringLiteral("42");
+const QString kTypeStamp = QStringLiteral("time_refresh_assettypev3");
+const QString kBankStamp = QStringLiteral("time_last_refresh_banks6");
+constexpr qint64 kHourMs = 3600LL * 1000;
+
+AssetTypeWrapper heading(const QString& name)
+{
+    AssetTypeWrapper w;
+    w.name = name;
+    return w;
+}
+
+AssetTypeWrapper kind(const QString& name, int type, int stype)
+{
+    AssetType t;
+    t.name = name;
+    t.type = type;
+    t.stype = stype;
+    t.icon = QString();
+    AssetTypeWrapper w;
+    w.name = name;
+    w.type = t;
+    return w;
+}
+
+Bank bank(const QString& name, const QString& listType, const QString& name2 = QString())
+{
+    Bank b;
+    b.name = name;
+    b.type = listType;
+    b.icon = QString();
+    if (!name2.isEmpty())
+        b.name2 = name2;
+    return b;
+}
+
+QJsonArray wrappersJson(const QList<AssetTypeWrapper>& list)
+{
+    QJsonArray out;
+    for (const AssetTypeWrapper& w : list) {
+        QJsonObject o{{QStringLiteral("name"), w.name.value_or(QString())}};
+        o.insert(QStringLiteral("type"), w.type ? QJsonValue(w.type->toJson()) : QJsonValue());
+        out.append(o);
+    }
+    return out;
+}
+
+QJsonArray banksJson(const QList<Bank>& list)
+{
+    QJsonArray out;
+    for (const Bank& b : list)
+        out.append(QJsonObject{{QStringLiteral("name"), b.name},
+                               {QStringLiteral("icon"), b.icon.value_or(QString())},
+                               {QStringLiteral("type"), b.type}});
+    return out;
+}
+
+/// "group:[type, type]" per group row, "slot" for the installment slot.
+QStringList describe(const QList<std::optional<AssetTypeGroup>>& rows)
+{
+    QStringList out;
+    for (const auto& row : rows) {
+        if (!row) {
+            out << QStringLiteral("slot");
+            continue;
+        }
+        QStringList names;
+        for (const AssetType& t : row->list.value_or(QList<AssetType>()))
+            names << t.name.value_or(QString());
+        out << row->name.value_or(QString()) + QLatin1Char(':') + names.join(QLatin1Char(','));
+    }
+    return out;
+}
+
+QStringList bankNames(const QList<Bank>& banks)
+{
+    QStringList out;
+    for (const Bank& b : banks)
+        out << b.name;
+    return out;
+}
+
+void storeCatalogue(const QList<AssetTypeWrapper>& list)
+{
+    QVERIFY(AssetTypeDao().saveAll(list, true).ok());
+}
+
+const QList<AssetTypeWrapper>& sampleCatalogue()
+{
+    static const QList<AssetTypeWrapper> list{heading(QStringLiteral("Cash")),
+                                              kind(QStringLiteral("Wallet"), 1, 11),
+                                              kind(QStringLiteral("Debit card"), 1, 12),
+                                              heading(QStringLiteral("Credit")),
+                                              kind(QStringLiteral("Credit card"), 2, 21),
+                                              kind(QStringLiteral("Coins"), 4, 46),
+                                              kind(QStringLiteral("Debt"), 5, 51)};
+    return list;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<zv::AssetTypeWrapper>)
+
+class TestAssetTypeChooser : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<ApiTestFixture> m_fixture;
+    std::unique_ptr<TempDatabase> m_db;
+
+    int typeCalls() const
+    {
+        return int(m_fixture->server.requestsTo(QStringLiteral("asset/typelist")).size());
+    }
+    int bankCalls() const
+    {
+        return int(m_fixture->server.requestsTo(QStringLiteral("asset/banklist")).size());
+    }
+
+    template <class Sheet> static void settle(Sheet& sheet)
+    {
+        QTRY_VERIFY(!sheet.isLoading());
+        QTest::qWait(20);
+        QTRY_VERIFY(!sheet.isLoading());
+    }
+
+    static std::unique_ptr<ChooseBankSheetWidget> bankSheet(const QString& listType,
+                                                            ChooseBankSheetWidget::OnSelected onSelected = {})
+    {
+        std::unique_ptr<ChooseBankSheetWidget> sheet(
+            BasePage::create<ChooseBankSheetWidget>(std::move(onSelected), QString(), listType));
+        sheet->resize(400, 700);
+        sheet->show();
+        return sheet;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_clock = std::make_unique<FakeClock>(QDateTime::currentMSecsSinceEpoch());
+        m_fixture = std::make_unique<ApiTestFixture>();
+        QVERIFY(m_fixture->started);
+        m_db = std::make_unique<TempDatabase>(QStringLiteral("type_chooser"));
+        m_fixture->signIn(kChooserUser, QStringLiteral("tok"));
+        NamedPages::reset();
+    }
+    void cleanup()
+    {
+        NamedPages::reset();
+        m_db.reset();
+        m_fixture.reset();
+        m_clock.reset();
+    }
+
+    void filterData_data()
+    {
+        QTest::addColumn<QList<AssetTypeWrapper>>("catalogue");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("empty catalogue: the slot alone") << QList<AssetTypeWrapper>() << QStringList{"slot"};
+        QTest::newRow("groups in catalogue order")
+            << sampleCatalogue()
+            << QStringList{"slot", "Cash:Wallet,Debit card", "Credit:Credit card,Coins,Debt"};
+        QTest::newRow("types before the first heading are dropped")
+            << QList<AssetTypeWrapper>{kind("Orphan", 1, 11), heading("Cash"), kind("Wallet", 1, 11)}
+            << QStringList{"slot", "Cash:Wallet"};
+        QTest::newRow("a heading without types")
+            << QList<AssetTypeWrapper>{heading("Empty"), heading("Cash"), kind("Wallet", 1, 11)}
+            << QStringList{"slot", "Empty:", "Cash:Wallet"};
+    }
+    void filterData()
+    {
+        QFETCH(QList<AssetTypeWrapper>, catalogue);
+        QFETCH(QStringList, rows);
+        QCOMPARE(describe(ChooseAssetTypeSheetWidget::filterData(catalogue)), rows);
+    }
+
+    void secondChoice_data()
+    {
+        QTest::addColumn<int>("stype");
+        QTest::addColumn<bool>("needed");
+        QTest::addColumn<QString>("listType");
+        QTest::newRow("debit card: banks") << 12 << true << QString();
+        QTest::newRow("credit card: banks") << 21 << true << QString();
+        QTest::newRow("coins: coin icons") << 46 << true << QStringLiteral("coin");
+        QTest::newRow("wallet: none") << 11 << false << QString();
+        QTest::newRow("debt: none") << 51 << false << QString();
+    }
+    void secondChoice()
+    {
+        QFETCH(int, stype);
+        QFETCH(bool, needed);
+        QFETCH(QString, listType);
+        AssetType type;
+        type.stype = stype;
+        const std::optional<QString> second = ChooseAssetTypeSheetWidget::secondChoiceOf(type);
+        QCOMPARE(second.has_value(), needed);
+        if (needed)
+            QCOMPARE(*second, listType);
+    }
+
+    void typeNameOrError_data()
+    {
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("named") << std::optional<QString>(QStringLiteral("Wallet"))
+                               << QStringLiteral("Wallet");
+        QTest::newRow("no name") << std::optional<QString>() << QStringLiteral("Error");
+    }
+    void typeNameOrError()
+    {
+        QFETCH(std::optional<QString>, name);
+        QFETCH(QString, shown);
+        AssetType type;
+        type.name = name;
+        QCOMPARE(AssetTypeItemWidget::displayName(type), shown);
+    }
+
+    void typeListRefresh_data()
+    {
+        QTest::addColumn<bool>("localTable");
+        QTest::addColumn<qint64>("stampAgeMs"); // -1: no stamp
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("empty table asks whatever the stamp says") << false << qint64(kHourMs) << true;
+        QTest::newRow("fresh stamp over a table: local only") << true << qint64(kHourMs) << false;
+        QTest::newRow("stamp older than 12 hours") << true << qint64(13 * kHourMs) << true;
+        QTest::newRow("no stamp") << true << qint64(-1) << true;
+    }
+    void typeListRefresh()
+    {
+        QFETCH(bool, localTable);
+        QFETCH(qint64, stampAgeMs);
+        QFETCH(bool, asks);
+        if (localTable)
+            storeCatalogue(sampleCatalogue());
+        if (stampAgeMs >= 0) {
+            m_clock->advanceMs(-stampAgeMs);
+            recordExpire(kTypeStamp);
+            m_clock->advanceMs(stampAgeMs);
+        }
+        const QList<AssetTypeWrapper> served{heading("Served"), kind("Purse", 1, 11)};
+        m_fixture->server.setReply(
+            QStringLiteral("asset"), QStringLiteral("typelist"),
+            ServerReply::ok(QJsonObject{{QStringLiteral("list"), wrappersJson(served)}}));
+        std::unique_ptr<ChooseAssetTypeSheetWidget> sheet(
+            BasePage::create<ChooseAssetTypeSheetWidget>(ChooseAssetTypeSheetWidget::OnChosen{}, false));
+        sheet->resize(400, 700);
+        sheet->show();
+        settle(*sheet);
+        QCOMPARE(typeCalls(), asks ? 1 : 0);
+        if (asks) {
+            // The reply replaces the rows and the whole table, and starts the stamp.
+            QCOMPARE(describe(sheet->items()), (QStringList{"slot", "Served:Purse"}));
+            QCOMPARE(AssetTypeDao().listAll().value().size(), 2);
+            QVERIFY(!isExpired(kTypeStamp, ChooseAssetTypeSheetWidget::kRefreshIntervalMs));
+        } else {
+            QCOMPARE(sheet->items().size(), 3);
+        }
+    }
+
+    void failedTypeListKeepsLocalRows()
+    {
+        storeCatalogue(sampleCatalogue());
+        m_fixture->server.setReply(QStringLiteral("asset"), QStringLiteral("typelist"),
+                                   ServerReply::error(500, QStringLiteral("down")));
+        std::unique_ptr<ChooseAssetTypeSheetWidget> sheet(
+            BasePage::create<ChooseAssetTypeSheetWidget>(ChooseAssetTypeSheetWidget::OnChosen{}, true));
+        sheet->resize(400, 700);
+        sheet->show();
+        settle(*sheet);
+        QCOMPARE(typeCalls(), 1);
+        QCOMPARE(sheet->items().size(), 3);
+        QCOMPARE(AssetTypeDao().listAll().value().size(), sampleCatalogue().size());
+        // No stamp: the next opening asks again.
+        QVERIFY(isExpired(kTypeStamp, ChooseAssetTypeSheetWidget::kRefreshIntervalMs));
+    }
+
+    void installmentEntryOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("withInstallment");
+        QTest::newRow("asked") << true;
+        QTest::newRow("not asked") << false;
+    }
+    void installmentEntryOnlyWhenAsked()
+    {
+        QFETCH(bool, withInstallment);
+        storeCatalogue(sampleCatalogue());
+        recordExpire(kTypeStamp);
+        auto* sheet = BasePage::create<ChooseAssetTypeSheetWidget>(ChooseAssetTypeSheetWidget::OnChosen{},
+                                                                   withInstallment);
+        PageHost host(sheet, {400, 860});
+        settle(*sheet);
+        QTRY_VERIFY(sheet->list()->rowWidget(0));
+        QWidget* entry = sheet->list()->rowWidget(0)->findChild<QWidget*>(QStringLiteral("installmentEntry"));
+        QCOMPARE(entry != nullptr, withInstallment);
+        // The first group follows the slot either way.
+        QTRY_VERIFY(sheet->list()->rowWidget(1));
+        QVERIFY(sheet->list()->rowWidget(1)->findChild<AssetTypeGroupWidget*>());
+        if (withInstallment) {
+            sheet->openInstallment();
+            QCOMPARE(NamedPages::opened().size(), 1);
+            QCOMPARE(NamedPages::opened().at(0).name, QStringLiteral("InstallmentSubmitPage"));
+        }
+    }
+
+    void groupCellsAreSquareInFiveColumns()
+    {
+        AssetTypeGroup group(QStringLiteral("Cash"));
+        for (int i = 0; i < 7; ++i)
+            group.add(kind(QStringLiteral("T%1").arg(i), 1, 11).type.value());
+        AssetTypeGroupWidget widget(group, {});
+        widget.resize(524, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QCOMPARE(widget.cells().size(), 7);
+        const int side = widget.cellSide();
+        QCOMPARE(side, 100);
+        for (TapCard* cell : widget.cells())
+            QCOMPARE(cell->height(), side);
+        // The sixth type starts the second row.
+        QCOMPARE(widget.cells().at(5)->x(), widget.cells().at(0)->x());
+        QVERIFY(widget.cells().at(5)->y() > widget.cells().at(0)->y());
+    }
+
+    void typeTapOpensSecondChoice_data()
+    {
+        QTest::addColumn<int>("stype");
+        QTest::addColumn<bool>("opensBanks");
+        QTest::addColumn<QString>("listType");
+        QTest::newRow("credit card opens banks") << 21 << true << QString();
+        QTest::newRow("debit card opens banks") << 12 << true << QString();
+        QTest::newRow("coins open the coin icons") << 46 << true << QStringLiteral("coin");
+        QTest::newRow("wallet reports at once") << 11 << false << QString();
+    }
+    void typeTapOpensSecondChoice()
+    {
+        QFETCH(int, stype);
+        QFETCH(bool, opensBanks);
+        QFETCH(QString, listType);
+        storeCatalogue(sampleCatalogue());
+        recordExpire(kTypeStamp);
+        QVERIFY(
+            BankDao().saveAll({bank("ICBC", QString()), bank("Gold", QStringLiteral("coin"))}, true).ok());
+        recordExpire(kBankStamp);
+        auto* root = new QWidget;
+        PageHost host(root, {1280, 800});
+        int calls = 0;
+        std::optional<AssetType> chosen;
+        std::optional<Bank> chosenBank;
+        QPointer<ChooseAssetTypeSheetWidget> sheet = ChooseAssetTypeSheetWidget::show(
+            root,
+            [&](const AssetType& type, const std::optional<Bank>& b) {
+                ++calls;
+                chosen = type;
+                chosenBank = b;
+            },
+            true);
+        QVERIFY(sheet);
+        settle(*sheet);
+        AssetType type = kind(QStringLiteral("Tapped"),
+                              stype == 46   ? 4
+                              : stype == 11 ? 1
+                                            : stype / 10,
+                              stype)
+                             .type.value();
+        sheet->onTypeTap(type);
+        if (!opensBanks) {
+            QCOMPARE(calls, 1);
+            QVERIFY(!chosenBank);
+            QTRY_VERIFY(!sheet);
+            return;
+        }
+        QCOMPARE(calls, 0);
+        auto* banks = qobject_cast<ChooseBankSheetWidget*>(sheet->bankSheet());
+        QVERIFY(banks);
+        QCOMPARE(banks->listType(), listType);
+        settle(*banks);
+        QCOMPARE(banks->items().size(), 1);
+        banks->tapBank(banks->items().at(0));
+        QCOMPARE(calls, 1);
+        QCOMPARE(chosen->stype, std::optional<int>(stype));
+        QVERIFY(chosenBank);
+        QCOMPARE(chosenBank->name, listType.isEmpty() ? QStringLiteral("ICBC") : QStringLiteral("Gold"));
+        // Both sheets close.
+        QTRY_VERIFY(!sheet);
+        QTRY_VERIFY(!host.widget.findChild<ChooseBankSheetWidget*>());
+    }
+
+    void banksAndCoinsStayApartLocally_data()
+    {
+        QTest::addColumn<QString>("listType");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("banks") << QString() << QStringList{"ICBC", "CMB"};
+        QTest::newRow("coins") << QStringLiteral("coin") << QStringList{"Gold"};
+    }
+    void banksAndCoinsStayApartLocally()
+    {
+        QFETCH(QString, listType);
+        QFETCH(QStringList, rows);
+        QVERIFY(BankDao()
+                    .saveAll({bank("ICBC", QString()), bank("Gold", QStringLiteral("coin")),
+                              bank("CMB", QString())},
+                             true)
+                    .ok());
+        recordExpire(kBankStamp);
+        auto sheet = bankSheet(listType);
+        settle(*sheet);
+        QCOMPARE(bankCalls(), 0);
+        QCOMPARE(bankNames(sheet->items()), rows);
+    }
+
+    void bankReplyReplacesEveryType()
+    {
+        QVERIFY(BankDao()
+                    .saveAll({bank("Old bank", QString()), bank("Old coin", QStringLiteral("coin"))}, true)
+                    .ok());
+        // A stamp older than 12 hours.
+        m_clock->advanceMs(-13 * kHourMs);
+        recordExpire(kBankStamp);
+        m_clock->advanceMs(13 * kHourMs);
+        const QList<Bank> served{bank("Silver", QStringLiteral("coin")), bank("BOC", QString()),
+                                 bank("Gold", QStringLiteral("coin"))};
+        m_fixture->server.setReply(QStringLiteral("asset"), QStringLiteral("banklist"),
+                                   ServerReply::ok(QJsonObject{{QStringLiteral("list"), banksJson(served)}}));
+        auto sheet = bankSheet(QStringLiteral("coin"));
+        settle(*sheet);
+        QCOMPARE(bankCalls(), 1);
+        QCOMPARE(bankNames(sheet->items()), (QStringList{"Silver", "Gold"}));
+        QCOMPARE(bankNames(sheet->bankSearch().fullList()), (QStringList{"Silver", "Gold"}));
+        QStringList stored = bankNames(BankDao().listAll().value());
+        stored.sort();
+        QCOMPARE(stored, (QStringList{"BOC", "Gold", "Silver"}));
+        QVERIFY(!isExpired(kBankStamp, ChooseBankSheetWidget::kRefreshIntervalMs));
+    }
+
+    void failedBankListShowsEmptyView()
+    {
+        m_fixture->server.setReply(QStringLiteral("asset"), QStringLiteral("banklist"),
+                                   ServerReply::error(500, QStringLiteral("down")));
+        auto sheet = bankSheet(QString());
+        settle(*sheet);
+        QCOMPARE(bankCalls(), 1);
+        QVERIFY(sheet->items().isEmpty());
+        QVERIFY(sheet->emptyPlaceHolder());
+        QVERIFY(isExpired(kBankStamp, ChooseBankSheetWidget::kRefreshIntervalMs));
+    }
+
+    void searchLooksThroughEveryTypeAndEmptyTextRestores()
+    {
+        QVERIFY(BankDao()
+                    .saveAll({bank("China Bank", QString()), bank("China Coin", QStringLiteral("coin")),
+                              bank("Other", QString(), QStringLiteral("Bank of China, other"))},
+                             true)
+                    .ok());
+        recordExpire(kBankStamp);
+        auto sheet = bankSheet(QString());
+        settle(*sheet);
+        QCOMPARE(bankNames(sheet->items()), (QStringList{"China Bank", "Other"}));
+        QLineEdit* field = sheet->searchField()->lineEdit();
+        field->setText(QStringLiteral("China"));
+        QTRY_COMPARE(bankNames(sheet->items()).size(), 3);
+        // A trailing blank runs no search until it is removed.
+        field->setText(QStringLiteral("Coin "));
+        QTest::qWait(SearchBankInputWidget::kWaitMs + 150);
+        QCOMPARE(bankNames(sheet->items()).size(), 3);
+        field->setText(QStringLiteral("Coin"));
+        QTRY_COMPARE(bankNames(sheet->items()), QStringList{"China Coin"});
+        // Emptied: the full list of the sheet's type, even with the table gone.
+        QVERIFY(BankDao().saveAll({}, true).ok());
+        field->clear();
+        QTRY_COMPARE(bankNames(sheet->items()), (QStringList{"China Bank", "Other"}));
+        QCOMPARE(bankCalls(), 0);
+    }
+
+    void emptyNameIsTheFeedbackRow()
+    {
+        DeploymentConfig::set(QStringLiteral("bank_feedback_url"),
+                              QStringLiteral("https://support.example.com/bank"));
+        QVERIFY(BankDao().saveAll({bank("ICBC", QString()), bank(QString(), QString())}, true).ok());
+        recordExpire(kBankStamp);
+        RecordingUrlOpener opener;
+        int picks = 0;
+        auto sheet = bankSheet(QString(), [&](const Bank&) { ++picks; });
+        settle(*sheet);
+        QTRY_VERIFY(sheet->list()->rowWidget(1));
+        QCOMPARE(sheet->list()->rowWidget(0)->objectName(), QStringLiteral("bankRow"));
+        QWidget* feedback = sheet->list()->rowWidget(1);
+        QCOMPARE(feedback->objectName(), QStringLiteral("bankFeedbackRow"));
+        auto* text = feedback->findChild<QLabel*>();
+        QVERIFY(text);
+        QCOMPARE(text->text(), S::search_bank_empty_hint());
+        sheet->tapBank(sheet->items().at(1));
+        QCOMPARE(picks, 0);
+        QCOMPARE(opener.opened.size(), 1);
+        QCOMPARE(opener.opened.at(0), QUrl(QStringLiteral("https://support.example.com/bank")));
+        sheet->tapBank(sheet->items().at(0));
+        QCOMPARE(picks, 1);
+    }
+
+    void bankHeaderReadsChooseIcon()
+    {
+        auto sheet = bankSheet(QString());
+        settle(*sheet);
+        QVERIFY(sheet->header());
+        const QList<QLabel*> labels = sheet->header()->findChildren<QLabel*>();
+        bool found = false;
+        for (QLabel* label : labels)
+            found = found || label->text() == S::title_choose_asset_icon();
+        QVERIFY(found);
+        QVERIFY(sheet->searchField());
+        QCOMPARE(sheet->searchField()->lineEdit()->placeholderText(), S::common_search());
+    }
+};
+
+ZV_TEST_MAIN(TestAssetTypeChooser)
+#include "tst_asset_type_chooser.moc"
