@@ -15,6 +15,8 @@
 #include "ui/asset/build_asset_icon.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/list/asset_list_state.h"
+#include "ui/asset/list/hide_asset_list_page.h"
+#include "ui/asset/list/hide_asset_list_state.h"
 #include "ui/kit/circle_image.h"
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/modal_overlay.h"
@@ -191,7 +193,8 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         std::unique_ptr<PageHost> host;
         AssetListPage* page = openPage({account(1, Asset::kTypeCash, 10)}, host);
-        QTRY_COMPARE(page->entryKinds(), (QStringList{"header", "sheet", "debt", "group:1", "asset:1", "footer"}));
+        QTRY_COMPARE(page->entryKinds(),
+                     (QStringList{"header", "sheet", "debt", "group:1", "asset:1", "footer"}));
         QWidget* entry = page->list()->rowWidget(4);
         QWidget* row = nullptr;
         for (QWidget* w : entry->findChildren<QWidget*>()) {
@@ -210,6 +213,56 @@ private Q_SLOTS:
         QCOMPARE(NamedPages::opened().isEmpty(), opened.isEmpty());
         if (!opened.isEmpty())
             QCOMPARE(NamedPages::opened().at(0).name, opened);
+    }
+
+    // The hidden assets' own row actions: Cancel Hide without a question,
+    // Sort over the hidden assets of the row's type.
+    void hiddenRowsUnhideAtOnceAndSortTheirStatus_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("sortOpened");
+        QTest::newRow("cancel hide") << "AssetHideAction" << int(Asset::kStatusNormal) << false;
+        QTest::newRow("sort") << "AssetSortAction" << int(Asset::kStatusHidden) << true;
+    }
+    void hiddenRowsUnhideAtOnceAndSortTheirStatus()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, status);
+        QFETCH(bool, sortOpened);
+        Asset hidden = account(7, Asset::kTypeCash, 3);
+        hidden.status = Asset::kStatusHidden;
+        m_assets->setAssets(kUser, 2, {hidden.toJson()});
+        auto* page = BasePage::create<HideAssetListPage>();
+        PageHost host(page);
+        QTRY_VERIFY(!m_assets->calls().isEmpty());
+        QTRY_VERIFY(!page->state()->isRefreshing());
+        QTRY_COMPARE(localStatus(7), int(Asset::kStatusHidden));
+        QTRY_COMPARE(page->list()->rowCount(), 3);
+        QWidget* row = nullptr;
+        QTRY_VERIFY(page->list()->rowWidget(1));
+        for (QWidget* w : page->list()->rowWidget(1)->findChildren<QWidget*>()) {
+            if (w->contextMenuPolicy() == Qt::CustomContextMenu)
+                row = w;
+        }
+        QVERIFY(row);
+        Q_EMIT row->customContextMenuRequested(QPoint(5, 5));
+        auto* menu = row->findChild<QMenu*>("AssetRowMenu");
+        QVERIFY(menu);
+        auto* item = menu->findChild<QAction*>(action);
+        QVERIFY(item);
+        item->trigger();
+        menu->close();
+        QVERIFY(!topDialog(page));
+        QCOMPARE(localStatus(7), status);
+        QCOMPARE(NamedPages::opened().size(), sortOpened ? 1 : 0);
+        if (sortOpened) {
+            QCOMPARE(NamedPages::opened().at(0).name, QStringLiteral("AssetSortPage"));
+            QCOMPARE(NamedPages::opened().at(0).args.value(QStringLiteral("status")).toInt(),
+                     int(Asset::kStatusHidden));
+        } else {
+            QTRY_COMPARE(m_assets->visibleCalls(), (QList<qint64>{7}));
+        }
     }
 
     void cancelledHideChangesNothing()

@@ -97,7 +97,8 @@ void HideAssetListPage::rebuild()
 {
     const int count = int(m_state->assetStat().itemList().size()) + 1;
     QPointer<HideAssetListPage> self(this);
-    m_list->setRows(count, [self](int index) -> QWidget* { return self ? self->buildEntry(index) : new QWidget; });
+    m_list->setRows(count,
+                    [self](int index) -> QWidget* { return self ? self->buildEntry(index) : new QWidget; });
 }
 
 QWidget* HideAssetListPage::buildEntry(int index)
