@@ -24,6 +24,7 @@
 #include "ui/home/home_startup_work.h"
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/asset/list/asset_list_page.h"
+#include "ui/asset/debtloan/debt_loan_pages.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/search/search_page.h"
 #include "ui/kit/large_device.h"
@@ -120,7 +121,9 @@ QCoro::Task<void> AppStartup::main()
     DBProvider::db().checkFile();
     AccountManager::installHooks();
     DataSyncerV2::installHooks();
-    SyncHooks::reportPushFailure = [](const QString& text) { startTask(AppCenterErrorUploader::onReport(text)); };
+    SyncHooks::reportPushFailure = [](const QString& text) {
+        startTask(AppCenterErrorUploader::onReport(text));
+    };
     AccountManager::instance().init();
     init();
     BookManager::instance().init();
@@ -132,6 +135,7 @@ QCoro::Task<void> AppStartup::main()
     HomeStartupWork::setEnabled(true);
     installCircleImageNetworkLoader();
     AssetListPage::registerPages();
+    DebtLoanPages::registerPages();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();
     g_window = std::make_unique<MainWindow>(state);

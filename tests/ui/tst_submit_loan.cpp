@@ -18,10 +18,12 @@
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/elided_label.h"
+#include "ui/image/image_panel_state.h"
 #include "ui/image/image_panel_widget.h"
 #include "ui/kit/option/zv_switch_widget.h"
 #include "ui/kit/process_button.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -349,6 +351,36 @@ private Q_SLOTS:
             QCOMPARE(request->extra.value("accountId").toVariant().toLongLong(), qint64(31));
         if (request->extra.contains("remark"))
             QCOMPARE(request->extra.value("remark").toString(), QStringLiteral("for rent"));
+    }
+
+    void imagesGoAsJsonTextInPanelOrder()
+    {
+        QList<FileItemPtr> items;
+        for (const QString& key : {QStringLiteral("img/b.jpg"), QStringLiteral("img/a.jpg")}) {
+            auto item = std::make_shared<FileItem>();
+            item->fileKey = key;
+            item->status = FileItem::STATUS_DONE;
+            items << item;
+        }
+        ImagePanelState images(items);
+        SubmitLoanForm form(52, std::nullopt);
+        form.setName(QStringLiteral("Mia"));
+        form.setAmountText(QStringLiteral("1"));
+        const std::optional<SubmitLoanForm::Request> request = form.buildRequest(&images);
+        QVERIFY(request);
+        // A text holding the JSON list, not a list.
+        const QJsonValue sent = request->extra.value("images");
+        QVERIFY(sent.isString());
+        QCOMPARE(QJsonDocument::fromJson(sent.toString().toUtf8()).array(),
+                 (QJsonArray{QStringLiteral("img/b.jpg"), QStringLiteral("img/a.jpg")}));
+
+        // An image still uploading stops the save.
+        auto uploading = std::make_shared<FileItem>();
+        uploading->path = QStringLiteral("/tmp/c.jpg");
+        uploading->status = FileItem::STATUS_UPLOADING;
+        ImagePanelState busy({uploading});
+        QVERIFY(!form.buildRequest(&busy));
+        QCOMPARE(m_env->api->toasts.texts(), QStringList{S::bill_image_is_uploading()});
     }
 
     void chosenBookGoesAsBookId()

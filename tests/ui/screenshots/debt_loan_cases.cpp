@@ -3,10 +3,13 @@
 #include "model/billlist/range_bill_list_debt.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/asset/debtloan/append/append_debt_page.h"
 #include "ui/asset/debtloan/detail/debt_asset_detail_header.h"
 #include "ui/asset/debtloan/home/debt_loan_header_widget.h"
 #include "ui/asset/debtloan/home/debt_loan_item_widget.h"
 #include "ui/asset/debtloan/submit/submit_loan_form.h"
+#include "ui/asset/debtloan/pay/pay_debt_form.h"
+#include "ui/asset/debtloan/pay/pay_debt_page.h"
 #include "ui/asset/debtloan/submit/submit_loan_page.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/option/option_edit_item.h"
@@ -131,8 +134,43 @@ std::unique_ptr<QWidget> buildDetailHeader(const ScreenshotContext&)
     return hostPage(page);
 }
 
+std::unique_ptr<QWidget> buildAppendDebt(const ScreenshotContext&)
+{
+    auto* page = BasePage::create<AppendDebtPage>(
+        shotDebtLoan(1, 51, QStringLiteral("张伟 Zhang Wei"), -12000, -8500));
+    page->amountItem()->lineEdit()->setText(QStringLiteral("500"));
+    return hostPage(page);
+}
+
+std::unique_ptr<QWidget> buildEditAppendedLoan(const ScreenshotContext&)
+{
+    Bill bill = Bill::newInstance(QStringLiteral("u1"), Bill::kDebtLend, QStringLiteral("Second payment"),
+                                  800, 1765000000, std::nullopt);
+    bill.setDebtCurrentAsset(5);
+    return hostPage(BasePage::create<AppendDebtPage>(bill));
+}
+
+std::unique_ptr<QWidget> buildRepayDebt(const ScreenshotContext&)
+{
+    auto* page =
+        BasePage::create<PayDebtPage>(shotDebtLoan(1, 51, QStringLiteral("张伟 Zhang Wei"), -12000, -8500));
+    page->amountItem()->lineEdit()->setText(QStringLiteral("1000"));
+    page->interestItem()->lineEdit()->setText(QStringLiteral("35.5"));
+    return hostPage(page);
+}
+
+std::unique_ptr<QWidget> buildReceiveLoan(const ScreenshotContext&)
+{
+    return hostPage(
+        BasePage::create<PayDebtPage>(shotDebtLoan(5, 52, QStringLiteral("李娜 Li Na"), 3000, 1200)));
+}
+
 } // namespace
 
+ZV_SCREENSHOT_CASE({QStringLiteral("debt_append"), buildAppendDebt, {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("debt_append_edit"), buildEditAppendedLoan, {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("debt_repay"), buildRepayDebt, {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("debt_receive"), buildReceiveLoan, {}});
 ZV_SCREENSHOT_CASE({QStringLiteral("debt_new"), buildNewDebt, {}});
 ZV_SCREENSHOT_CASE({QStringLiteral("debt_new_loan"), buildNewLoan, {}});
 ZV_SCREENSHOT_CASE({QStringLiteral("debt_edit_loan"), buildEditLoan, {}});

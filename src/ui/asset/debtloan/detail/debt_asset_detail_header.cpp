@@ -125,6 +125,8 @@ DebtAssetDetailHeader::DebtAssetDetailHeader(const Asset& asset, const AbsRangeB
             tapColumn->addWidget(cell);
             auto* cellColumn = static_cast<QVBoxLayout*>(cell->layout());
             cellColumn->removeWidget(cell->captionLabel());
+            // Beside the marker the caption keeps its width; the stretches share the rest.
+            cell->captionLabel()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             auto* captionRow = new QHBoxLayout;
             captionRow->setSpacing(4);
             captionRow->addStretch(1);

@@ -10,6 +10,7 @@
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
+#include "ui/asset/debtloan/debt_bill_entry.h"
 #include "ui/image/image_panel_state.h"
 
 #include <QJsonArray>
@@ -70,9 +71,7 @@ QString SubmitLoanForm::title() const
 
 bool SubmitLoanForm::setAccount(const std::optional<Asset>& account)
 {
-    const bool same =
-        account.has_value() == m_account.has_value() && (!account || account->assetId == m_account->assetId);
-    if (same)
+    if (isSameDebtAccount(account, m_account))
         return false;
     m_account = account;
     Q_EMIT changed();

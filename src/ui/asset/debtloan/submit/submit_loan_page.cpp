@@ -1,7 +1,6 @@
 #include "ui/asset/debtloan/submit/submit_loan_page.h"
 
 #include "core/responsive.h"
-#include "core/zv_money_formatter.h"
 #include "i18n/s.h"
 #include "ui/asset/debtloan/submit/submit_loan_form.h"
 #include "ui/asset/debtloan/debt_form_sheets.h"
@@ -17,14 +16,12 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -32,7 +29,6 @@ namespace zv {
 namespace {
 
 constexpr int kSubmitLoanGroupGap = 12;
-constexpr int kSubmitLoanMaxWidth = 640;
 
 } // namespace
 
@@ -42,27 +38,11 @@ SubmitLoanPage::SubmitLoanPage(Key key, int assetSType, std::optional<Asset> edi
     setObjectName(QStringLiteral("SubmitLoanPage"));
     m_form = new SubmitLoanForm(assetSType, std::move(editAsset), this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(AppTheme::buildAppBar(m_form->title(), {.closeIcon = KitIcon::Kind::Close}));
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("submit_loan_scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    column->addWidget(scroll, 1);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(16, 8, 16, 16);
-    m_save = new ProcessButton(
-        S::save_debtloan(), [this] { onSave(); }, this);
+    const DebtFormSheets::Frame frame =
+        DebtFormSheets::buildFrame(this, m_form->title(), true, S::save_debtloan(), [this] { onSave(); });
+    m_save = frame.save;
     m_save->setObjectName(QStringLiteral("submit_loan_save"));
-    m_save->setMaximumWidth(kSubmitLoanMaxWidth);
-    bottom->addWidget(m_save);
-    column->addLayout(bottom);
+    buildRows(frame.holder, frame.rows);
 
     connect(m_form, &SubmitLoanForm::changed, this, &SubmitLoanPage::refreshRows);
     connect(m_form, &SubmitLoanForm::savingChanged, this,
@@ -77,19 +57,8 @@ SubmitLoanPage::SubmitLoanPage(Key key, int assetSType, std::optional<Asset> edi
     setMinimumSize(360, 480);
 }
 
-QWidget* SubmitLoanPage::buildBody()
+void SubmitLoanPage::buildRows(QWidget* holder, QVBoxLayout* column)
 {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("submit_loan_body"));
-    auto* outer = new QHBoxLayout(body);
-    outer->setContentsMargins(12, 12, 12, 12);
-    auto* holder = new QWidget(body);
-    holder->setMaximumWidth(kSubmitLoanMaxWidth);
-    outer->addWidget(holder, 1);
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     const bool isNew = !m_form->isEdit();
     const bool isDebt = m_form->isDebt();
 
@@ -108,38 +77,21 @@ QWidget* SubmitLoanPage::buildBody()
     column->addWidget(m_name);
 
     if (isNew) {
-        OptionEditItem::Options amountOptions;
-        amountOptions.hintText = ZVMoneyFormatter::getEmptyMoneyHint();
-        amountOptions.isMoney = true;
-        amountOptions.lengthLimit = SubmitLoanForm::kMoneyLimit;
-        amountOptions.onFieldSubmitted = [this](const QString&) {
-            if (m_remark)
-                m_remark->field()->setFocus(Qt::TabFocusReason);
-        };
-        m_amount = new OptionEditItem(S::title_debtloan_money(), amountOptions, holder);
+        m_amount =
+            DebtFormSheets::buildMoneyItem(S::title_debtloan_money(), SubmitLoanForm::kMoneyLimit, holder,
+                                           [this] { m_remark->field()->setFocus(Qt::TabFocusReason); });
         m_amount->setObjectName(QStringLiteral("submit_loan_amount"));
-        m_amount->setFocusTarget(m_amount->field());
         connect(m_amount->lineEdit(), &QLineEdit::textChanged, m_form, &SubmitLoanForm::setAmountText);
         column->addWidget(m_amount);
 
-        OptionEditItem::Options remarkOptions;
-        remarkOptions.hintText = S::common_click_to_input();
-        remarkOptions.lengthLimit = SubmitLoanForm::kRemarkLimit;
-        remarkOptions.onFieldSubmitted = [this](const QString&) { hideSoftKeyboard(); };
-        m_remark = new OptionEditItem(S::bill_remark_title(), remarkOptions, holder);
+        m_remark = DebtFormSheets::buildRemarkItem(SubmitLoanForm::kRemarkLimit, holder,
+                                                   [this] { DebtFormSheets::hideSoftKeyboard(this); });
         m_remark->setObjectName(QStringLiteral("submit_loan_remark"));
-        m_remark->setFocusTarget(m_remark->field());
         connect(m_remark->lineEdit(), &QLineEdit::textChanged, m_form, &SubmitLoanForm::setRemark);
         column->addWidget(m_remark);
 
-        m_imageIndicatorHolder = new QWidget;
-        auto* indicatorLayout = new QHBoxLayout(m_imageIndicatorHolder);
-        indicatorLayout->setContentsMargins(0, 0, 0, 0);
-        m_imageRow = new ListTileWithLongTrailing({.title = S::title_debtloan_add_image(),
-                                                   .trailingWidgets = {m_imageIndicatorHolder},
-                                                   .shape = buildOptionBgBottom(),
-                                                   .onTap = [this] { toggleImagePanel(); }},
-                                                  holder);
+        m_imageRow = DebtFormSheets::buildImageRow(S::title_debtloan_add_image(), holder,
+                                                   &m_imageIndicatorHolder, [this] { toggleImagePanel(); });
         m_imageRow->setObjectName(QStringLiteral("submit_loan_images"));
         column->addWidget(m_imageRow);
 
@@ -208,7 +160,6 @@ QWidget* SubmitLoanPage::buildBody()
         m_name->setCorners(buildOptionBgTop());
     else
         m_name->setCorners(buildOptionBg());
-    return body;
 }
 
 void SubmitLoanPage::show(QWidget* context, int assetSType, const std::optional<Asset>& editAsset)
@@ -245,16 +196,7 @@ void SubmitLoanPage::refreshRows()
 
 void SubmitLoanPage::refreshImageIndicator()
 {
-    if (!m_imageIndicatorHolder || !m_imagePanel)
-        return;
-    QLayout* layout = m_imageIndicatorHolder->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    layout->addWidget(
-        ImagePanelState::buildImageIndicator(this, m_imagePanel->state(), !m_imagePanel->isHidden()));
+    DebtFormSheets::refreshImageIndicator(m_imageIndicatorHolder, m_imagePanel, this);
 }
 
 void SubmitLoanPage::onSave()
@@ -317,8 +259,7 @@ void SubmitLoanPage::chooseBook()
 
 void SubmitLoanPage::hideSoftKeyboard()
 {
-    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
+    DebtFormSheets::hideSoftKeyboard(this);
 }
 
 void SubmitLoanPage::mousePressEvent(QMouseEvent* event)

@@ -60,7 +60,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* buildBody();
+    void buildRows(QWidget* holder, QVBoxLayout* column);
     void refreshRows();
     void refreshImageIndicator();
     void hideSoftKeyboard();
