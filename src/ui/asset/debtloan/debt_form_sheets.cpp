@@ -124,20 +124,29 @@ ListTileWithLongTrailing* buildBookRow(QWidget* page, QWidget* parent, std::func
         parent);
 }
 
+void keepTrailingVisible(ListTileWithLongTrailing* row)
+{
+    // A long hint is cut short rather than pushing the chosen value out of the row.
+    if (row && row->hintLabel())
+        row->hintLabel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
 ListTileWithLongTrailing* buildAccountRow(const QString& title, const QString& hint, QWidget* page,
                                           QWidget* parent,
                                           std::function<void(const std::optional<Asset>&)> onChosen)
 {
-    return new ListTileWithLongTrailing({.title = title,
-                                         .hint = hint,
-                                         .trailingText = S::common_to_select(),
-                                         .withDivider = true,
-                                         .onTap =
-                                             [page, onChosen = std::move(onChosen)] {
-                                                 hideSoftKeyboard(page);
-                                                 chooseAccount(page, onChosen);
-                                             }},
-                                        parent);
+    auto* row = new ListTileWithLongTrailing({.title = title,
+                                              .hint = hint,
+                                              .trailingText = S::common_to_select(),
+                                              .withDivider = true,
+                                              .onTap =
+                                                  [page, onChosen = std::move(onChosen)] {
+                                                      hideSoftKeyboard(page);
+                                                      chooseAccount(page, onChosen);
+                                                  }},
+                                             parent);
+    keepTrailingVisible(row);
+    return row;
 }
 
 ListTileWithLongTrailing* buildDateRow(const QString& title, QWidget* page, QWidget* parent,

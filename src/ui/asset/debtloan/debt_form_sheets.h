@@ -47,6 +47,8 @@ ListTileWithLongTrailing* buildImageRow(const QString& title, QWidget* parent, Q
 /// answers then.
 ListTileWithLongTrailing* buildBookRow(QWidget* page, QWidget* parent, std::function<qint64()> currentBookId,
                                        std::function<void(const Book&)> onChosen);
+/// Lets a row's hint give way to its trailing value.
+void keepTrailingVisible(ListTileWithLongTrailing* row);
 /// An account row with its hint: a tap opens the account chooser.
 ListTileWithLongTrailing* buildAccountRow(const QString& title, const QString& hint, QWidget* page,
                                           QWidget* parent,

@@ -120,6 +120,7 @@ void SubmitLoanPage::buildRows(QWidget* holder, QVBoxLayout* column)
                                           .onTap = [this] { chooseAccount(); }},
                                          holder);
         m_accountRow->setObjectName(QStringLiteral("submit_loan_account"));
+        DebtFormSheets::keepTrailingVisible(m_accountRow);
         column->addWidget(m_accountRow);
     }
 
