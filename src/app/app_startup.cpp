@@ -32,6 +32,7 @@
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/sort/asset_sort_page.h"
+#include "ui/asset/debtloan/debt_loan_pages.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/home/dashboard/home_dashboards.h"
 #include "ui/search/search_page.h"
@@ -148,6 +149,7 @@ QCoro::Task<void> AppStartup::main()
     BillPreviewSheet::installRowAction();
     RefundSubmitPage::installActions();
     AssetEditorScreens::install();
+    DebtLoanPages::registerPages();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();
     // The home budget cards and the desktop dashboards.

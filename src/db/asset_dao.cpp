@@ -153,6 +153,18 @@ DbResult<void> AssetDao::savePreviewList(const QString& userId, QList<Asset> ass
     });
 }
 
+DbResult<void> AssetDao::replaceDebtLoanList(const QString& userId, int stype, int status,
+                                             const QList<Asset>& assets) const
+{
+    return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        const DbResult<int> deleted = deleteAll({kUserId, kType, QStringLiteral("stype"), kStatus},
+                                                {userArg(userId), Asset::kTypeDebtLoan, stype, status});
+        if (!deleted)
+            return DbError{deleted.error()};
+        return saveAll(assets);
+    });
+}
+
 DbResult<void> AssetDao::reOrder(QList<Asset>& assets) const
 {
     for (qsizetype i = 0; i < assets.size(); ++i)

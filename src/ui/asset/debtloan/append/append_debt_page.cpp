@@ -1,0 +1,177 @@
+#include "ui/asset/debtloan/append/append_debt_page.h"
+
+#include "i18n/s.h"
+#include "ui/asset/debtloan/append/append_debt_form.h"
+#include "ui/asset/debtloan/debt_form_sheets.h"
+#include "ui/image/image_panel_state.h"
+#include "ui/image/image_panel_widget.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/option/list_tile_with_long_trailing.h"
+#include "ui/kit/option/option_edit_item.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/process_button.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+constexpr int kAppendDebtGroupGap = 12;
+
+} // namespace
+
+AppendDebtPage::AppendDebtPage(Key key, const Asset& debt, QWidget* parent)
+    : AppendDebtPage(key, std::optional<Asset>(debt), std::nullopt, parent)
+{
+}
+
+AppendDebtPage::AppendDebtPage(Key key, const Bill& bill, QWidget* parent)
+    : AppendDebtPage(key, std::nullopt, std::optional<Bill>(bill), parent)
+{
+}
+
+AppendDebtPage::AppendDebtPage(Key key, std::optional<Asset> debt, std::optional<Bill> bill, QWidget* parent)
+    : BasePage(key, parent)
+{
+    setObjectName(QStringLiteral("AppendDebtPage"));
+    m_form = new AppendDebtForm(std::move(debt), std::move(bill), this);
+    build();
+    connect(m_form, &AppendDebtForm::changed, this, &AppendDebtPage::refreshRows);
+    connect(m_form, &AppendDebtForm::savingChanged, this,
+            [this](bool saving) { m_save->setLoading(saving); });
+    connect(m_form, &AppendDebtForm::amountFocusRequested, this,
+            [this] { m_amount->field()->setFocus(Qt::OtherFocusReason); });
+    connect(m_form, &AppendDebtForm::finished, this, [this] { PageNavigator::maybePop(this); });
+    refreshRows();
+}
+
+void AppendDebtPage::initState()
+{
+    // The edited bill's accounts are read once the page has been drawn.
+    QPointer<AppendDebtForm> form(m_form);
+    QTimer::singleShot(0, this, [form] {
+        if (form)
+            form->loadInitChoosedAsset();
+    });
+}
+
+void AppendDebtPage::build()
+{
+    const DebtFormSheets::Frame frame =
+        DebtFormSheets::buildFrame(this, m_form->title(), false, S::save_debtloan(), [this] { onSave(); });
+    m_save = frame.save;
+    m_save->setObjectName(QStringLiteral("append_debt_save"));
+    QWidget* holder = frame.holder;
+    QVBoxLayout* rows = frame.rows;
+    const bool isDebt = m_form->isDebt();
+
+    OptionEditItem::Options nameOptions;
+    nameOptions.isEnabled = false;
+    m_name = new OptionEditItem(S::title_debtloan_name(), nameOptions, holder);
+    m_name->setObjectName(QStringLiteral("append_debt_name"));
+    m_name->setCorners(buildOptionBgTop());
+    rows->addWidget(m_name);
+
+    m_amount = DebtFormSheets::buildMoneyItem(S::title_debtloan_money(), AppendDebtForm::kMoneyLimit, holder,
+                                              [this] { m_remark->field()->setFocus(Qt::TabFocusReason); });
+    m_amount->setObjectName(QStringLiteral("append_debt_amount"));
+    m_amount->setText(m_form->amountText());
+    connect(m_amount->lineEdit(), &QLineEdit::textChanged, m_form, &AppendDebtForm::setAmountText);
+    rows->addWidget(m_amount);
+
+    m_remark = DebtFormSheets::buildRemarkItem(AppendDebtForm::kRemarkLimit, holder,
+                                               [this] { DebtFormSheets::hideSoftKeyboard(this); });
+    m_remark->setObjectName(QStringLiteral("append_debt_remark"));
+    m_remark->setText(m_form->remark());
+    connect(m_remark->lineEdit(), &QLineEdit::textChanged, m_form, &AppendDebtForm::setRemark);
+    rows->addWidget(m_remark);
+
+    rows->addWidget(DebtFormSheets::buildImageRow(S::bill_image_title(), holder, &m_imageIndicatorHolder,
+                                                  [this] { toggleImagePanel(); }));
+    m_imagePanel = new ImagePanelWidget({.images = m_form->initialImages()}, holder);
+    m_imagePanel->setVisible(!m_form->initialImages().isEmpty());
+    connect(m_imagePanel->state(), &ImagePanelState::itemsChanged, this,
+            &AppendDebtPage::refreshImageIndicator);
+    rows->addWidget(m_imagePanel);
+    refreshImageIndicator();
+
+    rows->addSpacing(kAppendDebtGroupGap);
+    QPointer<AppendDebtForm> form(m_form);
+    m_bookRow = DebtFormSheets::buildBookRow(
+        this, holder, [form] { return form ? form->book().bookid : Book::kDefaultBookId; },
+        [form](const Book& book) {
+            if (form)
+                form->setBook(book);
+        });
+    rows->addWidget(m_bookRow);
+    m_accountRow = DebtFormSheets::buildAccountRow(isDebt ? S::title_debt_account() : S::title_loan_account(),
+                                                   isDebt ? S::hint_debt_account() : S::hint_loan_account(),
+                                                   this, holder, [form](const std::optional<Asset>& asset) {
+                                                       if (form)
+                                                           form->setAccount(asset);
+                                                   });
+    rows->addWidget(m_accountRow);
+    m_dateRow = DebtFormSheets::buildDateRow(
+        S::title_debtloan_date(), this, holder,
+        [form] {
+            DatePickerParams params;
+            if (form) {
+                params.initDate = form->date();
+                params.withTime = form->timeOpen();
+            }
+            return params;
+        },
+        [form](const QDateTime& date) {
+            if (form)
+                form->setDate(date);
+        });
+    rows->addWidget(m_dateRow);
+    rows->addStretch(1);
+}
+
+void AppendDebtPage::refreshRows()
+{
+    m_name->setText(m_form->name());
+    const std::optional<QString>& bookName = m_form->book().name;
+    const bool hasBook = bookName && !bookName->isEmpty();
+    DebtFormSheets::setValue(m_bookRow, hasBook ? *bookName : S::common_to_select(), hasBook);
+    const std::optional<Asset>& account = m_form->account();
+    DebtFormSheets::setValue(m_accountRow, account ? account->name : S::common_to_select(),
+                             account.has_value());
+    DebtFormSheets::setValue(m_dateRow, m_form->timeText(), true);
+}
+
+void AppendDebtPage::refreshImageIndicator()
+{
+    DebtFormSheets::refreshImageIndicator(m_imageIndicatorHolder, m_imagePanel, this);
+}
+
+void AppendDebtPage::onSave()
+{
+    hideSoftKeyboard();
+    m_form->save(m_imagePanel->state());
+}
+
+void AppendDebtPage::toggleImagePanel()
+{
+    hideSoftKeyboard();
+    m_imagePanel->setVisible(m_imagePanel->isHidden());
+    refreshImageIndicator();
+}
+
+void AppendDebtPage::hideSoftKeyboard()
+{
+    DebtFormSheets::hideSoftKeyboard(this);
+}
+
+void AppendDebtPage::mousePressEvent(QMouseEvent* event)
+{
+    hideSoftKeyboard();
+    BasePage::mousePressEvent(event);
+}
+
+} // namespace zv
