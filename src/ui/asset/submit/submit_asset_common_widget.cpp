@@ -138,6 +138,8 @@ SubmitAssetCommonWidget::SubmitAssetCommonWidget(Key key, SubmitAssetCommonOptio
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The form follows the window's width; long values elide instead.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     auto* content = new QVBoxLayout(body);
     content->setContentsMargins(16, 12, 16, 16);
