@@ -113,18 +113,20 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
+        m_clock =
+            std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
         m_screen = std::make_unique<AssetScreenFixture>(kHelperUser, QStringLiteral("assethelper"));
         QVERIFY(m_screen->ready);
         setConfirmCodeSource([] { return kCode; });
         m_page = BasePage::create<StubPage>(QStringLiteral("AssetListPage"));
         m_host = std::make_unique<PageHost>(m_page);
         m_events.clear();
-        for (const QString& name : {QStringLiteral("bill.main_refresh_local"), QStringLiteral("asset.refresh_local"),
-                                   QStringLiteral("asset.delete")}) {
+        for (const QString& name : {QStringLiteral("bill.main_refresh_local"),
+                                    QStringLiteral("asset.refresh_local"), QStringLiteral("asset.delete")}) {
             EventBus::eventBus().addListener(name, [this, name](const QVariant& v) {
-                m_events << (v.canConvert<Asset>() ? name + QStringLiteral(":") + QString::number(v.value<Asset>().assetId)
-                                                   : name);
+                m_events << (v.canConvert<Asset>()
+                                 ? name + QStringLiteral(":") + QString::number(v.value<Asset>().assetId)
+                                 : name);
             });
         }
     }
@@ -146,15 +148,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("installs");
         QTest::addColumn<int>("repeats");
         QTest::addColumn<QString>("message");
-        QTest::newRow("installments only") << 2 << 0
-                                           << S::asset_delete_check_msg_1() + " 2 " + S::asset_delete_check_msg_2() +
-                                                  S::asset_delete_check_msg_4();
-        QTest::newRow("recurring bills only") << 0 << 3
-                                              << S::asset_delete_check_msg_1() + " 3 " +
-                                                     S::asset_delete_check_msg_3() + S::asset_delete_check_msg_4();
+        QTest::newRow("installments only")
+            << 2 << 0
+            << S::asset_delete_check_msg_1() + " 2 " + S::asset_delete_check_msg_2() +
+                   S::asset_delete_check_msg_4();
+        QTest::newRow("recurring bills only")
+            << 0 << 3
+            << S::asset_delete_check_msg_1() + " 3 " + S::asset_delete_check_msg_3() +
+                   S::asset_delete_check_msg_4();
         QTest::newRow("both") << 1 << 4
-                              << S::asset_delete_check_msg_1() + " 1 " + S::asset_delete_check_msg_2() + " 4 " +
-                                     S::asset_delete_check_msg_3() + S::asset_delete_check_msg_4();
+                              << S::asset_delete_check_msg_1() + " 1 " + S::asset_delete_check_msg_2() +
+                                     " 4 " + S::asset_delete_check_msg_3() + S::asset_delete_check_msg_4();
     }
     void secondWarningNamesOnlyCountsAboveZero()
     {
@@ -171,7 +175,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("repeats");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<bool>("secondDialog");
-        QTest::newRow("debt: straight to the deletion") << int(Asset::kTypeDebtLoan) << 2 << 2 << false << false;
+        QTest::newRow("debt: straight to the deletion")
+            << int(Asset::kTypeDebtLoan) << 2 << 2 << false << false;
         QTest::newRow("cash without plans") << int(Asset::kTypeCash) << 0 << 0 << true << false;
         QTest::newRow("card with recurring bills") << int(Asset::kTypeCredit) << 0 << 3 << true << true;
         QTest::newRow("card with installments") << int(Asset::kTypeCredit) << 2 << 0 << true << true;
@@ -216,7 +221,8 @@ private Q_SLOTS:
         QVERIFY(storedLocally(32));
         QVERIFY(!BillDao().findById(401).value());
         QCOMPARE(BillDao().findById(402).value()->assetid, -1);
-        QCOMPARE(m_events, (QStringList{"bill.main_refresh_local", "asset.refresh_local", "asset.delete:31"}));
+        QCOMPARE(m_events,
+                 (QStringList{"bill.main_refresh_local", "asset.refresh_local", "asset.delete:31"}));
         const QList<UserLog> entries = logs();
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.at(0).tag, std::optional<QString>(QStringLiteral("AssetDelete")));
@@ -228,7 +234,8 @@ private Q_SLOTS:
     {
         const Asset doomed = helperAsset(33, Asset::kTypeDebtLoan);
         m_screen->assets.setAssets(kHelperUser, 0, {doomed.toJson()});
-        m_screen->assets.delayDelete(300);
+        // Long enough for a loaded machine to see the busy dialog before the answer.
+        m_screen->assets.delayDelete(2000);
         AssetHelper().deleteAsset(m_page, doomed);
         passFirstDialogAndCode();
         QTRY_VERIFY(qobject_cast<LoadingDialog*>(top(m_page)));
@@ -290,6 +297,9 @@ private Q_SLOTS:
                 }
             }
         }
+        // The requests the flow got to first, then the end of its dialogs.
+        QTRY_COMPARE(m_screen->assets.deleteCheckCalls(), checks);
+        QTRY_COMPARE(m_screen->assets.deleteCalls(), deletes);
         QTest::qWait(200);
         QTRY_VERIFY(!top(details));
         QCOMPARE(m_screen->assets.deleteCheckCalls(), checks);
