@@ -6,6 +6,9 @@
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/asset/abs_asset_widget.h"
+#include "ui/asset/asset_common_widget.h"
+#include "ui/asset/asset_credit_widget.h"
+#include "ui/asset/debtloan/home/debt_loan_item_widget.h"
 #include "ui/asset/sort/asset_sort_list_view.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/asset/sort/asset_sort_page_state.h"
@@ -218,6 +221,17 @@ private Q_SLOTS:
         QVERIFY(!state.isSaving());
         QCOMPARE(events, 0);
         QCOMPARE(saved.size(), 0);
+    }
+
+    void rowsTakeTheFormOfTheirList()
+    {
+        AssetSortListView view;
+        view.setAssets({asset(1, Asset::kTypeCash, 0), asset(5, Asset::kTypeCredit, 0),
+                        asset(8, Asset::kTypeDebtLoan, 0, 0, 51)});
+        QVERIFY(qobject_cast<AssetCommonWidget*>(view.rowWidget(0)));
+        QVERIFY(qobject_cast<AssetCreditWidget*>(view.rowWidget(1)));
+        QVERIFY(qobject_cast<DebtLoanItemWidget*>(view.rowWidget(2)));
+        QVERIFY(!view.rowWidget(3)); // the footer
     }
 
     void pageShowsSaveOnlyOnceChangedAndClosesAfterSaving()

@@ -21,11 +21,7 @@ std::optional<QString> AbsRangeBillList::currencyOf(const std::optional<Asset>& 
 
 void AbsRangeBillList::refresh(const QList<Bill>& newBills)
 {
-    bills.clear();
-    bills.reserve(newBills.size());
-    for (const Bill& b : newBills)
-        bills.append(std::make_shared<Bill>(b));
-    setup();
+    refresh(QList<Bill>(newBills));
 }
 
 void AbsRangeBillList::refresh(QList<Bill>&& newBills)

@@ -2,6 +2,7 @@
 
 #include "ui/asset/asset_common_widget.h"
 #include "ui/asset/asset_credit_widget.h"
+#include "ui/asset/debtloan/home/debt_loan_item_widget.h"
 #include "ui/asset/sort/asset_sort_row_delegate.h"
 
 #include <QDropEvent>
@@ -77,6 +78,8 @@ QWidget* AssetSortListView::rowWidget(int row) const
         options.showHideLabel = true;
         if (asset.type == Asset::kTypeCredit)
             w = new AssetCreditWidget(asset, options, m_holder);
+        else if (asset.type == Asset::kTypeDebtLoan)
+            w = new DebtLoanItemWidget(asset, true, m_holder);
         else
             w = new AssetCommonWidget(asset, options, m_holder);
     }

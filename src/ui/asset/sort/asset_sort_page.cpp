@@ -84,13 +84,12 @@ void AssetSortPage::rebuild()
     const bool loaded = m_state->assets().has_value();
     m_hint->setVisible(loaded);
     if (loaded) {
-        const int scroll = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
+        const int scroll = m_list->verticalScrollBar()->value();
         m_list->setAssets(*m_state->assets());
         m_list->verticalScrollBar()->setValue(scroll);
     }
     m_bottomBar->setVisible(m_state->isChanged());
-    if (m_save)
-        m_save->setLoading(m_state->isSaving());
+    m_save->setLoading(m_state->isSaving());
 }
 
 void AssetSortPage::save()
