@@ -228,23 +228,38 @@ void assetDetailCardZv(benchmark::State& state, BenchBook* book)
 // repayments are removed and its other bills unlinked, in one transaction.
 // Each run is rolled back afterwards, outside the timing, so every run
 // deletes the same account from the same book.
+void deleteLoop(benchmark::State& state, BenchBook* book, const char* family, const Asset& account,
+                qsizetype bills);
+
 void assetDeleteZv(benchmark::State& state, BenchBook* book)
 {
     book->install();
-    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
-    if (!assets || assets.value().isEmpty()) {
+    qsizetype count = 0;
+    const std::optional<Asset> busiest = busiestAccount(book, -1, &count);
+    if (!busiest) {
         state.SkipWithError("no accounts");
         return;
     }
-    std::optional<Asset> busiest;
-    qsizetype most = -1;
-    for (const Asset& a : assets.value()) {
-        const DbResult<QList<Bill>> bills = BillDao().listByAsset(userId(), a.assetId);
-        if (bills && bills.value().size() > most) {
-            most = bills.value().size();
-            busiest = a;
-        }
+    deleteLoop(state, book, "asset_delete", *busiest, count);
+}
+
+// 3b. The same for the personal account nearest 20,000 bills.
+void assetDeleteTypicalZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    const std::optional<Asset> account = accountNearTarget(book);
+    if (!account) {
+        state.SkipWithError("no accounts");
+        return;
     }
+    RawSqlite raw(book->path());
+    const qsizetype count =
+        raw.readAll(kAccountIdsSql, {userId(), account->assetId, account->assetId, account->assetId, Bill::kStatusDeleted});
+    deleteLoop(state, book, "asset_delete_typical", *account, count);
+}
+
+void deleteLoop(benchmark::State& state, BenchBook* book, const char* family, const Asset& account, qsizetype bills)
+{
     const DbResult<QSqlDatabase> db = TableAccess::connection();
     if (!db) {
         state.SkipWithError("no database");
@@ -254,7 +269,7 @@ void assetDeleteZv(benchmark::State& state, BenchBook* book)
     for (auto _ : state) {
         DbTransaction undo(db.value());
         bool ok = false;
-        const double t = timed([&] { ok = AssetDataHelper().deleteAsset(userId(), busiest->assetId).ok(); });
+        const double t = timed([&] { ok = AssetDataHelper().deleteAsset(userId(), account.assetId).ok(); });
         undo.rollback();
         if (!ok) {
             state.SkipWithError("the deletion failed");
@@ -263,8 +278,8 @@ void assetDeleteZv(benchmark::State& state, BenchBook* book)
         state.SetIterationTime(t);
         total += t;
     }
-    state.counters["bills"] = static_cast<double>(most);
-    finish(state, "asset_delete", book->bills(), total, false);
+    state.counters["bills"] = static_cast<double>(bills);
+    finish(state, family, book->bills(), total, false);
 }
 
 } // namespace
@@ -277,6 +292,7 @@ void registerAssetBenchmarks(BenchBook* book)
     add("asset_detail_largest/zv", book, assetDetailLargestZv);
     add("asset_detail_card/zv", book, assetDetailCardZv);
     add("asset_delete/zv", book, assetDeleteZv);
+    add("asset_delete_typical/zv", book, assetDeleteTypicalZv);
 }
 
 } // namespace zv::bench
