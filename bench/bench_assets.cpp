@@ -120,6 +120,12 @@ constexpr const char* kAccountSql =
 constexpr const char* kAccountIdsSql =
     "SELECT id FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=?";
 
+/// The bound values of the account statements below.
+QVariantList accountArgs(const Asset& account)
+{
+    return {userId(), account.assetId, account.assetId, account.assetId, Bill::kStatusDeleted};
+}
+
 /// The account whose bill count is nearest 20,000, counted with the floor's
 /// statement so that finding it costs no reading of bills.
 std::optional<Asset> accountNearTarget(BenchBook* book)
@@ -133,7 +139,7 @@ std::optional<Asset> accountNearTarget(BenchBook* book)
     qsizetype nearest = -1;
     for (const Asset& a : assets.value()) {
         const qsizetype count =
-            raw.readAll(kAccountSql, {userId(), a.assetId, a.assetId, a.assetId, Bill::kStatusDeleted});
+            raw.readAll(kAccountSql, accountArgs(a));
         if (count >= 0 && (nearest < 0 || std::abs(count - kTarget) < std::abs(nearest - kTarget))) {
             nearest = count;
             nearestAsset = a;
@@ -153,7 +159,7 @@ std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count)
     for (const Asset& a : assets.value()) {
         if (type >= 0 && a.type != type)
             continue;
-        const qsizetype n = raw.readAll(kAccountIdsSql, {userId(), a.assetId, a.assetId, a.assetId, Bill::kStatusDeleted});
+        const qsizetype n = raw.readAll(kAccountIdsSql, accountArgs(a));
         if (n > *count) {
             *count = n;
             busiest = a;
@@ -171,8 +177,7 @@ void assetDetailRaw(benchmark::State& state, BenchBook* book)
         return;
     }
     RawSqlite raw(book->path());
-    const QVariantList args{userId(), account->assetId, account->assetId, account->assetId,
-                            Bill::kStatusDeleted};
+    const QVariantList args = accountArgs(*account);
     loop(state, book, "asset_detail", true, [&] { return raw.readAll(kAccountSql, args); });
 }
 
@@ -254,7 +259,7 @@ void assetDeleteTypicalZv(benchmark::State& state, BenchBook* book)
     }
     RawSqlite raw(book->path());
     const qsizetype count =
-        raw.readAll(kAccountIdsSql, {userId(), account->assetId, account->assetId, account->assetId, Bill::kStatusDeleted});
+        raw.readAll(kAccountIdsSql, accountArgs(*account));
     deleteLoop(state, book, "asset_delete_typical", *account, count);
 }
 
