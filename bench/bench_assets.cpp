@@ -258,8 +258,7 @@ void assetDeleteTypicalZv(benchmark::State& state, BenchBook* book)
         return;
     }
     RawSqlite raw(book->path());
-    const qsizetype count =
-        raw.readAll(kAccountIdsSql, accountArgs(*account));
+    const qsizetype count = raw.readAll(kAccountIdsSql, accountArgs(*account));
     deleteLoop(state, book, "asset_delete_typical", *account, count);
 }
 
