@@ -91,9 +91,9 @@ void storeShotBills(qint64 assetId)
     QVERIFY(BillDao().saveAll(bills).ok());
 }
 
+/// Call with the user signed in.
 template <typename Page> void fillDetail(QWidget* window, const Asset& asset)
 {
-    signInDetailUser(window);
     QVERIFY(AssetDao().insertOrReplace(asset).ok());
     storeShotBills(asset.assetId);
     auto* page = window->findChild<Page*>();
@@ -111,18 +111,20 @@ std::unique_ptr<QWidget> buildCommonDetail(const ScreenshotContext&)
 
 void fillCommonDetail(QWidget* window, const ScreenshotContext&)
 {
+    signInDetailUser(window);
     fillDetail<CommonAssetDetailPage>(
         window, shotAccount(702, Asset::kTypeCash, QStringLiteral("工商银行 ICBC Salary"), 5230.8));
 }
 
 std::unique_ptr<QWidget> buildCreditDetail(const ScreenshotContext&)
 {
-    UserApiConfigs::updateUserSwitch(QStringLiteral("assetrecord"), 1);
     return hostPage(BasePage::create<CreditAssetDetailPage>(shotCard()));
 }
 
 void fillCreditDetail(QWidget* window, const ScreenshotContext&)
 {
+    signInDetailUser(window);
+    UserApiConfigs::updateUserSwitch(QStringLiteral("assetrecord"), 1);
     QObject::connect(window, &QObject::destroyed,
                      [] { UserApiConfigs::updateUserSwitch(QStringLiteral("assetrecord"), 0); });
     fillDetail<CreditAssetDetailPage>(window, shotCard());

@@ -132,12 +132,16 @@ void AbsAssetDetailPage::rebuild()
     actions.onEdit =
         withPage([](AbsAssetDetailPage* page) { AssetHelper::gotoEdit(page, page->state().asset()); });
     m_header = new AssetDetailHeaderWidget(AssetDetailHeader::of(asset), std::move(actions));
+    auto* headerBox = new QWidget;
+    auto* headerLayout = new QVBoxLayout(headerBox);
+    headerLayout->setContentsMargins(0, 12, 0, 0);
+    headerLayout->addWidget(m_header);
 
     BillItemOptions options;
     options.asset = asset;
     options.showDate = true;
     m_list->billModel().setOptions(options);
-    m_list->setContent(m_header, m_state->billList().rows);
+    m_list->setContent(headerBox, m_state->billList().rows);
 }
 
 void AbsAssetDetailPage::openSettings()

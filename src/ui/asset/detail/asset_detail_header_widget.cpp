@@ -9,25 +9,37 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zv {
 
 namespace {
 
-QFrame* detailLine(Qt::Orientation orientation, QWidget* parent)
+// A one-pixel line in the divider colour, painted (a filled frame takes
+// the style sheet's background instead).
+class DetailHeaderLine final : public QWidget
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, ThemeHelper::currentTheme().dividerColor);
-    line->setPalette(pal);
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
+public:
+    DetailHeaderLine(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
+    {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(1);
+        else
+            setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), ThemeHelper::currentTheme().dividerColor);
+    }
+};
+
+QWidget* detailLine(Qt::Orientation orientation, QWidget* parent)
+{
+    return new DetailHeaderLine(orientation, parent);
 }
 
 QIcon tintedIcon(const QString& asset)
