@@ -5,6 +5,7 @@
 #include "support/page_host.h"
 #include "support/recording_url_opener.h"
 #include "support/test_main.h"
+#include "ui/asset/asset_hidden_label.h"
 #include "ui/asset/list/asset_list_state.h"
 #include "ui/asset/list/hide_asset_list_page.h"
 #include "ui/asset/list/hide_asset_list_state.h"
@@ -96,6 +97,9 @@ private Q_SLOTS:
         QTRY_COMPARE(page->list()->rowCount(), 3); // group, row, footer
         QVERIFY(!page->helpAction()->isHidden());
         QVERIFY(!showsEmptyHint(page));
+        // Every row here is hidden: no row carries the label.
+        QTRY_VERIFY(page->list()->rowWidget(1));
+        QVERIFY(page->list()->findChildren<AssetHiddenLabel*>().isEmpty());
         QTest::mouseClick(page->helpAction(), Qt::LeftButton);
         QCOMPARE(opener.opened, QList<QUrl>{guideUrl()});
 

@@ -173,6 +173,8 @@ QWidget* HideAssetListPage::buildEntry(int index)
             };
         };
         AssetItemOptions options;
+        // Every row here is hidden: the label would say nothing.
+        options.showHideLabel = false;
         // "Cancel Hide" acts at once, without the asset list's question.
         options.hideCallback = [](const Asset& asset) { AssetListState::hideAsset(asset); };
         options.sortCallback = [self](const Asset& asset) {
