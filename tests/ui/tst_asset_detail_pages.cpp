@@ -13,6 +13,7 @@
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/test_main.h"
+#include "support/top_dialogs.h"
 #include "ui/asset/asset_helper.h"
 #include "ui/asset/bill_group_in_out_widget.h"
 #include "ui/asset/credit/sharelimit/shared_limit_asset_list_sheet.h"
@@ -153,16 +154,8 @@ private:
         return page;
     }
     static ModalOverlay* top(QWidget* context) { return ModalOverlay::topOf(context); }
-    static ZVDialogReact* reactDialog(QWidget* context)
-    {
-        auto* overlay = qobject_cast<DialogOverlay*>(top(context));
-        return overlay ? overlay->findChild<ZVDialogReact*>() : nullptr;
-    }
-    static TextFieldAlertContent* codeDialog(QWidget* context)
-    {
-        auto* overlay = qobject_cast<DialogOverlay*>(top(context));
-        return overlay ? overlay->findChild<TextFieldAlertContent*>() : nullptr;
-    }
+    static ZVDialogReact* reactDialog(QWidget* context) { return topReactDialog(context); }
+    static TextFieldAlertContent* codeDialog(QWidget* context) { return topCodeDialog(context); }
     static void saveBills(const QList<Bill>& bills) { QVERIFY(BillDao().saveAll(bills).ok()); }
 
 private Q_SLOTS:

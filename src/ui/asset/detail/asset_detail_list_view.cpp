@@ -4,6 +4,7 @@
 #include "ui/bill/bill_item_painter.h"
 #include "ui/bill/bill_list_delegate.h"
 #include "ui/bill/bill_list_model.h"
+#include "ui/bill/bill_list_view_style.h"
 
 #include <QAbstractListModel>
 #include <QEvent>
@@ -151,16 +152,7 @@ AssetDetailListView::AssetDetailListView(QWidget* parent) : QListView(parent)
     m_model->bills->setOptions(options);
     setModel(m_model);
     setItemDelegate(m_delegate);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    applyBillListViewStyle(this);
 }
 
 AssetDetailListView::~AssetDetailListView() = default;
