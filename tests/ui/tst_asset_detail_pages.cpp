@@ -448,6 +448,30 @@ private Q_SLOTS:
         QTRY_VERIFY(page->list()->groupWidgetCount() >= 4);
     }
 
+    void openingAGroupKeepsItsHeaderInPlace()
+    {
+        const Asset asset = detailCash(10);
+        QList<Bill> bills;
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= 3; ++d)
+                bills << detailBill(m * 10 + d, 10, m + d, localTime(2025, m, d * 5));
+        saveBills(bills);
+        auto* page = open<CommonAssetDetailPage>(asset, {400, 860});
+        AssetDetailListView* list = page->list();
+        // Scroll an older month's header to the top of the view.
+        const int row = 3 + 6; // December open (header and 3 bills), then November .. July
+        QVERIFY(page->list()->billModel().isGroup(row));
+        list->scrollTo(list->model()->index(list->positionOfRow(row), 0), QAbstractItemView::PositionAtTop);
+        list->ensureGroupWidgets();
+        QTRY_VERIFY(list->groupWidget(row));
+        const int before = list->visualRect(list->model()->index(list->positionOfRow(row), 0)).top();
+        list->groupWidget(row)->tap();
+        QTRY_COMPARE(page->list()->billModel().rowCount(), 12 + 6);
+        const int after = list->visualRect(list->model()->index(list->positionOfRow(row), 0)).top();
+        QVERIFY2(qAbs(after - before) <= 2, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+        QVERIFY(!page->list()->billModel().isGroup(row + 1));
+    }
+
     // Bottom buttons.
 
     void bottomButtons_data()

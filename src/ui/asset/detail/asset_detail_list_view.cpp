@@ -190,6 +190,9 @@ void AssetDetailListView::setContent(QWidget* header, QList<BillListRow> rows)
         }
         doItemsLayout();
         bar->setValue(bar->value() + visualRect(m_model->index(anchor)).top() - offset);
+        // The rows in view take their real heights, as they had before.
+        ensureGroupWidgets();
+        bar->setValue(bar->value() + visualRect(m_model->index(anchor)).top() - offset);
     }
     scheduleEnsure();
 }
@@ -226,21 +229,35 @@ void AssetDetailListView::scheduleEnsure()
 void AssetDetailListView::ensureGroupWidgets()
 {
     executeDelayedItemsLayout();
+    // Real heights move the rows below them: a few passes fill the view.
+    for (int pass = 0; pass < 4 && realizeRowsInView(); ++pass)
+        doItemsLayout();
+}
+
+bool AssetDetailListView::realizeRowsInView()
+{
     const int height = viewport()->height();
     const QModelIndex first = indexAt(QPoint(1, 0));
     if (!first.isValid())
-        return;
-    // Made widgets change heights below them: go on until the view is full.
+        return false;
+    bool changed = false;
     for (int position = first.row(); position < m_model->rowCount(); ++position) {
-        const QRect rect = visualRect(m_model->index(position));
-        if (rect.top() > height)
+        if (visualRect(m_model->index(position)).top() > height)
             break;
         const int row = m_model->rowOf(position);
-        if (row >= 0 && m_model->bills->isGroup(row) && !m_groups.value(row)) {
-            makeGroupWidget(row);
-            doItemsLayout();
+        if (row < 0)
+            continue;
+        if (m_model->bills->isGroup(row)) {
+            if (!m_groups.value(row)) {
+                makeGroupWidget(row);
+                changed = true;
+            }
+        } else if (!m_model->bills->isBuilt(row)) {
+            m_model->bills->billRow(row);
+            changed = true;
         }
     }
+    return changed;
 }
 
 void AssetDetailListView::makeGroupWidget(int row)

@@ -51,7 +51,8 @@ public:
     BillGroupInOutWidget* groupWidget(int row) const;
     /// How many group header widgets exist.
     int groupWidgetCount() const;
-    /// Makes the header widgets of the group rows now in view.
+    /// Makes the header widgets of the group rows now in view and gives the
+    /// bill rows there their real heights.
     void ensureGroupWidgets();
 
 protected:
@@ -63,6 +64,8 @@ private:
     friend class AssetDetailListDelegate;
 
     void scheduleEnsure();
+    /// Makes the headers and builds the bill rows now in view; false when all were.
+    bool realizeRowsInView();
     void makeGroupWidget(int row);
 
     AssetDetailListModel* m_model = nullptr;
