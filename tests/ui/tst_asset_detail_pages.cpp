@@ -231,13 +231,11 @@ private Q_SLOTS:
     void headerWritesTheCurrencySign()
     {
         // The done-when figures with the base currency's sign shown.
-        UserApiConfigs::updateUserSwitch(QStringLiteral("multicurrency"), 1);
+        UserApiConfigs::updateUserSwitch(QStringLiteral("mcurrency"), 1);
         Asset owing = detailCard(1, -600);
         owing.currency = QStringLiteral("CNY");
         owing.installmentList = QList<Installment>{plan(150, 0)};
         const AssetDetailHeader h = AssetDetailHeader::of(owing);
-        if (CurrencyHelper::getAssetSign(&owing).isEmpty())
-            QSKIP("the base currency is written without a sign here");
         QCOMPARE(h.money, QStringLiteral("-¥750.00"));
         QCOMPARE(*h.installment, QStringLiteral("( ¥150.00 installment)"));
     }
