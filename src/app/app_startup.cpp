@@ -30,6 +30,7 @@
 #include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/bill/refund/refund_submit_page.h"
 #include "ui/asset/asset_editor_screens.h"
+#include "ui/asset/detail/asset_detail_screens.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/asset/debtloan/debt_loan_pages.h"
@@ -149,6 +150,7 @@ QCoro::Task<void> AppStartup::main()
     BillPreviewSheet::installRowAction();
     RefundSubmitPage::installActions();
     AssetEditorScreens::install();
+    AssetDetailScreens::install();
     DebtLoanPages::registerPages();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();

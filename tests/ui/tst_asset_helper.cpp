@@ -8,6 +8,7 @@
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/test_main.h"
+#include "support/top_dialogs.h"
 #include "support/toast_recorder.h"
 #include "ui/asset/asset_helper.h"
 #include "ui/asset/list/asset_list_page.h"
@@ -77,16 +78,8 @@ private:
     QStringList m_events;
 
     static ModalOverlay* top(QWidget* context) { return ModalOverlay::topOf(context); }
-    static ZVDialogReact* reactDialog(QWidget* context)
-    {
-        auto* overlay = qobject_cast<DialogOverlay*>(top(context));
-        return overlay ? overlay->findChild<ZVDialogReact*>() : nullptr;
-    }
-    static TextFieldAlertContent* codeDialog(QWidget* context)
-    {
-        auto* overlay = qobject_cast<DialogOverlay*>(top(context));
-        return overlay ? overlay->findChild<TextFieldAlertContent*>() : nullptr;
-    }
+    static ZVDialogReact* reactDialog(QWidget* context) { return topReactDialog(context); }
+    static TextFieldAlertContent* codeDialog(QWidget* context) { return topCodeDialog(context); }
     /// Confirms the first warning and types the code back.
     void passFirstDialogAndCode()
     {

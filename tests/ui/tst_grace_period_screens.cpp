@@ -379,6 +379,45 @@ private Q_SLOTS:
         QVERIFY(opener.opened.at(0).toString().endsWith(QStringLiteral("/assets/credit/grace_period.html")));
         QTRY_VERIFY(host->widget.findChildren<SheetOptionColoredItemWidget*>().isEmpty());
     }
+
+    void listStartsEmptyAndReadsAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("switch on: the cards") << true << 2;
+        QTest::newRow("switch off: no cards") << false << 0;
+    }
+    void listStartsEmptyAndReadsAfterTheFirstFrame()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(int, rows);
+        storeCards(twoCards());
+        UserApiConfigs::updateUserSwitch(QStringLiteral("graceperiod"), switchOn ? 1 : 0);
+        auto* page = BasePage::create<GracePeriodListPage>();
+        // Nothing read yet: settings off, the switch shown on, no rows.
+        QVERIFY(!page->rows().has_value());
+        QVERIFY(!page->isSettingMode());
+        QVERIFY(page->switchValue());
+        PageHost host(page, {400, 860});
+        QTRY_VERIFY(page->rows().has_value());
+        QCOMPARE(page->rows()->size(), rows);
+        QCOMPARE(page->shownRowIndexes().size(), rows);
+    }
+
+    void listRowsAreReadOncePerOpening()
+    {
+        storeCards(twoCards());
+        PageHost* host = nullptr;
+        GracePeriodListPage* page = openList(host);
+        std::unique_ptr<PageHost> owner(host);
+        QCOMPARE(page->rows()->size(), 2);
+        // A card added or the switch turned off later leaves the open page as it was.
+        storeCards({creditCard(3, QStringLiteral("Amex"), 10, QStringLiteral("5"))});
+        UserApiConfigs::updateUserSwitch(QStringLiteral("graceperiod"), 0);
+        EventBus::eventBus().sendEvent(QStringLiteral("grace_period.refresh"));
+        QTest::qWait(20);
+        QCOMPARE(page->rows()->size(), 2);
+    }
 };
 
 ZV_TEST_MAIN(TestGracePeriodScreens)

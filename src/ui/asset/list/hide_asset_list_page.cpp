@@ -8,13 +8,22 @@
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/list/asset_list_state.h"
 #include "ui/asset/list/hide_asset_list_state.h"
+#include "ui/goto/goto_handler.h"
+#include "ui/kit/bar_action.h"
+#include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/display/responsive_list_footer.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/option/tap_surface.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/stubs/named_pages.h"
+#include "ui/theme/theme_helper.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,12 +62,23 @@ HideAssetListPage::HideAssetListPage(Key key, QWidget* parent) : BasePage(key, p
     m_refresh = new ZVRefreshAppBarButton([this] { startTask(m_state->refresh(true)); });
     m_refresh->setObjectName(QStringLiteral("refreshAction"));
     params.actions << m_refresh;
+    BarActionOptions help;
+    help.iconAsset = QStringLiteral("assets/icons/ic_help_outline.svg");
+    help.tooltips = S::common_help();
+    m_help = buildSimpleBarAction(
+        nullptr, [this] { openGuide(); }, help);
+    m_help->setObjectName(QStringLiteral("helpAction"));
+    params.actions << m_help;
     m_appBar = new ZVAppBar(params, this);
     layout->addWidget(m_appBar);
-    m_list = new LazyWidgetList(this);
+    m_body = new QStackedWidget(this);
+    m_list = new LazyWidgetList(m_body);
     m_list->setObjectName(QStringLiteral("hiddenAssetList"));
     m_list->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(m_list, 1);
+    m_body->addWidget(m_list);
+    m_empty = buildEmptyHint();
+    m_body->addWidget(m_empty);
+    layout->addWidget(m_body, 1);
     connect(m_state, &HideAssetListState::changed, this, &HideAssetListPage::rebuild);
     connect(m_state, &HideAssetListState::refreshingChanged, this, [this](bool running) {
         if (m_refresh)
@@ -93,8 +113,42 @@ void HideAssetListPage::keyPressEvent(QKeyEvent* event)
     BasePage::keyPressEvent(event);
 }
 
+QWidget* HideAssetListPage::buildEmptyHint()
+{
+    auto* surface = new TapSurface(m_body);
+    surface->setObjectName(QStringLiteral("hiddenAssetEmpty"));
+    surface->setFill(QColor(Qt::transparent));
+    auto* column = new QVBoxLayout(surface);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    EmptyListHintWidget::Options options;
+    options.title = S::asset_hide_empty();
+    column->addWidget(new EmptyListHintWidget(options, surface), 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    auto* guide = new PlainLabel(S::asset_hide_guide(), surface);
+    guide->setObjectName(QStringLiteral("hiddenAssetGuide"));
+    guide->setAlignment(Qt::AlignCenter);
+    applyTextStyle(guide, buildHintTextStyle(ThemeHelper::currentTheme().hintColor));
+    QFont font = guide->font();
+    font.setUnderline(true);
+    guide->setFont(font);
+    column->addWidget(guide, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    surface->setOnTap([this] { openGuide(); });
+    return surface;
+}
+
+void HideAssetListPage::openGuide()
+{
+    GotoHandler::openGoto(this, GotoHandler::helpSiteUrl(QStringLiteral("assets/hide_asset.html")));
+}
+
 void HideAssetListPage::rebuild()
 {
+    const bool hasRows = !m_state->assetStat().itemList().isEmpty();
+    m_help->setVisible(hasRows);
+    m_body->setCurrentWidget(hasRows ? static_cast<QWidget*>(m_list) : m_empty);
     const int count = int(m_state->assetStat().itemList().size()) + 1;
     QPointer<HideAssetListPage> self(this);
     m_list->setRows(count,
@@ -119,6 +173,8 @@ QWidget* HideAssetListPage::buildEntry(int index)
             };
         };
         AssetItemOptions options;
+        // Every row here is hidden: the label would say nothing.
+        options.showHideLabel = false;
         // "Cancel Hide" acts at once, without the asset list's question.
         options.hideCallback = [](const Asset& asset) { AssetListState::hideAsset(asset); };
         options.sortCallback = [self](const Asset& asset) {

@@ -3,6 +3,7 @@
 #include "ui/bill/bill_item_painter.h"
 #include "ui/bill/bill_list_delegate.h"
 #include "ui/bill/bill_list_model.h"
+#include "ui/bill/bill_list_view_style.h"
 #include "ui/kit/display/responsive_list_footer.h"
 
 #include <QAbstractListModel>
@@ -164,16 +165,7 @@ MonthBillListView::MonthBillListView(bool tallFooter, QWidget* parent) : QListVi
     m_delegate->m_tallFooter = tallFooter;
     setModel(m_model);
     setItemDelegate(m_delegate);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    applyBillListViewStyle(this);
 }
 
 MonthBillListView::~MonthBillListView() = default;

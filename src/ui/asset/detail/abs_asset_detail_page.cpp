@@ -1,0 +1,174 @@
+#include "ui/asset/detail/abs_asset_detail_page.h"
+
+#include "core/user_api_configs.h"
+#include "i18n/s.h"
+#include "ui/asset/asset_helper.h"
+#include "ui/asset/credit/sharelimit/shared_limit_asset_list_sheet.h"
+#include "ui/asset/detail/abs_asset_detail_state.h"
+#include "ui/asset/detail/asset_detail_header_widget.h"
+#include "ui/asset/detail/asset_detail_list_view.h"
+#include "ui/asset/list/asset_info_sheet.h"
+#include "ui/bill/bill_list_model.h"
+#include "ui/kit/bar_action.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/show_sheet.h"
+#include "ui/kit/zv_app_bar.h"
+#include "ui/stubs/named_pages.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zv {
+
+AbsAssetDetailPage::AbsAssetDetailPage(Key key, AbsAssetDetailState* state, QWidget* parent)
+    : BasePage(key, parent), m_state(state)
+{
+    Q_ASSERT(m_state);
+    m_state->setParent(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    ZVAppBar::Params params;
+    params.title = m_state->asset().name;
+    params.centerTitle = false;
+    params.withDivider = true;
+    params.tapScrollToTop = true;
+    BarActionOptions settings;
+    settings.iconAsset = QStringLiteral("assets/icons/ic_more_vert.svg");
+    settings.tooltips = S::common_setting();
+    m_settings = buildSimpleBarAction(
+        nullptr, [this] { openSettings(); }, settings);
+    m_settings->setObjectName(QStringLiteral("settingsAction"));
+    params.actions << m_settings;
+    m_appBar = new ZVAppBar(std::move(params), this);
+    column->addWidget(m_appBar);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(12, 0, 12, 0);
+    bodyLayout->setSpacing(0);
+    m_list = new AssetDetailListView(body);
+    m_list->setIsCollapsed(
+        [this](const AbsBillGroup& group) { return m_state->billList().isGroupCollapsed(group); });
+    QPointer<AbsAssetDetailPage> self(this);
+    m_list->setOnGroupTap([self](const std::shared_ptr<AbsBillGroup>& group) {
+        // Later: the tapped header goes with the rebuild.
+        QTimer::singleShot(0, self.data(), [self, group] {
+            if (self && group)
+                self->toggleGroup(*group);
+        });
+    });
+    bodyLayout->addWidget(m_list);
+    column->addWidget(body, 1);
+
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("detailBottomBar"));
+    m_bottom = new QHBoxLayout(bottom);
+    m_bottom->setContentsMargins(12, 8, 12, 12);
+    m_bottom->setSpacing(12);
+    column->addWidget(bottom);
+
+    connect(m_state, &AbsAssetDetailState::changed, this, &AbsAssetDetailPage::rebuild);
+}
+
+AbsAssetDetailPage::~AbsAssetDetailPage() = default;
+
+QAbstractScrollArea* AbsAssetDetailPage::primaryScrollArea() const
+{
+    return m_list;
+}
+
+void AbsAssetDetailPage::initState()
+{
+    m_bottomButtons = buildBottomActions();
+    for (QWidget* button : m_bottomButtons)
+        m_bottom->addWidget(button, 1);
+    rebuild();
+    QPointer<AbsAssetDetailPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->m_state->doRefresh();
+    });
+}
+
+void AbsAssetDetailPage::toggleGroup(const AbsBillGroup& group)
+{
+    m_state->billList().toggleGroupCollapse(group);
+    rebuild();
+}
+
+void AbsAssetDetailPage::rebuild()
+{
+    const Asset& asset = m_state->asset();
+    if (QLabel* title = m_appBar->titleLabel())
+        title->setText(asset.name);
+
+    QPointer<AbsAssetDetailPage> self(this);
+    const auto withPage = [self](void (*run)(AbsAssetDetailPage*)) {
+        return [self, run] {
+            if (self)
+                run(self);
+        };
+    };
+    AssetDetailHeaderWidget::Actions actions;
+    actions.onInstallment = withPage([](AbsAssetDetailPage* page) {
+        NamedPages::open(page, PageNames::kRepeatTaskTab, {{QStringLiteral("initialTab"), 0}});
+    });
+    actions.onSharedLimit = withPage([](AbsAssetDetailPage* page) { page->showSharedLimitList(); });
+    if (UserApiConfigs::isAssetRecordOpened())
+        actions.onTrend = withPage([](AbsAssetDetailPage* page) {
+            NamedPages::open(page, QStringLiteral("AssetLinePage"),
+                             {{QStringLiteral("asset"), QVariant::fromValue(page->state().asset())}});
+        });
+    actions.onStat = withPage([](AbsAssetDetailPage* page) {
+        NamedPages::open(page, PageNames::kSingleStat,
+                         {{QStringLiteral("asset"), QVariant::fromValue(page->state().asset())}});
+    });
+    actions.onEdit =
+        withPage([](AbsAssetDetailPage* page) { AssetHelper::gotoEdit(page, page->state().asset()); });
+    m_header = new AssetDetailHeaderWidget(AssetDetailHeader::of(asset), std::move(actions));
+    auto* headerBox = new QWidget;
+    auto* headerLayout = new QVBoxLayout(headerBox);
+    headerLayout->setContentsMargins(0, 12, 0, 0);
+    headerLayout->addWidget(m_header);
+
+    BillItemOptions options;
+    options.asset = asset;
+    options.showDate = true;
+    m_list->billModel().setOptions(options);
+    m_list->setContent(headerBox, m_state->billList().rows);
+}
+
+void AbsAssetDetailPage::openSettings()
+{
+    QPointer<AbsAssetDetailPage> self(this);
+    openSheet(this, [self](QWidget* sheet) -> QWidget* {
+        if (!self)
+            return nullptr;
+        QPointer<QWidget> sheetGuard(sheet);
+        return new AssetInfoSheet(self->state().asset(), [self, sheetGuard] {
+            if (sheetGuard)
+                closeSheet(sheetGuard);
+            if (!self)
+                return;
+            AssetHelper().showDeleteConfirmDialog(self, self->state().asset(), [self] {
+                if (self)
+                    PageNavigator::maybePop(self);
+            });
+        });
+    });
+}
+
+void AbsAssetDetailPage::showSharedLimitList()
+{
+    const Asset asset = m_state->asset();
+    openSheet(this,
+              [asset](QWidget*) -> QWidget* { return BasePage::create<SharedLimitAssetListSheet>(asset); });
+}
+
+} // namespace zv

@@ -1,0 +1,305 @@
+#include "ui/asset/detail/asset_detail_list_view.h"
+
+#include "ui/asset/bill_group_in_out_widget.h"
+#include "ui/bill/bill_item_painter.h"
+#include "ui/bill/bill_list_delegate.h"
+#include "ui/bill/bill_list_model.h"
+#include "ui/bill/bill_list_view_style.h"
+
+#include <QAbstractListModel>
+#include <QEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zv {
+
+// Positions: the header card, the display rows, the spacer. The rows live
+// in the bill model, which builds a bill row's texts on first use.
+class AssetDetailListModel final : public QAbstractListModel
+{
+public:
+    explicit AssetDetailListModel(QObject* parent)
+        : QAbstractListModel(parent), bills(new BillListModel(this))
+    {
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : bills->rowCount() + 2;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = rowOf(index.row());
+        return row < 0 ? QVariant() : bills->data(bills->index(row), role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    void reset(QList<BillListRow> rows)
+    {
+        beginResetModel();
+        bills->setRows(std::move(rows));
+        endResetModel();
+    }
+    /// The display row of a position; -1 for the header and the spacer.
+    int rowOf(int position) const
+    {
+        const int row = position - 1;
+        return row >= 0 && row < bills->rowCount() ? row : -1;
+    }
+
+    BillListModel* bills;
+};
+
+class AssetDetailListDelegate final : public QStyledItemDelegate
+{
+public:
+    AssetDetailListDelegate(AssetDetailListView* view, AssetDetailListModel* model)
+        : QStyledItemDelegate(view), m_view(view), m_model(model),
+          m_rows(new BillListDelegate(model->bills, view))
+    {
+        BillItemRow estimate;
+        estimate.layout = BillRowLayout::CaptionColumn;
+        m_estimate = BillItemPainter::height(estimate);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int row = m_model->rowOf(index.row());
+        if (row < 0)
+            return;
+        if (m_model->bills->isGroup(row)) {
+            if (!m_view->m_groups.value(row))
+                m_view->scheduleEnsure();
+            return;
+        }
+        const bool wasBuilt = m_model->bills->isBuilt(row);
+        m_rows->paint(painter, option, m_model->bills->index(row));
+        // The row counted with an estimate until now: lay it out at its height.
+        if (!wasBuilt && rowHeight(row) != m_estimate)
+            QTimer::singleShot(0, m_view, [view = m_view, position = index.row()] {
+                view->m_delegate->positionChanged(position);
+            });
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const int width = m_view->viewport()->width();
+        const int position = index.row();
+        if (position == 0) {
+            const QWidget* w = m_view->m_header;
+            if (!w)
+                return {width, 0};
+            int h = w->hasHeightForWidth() && width > 0 ? w->heightForWidth(width) : w->sizeHint().height();
+            return {width, qMax(h, w->minimumSizeHint().height())};
+        }
+        const int row = m_model->rowOf(position);
+        if (row < 0)
+            return {width, AssetDetailListView::kFooterHeight};
+        if (m_model->bills->isGroup(row)) {
+            const QWidget* w = m_view->m_groups.value(row);
+            return {width,
+                    w ? w->sizeHint().height() + AssetDetailListView::kGroupTopMargin : m_groupEstimate};
+        }
+        if (!m_model->bills->isBuilt(row))
+            return {width, m_estimate};
+        return {width, rowHeight(row)};
+    }
+
+    int rowHeight(int row) const
+    {
+        const BillItemRow* r = m_model->bills->billRow(row);
+        return r ? BillItemPainter::height(*r) : 0;
+    }
+
+    void positionChanged(int position)
+    {
+        if (position < m_model->rowCount())
+            emit sizeHintChanged(m_model->index(position));
+    }
+
+    int m_groupEstimate = 70;
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const int row = m_model->rowOf(index.row());
+        if (row < 0 || m_model->bills->isGroup(row))
+            return false;
+        QAbstractItemDelegate* rows = m_rows;
+        return rows->editorEvent(event, m_model->bills, option, m_model->bills->index(row));
+    }
+
+private:
+    AssetDetailListView* m_view;
+    AssetDetailListModel* m_model;
+    BillListDelegate* m_rows;
+    int m_estimate = 56;
+};
+
+AssetDetailListView::AssetDetailListView(QWidget* parent) : QListView(parent)
+{
+    setObjectName(QStringLiteral("AssetDetailListView"));
+    m_model = new AssetDetailListModel(this);
+    m_delegate = new AssetDetailListDelegate(this, m_model);
+    BillItemOptions options;
+    options.showDate = true;
+    m_model->bills->setOptions(options);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    applyBillListViewStyle(this);
+}
+
+AssetDetailListView::~AssetDetailListView() = default;
+
+BillListModel& AssetDetailListView::billModel() const
+{
+    return *m_model->bills;
+}
+
+void AssetDetailListView::setContent(QWidget* header, QList<BillListRow> rows)
+{
+    // The first position in view and how far it sits above the top: put
+    // back after the reset, with the rows above it at their real heights.
+    QScrollBar* bar = verticalScrollBar();
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    const int anchor = top.isValid() ? top.row() : 0;
+    const int offset = top.isValid() ? visualRect(top).top() : 0;
+    const bool scrolled = bar->value() > 0;
+
+    m_groups.clear(); // the reset takes the old widgets (deleted later)
+    m_header = header;
+    m_model->reset(std::move(rows));
+    if (header) {
+        header->installEventFilter(this);
+        setIndexWidget(m_model->index(0), header);
+        m_delegate->positionChanged(0);
+    }
+    if (scrolled && anchor > 0 && anchor < m_model->rowCount()) {
+        for (int p = 1; p < anchor; ++p) {
+            const int row = m_model->rowOf(p);
+            if (row >= 0 && m_model->bills->isGroup(row))
+                makeGroupWidget(row);
+            else if (row >= 0)
+                m_model->bills->billRow(row);
+        }
+        doItemsLayout();
+        bar->setValue(bar->value() + visualRect(m_model->index(anchor)).top() - offset);
+        // The rows in view take their real heights, as they had before.
+        ensureGroupWidgets();
+        bar->setValue(bar->value() + visualRect(m_model->index(anchor)).top() - offset);
+    }
+    scheduleEnsure();
+}
+
+int AssetDetailListView::positionCount() const
+{
+    return m_model->rowCount();
+}
+
+BillGroupInOutWidget* AssetDetailListView::groupWidget(int row) const
+{
+    return m_groups.value(row);
+}
+
+int AssetDetailListView::groupWidgetCount() const
+{
+    int count = 0;
+    for (const auto& w : m_groups)
+        count += w ? 1 : 0;
+    return count;
+}
+
+void AssetDetailListView::scheduleEnsure()
+{
+    if (m_ensureQueued)
+        return;
+    m_ensureQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ensureQueued = false;
+        ensureGroupWidgets();
+    });
+}
+
+void AssetDetailListView::ensureGroupWidgets()
+{
+    executeDelayedItemsLayout();
+    // Real heights move the rows below them: a few passes fill the view.
+    for (int pass = 0; pass < 4 && realizeRowsInView(); ++pass)
+        doItemsLayout();
+}
+
+bool AssetDetailListView::realizeRowsInView()
+{
+    const int height = viewport()->height();
+    const QModelIndex first = indexAt(QPoint(1, 0));
+    if (!first.isValid())
+        return false;
+    bool changed = false;
+    for (int position = first.row(); position < m_model->rowCount(); ++position) {
+        if (visualRect(m_model->index(position)).top() > height)
+            break;
+        const int row = m_model->rowOf(position);
+        if (row < 0)
+            continue;
+        if (m_model->bills->isGroup(row)) {
+            if (!m_groups.value(row)) {
+                makeGroupWidget(row);
+                changed = true;
+            }
+        } else if (!m_model->bills->isBuilt(row)) {
+            m_model->bills->billRow(row);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void AssetDetailListView::makeGroupWidget(int row)
+{
+    const BillListRow& r = m_model->bills->rows().at(row);
+    std::shared_ptr<AbsBillGroup> group = r.group;
+    const bool collapsed = m_isCollapsed && group ? m_isCollapsed(*group) : false;
+    QPointer<AssetDetailListView> self(this);
+    auto* header = new BillGroupInOutWidget(group, collapsed, [self, group] {
+        if (self && self->m_onGroupTap)
+            self->m_onGroupTap(group);
+    });
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("groupBox"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, kGroupTopMargin, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    m_groups.insert(row, header);
+    setIndexWidget(m_model->index(positionOfRow(row)), box);
+    m_delegate->positionChanged(positionOfRow(row));
+}
+
+void AssetDetailListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    // The header changes height with the width.
+    m_delegate->positionChanged(0);
+    scheduleEnsure();
+}
+
+void AssetDetailListView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    scheduleEnsure();
+}
+
+bool AssetDetailListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched == m_header)
+        m_delegate->positionChanged(0);
+    return QListView::eventFilter(watched, event);
+}
+
+} // namespace zv

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/billlist/bill_list_row.h"
+
+#include <QHash>
+#include <QList>
+#include <QListView>
+#include <QPointer>
+#include <functional>
+
+namespace zv {
+
+class AbsBillGroup;
+class AssetDetailListModel;
+class AssetDetailListDelegate;
+class BillGroupInOutWidget;
+class BillListModel;
+
+/// The scrolling content of an account's detail page: the header card, the
+/// bill list's rows, and a 64-pixel spacer. Bill rows are painted by the
+/// shared bill delegate, their texts built the first time they are shown;
+/// a group header is a `BillGroupInOutWidget` made only once its row comes
+/// into view, so a long history costs nothing until it is scrolled to.
+class AssetDetailListView final : public QListView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AssetDetailListView)
+
+public:
+    static constexpr int kFooterHeight = 64;
+    static constexpr int kGroupTopMargin = 12;
+
+    using GroupTap = std::function<void(const std::shared_ptr<AbsBillGroup>& group)>;
+    using IsCollapsed = std::function<bool(const AbsBillGroup& group)>;
+
+    explicit AssetDetailListView(QWidget* parent = nullptr);
+    ~AssetDetailListView() override;
+
+    /// Replaces the header (the view takes it) and the rows. The first row
+    /// shown keeps its place on the screen.
+    void setContent(QWidget* header, QList<BillListRow> rows);
+    void setOnGroupTap(GroupTap onTap) { m_onGroupTap = std::move(onTap); }
+    void setIsCollapsed(IsCollapsed isCollapsed) { m_isCollapsed = std::move(isCollapsed); }
+    BillListModel& billModel() const;
+
+    QWidget* header() const { return m_header; }
+    /// Header, rows and spacer.
+    int positionCount() const;
+    int positionOfRow(int row) const { return row + 1; }
+    /// The header widget of a display row; null until made or for a bill row.
+    BillGroupInOutWidget* groupWidget(int row) const;
+    /// How many group header widgets exist.
+    int groupWidgetCount() const;
+    /// Makes the header widgets of the group rows now in view and gives the
+    /// bill rows there their real heights.
+    void ensureGroupWidgets();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class AssetDetailListDelegate;
+
+    void scheduleEnsure();
+    /// Makes the headers and builds the bill rows now in view; false when all were.
+    bool realizeRowsInView();
+    void makeGroupWidget(int row);
+
+    AssetDetailListModel* m_model = nullptr;
+    AssetDetailListDelegate* m_delegate = nullptr;
+    QPointer<QWidget> m_header;
+    QHash<int, QPointer<BillGroupInOutWidget>> m_groups;
+    GroupTap m_onGroupTap;
+    IsCollapsed m_isCollapsed;
+    bool m_ensureQueued = false;
+};
+
+} // namespace zv

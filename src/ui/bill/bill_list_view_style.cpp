@@ -1,0 +1,21 @@
+#include "ui/bill/bill_list_view_style.h"
+
+#include <QListView>
+
+namespace zv {
+
+void applyBillListViewStyle(QListView* view)
+{
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setUniformItemSizes(false);
+    view->setResizeMode(QListView::Adjust);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAutoFillBackground(false);
+    view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+}
+
+} // namespace zv
