@@ -6,6 +6,7 @@
 #include "support/recording_url_opener.h"
 #include "support/test_main.h"
 #include "ui/asset/asset_hidden_label.h"
+#include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/list/asset_list_state.h"
 #include "ui/asset/list/hide_asset_list_page.h"
 #include "ui/asset/list/hide_asset_list_state.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QStackedWidget>
+#include <algorithm>
 #include <memory>
 
 using namespace zv;
@@ -108,6 +110,35 @@ private Q_SLOTS:
         QTRY_VERIFY(page->helpAction()->isHidden());
         QVERIFY(showsEmptyHint(page));
         QCOMPARE(AssetDao().findById(5).value()->status, int(Asset::kStatusNormal));
+    }
+
+    void cardsAndCommonAccountsOpenTheirDetails()
+    {
+        QList<qint64> opened;
+        const auto saved = AssetListPage::gotoDetails;
+        AssetListPage::gotoDetails = [&](QWidget*, const Asset& a) { opened << a.assetId; };
+        Asset card = hiddenAccount(6);
+        card.type = Asset::kTypeCredit;
+        std::unique_ptr<PageHost> host;
+        HideAssetListPage* page = openPage({hiddenAccount(5), card}, host);
+        QTRY_VERIFY(page->list()->rowCount() >= 4);
+        QList<qint64> rows;
+        for (int i = 0; i < page->list()->rowCount(); ++i) {
+            page->list()->scrollTo(page->list()->model()->index(i, 0));
+            QWidget* row = nullptr;
+            [&] { QTRY_VERIFY((row = page->list()->rowWidget(i))); }();
+            const QString kind = row->property("entryKind").toString();
+            if (!kind.startsWith(QStringLiteral("asset:")))
+                continue;
+            rows << kind.mid(6).toLongLong();
+            auto* surface = row->findChild<TapSurface*>();
+            QVERIFY(surface);
+            QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, surface->height() / 2));
+        }
+        AssetListPage::gotoDetails = saved;
+        QVERIFY2(rows.contains(5) && rows.contains(6), qPrintable(QString::number(rows.size())));
+        std::sort(opened.begin(), opened.end());
+        QCOMPARE(opened, (QList<qint64>{5, 6}));
     }
 
     void emptyStateOpensTheGuide_data()

@@ -186,7 +186,13 @@ QWidget* HideAssetListPage::buildEntry(int index)
         };
         options.editCallback = with(&AssetListPage::gotoEdit);
         options.deleteCallback = with(&AssetListPage::deleteAsset);
-        return inset(buildAssetItem(*item.asset, with(&AssetListPage::gotoDetails), options),
+        // Only cards and common accounts have a details page here; a hidden
+        // debt or loan row opens nothing.
+        const auto open = [self](const Asset& asset) {
+            if (self && (asset.type == Asset::kTypeCredit || asset.isCommon()) && AssetListPage::gotoDetails)
+                AssetListPage::gotoDetails(self, asset);
+        };
+        return inset(buildAssetItem(*item.asset, open, options),
                      QStringLiteral("asset:") + QString::number(item.asset->assetId));
     }
     const auto toggle = [self, index] {
