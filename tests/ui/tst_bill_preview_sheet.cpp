@@ -166,7 +166,8 @@ private Q_SLOTS:
         b.extra->bxs = BillIdAmounts{{31, 1}, {32, 2}};
         b.extra->rfds = BillIdAmounts{{33, 3}};
         QCOMPARE(BillPreviewLogic::boundBillIds(b), (QList<qint64>{31, 32, 33}));
-        QCOMPARE(BillPreviewLogic::boundSectionTitle(b), std::optional<QString>(S::baoxiao_ed_refund_title_records()));
+        QCOMPARE(BillPreviewLogic::boundSectionTitle(b),
+                 std::optional<QString>(S::baoxiao_ed_refund_title_records()));
         b.extra->baoxiaoed = 1; // the older form: its records are not listed
         QCOMPARE(BillPreviewLogic::boundBillIds(b), (QList<qint64>{33}));
         QVERIFY(BillPreviewLogic::closesOnDelete(b, previewBill(33, Bill::kRefund)));
@@ -187,8 +188,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("remark");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("accountLabel");
-        QTest::newRow("spending without category") << 0 << false << false << "" << QStringList{"type", "account", "time"}
-                                                   << S::spend_asset();
+        QTest::newRow("spending without category")
+            << 0 << false << false << "" << QStringList{"type", "account", "time"} << S::spend_asset();
         QTest::newRow("spending with category and owner")
             << 0 << true << true << "lunch" << QStringList{"category", "owner", "account", "time", "remark"}
             << S::spend_asset();
@@ -388,7 +389,8 @@ private Q_SLOTS:
         b.extra->rfds = BillIdAmounts{{101, 5}};
         BillPreviewSheet::show(m_page, b);
         QVERIFY(sheetOver(m_page));
-        EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"), QVariant::fromValue(previewBill(555, 0)));
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"),
+                                       QVariant::fromValue(previewBill(555, 0)));
         EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"));
         QVERIFY(sheetOver(m_page));
         EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"), QVariant::fromValue(refund));
@@ -418,9 +420,8 @@ private Q_SLOTS:
         int pushes = 0;
         BillHandler::requestPush = [&pushes] { ++pushes; };
         QList<Bill> deleted;
-        EventBus::eventBus().addListener(QStringLiteral("bill.delete"), [&deleted](const QVariant& v) {
-            deleted << v.value<Bill>();
-        });
+        EventBus::eventBus().addListener(QStringLiteral("bill.delete"),
+                                         [&deleted](const QVariant& v) { deleted << v.value<Bill>(); });
 
         BillPreviewSheet::show(m_page, spend);
         BillPreviewSheet* sheet = sheetOver(m_page);
@@ -451,7 +452,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(row.value()->status, int(Bill::kStatusDeleted));
-        QVERIFY(!BillDao().findById(131).value()); // its refund went with it
+        QVERIFY(!BillDao().findById(131).value());              // its refund went with it
         QCOMPARE(AssetDao().findById(7).value()->money, 130.0); // +40 spent, -10 refunded
         QCOMPARE(pushes, 1);
         QCOMPARE(deleted.size(), 1);

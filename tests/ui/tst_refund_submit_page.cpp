@@ -33,7 +33,8 @@ namespace {
 
 const QString kRefundPageUser = QStringLiteral("55");
 
-Bill pageSource(double money, const QList<std::pair<qint64, double>>& refunds, const QString& user = kRefundPageUser)
+Bill pageSource(double money, const QList<std::pair<qint64, double>>& refunds,
+                const QString& user = kRefundPageUser)
 {
     Bill b;
     b.id = 8000;
@@ -73,7 +74,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
+        m_clock =
+            std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
         m_screen = std::make_unique<AssetScreenFixture>(kRefundPageUser, QStringLiteral("refundpage"));
         QVERIFY(m_screen->ready);
         m_refunds = std::make_unique<RefundService>(m_screen->api->server);
@@ -83,7 +85,8 @@ private Q_SLOTS:
         for (const QString& name : {QStringLiteral("bill.add"), QStringLiteral("bill.edit"),
                                     QStringLiteral("bill.main_refresh_local")}) {
             EventBus::eventBus().addListener(name, [this, name](const QVariant& v) {
-                m_events << (v.canConvert<Bill>() ? name + QStringLiteral(":%1").arg(v.value<Bill>().type) : name);
+                m_events << (v.canConvert<Bill>() ? name + QStringLiteral(":%1").arg(v.value<Bill>().type)
+                                                  : name);
             });
         }
     }
@@ -147,7 +150,8 @@ private Q_SLOTS:
         QCOMPARE(sent.value("money").toDouble(), 150.0);
         QVERIFY(!sent.contains("assetid"));
         QVERIFY(sent.value("images").isNull());
-        QCOMPARE(sent.value("time").toInteger(), QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toSecsSinceEpoch());
+        QCOMPARE(sent.value("time").toInteger(),
+                 QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toSecsSinceEpoch());
         QTRY_VERIFY(!topRefundPage());
         QCOMPARE(m_events, (QStringList{"bill.add:20", "bill.main_refresh_local"}));
         const QList<Bill> stored = BillDao().listAll().value();
@@ -229,7 +233,8 @@ private Q_SLOTS:
         QLineEdit* remark = page->remarkItem()->lineEdit();
 
         // A click on the amount row beside its field gives the field the keyboard.
-        QTest::mouseClick(page->amountItem(), Qt::LeftButton, {}, QPoint(4, page->amountItem()->height() / 2));
+        QTest::mouseClick(page->amountItem(), Qt::LeftButton, {},
+                          QPoint(4, page->amountItem()->height() / 2));
         QTRY_VERIFY(amount->hasFocus());
         QTest::keyClicks(amount, QStringLiteral("12"));
         QTest::keyClick(amount, Qt::Key_Return);
@@ -248,8 +253,8 @@ private Q_SLOTS:
         QTRY_VERIFY(amount->hasFocus());
         QWidget* form = page->findChild<QWidget*>(QStringLiteral("refund_form"));
         QVERIFY(form);
-        const QPoint beside = page->amountItem()->mapTo(form, QPoint(0, page->amountItem()->height() / 2)) -
-                              QPoint(4, 0);
+        const QPoint beside =
+            page->amountItem()->mapTo(form, QPoint(0, page->amountItem()->height() / 2)) - QPoint(4, 0);
         QCOMPARE(form->childAt(beside), nullptr);
         QTest::mousePress(form, Qt::LeftButton, {}, beside);
         QTest::mouseRelease(form, Qt::LeftButton, {}, beside);
