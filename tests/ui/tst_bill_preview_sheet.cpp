@@ -310,6 +310,30 @@ private Q_SLOTS:
         QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("preview_image_%1").arg(count - 1)));
     }
 
+    void thumbnailsFollowTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("thumbnail");
+        QTest::newRow("phone") << QSize(400, 860) << 48;
+        QTest::newRow("desktop") << QSize(1280, 800) << 64;
+    }
+    void thumbnailsFollowTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, thumbnail);
+        m_host.reset();
+        m_page = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_host = std::make_unique<PageHost>(m_page, window);
+        Bill b = previewBill(71, 0);
+        b.images = QStringList{"a.jpg", "b.jpg"};
+        BillPreviewSheet::show(m_page, b);
+        BillPreviewSheet* sheet = sheetOver(m_page);
+        QVERIFY(sheet);
+        auto* first = sheet->findChild<QWidget*>(QStringLiteral("preview_image_0"));
+        QVERIFY(first);
+        QCOMPARE(first->height(), thumbnail);
+    }
+
     void upgradeNoticeForUnknownTypes_data()
     {
         QTest::addColumn<int>("type");

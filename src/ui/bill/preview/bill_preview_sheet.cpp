@@ -40,12 +40,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace zv {
 
 namespace {
 
 constexpr int kPreviewSide = 12;
+constexpr int kStripBarHeight = 4;
 
 QWidget* previewCard(QWidget* content, QWidget* parent)
 {
@@ -174,7 +176,9 @@ BillPreviewSheet::BillPreviewSheet(const Bill& bill, bool showRelated, QWidget* 
 
 void BillPreviewSheet::show(QWidget* context, const Bill& bill, bool showRelated)
 {
-    openSheet(context, [bill, showRelated](QWidget*) { return new BillPreviewSheet(bill, showRelated); });
+    // Made inside the sheet, so the thumbnails size for the window they show in.
+    openSheet(context,
+              [bill, showRelated](QWidget* sheet) { return new BillPreviewSheet(bill, showRelated, sheet); });
 }
 
 void BillPreviewSheet::installRowAction()
@@ -311,6 +315,18 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
         strip->setFrameShape(QFrame::NoFrame);
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // A thin bar under the thumbnails, so it never covers them.
+        const QColor handle = theme.hintColor;
+        strip->horizontalScrollBar()->setStyleSheet(
+            QStringLiteral(
+                "QScrollBar:horizontal { height: 4px; background: transparent; margin: 0; }"
+                "QScrollBar::handle:horizontal { background: rgba(%1,%2,%3,110); border-radius: 2px;"
+                " min-width: 24px; }"
+                "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+                "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
+                .arg(handle.red())
+                .arg(handle.green())
+                .arg(handle.blue()));
         strip->setWidgetResizable(true);
         auto* thumbs = new QWidget(strip);
         auto* thumbRow = new QHBoxLayout(thumbs);
@@ -328,7 +344,7 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
             thumbRow->addWidget(thumb);
         }
         strip->setWidget(thumbs);
-        strip->setFixedHeight(static_cast<int>(size) + 8);
+        strip->setFixedHeight(static_cast<int>(size) + 8 + kStripBarHeight);
         auto* stripBox = new QWidget(images);
         auto* stack = new QGridLayout(stripBox);
         stack->setContentsMargins(0, 0, 0, 0);
@@ -346,7 +362,7 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
                     .arg(card.green())
                     .arg(card.blue()));
             fade->setFixedSize(16, static_cast<int>(size) + 8);
-            stack->addWidget(fade, 0, 0, Qt::AlignRight);
+            stack->addWidget(fade, 0, 0, Qt::AlignRight | Qt::AlignTop);
         }
         line->addWidget(stripBox, 1);
         addRow(card, QStringLiteral("images"), images);
