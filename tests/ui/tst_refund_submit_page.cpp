@@ -315,6 +315,18 @@ private Q_SLOTS:
         dialogs.converts.at(0).onConfirm(confirmed);
         QCOMPARE(page->amountItem()->text(), QStringLiteral("100.00"));
         QVERIFY(page->state().checkCurrency());
+
+        // The second save goes out with the conversion, and asks nothing more.
+        m_refunds->putSource(kRefundPageUser, source.toJson());
+        startTask(page->onSave());
+        QTRY_COMPARE(m_refunds->calls().size(), 1);
+        QCOMPARE(dialogs.converts.size(), 1);
+        const QJsonObject sent = m_refunds->calls().at(0);
+        QCOMPARE(sent.value("money").toDouble(), 100.0);
+        QCOMPARE(sent.value("assetid").toInteger(), 9);
+        const QJsonObject currency = sent.value("currency").toObject();
+        QCOMPARE(currency.value("ts").toString(), QStringLiteral("USD"));
+        QCOMPARE(currency.value("tv").toDouble(), 14.0);
     }
 };
 
