@@ -41,17 +41,7 @@ public:
         // On the dialog's own colour, with a thin bar only while it scrolls.
         viewport()->setAutoFillBackground(false);
         label->setAutoFillBackground(false);
-        const QColor handle = ThemeHelper::currentTheme().hintColor;
-        verticalScrollBar()->setStyleSheet(
-            QStringLiteral(
-                "QScrollBar:vertical { width: 4px; background: transparent; margin: 0; }"
-                "QScrollBar::handle:vertical { background: rgba(%1,%2,%3,110); border-radius: 2px;"
-                " min-height: 24px; }"
-                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                .arg(handle.red())
-                .arg(handle.green())
-                .arg(handle.blue()));
+        applyThinScrollBar(verticalScrollBar());
     }
 
     bool hasHeightForWidth() const override { return true; }

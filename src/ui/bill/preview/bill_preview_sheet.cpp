@@ -316,17 +316,7 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         // A thin bar under the thumbnails, so it never covers them.
-        const QColor handle = theme.hintColor;
-        strip->horizontalScrollBar()->setStyleSheet(
-            QStringLiteral(
-                "QScrollBar:horizontal { height: 4px; background: transparent; margin: 0; }"
-                "QScrollBar::handle:horizontal { background: rgba(%1,%2,%3,110); border-radius: 2px;"
-                " min-width: 24px; }"
-                "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-                "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
-                .arg(handle.red())
-                .arg(handle.green())
-                .arg(handle.blue()));
+        applyThinScrollBar(strip->horizontalScrollBar());
         strip->setWidgetResizable(true);
         auto* thumbs = new QWidget(strip);
         auto* thumbRow = new QHBoxLayout(thumbs);
