@@ -208,12 +208,12 @@ QString formatChartValue(double value, int decimals, bool withSign)
     return formatMoney(value / 1000000, options) + QLatin1Char('M');
 }
 
-const QStringList& getWeeks()
+QStringList getWeeks()
 {
-    static const QStringList weeks{S::week_monday(),   S::week_tuesday(), S::week_wednesday(),
-                                   S::week_thursday(), S::week_friday(),  S::week_saturday(),
-                                   S::week_sunday()};
-    return weeks;
+    // Built at each call: a list kept from the first call would stay in the
+    // language of that moment after the user switches.
+    return {S::week_monday(), S::week_tuesday(),  S::week_wednesday(), S::week_thursday(),
+            S::week_friday(), S::week_saturday(), S::week_sunday()};
 }
 
 } // namespace zv

@@ -71,8 +71,7 @@ double formatDouble(double x);
 /// rounding.
 QString formatChartValue(double value, int decimals = 1, bool withSign = true);
 
-/// The short weekday names, Monday to Sunday, in the language current at the
-/// first call; kept for the rest of the run.
-const QStringList& getWeeks();
+/// The short weekday names, Monday to Sunday, in the current language.
+QStringList getWeeks();
 
 } // namespace zv

@@ -237,15 +237,13 @@ private Q_SLOTS:
         QCOMPARE(formatChartValue(value, decimals, withSign), expected);
     }
 
-    /// The names are those of the language at the first call, for the whole run.
-    void weekNamesKeepFirstLanguage()
+    /// The names follow the language loaded last, also after a switch.
+    void weekNamesFollowTheLanguage()
     {
         S::load(AppLocale(QStringLiteral("en")));
-        const QStringList& weeks = getWeeks();
-        QCOMPARE(weeks, (QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
-        S::load(AppLocale(QStringLiteral("zh")));
-        QCOMPARE(S::week_monday(), QStringLiteral("周一"));
         QCOMPARE(getWeeks(), (QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
+        S::load(AppLocale(QStringLiteral("zh")));
+        QCOMPARE(getWeeks(), (QStringList{"周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
         // The locale texts follow the language loaded last.
         QCOMPARE(DateTimeExtension::formattedYear(localDateTime(2025, 2, 3)), QStringLiteral("2025年"));
         S::load(AppLocale(QStringLiteral("en")));

@@ -9,13 +9,23 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/asset/asset_helper.h"
+#include "ui/bill/bill_handler.h"
 #include "ui/bill/bill_item_actions.h"
 #include "ui/bill/bill_item_widget.h"
 #include "ui/bill/preview/bill_preview_bind_bills_layout.h"
 #include "ui/bill/preview/bill_preview_logic.h"
 #include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/bill/preview/bill_preview_source_bills_layout.h"
+#include "ui/image/image_preview_dialog.h"
+#include "ui/image/image_preview_page.h"
+#include "ui/image/image_preview_state.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/dialog_overlay.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/sheet/list_sheet_action_button.h"
+#include "ui/kit/zv_dialog_button.h"
+#include "ui/kit/zv_dialog_react.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
@@ -91,6 +101,7 @@ private Q_SLOTS:
     {
         m_host.reset();
         BillPreviewSheet::newRefund = nullptr;
+        BillHandler::requestPush = nullptr;
         BillItemActions::resetOpeners();
         EventBus::eventBus().clear();
         NamedPages::reset();
@@ -155,7 +166,8 @@ private Q_SLOTS:
         b.extra->bxs = BillIdAmounts{{31, 1}, {32, 2}};
         b.extra->rfds = BillIdAmounts{{33, 3}};
         QCOMPARE(BillPreviewLogic::boundBillIds(b), (QList<qint64>{31, 32, 33}));
-        QCOMPARE(BillPreviewLogic::boundSectionTitle(b), std::optional<QString>(S::baoxiao_ed_refund_title_records()));
+        QCOMPARE(BillPreviewLogic::boundSectionTitle(b),
+                 std::optional<QString>(S::baoxiao_ed_refund_title_records()));
         b.extra->baoxiaoed = 1; // the older form: its records are not listed
         QCOMPARE(BillPreviewLogic::boundBillIds(b), (QList<qint64>{33}));
         QVERIFY(BillPreviewLogic::closesOnDelete(b, previewBill(33, Bill::kRefund)));
@@ -176,8 +188,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("remark");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("accountLabel");
-        QTest::newRow("spending without category") << 0 << false << false << "" << QStringList{"type", "account", "time"}
-                                                   << S::spend_asset();
+        QTest::newRow("spending without category")
+            << 0 << false << false << "" << QStringList{"type", "account", "time"} << S::spend_asset();
         QTest::newRow("spending with category and owner")
             << 0 << true << true << "lunch" << QStringList{"category", "owner", "account", "time", "remark"}
             << S::spend_asset();
@@ -227,7 +239,14 @@ private Q_SLOTS:
 
         BillPreviewSheet withRelated(refund, true);
         QVERIFY(withRelated.sourceSection());
+        // Busy until the read has run from the event loop.
+        QVERIFY(withRelated.sourceSection()->isLoading());
+        QVERIFY(withRelated.sourceSection()->findChild<QWidget*>("related_busy"));
+        QVERIFY(!withRelated.sourceSection()->source());
+        QTRY_VERIFY(!withRelated.sourceSection()->isLoading());
+        QVERIFY(!withRelated.sourceSection()->findChild<QWidget*>("related_busy"));
         QCOMPARE(withRelated.sourceSection()->source()->id, 50);
+        QVERIFY(withRelated.sourceSection()->findChild<QWidget*>("source_row"));
         BillPreviewSheet fromRow(refund, false);
         QVERIFY(!fromRow.sourceSection());
 
@@ -235,6 +254,7 @@ private Q_SLOTS:
         orphan.extra = BillExtra();
         orphan.extra->refundsid = 999;
         BillPreviewSheet missing(orphan, true);
+        QTRY_VERIFY(!missing.sourceSection()->isLoading());
         QVERIFY(!missing.sourceSection()->source());
         QVERIFY(missing.sourceSection()->findChild<QLabel*>("source_not_found"));
     }
@@ -254,6 +274,11 @@ private Q_SLOTS:
         BillPreviewSheet* sheet = sheetOver(m_page);
         QVERIFY(sheet);
         QVERIFY(sheet->boundSection());
+        QVERIFY(sheet->boundSection()->isLoading());
+        QVERIFY(sheet->boundSection()->findChild<QWidget*>("related_busy"));
+        QTRY_VERIFY(!sheet->boundSection()->isLoading());
+        QVERIFY(!sheet->boundSection()->findChild<QWidget*>("related_busy"));
+        QVERIFY(!sheet->boundSection()->failed());
         QCOMPARE(sheet->boundSection()->boundBills().size(), 1);
         QCOMPARE(sheet->boundSection()->boundBills().at(0).id, 61);
         auto* upgrade = sheet->boundSection()->findChild<QPushButton*>("baoxiao_upgrade");
@@ -283,6 +308,30 @@ private Q_SLOTS:
         QVERIFY(sheet.row("images"));
         QCOMPARE(sheet.findChild<QWidget*>("preview_images_fade") != nullptr, fade);
         QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("preview_image_%1").arg(count - 1)));
+    }
+
+    void thumbnailsFollowTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("thumbnail");
+        QTest::newRow("phone") << QSize(400, 860) << 48;
+        QTest::newRow("desktop") << QSize(1280, 800) << 64;
+    }
+    void thumbnailsFollowTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, thumbnail);
+        m_host.reset();
+        m_page = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_host = std::make_unique<PageHost>(m_page, window);
+        Bill b = previewBill(71, 0);
+        b.images = QStringList{"a.jpg", "b.jpg"};
+        BillPreviewSheet::show(m_page, b);
+        BillPreviewSheet* sheet = sheetOver(m_page);
+        QVERIFY(sheet);
+        auto* first = sheet->findChild<QWidget*>(QStringLiteral("preview_image_0"));
+        QVERIFY(first);
+        QCOMPARE(first->height(), thumbnail);
     }
 
     void upgradeNoticeForUnknownTypes_data()
@@ -337,6 +386,10 @@ private Q_SLOTS:
         ModalOverlay* top = ModalOverlay::topOf(m_page);
         auto* list = top ? top->findChild<SimpleOptionListSheet*>() : nullptr;
         QCOMPARE(list != nullptr, expect == "list");
+        if (list) {
+            // Both accounts of the transfer are offered; another user's never.
+            QTRY_COMPARE(list->items(), (QStringList{"Account 1", "Account 2"}));
+        }
     }
 
     void remarkTapCopies()
@@ -360,11 +413,117 @@ private Q_SLOTS:
         b.extra->rfds = BillIdAmounts{{101, 5}};
         BillPreviewSheet::show(m_page, b);
         QVERIFY(sheetOver(m_page));
-        EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"), QVariant::fromValue(previewBill(555, 0)));
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"),
+                                       QVariant::fromValue(previewBill(555, 0)));
         EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"));
         QVERIFY(sheetOver(m_page));
         EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"), QVariant::fromValue(refund));
         QTRY_VERIFY(!sheetOver(m_page));
+    }
+
+    void deleteButtonConfirmsThenDeletes_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void deleteButtonConfirmsThenDeletes()
+    {
+        QFETCH(bool, confirm);
+        Asset account = previewAccount(7);
+        account.money = 100;
+        QVERIFY(AssetDao().insertOrReplace(account).ok());
+        Bill refund = previewBill(131, Bill::kRefund, 10);
+        refund.assetid = 7;
+        storeBill(refund);
+        Bill spend = previewBill(130, Bill::kSpend, 40);
+        spend.assetid = 7;
+        spend.extra = BillExtra();
+        spend.extra->rfds = BillIdAmounts{{131, 10}};
+        storeBill(spend);
+        int pushes = 0;
+        BillHandler::requestPush = [&pushes] { ++pushes; };
+        QList<Bill> deleted;
+        EventBus::eventBus().addListener(QStringLiteral("bill.delete"),
+                                         [&deleted](const QVariant& v) { deleted << v.value<Bill>(); });
+
+        BillPreviewSheet::show(m_page, spend);
+        BillPreviewSheet* sheet = sheetOver(m_page);
+        QVERIFY(sheet);
+        const QList<ListSheetActionButton*> actions = sheet->header()->actionButtons();
+        QCOMPARE(actions.size(), 3); // Refund, Edit, Delete
+        QTest::mouseClick(actions.last(), Qt::LeftButton);
+
+        // The confirmation opens over the sheet and names the refund that goes with the bill.
+        auto* dialog = qobject_cast<DialogOverlay*>(ModalOverlay::topOf(m_page));
+        QVERIFY(dialog);
+        auto* react = dialog->findChild<ZVDialogReact*>();
+        QVERIFY(react);
+        QCOMPARE(react->titleLabel()->text(), S::common_tips());
+        QCOMPARE(react->messageLabel()->text(),
+                 S::delete_bill_msg_with_refund_prefix() + " 1 " + S::delete_bill_msg_with_refund_suffix());
+
+        QTest::mouseClick(confirm ? react->confirmButton() : react->cancelButton(), Qt::LeftButton);
+        const DbResult<std::optional<Bill>> row = BillDao().findById(130);
+        QVERIFY(row.ok() && row.value());
+        if (!confirm) {
+            QCOMPARE(row.value()->status, int(Bill::kStatusSynced));
+            QVERIFY(BillDao().findById(131).value());
+            QCOMPARE(AssetDao().findById(7).value()->money, 100.0);
+            QVERIFY(deleted.isEmpty());
+            QCOMPARE(pushes, 0);
+            QVERIFY(sheetOver(m_page)); // the preview stays
+            return;
+        }
+        QCOMPARE(row.value()->status, int(Bill::kStatusDeleted));
+        QVERIFY(!BillDao().findById(131).value());              // its refund went with it
+        QCOMPARE(AssetDao().findById(7).value()->money, 130.0); // +40 spent, -10 refunded
+        QCOMPARE(pushes, 1);
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.at(0).id, 130);
+        QCOMPARE(deleted.at(0).status, int(Bill::kStatusDeleted));
+        QTRY_VERIFY(!ModalOverlay::topOf(m_page)); // preview and loading dialog closed
+    }
+
+    void imageTapOpensThePreviewOverTheSheet()
+    {
+        Bill b = previewBill(140, 0);
+        b.images = QStringList{"a.jpg", "b.jpg", "c.jpg"};
+        BillPreviewSheet::show(m_page, b);
+        BillPreviewSheet* sheet = sheetOver(m_page);
+        QVERIFY(sheet);
+        PageNavigator* nav = PageNavigator::of(m_page);
+        sheet->onImageTap(1);
+        auto* dialog = qobject_cast<ImagePreviewDialog*>(ModalOverlay::topOf(m_page));
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->geometry(), ModalOverlay::hostFor(m_page)->rect());
+        QCOMPARE(dialog->page()->state()->currentIndex(), 1);
+        QCOMPARE(dialog->page()->state()->images().size(), 3);
+        QCOMPARE(nav->top(), m_page); // nothing pushed beneath the sheet
+        // A tap beside the image does not close it: it fills the window, and is not dismissible.
+        QVERIFY(!dialog->barrierDismissible());
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, dialog->height() - 2));
+        QCOMPARE(ModalOverlay::topOf(m_page), dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_COMPARE(qobject_cast<ImagePreviewDialog*>(ModalOverlay::topOf(m_page)), nullptr);
+        QCOMPARE(sheetOver(m_page), sheet); // the preview is still there
+    }
+
+    void valueRowsWithoutActionHaveNoChevron()
+    {
+        Bill b = previewBill(150, 0);
+        b.descinfo = QStringLiteral("Cash");
+        BillPreviewSheet sheet(b, true);
+        auto* account = qobject_cast<ListTileWithLongTrailing*>(sheet.row("account"));
+        auto* time = qobject_cast<ListTileWithLongTrailing*>(sheet.row("time"));
+        auto* type = qobject_cast<ListTileWithLongTrailing*>(sheet.row("type"));
+        QVERIFY(account && time && type);
+        QVERIFY(!account->arrow()->isHidden());
+        QVERIFY(time->arrow()->isHidden());
+        QVERIFY(type->arrow()->isHidden());
+        QVERIFY(!time->hasTap());
+        QVERIFY(account->hasTap());
     }
 
     void rowTapOpensThePreview()

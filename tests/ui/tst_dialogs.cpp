@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace zv;
@@ -291,6 +293,73 @@ private Q_SLOTS:
         QTest::mouseClick(only<ZVSimpleDialogOptionCancel>(second), Qt::LeftButton);
         QVERIFY(second->isClosed());
         QCOMPARE(picked.size(), 1);
+    }
+
+    /// Every text of a message dialog shows whole on a phone-sized window:
+    /// a long title wraps, a long message scrolls above the buttons, and
+    /// buttons too long to sit side by side stack.
+    void narrowWindowsShowWholeTexts_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<int>("messageLines");
+        QTest::addColumn<bool>("stacked");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("phone, short") << QSize(400, 860) << "OK" << 2 << false << false;
+        QTest::newRow("phone, long confirm")
+            << QSize(400, 860) << "Confirm the deletion of it all" << 2 << true << false;
+        QTest::newRow("phone, long message")
+            << QSize(400, 860) << "Confirm the deletion of it all" << 80 << true << true;
+        QTest::newRow("small phone, long message") << QSize(360, 640) << "OK" << 80 << false << true;
+        QTest::newRow("desktop, long confirm")
+            << QSize(1280, 800) << "Confirm the deletion of it all" << 2 << false << false;
+    }
+    void narrowWindowsShowWholeTexts()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, confirm);
+        QFETCH(int, messageLines);
+        QFETCH(bool, stacked);
+        QFETCH(bool, scrolls);
+        Window w(window);
+        QStringList lines;
+        for (int i = 0; i < messageLines; ++i)
+            lines << QStringLiteral("Line %1 of what goes with the record.").arg(i + 1);
+        DialogReactOptions options;
+        options.confirmText = confirm;
+        DialogOverlay* d =
+            openDialogReact(w.page, QStringLiteral("Are you sure you want to delete this asset?"),
+                            lines.join(QLatin1Char('\n')), std::move(options));
+        auto* react = only<ZVDialogReact>(d);
+        QVERIFY(react);
+        const QRect card = d->card()->geometry();
+        QVERIFY(d->rect().contains(card));
+        QCOMPARE(react->buttonsStacked(), stacked);
+        const auto inCard = [&](QWidget* child) {
+            return QRect(child->mapTo(d, QPoint(0, 0)), child->size());
+        };
+        // The title wraps instead of being cut.
+        QLabel* title = react->titleLabel();
+        QVERIFY(title->height() >= title->heightForWidth(title->width()));
+        QVERIFY(card.contains(inCard(title)));
+        // Each button is wide enough for its label and inside the card.
+        for (ZVDialogButton* button : {react->cancelButton(), react->confirmButton()}) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            QVERIFY(card.contains(inCard(button)));
+        }
+        if (stacked)
+            QVERIFY(inCard(react->confirmButton()).bottom() < inCard(react->cancelButton()).top());
+        else
+            QVERIFY(inCard(react->cancelButton()).right() < inCard(react->confirmButton()).left());
+        // The message is whole or scrolls; it never runs under the buttons.
+        QLabel* message = react->messageLabel();
+        auto* frame = qobject_cast<QAbstractScrollArea*>(message->parentWidget()->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->verticalScrollBar()->maximum() > 0, scrolls);
+        QVERIFY(inCard(frame).bottom() < inCard(react->confirmButton()).top());
+        QVERIFY(inCard(frame).bottom() < inCard(react->cancelButton()).top());
+        if (!scrolls)
+            QVERIFY(frame->height() >= message->heightForWidth(frame->viewport()->width()));
     }
 
     void cancelButtonOnItsOwnClosesTheTopDialog()

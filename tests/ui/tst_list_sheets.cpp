@@ -322,6 +322,23 @@ private Q_SLOTS:
         QCOMPARE(taps, 1);
     }
 
+    /// A button drawn by its own child still runs its action on a click.
+    void actionButtonDrawnByAChildTaps()
+    {
+        ActionItem item;
+        item.child = [](QWidget* parent) { return new QLabel(QStringLiteral("Delete"), parent); };
+        int taps = 0;
+        item.onTap = [&taps] { ++taps; };
+        ListSheetActionButton button(item);
+        button.show();
+        auto* label = button.findChild<QLabel*>();
+        QVERIFY(label);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(taps, 2);
+    }
+
     void optionRows()
     {
         QList<QPair<int, QString>> clicks;

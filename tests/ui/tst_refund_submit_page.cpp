@@ -11,7 +11,14 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/refund/refund_submit_page.h"
+#include "ui/kit/activity_indicator.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/modal_overlay.h"
+#include "ui/kit/option/list_tile_with_long_trailing.h"
+#include "ui/kit/picker/date_picker_widget.h"
+#include "ui/kit/picker/picker_calendar.h"
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/stubs/stub_page.h"
@@ -26,7 +33,8 @@ namespace {
 
 const QString kRefundPageUser = QStringLiteral("55");
 
-Bill pageSource(double money, const QList<std::pair<qint64, double>>& refunds, const QString& user = kRefundPageUser)
+Bill pageSource(double money, const QList<std::pair<qint64, double>>& refunds,
+                const QString& user = kRefundPageUser)
 {
     Bill b;
     b.id = 8000;
@@ -66,7 +74,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
+        m_clock =
+            std::make_unique<FakeClock>(QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toMSecsSinceEpoch());
         m_screen = std::make_unique<AssetScreenFixture>(kRefundPageUser, QStringLiteral("refundpage"));
         QVERIFY(m_screen->ready);
         m_refunds = std::make_unique<RefundService>(m_screen->api->server);
@@ -76,7 +85,8 @@ private Q_SLOTS:
         for (const QString& name : {QStringLiteral("bill.add"), QStringLiteral("bill.edit"),
                                     QStringLiteral("bill.main_refresh_local")}) {
             EventBus::eventBus().addListener(name, [this, name](const QVariant& v) {
-                m_events << (v.canConvert<Bill>() ? name + QStringLiteral(":%1").arg(v.value<Bill>().type) : name);
+                m_events << (v.canConvert<Bill>() ? name + QStringLiteral(":%1").arg(v.value<Bill>().type)
+                                                  : name);
             });
         }
     }
@@ -140,7 +150,8 @@ private Q_SLOTS:
         QCOMPARE(sent.value("money").toDouble(), 150.0);
         QVERIFY(!sent.contains("assetid"));
         QVERIFY(sent.value("images").isNull());
-        QCOMPARE(sent.value("time").toInteger(), QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toSecsSinceEpoch());
+        QCOMPARE(sent.value("time").toInteger(),
+                 QDateTime(QDate(2026, 5, 10), QTime(12, 0)).toSecsSinceEpoch());
         QTRY_VERIFY(!topRefundPage());
         QCOMPARE(m_events, (QStringList{"bill.add:20", "bill.main_refresh_local"}));
         const QList<Bill> stored = BillDao().listAll().value();
@@ -179,6 +190,106 @@ private Q_SLOTS:
         QVERIFY(m_refunds->calls().isEmpty());
     }
 
+    void editingReadsItsSourceAndAccountAfterwards()
+    {
+        const Bill source = pageSource(200, {{8001, 40}, {8002, 60}});
+        QVERIFY(BillDao().insertOrReplace(source).ok());
+        Asset cash(kRefundPageUser);
+        cash.assetId = 12;
+        cash.name = QStringLiteral("Cash");
+        cash.icon = QString();
+        QVERIFY(AssetDao().insertOrReplace(cash).ok());
+        Bill refund = pageSource(40, {});
+        refund.id = 8001;
+        refund.type = Bill::kRefund;
+        refund.assetid = 12;
+        refund.extra = BillExtra();
+        refund.extra->refundsid = 8000;
+        RefundSubmitPage::editRefund(m_root, refund);
+        RefundSubmitPage* page = topRefundPage();
+        QVERIFY(page);
+        QCOMPARE(page->amountItem()->text(), QStringLiteral("40.00"));
+        // Busy in the source's place until it is read.
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("refund_source_row")));
+        QVERIFY(page->findChild<ActivityIndicator*>(QStringLiteral("refund_source_busy")));
+        QCOMPARE(page->accountRow()->trailingLabel()->text(), S::common_to_select());
+        QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("refund_source_row")));
+        QTRY_VERIFY(!page->findChild<ActivityIndicator*>(QStringLiteral("refund_source_busy")));
+        QTRY_COMPARE(page->accountRow()->trailingLabel()->text(), QStringLiteral("Cash"));
+        QVERIFY(page->state().sourceBill());
+        // The refund being edited counts among the refunds: 200 - 100 left.
+        QCOMPARE(page->amountItem()->lineEdit()->placeholderText(), QStringLiteral("100.00"));
+    }
+
+    void keyboardMovesFromAmountToRemark()
+    {
+        const Bill source = pageSource(200, {});
+        RefundSubmitPage::newRefund(m_root, source);
+        RefundSubmitPage* page = topRefundPage();
+        QVERIFY(page);
+        m_host->widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_host->widget));
+        QLineEdit* amount = page->amountItem()->lineEdit();
+        QLineEdit* remark = page->remarkItem()->lineEdit();
+
+        // A click on the amount row beside its field gives the field the keyboard.
+        QTest::mouseClick(page->amountItem(), Qt::LeftButton, {},
+                          QPoint(4, page->amountItem()->height() / 2));
+        QTRY_VERIFY(amount->hasFocus());
+        QTest::keyClicks(amount, QStringLiteral("12"));
+        QTest::keyClick(amount, Qt::Key_Return);
+        QTRY_VERIFY(remark->hasFocus());
+        QCOMPARE(page->state().refundMoney(), 12.0);
+        QTest::keyClicks(remark, QStringLiteral("cash back"));
+        // Done: the keyboard leaves the form; nothing is saved yet.
+        QTest::keyClick(remark, Qt::Key_Return);
+        QTRY_VERIFY(!remark->hasFocus());
+        QVERIFY(!amount->hasFocus());
+        QVERIFY(!page->isSaving());
+        QCOMPARE(page->state().remark(), QStringLiteral("cash back"));
+
+        // A press on the form beside the fields takes the keyboard away too.
+        amount->setFocus();
+        QTRY_VERIFY(amount->hasFocus());
+        QWidget* form = page->findChild<QWidget*>(QStringLiteral("refund_form"));
+        QVERIFY(form);
+        const QPoint beside =
+            page->amountItem()->mapTo(form, QPoint(0, page->amountItem()->height() / 2)) - QPoint(4, 0);
+        QCOMPARE(form->childAt(beside), nullptr);
+        QTest::mousePress(form, Qt::LeftButton, {}, beside);
+        QTest::mouseRelease(form, Qt::LeftButton, {}, beside);
+        QTRY_VERIFY(!amount->hasFocus());
+    }
+
+    void timeRowAndChevronOpenThePicker_data()
+    {
+        QTest::addColumn<bool>("onChevron");
+        QTest::newRow("row") << false;
+        QTest::newRow("chevron") << true;
+    }
+    void timeRowAndChevronOpenThePicker()
+    {
+        QFETCH(bool, onChevron);
+        const Bill source = pageSource(200, {});
+        RefundSubmitPage::newRefund(m_root, source);
+        RefundSubmitPage* page = topRefundPage();
+        QVERIFY(page);
+        ListTileWithLongTrailing* row = page->timeRow();
+        QVERIFY(row->arrow());
+        QVERIFY(row->arrow()->isVisible());
+        if (onChevron)
+            QTest::mouseClick(row->arrow(), Qt::LeftButton, {}, row->arrow()->rect().center());
+        else
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 3, row->height() / 2));
+        ModalOverlay* sheet = ModalOverlay::topOf(page);
+        QVERIFY(sheet);
+        auto* picker = sheet->findChild<DatePickerWidget*>();
+        QVERIFY(picker);
+        QCOMPARE(picker->currentValue().toSecsSinceEpoch(), page->state().time());
+        // No day before the source bill's.
+        QCOMPARE(picker->calendar()->minimumDate(), QDateTime::fromSecsSinceEpoch(source.time).date());
+    }
+
     void aForeignAccountAsksForTheConversionFirst()
     {
         RecordingCurrencyDialogs dialogs;
@@ -204,6 +315,18 @@ private Q_SLOTS:
         dialogs.converts.at(0).onConfirm(confirmed);
         QCOMPARE(page->amountItem()->text(), QStringLiteral("100.00"));
         QVERIFY(page->state().checkCurrency());
+
+        // The second save goes out with the conversion, and asks nothing more.
+        m_refunds->putSource(kRefundPageUser, source.toJson());
+        startTask(page->onSave());
+        QTRY_COMPARE(m_refunds->calls().size(), 1);
+        QCOMPARE(dialogs.converts.size(), 1);
+        const QJsonObject sent = m_refunds->calls().at(0);
+        QCOMPARE(sent.value("money").toDouble(), 100.0);
+        QCOMPARE(sent.value("assetid").toInteger(), 9);
+        const QJsonObject currency = sent.value("currency").toObject();
+        QCOMPARE(currency.value("ts").toString(), QStringLiteral("USD"));
+        QCOMPARE(currency.value("tv").toDouble(), 14.0);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace zv {
 
@@ -183,6 +184,25 @@ QWidget* divideWidget(QWidget* child, bool bottomOrTop, bool enable, std::option
 QWidget* buildLinearPercentView(double fraction, const QColor& color, QWidget* parent)
 {
     return new LinearPercentView(fraction, color, parent);
+}
+
+void applyThinScrollBar(QScrollBar* bar)
+{
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const QString kind = vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal");
+    const QString across = vertical ? QStringLiteral("width") : QStringLiteral("height");
+    const QString along = vertical ? QStringLiteral("height") : QStringLiteral("width");
+    const QColor handle = ThemeHelper::currentTheme().hintColor;
+    bar->setStyleSheet(
+        QStringLiteral("QScrollBar:%1 { %2: 4px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:%1 { background: rgba(%4,%5,%6,110); border-radius: 2px;"
+                       " min-%3: 24px; }"
+                       "QScrollBar::add-line:%1, QScrollBar::sub-line:%1 { %3: 0; }"
+                       "QScrollBar::add-page:%1, QScrollBar::sub-page:%1 { background: none; }")
+            .arg(kind, across, along)
+            .arg(handle.red())
+            .arg(handle.green())
+            .arg(handle.blue()));
 }
 
 } // namespace zv

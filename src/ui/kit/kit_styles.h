@@ -9,6 +9,8 @@
 #include <QColor>
 #include <optional>
 
+class QScrollBar;
+
 class QLabel;
 class QPainter;
 class QWidget;
@@ -92,5 +94,8 @@ QWidget* divideWidget(QWidget* child, bool bottomOrTop = true, bool enable = tru
 /// A progress bar 4 high with corners 2: the fraction (0..1) filled in the
 /// colour over the hint colour at 15%.
 QWidget* buildLinearPercentView(double fraction, const QColor& color, QWidget* parent = nullptr);
+/// Makes the scroll bar 4 thin, without arrows or track, its handle in the
+/// hint colour: for small scrolling parts inside cards and dialogs.
+void applyThinScrollBar(QScrollBar* bar);
 
 } // namespace zv

@@ -9,11 +9,59 @@
 #include "ui/theme/colors.h"
 #include "ui/theme/theme_helper.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace zv {
+
+namespace {
+
+constexpr int kButtonGap = 12;
+constexpr int kStackedButtonGap = 8;
+/// The message keeps at least this many lines when the dialog runs out of height.
+constexpr int kMessageMinLines = 3;
+
+/// The message's frame: as tall as the wrapped text at the width it gets,
+/// and scrolling once the dialog cannot grow further, so a long message
+/// never pushes the buttons out or gets cut.
+class DialogMessageScroll final : public QScrollArea
+{
+public:
+    explicit DialogMessageScroll(QLabel* label, QWidget* parent) : QScrollArea(parent), m_label(label)
+    {
+        setObjectName(QStringLiteral("dialogMessageScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setWidget(label);
+        // On the dialog's own colour, with a thin bar only while it scrolls.
+        viewport()->setAutoFillBackground(false);
+        label->setAutoFillBackground(false);
+        applyThinScrollBar(verticalScrollBar());
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return std::max(1, m_label->heightForWidth(width)); }
+    QSize sizeHint() const override
+    {
+        const int width = m_label->sizeHint().width();
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int lines = kMessageMinLines * m_label->fontMetrics().lineSpacing();
+        return {0, std::min(lines, m_label->heightForWidth(std::max(1, width())))};
+    }
+
+private:
+    QLabel* m_label;
+};
+
+} // namespace
 
 ZVDialogReact::ZVDialogReact(Params params, QWidget* parent)
     : QWidget(parent), m_contentPadding(params.contentPadding.value_or(defaultContentPadding())),
@@ -57,7 +105,25 @@ void ZVDialogReact::setWindowSize(const QSize& window)
         m_body->setMinimumWidth(0);
         m_body->setMaximumSize(width, limit.height());
     }
+    arrangeButtons(limit.height() <= 0 ? std::max(1, limit.width()) : width);
     updateGeometry();
+}
+
+void ZVDialogReact::arrangeButtons(int bodyWidth)
+{
+    if (!m_buttons || !m_cancel || !m_confirm)
+        return;
+    // Two long labels (a translation, "Confirm Deletion") do not fit side by
+    // side in a narrow dialog: they stack, the confirm button on top.
+    const int sideBySide = m_cancel->sizeHint().width() + kButtonGap + m_confirm->sizeHint().width();
+    const bool stack = sideBySide > bodyWidth;
+    m_buttons->setDirection(stack ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight);
+    m_buttons->setSpacing(stack ? kStackedButtonGap : kButtonGap);
+}
+
+bool ZVDialogReact::buttonsStacked() const
+{
+    return m_buttons && m_buttons->direction() == QBoxLayout::BottomToTop;
 }
 
 int ZVDialogReact::maximumWidthInWindow() const
@@ -94,15 +160,16 @@ void ZVDialogReact::build(Params& p)
         column->addWidget(p.messageWidget);
     } else if (p.message) {
         m_message = buildMessageLabel(*p.message, m_body);
-        column->addWidget(m_message);
+        column->addWidget(new DialogMessageScroll(m_message, m_body), 1);
     }
 
     if (!p.withCancel && !p.withConfirm)
         return;
     column->addSpacing(24);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
+    row->setSpacing(kButtonGap);
     column->addLayout(row);
+    m_buttons = row;
     if (p.withCancel) {
         m_cancel = buildCancelButton(m_body, std::move(p.onCancel), p.cancelText);
         row->addWidget(m_cancel, 1);

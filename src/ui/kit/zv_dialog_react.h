@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 
 namespace zv {
@@ -17,7 +18,8 @@ class ZVDialogButton;
 /// which case neither title nor buttons are drawn. Pressing a button closes
 /// the dialog first and then runs its action.
 ///
-/// The body is at most 40% of the window wide and 75% of it high, then
+/// A message taller than the room scrolls; buttons that do not fit side by
+/// side stack. The body is at most 40% of the window wide and 75% of it high, then
 /// padded by `contentPadding`; the dialog that shows it keeps `insetPadding`
 /// from the window's edges. The dialog layer tells the body the window's
 /// size (`setWindowSize`).
@@ -72,6 +74,8 @@ public:
     QLabel* messageLabel() const { return m_message; }
     ZVDialogButton* cancelButton() const { return m_cancel; }
     ZVDialogButton* confirmButton() const { return m_confirm; }
+    /// Whether the buttons are above one another (they do not fit side by side).
+    bool buttonsStacked() const;
 
     /// The title of the kit's dialogs: bold, centred, wrapped, plain text.
     static QLabel* buildTitleLabel(const QString& text, QWidget* parent);
@@ -88,12 +92,14 @@ private:
     void build(Params& params);
     /// Closes the dialog or sheet around this body, then runs the action.
     void closeThen(const std::function<void()>& action);
+    void arrangeButtons(int bodyWidth);
 
     QWidget* m_body = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_message = nullptr;
     ZVDialogButton* m_cancel = nullptr;
     ZVDialogButton* m_confirm = nullptr;
+    QBoxLayout* m_buttons = nullptr;
     QMargins m_contentPadding;
     std::optional<QMargins> m_insetPadding;
 };

@@ -94,9 +94,9 @@ DbResult<QList<Asset>> BillPreviewLogic::accountsToJump(const Bill& bill, const 
     }
     ListOptions options;
     options.whereEquals = false;
-    return AssetDao().listAll(
-        {QStringLiteral("userid=?"), QLatin1Char('(') + marks.join(QStringLiteral(" OR ")) + QLatin1Char(')')}, args,
-        options);
+    return AssetDao().listAll({QStringLiteral("userid=?"),
+                               QLatin1Char('(') + marks.join(QStringLiteral(" OR ")) + QLatin1Char(')')},
+                              args, options);
 }
 
 QString BillPreviewLogic::accountIcon(const Asset& asset)

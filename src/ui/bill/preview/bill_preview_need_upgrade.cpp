@@ -26,10 +26,10 @@ BillPreviewNeedUpgrade::BillPreviewNeedUpgrade(const Bill& bill, QWidget* parent
     notice->setTextFormat(Qt::RichText);
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignCenter);
-    notice->setText(S::not_support_bill_type_prefix().toHtmlEscaped() + QStringLiteral(" <a href=\"upgrade\" style=\"color:") +
-                    theme.scheme.secondary.name() + QStringLiteral("\">") +
-                    S::app_download_market_name_docs().toHtmlEscaped() + QStringLiteral("</a> ") +
-                    S::not_support_bill_type_suffix().toHtmlEscaped());
+    notice->setText(S::not_support_bill_type_prefix().toHtmlEscaped() +
+                    QStringLiteral(" <a href=\"upgrade\" style=\"color:") + theme.scheme.secondary.name() +
+                    QStringLiteral("\">") + S::app_download_market_name_docs().toHtmlEscaped() +
+                    QStringLiteral("</a> ") + S::not_support_bill_type_suffix().toHtmlEscaped());
     applyTextStyle(notice, theme.bodySmall);
     notice->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     QPointer<BillPreviewNeedUpgrade> self(this);

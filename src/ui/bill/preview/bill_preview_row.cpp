@@ -1,9 +1,11 @@
 #include "ui/bill/preview/bill_preview_row.h"
 
 #include "ui/bill/bill_item_widget.h"
+#include "ui/kit/activity_indicator.h"
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 namespace zv {
 
@@ -23,7 +25,8 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease && m_onTap) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             auto* row = qobject_cast<QWidget*>(watched);
-            if (mouse->button() == Qt::LeftButton && row && row->rect().contains(mouse->position().toPoint())) {
+            if (mouse->button() == Qt::LeftButton && row &&
+                row->rect().contains(mouse->position().toPoint())) {
                 // The tap may close the sheet that holds the row: act once the release is done.
                 const Bill bill = m_bill;
                 const auto onTap = m_onTap;
@@ -50,6 +53,16 @@ BillItemWidget* buildPreviewBillRow(const Bill& bill, const BillItemOptions& opt
     row->setCursor(Qt::PointingHandCursor);
     row->installEventFilter(new PreviewRowTap(bill, std::move(onTap), row));
     return row;
+}
+
+QWidget* buildPreviewBusyIndicator(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("related_busy"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 12, 0, 12);
+    column->addWidget(new ActivityIndicator(20, QColor(), box), 0, Qt::AlignHCenter);
+    return box;
 }
 
 } // namespace zv

@@ -16,4 +16,8 @@ class BillItemWidget;
 BillItemWidget* buildPreviewBillRow(const Bill& bill, const BillItemOptions& options,
                                     std::function<void(const Bill&)> onTap, QWidget* parent);
 
+/// What a related section shows while it reads its bills: a busy indicator,
+/// centred, with 12 above and below (object name "related_busy").
+QWidget* buildPreviewBusyIndicator(QWidget* parent);
+
 } // namespace zv

@@ -17,8 +17,9 @@
 #include "ui/bill/preview/bill_preview_logic.h"
 #include "ui/bill/preview/bill_preview_need_upgrade.h"
 #include "ui/bill/preview/bill_preview_source_bills_layout.h"
-#include "ui/image/image_preview_page.h"
+#include "ui/image/image_preview_dialog.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/display/zv_label_widget.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
@@ -39,19 +40,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace zv {
 
 namespace {
 
 constexpr int kPreviewSide = 12;
+constexpr int kStripBarHeight = 4;
 
 QWidget* previewCard(QWidget* content, QWidget* parent)
 {
     auto* frame = new QWidget(parent);
     auto* inset = new QVBoxLayout(frame);
     inset->setContentsMargins(kPreviewSide, 0, kPreviewSide, 0);
-    auto* card = new RoundedCard(buildOptionBg(12), [] { return ThemeHelper::currentTheme().cardColor; }, frame);
+    auto* card = new RoundedCard(
+        buildOptionBg(12), [] { return ThemeHelper::currentTheme().cardColor; }, frame);
     card->setContent(content);
     inset->addWidget(card);
     return frame;
@@ -78,11 +82,12 @@ QWidget* deleteChip(QWidget* parent)
     label->setObjectName(QStringLiteral("preview_delete_chip"));
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumWidth(42);
-    label->setStyleSheet(QStringLiteral("color:%1; background:rgba(%2,%3,%4,38); border-radius:4px; padding:2px 6px;")
-                             .arg(error.name())
-                             .arg(error.red())
-                             .arg(error.green())
-                             .arg(error.blue()));
+    label->setStyleSheet(
+        QStringLiteral("color:%1; background:rgba(%2,%3,%4,38); border-radius:4px; padding:2px 6px;")
+            .arg(error.name())
+            .arg(error.red())
+            .arg(error.green())
+            .arg(error.blue()));
     return label;
 }
 
@@ -171,7 +176,9 @@ BillPreviewSheet::BillPreviewSheet(const Bill& bill, bool showRelated, QWidget* 
 
 void BillPreviewSheet::show(QWidget* context, const Bill& bill, bool showRelated)
 {
-    openSheet(context, [bill, showRelated](QWidget*) { return new BillPreviewSheet(bill, showRelated); });
+    // Made inside the sheet, so the thumbnails size for the window they show in.
+    openSheet(context,
+              [bill, showRelated](QWidget* sheet) { return new BillPreviewSheet(bill, showRelated, sheet); });
 }
 
 void BillPreviewSheet::installRowAction()
@@ -255,8 +262,13 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
         ListTileWithLongTrailing::Options options;
         options.title = title;
         options.trailingText = value;
+        const bool tappable = bool(onTap);
         options.onTap = std::move(onTap);
-        return new ListTileWithLongTrailing(std::move(options), this);
+        auto* row = new ListTileWithLongTrailing(std::move(options), this);
+        // A chevron promises a tap: rows that only show a value go without.
+        if (!tappable && row->arrow())
+            row->arrow()->hide();
+        return row;
     };
 
     if (!m_bill.category) {
@@ -265,8 +277,9 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
         QPointer<BillPreviewSheet> self(this);
         addRow(card, QStringLiteral("category"), tile(S::category(), m_bill.getTitle(), [self] {
                    if (self && self->opener())
-                       NamedPages::open(self->opener(), PageNames::kSingleStat,
-                                        {{QStringLiteral("category"), QVariant::fromValue(*self->m_bill.category)}});
+                       NamedPages::open(
+                           self->opener(), PageNames::kSingleStat,
+                           {{QStringLiteral("category"), QVariant::fromValue(*self->m_bill.category)}});
                }));
     }
     if (m_bill.userName) {
@@ -281,7 +294,8 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
     }
     const bool signedIn = !CoreHooks::userId().isEmpty();
     if (const auto source = BillPreviewLogic::sourceRow(m_bill, signedIn))
-        addRow(card, QStringLiteral("source"), tile(S::bill_source_short(), source->text, [this] { onSourceTap(); }));
+        addRow(card, QStringLiteral("source"),
+               tile(S::bill_source_short(), source->text, [this] { onSourceTap(); }));
 
     addRow(card, QStringLiteral("account"),
            tile(BillPreviewLogic::accountLabel(m_bill), m_bill.descinfo.value_or(S::common_none()),
@@ -301,6 +315,8 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
         strip->setFrameShape(QFrame::NoFrame);
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // A thin bar under the thumbnails, so it never covers them.
+        applyThinScrollBar(strip->horizontalScrollBar());
         strip->setWidgetResizable(true);
         auto* thumbs = new QWidget(strip);
         auto* thumbRow = new QHBoxLayout(thumbs);
@@ -311,13 +327,14 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
         const double size = phone ? 48 : 64;
         const QStringList names = *m_bill.images;
         for (int i = 0; i < names.size(); ++i) {
-            auto* thumb = new BillImageItem(names.at(i), size, phone ? 4 : 8, i, phone ? 4 : 6,
-                                            [this](int index) { onImageTap(index); }, thumbs);
+            auto* thumb = new BillImageItem(
+                names.at(i), size, phone ? 4 : 8, i, phone ? 4 : 6, [this](int index) { onImageTap(index); },
+                thumbs);
             thumb->setObjectName(QStringLiteral("preview_image_%1").arg(i));
             thumbRow->addWidget(thumb);
         }
         strip->setWidget(thumbs);
-        strip->setFixedHeight(static_cast<int>(size) + 8);
+        strip->setFixedHeight(static_cast<int>(size) + 8 + kStripBarHeight);
         auto* stripBox = new QWidget(images);
         auto* stack = new QGridLayout(stripBox);
         stack->setContentsMargins(0, 0, 0, 0);
@@ -328,13 +345,14 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
             fade->setObjectName(QStringLiteral("preview_images_fade"));
             fade->setAttribute(Qt::WA_TransparentForMouseEvents);
             const QColor card = theme.cardColor;
-            fade->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 rgba(%1,%2,%3,0),"
-                                               "stop:1 rgba(%1,%2,%3,255));")
-                                    .arg(card.red())
-                                    .arg(card.green())
-                                    .arg(card.blue()));
+            fade->setStyleSheet(
+                QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 rgba(%1,%2,%3,0),"
+                               "stop:1 rgba(%1,%2,%3,255));")
+                    .arg(card.red())
+                    .arg(card.green())
+                    .arg(card.blue()));
             fade->setFixedSize(16, static_cast<int>(size) + 8);
-            stack->addWidget(fade, 0, 0, Qt::AlignRight);
+            stack->addWidget(fade, 0, 0, Qt::AlignRight | Qt::AlignTop);
         }
         line->addWidget(stripBox, 1);
         addRow(card, QStringLiteral("images"), images);
@@ -384,8 +402,9 @@ void BillPreviewSheet::onRefund()
     if (newRefund)
         newRefund(context, bill);
     else
-        NamedPages::open(context, QStringLiteral("RefundSubmitPage"),
-                         {{QStringLiteral("bill"), QVariant::fromValue(bill)}, {QStringLiteral("isNew"), true}});
+        NamedPages::open(
+            context, QStringLiteral("RefundSubmitPage"),
+            {{QStringLiteral("bill"), QVariant::fromValue(bill)}, {QStringLiteral("isNew"), true}});
 }
 
 void BillPreviewSheet::onEdit()
@@ -462,8 +481,8 @@ void BillPreviewSheet::onImageTap(int index)
         item->status = FileItem::STATUS_NONE;
         items << item;
     }
-    if (PageNavigator* navigator = PageNavigator::of(opener()))
-        navigator->push(BasePage::create<ImagePreviewPage>(items, index));
+    // Over the sheet, which stays open beneath.
+    ImagePreviewDialog::openOver(this, items, index);
 }
 
 void BillPreviewSheet::openRelated(const Bill& bill)

@@ -99,8 +99,8 @@ void RefundSubmitPage::installActions()
 }
 
 RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidget* parent)
-    : BasePage(key, parent),
-      m_state(isNew ? RefundSubmitState::forNew(bill, Clock::instance().nowMs() / 1000) : RefundSubmitState::forEdit(bill))
+    : BasePage(key, parent), m_state(isNew ? RefundSubmitState::forNew(bill, Clock::instance().nowMs() / 1000)
+                                           : RefundSubmitState::forEdit(bill))
 {
     setObjectName(QStringLiteral("refund_submit_page"));
     const ThemeData& theme = ThemeHelper::currentTheme();
@@ -118,6 +118,7 @@ RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidge
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new QWidget(scroll);
+    form->setObjectName(QStringLiteral("refund_form"));
     auto* body = new QVBoxLayout(form);
     body->setContentsMargins(kRefundSide, 0, kRefundSide, 0);
     body->setSpacing(0);
@@ -136,8 +137,14 @@ RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidge
     amountOptions.isMoney = true;
     amountOptions.lengthLimit = 12;
     amountOptions.hintText = formatMoney(m_state.remainingRefundable());
+    // Enter in the amount goes on to the remark; Enter in the remark ends the entry.
+    amountOptions.onFieldSubmitted = [this](const QString&) {
+        if (m_remark)
+            m_remark->lineEdit()->setFocus(Qt::TabFocusReason);
+    };
     m_amount = new OptionEditItem(S::refund_money(), amountOptions, form);
     m_amount->setObjectName(QStringLiteral("refund_amount"));
+    m_amount->setFocusTarget(m_amount->lineEdit());
     m_amount->setText(m_state.amountText());
     body->addWidget(divideWidget(m_amount, false));
 
@@ -145,10 +152,13 @@ RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidge
     OptionEditItem::Options remarkOptions;
     remarkOptions.lengthLimit = 64;
     remarkOptions.hintText = S::common_click_to_input();
+    remarkOptions.onFieldSubmitted = [this](const QString&) { dropFocus(); };
     m_remark = new OptionEditItem(S::bill_remark_title(), remarkOptions, form);
     m_remark->setObjectName(QStringLiteral("refund_remark"));
+    m_remark->setFocusTarget(m_remark->lineEdit());
     m_remark->setText(m_state.remark());
     body->addWidget(m_remark);
+    setTabOrder(m_amount->lineEdit(), m_remark->lineEdit());
 
     QList<FileItemPtr> images;
     if (m_state.refundBill() && m_state.refundBill()->images) {
@@ -169,10 +179,13 @@ RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidge
     m_panel->setVisible(m_panelOpen);
 
     QPointer<RefundSubmitPage> self(this);
-    m_save = new ProcessButton(S::common_save(), [self] {
-        if (self && !self->m_saving)
-            startTask(self->onSave());
-    }, form);
+    m_save = new ProcessButton(
+        S::common_save(),
+        [self] {
+            if (self && !self->m_saving)
+                startTask(self->onSave());
+        },
+        form);
     m_save->setObjectName(QStringLiteral("refund_save"));
     body->addSpacing(24);
     body->addWidget(m_save);
@@ -180,13 +193,14 @@ RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidge
     body->addStretch(1);
     scroll->setWidget(form);
     column->addWidget(scroll, 1);
+    // A press on the form beside the fields ends the entry.
+    m_form = form;
+    form->installEventFilter(this);
 
-    connect(m_amount->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_state.setAmountText(text);
-    });
-    connect(m_remark->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_state.setRemark(text);
-    });
+    connect(m_amount->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_state.setAmountText(text); });
+    connect(m_remark->lineEdit(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_state.setRemark(text); });
     Q_UNUSED(theme)
     rebuildSource();
     refreshRows();
@@ -195,8 +209,9 @@ RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidge
 void RefundSubmitPage::initState()
 {
     QPointer<RefundSubmitPage> self(this);
-    const qint64 assetId = m_state.isEdit() ? m_state.refundBill()->assetid
-                                            : m_state.sourceBill() ? m_state.sourceBill()->assetid : -1;
+    const qint64 assetId = m_state.isEdit()       ? m_state.refundBill()->assetid
+                           : m_state.sourceBill() ? m_state.sourceBill()->assetid
+                                                  : -1;
     if (assetId > 0) {
         QTimer::singleShot(kLoadDelayMs, this, [self, assetId] {
             if (!self)
@@ -226,8 +241,12 @@ void RefundSubmitPage::initState()
 void RefundSubmitPage::rebuildSource()
 {
     clearBox(m_sourceBox);
+    // The remaining amount is known once the source bill is.
+    if (m_amount && m_amount->lineEdit())
+        m_amount->lineEdit()->setPlaceholderText(formatMoney(m_state.remainingRefundable()));
     if (!m_state.sourceBill()) {
         auto* busy = new ActivityIndicator(20, QColor(), this);
+        busy->setObjectName(QStringLiteral("refund_source_busy"));
         busy->setContentsMargins(0, 12, 0, 0);
         m_sourceBox->addWidget(busy, 0, Qt::AlignHCenter);
         return;
@@ -299,6 +318,7 @@ void RefundSubmitPage::showDatePicker()
         toast(S::refund_source_bill_not_found());
         return;
     }
+    dropFocus();
     DatePickerParams params;
     params.initDate = QDateTime::fromSecsSinceEpoch(m_state.time());
     params.withTime = m_withTime;
@@ -324,10 +344,22 @@ void RefundSubmitPage::showDatePicker()
     });
 }
 
-void RefundSubmitPage::toggleImagePanel()
+bool RefundSubmitPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form && event->type() == QEvent::MouseButtonPress)
+        dropFocus();
+    return BasePage::eventFilter(watched, event);
+}
+
+void RefundSubmitPage::dropFocus()
 {
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
+}
+
+void RefundSubmitPage::toggleImagePanel()
+{
+    dropFocus();
     m_panelOpen = !m_panelOpen;
     m_panel->setVisible(m_panelOpen);
 }
@@ -340,8 +372,7 @@ void RefundSubmitPage::setSaving(bool saving)
 
 void RefundSubmitPage::showCurrencyDialog()
 {
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
+    dropFocus();
     QPointer<RefundSubmitPage> self(this);
     CurrencyDialogs::instance().showConvert(this, Bill::kRefund, m_state.account(), m_state.conversionStart(),
                                             [self](const CurrencyValues& values) {

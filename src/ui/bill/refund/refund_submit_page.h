@@ -56,14 +56,18 @@ public:
 
 protected:
     void initState() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Takes the keyboard from the field that has it.
+    void dropFocus();
     void rebuildSource();
     void refreshRows();
     void setSaving(bool saving);
     void showCurrencyDialog();
 
     RefundSubmitState m_state;
+    QWidget* m_form = nullptr;
     QVBoxLayout* m_sourceBox = nullptr;
     ListTileWithLongTrailing* m_accountRow = nullptr;
     QVBoxLayout* m_accountBox = nullptr;

@@ -32,6 +32,11 @@ ListSheetActionButton::ListSheetActionButton(ActionItem item, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A button drawn by its child taps the same way as one with a text.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_item.onTap)
+            m_item.onTap();
+    });
     if (m_item.child) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -47,10 +52,6 @@ ListSheetActionButton::ListSheetActionButton(ActionItem item, QWidget* parent)
     const bool textOnly = m_item.text && !m_item.icon;
     if ((iconOnly || textOnly) && m_item.semanticsLabel)
         setAccessibleName(*m_item.semanticsLabel);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_item.onTap)
-            m_item.onTap();
-    });
 }
 
 QColor ListSheetActionButton::labelColor() const
