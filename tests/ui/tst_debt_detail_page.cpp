@@ -354,6 +354,26 @@ private Q_SLOTS:
         QCOMPARE(page->appBar()->titleLabel()->text(), detailDebt(stype, 30).name);
     }
 
+    void finishButtonTakesItsOwnRowWhenNarrow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("ownRow");
+        QTest::newRow("phone") << QSize(400, 860) << true;
+        QTest::newRow("tablet") << QSize(820, 1180) << false;
+        QTest::newRow("desktop") << QSize(1280, 800) << false;
+    }
+    void finishButtonTakesItsOwnRowWhenNarrow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, ownRow);
+        auto* page = BasePage::create<DebtAssetDetailPage>(detailDebt(Asset::kSTypeDebt, -10));
+        PageHost host(page, window);
+        QTRY_COMPARE(page->finishButton()->y() > page->repayButton()->y(), ownRow);
+        QCOMPARE(page->repayButton()->width(), page->appendButton()->width());
+        if (!ownRow)
+            QVERIFY(qAbs(page->finishButton()->width() - page->repayButton()->width()) <= 1);
+    }
+
     void clearedDebtCannotBeRepaid()
     {
         ToastRecorder toasts;

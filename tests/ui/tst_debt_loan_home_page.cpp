@@ -227,6 +227,23 @@ private Q_SLOTS:
         QCOMPARE(args.value(QStringLiteral("status")).toInt(), 0);
     }
 
+    void bottomButtonsStackOnPhones_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("phone") << QSize(400, 860) << true;
+        QTest::newRow("tablet") << QSize(820, 1180) << false;
+    }
+    void bottomButtonsStackOnPhones()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, stacked);
+        auto* page = BasePage::create<DebtLoanHomePage>(51, 0);
+        PageHost host(page, window);
+        QTRY_COMPARE(page->finishedButton()->y() > page->addButton()->y(), stacked);
+        QCOMPARE(page->finishedButton()->width(), page->addButton()->width());
+    }
+
     void finishedButtonPushesTheFinishedList()
     {
         auto* page = BasePage::create<DebtLoanHomePage>(52, 0);

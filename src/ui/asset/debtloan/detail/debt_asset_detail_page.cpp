@@ -23,8 +23,10 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,9 +77,10 @@ DebtAssetDetailPage::DebtAssetDetailPage(Key key, const Asset& asset, QWidget* p
     column->addWidget(body, 1);
 
     m_bottom = new QWidget(this);
-    m_bottomRow = new QHBoxLayout(m_bottom);
+    m_bottomRow = new QGridLayout(m_bottom);
     m_bottomRow->setContentsMargins(kDebtDetailMargin, 8, kDebtDetailMargin, kDebtDetailMargin);
-    m_bottomRow->setSpacing(12);
+    m_bottomRow->setHorizontalSpacing(12);
+    m_bottomRow->setVerticalSpacing(8);
     column->addWidget(m_bottom);
 
     connect(m_state, &DebtAssetDetailState::changed, this, &DebtAssetDetailPage::rebuild);
@@ -100,6 +103,21 @@ void DebtAssetDetailPage::initState()
         if (self)
             self->m_state->doRefresh();
     });
+}
+
+ZVButtonCommon* DebtAssetDetailPage::repayButton() const
+{
+    return m_repay;
+}
+
+ZVButtonCommon* DebtAssetDetailPage::appendButton() const
+{
+    return m_append;
+}
+
+ProcessButton* DebtAssetDetailPage::finishButton() const
+{
+    return m_finish;
 }
 
 QAbstractScrollArea* DebtAssetDetailPage::primaryScrollArea() const
@@ -141,11 +159,11 @@ void DebtAssetDetailPage::rebuildBottom()
             m_state->isDebt() ? S::tranfser_credit_simple() : S::title_pay_loan(), [this] { repay(); }, {},
             m_bottom);
         m_repay->setObjectName(QStringLiteral("debt_detail_repay"));
-        m_bottomRow->addWidget(m_repay, 1);
+        m_repay->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         m_append = new ZVButtonCommon(
             S::title_debtloan_append(), [this] { appendDebt(); }, {}, m_bottom);
         m_append->setObjectName(QStringLiteral("debt_detail_append"));
-        m_bottomRow->addWidget(m_append, 1);
+        m_append->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
     ProcessButton::Options finish;
     finish.icon = debtFinishIcon();
@@ -157,7 +175,40 @@ void DebtAssetDetailPage::rebuildBottom()
         [this] { beforeFinish(); }, finish, m_bottom);
     m_finish->setObjectName(QStringLiteral("debt_detail_finish"));
     m_finish->setIconSize(QSize(kDebtDetailFinishIconSize, kDebtDetailFinishIconSize));
-    m_bottomRow->addWidget(m_finish, 1);
+    placeBottom();
+}
+
+void DebtAssetDetailPage::placeBottom()
+{
+    // One row of equal buttons; on narrow windows the finish button goes
+    // under the other two, so no label is cut.
+    m_bottomNarrow = width() < kOneRowMinWidth;
+    for (QWidget* w : {static_cast<QWidget*>(m_repay.data()), static_cast<QWidget*>(m_append.data()),
+                       static_cast<QWidget*>(m_finish.data())})
+        if (w)
+            m_bottomRow->removeWidget(w);
+    for (int c = 0; c < 3; ++c)
+        m_bottomRow->setColumnStretch(c, 0);
+    if (!m_repay) {
+        m_bottomRow->addWidget(m_finish, 0, 0);
+        m_bottomRow->setColumnStretch(0, 1);
+        return;
+    }
+    m_bottomRow->addWidget(m_repay, 0, 0);
+    m_bottomRow->addWidget(m_append, 0, 1);
+    if (m_bottomNarrow)
+        m_bottomRow->addWidget(m_finish, 1, 0, 1, 2);
+    else
+        m_bottomRow->addWidget(m_finish, 0, 2);
+    for (int c = 0; c < (m_bottomNarrow ? 2 : 3); ++c)
+        m_bottomRow->setColumnStretch(c, 1);
+}
+
+void DebtAssetDetailPage::resizeEvent(QResizeEvent* event)
+{
+    BasePage::resizeEvent(event);
+    if ((width() < kOneRowMinWidth) != m_bottomNarrow)
+        placeBottom();
 }
 
 void DebtAssetDetailPage::repay()

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <optional>
 
-class QHBoxLayout;
+class QGridLayout;
 
 namespace zv {
 
@@ -36,9 +36,9 @@ public:
     ZVAppBar* appBar() const { return m_appBar; }
     MonthBillListView* list() const { return m_list; }
     /// Null on a finished account.
-    ZVButtonCommon* repayButton() const { return m_repay; }
-    ZVButtonCommon* appendButton() const { return m_append; }
-    ProcessButton* finishButton() const { return m_finish; }
+    ZVButtonCommon* repayButton() const;
+    ZVButtonCommon* appendButton() const;
+    ProcessButton* finishButton() const;
     QAbstractScrollArea* primaryScrollArea() const override;
 
     /// The buttons' actions (tests call them as a tap would).
@@ -51,19 +51,25 @@ public:
     /// What the finish date sheet starts from and allows.
     static DatePickerParams finishDateParams();
 
+    /// Below this width the finish button takes a row of its own.
+    static constexpr int kOneRowMinWidth = 560;
+
 protected:
     void initState() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
     void rebuildBottom();
+    void placeBottom();
     void finishOn(const std::optional<QDateTime>& date);
 
     DebtAssetDetailState* m_state = nullptr;
     ZVAppBar* m_appBar = nullptr;
     MonthBillListView* m_list = nullptr;
     QWidget* m_bottom = nullptr;
-    QHBoxLayout* m_bottomRow = nullptr;
+    QGridLayout* m_bottomRow = nullptr;
+    bool m_bottomNarrow = false;
     QPointer<ZVButtonCommon> m_repay;
     QPointer<ZVButtonCommon> m_append;
     QPointer<ProcessButton> m_finish;

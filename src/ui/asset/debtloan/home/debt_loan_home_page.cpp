@@ -77,16 +77,20 @@ DebtLoanHomePage::DebtLoanHomePage(Key key, int stype, int status, QWidget* pare
     if (open) {
         m_bottom = new QWidget(this);
         m_bottom->setObjectName(QStringLiteral("debt_home_bottom"));
-        auto* row = new QHBoxLayout(m_bottom);
+        m_bottomRow = new QBoxLayout(QBoxLayout::LeftToRight, m_bottom);
+        QBoxLayout* row = m_bottomRow;
         row->setContentsMargins(12, 8, 12, 12);
         row->setSpacing(12);
         m_add = new ZVButtonCommon(
             QStringLiteral("+ ") + S::title_add_new_debtloan(), [this] { addNew(); }, {}, m_bottom);
         m_add->setObjectName(QStringLiteral("debt_home_add"));
+        // The two share the width equally whatever their texts.
+        m_add->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         row->addWidget(m_add, 1);
         m_finished = new ZVButtonCommon(
             S::title_debtloan_finished(), [this] { openFinished(); }, {}, m_bottom);
         m_finished->setObjectName(QStringLiteral("debt_home_finished"));
+        m_finished->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         row->addWidget(m_finished, 1);
         column->addWidget(m_bottom);
     }
@@ -119,6 +123,17 @@ void DebtLoanHomePage::keyPressEvent(QKeyEvent* event)
         return;
     }
     BasePage::keyPressEvent(event);
+}
+
+void DebtLoanHomePage::resizeEvent(QResizeEvent* event)
+{
+    BasePage::resizeEvent(event);
+    if (!m_bottomRow)
+        return;
+    // Two long labels do not fit side by side on a phone.
+    const bool narrow = width() < kOneRowMinWidth;
+    m_bottomRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_bottomRow->setSpacing(narrow ? 8 : 12);
 }
 
 void DebtLoanHomePage::refreshByUser()

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class QBoxLayout;
+
 namespace zv {
 
 class DebtLoanHomeState;
@@ -27,6 +29,8 @@ public:
     /// The help page's path under the deployment's help site.
     static constexpr const char* kHelpPath = "assets/zhaiwu.html";
     static constexpr int kListEndSpace = 32;
+    /// Below this width the two bottom buttons stand one above the other.
+    static constexpr int kOneRowMinWidth = 440;
 
     DebtLoanHomePage(Key key, int stype, int status, QWidget* parent = nullptr);
     ~DebtLoanHomePage() override;
@@ -53,6 +57,7 @@ public:
 protected:
     void initState() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
@@ -64,6 +69,7 @@ private:
     LazyWidgetList* m_list = nullptr;
     EmptyListHintWidget* m_empty = nullptr;
     QWidget* m_bottom = nullptr;
+    QBoxLayout* m_bottomRow = nullptr;
     ZVButtonCommon* m_add = nullptr;
     ZVButtonCommon* m_finished = nullptr;
 };
