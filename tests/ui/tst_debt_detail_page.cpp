@@ -3,10 +3,8 @@
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
 #include "i18n/s.h"
-#include "support/asset_screen_fixture.h"
+#include "support/debt_loan_screen_fixture.h"
 #include "support/bill_builder.h"
-#include "support/debt_loan_service.h"
-#include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
@@ -113,33 +111,23 @@ class TestDebtDetailPage : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<AssetScreenFixture> m_env;
-    std::unique_ptr<DebtLoanService> m_server;
+    std::unique_ptr<DebtLoanScreenFixture> m_fx;
 
     /// The debt stored on the device and on the server.
     void storeBoth(const Asset& asset)
     {
         QVERIFY(AssetDao().insertOrReplace(asset).ok());
-        m_server->addAssets(kDetailUser, {asset.toJson()});
+        m_fx->server.addAssets(kDetailUser, {asset.toJson()});
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_clock =
-            std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch());
-        m_env = std::make_unique<AssetScreenFixture>(kDetailUser, QStringLiteral("debt_detail"));
-        QVERIFY(m_env->ready);
+        m_fx = std::make_unique<DebtLoanScreenFixture>(kDetailUser, QStringLiteral("debt_detail"));
+        QVERIFY(m_fx->ready());
         CoreHooks::userId = [] { return kDetailUser; };
-        m_server = std::make_unique<DebtLoanService>(m_env->api->server);
     }
-    void cleanup()
-    {
-        m_server.reset();
-        m_env.reset();
-        m_clock.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void finishOnALeapDay()
     {
@@ -149,8 +137,8 @@ private Q_SLOTS:
         const QDateTime picked(QDate(2024, 2, 29), QTime(14, 25, 30));
         QVERIFY(runFinish(state, picked));
 
-        QCOMPARE(m_server->finishCalls().size(), 1);
-        const DebtLoanService::FinishCall call = m_server->finishCalls().at(0);
+        QCOMPARE(m_fx->server.finishCalls().size(), 1);
+        const DebtLoanService::FinishCall call = m_fx->server.finishCalls().at(0);
         QCOMPARE(call.uid, kDetailUser);
         QCOMPARE(call.assetId, QString::number(kDetailDebtId));
         QVERIFY(call.hasDate);
@@ -179,8 +167,8 @@ private Q_SLOTS:
         // A date given by mistake is not sent: taking back has none.
         QVERIFY(runFinish(state, QDateTime(QDate(2025, 3, 5), QTime(9, 0))));
 
-        QCOMPARE(m_server->finishCalls().size(), 1);
-        QVERIFY(!m_server->finishCalls().at(0).hasDate);
+        QCOMPARE(m_fx->server.finishCalls().size(), 1);
+        QVERIFY(!m_fx->server.finishCalls().at(0).hasDate);
         const Asset after = storedDebt();
         QCOMPARE(after.status, Asset::kStatusNormal);
         QCOMPARE(after.extra->ftime, std::optional<qint64>(1709136000));
@@ -197,7 +185,7 @@ private Q_SLOTS:
         DebtAssetDetailState state(storedDebt());
         const QDateTime picked(QDate(2024, 3, 5), QTime(0, 0));
         QVERIFY(runFinish(state, picked));
-        QCOMPARE(m_server->finishCalls().at(0).date, QStringLiteral("2024-03-05"));
+        QCOMPARE(m_fx->server.finishCalls().at(0).date, QStringLiteral("2024-03-05"));
         QVERIFY(storedDebt().extra);
         QCOMPARE(storedDebt().extra->ftime, std::optional<qint64>(picked.toSecsSinceEpoch()));
     }
@@ -244,12 +232,12 @@ private Q_SLOTS:
     void refusedFinishChangesNothing()
     {
         storeBoth(detailDebt(Asset::kSTypeDebt, -400));
-        m_server->failFinishWith(3001);
+        m_fx->server.failFinishWith(3001);
         FinishEvents events;
         DebtAssetDetailState state(storedDebt());
         QSignalSpy busy(&state, &DebtAssetDetailState::finishingChanged);
         QVERIFY(!runFinish(state, QDateTime(QDate(2024, 2, 29), QTime(12, 0))));
-        QCOMPARE(m_server->finishCalls().size(), 1);
+        QCOMPARE(m_fx->server.finishCalls().size(), 1);
         QCOMPARE(storedDebt().status, Asset::kStatusNormal);
         QVERIFY(!storedDebt().extra || !storedDebt().extra->ftime);
         QVERIFY(!state.isFinished());
@@ -288,16 +276,16 @@ private Q_SLOTS:
     {
         storeBoth(detailDebt(Asset::kSTypeDebt, -400));
         DebtAssetDetailState state(storedDebt());
-        m_env->signOut();
+        m_fx->env.signOut();
         QVERIFY(!runFinish(state, QDateTime(QDate(2024, 2, 29), QTime(12, 0))));
-        QVERIFY(m_server->finishCalls().isEmpty());
+        QVERIFY(m_fx->server.finishCalls().isEmpty());
         QVERIFY(!state.isFinishing());
     }
 
     void tapsWhileBusyDoNothing()
     {
         storeBoth(detailDebt(Asset::kSTypeDebt, -400));
-        m_server->delayFinish(300);
+        m_fx->server.delayFinish(300);
         auto* page = BasePage::create<DebtAssetDetailPage>(storedDebt());
         PageHost host(page, QSize(400, 860));
         DebtAssetDetailState* state = page->state();
@@ -315,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(!openDialog(page));
         QTRY_VERIFY(firstDone);
         QVERIFY(first);
-        QCOMPARE(m_server->finishCalls().size(), 1);
+        QCOMPARE(m_fx->server.finishCalls().size(), 1);
         QVERIFY(!page->finishButton()->isLoading());
         QCOMPARE(bottomTexts(*page), QStringList{S::title_debtloan_finish_status()});
     }
@@ -415,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(message->text(), S::debtloan_finish_msg());
         dialog->confirmButton()->click();
         QTRY_VERIFY(ModalOverlay::topOf(page) && ModalOverlay::topOf(page)->findChild<DatePickerWidget*>());
-        QVERIFY(m_server->finishCalls().isEmpty());
+        QVERIFY(m_fx->server.finishCalls().isEmpty());
     }
 
     void takeBackAsksFirst()
@@ -428,8 +416,8 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(dialog->messageLabel()->text(), S::debtloan_cancel_finish_msg());
         dialog->confirmButton()->click();
-        QTRY_COMPARE(m_server->finishCalls().size(), 1);
-        QVERIFY(!m_server->finishCalls().at(0).hasDate);
+        QTRY_COMPARE(m_fx->server.finishCalls().size(), 1);
+        QVERIFY(!m_fx->server.finishCalls().at(0).hasDate);
         QTRY_COMPARE(bottomTexts(*page), (QStringList{S::tranfser_credit_simple(), S::title_debtloan_append(),
                                                       S::title_debtloan_finish()}));
         QCOMPARE(storedDebt().status, Asset::kStatusNormal);
@@ -438,7 +426,7 @@ private Q_SLOTS:
     void finishDateSheetRange()
     {
         const DatePickerParams params = DebtAssetDetailPage::finishDateParams();
-        QCOMPARE(params.initDate, std::optional<QDateTime>(m_clock->now()));
+        QCOMPARE(params.initDate, std::optional<QDateTime>(m_fx->clock.now()));
         QVERIFY(!params.withTime);
         QCOMPARE(params.title, S::select_debtloan_finish_date());
         const DatePickerState state(params);

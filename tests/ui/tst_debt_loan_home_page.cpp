@@ -1,9 +1,7 @@
 #include "core/kv.h"
 #include "db/asset_dao.h"
 #include "i18n/s.h"
-#include "support/asset_screen_fixture.h"
-#include "support/debt_loan_service.h"
-#include "support/fake_clock.h"
+#include "support/debt_loan_screen_fixture.h"
 #include "support/page_host.h"
 #include "support/recording_url_opener.h"
 #include "support/test_main.h"
@@ -66,34 +64,24 @@ class TestDebtLoanHomePage : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<AssetScreenFixture> m_env;
-    std::unique_ptr<DebtLoanService> m_server;
+    std::unique_ptr<DebtLoanScreenFixture> m_fx;
 
     /// Stored on the device and on the server.
     void storeBoth(const QList<Asset>& assets)
     {
         for (const Asset& a : assets) {
             QVERIFY(AssetDao().insertOrReplace(a).ok());
-            m_server->addAssets(kHomePageUser, {a.toJson()});
+            m_fx->server.addAssets(kHomePageUser, {a.toJson()});
         }
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_clock =
-            std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch());
-        m_env = std::make_unique<AssetScreenFixture>(kHomePageUser, QStringLiteral("debt_home_page"));
-        QVERIFY(m_env->ready);
-        m_server = std::make_unique<DebtLoanService>(m_env->api->server);
+        m_fx = std::make_unique<DebtLoanScreenFixture>(kHomePageUser, QStringLiteral("debt_home_page"));
+        QVERIFY(m_fx->ready());
     }
-    void cleanup()
-    {
-        m_server.reset();
-        m_env.reset();
-        m_clock.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void openList_data()
     {
@@ -160,7 +148,7 @@ private Q_SLOTS:
         auto* page = BasePage::create<DebtLoanHomePage>(52, status);
         PageHost host(page, QSize(400, 860));
         // The empty server list has been asked for and shown.
-        QTRY_COMPARE(m_server->listCalls().size(), 1);
+        QTRY_COMPARE(m_fx->server.listCalls().size(), 1);
         QTRY_VERIFY(page->state()->updateCount() >= 1);
         QVERIFY(!page->emptyHint()->isHidden());
         QCOMPARE(page->emptyHint()->shownTitle(), std::optional<QString>(placeholder));
@@ -178,14 +166,14 @@ private Q_SLOTS:
         storeBoth({homeDebtLoan(1, 51, 20)});
         auto* page = BasePage::create<DebtLoanHomePage>(51, 0);
         PageHost host(page, QSize(400, 860));
-        QTRY_COMPARE(m_server->listCalls().size(), 1);
+        QTRY_COMPARE(m_fx->server.listCalls().size(), 1);
         QTRY_VERIFY(!page->refreshIndicator()->isRefreshing());
         // The stamp is fresh now: only a pull goes to the server.
         QVERIFY(!page->state()->isForced());
         page->refreshByUser();
         QVERIFY(page->refreshIndicator()->isRefreshing());
         QVERIFY(page->state()->isForced());
-        QTRY_COMPARE(m_server->listCalls().size(), 2);
+        QTRY_COMPARE(m_fx->server.listCalls().size(), 2);
         QTRY_VERIFY(!page->refreshIndicator()->isRefreshing());
         QCOMPARE(page->state()->assetStat().assetList().size(), 1);
     }
@@ -195,11 +183,11 @@ private Q_SLOTS:
         storeBoth({homeDebtLoan(1, 51, 20)});
         auto* page = BasePage::create<DebtLoanHomePage>(51, 1);
         PageHost host(page, QSize(400, 860));
-        QTRY_COMPARE(m_server->listCalls().size(), 1);
+        QTRY_COMPARE(m_fx->server.listCalls().size(), 1);
         QTRY_VERIFY(!page->refreshIndicator()->isRefreshing());
         QTest::keyClick(page, Qt::Key_F5);
         QVERIFY(page->state()->isForced());
-        QTRY_COMPARE(m_server->listCalls().size(), 2);
+        QTRY_COMPARE(m_fx->server.listCalls().size(), 2);
     }
 
     void helpOpensTheHelpPage()
