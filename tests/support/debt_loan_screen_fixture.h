@@ -2,11 +2,13 @@
 
 // Header-only: it uses the ui layer, so only tests of ui and above include it.
 
+#include "db/asset_dao.h"
 #include "support/asset_screen_fixture.h"
 #include "support/debt_loan_service.h"
 #include "support/fake_clock.h"
 
 #include <QDateTime>
+#include <QTest>
 
 namespace zv::test {
 
@@ -25,6 +27,15 @@ public:
     Q_DISABLE_COPY_MOVE(DebtLoanScreenFixture)
 
     bool ready() const { return env.ready; }
+
+    /// Stores the assets on the device and, for the user, on the server.
+    void storeOnBothSides(const QString& userId, const QList<Asset>& assets)
+    {
+        for (const Asset& a : assets) {
+            [&] { QVERIFY(AssetDao().insertOrReplace(a).ok()); }();
+            server.addAssets(userId, {a.toJson()});
+        }
+    }
 
     FakeClock clock;
     AssetScreenFixture env;

@@ -113,13 +113,6 @@ class TestDebtDetailPage : public QObject
 private:
     std::unique_ptr<DebtLoanScreenFixture> m_fx;
 
-    /// The debt stored on the device and on the server.
-    void storeBoth(const Asset& asset)
-    {
-        QVERIFY(AssetDao().insertOrReplace(asset).ok());
-        m_fx->server.addAssets(kDetailUser, {asset.toJson()});
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -131,7 +124,7 @@ private Q_SLOTS:
 
     void finishOnALeapDay()
     {
-        storeBoth(detailDebt(Asset::kSTypeDebt, -400));
+        m_fx->storeOnBothSides(kDetailUser, {detailDebt(Asset::kSTypeDebt, -400)});
         FinishEvents events;
         DebtAssetDetailState state(storedDebt());
         const QDateTime picked(QDate(2024, 2, 29), QTime(14, 25, 30));
@@ -161,7 +154,7 @@ private Q_SLOTS:
         Asset finished = detailDebt(Asset::kSTypeLoan, 250, Asset::kStatusFinished);
         finished.extra = AssetExtra();
         finished.extra->ftime = 1709136000;
-        storeBoth(finished);
+        m_fx->storeOnBothSides(kDetailUser, {finished});
         FinishEvents events;
         DebtAssetDetailState state(storedDebt());
         // A date given by mistake is not sent: taking back has none.
@@ -181,7 +174,7 @@ private Q_SLOTS:
     {
         Asset debt = detailDebt(Asset::kSTypeDebt, -10);
         debt.extra.reset();
-        storeBoth(debt);
+        m_fx->storeOnBothSides(kDetailUser, {debt});
         DebtAssetDetailState state(storedDebt());
         const QDateTime picked(QDate(2024, 3, 5), QTime(0, 0));
         QVERIFY(runFinish(state, picked));
@@ -231,7 +224,7 @@ private Q_SLOTS:
 
     void refusedFinishChangesNothing()
     {
-        storeBoth(detailDebt(Asset::kSTypeDebt, -400));
+        m_fx->storeOnBothSides(kDetailUser, {detailDebt(Asset::kSTypeDebt, -400)});
         m_fx->server.failFinishWith(3001);
         FinishEvents events;
         DebtAssetDetailState state(storedDebt());
@@ -248,7 +241,7 @@ private Q_SLOTS:
 
     void storedRowKeepsWhatChangedMeanwhile()
     {
-        storeBoth(detailDebt(Asset::kSTypeDebt, -400));
+        m_fx->storeOnBothSides(kDetailUser, {detailDebt(Asset::kSTypeDebt, -400)});
         DebtAssetDetailState state(storedDebt());
         Asset newer = storedDebt();
         newer.name = QStringLiteral("Renamed elsewhere");
@@ -264,7 +257,7 @@ private Q_SLOTS:
 
     void deletedOnTheDeviceMeanwhileIsNotWrittenBack()
     {
-        storeBoth(detailDebt(Asset::kSTypeDebt, -400));
+        m_fx->storeOnBothSides(kDetailUser, {detailDebt(Asset::kSTypeDebt, -400)});
         DebtAssetDetailState state(storedDebt());
         QVERIFY(AssetDao().deleteById(kDetailDebtId).ok());
         QVERIFY(runFinish(state, QDateTime(QDate(2024, 2, 29), QTime(12, 0))));
@@ -274,7 +267,7 @@ private Q_SLOTS:
 
     void signedOutSendsNothing()
     {
-        storeBoth(detailDebt(Asset::kSTypeDebt, -400));
+        m_fx->storeOnBothSides(kDetailUser, {detailDebt(Asset::kSTypeDebt, -400)});
         DebtAssetDetailState state(storedDebt());
         m_fx->env.signOut();
         QVERIFY(!runFinish(state, QDateTime(QDate(2024, 2, 29), QTime(12, 0))));
@@ -284,7 +277,7 @@ private Q_SLOTS:
 
     void tapsWhileBusyDoNothing()
     {
-        storeBoth(detailDebt(Asset::kSTypeDebt, -400));
+        m_fx->storeOnBothSides(kDetailUser, {detailDebt(Asset::kSTypeDebt, -400)});
         m_fx->server.delayFinish(300);
         auto* page = BasePage::create<DebtAssetDetailPage>(storedDebt());
         PageHost host(page, QSize(400, 860));
@@ -408,7 +401,7 @@ private Q_SLOTS:
 
     void takeBackAsksFirst()
     {
-        storeBoth(detailDebt(Asset::kSTypeDebt, -10, Asset::kStatusFinished));
+        m_fx->storeOnBothSides(kDetailUser, {detailDebt(Asset::kSTypeDebt, -10, Asset::kStatusFinished)});
         auto* page = BasePage::create<DebtAssetDetailPage>(storedDebt());
         PageHost host(page, QSize(1280, 800));
         page->finishButton()->click();

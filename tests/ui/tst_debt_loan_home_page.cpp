@@ -66,15 +66,6 @@ class TestDebtLoanHomePage : public QObject
 private:
     std::unique_ptr<DebtLoanScreenFixture> m_fx;
 
-    /// Stored on the device and on the server.
-    void storeBoth(const QList<Asset>& assets)
-    {
-        for (const Asset& a : assets) {
-            QVERIFY(AssetDao().insertOrReplace(a).ok());
-            m_fx->server.addAssets(kHomePageUser, {a.toJson()});
-        }
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -94,7 +85,8 @@ private Q_SLOTS:
     {
         QFETCH(int, stype);
         QFETCH(QString, title);
-        storeBoth({homeDebtLoan(1, stype, 20), homeDebtLoan(2, stype, 30), homeDebtLoan(3, stype, 5, 1)});
+        m_fx->storeOnBothSides(kHomePageUser, {homeDebtLoan(1, stype, 20), homeDebtLoan(2, stype, 30),
+                                               homeDebtLoan(3, stype, 5, 1)});
         auto* page = BasePage::create<DebtLoanHomePage>(stype, 0);
         PageHost host(page, QSize(400, 860));
         QTRY_COMPARE(page->state()->assetStat().assetList().size(), 2);
@@ -119,7 +111,7 @@ private Q_SLOTS:
 
     void finishedListHasOnlyItsRows()
     {
-        storeBoth({homeDebtLoan(1, 51, 20), homeDebtLoan(2, 51, 0, 1)});
+        m_fx->storeOnBothSides(kHomePageUser, {homeDebtLoan(1, 51, 20), homeDebtLoan(2, 51, 0, 1)});
         auto* page = BasePage::create<DebtLoanHomePage>(51, 1);
         PageHost host(page, QSize(400, 860));
         QTRY_COMPARE(page->state()->assetStat().assetList().size(), 1);
@@ -163,7 +155,7 @@ private Q_SLOTS:
 
     void pullAsksTheServerAtOnce()
     {
-        storeBoth({homeDebtLoan(1, 51, 20)});
+        m_fx->storeOnBothSides(kHomePageUser, {homeDebtLoan(1, 51, 20)});
         auto* page = BasePage::create<DebtLoanHomePage>(51, 0);
         PageHost host(page, QSize(400, 860));
         QTRY_COMPARE(m_fx->server.listCalls().size(), 1);
@@ -180,7 +172,7 @@ private Q_SLOTS:
 
     void f5IsThePull()
     {
-        storeBoth({homeDebtLoan(1, 51, 20)});
+        m_fx->storeOnBothSides(kHomePageUser, {homeDebtLoan(1, 51, 20)});
         auto* page = BasePage::create<DebtLoanHomePage>(51, 1);
         PageHost host(page, QSize(400, 860));
         QTRY_COMPARE(m_fx->server.listCalls().size(), 1);
