@@ -14,6 +14,7 @@
 #include "db/bill_dao.h"
 #include "db/currency_dao.h"
 #include "db/db_transaction.h"
+#include "model/billlist/range_bill_list_credit.h"
 #include "model/billlist/range_bill_list_month.h"
 #include "net/currency_rate_loader.h"
 #include "ui/asset/detail/abs_asset_detail_state.h"
@@ -49,14 +50,46 @@ void storeRates()
     recordExpire(CurrencyRateLoader::kRefreshKey, false);
 }
 
+/// The detail base as the account pages set it up: groups collapse, and
+/// only the newest is open at first.
 class MonthDetailState final : public AbsAssetDetailState
 {
 public:
     explicit MonthDetailState(const Asset& asset)
         : AbsAssetDetailState(asset, std::make_unique<RangeBillListMonth>(asset))
     {
+        billList().setCollapseParam();
     }
 };
+
+class CreditDetailState final : public AbsAssetDetailState
+{
+public:
+    explicit CreditDetailState(const Asset& asset)
+        : AbsAssetDetailState(asset, std::make_unique<RangeBillListCredit>(asset))
+    {
+        billList().setCollapseParam();
+    }
+};
+
+/// What opening a details page reads: the refresh, then the totals of the
+/// group headers among the rows of the first screen (a closed month reads
+/// its totals when its header is drawn). The number of bills held.
+qsizetype openDetails(AbsAssetDetailState& detail)
+{
+    constexpr int kFirstScreenRows = 20;
+    detail.doRefresh();
+    const QList<BillListRow>& rows = detail.billList().rows;
+    for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), kFirstScreenRows); ++i) {
+        if (rows.at(i).isGroup())
+            rows.at(i).group->totals();
+    }
+    return detail.billList().bills.size();
+}
+
+/// The user's account with the most bills among those of `type` (-1: any),
+/// counted with the detail statement; its count in `count`.
+std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count);
 
 // 1. The asset list from the local table: the user's assets of every status
 // with debts and loans, the price map, the grouping with its totals and the
@@ -75,14 +108,17 @@ void assetListZv(benchmark::State& state, BenchBook* book)
         "assets");
 }
 
-// 2. The detail base of the account whose bill count is nearest 20,000 (the
-// size the target names): the account's bills read (BillDao::listByAsset)
-// and grouped by month with every group's totals. The floor reads the same
-// rows with the statement listByAsset runs.
+// 2. The details page of the account whose bill count is nearest 20,000 (the
+// size the target names): its months, the newest month's bills grouped with
+// their totals, and the totals of the other headers of the first screen.
+// The floor reads every bill of the account with the statement of the whole
+// list (BillDao::listByAsset), which the page no longer runs.
 
 constexpr const char* kAccountSql =
     "SELECT * FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=? "
     "ORDER BY time DESC, packid DESC, id DESC";
+constexpr const char* kAccountIdsSql =
+    "SELECT id FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=?";
 
 /// The account whose bill count is nearest 20,000, counted with the floor's
 /// statement so that finding it costs no reading of bills.
@@ -104,6 +140,26 @@ std::optional<Asset> accountNearTarget(BenchBook* book)
         }
     }
     return nearestAsset;
+}
+
+std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count)
+{
+    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
+    if (!assets)
+        return std::nullopt;
+    RawSqlite raw(book->path());
+    std::optional<Asset> busiest;
+    *count = -1;
+    for (const Asset& a : assets.value()) {
+        if (type >= 0 && a.type != type)
+            continue;
+        const qsizetype n = raw.readAll(kAccountIdsSql, {userId(), a.assetId, a.assetId, a.assetId, Bill::kStatusDeleted});
+        if (n > *count) {
+            *count = n;
+            busiest = a;
+        }
+    }
+    return busiest;
 }
 
 void assetDetailRaw(benchmark::State& state, BenchBook* book)
@@ -129,10 +185,42 @@ void assetDetailZv(benchmark::State& state, BenchBook* book)
         return;
     }
     MonthDetailState detail(*account);
-    loop(state, book, "asset_detail", false, [&]() -> qsizetype {
-        detail.doRefresh();
-        return detail.billList().bills.size();
-    });
+    loop(state, book, "asset_detail", false, [&] { return openDetails(detail); });
+}
+
+// 2b. The details page of the account with the most bills (in the generated
+// book, three quarters of all bills): its months through the indexes, the
+// newest month's bills and the first screen's totals. No floor: the floor
+// statement would read every bill of the account, which the page does not.
+void assetDetailLargestZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    qsizetype count = 0;
+    const std::optional<Asset> account = busiestAccount(book, -1, &count);
+    if (!account) {
+        state.SkipWithError("no accounts");
+        return;
+    }
+    MonthDetailState detail(*account);
+    loop(state, book, "asset_detail_largest", false, [&] { return openDetails(detail); });
+    state.counters["account_bills"] = static_cast<double>(count);
+    state.counters["peak_rss_MiB"] = BenchBook::peakResidentMiB();
+}
+
+// 2c. The details page of the credit card with the most bills, grouped by
+// statement period.
+void assetDetailCardZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    qsizetype count = 0;
+    const std::optional<Asset> card = busiestAccount(book, Asset::kTypeCredit, &count);
+    if (!card) {
+        state.SkipWithError("no cards");
+        return;
+    }
+    CreditDetailState detail(*card);
+    loop(state, book, "asset_detail_card", false, [&] { return openDetails(detail); });
+    state.counters["account_bills"] = static_cast<double>(count);
 }
 
 // 3. Deleting, on the device, the account with the most bills
@@ -140,23 +228,38 @@ void assetDetailZv(benchmark::State& state, BenchBook* book)
 // repayments are removed and its other bills unlinked, in one transaction.
 // Each run is rolled back afterwards, outside the timing, so every run
 // deletes the same account from the same book.
+void deleteLoop(benchmark::State& state, BenchBook* book, const char* family, const Asset& account,
+                qsizetype bills);
+
 void assetDeleteZv(benchmark::State& state, BenchBook* book)
 {
     book->install();
-    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
-    if (!assets || assets.value().isEmpty()) {
+    qsizetype count = 0;
+    const std::optional<Asset> busiest = busiestAccount(book, -1, &count);
+    if (!busiest) {
         state.SkipWithError("no accounts");
         return;
     }
-    std::optional<Asset> busiest;
-    qsizetype most = -1;
-    for (const Asset& a : assets.value()) {
-        const DbResult<QList<Bill>> bills = BillDao().listByAsset(userId(), a.assetId);
-        if (bills && bills.value().size() > most) {
-            most = bills.value().size();
-            busiest = a;
-        }
+    deleteLoop(state, book, "asset_delete", *busiest, count);
+}
+
+// 3b. The same for the personal account nearest 20,000 bills.
+void assetDeleteTypicalZv(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    const std::optional<Asset> account = accountNearTarget(book);
+    if (!account) {
+        state.SkipWithError("no accounts");
+        return;
     }
+    RawSqlite raw(book->path());
+    const qsizetype count =
+        raw.readAll(kAccountIdsSql, {userId(), account->assetId, account->assetId, account->assetId, Bill::kStatusDeleted});
+    deleteLoop(state, book, "asset_delete_typical", *account, count);
+}
+
+void deleteLoop(benchmark::State& state, BenchBook* book, const char* family, const Asset& account, qsizetype bills)
+{
     const DbResult<QSqlDatabase> db = TableAccess::connection();
     if (!db) {
         state.SkipWithError("no database");
@@ -166,7 +269,7 @@ void assetDeleteZv(benchmark::State& state, BenchBook* book)
     for (auto _ : state) {
         DbTransaction undo(db.value());
         bool ok = false;
-        const double t = timed([&] { ok = AssetDataHelper().deleteAsset(userId(), busiest->assetId).ok(); });
+        const double t = timed([&] { ok = AssetDataHelper().deleteAsset(userId(), account.assetId).ok(); });
         undo.rollback();
         if (!ok) {
             state.SkipWithError("the deletion failed");
@@ -175,8 +278,8 @@ void assetDeleteZv(benchmark::State& state, BenchBook* book)
         state.SetIterationTime(t);
         total += t;
     }
-    state.counters["bills"] = static_cast<double>(most);
-    finish(state, "asset_delete", book->bills(), total, false);
+    state.counters["bills"] = static_cast<double>(bills);
+    finish(state, family, book->bills(), total, false);
 }
 
 } // namespace
@@ -186,7 +289,10 @@ void registerAssetBenchmarks(BenchBook* book)
     add("asset_list/zv", book, assetListZv);
     add("asset_detail/raw", book, assetDetailRaw);
     add("asset_detail/zv", book, assetDetailZv);
+    add("asset_detail_largest/zv", book, assetDetailLargestZv);
+    add("asset_detail_card/zv", book, assetDetailCardZv);
     add("asset_delete/zv", book, assetDeleteZv);
+    add("asset_delete_typical/zv", book, assetDeleteTypicalZv);
 }
 
 } // namespace zv::bench

@@ -57,6 +57,18 @@ qint64 getEndOfDay(qint64 time)
     return floorSeconds(localDate(time).endOfDay());
 }
 
+qint64 getStartOfMonth(qint64 time)
+{
+    const QDate date = localDate(time);
+    return floorSeconds(QDate(date.year(), date.month(), 1).startOfDay());
+}
+
+qint64 getStartOfNextMonth(qint64 time)
+{
+    const QDate date = localDate(time).addMonths(1);
+    return floorSeconds(QDate(date.year(), date.month(), 1).startOfDay());
+}
+
 int getLastDateOfMonth(int year, int month)
 {
     return firstOfMonth(year, month).daysInMonth();

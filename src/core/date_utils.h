@@ -17,6 +17,10 @@ namespace zv {
 qint64 getStartOfDay(qint64 time);
 /// The last second (23:59:59) of the day of `time`.
 qint64 getEndOfDay(qint64 time);
+/// The first second of the local month of `time`.
+qint64 getStartOfMonth(qint64 time);
+/// The first second of the local month after the month of `time`.
+qint64 getStartOfNextMonth(qint64 time);
 /// The number of days of the month; months outside 1 to 12 roll into the
 /// neighbouring years (month 13 is January of the next year).
 int getLastDateOfMonth(int year, int month);

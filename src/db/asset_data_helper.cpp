@@ -241,25 +241,6 @@ DbResult<void> giveBackDebtMovement(const Bill& bill, QList<Asset>& written)
     return moveAboutAccount(bill, -change, written);
 }
 
-bool goesWithDeletedAsset(const Bill& bill, qint64 assetId)
-{
-    switch (bill.type) {
-    case Bill::kDebtReceive:
-    case Bill::kDebtBorrow:
-    case Bill::kDebtLend:
-    case Bill::kDebtRepay:
-        return bill.assetid == assetId;
-    case Bill::kDebtInterestOut:
-    case Bill::kDebtInterestIn:
-        return bill.fromid == assetId;
-    case Bill::kTransfer:
-    case Bill::kCreditRepay:
-        return bill.fromid == assetId || bill.targetid == assetId;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 double AssetDataHelper::getTransferFromAssetMoney(double money, double feeOrCoupon)
@@ -373,46 +354,41 @@ DbResult<void> AssetDataHelper::deleteSingleBill(const Bill& bill)
 
 DbResult<void> AssetDataHelper::deleteAsset(const QString& userId, qint64 assetId) const
 {
+    // Two statements over the account's bills rather than a read and a
+    // write per bill: an account can hold most of a book's bills.
+    // The unary plus keeps SQLite on the account's three indexes.
+    static const QString touches = QStringLiteral("+userid=? AND status!=? AND (assetid=? OR fromid=? OR targetid=?)");
+    static const QString goesWith = QStringLiteral(
+        "((type IN (?,?,?,?) AND assetid=?) OR (type IN (?,?) AND fromid=?) OR (type IN (?,?) AND (fromid=? OR targetid=?)))");
+    const QVariant user = TableAccess::userArg(userId);
+    const QVariantList touchArgs{user, Bill::kStatusDeleted, assetId, assetId, assetId};
     return TableAccess::inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
         const DbResult<bool> gone = AssetDao().deleteById(assetId);
         if (!gone)
             return DbError{gone.error()};
-        const DbResult<QList<Bill>> bills = BillDao().listByAsset(userId, assetId);
-        if (!bills)
-            return DbError{bills.error()};
-        QList<qint64> deleted;
-        QList<const Bill*> unlinked;
-        for (const Bill& bill : bills.value()) {
-            if (goesWithDeletedAsset(bill, assetId))
-                deleted << bill.id;
-            else
-                unlinked << &bill;
-        }
         QSqlQuery remove(db);
-        if (!deleted.isEmpty()) {
-            if (!remove.prepare(QStringLiteral("DELETE FROM user_bill WHERE id=?")))
-                return DbError{remove.lastError().text()};
-            for (qint64 id : deleted) {
-                remove.addBindValue(id);
-                if (!remove.exec())
-                    return DbError{QStringLiteral("deleting bill %1 failed: %2").arg(id).arg(remove.lastError().text())};
-            }
-        }
+        QVariantList removeArgs = touchArgs;
+        removeArgs << Bill::kDebtReceive << Bill::kDebtBorrow << Bill::kDebtLend << Bill::kDebtRepay << assetId
+                   << Bill::kDebtInterestOut << Bill::kDebtInterestIn << assetId << Bill::kTransfer
+                   << Bill::kCreditRepay << assetId << assetId;
+        if (const DbResult<void> r =
+                TableAccess::exec(remove, QStringLiteral("DELETE FROM user_bill WHERE %1 AND %2").arg(touches, goesWith),
+                                  removeArgs);
+            !r)
+            return DbError{QStringLiteral("deleting the account's bills failed: %1").arg(r.error())};
+        // What is left of the account's bills keeps its row and its status.
         QSqlQuery unlink(db);
-        if (!unlinked.isEmpty()) {
-            if (!unlink.prepare(QStringLiteral("UPDATE user_bill SET assetid=?, fromid=?, targetid=? WHERE id=?")))
-                return DbError{unlink.lastError().text()};
-            const auto cut = [assetId](qint64 id) { return id == assetId ? qint64(-1) : id; };
-            for (const Bill* bill : unlinked) {
-                unlink.addBindValue(cut(bill->assetid));
-                unlink.addBindValue(cut(bill->fromid));
-                unlink.addBindValue(cut(bill->targetid));
-                unlink.addBindValue(bill->id);
-                if (!unlink.exec())
-                    return DbError{
-                        QStringLiteral("unlinking bill %1 failed: %2").arg(bill->id).arg(unlink.lastError().text())};
-            }
-        }
+        QVariantList unlinkArgs{assetId, assetId, assetId};
+        unlinkArgs << touchArgs;
+        if (const DbResult<void> r = TableAccess::exec(
+                unlink,
+                QStringLiteral("UPDATE user_bill SET assetid=CASE WHEN assetid=? THEN -1 ELSE assetid END, "
+                               "fromid=CASE WHEN fromid=? THEN -1 ELSE fromid END, "
+                               "targetid=CASE WHEN targetid=? THEN -1 ELSE targetid END WHERE %1")
+                    .arg(touches),
+                unlinkArgs);
+            !r)
+            return DbError{QStringLiteral("unlinking the account's bills failed: %1").arg(r.error())};
         return {};
     });
 }

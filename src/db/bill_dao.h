@@ -162,6 +162,10 @@ public:
     /// bound unless endSec > 0).
     DbResult<QList<Bill>> listByAsset(const QString& userId, qint64 assetId, qint64 startTimeInSec = 0,
                                       qint64 endTimeInSec = 0) const;
+    /// The time of the newest bill of every local month in which the user
+    /// has bills that touch the account (time > 0, as `listByAsset`),
+    /// newest month first.
+    DbResult<QList<qint64>> assetMonthHeads(const QString& userId, qint64 assetId) const;
     /// Puts the account's new name into the descriptions of its bills: the
     /// account's own side of a transfer ("from->to"), the whole description
     /// of a bill of that account. True.

@@ -3,6 +3,7 @@
 // is one statement per book; its rows become bills through readList.
 
 #include "core/clock.h"
+#include "core/date_utils.h"
 #include "core/zv_money_formatter.h"
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
@@ -13,6 +14,8 @@
 #include "model/filter/money_filter.h"
 #include "model/filter/source_filter.h"
 #include "model/filter/types_filter.h"
+
+#include <limits>
 
 namespace zv {
 
@@ -149,6 +152,45 @@ DbResult<QList<Bill>> BillDao::listByAsset(const QString& userId, qint64 assetId
                                            qint64 endTimeInSec) const
 {
     return queryBills(assetConditions(userId, assetId, startTimeInSec, endTimeInSec), billOrderCols(), true);
+}
+
+DbResult<QList<qint64>> BillDao::assetMonthHeads(const QString& userId, qint64 assetId) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    // Each step finds the newest bill below a bound through the account's
+    // three (column, time) indexes and moves the bound to the start of that
+    // bill's month: a few index probes per month, however many bills the
+    // account has. The unary plus keeps the user's indexes out, as above.
+    static const QString newestBelow = QStringLiteral(
+        "SELECT time FROM user_bill WHERE %1=? AND time<? AND time>0 AND +userid=? AND status!=? "
+        "ORDER BY time DESC LIMIT 1");
+    static const QString sql = QStringLiteral("SELECT max(t) AS t FROM (SELECT (%1) AS t UNION ALL SELECT (%2) "
+                                              "UNION ALL SELECT (%3))")
+                                   .arg(newestBelow.arg(QStringLiteral("assetid")),
+                                        newestBelow.arg(QStringLiteral("fromid")),
+                                        newestBelow.arg(QStringLiteral("targetid")));
+    QList<qint64> heads;
+    qint64 bound = std::numeric_limits<qint64>::max();
+    for (;;) {
+        QVariantList args;
+        for (int i = 0; i < 3; ++i)
+            args << assetId << bound << userArg(userId) << Bill::kStatusDeleted;
+        const DbResult<QList<QVariantMap>> rows = queryRows(db.value(), sql, args);
+        if (!rows)
+            return DbError{rows.error()};
+        const QVariant t = rows.value().isEmpty() ? QVariant() : rows.value().first().value(QStringLiteral("t"));
+        if (t.isNull() || !t.isValid())
+            break;
+        const qint64 head = t.toLongLong();
+        heads << head;
+        const qint64 next = getStartOfMonth(head);
+        if (next >= bound) // a clock quirk must never loop
+            break;
+        bound = next;
+    }
+    return heads;
 }
 
 DbResult<bool> BillDao::changeAssetName(const QString& userId, qint64 assetId, const QString& oldName,

@@ -4,6 +4,8 @@
 #include "core/format_money.h"
 #include "i18n/s.h"
 
+#include <utility>
+
 namespace zv {
 
 QString AbsBillGroup::getCollapseKey() const
@@ -11,6 +13,17 @@ QString AbsBillGroup::getCollapseKey() const
     if (!m_collapseKey)
         m_collapseKey = buildCollapseKey();
     return *m_collapseKey;
+}
+
+const StatSet& AbsBillGroup::totals()
+{
+    if (m_totalsLoader) {
+        // Cleared before the call: a loader that fails leaves empty totals
+        // rather than reading again at every paint.
+        const std::function<StatSet()> loader = std::exchange(m_totalsLoader, {});
+        stat = loader();
+    }
+    return stat;
 }
 
 QString AbsBillGroup::getTotal() const

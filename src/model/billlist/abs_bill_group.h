@@ -3,6 +3,7 @@
 #include "model/stat/stat_set.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -15,9 +16,18 @@ class AbsBillGroup
 {
 public:
     std::optional<QString> currency; // none: the base currency
+    /// The totals; in a list that reads its groups on demand, a closed
+    /// group's totals stay empty until `totals()` reads them.
     StatSet stat;
 
     virtual ~AbsBillGroup() = default;
+
+    /// The totals, read first when the group's bills were never read (the
+    /// header of a closed group of a list that reads months on demand).
+    const StatSet& totals();
+    /// What `totals()` reads the totals with, once; cleared by the read.
+    void setTotalsLoader(std::function<StatSet()> loader) { m_totalsLoader = std::move(loader); }
+    bool hasPendingTotals() const { return bool(m_totalsLoader); }
 
     /// The key under which the list keeps the group's collapsed state; built
     /// on first use, then kept.
@@ -38,6 +48,7 @@ protected:
 
 private:
     mutable std::optional<QString> m_collapseKey;
+    std::function<StatSet()> m_totalsLoader;
 };
 
 } // namespace zv

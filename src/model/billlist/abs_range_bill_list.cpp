@@ -1,11 +1,89 @@
 #include "model/billlist/abs_range_bill_list.h"
 
 #include "core/user_api_configs.h"
-#include "model/stat/bill_stat_item.h"
+#include "model/billlist/bill_list_totals.h"
+
+#include <QHash>
 
 #include <QDateTime>
 
 namespace zv {
+
+struct AbsRangeBillList::MonthState
+{
+    std::shared_ptr<MonthBillSource> source;
+    QList<qint64> heads;
+    QHash<qint64, QList<std::shared_ptr<Bill>>> open; // the bills of open groups, by head
+    QHash<qint64, StatSet> closedTotals;              // totals read for closed headers, by head
+
+    void reread()
+    {
+        heads = source->monthHeads();
+        open.clear();
+        closedTotals.clear();
+    }
+};
+
+/// Appends the rows of a rebuild: group headers, bills, and consecutive
+/// reimbursement records of one pack folded into one pack row; marks the
+/// row that ends each group.
+class AbsRangeBillList::RowBuilder
+{
+public:
+    explicit RowBuilder(AbsRangeBillList& list) : m_list(list) {}
+
+    void addGroup(const std::shared_ptr<AbsBillGroup>& group, qint64 time)
+    {
+        endGroup();
+        m_list.rows.append(BillListRow{group, nullptr});
+        m_list.groupPosMap.insert(QDateTime::fromSecsSinceEpoch(time).date(), m_count++);
+    }
+
+    void addBill(const std::shared_ptr<Bill>& billPtr)
+    {
+        const Bill& bill = *billPtr;
+        if (bill.type == Bill::kBaoxiaoRecord) {
+            if (!m_pack || m_pack->packId != bill.packId || m_pack->assetid != bill.assetid) {
+                m_pack = std::make_shared<Bill>();
+                m_pack->type = Bill::kPack;
+                m_pack->packId = bill.packId;
+                m_pack->userid = bill.userid;
+                m_pack->status = Bill::kStatusSynced;
+                m_pack->time = bill.time;
+                m_pack->updatetime = bill.updatetime;
+                m_pack->assetid = bill.assetid;
+                m_pack->descinfo = bill.descinfo;
+                m_list.rows.append(BillListRow{nullptr, m_pack});
+                ++m_count;
+            }
+            m_pack->addPackBill(bill);
+            m_last = m_pack;
+        } else {
+            m_list.rows.append(BillListRow{nullptr, billPtr});
+            ++m_count;
+            m_last = billPtr;
+            // Only consecutive records share a pack row.
+            m_pack.reset();
+        }
+    }
+
+    void finish() { endGroup(); }
+
+private:
+    void endGroup()
+    {
+        if (m_last)
+            m_last->isGroupLast = true;
+        m_last.reset();
+        // A pack row folds consecutive records of one group only.
+        m_pack.reset();
+    }
+
+    AbsRangeBillList& m_list;
+    std::shared_ptr<Bill> m_pack;
+    std::shared_ptr<Bill> m_last; // the row that ends the current group so far
+    int m_count = 0;
+};
 
 AbsRangeBillList::AbsRangeBillList(std::optional<Asset> asset, std::optional<QString> currency)
     : asset(std::move(asset)), currency(std::move(currency))
@@ -26,6 +104,7 @@ void AbsRangeBillList::refresh(const QList<Bill>& newBills)
 
 void AbsRangeBillList::refresh(QList<Bill>&& newBills)
 {
+    m_months.reset();
     bills.clear();
     bills.reserve(newBills.size());
     for (Bill& b : newBills)
@@ -34,8 +113,24 @@ void AbsRangeBillList::refresh(QList<Bill>&& newBills)
     setup();
 }
 
+void AbsRangeBillList::refreshByMonth(std::shared_ptr<MonthBillSource> source)
+{
+    if (!groupsByMonth() || !source)
+        return;
+    m_months = std::make_shared<MonthState>();
+    m_months->source = std::move(source);
+    m_months->reread();
+    bills.clear();
+    setup();
+}
+
 void AbsRangeBillList::append(const QList<Bill>& more)
 {
+    if (m_months) {
+        m_months->reread();
+        setup();
+        return;
+    }
     for (const Bill& b : more)
         bills.append(std::make_shared<Bill>(b));
     setup();
@@ -43,12 +138,22 @@ void AbsRangeBillList::append(const QList<Bill>& more)
 
 void AbsRangeBillList::insert(qsizetype index, const Bill& bill)
 {
+    if (m_months) {
+        m_months->reread();
+        setup();
+        return;
+    }
     bills.insert(qBound<qsizetype>(0, index, bills.size()), std::make_shared<Bill>(bill));
     setup();
 }
 
 bool AbsRangeBillList::remove(const Bill& bill)
 {
+    if (m_months) {
+        m_months->reread();
+        setup();
+        return true;
+    }
     for (qsizetype i = 0; i < bills.size(); ++i) {
         if (*bills.at(i) == bill) {
             bills.removeAt(i);
@@ -63,6 +168,11 @@ bool AbsRangeBillList::update(const std::optional<Bill>& bill)
 {
     if (!bill)
         return false;
+    if (m_months) {
+        m_months->reread();
+        setup();
+        return true;
+    }
     for (auto& b : bills) {
         if (*b == *bill) {
             b = std::make_shared<Bill>(*bill);
@@ -109,19 +219,39 @@ std::optional<int> AbsRangeBillList::getGroupIndex(qint64 time) const
     return *it;
 }
 
+std::shared_ptr<AbsBillGroup> AbsRangeBillList::openGroup(const Bill& first, RowBuilder& builder,
+                                                           bool& storedNewKey)
+{
+    std::shared_ptr<AbsBillGroup> group = buildNewGroup(first);
+    // The key costs a date conversion: only collapsing needs it.
+    if (collapseEnabled) {
+        const QString key = group->getCollapseKey();
+        if (!collapseMap.contains(key)) {
+            // The first group seen for the first time stays open so the
+            // newest bills are visible.
+            collapseMap.insert(key, storedNewKey ? defaultCollapsed : false);
+            storedNewKey = true;
+        }
+    }
+    builder.addGroup(group, first.time);
+    return group;
+}
+
 void AbsRangeBillList::setup()
 {
     reset();
+    if (m_months) {
+        setupByMonth();
+        return;
+    }
     if (bills.isEmpty())
         return;
 
     const QString convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
+    RowBuilder builder(*this);
     const Bill* previous = nullptr;
     std::shared_ptr<AbsBillGroup> group;
-    std::shared_ptr<Bill> packRow;
-    std::shared_ptr<Bill> lastRowOfGroup; // the row that ends the current group so far
     bool storedNewKey = false;
-    int rowCount = 0;
 
     for (const auto& billPtr : bills) {
         const Bill& bill = *billPtr;
@@ -130,211 +260,75 @@ void AbsRangeBillList::setup()
         // The first bill always opens a group, even one dated in the month
         // or on the day of time 0, which the subclasses compare it with (the
         // comparison still runs first: a subclass may count it).
-        if (!isSameGroup(bill, previous) || !group) {
-            group = buildNewGroup(bill);
-            // The key costs a date conversion: only collapsing needs it.
-            if (collapseEnabled) {
-                const QString key = group->getCollapseKey();
-                if (!collapseMap.contains(key)) {
-                    // The first group seen for the first time stays open so
-                    // the newest bills are visible.
-                    collapseMap.insert(key, storedNewKey ? defaultCollapsed : false);
-                    storedNewKey = true;
-                }
-            }
-            rows.append(BillListRow{group, nullptr});
-            if (lastRowOfGroup)
-                lastRowOfGroup->isGroupLast = true;
-            lastRowOfGroup.reset();
-            // A pack row folds consecutive records of one group only.
-            packRow.reset();
-            groupPosMap.insert(QDateTime::fromSecsSinceEpoch(bill.time).date(), rowCount);
-            ++rowCount;
-        }
-
-        const bool collapsed = collapseEnabled && collapseMap.value(group->getCollapseKey(), false);
-        if (!collapsed) {
-            if (bill.type == Bill::kBaoxiaoRecord) {
-                if (!packRow || packRow->packId != bill.packId || packRow->assetid != bill.assetid) {
-                    packRow = std::make_shared<Bill>();
-                    packRow->type = Bill::kPack;
-                    packRow->packId = bill.packId;
-                    packRow->userid = bill.userid;
-                    packRow->status = Bill::kStatusSynced;
-                    packRow->time = bill.time;
-                    packRow->updatetime = bill.updatetime;
-                    packRow->assetid = bill.assetid;
-                    packRow->descinfo = bill.descinfo;
-                    rows.append(BillListRow{nullptr, packRow});
-                    ++rowCount;
-                }
-                packRow->addPackBill(bill);
-                lastRowOfGroup = packRow;
-            } else {
-                rows.append(BillListRow{nullptr, billPtr});
-                ++rowCount;
-                lastRowOfGroup = billPtr;
-                // Only consecutive records share a pack row.
-                packRow.reset();
-            }
-        }
-
+        if (!isSameGroup(bill, previous) || !group)
+            group = openGroup(bill, builder, storedNewKey);
+        if (!collapseEnabled || !isGroupCollapsed(*group))
+            builder.addBill(billPtr);
         addTotals(bill, group->stat, convertCurrency);
         typeCountMap[bill.type] += 1;
         previous = &bill;
     }
-    if (lastRowOfGroup)
-        lastRowOfGroup->isGroupLast = true;
+    builder.finish();
+}
+
+void AbsRangeBillList::setupByMonth()
+{
+    MonthState& months = *m_months;
+    bills.clear();
+    const QString convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
+    const qint64 listAsset = assetId();
+    RowBuilder builder(*this);
+    bool storedNewKey = false;
+    QHash<qint64, QList<std::shared_ptr<Bill>>> stillOpen;
+
+    for (const qint64 head : std::as_const(months.heads)) {
+        Bill first;
+        first.time = head;
+        const std::shared_ptr<AbsBillGroup> group = openGroup(first, builder, storedNewKey);
+        if (collapseEnabled && isGroupCollapsed(*group)) {
+            if (const auto known = months.closedTotals.constFind(head); known != months.closedTotals.constEnd()) {
+                group->stat = *known;
+                continue;
+            }
+            // Read when the header is first drawn: the month's bills are
+            // read for their totals and let go. The state may be gone by
+            // then (a newer read replaced it), and the header shows nothing.
+            group->setTotalsLoader([weak = std::weak_ptr<MonthState>(m_months), head, listAsset, convertCurrency] {
+                StatSet totals;
+                const std::shared_ptr<MonthState> state = weak.lock();
+                if (!state)
+                    return totals;
+                for (const Bill& bill : state->source->billsOfMonth(head))
+                    BillListTotals::add(bill, totals, nullptr, nullptr, listAsset, convertCurrency);
+                state->closedTotals.insert(head, totals);
+                return totals;
+            });
+            continue;
+        }
+        QList<std::shared_ptr<Bill>> groupBills = months.open.value(head);
+        if (!months.open.contains(head)) {
+            QList<Bill> read = months.source->billsOfMonth(head);
+            groupBills.reserve(read.size());
+            for (Bill& bill : read)
+                groupBills.append(std::make_shared<Bill>(std::move(bill)));
+        }
+        for (const auto& billPtr : std::as_const(groupBills)) {
+            billPtr->isGroupLast = false;
+            builder.addBill(billPtr);
+            addTotals(*billPtr, group->stat, convertCurrency);
+            typeCountMap[billPtr->type] += 1;
+        }
+        bills += groupBills;
+        stillOpen.insert(head, std::move(groupBills));
+    }
+    builder.finish();
+    // A group that closed lets its bills go.
+    months.open = std::move(stillOpen);
 }
 
 void AbsRangeBillList::addTotals(const Bill& bill, StatSet& groupStat, const QString& convertCurrency)
 {
-    const StatSet s = BillStatItem::fromBill2(bill, false, convertCurrency).stat;
-    const qint64 listAsset = assetId();
-    const auto both = [&](auto&& fn) {
-        fn(groupStat);
-        fn(stat);
-    };
-
-    switch (bill.type) {
-    case Bill::kSpend:
-    case Bill::kIncome:
-        if (s.pureSpend > 0)
-            both([&](StatSet& t) { t.addPureSpend(s.pureSpend); });
-        if (s.pureIncome > 0)
-            both([&](StatSet& t) { t.addPureIncome(s.pureIncome); });
-        if (s.refundIncome > 0)
-            both([&](StatSet& t) { t.addRefundIncome(s.refundIncome); });
-        if (s.refundSpend > 0)
-            both([&](StatSet& t) { t.addRefundSpend(s.refundSpend); });
-        if (bill.type == Bill::kSpend) {
-            if (bill.assetid == listAsset) {
-                const double full = bill.getMoneyInBase(convertCurrency);
-                both([&](StatSet& t) { t.addSpendOut(full); });
-            }
-            onAddCategoryStat(bill, s.pureSpend);
-        } else {
-            if (bill.assetid == listAsset) {
-                const double full = bill.getMoneyInBase(convertCurrency);
-                both([&](StatSet& t) { t.addIncomeIn(full); });
-            }
-            onAddCategoryStat(bill, s.pureIncome);
-        }
-        break;
-    case Bill::kBaoxiao:
-        both([&](StatSet& t) { t.addTotalBaoXiao(s.totalBaoXiao); });
-        if (bill.assetid == listAsset)
-            both([&](StatSet& t) { t.addBaoxiaoOut(s.baoxiaoWithRefund); });
-        if (s.baoxiaoSpend > 0) {
-            both([&](StatSet& t) { t.addBaoxiaoSpend(s.baoxiaoSpend); });
-            onAddCategoryStat(bill, s.baoxiaoSpend);
-        }
-        if (s.baoxiaoIncome > 0)
-            both([&](StatSet& t) { t.addBaoxiaoIncome(s.baoxiaoIncome); });
-        if (s.refundIncome > 0)
-            both([&](StatSet& t) { t.addRefundIncome(s.refundIncome); });
-        if (s.notBaoXiao > 0)
-            both([&](StatSet& t) { t.addNotBaoXiao(s.notBaoXiao); });
-        if (s.hasBaoXiao > 0)
-            both([&](StatSet& t) { t.addHasBaoXiao(s.hasBaoXiao); });
-        if (s.baoxiaoWithRefund > 0)
-            both([&](StatSet& t) { t.addBaoxiaoWithRefund(s.baoxiaoWithRefund); });
-        if (bill.extra && bill.extra->baoxiaoed == 1 && bill.getBaoxiaoAssetIdOld() == listAsset) {
-            const double in = bill.extra->baoxiaov >= 0 ? bill.extra->baoxiaov : bill.money;
-            both([&](StatSet& t) { t.addBaoxiaoIn(in); });
-        }
-        break;
-    case Bill::kTransfer:
-    case Bill::kCreditRepay: {
-        if (s.transferFee > 0) {
-            both([&](StatSet& t) { t.addTransferFee(s.transferFee); });
-            if (bill.fromid == listAsset)
-                both([&](StatSet& t) { t.addTransferFeeOut(s.transferFee); });
-        }
-        const bool transfer = bill.type == Bill::kTransfer;
-        const double amount = transfer ? s.transfer : s.creditHuanKuan;
-        // The coupon is money the target received without the source paying it.
-        const double received = amount + s.coupon;
-        if (bill.fromid == listAsset)
-            both([&](StatSet& t) { transfer ? t.addTransferOut(amount) : t.addCreditHuanKuanOut(amount); });
-        else if (bill.targetid == listAsset)
-            both([&](StatSet& t) { transfer ? t.addTransferIn(received) : t.addCreditHuanKuanIn(received); });
-        both([&](StatSet& t) { transfer ? t.addTransfer(received) : t.addCreditHuanKuan(received); });
-        break;
-    }
-    case Bill::kRefund:
-        both([&](StatSet& t) { t.addRefund(s.refund); });
-        if (bill.assetid == listAsset)
-            both([&](StatSet& t) { t.addRefundIn(s.refund); });
-        break;
-    case Bill::kBaoxiaoRecord:
-        both([&](StatSet& t) { t.addEDBaoxiao(s.edBaoxiao); });
-        if (bill.assetid == listAsset)
-            both([&](StatSet& t) { t.addBaoxiaoIn(s.edBaoxiao); });
-        break;
-    case Bill::kDebtReceive:
-    case Bill::kDebtBorrow:
-    case Bill::kDebtLend:
-    case Bill::kDebtRepay: {
-        const double amount = bill.getMoneyInBase();
-        both([&](StatSet& t) {
-            if (bill.type == Bill::kDebtReceive)
-                t.addZhaiwuShouKuanIn(amount);
-            else if (bill.type == Bill::kDebtBorrow)
-                t.addZhaiwuDebtIn(amount);
-            else if (bill.type == Bill::kDebtLend)
-                t.addZhaiwuLoanOut(amount);
-            else
-                t.addZhaiwuHuanKuanOut(amount);
-        });
-        break;
-    }
-    case Bill::kDebtInterestOut:
-    case Bill::kDebtInterestIn: {
-        const double amount = bill.getMoneyInBase();
-        if (amount > 0) {
-            const bool out = bill.type == Bill::kDebtInterestOut;
-            const bool onAsset = bill.getDebtAboutAssetId() == listAsset;
-            both([&](StatSet& t) {
-                if (out) {
-                    t.addZhaiwuLixiSpend(amount);
-                    if (onAsset)
-                        t.addZhaiwuLixiOutflow(amount);
-                } else {
-                    t.addZhaiwuLixiIncome(amount);
-                    if (onAsset)
-                        t.addZhaiwuLixiInflow(amount);
-                }
-            });
-            onAddCategoryStat(bill, amount);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-
-    if (s.coupon > 0)
-        both([&](StatSet& t) { t.addCoupon(s.coupon); });
-    both([&](StatSet& t) {
-        t.setFlag(s.totalFlagBoth, s.totalFlagNotBudget, s.totalFlagNotCount);
-        t.addImageCount(s.imageCount);
-    });
-}
-
-void AbsRangeBillList::onAddCategoryStat(const Bill& bill, double amount)
-{
-    if (!bill.category || amount <= 0)
-        return;
-    const qint64 cateId = bill.cateid.value_or(bill.category->id.value_or(-1));
-    auto& byCategory = cateStatMap[bill.type];
-    auto it = byCategory.find(cateId);
-    if (it == byCategory.end())
-        it = byCategory.insert(cateId, CategoryStat(bill.category));
-    if (bill.isAllSpend() || bill.hasBaoxiaoedCompat())
-        it->stat.addPureSpend(amount);
-    else if (bill.isAllIncome())
-        it->stat.addPureIncome(amount);
+    BillListTotals::add(bill, groupStat, &stat, &cateStatMap, assetId(), convertCurrency);
 }
 
 } // namespace zv

@@ -4,6 +4,7 @@
 #include "model/bill.h"
 #include "model/billlist/abs_bill_group.h"
 #include "model/billlist/bill_list_row.h"
+#include "model/billlist/month_bill_source.h"
 #include "model/stat/category_stat.h"
 #include "model/stat/stat_set.h"
 
@@ -28,6 +29,12 @@ namespace zv {
 /// the whole list, totals spending and income per category, remembers the
 /// row of each group's header and counts the bills of each type. Collapsed
 /// groups show no bill rows but are totalled all the same.
+///
+/// A month-grouped list can instead read its months from a `MonthBillSource`
+/// (`refreshByMonth`): it then holds only the bills of its open groups, and
+/// a closed group's header reads its month's totals when first asked
+/// (`AbsBillGroup::totals`). The list's own totals, category totals and
+/// type counts then cover the open groups only.
 class AbsRangeBillList
 {
 public:
@@ -50,7 +57,17 @@ public:
     /// Replaces the bills with these, moved in rather than copied (a list
     /// of an account's bills is read only to be put here), and rebuilds.
     void refresh(QList<Bill>&& bills);
-    /// Adds bills at the end and rebuilds.
+    /// Reads the month list from `source` and rebuilds, reading only the
+    /// bills of open groups; a later toggle reads a group when it opens.
+    /// Nothing for a list that does not group by month.
+    void refreshByMonth(std::shared_ptr<MonthBillSource> source);
+    /// Whether the list reads its groups from a month source.
+    bool readsByMonth() const { return m_months != nullptr; }
+    /// Whether groups are calendar months, so the list can read by month.
+    virtual bool groupsByMonth() const { return false; }
+    /// Adds bills at the end and rebuilds. The four changes below work on
+    /// a list of given bills; a list reading by month reads its months
+    /// again instead (the table holds the change by the time it is told).
     void append(const QList<Bill>& more);
     /// Puts the bill before the bill at `index` (at the end past the last)
     /// and rebuilds.
@@ -88,9 +105,16 @@ protected:
     static std::optional<QString> currencyOf(const std::optional<Asset>& asset);
 
 private:
+    struct MonthState;
+    class RowBuilder;
+
     void setup();
+    void setupByMonth();
+    /// Opens a group (header row, collapse key) for a bill, returns it.
+    std::shared_ptr<AbsBillGroup> openGroup(const Bill& first, RowBuilder& rows, bool& storedNewKey);
     void addTotals(const Bill& bill, StatSet& group, const QString& convertCurrency);
-    void onAddCategoryStat(const Bill& bill, double amount);
+
+    std::shared_ptr<MonthState> m_months; // set while reading by month
 };
 
 } // namespace zv

@@ -13,6 +13,8 @@ public:
     {
     }
 
+    bool groupsByMonth() const override { return true; }
+
 protected:
     bool isSameGroup(const Bill& bill, const Bill* previous) override;
     std::shared_ptr<AbsBillGroup> buildNewGroup(const Bill& bill) override;

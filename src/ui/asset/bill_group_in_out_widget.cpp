@@ -48,7 +48,9 @@ BillGroupInOutWidget::BillGroupInOutWidget(std::shared_ptr<AbsBillGroup> group, 
     }
     row->addLayout(titles, 1);
 
-    const StatSet stat = m_group ? m_group->stat : StatSet();
+    // A closed month of a long account reads its totals only now, when its
+    // header is first drawn.
+    const StatSet stat = m_group ? m_group->totals() : StatSet();
     const QString currency = m_group ? m_group->currency.value_or(QString()) : QString();
     const InOutSummary summary = InOutSummary::of(stat);
     MoneyFormatOptions options;

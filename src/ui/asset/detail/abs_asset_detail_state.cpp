@@ -2,6 +2,7 @@
 
 #include "core/core_hooks.h"
 #include "core/event_bus.h"
+#include "db/asset_month_bill_source.h"
 #include "db/bill_dao.h"
 
 namespace zv {
@@ -54,10 +55,19 @@ QList<Bill> AbsAssetDetailState::loadFromDB() const
     return bills.ok() ? std::move(bills).value() : QList<Bill>();
 }
 
+std::shared_ptr<MonthBillSource> AbsAssetDetailState::monthSource() const
+{
+    const QString userId = CoreHooks::userId ? CoreHooks::userId() : QString();
+    return std::make_shared<AssetMonthBillSource>(userId, m_asset.assetId);
+}
+
 void AbsAssetDetailState::doRefresh()
 {
     ++m_refreshCount;
-    m_list->refresh(loadFromDB());
+    if (m_list->groupsByMonth())
+        m_list->refreshByMonth(monthSource());
+    else
+        m_list->refresh(loadFromDB());
     Q_EMIT changed();
 }
 

@@ -32,7 +32,9 @@ public:
     /// How many reloads ran (tests and benchmarks).
     int refreshCount() const { return m_refreshCount; }
 
-    /// Reads the account's bills and regroups them; then `changed`.
+    /// Reads the account's bills and regroups them; then `changed`. A list
+    /// grouped by month reads its months and only the open groups' bills
+    /// (an account can hold most of a book's bills).
     void doRefresh();
     /// Takes a changed copy of the page's own account: false for none or
     /// another account. The list is not rebuilt here.
@@ -47,6 +49,8 @@ protected:
 
     /// The account's bills from the local table; empty when the read fails.
     virtual QList<Bill> loadFromDB() const;
+    /// The account's bills month by month, for a list grouped by month.
+    virtual std::shared_ptr<MonthBillSource> monthSource() const;
 
 private:
     void onAssetEvent(const QVariant& value);

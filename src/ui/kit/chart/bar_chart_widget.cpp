@@ -49,13 +49,76 @@ BarChartWidget::BarChartWidget(BarChartData data, double aspectRatio, QWidget* p
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setMinimumHeight(60);
+    m_animation = new QVariantAnimation(this);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(kAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::Linear);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_from = shownFrame();
+}
+
+double BarChartWidget::progress() const
+{
+    return m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toDouble() : 1.0;
+}
+
+bool BarChartWidget::isAnimating() const
+{
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+BarChartWidget::Frame BarChartWidget::shownFrame() const
+{
+    Frame frame;
+    frame.minY = shownMinY();
+    frame.maxY = shownMaxY();
+    for (int g = 0; g < m_data.groups.size(); ++g) {
+        QList<double> rods;
+        for (int r = 0; r < m_data.groups.at(g).rods.size(); ++r)
+            rods << shownValue(g, r);
+        frame.values << rods;
+    }
+    return frame;
+}
+
+double BarChartWidget::shownValue(int groupIndex, int rodIndex) const
+{
+    if (groupIndex < 0 || groupIndex >= m_data.groups.size() || rodIndex < 0 ||
+        rodIndex >= m_data.groups.at(groupIndex).rods.size())
+        return 0;
+    const double to = m_data.groups.at(groupIndex).rods.at(rodIndex).value;
+    const double from = groupIndex < m_from.values.size() && rodIndex < m_from.values.at(groupIndex).size()
+                            ? m_from.values.at(groupIndex).at(rodIndex)
+                            : 0.0;
+    return lerp(from, to);
 }
 
 void BarChartWidget::setData(BarChartData data)
 {
+    // Start from what is drawn now, mid-move included.
+    const Frame from = shownFrame();
     m_data = std::move(data);
     if (m_touched >= m_data.groups.size())
         m_touched = -1;
+    m_animation->stop();
+    m_from = from;
+    Frame to;
+    to.minY = m_data.minY;
+    to.maxY = m_data.maxY;
+    for (const BarGroup& group : std::as_const(m_data.groups)) {
+        QList<double> rods;
+        for (const BarRod& rod : group.rods)
+            rods << rod.value;
+        to.values << rods;
+    }
+    // A touch rebuilds the chart with the same values: nothing moves then,
+    // and a chart not on screen takes its data at once.
+    const bool same = to.values == from.values && to.minY == from.minY && to.maxY == from.maxY;
+    if (!same && isVisible())
+        m_animation->start();
+    else
+        m_from = to;
     update();
 }
 
@@ -112,10 +175,11 @@ void BarChartWidget::touch(int groupIndex)
 
 double BarChartWidget::yOf(double value, const QRectF& plot) const
 {
-    const double span = m_data.maxY - m_data.minY;
+    const double minY = shownMinY();
+    const double span = shownMaxY() - minY;
     if (span <= 0)
         return plot.bottom();
-    return plot.bottom() - (value - m_data.minY) / span * plot.height();
+    return plot.bottom() - (value - minY) / span * plot.height();
 }
 
 void BarChartWidget::paintEvent(QPaintEvent*)
@@ -155,7 +219,7 @@ void BarChartWidget::paintEvent(QPaintEvent*)
 
     // Rods, from 0 to their values.
     const int n = int(m_data.groups.size());
-    const double zeroY = yOf(qBound(m_data.minY, 0.0, m_data.maxY), plot);
+    const double zeroY = yOf(qBound(shownMinY(), 0.0, shownMaxY()), plot);
     const double slot = n > 0 ? plot.width() / n : 0;
     for (int i = 0; i < n; ++i) {
         const BarGroup& group = m_data.groups.at(i);
@@ -166,8 +230,9 @@ void BarChartWidget::paintEvent(QPaintEvent*)
             rodWidth = qMax(1.0, (slot * 0.9 - (rods - 1) * m_data.rodSpace) / rods);
         const double total = rods * rodWidth + (rods - 1) * m_data.rodSpace;
         double x = groupCenterX(i) - total / 2;
-        for (const BarRod& rod : group.rods) {
-            const double y = yOf(rod.value, plot);
+        for (int r = 0; r < rods; ++r) {
+            const BarRod& rod = group.rods.at(r);
+            const double y = yOf(shownValue(i, r), plot);
             QRectF bar(x, qMin(y, zeroY), rodWidth, std::abs(zeroY - y));
             if (bar.height() > 0) {
                 const double r = qMin(m_data.rodRadius, qMin(rodWidth / 2, bar.height() / 2));

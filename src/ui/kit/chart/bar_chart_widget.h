@@ -2,6 +2,7 @@
 
 #include "ui/kit/chart/bar_chart_data.h"
 
+#include <QVariantAnimation>
 #include <QWidget>
 
 namespace zv {
@@ -9,6 +10,8 @@ namespace zv {
 /// A bar chart painted from `BarChartData`, as wide as it is given and as
 /// high as its aspect ratio (width / height) says. Hovering or pressing a
 /// group touches it: the touch callback hears of it and the tooltip shows.
+/// New data of a shown chart moves there linearly over 150 ms: every rod and
+/// the scale's bounds from what was drawn (a rod that is new grows from 0).
 class BarChartWidget final : public QWidget
 {
     Q_OBJECT
@@ -19,6 +22,11 @@ public:
 
     const BarChartData& data() const { return m_data; }
     void setData(BarChartData data);
+    /// A rod's value as drawn now, on its way to the data's value.
+    double shownValue(int groupIndex, int rodIndex) const;
+    /// Whether a change is still moving.
+    bool isAnimating() const;
+    static constexpr int kAnimationMs = 150;
     /// The group touched now, -1 for none.
     int touchedGroup() const { return m_touched; }
     /// The group whose column holds the point, -1 for none.
@@ -41,10 +49,25 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    /// The values and bounds a chart was drawn with, to move away from.
+    struct Frame
+    {
+        QList<QList<double>> values;
+        double minY = 0;
+        double maxY = 0;
+    };
+
+    double progress() const;
+    double lerp(double from, double to) const { return from + (to - from) * progress(); }
+    double shownMinY() const { return lerp(m_from.minY, m_data.minY); }
+    double shownMaxY() const { return lerp(m_from.maxY, m_data.maxY); }
+    Frame shownFrame() const;
     double yOf(double value, const QRectF& plot) const;
     void paintTooltip(QPainter& painter, const QRectF& plot);
 
     BarChartData m_data;
+    Frame m_from;
+    QVariantAnimation* m_animation = nullptr;
     double m_ratio;
     int m_touched = -1;
 };

@@ -1,0 +1,25 @@
+#include "db/asset_month_bill_source.h"
+
+#include "core/date_utils.h"
+#include "db/bill_dao.h"
+
+#include <algorithm>
+
+namespace zv {
+
+QList<qint64> AssetMonthBillSource::monthHeads()
+{
+    DbResult<QList<qint64>> heads = BillDao().assetMonthHeads(m_userId, m_assetId);
+    return heads.ok() ? std::move(heads).value() : QList<qint64>();
+}
+
+QList<Bill> AssetMonthBillSource::billsOfMonth(qint64 head)
+{
+    // The list's bounds are "after start" and "up to end"; like the whole
+    // list, no bill at time 0 or before.
+    const qint64 after = std::max<qint64>(getStartOfMonth(head) - 1, 0);
+    DbResult<QList<Bill>> bills = BillDao().listByAsset(m_userId, m_assetId, after, getStartOfNextMonth(head) - 1);
+    return bills.ok() ? std::move(bills).value() : QList<Bill>();
+}
+
+} // namespace zv

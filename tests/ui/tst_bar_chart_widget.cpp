@@ -1,0 +1,68 @@
+#include "support/test_main.h"
+#include "ui/kit/chart/bar_chart_widget.h"
+
+#include <QTest>
+
+using namespace zv;
+
+namespace {
+
+BarChartData chartOf(const QList<double>& values, double maxY)
+{
+    BarChartData data;
+    int x = 1;
+    for (double v : values)
+        data.groups << BarGroup{x++, {BarRod{v, Qt::red}}};
+    data.maxY = maxY;
+    return data;
+}
+
+} // namespace
+
+class TestBarChartWidget : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aShownChartMovesToNewDataIn150Ms()
+    {
+        BarChartWidget chart(chartOf({10, 20}, 40), 2);
+        chart.resize(400, 200);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCOMPARE(chart.shownValue(0, 0), 10.0);
+
+        chart.setData(chartOf({30, 20, 8}, 40));
+        QVERIFY(chart.isAnimating());
+        // The data is the new one at once; only the drawing moves.
+        QCOMPARE(chart.data().groups.at(0).rods.at(0).value, 30.0);
+        QVERIFY(chart.shownValue(0, 0) < 30.0);
+        QTest::qWait(BarChartWidget::kAnimationMs / 2);
+        const double midway = chart.shownValue(0, 0);
+        QVERIFY2(midway > 10.0 && midway < 30.0, qPrintable(QString::number(midway)));
+        QVERIFY(chart.shownValue(2, 0) < 8.0); // a new rod grows from 0
+        QTRY_VERIFY_WITH_TIMEOUT(!chart.isAnimating(), 1000);
+        QCOMPARE(chart.shownValue(0, 0), 30.0);
+        QCOMPARE(chart.shownValue(1, 0), 20.0);
+        QCOMPARE(chart.shownValue(2, 0), 8.0);
+    }
+
+    void sameValuesOrAHiddenChartDoNotMove()
+    {
+        BarChartWidget chart(chartOf({10}, 40), 2);
+        chart.resize(400, 200);
+        chart.setData(chartOf({25}, 40)); // not shown
+        QVERIFY(!chart.isAnimating());
+        QCOMPARE(chart.shownValue(0, 0), 25.0);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        BarChartData touched = chartOf({25}, 40);
+        touched.groups[0].rods[0].color = Qt::blue; // a touch recolours only
+        chart.setData(touched);
+        QVERIFY(!chart.isAnimating());
+        QCOMPARE(chart.shownValue(0, 0), 25.0);
+    }
+};
+
+ZV_TEST_MAIN(TestBarChartWidget)
+#include "tst_bar_chart_widget.moc"
