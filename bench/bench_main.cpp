@@ -6,6 +6,7 @@
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
 #include "bench_calendar.h"
+#include "bench_debt_detail.h"
 #include "bench_editor.h"
 #include "bench_home.h"
 #include "bench_push.h"
@@ -293,6 +294,7 @@ int main(int argc, char** argv)
         registerHomeBenchmarks(b);
         registerSearchBenchmarks(b);
         registerCalendarBenchmarks(b);
+        registerDebtDetailBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #include "support/debt_loan_service.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -34,6 +36,8 @@ DebtLoanService::DebtLoanService(TestServer& server)
                       [this](const ServerRequest& r) { return submit(r); });
     server.setHandler(QStringLiteral("asset"), QStringLiteral("listloan"),
                       [this](const ServerRequest& r) { return listLoan(r); });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("finish"),
+                      [this](const ServerRequest& r) { return finish(r); });
 }
 
 void DebtLoanService::addAssets(const QString& userId, const QList<QJsonObject>& assets)
@@ -119,6 +123,40 @@ ServerReply DebtLoanService::listLoan(const ServerRequest& r)
             items.append(asset);
     }
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), items}}).after(delay);
+}
+
+ServerReply DebtLoanService::finish(const ServerRequest& r)
+{
+    FinishCall call;
+    call.uid = r.field(QStringLiteral("uid"));
+    call.assetId = r.field(QStringLiteral("did"));
+    call.hasDate = r.hasField(QStringLiteral("v"));
+    call.date = r.field(QStringLiteral("v"));
+    m_finishCalls << call;
+    if (m_finishFailCode != 0)
+        return ServerReply::error(m_finishFailCode, QStringLiteral("finish refused")).after(m_finishDelay);
+    bool idOk = false;
+    const qint64 id = call.assetId.toLongLong(&idOk);
+    if (call.uid.isEmpty() || !idOk)
+        return ServerReply::error(1001, QStringLiteral("bad request"));
+    QDate date;
+    if (call.hasDate) {
+        date = QDate::fromString(call.date, QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid() || call.date.size() != 10)
+            return ServerReply::error(1001, QStringLiteral("bad date"));
+    }
+    for (QJsonObject& asset : m_assets[call.uid]) {
+        if (idOf(asset, QStringLiteral("id")) != id || asset.value(QStringLiteral("type")).toInt() != 5)
+            continue;
+        if (call.hasDate) {
+            QJsonObject extra = asset.value(QStringLiteral("extra")).toObject();
+            extra.insert(QStringLiteral("ftime"), date.startOfDay().toSecsSinceEpoch());
+            asset.insert(QStringLiteral("extra"), extra);
+        }
+        asset.insert(QStringLiteral("status"), call.hasDate ? 1 : 0);
+        return ServerReply::okWithoutData().after(m_finishDelay);
+    }
+    return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_finishDelay);
 }
 
 } // namespace zv::test

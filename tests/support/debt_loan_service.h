@@ -22,6 +22,12 @@ namespace zv::test {
 /// "asset/listloan" answers the user's stored assets of the sub-type "t" and
 /// the "status", in the order they were stored; without "uid", "t" or
 /// "status" it refuses with code 1001.
+///
+/// "asset/finish" finishes the user's stored debt or loan "did" (status 1,
+/// "extra"."ftime" the start of the day "v" in seconds) when "v" is a date
+/// "yyyy-MM-dd", and opens it again (status 0, "ftime" kept) without "v".
+/// Without "uid" or "did", or with a "v" that is no such date, it refuses
+/// with code 1001; an id the user does not hold gives code 1002.
 class DebtLoanService final
 {
 public:
@@ -53,6 +59,10 @@ public:
     void delayListNext(const QList<int>& ms) { m_listDelays = ms; }
     /// Holds every "asset/submit" answer back this long.
     void delaySubmit(int ms) { m_submitDelay = ms; }
+    /// Answers "asset/finish" with this code instead (0: normally).
+    void failFinishWith(int code) { m_finishFailCode = code; }
+    /// Holds every "asset/finish" answer back this long.
+    void delayFinish(int ms) { m_finishDelay = ms; }
 
     const QList<Submit>& submits() const { return m_submits; }
     /// (uid, sub-type, status) of every "asset/listloan" call.
@@ -63,6 +73,15 @@ public:
         int status = -1;
     };
     const QList<ListCall>& listCalls() const { return m_listCalls; }
+    /// One "asset/finish" call as it arrived.
+    struct FinishCall
+    {
+        QString uid;
+        QString assetId; // "did" as sent
+        bool hasDate = false;
+        QString date; // "v" as sent
+    };
+    const QList<FinishCall>& finishCalls() const { return m_finishCalls; }
 
     static constexpr qint64 kFirstAssetId = 7000;
     static constexpr qint64 kFirstBillId = 8000;
@@ -72,10 +91,12 @@ public:
 private:
     ServerReply submit(const ServerRequest& r);
     ServerReply listLoan(const ServerRequest& r);
+    ServerReply finish(const ServerRequest& r);
 
     QHash<QString, QList<QJsonObject>> m_assets;
     QList<Submit> m_submits;
     QList<ListCall> m_listCalls;
+    QList<FinishCall> m_finishCalls;
     QList<int> m_listDelays;
     qint64 m_nextAssetId = kFirstAssetId;
     qint64 m_nextBillId = kFirstBillId;
@@ -83,6 +104,8 @@ private:
     int m_billType = 0;
     int m_failCode = 0;
     int m_submitDelay = 0;
+    int m_finishFailCode = 0;
+    int m_finishDelay = 0;
 };
 
 } // namespace zv::test

@@ -346,13 +346,18 @@ private Q_SLOTS:
 
     void editedBillShowsItsImages()
     {
-        Bill bill = Bill::newInstance(kBillUser, 6, QStringLiteral("r"), 20, kNow - 60,
+        Bill bill = Bill::newInstance(kBillUser, 6, QStringLiteral("r"), 100, kNow - 60,
                                       QStringList{QStringLiteral("k1"), QStringLiteral("k2")});
         bill.setDebtCurrentAsset(kDebtId);
         AppendDebtForm form(std::nullopt, bill);
+        QCOMPARE(form.amountText(), QStringLiteral("100.0"));
         QCOMPARE(form.initialImages().size(), 2);
         QCOMPARE(form.initialImages().at(1)->fileKey, QStringLiteral("k2"));
-        QCOMPARE(form.initialImages().at(0)->status, FileItem::STATUS_NONE);
+        for (const FileItemPtr& item : form.initialImages()) {
+            QCOMPARE(item->type, FileItem::TYPE_IMAGE);
+            QCOMPARE(item->status, FileItem::STATUS_NONE);
+            QCOMPARE(item->percent, 0.0);
+        }
         QCOMPARE(form.remark(), QStringLiteral("r"));
         QCOMPARE(form.date().toSecsSinceEpoch(), kNow - 60);
         std::unique_ptr<AppendDebtPage> page(BasePage::create<AppendDebtPage>(bill));

@@ -5,9 +5,7 @@
 #include "db/asset_dao.h"
 #include "i18n/s.h"
 #include "net/catcher/start_task.h"
-#include "support/asset_screen_fixture.h"
-#include "support/debt_loan_service.h"
-#include "support/fake_clock.h"
+#include "support/debt_loan_screen_fixture.h"
 #include "support/page_host.h"
 #include "support/test_main.h"
 #include "ui/asset/debtloan/home/debt_loan_header_widget.h"
@@ -77,11 +75,9 @@ class TestDebtLoanHome : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<AssetScreenFixture> m_env;
-    std::unique_ptr<DebtLoanService> m_server;
+    std::unique_ptr<DebtLoanScreenFixture> m_fx;
 
-    void stampAgo(const QString& key, qint64 ms) { KV::saveUserInt(key, m_clock->nowMs() - ms); }
+    void stampAgo(const QString& key, qint64 ms) { KV::saveUserInt(key, m_fx->clock.nowMs() - ms); }
 
     static void refreshAndWait(DebtLoanHomeState& state, bool byUser)
     {
@@ -100,18 +96,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_clock =
-            std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch());
-        m_env = std::make_unique<AssetScreenFixture>(kHomeUser, QStringLiteral("debt_home"));
-        QVERIFY(m_env->ready);
-        m_server = std::make_unique<DebtLoanService>(m_env->api->server);
+        m_fx = std::make_unique<DebtLoanScreenFixture>(kHomeUser, QStringLiteral("debt_home"));
+        QVERIFY(m_fx->ready());
     }
-    void cleanup()
-    {
-        m_server.reset();
-        m_env.reset();
-        m_clock.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void titlesAndKeys_data()
     {
@@ -163,16 +151,16 @@ private Q_SLOTS:
         DebtLoanHomeState state(51, 0);
         if (stampAge >= 0)
             stampAgo(state.presenter().refreshTimeKey(), stampAge);
-        m_server->addAssets(kHomeUser, {debtLoan(2, 51, -50, -50).toJson()});
+        m_fx->server.addAssets(kHomeUser, {debtLoan(2, 51, -50, -50).toJson()});
         refreshAndWait(state, byUser);
-        QCOMPARE(m_server->listCalls().size(), asked ? 1 : 0);
+        QCOMPARE(m_fx->server.listCalls().size(), asked ? 1 : 0);
         QCOMPARE(state.isForced(), byUser);
         if (!asked) {
             QCOMPARE(idsOf(state.assetStat().assetList()), QList<qint64>{1});
             QCOMPARE(state.updateCount(), 1);
             return;
         }
-        const DebtLoanService::ListCall& call = m_server->listCalls().at(0);
+        const DebtLoanService::ListCall& call = m_fx->server.listCalls().at(0);
         QCOMPARE(call.uid, kHomeUser);
         QCOMPARE(call.stype, 51);
         QCOMPARE(call.status, 0);
@@ -189,8 +177,8 @@ private Q_SLOTS:
     {
         storeAll({debtLoan(1, 51, -100, -100), debtLoan(2, 51, -100, -100, 1), debtLoan(3, 52, 100, 100),
                   debtLoan(4, 51, -100, -100, 0, 1, QStringLiteral("7"))});
-        m_server->addAssets(kHomeUser,
-                            {debtLoan(5, 51, -10, -10).toJson(), debtLoan(6, 51, -10, -10, 1).toJson()});
+        m_fx->server.addAssets(kHomeUser,
+                               {debtLoan(5, 51, -10, -10).toJson(), debtLoan(6, 51, -10, -10, 1).toJson()});
         DebtLoanHomeState state(51, 0);
         refreshAndWait(state, true);
         QCOMPARE(localIds(true, false), QList<qint64>{5});
@@ -211,10 +199,10 @@ private Q_SLOTS:
     void serverFailureKeepsTheLocalList()
     {
         storeAll({debtLoan(1, 51, -100, -100)});
-        m_server->failWith(1003);
+        m_fx->server.failWith(1003);
         DebtLoanHomeState state(51, 0);
         refreshAndWait(state, false);
-        QCOMPARE(m_server->listCalls().size(), 1);
+        QCOMPARE(m_fx->server.listCalls().size(), 1);
         QCOMPARE(idsOf(state.assetStat().assetList()), QList<qint64>{1});
         QCOMPARE(localIds(true, false), QList<qint64>{1});
         QVERIFY(!KV::containsKey(KV::userKey(state.presenter().refreshTimeKey())));
@@ -222,7 +210,7 @@ private Q_SLOTS:
 
     void signedOutReadsOnlyTheTable()
     {
-        m_env->signOut();
+        m_fx->env.signOut();
         storeAll({debtLoan(1, 51, -100, -100, 0, 1, QString())});
         DebtLoanHomeState state(51, 0);
         refreshAndWait(state, false);
@@ -230,18 +218,18 @@ private Q_SLOTS:
         refreshAndWait(state, true);
         QCOMPARE(idsOf(state.assetStat().assetList()), QList<qint64>{1});
         QTest::qWait(20);
-        QVERIFY(m_server->listCalls().isEmpty());
+        QVERIFY(m_fx->server.listCalls().isEmpty());
     }
 
     void olderReplyNeverReplacesANewerOne()
     {
-        m_server->addAssets(kHomeUser, {debtLoan(1, 51, -100, -100).toJson()});
-        m_server->delayListNext({300, 0});
+        m_fx->server.addAssets(kHomeUser, {debtLoan(1, 51, -100, -100).toJson()});
+        m_fx->server.delayListNext({300, 0});
         DebtLoanHomeState state(51, 0);
         startTask(state.refreshByUser());
-        QTRY_COMPARE(m_server->listCalls().size(), 1);
+        QTRY_COMPARE(m_fx->server.listCalls().size(), 1);
         // The server's list changes before the second pull.
-        m_server->addAssets(kHomeUser, {debtLoan(2, 51, -100, -100).toJson()});
+        m_fx->server.addAssets(kHomeUser, {debtLoan(2, 51, -100, -100).toJson()});
         refreshAndWait(state, true);
         QCOMPARE(idsOf(state.assetStat().assetList()), (QList<qint64>{1, 2}));
         const int shown = state.updateCount();
@@ -253,11 +241,11 @@ private Q_SLOTS:
 
     void replyAfterTheStateWentIsDropped()
     {
-        m_server->addAssets(kHomeUser, {debtLoan(1, 51, -100, -100).toJson()});
-        m_server->delayListNext({100});
+        m_fx->server.addAssets(kHomeUser, {debtLoan(1, 51, -100, -100).toJson()});
+        m_fx->server.delayListNext({100});
         auto state = std::make_unique<DebtLoanHomeState>(51, 0);
         startTask(state->refreshByUser());
-        QTRY_COMPARE(m_server->listCalls().size(), 1);
+        QTRY_COMPARE(m_fx->server.listCalls().size(), 1);
         state.reset();
         QTest::qWait(250);
         QVERIFY(localIds(true, false).isEmpty());
@@ -296,7 +284,7 @@ private Q_SLOTS:
         QTest::qWait(10);
         QCOMPARE(state.updateCount(), refreshes ? 1 : 0);
         QVERIFY(!state.isForced());
-        QVERIFY(m_server->listCalls().isEmpty());
+        QVERIFY(m_fx->server.listCalls().isEmpty());
     }
 
     void eventsStopWithTheState()
@@ -305,7 +293,7 @@ private Q_SLOTS:
         state.reset();
         EventBus::eventBus().sendEvent(QStringLiteral("asset.refresh_debt_local"), 52);
         QTest::qWait(10);
-        QVERIFY(m_server->listCalls().isEmpty());
+        QVERIFY(m_fx->server.listCalls().isEmpty());
     }
 
     void finishedListRowsOnlyFinished()

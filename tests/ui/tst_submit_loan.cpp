@@ -4,9 +4,7 @@
 #include "i18n/s.h"
 #include "model/book.h"
 #include "net/book_manager.h"
-#include "support/asset_screen_fixture.h"
-#include "support/debt_loan_service.h"
-#include "support/fake_clock.h"
+#include "support/debt_loan_screen_fixture.h"
 #include "support/page_host.h"
 #include "support/test_main.h"
 #include "ui/asset/debtloan/submit/submit_loan_form.h"
@@ -106,9 +104,7 @@ class TestSubmitLoan : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<AssetScreenFixture> m_env;
-    std::unique_ptr<DebtLoanService> m_server;
+    std::unique_ptr<DebtLoanScreenFixture> m_fx;
 
     /// Runs the event loop until the form's save has been answered.
     static void waitAnswered(SubmitLoanForm& form) { QTRY_VERIFY(!form.isSaving()); }
@@ -116,19 +112,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        // 15 December 2026, 10:00 local time.
-        m_clock =
-            std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch());
-        m_env = std::make_unique<AssetScreenFixture>(kLoanUser, QStringLiteral("submit_loan"));
-        QVERIFY(m_env->ready);
-        m_server = std::make_unique<DebtLoanService>(m_env->api->server);
+        m_fx = std::make_unique<DebtLoanScreenFixture>(kLoanUser, QStringLiteral("submit_loan"));
+        QVERIFY(m_fx->ready());
     }
-    void cleanup()
-    {
-        m_server.reset();
-        m_env.reset();
-        m_clock.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void initialState_data()
     {
@@ -210,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(SubmitLoanForm::earliestDate(), QDateTime(QDate(2018, 1, 1), QTime(0, 0)));
         QCOMPARE(SubmitLoanForm::latestStartDate(), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
         QCOMPARE(SubmitLoanForm::latestEndDate(), QDateTime(QDate(2031, 12, 1), QTime(0, 0)));
-        m_clock->setNow(QDateTime(QDate(2025, 6, 30), QTime(23, 59)));
+        m_fx->clock.setNow(QDateTime(QDate(2025, 6, 30), QTime(23, 59)));
         QCOMPARE(SubmitLoanForm::latestStartDate(), QDateTime(QDate(2025, 7, 1), QTime(0, 0)));
         QCOMPARE(SubmitLoanForm::latestEndDate(), QDateTime(QDate(2030, 6, 1), QTime(0, 0)));
         QCOMPARE(SubmitLoanForm::earliestDate(), QDateTime(QDate(2017, 1, 1), QTime(0, 0)));
@@ -264,7 +251,7 @@ private Q_SLOTS:
         form.setAmountText(amount);
         const std::optional<SubmitLoanForm::Request> request = form.buildRequest(nullptr);
         QCOMPARE(request.has_value(), toast.isEmpty());
-        QCOMPARE(m_env->api->toasts.texts(), toast.isEmpty() ? QStringList() : QStringList{toast});
+        QCOMPARE(m_fx->env.api->toasts.texts(), toast.isEmpty() ? QStringList() : QStringList{toast});
         QCOMPARE(focusSpy.size(), focus < 0 ? 0 : 1);
         if (focus >= 0)
             QCOMPARE(focusSpy.at(0).at(0).value<SubmitLoanForm::Field>(),
@@ -380,7 +367,7 @@ private Q_SLOTS:
         uploading->status = FileItem::STATUS_UPLOADING;
         ImagePanelState busy({uploading});
         QVERIFY(!form.buildRequest(&busy));
-        QCOMPARE(m_env->api->toasts.texts(), QStringList{S::bill_image_is_uploading()});
+        QCOMPARE(m_fx->env.api->toasts.texts(), QStringList{S::bill_image_is_uploading()});
     }
 
     void chosenBookGoesAsBookId()
@@ -450,8 +437,8 @@ private Q_SLOTS:
         QVERIFY(form.isSaving());
         QTRY_COMPARE(submitted.size(), 1);
 
-        QCOMPARE(m_server->submits().size(), 1);
-        const DebtLoanService::Submit& sent = m_server->submits().at(0);
+        QCOMPARE(m_fx->server.submits().size(), 1);
+        const DebtLoanService::Submit& sent = m_fx->server.submits().at(0);
         QCOMPARE(sent.uid, kLoanUser);
         QCOMPARE(sent.asset.value("type").toInt(), 5);
         QCOMPARE(sent.asset.value("stype").toInt(), 52);
@@ -488,8 +475,8 @@ private Q_SLOTS:
         form.setAmountText(QStringLiteral("250"));
         QVERIFY(form.save(nullptr));
         QTRY_COMPARE(submitted.size(), 1);
-        QVERIFY(!m_server->submits().at(0).extra.contains("accountId"));
-        QCOMPARE(m_server->submits().at(0).asset.value("money").toDouble(), -250.0);
+        QVERIFY(!m_fx->server.submits().at(0).extra.contains("accountId"));
+        QCOMPARE(m_fx->server.submits().at(0).asset.value("money").toDouble(), -250.0);
         // The server still made a bill; no account moves.
         QVERIFY(BillDao().findById(DebtLoanService::kFirstBillId).value());
         QCOMPARE(AssetDao().findById(31).value()->money, 100.0);
@@ -520,7 +507,7 @@ private Q_SLOTS:
     void otherBillTypeMovesNothing()
     {
         QVERIFY(AssetDao().insertOrReplace(cashAccount(31, 100, QStringLiteral("A"))).ok());
-        m_server->setBillType(1);
+        m_fx->server.setBillType(1);
         SubmitLoanForm form(51, std::nullopt);
         QSignalSpy submitted(&form, &SubmitLoanForm::submitted);
         form.setName(QStringLiteral("Mia"));
@@ -533,7 +520,7 @@ private Q_SLOTS:
 
     void noBillNoBillEvent()
     {
-        m_server->setMakesBills(false);
+        m_fx->server.setMakesBills(false);
         EventLog events;
         SubmitLoanForm form(51, std::nullopt);
         QSignalSpy submitted(&form, &SubmitLoanForm::submitted);
@@ -548,7 +535,7 @@ private Q_SLOTS:
     {
         const Asset original = storedDebt(5, 51, QStringLiteral("2024-03-05"), std::nullopt);
         QVERIFY(AssetDao().insertOrReplace(original).ok());
-        m_server->failWith(1002);
+        m_fx->server.failWith(1002);
         EventLog events;
         SubmitLoanForm form(51, original);
         QSignalSpy submitted(&form, &SubmitLoanForm::submitted);
@@ -562,8 +549,8 @@ private Q_SLOTS:
         QCOMPARE(AssetDao().findById(5).value()->incount, 1);
         QCOMPARE(form.editAsset()->name, QStringLiteral("Mia"));
         // Save again once the server takes it.
-        m_server->failWith(0);
-        m_server->addAssets(kLoanUser, {toJsonObject(original)});
+        m_fx->server.failWith(0);
+        m_fx->server.addAssets(kLoanUser, {toJsonObject(original)});
         QVERIFY(form.save(nullptr));
         QTRY_COMPARE(submitted.size(), 1);
         QCOMPARE(AssetDao().findById(5).value()->name, QStringLiteral("Renamed"));
@@ -573,7 +560,7 @@ private Q_SLOTS:
 
     void saveIgnoredWhileSaving()
     {
-        m_server->delaySubmit(150);
+        m_fx->server.delaySubmit(150);
         SubmitLoanForm form(51, std::nullopt);
         QSignalSpy submitted(&form, &SubmitLoanForm::submitted);
         form.setName(QStringLiteral("Mia"));
@@ -582,25 +569,25 @@ private Q_SLOTS:
         QVERIFY(!form.save(nullptr));
         QVERIFY(!form.save(nullptr));
         QTRY_COMPARE(submitted.size(), 1);
-        QCOMPARE(m_server->submits().size(), 1);
+        QCOMPARE(m_fx->server.submits().size(), 1);
     }
 
     void signedOutSendsNothing()
     {
-        m_env->signOut();
+        m_fx->env.signOut();
         SubmitLoanForm form(51, std::nullopt);
         form.setName(QStringLiteral("Mia"));
         form.setAmountText(QStringLiteral("20"));
         QVERIFY(!form.save(nullptr));
         QVERIFY(!form.isSaving());
-        QCOMPARE(m_env->api->toasts.texts(), QStringList{S::login_check_not()});
+        QCOMPARE(m_fx->env.api->toasts.texts(), QStringList{S::login_check_not()});
         QTest::qWait(30);
-        QVERIFY(m_server->submits().isEmpty());
+        QVERIFY(m_fx->server.submits().isEmpty());
     }
 
     void answerAfterTheFormWentIsStoredButToldNobody()
     {
-        m_server->delaySubmit(100);
+        m_fx->server.delaySubmit(100);
         auto form = std::make_unique<SubmitLoanForm>(52, std::nullopt);
         form->setName(QStringLiteral("Mia"));
         form->setAmountText(QStringLiteral("20"));
@@ -721,7 +708,7 @@ private Q_SLOTS:
 
     void pageStaysOpenAfterAFailure()
     {
-        m_server->failWith(1002);
+        m_fx->server.failWith(1002);
         auto* root = new QWidget;
         PageHost host(root, QSize(400, 860));
         SubmitLoanPage::show(root, 51);
@@ -731,7 +718,7 @@ private Q_SLOTS:
         page->onSave();
         QTRY_VERIFY(!page->saveButton()->isLoading());
         QCOMPARE(PageNavigator::of(root)->depth(), 2);
-        QCOMPARE(m_server->submits().size(), 1);
+        QCOMPARE(m_fx->server.submits().size(), 1);
     }
 };
 

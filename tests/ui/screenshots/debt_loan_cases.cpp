@@ -15,6 +15,7 @@
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/theme/app_theme.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -129,7 +130,11 @@ std::unique_ptr<QWidget> buildDetailHeader(const ScreenshotContext&)
     interest.id = 1;
     interest.fromid = debt.assetId;
     list.refresh({interest});
-    column->addWidget(new DebtAssetDetailHeader(debt, list, page));
+    // The detail page's list gives its rows 12 on either side.
+    auto* inset = new QHBoxLayout;
+    inset->setContentsMargins(12, 0, 12, 0);
+    inset->addWidget(new DebtAssetDetailHeader(debt, list, page));
+    column->addLayout(inset);
     column->addStretch(1);
     return hostPage(page);
 }

@@ -192,6 +192,11 @@ void MonthBillListView::setGroupHeaderStyle(bool clickable, double firstTopMargi
     m_model->bills->setGroupHeaderStyle(clickable, firstTopMargin);
 }
 
+void MonthBillListView::setBillOptions(BillItemOptions options)
+{
+    m_model->bills->setOptions(std::move(options));
+}
+
 int MonthBillListView::itemCount() const
 {
     return m_model->items;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/billlist/bill_list_row.h"
+#include "ui/bill/bill_item_row.h"
 
 #include <QEasingCurve>
 #include <QList>
@@ -41,6 +42,9 @@ public:
     void setOnGroupClick(GroupClick onClick) { m_onGroupClick = std::move(onClick); }
     /// Whether group headers look tappable, and the top margin of the first one.
     void setGroupHeaderStyle(bool clickable, double firstTopMargin);
+    /// The choices every bill row takes (lists of one account pass it, and
+    /// the full date); applies from the next `setContent`.
+    void setBillOptions(BillItemOptions options);
 
     int itemCount() const;
     QWidget* itemWidget(int index) const;

@@ -100,49 +100,17 @@ void AppendDebtPage::build()
     refreshImageIndicator();
 
     rows->addSpacing(kAppendDebtGroupGap);
-    QPointer<AppendDebtForm> form(m_form);
-    m_bookRow = DebtFormSheets::buildBookRow(
-        this, holder, [form] { return form ? form->book().bookid : Book::kDefaultBookId; },
-        [form](const Book& book) {
-            if (form)
-                form->setBook(book);
-        });
-    rows->addWidget(m_bookRow);
-    m_accountRow = DebtFormSheets::buildAccountRow(isDebt ? S::title_debt_account() : S::title_loan_account(),
-                                                   isDebt ? S::hint_debt_account() : S::hint_loan_account(),
-                                                   this, holder, [form](const std::optional<Asset>& asset) {
-                                                       if (form)
-                                                           form->setAccount(asset);
-                                                   });
-    rows->addWidget(m_accountRow);
-    m_dateRow = DebtFormSheets::buildDateRow(
-        S::title_debtloan_date(), this, holder,
-        [form] {
-            DatePickerParams params;
-            if (form) {
-                params.initDate = form->date();
-                params.withTime = form->timeOpen();
-            }
-            return params;
-        },
-        [form](const QDateTime& date) {
-            if (form)
-                form->setDate(date);
-        });
-    rows->addWidget(m_dateRow);
+    m_billRows.emplace(this, holder, rows, m_form,
+                       DebtBillRowSet::Texts{isDebt ? S::title_debt_account() : S::title_loan_account(),
+                                             isDebt ? S::hint_debt_account() : S::hint_loan_account(),
+                                             S::title_debtloan_date()});
     rows->addStretch(1);
 }
 
 void AppendDebtPage::refreshRows()
 {
     m_name->setText(m_form->name());
-    const std::optional<QString>& bookName = m_form->book().name;
-    const bool hasBook = bookName && !bookName->isEmpty();
-    DebtFormSheets::setValue(m_bookRow, hasBook ? *bookName : S::common_to_select(), hasBook);
-    const std::optional<Asset>& account = m_form->account();
-    DebtFormSheets::setValue(m_accountRow, account ? account->name : S::common_to_select(),
-                             account.has_value());
-    DebtFormSheets::setValue(m_dateRow, m_form->timeText(), true);
+    m_billRows->refresh(m_form->book(), m_form->account(), m_form->timeText());
 }
 
 void AppendDebtPage::refreshImageIndicator()

@@ -2,6 +2,7 @@
 
 #include "model/asset.h"
 #include "model/bill.h"
+#include "ui/asset/debtloan/debt_bill_row_set.h"
 #include "ui/kit/base_page.h"
 
 #include <optional>
@@ -32,9 +33,9 @@ public:
     OptionEditItem* amountItem() const { return m_amount; }
     OptionEditItem* remarkItem() const { return m_remark; }
     ImagePanelWidget* imagePanel() const { return m_imagePanel; }
-    ListTileWithLongTrailing* bookRow() const { return m_bookRow; }
-    ListTileWithLongTrailing* accountRow() const { return m_accountRow; }
-    ListTileWithLongTrailing* dateRow() const { return m_dateRow; }
+    ListTileWithLongTrailing* bookRow() const { return m_billRows ? m_billRows->bookRow() : nullptr; }
+    ListTileWithLongTrailing* accountRow() const { return m_billRows ? m_billRows->accountRow() : nullptr; }
+    ListTileWithLongTrailing* dateRow() const { return m_billRows ? m_billRows->dateRow() : nullptr; }
     ProcessButton* saveButton() const { return m_save; }
 
     void onSave();
@@ -57,9 +58,7 @@ private:
     OptionEditItem* m_remark = nullptr;
     QWidget* m_imageIndicatorHolder = nullptr;
     ImagePanelWidget* m_imagePanel = nullptr;
-    ListTileWithLongTrailing* m_bookRow = nullptr;
-    ListTileWithLongTrailing* m_accountRow = nullptr;
-    ListTileWithLongTrailing* m_dateRow = nullptr;
+    std::optional<DebtBillRowSet> m_billRows;
     ProcessButton* m_save = nullptr;
 };
 

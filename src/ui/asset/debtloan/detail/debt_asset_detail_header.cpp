@@ -25,6 +25,8 @@ namespace zv {
 namespace {
 
 constexpr int kDebtDetailTopMargin = 12;
+// The card fills the header's width (the page gives the list its side
+// margins); its content keeps this much inside it.
 constexpr int kDebtDetailSideMargin = 12;
 constexpr int kDebtDetailInnerV = 16;
 
@@ -175,8 +177,7 @@ void DebtAssetDetailHeader::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     buildCardBg({.bgColor = ThemeHelper::currentTheme().cardColor})
-        .paint(p, QRectF(rect()).adjusted(kDebtDetailSideMargin, kDebtDetailTopMargin, -kDebtDetailSideMargin,
-                                          0));
+        .paint(p, QRectF(rect()).adjusted(0, kDebtDetailTopMargin, 0, 0));
 }
 
 void DebtAssetDetailHeader::resizeEvent(QResizeEvent* event)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "model/asset.h"
+#include "ui/asset/debtloan/debt_bill_row_set.h"
 #include "ui/kit/base_page.h"
+
+#include <optional>
 
 namespace zv {
 
@@ -27,8 +30,9 @@ public:
     OptionEditItem* interestItem() const { return m_interest; }
     OptionEditItem* remarkItem() const { return m_remark; }
     ImagePanelWidget* imagePanel() const { return m_imagePanel; }
-    ListTileWithLongTrailing* accountRow() const { return m_accountRow; }
-    ListTileWithLongTrailing* dateRow() const { return m_dateRow; }
+    ListTileWithLongTrailing* bookRow() const { return m_billRows ? m_billRows->bookRow() : nullptr; }
+    ListTileWithLongTrailing* accountRow() const { return m_billRows ? m_billRows->accountRow() : nullptr; }
+    ListTileWithLongTrailing* dateRow() const { return m_billRows ? m_billRows->dateRow() : nullptr; }
     ProcessButton* saveButton() const { return m_save; }
 
     void onSave();
@@ -50,9 +54,7 @@ private:
     OptionEditItem* m_remark = nullptr;
     QWidget* m_imageIndicatorHolder = nullptr;
     ImagePanelWidget* m_imagePanel = nullptr;
-    ListTileWithLongTrailing* m_bookRow = nullptr;
-    ListTileWithLongTrailing* m_accountRow = nullptr;
-    ListTileWithLongTrailing* m_dateRow = nullptr;
+    std::optional<DebtBillRowSet> m_billRows;
     ProcessButton* m_save = nullptr;
 };
 
