@@ -1,5 +1,6 @@
 #include "ui/kit/display/header_item_widget.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
@@ -19,7 +20,9 @@ HeaderItemWidget::HeaderItemWidget(const QString& caption, const QString& value,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_caption = new PlainLabel(caption, this);
+    // A caption longer than its cell (a narrow window, a long translation)
+    // ends with "…" rather than losing letters at both edges.
+    m_caption = new ElidedLabel(caption, this);
     m_caption->setAlignment(align);
     TextStyle captionStyle = theme.bodyMedium;
     captionStyle.color = theme.bodySmall.color;
