@@ -146,7 +146,9 @@ double Asset::getMoneyWithInstalment() const
 {
     if (!installmentList || installmentList->isEmpty())
         return money;
-    return money - getInstallMoney();
+    // Rounded like every other money step: a plain difference can leave a
+    // residue (0.3 - 0.1 - 0.2) that turns a settled card into a surplus.
+    return Decimal::sub(money, getInstallMoney());
 }
 
 double Asset::getAvailable() const

@@ -223,7 +223,12 @@ private Q_SLOTS:
         a.installmentList = QList<Installment>{plan(100, 10, 1, 1), plan(200, 0, 0, 1), plan(300, 0, 1, -1),
                                                plan(0.1, 0.2, 1, -3), plan(50, 0, std::nullopt, 1)};
         QCOMPARE(a.getInstallMoney(), 110.3);
-        QCOMPARE(a.getMoneyWithInstalment(), -1000 - 110.3);
+        QCOMPARE(a.getMoneyWithInstalment(), -1110.3);
+        // Exactly the rounded difference, not 0.19999999999999998 (which
+        // QCOMPARE's fuzzy comparison would let through).
+        a.money = 0.3;
+        a.installmentList = QList<Installment>{plan(0.1, 0, 1, 1)};
+        QVERIFY(a.getMoneyWithInstalment() == 0.2);
     }
 
     void available_data()
