@@ -47,8 +47,6 @@ ChooseAssetTypeSheetWidget* ChooseAssetTypeSheetWidget::show(QWidget* context, O
         context,
         [&](QWidget*) {
             made = BasePage::create<ChooseAssetTypeSheetWidget>(std::move(onChosen), withInstallment);
-            if (options.showAsDialog)
-                made->setMinimumSize(520, 600);
             return made;
         },
         options);
