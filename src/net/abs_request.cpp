@@ -12,6 +12,7 @@
 #include "net/request_security.h"
 #include "net/server_address_policy.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLoggingCategory>
@@ -254,8 +255,14 @@ std::shared_ptr<HttpClient> AbsRequest::getDio(std::optional<int> timeOutInSec)
 {
     if (timeOutInSec && *timeOutInSec > 0)
         return buildDio(timeOutInSec);
-    if (!g_sharedClient)
+    if (!g_sharedClient) {
+        // The client's network thread must stop while the application still
+        // exists: left to the static destructors, it runs on after the
+        // application is gone and can crash the exit.
+        static const bool dropAtExit = (qAddPostRoutine(&AbsRequest::dropSharedClient), true);
+        Q_UNUSED(dropAtExit);
         g_sharedClient = buildDio();
+    }
     return g_sharedClient;
 }
 

@@ -3,6 +3,7 @@
 #include "net/crash/app_center_configs.h"
 #include "net/crash/app_center_log.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,10 @@ HttpClient& sharedClient()
         QString base = AppCenterConfigs::ingestionUrl();
         while (base.endsWith(QLatin1Char('/')))
             base.chop(1);
+        // Stopped with the application, not by the static destructors (see
+        // the request layer's shared client).
+        static const bool dropAtExit = (qAddPostRoutine([] { g_client.reset(); }), true);
+        Q_UNUSED(dropAtExit);
         g_client = std::make_unique<HttpClient>(base, kTimeoutSec);
     }
     return *g_client;
