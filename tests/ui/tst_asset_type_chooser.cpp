@@ -354,6 +354,39 @@ private Q_SLOTS:
         QVERIFY(widget.cells().at(5)->y() > widget.cells().at(0)->y());
     }
 
+    void everyGroupShowsItsWholeGrid()
+    {
+        // Six groups of one to six types: the lower ones are built below the
+        // view, at widths they do not keep.
+        QList<AssetTypeWrapper> catalogue;
+        for (int g = 0; g < 6; ++g) {
+            catalogue << heading(QStringLiteral("Group %1").arg(g));
+            for (int t = 0; t <= g; ++t)
+                catalogue << kind(QStringLiteral("Type %1.%2").arg(g).arg(t), 1, 11);
+        }
+        storeCatalogue(catalogue);
+        recordExpire(kTypeStamp);
+        auto* root = new QWidget;
+        PageHost host(root, {1280, 800});
+        QPointer<ChooseAssetTypeSheetWidget> sheet = ChooseAssetTypeSheetWidget::show(root, {}, true);
+        QVERIFY(sheet);
+        settle(*sheet);
+        LazyWidgetList* list = sheet->list();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            list->scrollTo(list->model()->index(row, 0));
+            QTest::qWait(30);
+            QWidget* box = nullptr;
+            [&] { QTRY_VERIFY((box = list->rowWidget(row))); }();
+            auto* group = box->findChild<AssetTypeGroupWidget*>();
+            if (!group || group->cells().isEmpty())
+                continue;
+            // The last cell ends inside the row the list gives the group.
+            QTRY_VERIFY2(group->cells().last()->mapTo(box, QPoint(0, group->cells().last()->height())).y() <=
+                             list->visualRect(list->model()->index(row, 0)).height(),
+                         qPrintable(QStringLiteral("row %1").arg(row)));
+        }
+    }
+
     void typeTapOpensSecondChoice_data()
     {
         QTest::addColumn<int>("stype");
