@@ -12,7 +12,7 @@ PACKAGES=(
   qcoro-qt6-dev
   libssl-dev libsqlite3-dev
   libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-noto-color-emoji
 )
 
 missing=()

@@ -196,7 +196,7 @@ DbResult<QSqlDatabase> DBProvider::database()
     else
         PrivateFiles::restrictFile(openPath);
 
-    qCDebug(lcDb).noquote() << "打开数据库 version=" << CURRENT_DB_VERSION << "  path=" << openPath;
+    qCDebug(lcDb).noquote() << "opening database version=" << CURRENT_DB_VERSION << "  path=" << openPath;
     const DbResult<void> opened = initDB(openPath);
     if (!opened)
         return DbError{opened.error()};
@@ -222,7 +222,7 @@ QString DBProvider::moveOldFile(const QString& newPath) const
     // the user's data and stop the next start from trying again.
     const QString tempPath = newPath + QStringLiteral(".moving");
     auto fail = [&](const QString& why) {
-        qCWarning(lcDb).noquote() << "========zelvik db 迁移失败: " << why;
+        qCWarning(lcDb).noquote() << "========zelvik db migration failed: " << why;
         if (QFileInfo(tempPath).isFile())
             QFile::remove(tempPath);
         return oldPath; // use the old file where it lies for this run
@@ -322,7 +322,7 @@ DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db, bool* unreadable)
     };
 
     if (version == 0) {
-        qCDebug(lcDb).noquote() << "创建数据库 version=" << CURRENT_DB_VERSION;
+        qCDebug(lcDb).noquote() << "creating database version=" << CURRENT_DB_VERSION;
         for (const TableDef& t : DbSchema::tables())
             executeSql(db, DbSchema::createSql(t));
     } else if (version < CURRENT_DB_VERSION) {

@@ -13,6 +13,7 @@
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "i18n/s.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -396,7 +397,7 @@ void TestBillSync::pullStopsAfter200Requests()
     });
     QCOMPARE(run(DataSyncPullImpl().start()).count, 199 * 2);
     QCOMPARE(m_api->server.requestsTo(QStringLiteral("syncv2/pull")).size(), 200);
-    QVERIFY(m_api->toasts.texts().contains(QStringLiteral("同步错误，请求异常 101")));
+    QVERIFY(m_api->toasts.texts().contains(S::sync_error_request_limit()));
     QCOMPARE(QJsonDocument::fromJson(storedTimes().toUtf8()).object().value(QStringLiteral("-1")).toInteger(), 9);
 }
 
@@ -410,7 +411,7 @@ void TestBillSync::failedPageWriteStoresNoTimes()
                                   "BEGIN SELECT RAISE(ABORT, 'disk says no'); END")));
     DataSyncPullImpl pull;
     QCOMPARE(run(pull.start()).count, 0);
-    QVERIFY(m_api->toasts.texts().last().startsWith(QStringLiteral("同步错误:")));
+    QVERIFY(m_api->toasts.texts().last().startsWith(S::sync_error_prefix()));
     QVERIFY(storedTimes().isEmpty());
     QCOMPARE(pull.getLastSyncTimeInSec(), 0);
     QVERIFY(!BillDao().findById(203).value().has_value());

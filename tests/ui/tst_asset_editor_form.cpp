@@ -234,7 +234,7 @@ private Q_SLOTS:
         f->form.balance = typed;
         f->form.save();
         if (refused) {
-            QCOMPARE(m_fixture->api->toasts.texts(), QStringList{SubmitAssetForm::kInstallmentDebtRefusal});
+            QCOMPARE(m_fixture->api->toasts.texts(), QStringList{SubmitAssetForm::installmentDebtRefusal()});
             QVERIFY(!f->form.isBusy());
             QCOMPARE(f->probe.opened, 0);
             QTest::qWait(50);

@@ -392,7 +392,7 @@ private Q_SLOTS:
     {
         Recorder rec;
         CalculatePanel panel({rec.params(0, false), 1});
-        QCOMPARE(panel.cell(P::kAgain)->text(), QStringLiteral("再记"));
+        QCOMPARE(panel.cell(P::kAgain)->text(), S::keypad_again());
         QVERIFY(!panel.cell(P::kAgain)->isEnabled());
         QCOMPARE(panel.cell(P::kSave)->text(), S::common_save());
         QCOMPARE(panel.cell(P::kDelete)->accessibleName(), S::common_delete());

@@ -296,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(form->fields()[1]->text().isEmpty());
 
         QVERIFY(!form->confirm());
-        QCOMPARE(toasts.texts(), QStringList{QStringLiteral("请输入转换金额")});
+        QCOMPARE(toasts.texts(), QStringList{S::currency_convert_amount_required()});
         QVERIFY(confirmed.isEmpty());
         QCOMPARE(ModalOverlay::topOf(host->window.get()), overlay);
 

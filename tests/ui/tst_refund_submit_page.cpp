@@ -185,7 +185,7 @@ private Q_SLOTS:
         RefundSubmitPage::newRefund(m_root, source);
         ToastRecorder toasts;
         startTask(topRefundPage()->onSave());
-        QCOMPARE(toasts.texts(), QStringList{QStringLiteral("请输入退款金额")});
+        QCOMPARE(toasts.texts(), QStringList{S::refund_amount_required()});
         QTest::qWait(50);
         QVERIFY(m_refunds->calls().isEmpty());
     }

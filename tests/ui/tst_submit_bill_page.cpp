@@ -300,7 +300,7 @@ private Q_SLOTS:
         args.initAssetId = 8;
         SubmitBillPage* page = open(args);
         QVERIFY(page);
-        QCOMPARE(toasts.texts(), QStringList{QStringLiteral("资产错误!!!")});
+        QCOMPARE(toasts.texts(), QStringList{S::editor_account_error()});
         for (int type : {0, 1, 2})
             QVERIFY(!page->state().entry().getChooseAsset(type));
         QCOMPARE(page->assetChip()->label(), S::asset_none());

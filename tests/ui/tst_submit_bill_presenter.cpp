@@ -136,16 +136,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("no amount") << 0 << "0"
                                    << "0"
-                                   << "0" << true << 0 << 0 << QStringLiteral("请输入金额");
+                                   << "0" << true << 0 << 0 << S::alert_no_money();
         QTest::newRow("no transfer amount") << 2 << "0"
                                             << "0"
-                                            << "0" << true << 1 << 2 << QStringLiteral("请输入转出金额");
+                                            << "0" << true << 1 << 2 << S::editor_transfer_amount_required();
         QTest::newRow("bad type") << 4 << "10"
                                   << "0"
-                                  << "0" << true << 0 << 0 << QStringLiteral("不支持的账单类型");
+                                  << "0" << true << 0 << 0 << S::editor_unsupported_bill_type();
         QTest::newRow("no category") << 0 << "10"
                                      << "0"
-                                     << "0" << false << 0 << 0 << QStringLiteral("请选择一个分类");
+                                     << "0" << false << 0 << 0 << S::editor_choose_category();
         QTest::newRow("fee above total") << 0 << "10"
                                          << "10.01"
                                          << "0" << true << 0 << 0 << S::bill_fee_can_not_than_total_money();
@@ -350,7 +350,7 @@ private Q_SLOTS:
             QCOMPARE(entry.getChooseAsset(0)->assetId, qint64(1));
             QVERIFY(entry.chooseCategory(entry.selectBook().bookid, 0));
         }
-        QCOMPARE(toasts.texts(), (QStringList{QStringLiteral("记录成功"), QStringLiteral("记录成功")}));
+        QCOMPARE(toasts.texts(), (QStringList{S::editor_record_saved(), S::editor_record_saved()}));
         const QList<Bill> bills = storedBills();
         QCOMPARE(bills.size(), 2);
         QVERIFY(bills[0].id != bills[1].id);

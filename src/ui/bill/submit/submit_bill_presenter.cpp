@@ -127,14 +127,14 @@ bool SubmitBillPresenter::onSave(bool isMore)
     SavingGuard guard(m_saving);
     const int type = m_state.entry().billType();
     if (!(getTotalMoney() > 0)) {
-        toastError(isTransferType(type) ? QStringLiteral("请输入转出金额") : QStringLiteral("请输入金额"));
+        toastError(isTransferType(type) ? S::editor_transfer_amount_required() : S::alert_no_money());
         return false;
     }
     if (type == Bill::kSpend || type == Bill::kIncome || type == Bill::kBaoxiao)
         return onSaveSpendOrIncome(type, isMore);
     if (isTransferType(type))
         return onSaveTransfer(isMore);
-    toastError(QStringLiteral("不支持的账单类型"));
+    toastError(S::editor_unsupported_bill_type());
     return false;
 }
 
@@ -210,7 +210,7 @@ bool SubmitBillPresenter::onSaveSpendOrIncome(int type, bool isMore)
     BillEditorState& entry = m_state.entry();
     const std::optional<Category> category = entry.chooseCategory(entry.selectBook().bookid, type);
     if (!category) {
-        toastError(QStringLiteral("请选择一个分类"));
+        toastError(S::editor_choose_category());
         return false;
     }
     if (!checkCurrency())
@@ -311,7 +311,7 @@ void SubmitBillPresenter::afterSaveBill(bool isMore, const Bill& bill, bool wasE
                                    QVariant::fromValue(bill));
     if (isMore) {
         resetAllState();
-        toast(QStringLiteral("记录成功"));
+        toast(S::editor_record_saved());
         return;
     }
     m_closing = true;
