@@ -29,6 +29,7 @@
 #include "ui/asset/asset_helper.h"
 #include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/bill/refund/refund_submit_page.h"
+#include "ui/book/book_submit_page.h"
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/detail/asset_detail_screens.h"
 #include "ui/asset/list/asset_list_page.h"
@@ -160,6 +161,7 @@ QCoro::Task<void> AppStartup::main()
     WeeklyEntryWidget::registerPage();
     WeeklyEntryHelper::installCodeSource();
     CalendarHubPage::registerPages();
+    BookSubmitPage::install();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

@@ -1,4 +1,4 @@
-#include "ui/search/sort_icon_button.h"
+#include "ui/bill/list/sort_icon_button.h"
 
 #include "ui/theme/theme_helper.h"
 

@@ -1,4 +1,4 @@
-#include "ui/search/bill_list_stat_summary_widget.h"
+#include "ui/bill/list/bill_list_stat_summary_widget.h"
 
 #include "core/format_money.h"
 #include "core/responsive_ext.h"

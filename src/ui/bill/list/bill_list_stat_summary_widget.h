@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/search/sort_icon_button.h"
+#include "ui/bill/list/sort_icon_button.h"
 
 #include <QList>
 #include <QString>
