@@ -1,4 +1,4 @@
-#include "support/signing_keys.h"
+#include "server/signing_keys.h"
 
 #include "core/deployment_config.h"
 

@@ -1,4 +1,4 @@
-#include "support/asset_submit_service.h"
+#include "server/asset_submit_service.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>

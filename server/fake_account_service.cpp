@@ -1,4 +1,4 @@
-#include "support/fake_account_service.h"
+#include "server/fake_account_service.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "support/budget_list_service.h"
+#include "server/budget_list_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 
 #include <QJsonArray>
 

@@ -1,4 +1,4 @@
-#include "support/server_request.h"
+#include "server/server_request.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/server_reply.h"
-#include "support/server_request.h"
-#include "support/signing_keys.h"
+#include "server/server_reply.h"
+#include "server/server_request.h"
+#include "server/signing_keys.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>

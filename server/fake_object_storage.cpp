@@ -1,4 +1,4 @@
-#include "support/fake_object_storage.h"
+#include "server/fake_object_storage.h"
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>

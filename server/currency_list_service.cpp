@@ -1,4 +1,4 @@
-#include "support/currency_list_service.h"
+#include "server/currency_list_service.h"
 
 #include <QJsonArray>
 

@@ -1,4 +1,4 @@
-#include "support/bill_sync_server.h"
+#include "server/bill_sync_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

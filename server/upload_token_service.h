@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/server_reply.h"
-#include "support/test_server.h"
+#include "server/server_reply.h"
+#include "server/test_server.h"
 
 #include <QList>
 #include <QString>

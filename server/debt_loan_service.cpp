@@ -1,4 +1,4 @@
-#include "support/debt_loan_service.h"
+#include "server/debt_loan_service.h"
 
 #include <QDate>
 #include <QDateTime>

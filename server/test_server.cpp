@@ -1,7 +1,7 @@
-#include "support/test_server.h"
+#include "server/test_server.h"
 
 #include "core/clock.h"
-#include "support/self_signed_tls.h"
+#include "server/self_signed_tls.h"
 
 #include <QHttpServerRequest>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "support/asset_list_service.h"
+#include "server/asset_list_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

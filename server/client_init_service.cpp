@@ -1,4 +1,4 @@
-#include "support/client_init_service.h"
+#include "server/client_init_service.h"
 
 namespace zv::test {
 

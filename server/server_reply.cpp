@@ -1,4 +1,4 @@
-#include "support/server_reply.h"
+#include "server/server_reply.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
-#include "support/upload_token_service.h"
+#include "server/upload_token_service.h"
 
-#include "support/fake_object_storage.h"
+#include "server/fake_object_storage.h"
 
 namespace zv::test {
 

@@ -1,4 +1,4 @@
-#include "support/refund_service.h"
+#include "server/refund_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
