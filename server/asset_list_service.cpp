@@ -14,10 +14,25 @@ QString listKey(const QString& userId, int status)
     return userId + QLatin1Char('/') + QString::number(status);
 }
 
+const QString kListKind = QStringLiteral("assetlist");
+
+qint64 idOf(const QJsonObject& asset)
+{
+    return asset.value(QStringLiteral("id")).toVariant().toLongLong();
+}
+
 } // namespace
 
-AssetListService::AssetListService(TestServer& server)
+AssetListService::AssetListService(TestServer& server) : m_store(server.store())
 {
+    if (m_store) {
+        for (const ServerStore::Row& row : m_store->rows(kListKind)) {
+            QList<QJsonObject> list;
+            for (const QJsonValue& v : row.body.value(QStringLiteral("list")).toArray())
+                list << v.toObject();
+            m_lists.insert(listKey(row.owner, row.key.toInt()), list);
+        }
+    }
     server.setHandler(QStringLiteral("asset"), QStringLiteral("list"), [this](const ServerRequest& r) {
         bool ok = false;
         const int status = r.field(QStringLiteral("status")).toInt(&ok);
@@ -51,6 +66,8 @@ AssetListService::AssetListService(TestServer& server)
                 const int to = from == 0 ? 2 : 0;
                 asset.insert(QStringLiteral("status"), to);
                 m_lists[listKey(uid, to)].append(asset);
+                keep(uid, from);
+                keep(uid, to);
                 return ServerReply::okWithoutData().after(m_visibleDelay);
             }
         }
@@ -75,6 +92,7 @@ AssetListService::AssetListService(TestServer& server)
             QList<QJsonObject>& list = m_lists[listKey(uid, status)];
             std::stable_sort(list.begin(), list.end(),
                              [&](const QJsonObject& a, const QJsonObject& b) { return rank(a) < rank(b); });
+            keep(uid, status);
         }
         return ServerReply::okWithoutData();
     });
@@ -105,6 +123,9 @@ AssetListService::AssetListService(TestServer& server)
                 if (list.at(i).value(QStringLiteral("id")).toVariant().toLongLong() != id)
                     continue;
                 list.removeAt(i);
+                keep(uid, status);
+                if (onDeleted)
+                    onDeleted(uid, id);
                 return ServerReply::okWithoutData().after(m_deleteDelay);
             }
         }
@@ -128,6 +149,35 @@ QList<qint64> AssetListService::idsOf(const QString& userId, int status) const
 void AssetListService::setAssets(const QString& userId, int status, const QList<QJsonObject>& assets)
 {
     m_lists.insert(listKey(userId, status), assets);
+    keep(userId, status);
+}
+
+void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
+{
+    for (int status : {0, 2}) {
+        QList<QJsonObject>& list = m_lists[listKey(userId, status)];
+        for (QJsonObject& held : list) {
+            if (idOf(held) == idOf(asset)) {
+                held = asset;
+                held.insert(QStringLiteral("status"), status);
+                keep(userId, status);
+                return;
+            }
+        }
+    }
+    const int status = asset.value(QStringLiteral("status")).toInt() == 2 ? 2 : 0;
+    m_lists[listKey(userId, status)].append(asset);
+    keep(userId, status);
+}
+
+void AssetListService::keep(const QString& userId, int status)
+{
+    if (!m_store)
+        return;
+    QJsonArray list;
+    for (const QJsonObject& asset : m_lists.value(listKey(userId, status)))
+        list.append(asset);
+    m_store->put(kListKind, userId, QString::number(status), QJsonObject{{QStringLiteral("list"), list}});
 }
 
 } // namespace zv::test

@@ -21,6 +21,9 @@ namespace zv::test {
 ///
 /// "asset/reorder" puts the user's assets in the order of the ids it is sent
 /// ("v", a JSON list); a list that is not one is refused (code 1001).
+///
+/// With the server's store both lists of every user, in their order, are
+/// kept there.
 class AssetListService final
 {
 public:
@@ -52,6 +55,12 @@ public:
     /// The ids in the user's list of that status, in order.
     QList<qint64> idsOf(const QString& userId, int status) const;
 
+    /// Puts the asset in place of the user's asset with its id, or at the end
+    /// of the list of its status (0 when it has none).
+    void upsert(const QString& userId, const QJsonObject& asset);
+    /// Hears of every asset an "asset/delete" call dropped.
+    std::function<void(const QString& userId, qint64 id)> onDeleted;
+
     /// "asset/deletecheck" answers these counts for the asset (0 and 0
     /// when not set); "asset/delete" drops the asset from the user's lists
     /// (an id the user does not have is refused with code 1002).
@@ -66,7 +75,10 @@ public:
     const QList<qint64>& deleteCalls() const { return m_deleteCalls; }
 
 private:
+    void keep(const QString& userId, int status);
+
     QHash<QString, QList<QJsonObject>> m_lists; // "<uid>/<status>"
+    ServerStore* m_store = nullptr;
     QList<QPair<QString, int>> m_calls;
     int m_failCode = 0;
     QList<int> m_delays;

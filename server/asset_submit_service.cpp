@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <cmath>
+#include <functional>
 
 namespace zv::test {
 
@@ -13,10 +14,21 @@ qint64 idOf(const QJsonObject& asset)
     return asset.value(QStringLiteral("id")).toVariant().toLongLong();
 }
 
+const QString kAssetKind = QStringLiteral("asset");
+const QString kCounterKind = QStringLiteral("counter");
+const QString kCounterKey = QStringLiteral("assetsubmit");
+
 } // namespace
 
-AssetSubmitService::AssetSubmitService(TestServer& server)
+AssetSubmitService::AssetSubmitService(TestServer& server) : m_store(server.store())
 {
+    if (m_store) {
+        for (const ServerStore::Row& row : m_store->rows(kAssetKind))
+            m_assets[row.owner].insert(row.key.toLongLong(), row.body);
+        const QJsonObject counters = m_store->get(kCounterKind, QString(), kCounterKey);
+        m_nextId = counters.value(QStringLiteral("asset")).toInteger(m_nextId);
+        m_nextBillId = counters.value(QStringLiteral("bill")).toInteger(m_nextBillId);
+    }
     server.setHandler(QStringLiteral("asset"), QStringLiteral("submit"),
                       [this](const ServerRequest& r) { return handle(r); });
 }
@@ -24,6 +36,22 @@ AssetSubmitService::AssetSubmitService(TestServer& server)
 void AssetSubmitService::setAsset(const QString& userId, const QJsonObject& asset)
 {
     m_assets[userId].insert(idOf(asset), asset);
+    if (m_store)
+        m_store->put(kAssetKind, userId, QString::number(idOf(asset)), asset);
+}
+
+void AssetSubmitService::forget(const QString& userId, qint64 id)
+{
+    m_assets[userId].remove(id);
+    if (m_store)
+        m_store->remove(kAssetKind, userId, QString::number(id));
+}
+
+void AssetSubmitService::keepCounters()
+{
+    if (m_store)
+        m_store->put(kCounterKind, QString(), kCounterKey,
+                     QJsonObject{{QStringLiteral("asset"), m_nextId}, {QStringLiteral("bill"), m_nextBillId}});
 }
 
 std::optional<QJsonObject> AssetSubmitService::asset(const QString& userId, qint64 id) const
@@ -56,7 +84,7 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
         asset.insert(QStringLiteral("id"), id);
     }
     asset.insert(QStringLiteral("userid"), uid);
-    m_assets[uid].insert(id, asset);
+    setAsset(uid, asset);
 
     QJsonObject data;
     if (r.hasField(QStringLiteral("diffparams"))) {
@@ -70,7 +98,7 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
                          {QStringLiteral("type"), diff > 0 ? 1 : 0},
                          {QStringLiteral("money"), std::abs(diff)},
                          {QStringLiteral("status"), 1},
-                         {QStringLiteral("time"), 1700000000},
+                         {QStringLiteral("time"), now ? now() : 1700000000},
                          {QStringLiteral("assetid"), id},
                          {QStringLiteral("cateid"), params.value(QStringLiteral("cateid"))}};
         if (params.contains(QStringLiteral("remark")))
@@ -79,8 +107,13 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
             bill.insert(QStringLiteral("extra"),
                         QJsonObject{{QStringLiteral("flag"), params.value(QStringLiteral("billflag"))}});
         m_bills << bill;
+        if (onBill)
+            onBill(uid, bill);
         data.insert(QStringLiteral("bill"), bill);
     }
+    keepCounters();
+    if (onStored)
+        onStored(uid, asset);
     if (tamperAsset)
         tamperAsset(asset);
     data.insert(QStringLiteral("asset"), asset);

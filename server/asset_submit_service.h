@@ -17,6 +17,8 @@ namespace zv::test {
 /// against its copy (0 for a new asset) as a correction bill: income for a
 /// rise, spending for a fall, the amount positive, with the category,
 /// flag bits and remark of the parameters, answered as "bill".
+///
+/// With the server's store the assets and the id counters are kept there.
 class AssetSubmitService final
 {
 public:
@@ -35,6 +37,15 @@ public:
     /// with another record).
     std::function<void(QJsonObject& asset)> tamperAsset;
 
+    /// Hears of every asset stored by a call (the local service shows it in the lists).
+    std::function<void(const QString& userId, const QJsonObject& asset)> onStored;
+    /// Hears of every correction bill made (the local service keeps it with the user's bills).
+    std::function<void(const QString& userId, const QJsonObject& bill)> onBill;
+    /// The time (epoch seconds) a correction bill is booked at; a fixed moment when unset.
+    std::function<qint64()> now;
+    /// Drops the server's copy (the asset was deleted).
+    void forget(const QString& userId, qint64 id);
+
     /// The requests that reached the action, in order.
     const QList<ServerRequest>& calls() const { return m_calls; }
     /// The correction bills made, in order.
@@ -42,6 +53,7 @@ public:
 
 private:
     ServerReply handle(const ServerRequest& request);
+    void keepCounters();
 
     QHash<QString, QHash<qint64, QJsonObject>> m_assets;
     QList<ServerRequest> m_calls;
@@ -50,6 +62,7 @@ private:
     qint64 m_nextBillId = 5000;
     int m_failCode = 0;
     int m_delay = 0;
+    ServerStore* m_store = nullptr;
 };
 
 } // namespace zv::test

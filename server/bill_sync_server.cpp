@@ -22,20 +22,57 @@ std::optional<qint64> idOf(const QJsonValue& v)
     return ok ? std::optional<qint64>(i) : std::nullopt;
 }
 
+// Bills belong to a user: a call without a login token has none to read or write.
+ServerReply notSignedIn()
+{
+    return ServerReply::nested(40005, QStringLiteral("not signed in"));
+}
+
 ServerReply badRequest(const QString& why)
 {
     return ServerReply::error(400, why);
 }
 
+const QString kBillKind = QStringLiteral("bill");
+
 } // namespace
 
-BillSyncServer::BillSyncServer(TestServer& server)
+BillSyncServer::BillSyncServer(TestServer& server) : m_disk(server.store())
 {
     m_monotonic.start();
+    load();
     server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"),
                       [this](const ServerRequest& r) { return pull(r); });
     server.setHandler(QStringLiteral("bill"), QStringLiteral("syncall"),
                       [this](const ServerRequest& r) { return syncAll(r); });
+}
+
+void BillSyncServer::load()
+{
+    if (!m_disk)
+        return;
+    for (const ServerStore::Row& row : m_disk->rows(kBillKind)) {
+        Entry e;
+        e.bill = row.body.value(QStringLiteral("bill")).toObject();
+        e.bookId = row.body.value(QStringLiteral("bookid")).toInteger(-1);
+        e.tick = row.body.value(QStringLiteral("tick")).toInteger(0);
+        e.deleted = row.body.value(QStringLiteral("deleted")).toBool();
+        const qint64 id = row.key.toLongLong();
+        m_store[row.owner].insert(id, e);
+        m_owner.insert(id, row.owner);
+        m_tick = std::max(m_tick, e.tick);
+    }
+}
+
+void BillSyncServer::keep(const QString& userId, qint64 id, const Entry& entry)
+{
+    if (!m_disk)
+        return;
+    m_disk->put(kBillKind, userId, QString::number(id),
+                 QJsonObject{{QStringLiteral("bill"), entry.bill},
+                             {QStringLiteral("bookid"), entry.bookId},
+                             {QStringLiteral("tick"), entry.tick},
+                             {QStringLiteral("deleted"), entry.deleted}});
 }
 
 void BillSyncServer::clearFaults()
@@ -59,6 +96,7 @@ void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
     e.tick = ++m_tick;
     m_store[userId].insert(id, e);
     m_owner.insert(id, userId);
+    keep(userId, id, e);
 }
 
 void BillSyncServer::deleteBill(const QString& userId, qint64 id)
@@ -69,6 +107,7 @@ void BillSyncServer::deleteBill(const QString& userId, qint64 id)
         return;
     it->deleted = true;
     it->tick = ++m_tick;
+    keep(userId, id, *it);
 }
 
 QMap<qint64, QJsonObject> BillSyncServer::bills(const QString& userId) const
@@ -90,6 +129,8 @@ QString BillSyncServer::signOf(qint64 bookId, qint64 offset)
 ServerReply BillSyncServer::pull(const ServerRequest& request)
 {
     m_pullArrivals << m_monotonic.elapsed();
+    if (request.userId.isEmpty())
+        return notSignedIn();
     const Fault fault = m_pullFaults.isEmpty() ? Fault::None : m_pullFaults.dequeue();
     if (fault == Fault::ServerError)
         return ServerReply::error(500, QStringLiteral("busy"));
@@ -198,6 +239,8 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
 
 ServerReply BillSyncServer::syncAll(const ServerRequest& request)
 {
+    if (request.userId.isEmpty())
+        return notSignedIn();
     const Fault fault = m_syncFaults.isEmpty() ? Fault::None : m_syncFaults.dequeue();
     if (fault == Fault::ServerError)
         return ServerReply::error(500, QStringLiteral("busy"));

@@ -25,6 +25,9 @@ namespace zv::test {
 /// array, "dellist" an array of ids), stores changed bills (conflict when
 /// another user owns the id), deletes and confirms the deleted ids. Faults
 /// can be queued for the next calls of either action.
+///
+/// With the server's store every bill, deletion and the counter are kept
+/// there and read back at construction.
 class BillSyncServer final
 {
 public:
@@ -72,6 +75,8 @@ private:
     };
 
     static QString signOf(qint64 bookId, qint64 offset);
+    void keep(const QString& userId, qint64 id, const Entry& entry);
+    void load();
 
     QHash<QString, QMap<qint64, Entry>> m_store;
     QHash<qint64, QString> m_owner;
@@ -80,6 +85,7 @@ private:
     qint64 m_tick = 1000;
     QList<qint64> m_pullArrivals;
     QElapsedTimer m_monotonic;
+    ServerStore* m_disk = nullptr;
 };
 
 } // namespace zv::test

@@ -13,7 +13,7 @@ CurrencyListService::CurrencyListService(TestServer& server)
         if (!r.hasField(QStringLiteral("uid")))
             return ServerReply::error(1001, QStringLiteral("bad request"));
         QJsonArray items;
-        for (const QJsonObject& c : m_list)
+        for (const QJsonObject& c : listFor ? listFor(r) : m_list)
             items.append(c);
         return ServerReply::ok(QJsonObject{{QStringLiteral("list"), items}}).after(m_delayMs);
     });

@@ -19,6 +19,8 @@ public:
 
     /// The currencies (server JSON form) the next calls answer.
     void setCurrencies(const QList<QJsonObject>& currencies) { m_list = currencies; }
+    /// The currencies for one request (by its language); `setCurrencies`'s when unset.
+    std::function<QList<QJsonObject>(const ServerRequest&)> listFor;
     /// Answers the next calls with this code instead (0: answer normally).
     void failWith(int code) { m_failCode = code; }
     /// Holds every answer back this long.

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace zv::test {
@@ -25,28 +26,54 @@ ServerReply notADigest()
     return ServerReply::error(FakeAccountService::kNotADigest, QStringLiteral("password not digested"));
 }
 
+constexpr int kMaxWrongTries = 5;
+
+const QString kAccountKind = QStringLiteral("account");
+
+QString randomToken()
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toHex());
+}
+
 } // namespace
 
-FakeAccountService::FakeAccountService(TestServer& server) : m_server(server)
+FakeAccountService::FakeAccountService(TestServer& server) : m_server(server), m_store(server.store())
 {
+    if (m_store) {
+        for (const ServerStore::Row& row : m_store->rows(kAccountKind)) {
+            const QString userId = row.body.value(QStringLiteral("userid")).toString();
+            m_accounts.insert(row.key, Account{userId, row.body.value(QStringLiteral("pwd")).toString()});
+            m_nextUser = std::max(m_nextUser, userId.toInt() + 1);
+        }
+    }
     const QString ctrl = QStringLiteral("account");
     server.setHandler(ctrl, QStringLiteral("getverifycode"), [this](const ServerRequest& r) {
         const QString account = r.field(QStringLiteral("v"));
         const int kind = r.field(QStringLiteral("t")).toInt();
         if (account.isEmpty() || kind < 1 || kind > 3)
             return ServerReply::error(400, QStringLiteral("bad request"));
-        m_codes.insert(account, Code{nextCode, kind});
-        return ServerReply::ok(QJsonObject{{QStringLiteral("v"), md5(nextCode)}});
+        const QString code = makeCode ? makeCode() : nextCode;
+        m_codes.insert(account, Code{code, kind});
+        if (onCodeSent)
+            onCodeSent(account, code);
+        return ServerReply::ok(QJsonObject{{QStringLiteral("v"), md5(code)}});
     });
     server.setHandler(ctrl, QStringLiteral("register"), [this](const ServerRequest& r) {
-        const QJsonObject form = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8()).object();
+        const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
+        if (!doc.isObject())
+            return ServerReply::error(400, QStringLiteral("bad request: \"v\" is not a JSON object"));
+        const QJsonObject form = doc.object();
         const QString account = form.value(QStringLiteral("account")).toString();
         const QString pwd = form.value(QStringLiteral("pwd")).toString();
         if (!isDigest(pwd))
             return notADigest();
         if (!takeCode(account, 1, form.value(QStringLiteral("code")).toString()))
             return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
-        m_accounts.insert(account, Account{QString::number(m_nextUser++), pwd});
+        if (m_accounts.contains(account))
+            return ServerReply::error(kAccountTaken, QStringLiteral("account already registered"));
+        keepAccount(account, Account{QString::number(m_nextUser++), pwd});
         return signIn(account);
     });
     server.setHandler(ctrl, QStringLiteral("login"), [this](const ServerRequest& r) {
@@ -66,7 +93,7 @@ FakeAccountService::FakeAccountService(TestServer& server) : m_server(server)
             return notADigest();
         if (!m_accounts.contains(account) || !takeCode(account, 2, r.field(QStringLiteral("code"))))
             return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
-        m_accounts[account].pwd = pwd;
+        keepAccount(account, Account{m_accounts.value(account).userId, pwd});
         return ServerReply::ok();
     });
     server.setHandler(ctrl, QStringLiteral("bindaccount"), [this](const ServerRequest& r) {
@@ -78,7 +105,9 @@ FakeAccountService::FakeAccountService(TestServer& server) : m_server(server)
             return notADigest();
         if (!takeCode(account, 3, r.field(QStringLiteral("code"))))
             return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
-        m_accounts.insert(account, Account{r.userId, pwd});
+        if (m_accounts.contains(account) && m_accounts.value(account).userId != r.userId)
+            return ServerReply::error(kAccountTaken, QStringLiteral("account already registered"));
+        keepAccount(account, Account{r.userId, pwd});
         return ServerReply::ok(QJsonObject{{QStringLiteral("user"), userJson(r.userId, account)}});
     });
     server.setHandler(ctrl, QStringLiteral("logout"), [this](const ServerRequest& r) {
@@ -90,16 +119,30 @@ FakeAccountService::FakeAccountService(TestServer& server) : m_server(server)
 QString FakeAccountService::addAccount(const QString& account, const QString& password)
 {
     const QString id = QString::number(m_nextUser++);
-    m_accounts.insert(account, Account{id, md5(password)});
+    keepAccount(account, Account{id, md5(password)});
     return id;
+}
+
+void FakeAccountService::keepAccount(const QString& account, const Account& entry)
+{
+    m_accounts.insert(account, entry);
+    if (m_store)
+        m_store->put(kAccountKind, entry.userId, account,
+                     QJsonObject{{QStringLiteral("userid"), entry.userId}, {QStringLiteral("pwd"), entry.pwd}});
 }
 
 bool FakeAccountService::takeCode(const QString& account, int kind, const QString& code)
 {
-    const auto it = m_codes.constFind(account);
-    if (it == m_codes.constEnd() || it->kind != kind || it->code != code || code.isEmpty())
+    const auto it = m_codes.find(account);
+    if (it == m_codes.end())
         return false;
-    m_codes.remove(account);
+    if (it->kind != kind || it->code != code || code.isEmpty()) {
+        // Six digits are guessed in a few hundred thousand tries; five are all a typing hand needs.
+        if (++it->wrongTries >= kMaxWrongTries)
+            m_codes.erase(it);
+        return false;
+    }
+    m_codes.erase(it);
     return true;
 }
 
@@ -120,8 +163,8 @@ QJsonObject FakeAccountService::userJson(const QString& userId, const QString& a
 ServerReply FakeAccountService::signIn(const QString& account)
 {
     const QString userId = m_accounts.value(account).userId;
-    m_lastToken =
-        QStringLiteral("tok-") + userId + QLatin1Char('-') + QString::number(m_server.requestCount());
+    // Random, so that no token can be guessed from a user id or the order of sign-ins.
+    m_lastToken = randomToken();
     m_server.addUser(userId, m_lastToken);
     return ServerReply::ok(
         QJsonObject{{QStringLiteral("user"), userJson(userId, account)},

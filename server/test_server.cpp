@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "server/self_signed_tls.h"
 
+#include <QCryptographicHash>
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QSslCertificate>
@@ -65,6 +66,15 @@ ServerReply refusal(const QString& why)
     return r;
 }
 
+// Tokens are kept, in memory and on disk, only as their digest: a copy of
+// the store hands nobody a session.
+QString tokenDigest(const QString& token)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+const QString kTokenKind = QStringLiteral("token");
+
 QString routeKey(const QString& controller, const QString& action)
 {
     return controller + QLatin1Char('/') + action;
@@ -76,9 +86,9 @@ TestServer::TestServer(QObject* parent) : QAbstractHttpServer(parent) {}
 
 TestServer::~TestServer() = default;
 
-bool TestServer::start()
+bool TestServer::start(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, 0);
+    m_port = listen(QHostAddress::LocalHost, port);
     return m_port != 0;
 }
 
@@ -95,14 +105,29 @@ QString TestServer::baseUrl() const
     return QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? "https" : "http").arg(m_port);
 }
 
+void TestServer::setStore(ServerStore* store)
+{
+    m_store = store;
+    if (!m_store)
+        return;
+    for (const ServerStore::Row& row : m_store->rows(kTokenKind))
+        m_tokens.insert(row.key, row.owner);
+}
+
 void TestServer::addUser(const QString& userId, const QString& token)
 {
-    m_tokens.insert(token, userId);
+    const QString digest = tokenDigest(token);
+    m_tokens.insert(digest, userId);
+    if (m_store)
+        m_store->put(kTokenKind, userId, digest, {});
 }
 
 void TestServer::removeToken(const QString& token)
 {
-    m_tokens.remove(token);
+    const QString digest = tokenDigest(token);
+    const QString userId = m_tokens.take(digest);
+    if (m_store && !userId.isEmpty())
+        m_store->remove(kTokenKind, userId, digest);
 }
 
 void TestServer::setReply(const QString& controller, const QString& action, const ServerReply& reply)
@@ -122,6 +147,12 @@ void TestServer::setHandler(const QString& controller, const QString& action, Ha
 
 void TestServer::setPathHandler(const QString& path, Handler handler)
 {
+    m_handlers.insert(path, std::move(handler));
+}
+
+void TestServer::setOpenPath(const QString& path, Handler handler)
+{
+    m_openPaths.insert(path);
     m_handlers.insert(path, std::move(handler));
 }
 
@@ -173,13 +204,15 @@ bool TestServer::signatureMatches(const ServerRequest& request) const
 
 std::optional<ServerReply> TestServer::check(ServerRequest& request) const
 {
+    if (m_openPaths.contains(request.path))
+        return std::nullopt;
     if (m_checkSignature && !signatureMatches(request)) {
         request.rejection = QStringLiteral("signature");
         return refusal(QStringLiteral("request signature mismatch"));
     }
     if (request.hasHeader("utoken")) {
         const QString token = QString::fromUtf8(request.header("utoken"));
-        const auto it = m_tokens.constFind(token);
+        const auto it = m_tokens.constFind(tokenDigest(token));
         if (it == m_tokens.constEnd()) {
             request.rejection = QStringLiteral("token");
             return ServerReply::nested(40005, QStringLiteral("login expired"));
@@ -214,10 +247,28 @@ ServerReply TestServer::route(const ServerRequest& request)
 bool TestServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     ServerRequest r = decode(request);
-    std::optional<ServerReply> reply = check(r);
+    std::optional<ServerReply> reply;
+    if (r.body.size() > kMaxBodyBytes) {
+        r.rejection = QStringLiteral("size");
+        reply = ServerReply::raw(413, "request body too large");
+    }
+    if (!reply)
+        reply = check(r);
+    if (!reply && m_store) {
+        if (!m_store->begin()) {
+            reply = ServerReply::error(500, QStringLiteral("storage unavailable"));
+        } else {
+            reply = route(r);
+            if (!m_store->commit())
+                reply = ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
+        }
+    }
     if (!reply)
         reply = route(r);
-    m_log.append(r);
+    if (onAnswered)
+        onAnswered(r, *reply);
+    if (m_keepLog)
+        m_log.append(r);
     send(request, socket, *reply);
     return true;
 }

@@ -2,11 +2,13 @@
 
 #include "server/server_reply.h"
 #include "server/server_request.h"
+#include "server/server_store.h"
 #include "server/signing_keys.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QQueue>
+#include <QSet>
 
 #include <functional>
 
@@ -29,6 +31,12 @@ namespace zv::test {
 ///   (or any such field without a token) is refused.
 ///
 /// Later tests add stateful actions by registering handlers.
+///
+/// With a store (`setStore`, before the services are made) the signed-in
+/// users and the services' records live on disk: every request's writes run
+/// in one transaction that is committed before the reply leaves, and a
+/// request whose writes cannot be committed is answered with code 500.
+/// Bodies above `kMaxBodyBytes` are refused with HTTP 413.
 class TestServer final : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -40,8 +48,8 @@ public:
     explicit TestServer(QObject* parent = nullptr);
     ~TestServer() override;
 
-    /// Starts listening on 127.0.0.1; returns false when no port could be opened.
-    bool start();
+    /// Starts listening on 127.0.0.1 (any free port for 0); false when the port could not be opened.
+    bool start(quint16 port = 0);
     /// Starts listening for HTTPS with a self-signed certificate no client
     /// trusts (for the checks that certificate errors are never ignored).
     bool startTls();
@@ -53,6 +61,15 @@ public:
     void setKeys(const SigningKeys& keys) { m_keys = keys; }
     /// Turns the digest check off (for requests that do not come from the envelope).
     void setCheckSignature(bool on) { m_checkSignature = on; }
+
+    static constexpr qsizetype kMaxBodyBytes = 4 * 1024 * 1024;
+
+    /// Keeps the users, their tokens and the services' records in the store
+    /// (which outlives the server); loads the tokens it already holds.
+    void setStore(ServerStore* store);
+    ServerStore* store() const { return m_store; }
+    /// Hears of every request after its reply was decided (the program's log).
+    std::function<void(const ServerRequest&, const ServerReply&)> onAnswered;
 
     /// Registers a signed-in user and its login token.
     void addUser(const QString& userId, const QString& token);
@@ -67,6 +84,10 @@ public:
     /// A handler for any path (a plain GET of "clientweb/currencylist" and the like).
     void setPathHandler(const QString& path, Handler handler);
 
+    /// A path that is answered without the signature check: public files
+    /// such as icons, which the image loader fetches with a plain GET.
+    void setOpenPath(const QString& path, Handler handler);
+
     /// Every request received, in order, refused ones included.
     const QList<ServerRequest>& requests() const { return m_log; }
     QList<ServerRequest> requestsTo(const QString& path) const;
@@ -74,6 +95,8 @@ public:
     ServerRequest lastRequest() const;
     int requestCount() const { return m_log.size(); }
     void clearLog() { m_log.clear(); }
+    /// Whether requests are kept in the log (a long-running service keeps none).
+    void setKeepLog(bool on) { m_keepLog = on; }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -90,11 +113,14 @@ private:
     bool m_tls = false;
     SigningKeys m_keys;
     bool m_checkSignature = true;
-    QHash<QString, QString> m_tokens; // token -> user id
+    QHash<QString, QString> m_tokens; // digest of the token -> user id
+    ServerStore* m_store = nullptr;
     QHash<QString, ServerReply> m_canned;
     QHash<QString, QQueue<ServerReply>> m_scripted;
     QHash<QString, Handler> m_handlers;
+    QSet<QString> m_openPaths;
     QList<ServerRequest> m_log;
+    bool m_keepLog = true;
 };
 
 } // namespace zv::test
