@@ -9,7 +9,7 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "support/api_test_fixture.h"
-#include "support/bill_sync_server.h"
+#include "server/bill_sync_server.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"

@@ -7,7 +7,7 @@
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/recording_currency_dialogs.h"
-#include "support/refund_service.h"
+#include "server/refund_service.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/refund/refund_submit_page.h"
