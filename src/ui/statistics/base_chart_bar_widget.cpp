@@ -37,7 +37,7 @@ BaseChartBarWidget::BaseChartBarWidget(ChartBarInputs inputs, double aspectRatio
     : QWidget(parent), m_inputs(std::move(inputs))
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 24, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     m_chart = new BarChartWidget(BarChartData{}, aspectRatio, this);
     row->addWidget(m_chart);
 }
@@ -136,6 +136,7 @@ BarChartData BaseChartBarWidget::build() const
         }
     }
     data.rodSpace = 0;
+    data.touchedIndex = m_touchedIndex;
     // The chart calls back into this view, which owns it and redraws on a touch.
     auto* self = const_cast<BaseChartBarWidget*>(this);
     data.touch = buildBarTouchData([this](int index) { return buildTooltipItem(index); },

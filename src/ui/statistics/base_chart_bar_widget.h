@@ -13,7 +13,7 @@ class BarChartWidget;
 /// groups and draw them with axes, grid and touch. The touched group is drawn
 /// in the darker colours, raised by the lift while that stays below `maxY`,
 /// and shows a tooltip with the period and the amounts. The touched group
-/// stays across new inputs. 24 px stay free on the right of the chart.
+/// stays across new inputs.
 class BaseChartBarWidget : public QWidget
 {
     Q_OBJECT

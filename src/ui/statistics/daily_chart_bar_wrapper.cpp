@@ -4,12 +4,16 @@
 #include "core/responsive.h"
 #include "ui/kit/chart/chart_helper.h"
 
+#include <QLayout>
+
 namespace zv {
 
 DailyChartBarWrapper::DailyChartBarWrapper(ChartBarInputs inputs, double aspectRatio, QWidget* parent)
     : BaseChartBarWidget(std::move(inputs), aspectRatio, parent)
 {
     setObjectName(QStringLiteral("DailyChartBarWrapper"));
+    // Free space after the last day.
+    layout()->setContentsMargins(0, 0, 24, 0);
     start();
 }
 

@@ -5,7 +5,8 @@
 namespace zv {
 
 /// The daily bars: one group per day of a period, top corners rounded,
-/// odd days labelled under a month's chart and no labels under a custom range.
+/// odd days labelled under a month's chart and no labels under a custom range;
+/// 24 px stay free on the right.
 class DailyChartBarWrapper final : public BaseChartBarWidget
 {
     Q_OBJECT

@@ -97,6 +97,9 @@ struct BarChartData
     std::optional<QColor> borderColor{};
     std::optional<double> borderWidth{};
     BarTouchData touch{};
+    /// The group shown as touched when the data is set (-1 none); none keeps
+    /// the chart's own touch.
+    std::optional<int> touchedIndex{};
 };
 
 } // namespace zv

@@ -101,7 +101,9 @@ void BarChartWidget::setData(BarChartData data)
     // Start from what is drawn now, mid-move included.
     const Frame from = shownFrame();
     m_data = std::move(data);
-    if (m_touched >= m_data.groups.size())
+    if (m_data.touchedIndex)
+        m_touched = *m_data.touchedIndex;
+    if (m_touched >= m_data.groups.size() || m_touched < 0)
         m_touched = -1;
     m_animation->stop();
     m_from = from;
