@@ -273,14 +273,22 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut_data()
 {
     QTest::addColumn<int>("waiting");
     QTest::addColumn<int>("corrupt");
-    QTest::newRow("one corrupt row among a few") << 5 << 1;
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one corrupt row among a few") << 5 << 1 << "'abc'" << "abc";
     // More unreadable rows than one batch holds never starve the rest.
-    QTest::newRow("a full batch of corrupt rows") << 260 << 210;
+    QTest::newRow("a full batch of corrupt rows") << 260 << 210 << "'abc'" << "abc";
+    // An infinite amount (no keypad makes one) has no JSON form: it waits too.
+    QTest::newRow("infinite amounts") << 9 << 5 << "9e999" << "inf";
+    QTest::newRow("negative infinite amounts") << 9 << 5 << "-9e999" << "-inf";
 }
 void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
 {
     QFETCH(int, waiting);
     QFETCH(int, corrupt);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    const bool infinite = !value.startsWith(QLatin1Char('\''));
     QStringList reports;
     SyncHooks::reportPushFailure = [&reports](const QString& text) { reports << text; };
     QList<Bill> bills;
@@ -288,13 +296,14 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
     for (int i = 1; i <= waiting; ++i) {
         bills << localBill(1718000000000000000LL + i, i % 2 ? Bill::kStatusChanged : Bill::kStatusDeleted);
         // The newest rows are the corrupt ones: they come first in every batch.
-        if (i > waiting - corrupt)
+        // A deletion sends only its id, whatever its amount says.
+        if (i > waiting - corrupt && (!infinite || bills.last().status == Bill::kStatusChanged))
             corruptIds << bills.last().id;
     }
     QVERIFY(BillDao().saveAll(bills).ok());
     QSqlQuery q(TableAccess::connection().value());
     for (const qint64 id : corruptIds) {
-        QVERIFY(q.prepare(QStringLiteral("UPDATE user_bill SET money='abc' WHERE id=?")));
+        QVERIFY(q.prepare(QStringLiteral("UPDATE user_bill SET money=%1 WHERE id=?").arg(value)));
         q.addBindValue(id);
         QVERIFY(q.exec());
     }
@@ -302,7 +311,7 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
     for (int round = 0; round < 2; ++round) {
         QVERIFY(run(m_syncer->startPush()));
         // Reported once per row, not once per push.
-        QCOMPARE(reports.size(), corrupt);
+        QCOMPARE(reports.size(), corruptIds.size());
         QVERIFY2(reports.first().startsWith("PushUnSyncBill:bill "), qPrintable(reports.first()));
     }
     int changed = 0;
@@ -322,7 +331,7 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
             continue;
         }
         corruptLeft << id;
-        QCOMPARE(q.value(1).toString(), QStringLiteral("abc"));
+        QCOMPARE(q.value(1).toString(), shown);
         QCOMPARE(q.value(2).toInt(), id % 2 ? Bill::kStatusChanged : Bill::kStatusDeleted);
     }
     std::sort(corruptLeft.begin(), corruptLeft.end());
