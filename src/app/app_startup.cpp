@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 
 #include "app/app_notices.h"
+#include "app/database_notices.h"
 #include "app/init_catcher.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
@@ -128,6 +129,7 @@ QCoro::Task<void> AppStartup::main()
     KV::init();
     tellSettingsRecovery();
     DBProvider::setUnreadableHandler(tellDatabaseUnreadable);
+    DatabaseNotices::install();
     // Only a look at the file: the database opens on its first query.
     DBProvider::db().checkFile();
     AccountManager::installHooks();
@@ -195,6 +197,7 @@ void AppStartup::shutdown()
     AppNotices::setWindow(nullptr);
     g_window.reset();
     DBProvider::setUnreadableHandler({});
+    DatabaseNotices::uninstall();
     g_instance.reset();
 }
 
