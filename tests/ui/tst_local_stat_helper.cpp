@@ -587,6 +587,14 @@ private Q_SLOTS:
         QCOMPARE(idsOf(*range.value()->bills), idsOf(*rangeOnce.value().bills));
         QCOMPARE(seriesText(*range.value()), seriesText(rangeOnce.value()));
         QCOMPARE(categoryText(range.value()->spendCateStats), categoryText(rangeOnce.value().spendCateStats));
+        // A range open at its end reads from its start on, with no series.
+        DateFilter fromStart;
+        fromStart.start = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        const auto open = LocalStatHelper::stat(&fromStart, &books);
+        QVERIFY(open.ok());
+        QVERIFY(!open.value()->timeGroupStats);
+        QCOMPARE(open.value()->bills->size(), 12 * 3);
+
         progress.clear();
         const DateFilter year = DateFilter::newYearFilter(2023);
         QVERIFY(!LocalStatRun::readsByMonth(year));

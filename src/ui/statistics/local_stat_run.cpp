@@ -39,9 +39,8 @@ QDateTime localDateTimeOf(qint64 time)
 } // namespace
 
 LocalStatRun::LocalStatRun(const DateFilter& date, const BookFilter& books, const BookMemberFilter* members)
-    : m_userId(CoreHooks::userId()), m_accumulator(date, books)
+    : m_date(date), m_userId(CoreHooks::userId()), m_accumulator(date, books)
 {
-    m_date.copy(date);
     m_books.copy(books, false);
     if (members && !members->members().isEmpty()) {
         const QSet<QString> ids = members->asSet();
