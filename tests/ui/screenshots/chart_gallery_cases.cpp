@@ -88,7 +88,8 @@ void fillChartGallery(QWidget* window, const ScreenshotContext& context)
     auto* grid = qobject_cast<QGridLayout*>(page->layout());
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setSpacing(16);
-    const int columns = context.size.width() >= 800 ? 2 : 1;
+    // Two charts a row on a desktop window; one below it, as wide as a page.
+    const int columns = context.size.width() >= 1100 ? 2 : 1;
     int cell = 0;
     const auto add = [&](QWidget* chart) {
         grid->addWidget(chart, cell / columns, cell % columns);
@@ -108,6 +109,8 @@ void fillChartGallery(QWidget* window, const ScreenshotContext& context)
     add(monthLine);
     add(DailyChartBuilderBar::buildDailyChart(page, range, std::nullopt, days, 0));
     add(DailyChartBuilderLine::buildDailyChart(page, range, std::nullopt, days, 0));
+    // The charts keep their ratio instead of sharing out a tall window.
+    grid->setRowStretch((cell + columns - 1) / columns, 1);
     for (QWidget* chart : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         chart->show();
     QCoreApplication::processEvents();
