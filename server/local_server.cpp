@@ -119,7 +119,10 @@ bool LocalServer::start(const QString& folder, quint16 port)
     QJsonObject stored = m_store.get(kConfigKind, QString(), QStringLiteral("signing"));
     if (stored.isEmpty()) {
         stored = keysJson(freshKeys());
-        m_store.put(kConfigKind, QString(), QStringLiteral("signing"), stored);
+        if (!m_store.put(kConfigKind, QString(), QStringLiteral("signing"), stored)) {
+            m_error = QStringLiteral("cannot write ") + dbPath + QStringLiteral(": ") + m_store.error();
+            return false;
+        }
     }
     SigningKeys keys = keysFrom(stored);
     keys.build = PackageUtils::buildNumber();

@@ -12,6 +12,12 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 
+// A null QString binds as SQL NULL; the service's own records have the empty owner.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 } // namespace
 
 ServerStore::ServerStore()
@@ -111,9 +117,9 @@ bool ServerStore::put(const QString& kind, const QString& owner, const QString& 
     // An upsert keeps the row's place, so `rows` keeps the order of first writing.
     q.prepare(QStringLiteral("INSERT INTO records (kind, owner, key, body) VALUES (?, ?, ?, ?) "
                              "ON CONFLICT (kind, owner, key) DO UPDATE SET body = excluded.body"));
-    q.addBindValue(kind);
-    q.addBindValue(owner);
-    q.addBindValue(key);
+    q.addBindValue(text(kind));
+    q.addBindValue(text(owner));
+    q.addBindValue(text(key));
     q.addBindValue(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
     if (!q.exec()) {
         m_error = q.lastError().text();
@@ -128,9 +134,9 @@ bool ServerStore::remove(const QString& kind, const QString& owner, const QStrin
         return false;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("DELETE FROM records WHERE kind = ? AND owner = ? AND key = ?"));
-    q.addBindValue(kind);
-    q.addBindValue(owner);
-    q.addBindValue(key);
+    q.addBindValue(text(kind));
+    q.addBindValue(text(owner));
+    q.addBindValue(text(key));
     if (!q.exec()) {
         m_error = q.lastError().text();
         return false;
@@ -163,9 +169,9 @@ QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QS
         return {};
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("SELECT body FROM records WHERE kind = ? AND owner = ? AND key = ?"));
-    q.addBindValue(kind);
-    q.addBindValue(owner);
-    q.addBindValue(key);
+    q.addBindValue(text(kind));
+    q.addBindValue(text(owner));
+    q.addBindValue(text(key));
     if (!q.exec() || !q.next())
         return {};
     return QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
