@@ -146,6 +146,19 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("6222 0201 2345"));
     }
 
+    void deletingStepsOverGroupSpaces()
+    {
+        CardSubmit* editor = openEditor();
+        QLineEdit* field = editor->numberField()->lineEdit();
+        QTest::keyClicks(field, QStringLiteral("12345678"));
+        field->setCursorPosition(5); // after the space
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), QStringLiteral("1235 678"));
+        field->setCursorPosition(4); // before the space
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(field->text(), QStringLiteral("1235 78"));
+    }
+
     void twentySixDigitsSaveWithoutMessage()
     {
         CardSubmit* editor = openEditor();

@@ -150,7 +150,8 @@ std::unique_ptr<QWidget> buildDesktopPane(const ScreenshotContext&)
     KV::saveUserBool(CardManage::kSortGuideKey, true);
     // Fresh rows: the page shows them without asking the server.
     recordExpire(CardManagePresenterImpl::kRefreshKey);
-    CardDao().replaceUserCards(kShotCardUser, severalTypeCards(kShotCardUser));
+    if (!CardDao().replaceUserCards(kShotCardUser, severalTypeCards(kShotCardUser)).ok())
+        qWarning("card rows not stored");
     CardManage::registerPages();
     HomeState::instance().setNavKey(QStringLiteral("cards"));
     auto window = hostPage(BasePage::create<HomePage>());

@@ -158,6 +158,11 @@ void CardManage::startPresenter()
     startTask(m_presenter->refreshAuto());
 }
 
+ZVRefreshAppBarButton* CardManage::refreshButton() const
+{
+    return m_refreshButton;
+}
+
 QAbstractScrollArea* CardManage::primaryScrollArea() const
 {
     return m_list;

@@ -60,7 +60,7 @@ public:
     QWidget* emptyHint() const { return m_empty; }
     QWidget* saveBar() const { return m_saveBar; }
     ProcessButton* saveButton() const { return m_save; }
-    ZVRefreshAppBarButton* refreshButton() const { return m_refreshButton; }
+    ZVRefreshAppBarButton* refreshButton() const;
     QAbstractScrollArea* primaryScrollArea() const override;
 
     /// The controls' actions (tests call them as a tap would).

@@ -22,6 +22,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -90,6 +91,7 @@ CardSubmit::CardSubmit(Key key, std::optional<Card> initCard, bool inDialog, QWi
     m_number->setObjectName(QStringLiteral("cardNumberField"));
     m_number->lineEdit()->setValidator(new CardNoFormatter(CardSubmitForm::kNumberDigitLimit, m_number));
     m_number->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_number->lineEdit()->installEventFilter(this);
     rows->addWidget(m_number);
 
     m_holder = new CardFormField(S::card_holder_input(), QString(), false, body);
@@ -232,6 +234,23 @@ void CardSubmit::onSubmitFinished(bool success)
     }
     m_saving = false;
     m_save->setLoading(false);
+}
+
+bool CardSubmit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The group spaces come back at once, so deleting one would change
+    // nothing: Backspace and Delete step over a space to the digit beyond.
+    QLineEdit* number = m_number ? m_number->lineEdit() : nullptr;
+    if (watched == number && event->type() == QEvent::KeyPress && !number->hasSelectedText()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = number->text();
+        const int at = number->cursorPosition();
+        if (key->key() == Qt::Key_Backspace && at > 1 && text.at(at - 1) == QLatin1Char(' '))
+            number->setCursorPosition(at - 1);
+        else if (key->key() == Qt::Key_Delete && at < text.size() - 1 && text.at(at) == QLatin1Char(' '))
+            number->setCursorPosition(at + 1);
+    }
+    return BasePage::eventFilter(watched, event);
 }
 
 void CardSubmit::mousePressEvent(QMouseEvent* event)

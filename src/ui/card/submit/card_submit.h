@@ -56,6 +56,7 @@ public:
 protected:
     void initState() override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillFields();
