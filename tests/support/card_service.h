@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/test_server.h"
+#include "server/test_server.h"
 
 #include <QHash>
 #include <QJsonObject>
