@@ -32,14 +32,7 @@ ChartBarInputs DailyChartBuilderBar::buildInputs(const DateFilter& filter, const
             group << QPointF(x, income);
         inputs.spotGroups << group;
     }
-    const TimeChartValues::BarScale scale = TimeChartValues::barScale(top, bottom, statType);
-    inputs.touchLift = scale.touchLift;
-    inputs.maxY = scale.maxY;
-    inputs.minY = bottom;
-    inputs.gridInterval = scale.gridInterval;
-    inputs.barColors = TimeChartValues::colors(statType);
-    inputs.touchedBarColors = TimeChartValues::colors(statType, true);
-    inputs.statType = statType;
+    TimeChartValues::applyBarScale(inputs, top, bottom, statType);
     inputs.dateFilter = filter;
     return inputs;
 }

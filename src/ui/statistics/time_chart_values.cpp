@@ -4,6 +4,7 @@
 #include "core/format_money.h"
 #include "i18n/s.h"
 #include "ui/kit/chart/chart_build_utils.h"
+#include "ui/statistics/chart_bar_inputs.h"
 #include "ui/theme/theme_helper.h"
 #include "model/stat/stat_set.h"
 #include "ui/kit/page_helpers.h"
@@ -38,6 +39,18 @@ QList<QColor> TimeChartValues::colors(int statType, bool dark)
     default:
         return {getBillColor(5, dark)};
     }
+}
+
+void TimeChartValues::applyBarScale(ChartBarInputs& inputs, double top, double bottom, int statType)
+{
+    const BarScale scale = barScale(top, bottom, statType);
+    inputs.touchLift = scale.touchLift;
+    inputs.maxY = scale.maxY;
+    inputs.minY = bottom;
+    inputs.gridInterval = scale.gridInterval;
+    inputs.barColors = colors(statType);
+    inputs.touchedBarColors = colors(statType, true);
+    inputs.statType = statType;
 }
 
 TimeChartValues::BarScale TimeChartValues::barScale(double top, double bottom, int statType)

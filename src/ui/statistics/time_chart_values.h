@@ -8,6 +8,7 @@
 namespace zv {
 
 class StatSet;
+struct ChartBarInputs;
 
 /// The series, colours and scale shared by the daily, monthly and yearly
 /// chart builders, by stat type: 0 spending, 1 income, -1 spending and
@@ -35,6 +36,8 @@ public:
         double gridInterval = 0;
     };
     static BarScale barScale(double top, double bottom, int statType);
+    /// Fills the scale, colours and stat type of a bar chart's inputs.
+    static void applyBarScale(ChartBarInputs& inputs, double top, double bottom, int statType);
 
     /// The frame of the time line charts: grid lines every `gridInterval`
     /// (the chart's own when not above 0) and a frame on all sides in the

@@ -25,14 +25,7 @@ ChartBarInputs YearChartBuilderBar::buildInputs(const QList<YearStat>& entries, 
         inputs.spotGroups << group;
     }
     std::reverse(inputs.spotGroups.begin(), inputs.spotGroups.end());
-    const TimeChartValues::BarScale scale = TimeChartValues::barScale(top, bottom, statType);
-    inputs.touchLift = scale.touchLift;
-    inputs.maxY = scale.maxY;
-    inputs.minY = bottom;
-    inputs.gridInterval = scale.gridInterval;
-    inputs.barColors = TimeChartValues::colors(statType);
-    inputs.touchedBarColors = TimeChartValues::colors(statType, true);
-    inputs.statType = statType;
+    TimeChartValues::applyBarScale(inputs, top, bottom, statType);
     return inputs;
 }
 
