@@ -196,6 +196,9 @@ public:
     DbResult<qint64> findLastBillOfTransfer(const QString& userId, qint64 bookId) const;
     /// The number of bills waiting for the push.
     DbResult<int> getUnSyncCount(const QString& userId) const;
+    /// How many bills meet the conditions (built by this class's condition
+    /// builders, never from outside text).
+    DbResult<qint64> countWhere(const Conditions& where) const;
     /// The statement getUnSyncCount runs (its plan is checked by the tests).
     static QString unSyncCountSql();
 

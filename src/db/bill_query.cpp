@@ -515,4 +515,20 @@ DbResult<int> BillDao::getUnSyncCount(const QString& userId) const
     return rows.value().first().value(QStringLiteral("n")).toInt();
 }
 
+DbResult<qint64> BillDao::countWhere(const Conditions& where) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    QString sql = QStringLiteral("SELECT COUNT(id) AS n FROM user_bill");
+    if (!where.wheres.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.wheres.join(QStringLiteral(" AND "));
+    const DbResult<QList<QVariantMap>> rows = queryRows(db.value(), sql, where.args);
+    if (!rows)
+        return DbError{rows.error()};
+    if (rows.value().isEmpty())
+        return qint64(0);
+    return rows.value().first().value(QStringLiteral("n")).toLongLong();
+}
+
 } // namespace zv

@@ -73,6 +73,7 @@ DbResult<void> LocalStatRun::planMonths()
     const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, m_books.getBookConfig());
     std::optional<qint64> oldest;
     std::optional<qint64> newest;
+    qint64 total = 0;
     for (const Book& book : m_books.books()) {
         const BillDao::Conditions where = BillDao::timeConditions(m_userId, book.bookid, start, end);
         const DbResult<std::optional<qint64>> first = edgeBillTime(where, true);
@@ -83,6 +84,12 @@ DbResult<void> LocalStatRun::planMonths()
         const DbResult<std::optional<qint64>> last = edgeBillTime(where, false);
         if (!last)
             return DbError{last.error()};
+        // The run keeps every bill it reads; one block of the right size
+        // spares moving them all again when a growing list reallocates.
+        const DbResult<qint64> count = BillDao().countWhere(where);
+        if (!count)
+            return DbError{count.error()};
+        total += count.value();
         const qint64 o = *first.value();
         const qint64 n = last.value().value_or(o);
         oldest = oldest ? std::min(*oldest, o) : o;
@@ -90,6 +97,7 @@ DbResult<void> LocalStatRun::planMonths()
     }
     if (!oldest || !newest)
         return {};
+    m_accumulator.reserveBills(total);
     const QDate firstMonth = localDateTimeOf(*oldest).date();
     QDate month = localDateTimeOf(*newest).date();
     month = QDate(month.year(), month.month(), 1);

@@ -66,11 +66,16 @@ StatAccumulator::Series StatAccumulator::seriesOf(const DateFilter& date)
     return days <= 365 ? Series::Days : Series::Years;
 }
 
+void StatAccumulator::reserveBills(qsizetype count)
+{
+    m_bills.reserve(count);
+}
+
 void StatAccumulator::add(QList<Bill>&& bills)
 {
     for (const Bill& bill : std::as_const(bills))
         walk(bill);
-    if (m_bills.isEmpty())
+    if (m_bills.isEmpty() && m_bills.capacity() < bills.size())
         m_bills = std::move(bills);
     else
         m_bills.append(std::move(bills));

@@ -48,6 +48,8 @@ public:
 
     Series series() const { return m_series; }
 
+    /// Room for the bills a run will add, when it knows their number.
+    void reserveBills(qsizetype count);
     /// Walks the bills in their order and keeps them for the result.
     void add(QList<Bill>&& bills);
 

@@ -2,8 +2,6 @@
 
 #include "ui/kit/chart/chart_painting.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -42,32 +40,9 @@ QPainterPath roundedBar(const QRectF& r, const BarRadius& radius)
 } // namespace
 
 BarChartWidget::BarChartWidget(BarChartData data, double aspectRatio, QWidget* parent)
-    : QWidget(parent), m_data(std::move(data)), m_ratio(aspectRatio > 0 ? aspectRatio : 2)
+    : TouchChartWidget(QStringLiteral("BarChartWidget"), aspectRatio, parent), m_data(std::move(data))
 {
-    setObjectName(QStringLiteral("BarChartWidget"));
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setMinimumHeight(60);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(kAnimationMs);
-    m_animation->setEasingCurve(QEasingCurve::Linear);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
     m_from = shownFrame();
-}
-
-double BarChartWidget::progress() const
-{
-    return m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toDouble() : 1.0;
-}
-
-bool BarChartWidget::isAnimating() const
-{
-    return m_animation->state() == QAbstractAnimation::Running;
 }
 
 BarChartWidget::Frame BarChartWidget::shownFrame() const
@@ -105,7 +80,7 @@ void BarChartWidget::setData(BarChartData data)
         m_touched = *m_data.touchedIndex;
     if (m_touched >= m_data.groups.size() || m_touched < 0)
         m_touched = -1;
-    m_animation->stop();
+    stopAnimation();
     m_from = from;
     Frame to;
     to.minY = m_data.minY;
@@ -120,20 +95,10 @@ void BarChartWidget::setData(BarChartData data)
     // and a chart not on screen takes its data at once.
     const bool same = to.values == from.values && to.minY == from.minY && to.maxY == from.maxY;
     if (!same && isVisible())
-        m_animation->start();
+        startAnimation();
     else
         m_from = to;
     update();
-}
-
-int BarChartWidget::heightForWidth(int width) const
-{
-    return qMax(60, int(width / m_ratio));
-}
-
-QSize BarChartWidget::sizeHint() const
-{
-    return {400, heightForWidth(400)};
 }
 
 QRectF BarChartWidget::plotRect() const
@@ -341,46 +306,6 @@ QRectF BarChartWidget::tooltipRect() const
     if (lines.isEmpty())
         return {};
     return ChartPainting::tooltipRect(font(), lines, tooltipAnchor(), rect());
-}
-
-void BarChartWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    touch(groupAt(event->position()));
-}
-
-void BarChartWidget::mousePressEvent(QMouseEvent* event)
-{
-    touch(groupAt(event->position()));
-}
-
-void BarChartWidget::leaveEvent(QEvent*)
-{
-    touch(-1);
-}
-
-void BarChartWidget::keyPressEvent(QKeyEvent* event)
-{
-    const int n = int(m_data.groups.size());
-    switch (event->key()) {
-    case Qt::Key_Left:
-        if (n > 0)
-            touch(m_touched < 0 ? n - 1 : qMax(0, m_touched - 1));
-        return;
-    case Qt::Key_Right:
-        if (n > 0)
-            touch(m_touched < 0 ? 0 : qMin(n - 1, m_touched + 1));
-        return;
-    case Qt::Key_Escape:
-        // Esc still closes a dialog around a chart that has no touch.
-        if (m_touched >= 0) {
-            touch(-1);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace zv

@@ -2,9 +2,7 @@
 
 #include "ui/kit/chart/bar_chart_data.h"
 #include "ui/kit/chart/chart_build_utils.h"
-
-#include <QVariantAnimation>
-#include <QWidget>
+#include "ui/kit/chart/touch_chart_widget.h"
 
 namespace zv {
 
@@ -14,7 +12,7 @@ namespace zv {
 /// Left and Right move the touch to the next group, Esc lets it go.
 /// New data of a shown chart moves there linearly over 150 ms: every rod and
 /// the scale's bounds from what was drawn (a rod that is new grows from 0).
-class BarChartWidget final : public QWidget
+class BarChartWidget final : public TouchChartWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BarChartWidget)
@@ -26,15 +24,12 @@ public:
     void setData(BarChartData data);
     /// A rod's value as drawn now, on its way to the data's value.
     double shownValue(int groupIndex, int rodIndex) const;
-    /// Whether a change is still moving.
-    bool isAnimating() const;
-    static constexpr int kAnimationMs = 150;
     /// The group touched now, -1 for none.
     int touchedGroup() const { return m_touched; }
     /// The group whose column holds the point, -1 for none.
     int groupAt(const QPointF& point) const;
     /// Touches a group as a pointer would (-1 releases).
-    void touch(int groupIndex);
+    void touch(int groupIndex) override;
     /// The plot area inside the axis labels.
     QRectF plotRect() const;
     /// The centre x of a group's column.
@@ -46,16 +41,11 @@ public:
     /// The tooltip lines of the touched group; empty when none shows.
     QList<TooltipLine> tooltipLines() const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    int touchableCount() const override { return int(m_data.groups.size()); }
+    int currentTouch() const override { return m_touched; }
+    void touchAtPoint(const QPointF& point) override { touch(groupAt(point)); }
 
 private:
     /// The values and bounds a chart was drawn with, to move away from.
@@ -66,8 +56,6 @@ private:
         double maxY = 0;
     };
 
-    double progress() const;
-    double lerp(double from, double to) const { return from + (to - from) * progress(); }
     double shownMinY() const { return lerp(m_from.minY, m_data.minY); }
     double shownMaxY() const { return lerp(m_from.maxY, m_data.maxY); }
     Frame shownFrame() const;
@@ -81,8 +69,6 @@ private:
 
     BarChartData m_data;
     Frame m_from;
-    QVariantAnimation* m_animation = nullptr;
-    double m_ratio;
     int m_touched = -1;
 };
 

@@ -3,11 +3,8 @@
 #include "ui/kit/chart/chart_painting.h"
 
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 #include <cmath>
 #include <limits>
@@ -15,32 +12,9 @@
 namespace zv {
 
 LineChartWidget::LineChartWidget(LineChartData data, double aspectRatio, QWidget* parent)
-    : QWidget(parent), m_data(std::move(data)), m_ratio(aspectRatio > 0 ? aspectRatio : 2)
+    : TouchChartWidget(QStringLiteral("LineChartWidget"), aspectRatio, parent), m_data(std::move(data))
 {
-    setObjectName(QStringLiteral("LineChartWidget"));
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setMinimumHeight(60);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(kAnimationMs);
-    m_animation->setEasingCurve(QEasingCurve::Linear);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
     m_from = targetFrame();
-}
-
-double LineChartWidget::progress() const
-{
-    return m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toDouble() : 1.0;
-}
-
-bool LineChartWidget::isAnimating() const
-{
-    return m_animation->state() == QAbstractAnimation::Running;
 }
 
 LineChartWidget::Bounds LineChartWidget::bounds() const
@@ -120,7 +94,7 @@ void LineChartWidget::setData(LineChartData data)
 {
     const Frame from = shownFrame();
     m_data = std::move(data);
-    m_animation->stop();
+    stopAnimation();
     m_touched.clear();
     const Frame to = targetFrame();
     const bool same = to.values == from.values && to.bounds.minY == from.bounds.minY &&
@@ -128,18 +102,8 @@ void LineChartWidget::setData(LineChartData data)
                       to.bounds.maxX == from.bounds.maxX;
     m_from = same || !isVisible() ? to : from;
     if (!same && isVisible())
-        m_animation->start();
+        startAnimation();
     update();
-}
-
-int LineChartWidget::heightForWidth(int width) const
-{
-    return qMax(60, int(width / m_ratio));
-}
-
-QSize LineChartWidget::sizeHint() const
-{
-    return {400, heightForWidth(400)};
 }
 
 QRectF LineChartWidget::plotRect() const
@@ -367,46 +331,12 @@ void LineChartWidget::paintEvent(QPaintEvent*)
                                     m_data.touch.background);
 }
 
-void LineChartWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    touchAt(event->position());
-}
-
-void LineChartWidget::mousePressEvent(QMouseEvent* event)
-{
-    touchAt(event->position());
-}
-
-void LineChartWidget::leaveEvent(QEvent*)
-{
-    setTouched({});
-}
-
-void LineChartWidget::keyPressEvent(QKeyEvent* event)
+int LineChartWidget::touchableCount() const
 {
     qsizetype n = 0;
     for (const LineSeries& series : std::as_const(m_data.series))
         n = qMax(n, series.spots.size());
-    const int current = m_touched.isEmpty() ? -1 : m_touched.first().spotIndex;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        if (n > 0)
-            touch(current < 0 ? int(n) - 1 : qMax(0, current - 1));
-        return;
-    case Qt::Key_Right:
-        if (n > 0)
-            touch(current < 0 ? 0 : qMin(int(n) - 1, current + 1));
-        return;
-    case Qt::Key_Escape:
-        if (current >= 0) {
-            setTouched({});
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QWidget::keyPressEvent(event);
+    return int(n);
 }
 
 } // namespace zv

@@ -2,10 +2,7 @@
 
 #include "ui/kit/chart/chart_build_utils.h"
 #include "ui/kit/chart/line_chart_data.h"
-
-#include <QWidget>
-
-class QVariantAnimation;
+#include "ui/kit/chart/touch_chart_widget.h"
 
 namespace zv {
 
@@ -15,7 +12,7 @@ namespace zv {
 /// touch threshold measured horizontally; Left and Right move the touch from
 /// point to point, Esc lets it go. New data of a shown chart moves there
 /// linearly over 150 ms.
-class LineChartWidget final : public QWidget
+class LineChartWidget final : public TouchChartWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LineChartWidget)
@@ -25,8 +22,6 @@ public:
 
     const LineChartData& data() const { return m_data; }
     void setData(LineChartData data);
-    bool isAnimating() const;
-    static constexpr int kAnimationMs = 150;
 
     /// The bounds drawn: the data's own, else those of the points.
     struct Bounds
@@ -47,7 +42,7 @@ public:
     /// Touches what a pointer at `point` catches.
     void touchAt(const QPointF& point);
     /// Touches the point at `spotIndex` of every series that has it (-1 releases).
-    void touch(int spotIndex);
+    void touch(int spotIndex) override;
     const QList<TouchedSpot>& touchedSpots() const { return m_touched; }
     /// The tooltip lines and box of the touch; empty when none shows.
     QList<TooltipLine> tooltipLines() const;
@@ -55,16 +50,11 @@ public:
     /// The x values of the bottom labels.
     QList<double> bottomTitleValues() const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    int touchableCount() const override;
+    int currentTouch() const override { return m_touched.isEmpty() ? -1 : m_touched.first().spotIndex; }
+    void touchAtPoint(const QPointF& point) override { touchAt(point); }
 
 private:
     /// The y values and bounds a chart was drawn with, to move away from.
@@ -74,8 +64,6 @@ private:
         Bounds bounds;
     };
 
-    double progress() const;
-    double lerp(double from, double to) const { return from + (to - from) * progress(); }
     Frame targetFrame() const;
     Frame shownFrame() const;
     Bounds shownBounds() const;
@@ -87,8 +75,6 @@ private:
 
     LineChartData m_data;
     Frame m_from;
-    QVariantAnimation* m_animation = nullptr;
-    double m_ratio;
     QList<TouchedSpot> m_touched;
 };
 
