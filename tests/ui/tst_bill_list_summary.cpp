@@ -13,6 +13,7 @@
 #include "ui/bill/bill_item_widget.h"
 #include "ui/bill/list/bill_list_by_import_pack.h"
 #include "ui/bill/list/bill_list_by_import_pack_state.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"

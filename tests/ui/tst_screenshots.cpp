@@ -4,6 +4,8 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "ui/kit/amount_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace zv;
@@ -73,12 +76,30 @@ QStringList clippedLabels(const QWidget* root)
     return out;
 }
 
+/// Amounts drawn less than whole: an amount label that cannot show its text,
+/// or an eliding label whose cut text holds an amount.
+QStringList cutAmounts(const QWidget* root)
+{
+    static const QRegularExpression amount(QStringLiteral("\\d[\\d,]*\\.\\d{2}"));
+    QStringList out;
+    for (const AmountLabel* l : root->findChildren<AmountLabel*>()) {
+        if (l->isVisible() && !l->showsWholeText())
+            out << QStringLiteral("\"%1\" in %2 px").arg(l->text()).arg(l->width());
+    }
+    for (const ElidedLabel* l : root->findChildren<ElidedLabel*>()) {
+        if (l->isVisible() && l->shownText() != l->text() && amount.match(l->text()).hasMatch())
+            out << QStringLiteral("\"%1\" shown as \"%2\"").arg(l->text(), l->shownText());
+    }
+    return out;
+}
+
 } // namespace
 
 /// Renders every registered case at three window sizes in both languages to
 /// <build>/screenshots/<case>-<w>x<h>-<lang>.png. A case fails when it
 /// builds nothing, cannot be shown at the size, or shows a text with a
-/// character no font can draw; cut-off labels are reported as warnings.
+/// character no font can draw, or an amount that is not shown whole; other
+/// cut-off labels are reported as warnings.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
@@ -162,6 +183,8 @@ private Q_SLOTS:
         const QStringList missing = missingGlyphs(window.get());
         QVERIFY2(missing.isEmpty(),
                  qPrintable(QStringLiteral("no glyph for: ") + missing.join(QStringLiteral("; "))));
+        const QStringList cut = cutAmounts(window.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("amount cut: ") + cut.join(QStringLiteral("; "))));
         for (const QString& clip : clippedLabels(window.get()))
             qWarning().noquote() << "cut off:" << clip;
 

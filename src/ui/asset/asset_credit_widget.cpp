@@ -8,6 +8,7 @@
 #include "ui/asset/asset_icon_widget.h"
 #include "ui/asset/asset_not_in_count_label.h"
 #include "ui/asset/asset_shared_limit_label.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/linear_percent_view.h"
@@ -142,7 +143,7 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
     if (bar.hasLimit()) {
         MoneyFormatOptions availableOptions;
         availableOptions.currencySign = sign;
-        m_available = new ElidedLabel(
+        m_available = new AmountLabel(
             S::asset_credit_available() + QStringLiteral(":") + formatMoney(bar.available, availableOptions), middle);
         m_available->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_available->setObjectName(QStringLiteral("AvailableCredit"));

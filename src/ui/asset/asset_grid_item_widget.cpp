@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "net/currency_helper.h"
 #include "ui/asset/asset_icon_widget.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
@@ -35,7 +36,7 @@ AssetGridItemWidget::AssetGridItemWidget(const std::optional<Asset>& asset, std:
     m_name = name;
     column->addWidget(name);
     if (asset) {
-        auto* money = new ElidedLabel(CurrencyHelper::getAssetMoneyFormat(*asset), this);
+        auto* money = new AmountLabel(CurrencyHelper::getAssetMoneyFormat(*asset), this);
         money->setAlignment(Qt::AlignHCenter);
         applyTextStyle(money, buildHintTextStyle());
         m_money = money;

@@ -1,5 +1,6 @@
 #include "ui/statistics/stat_top_items_cell_widget.h"
 
+#include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
@@ -22,7 +23,7 @@ StatTopItemsCellWidget::StatTopItemsCellWidget(const QString& title, const QStri
     m_title->setAlignment(Qt::AlignCenter);
     applyTextStyle(m_title, ThemeHelper::currentTheme().bodySmall);
     column->addWidget(m_title);
-    m_money = new ElidedLabel(money, this);
+    m_money = new AmountLabel(money, this);
     m_money->setObjectName(QStringLiteral("cell_money"));
     m_money->setAlignment(Qt::AlignCenter);
     applyTextStyle(m_money, buildMoneyBoldText(15));

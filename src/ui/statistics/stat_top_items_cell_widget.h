@@ -5,6 +5,7 @@
 
 namespace zv {
 
+class AmountLabel;
 class ElidedLabel;
 
 /// One cell of a statistics or summary grid: a one-line title in the small
@@ -22,14 +23,14 @@ public:
     QString title() const;
     QString money() const;
     ElidedLabel* titleLabel() const { return m_title; }
-    ElidedLabel* moneyLabel() const { return m_money; }
+    AmountLabel* moneyLabel() const { return m_money; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     ElidedLabel* m_title;
-    ElidedLabel* m_money;
+    AmountLabel* m_money;
     std::function<void()> m_onTap;
 };
 

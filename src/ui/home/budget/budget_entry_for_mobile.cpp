@@ -9,6 +9,7 @@
 #include "ui/home/budget/budget_entry_switch.h"
 #include "ui/home/budget/budget_progress_bar.h"
 #include "ui/kit/display/exclude_semantics.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
@@ -74,9 +75,9 @@ QWidget* BudgetEntryForMobile::buildContent(const BudgetSetV2& set)
 
     auto* textRow = new QHBoxLayout;
     textRow->setSpacing(8);
-    auto* left = new ElidedLabel(m_figures.leftText, card);
+    auto* left = new AmountLabel(m_figures.leftText, card);
     left->setObjectName(QStringLiteral("BudgetEntryLeft"));
-    auto* right = new ElidedLabel(m_figures.rightText, card);
+    auto* right = new AmountLabel(m_figures.rightText, card);
     right->setObjectName(QStringLiteral("BudgetEntryRight"));
     right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {static_cast<QLabel*>(left), static_cast<QLabel*>(right)})

@@ -1,6 +1,7 @@
 #include "ui/home/dashboard/category_stat_item_simple_widget.h"
 
 #include "core/format_money.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/statistics/category_chart_palette.h"
@@ -19,7 +20,7 @@ CategoryStatItemSimpleWidget::CategoryStatItemSimpleWidget(const Category& categ
     setObjectName(QStringLiteral("CategoryStatItemSimpleWidget"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 2, 0, 2);
-    auto* label = new ElidedLabel(m_text, this);
+    auto* label = new AmountLabel(m_text, this);
     const ThemeData& theme = ThemeHelper::currentTheme();
     applyTextStyle(label, TextStyle{theme.bodyLarge.color, theme.bodySmall.size, QFont::Normal});
     row->addWidget(label, 1);

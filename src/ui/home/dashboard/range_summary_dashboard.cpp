@@ -5,6 +5,7 @@
 #include "model/billlist/home_page_data_list.h"
 #include "model/home/home_state.h"
 #include "ui/kit/display/window_size_watcher.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/stubs/named_pages.h"
@@ -37,7 +38,7 @@ public:
         QFont small = title->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         title->setFont(small);
-        m_amount = new ElidedLabel(amount, this);
+        m_amount = new AmountLabel(amount, this);
         m_amount->setObjectName(QStringLiteral("SummaryAmount"));
         QFont bold = m_amount->font();
         bold.setBold(true);
@@ -91,7 +92,7 @@ private:
     QColor m_color;
     int m_kind;
     MainRangeSummaryDashBoard* m_owner;
-    ElidedLabel* m_amount = nullptr;
+    AmountLabel* m_amount = nullptr;
 };
 
 } // namespace

@@ -71,7 +71,9 @@ DebtLoanHeaderWidget::DebtLoanHeaderWidget(int stype, const AssetStat& stat, QWi
         S::debtloan_summary_prefix() + QLatin1Char(' ') + QString::number(stat.assetList().size()) +
         QLatin1Char(' ') + S::debtloan_summary_suffix() + QStringLiteral(", ") +
         (isDebt ? S::title_total_debt() : S::title_total_loan()) + QLatin1Char(' ') + formatMoney(total);
-    m_summary = new ElidedLabel(summary, this);
+    // A sentence holding an amount: it wraps rather than cut the amount.
+    m_summary = new PlainLabel(summary, this);
+    m_summary->setWordWrap(true);
     m_summary->setObjectName(QStringLiteral("debt_loan_summary"));
     applyTextStyle(m_summary, theme.bodySmall);
     texts->addWidget(m_summary);
