@@ -38,6 +38,8 @@ LocalAuthCodeSetWidget::LocalAuthCodeSetWidget(std::function<void(const QString&
 
     m_boxes = new PinEntryBoxes(LocalAuthCodeSetState::kCodeLength, this);
     auto* keypad = new PinCodePanel([this](const QString& digit) { enterDigit(digit); }, this);
+    // Keys spread over a desktop-wide sheet would be far apart.
+    keypad->setFixedWidth(kKeypadWidth);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 20, 16, 8);
@@ -48,7 +50,7 @@ LocalAuthCodeSetWidget::LocalAuthCodeSetWidget(std::function<void(const QString&
     layout->addSpacing(16);
     layout->addWidget(m_boxes, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
-    layout->addWidget(keypad);
+    layout->addWidget(keypad, 0, Qt::AlignHCenter);
     refresh();
 }
 

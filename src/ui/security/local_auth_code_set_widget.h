@@ -22,6 +22,8 @@ class LocalAuthCodeSetWidget final : public QWidget
     Q_DISABLE_COPY_MOVE(LocalAuthCodeSetWidget)
 
 public:
+    static constexpr int kKeypadWidth = 336;
+
     explicit LocalAuthCodeSetWidget(std::function<void(const QString&)> onComplete, QWidget* parent = nullptr);
 
     /// Shows a setter in an action sheet from the bottom of the window of
