@@ -4,6 +4,7 @@
 #include "core/encrypt.h"
 #include "core/kv.h"
 #include "core/kv_type_error.h"
+#include "core/pin_attempt_guard.h"
 #include "i18n/s.h"
 
 #include <QDebug>
@@ -139,8 +140,10 @@ bool LocalAuthKit::saveSecurityType(int type, const std::optional<QString>& code
         if (code && record.isEmpty())
             return false; // no random salt: keep the old lock rather than a weak record
         KV::saveUserInt(kTypeKey, type);
-        if (code)
+        if (code) {
             KV::saveUserString(kCodeKey, record);
+            PinAttemptGuard::reset();
+        }
         g_securityType = type;
         g_coverType = coverFor(type);
         return true;
@@ -156,6 +159,7 @@ bool LocalAuthKit::saveSecurityType(int type, const std::optional<QString>& code
         KV::saveUserInt(kTypeKey, type);
         KV::removeUser(kCodeKey);
         KV::removeUser(kBioKey);
+        PinAttemptGuard::reset();
         g_securityType = type;
         g_coverType = type;
         return true;
@@ -190,6 +194,14 @@ int LocalAuthKit::showBioAuth(const ToastGravity& toastPosition)
 {
     toast(S::bio_disabled(), 2000, toastPosition);
     return 0;
+}
+
+bool LocalAuthKit::verifyBio(const ToastGravity& toastPosition)
+{
+    const int r = showBioAuth(toastPosition);
+    if (r == Bio_Auth_Failed)
+        toast(S::bio_verify_failed(), 2000, toastPosition);
+    return r == Bio_Auth_Success;
 }
 
 QString LocalAuthKit::makeCodeRecord(const QString& code)

@@ -45,8 +45,10 @@ public:
 
     /// Changes the lock: 2 and 3 store the type and, when a code is given, its
     /// record; 1 only when biometrics are supported (never here); -1 stores
-    /// "none" and removes the code and the older biometric switch. Other
-    /// values change nothing. Answers whether anything changed.
+    /// "none" and removes the code and the older biometric switch. A new code
+    /// and removing the lock also forget the wrong attempts
+    /// (`PinAttemptGuard`). Other values change nothing. Answers whether
+    /// anything changed.
     static bool saveSecurityType(int type, const std::optional<QString>& code = std::nullopt);
     /// Whether the typed code matches the stored one. A code stored in the
     /// clear by an older build is compared directly once and, on a match,
@@ -56,9 +58,16 @@ public:
     static QString getSecurityCode();
 
     static bool isSecurityBioSupported() { return false; }
-    /// Biometric verification: 1 verified, -1 failed, 0 not available. On
-    /// this build it shows the "not supported" toast and answers 0.
+    static constexpr int Bio_Auth_Success = 2;
+    static constexpr int Bio_Auth_Failed = -2;
+    /// Biometric verification: 2 verified, -2 failed, any other value (0) not
+    /// available. On this build it shows the "not supported" toast and answers 0.
     static int showBioAuth(const ToastGravity& toastPosition = {Qt::AlignTop | Qt::AlignHCenter, {0, 75}});
+
+    /// One biometric check for the lock page: the prompt with its toasts at
+    /// `toastPosition`, and the failure toast there when the check fails.
+    /// Answers whether the user is verified.
+    static bool verifyBio(const ToastGravity& toastPosition);
 
     /// The record of a code with a fresh salt (empty when no random salt could be made):
     /// "pbkdf2-sha256$<iterations>$<base64 salt>$<base64 digest>".

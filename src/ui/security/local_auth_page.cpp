@@ -1,13 +1,11 @@
 #include "ui/security/local_auth_page.h"
 
 #include "core/local_auth_kit.h"
-#include "i18n/s.h"
+#include "ui/security/auth_panel_bio.h"
 #include "ui/security/auth_panel_code.h"
 #include "ui/theme/theme_helper.h"
 
-#include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -16,20 +14,15 @@ LocalAuthPage::LocalAuthPage(std::function<void(bool)> onResult, QWidget* parent
 {
     setObjectName(QStringLiteral("LocalAuthPage"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     const int type = LocalAuthKit::coverType();
     if (type == LocalAuthKit::Security_Protect_CODE || type == LocalAuthKit::Security_Protect_CODE_BIO) {
-        m_codePanel = new AuthPanelCode(type == LocalAuthKit::Security_Protect_CODE_BIO, onResult, this);
+        m_codePanel = new AuthPanelCode(type == LocalAuthKit::Security_Protect_CODE_BIO, std::move(onResult), this);
         layout->addWidget(m_codePanel);
     } else if (type == LocalAuthKit::Security_Protect_BIO) {
-        auto* tips = new QLabel(S::auth_failed_tips(), this);
-        tips->setAlignment(Qt::AlignCenter);
-        auto* retry = new QPushButton(S::auth_bio_retry(), this);
-        retry->setProperty("flat", true);
-        connect(retry, &QPushButton::clicked, this,
-                [onResult] { onResult(LocalAuthKit::showBioAuth() == 1); });
-        layout->addStretch(1);
-        layout->addWidget(tips);
-        layout->addWidget(retry, 0, Qt::AlignHCenter);
+        m_bioPanel = new AuthPanelBio(std::move(onResult), this);
+        layout->addWidget(m_bioPanel);
+    } else {
         layout->addStretch(1);
     }
 }

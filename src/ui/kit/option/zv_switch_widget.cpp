@@ -150,10 +150,24 @@ void ZVSwitchWidget::paintEvent(QPaintEvent*)
     }
 }
 
+void ZVSwitchWidget::mousePressEvent(QMouseEvent* event)
+{
+    // A switch inside a tappable row keeps its click: the row must not act on it too.
+    if (event->button() == Qt::LeftButton && isInteractive()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void ZVSwitchWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        toggle();
+    if (event->button() == Qt::LeftButton && isInteractive()) {
+        if (rect().contains(event->position().toPoint()))
+            toggle();
+        event->accept();
+        return;
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
