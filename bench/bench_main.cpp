@@ -9,6 +9,7 @@
 #include "bench_charts.h"
 #include "bench_debt_detail.h"
 #include "bench_editor.h"
+#include "bench_export.h"
 #include "bench_home.h"
 #include "bench_push.h"
 #include "bench_queries.h"
@@ -297,6 +298,7 @@ int main(int argc, char** argv)
         registerSearchBenchmarks(b);
         registerCalendarBenchmarks(b);
         registerDebtDetailBenchmarks(b);
+        registerExportBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

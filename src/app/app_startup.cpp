@@ -24,6 +24,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/card/list/card_manage.h"
+#include "ui/export/export_page.h"
 #include "ui/home/weekly/weekly_entry_helper.h"
 #include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
@@ -164,6 +165,7 @@ QCoro::Task<void> AppStartup::main()
     WeeklyEntryWidget::registerPage();
     WeeklyEntryHelper::installCodeSource();
     CalendarHubPage::registerPages();
+    ExportPage::registerPages();
     BookSubmitPage::install();
     CardManage::registerPages();
     g_window = std::make_unique<MainWindow>(state);

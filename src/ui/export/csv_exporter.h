@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/bill.h"
+#include "ui/export/base_exporter.h"
+#include "ui/export/i_exporter.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace zv {
+
+/// Writes bills to a CSV file meant for spreadsheets: the UTF-8 byte-order
+/// mark, then a title row of 17 fixed Chinese column titles and one row per
+/// bill, CR LF between rows and none after the last. A field is quoted only
+/// when it holds a comma, a double quote, CR or LF. Text cells that a
+/// spreadsheet would take for a formula get a leading apostrophe.
+class CsvExporter final : public BaseExporter, public IExporter<Bill>
+{
+public:
+    explicit CsvExporter(QString file);
+
+    /// Writes the bills in the order given; the file system's error comes back in the outcome.
+    QCoro::Task<ExportOutcome> startExport(QWidget* context, QList<Bill> bills) override;
+
+    /// The platform region that picks the long or short flag texts; the
+    /// system's when not set (tests set it).
+    void setChineseMain(std::optional<bool> chineseMain) { m_chineseMain = chineseMain; }
+
+    /// The file's bytes after the byte-order mark: the title row and the bills' rows.
+    QByteArray buildCsv(const QList<Bill>& bills) const;
+
+    static QStringList getCsvTitle();
+    /// The 17 values of the bill's row, in column order, before quoting.
+    QStringList parseData(const Bill& bill) const;
+    static QString wrapBillId(qint64 id);
+    /// The reimbursed or refunded bill; none when the bill names neither.
+    static std::optional<QString> getSourceBillId(const Bill& bill);
+    /// Every image's full address in its large form, joined with ",".
+    static QString parseRealImageUrls(const std::optional<QStringList>& images);
+    static QString parseBillFlag(const std::optional<BillExtra>& extra, bool isChineseMain);
+    /// The bill's member name, else the signed-in user's name for the user's own bills.
+    static QString parseUserName(const Bill& bill);
+
+    /// The shortest text that reads back as the same number, with ".0" for
+    /// whole numbers; exponent form below 1e-6 and from 1e21 ("1e+21", "1e-7").
+    static QString numberText(double value);
+    /// The text with a leading apostrophe when it starts like a formula.
+    static QString guardFormula(const QString& text);
+    /// Appends one field, quoted when needed.
+    static void appendField(QString& out, const QString& field);
+
+private:
+    bool chineseMain() const;
+    static QStringList rowOf(const Bill& bill, const QString& time, bool isChineseMain);
+
+    std::optional<bool> m_chineseMain;
+};
+
+} // namespace zv

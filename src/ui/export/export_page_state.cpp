@@ -1,0 +1,226 @@
+#include "ui/export/export_page_state.h"
+
+#include "core/clock.h"
+#include "core/toast.h"
+#include "db/bill_dao.h"
+#include "db/book_dao.h"
+#include "i18n/s.h"
+#include "model/filter/book_filter.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+#include "ui/category/manage_presenter.h"
+#include "ui/export/export_factory.h"
+#include "ui/image/save_file_dialog.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QPointer>
+
+namespace zv {
+
+ExportPageState::ExportPageState(QObject* parent)
+    : QObject(parent), m_book(BookManager::instance().currentBook())
+{
+}
+
+void ExportPageState::startUp()
+{
+    const DbResult<int> count = BookDao().totalCount(AccountManager::instance().userId(), -1);
+    m_severalBooks = count.ok() && count.value() > 1;
+    m_ready = true;
+    emit changed();
+}
+
+void ExportPageState::reset()
+{
+    m_resultPath.reset();
+    emit changed();
+}
+
+void ExportPageState::setBook(const Book& book)
+{
+    m_book = book;
+    reset();
+}
+
+void ExportPageState::flipSort()
+{
+    m_timeDesc = !m_timeDesc;
+    reset();
+}
+
+void ExportPageState::setDateFilter(const DateFilter& date)
+{
+    m_date.copy(date);
+    reset();
+}
+
+void ExportPageState::setTypesFilter(const std::optional<TypesFilter>& types)
+{
+    m_types = types;
+    reset();
+}
+
+void ExportPageState::setAssets(const QList<Asset>& assets)
+{
+    if (assets.isEmpty())
+        m_assets.reset();
+    else
+        m_assets = AssetsFilter(std::nullopt, assets);
+    reset();
+}
+
+QString ExportPageState::sortText() const
+{
+    return m_timeDesc ? S::sort_time_desc() : S::sort_time_asc();
+}
+
+QString ExportPageState::bookText() const
+{
+    return m_book.name && !m_book.name->isEmpty() ? *m_book.name : S::common_to_select();
+}
+
+QString ExportPageState::dateText() const
+{
+    if (m_date.isRangeFilter() && !m_date.isThis2Year()) {
+        const QLocale locale;
+        return locale.toString(m_date.start->date(), QLocale::ShortFormat) + QStringLiteral(" ~ ")
+               + locale.toString(m_date.end->date(), QLocale::ShortFormat);
+    }
+    return m_date.getTitle();
+}
+
+QString ExportPageState::typesText() const
+{
+    if (!m_types || m_types->isAll() || m_types->types().isEmpty())
+        return S::all();
+    QStringList names;
+    for (int type : m_types->types())
+        names << Bill::getBillTitle(type, nullptr, -1, false);
+    return names.join(u',');
+}
+
+QString ExportPageState::assetsText() const
+{
+    if (!m_assets || m_assets->isAll())
+        return S::all();
+    if (m_assets->assets().size() == 1)
+        return m_assets->assets().first().name;
+    return S::asset_title_short() + u'(' + QString::number(m_assets->assets().size()) + u')';
+}
+
+QString ExportPageState::resultTitle() const
+{
+    return S::export_result() + u'(' + QString::number(m_resultCount) + S::common_tiao() + u')';
+}
+
+QString ExportPageState::safeNamePart(const QString& bookName)
+{
+    static const QString refused = QStringLiteral("/:*?\"<>|");
+    QString out;
+    out.reserve(bookName.size());
+    for (const QChar c : bookName) {
+        if (c == u'\\')
+            continue;
+        if (refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+            out += u'_';
+        else
+            out += c;
+    }
+    qsizetype dots = 0;
+    while (dots < out.size() && out.at(dots) == u'.')
+        ++dots;
+    out.remove(0, dots);
+    if (out.size() > kMaxNameLength) {
+        qsizetype cut = kMaxNameLength;
+        // Never between the halves of a character outside the basic plane.
+        if (out.at(cut - 1).isHighSurrogate())
+            --cut;
+        out.truncate(cut);
+    }
+    return out;
+}
+
+QString ExportPageState::suggestedFileName(const QString& bookName, const QDateTime& at)
+{
+    QString name = QStringLiteral("Zelvik_");
+    const QString part = safeNamePart(bookName);
+    if (!part.isEmpty())
+        name += part + u'_';
+    name += at.toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral(".csv");
+    return name;
+}
+
+bool ExportPageState::keepBill(const Bill& bill, const std::optional<TypesFilter>& types,
+                               const QSet<qint64>& assetIds)
+{
+    if (types && !types->isAll() && !types->contains(bill.type))
+        return false;
+    if (assetIds.isEmpty())
+        return true;
+    return assetIds.contains(bill.assetid) || assetIds.contains(bill.fromid) || assetIds.contains(bill.targetid);
+}
+
+DbResult<QList<Bill>> ExportPageState::listBills() const
+{
+    const QSet<qint64> assetIds = m_assets ? m_assets->ids() : QSet<qint64>();
+    const std::optional<TypesFilter> types = m_types;
+    BillTimeListOptions options;
+    options.loadParentCategory = true;
+    if (types || !assetIds.isEmpty())
+        options.filter = [types, assetIds](const Bill& bill) { return keepBill(bill, types, assetIds); };
+    const bool asc = !m_timeDesc;
+    options.order = {{QStringLiteral("time"), asc}, {QStringLiteral("packid"), asc}, {QStringLiteral("id"), asc}};
+    options.sortByTimeDesc = m_timeDesc;
+    const BookFilter books(m_book);
+    return BillDao().listByTime(AccountManager::instance().userId(), books, m_date, std::nullopt, options);
+}
+
+QCoro::Task<void> ExportPageState::startExport(QWidget* context)
+{
+    if (m_exporting)
+        co_return;
+    m_exporting = true;
+    emit changed();
+    QPointer<ExportPageState> self(this);
+    QPointer<QWidget> view(context);
+
+    // Category names should be current; a failed refresh leaves the local ones.
+    const ManagePresenter presenter;
+    QCoro::Task<ManagePresenter::Lists> refreshTask = presenter.refresh(m_book.bookid, -1);
+    co_await std::move(refreshTask);
+    if (!self)
+        co_return;
+
+    DbResult<QList<Bill>> listed = listBills();
+    const int count = listed.ok() ? int(listed.value().size()) : 0;
+    QString message = S::export_failed();
+    std::optional<QString> written;
+    if (listed.ok() && count == 0) {
+        message = S::common_no_data();
+    } else if (listed.ok()) {
+        const QString suggested = suggestedFileName(m_book.name.value_or(QString()), Clock::instance().now());
+        QCoro::Task<SaveFileChoice> dialogTask = SaveFileDialog::instance().chooseSavePath(view, suggested);
+        const SaveFileChoice choice = co_await std::move(dialogTask);
+        if (!self)
+            co_return;
+        if (choice.path) {
+            const std::unique_ptr<CsvExporter> exporter = ExportFactory::getExporter(*choice.path);
+            QCoro::Task<ExportOutcome> exportTask = exporter->startExport(view, std::move(listed).value());
+            const ExportOutcome outcome = co_await std::move(exportTask);
+            if (!self)
+                co_return;
+            if (outcome.ok && QFileInfo(*choice.path).isFile()) {
+                written = *choice.path;
+                message = S::export_finished();
+            }
+        }
+    }
+    toast(message);
+    m_exporting = false;
+    m_resultCount = count;
+    m_resultPath = written;
+    emit changed();
+}
+
+} // namespace zv

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "db/db_result.h"
+#include "model/asset.h"
+#include "model/bill.h"
+#include "model/book.h"
+#include "model/filter/assets_filter.h"
+#include "model/filter/date_filter.h"
+#include "model/filter/types_filter.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <optional>
+
+class QWidget;
+
+namespace zv {
+
+/// What the export page shows and does: the options (ledger, order,
+/// period, bill types, related accounts), the start-up count of ledgers,
+/// and the export itself. Every option change drops the last result.
+/// `changed` asks the page to rebuild.
+class ExportPageState final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ExportPageState)
+
+public:
+    /// The longest ledger name a suggested file name carries.
+    static constexpr int kMaxNameLength = 64;
+
+    explicit ExportPageState(QObject* parent = nullptr);
+
+    bool isReady() const { return m_ready; }
+    bool isExporting() const { return m_exporting; }
+    bool hasSeveralBooks() const { return m_severalBooks; }
+    const std::optional<QString>& resultPath() const { return m_resultPath; }
+    int resultCount() const { return m_resultCount; }
+    const Book& book() const { return m_book; }
+    bool isTimeDesc() const { return m_timeDesc; }
+    const DateFilter& dateFilter() const { return m_date; }
+    const std::optional<TypesFilter>& typesFilter() const { return m_types; }
+    const std::optional<AssetsFilter>& assetsFilter() const { return m_assets; }
+
+    /// Counts the user's ledgers (hidden ones too) and becomes ready.
+    void startUp();
+
+    void setBook(const Book& book);
+    void flipSort();
+    void setDateFilter(const DateFilter& date);
+    void setTypesFilter(const std::optional<TypesFilter>& types);
+    /// An empty list means every account.
+    void setAssets(const QList<Asset>& assets);
+
+    // The values of the option rows.
+    QString sortText() const;
+    QString bookText() const;
+    QString dateText() const;
+    QString typesText() const;
+    QString assetsText() const;
+    QString resultTitle() const;
+
+    /// "Zelvik_", the ledger name made safe for a file name and "_" (when
+    /// anything of it is left), the local date and time, ".csv".
+    static QString suggestedFileName(const QString& bookName, const QDateTime& at);
+    /// The ledger name without characters that file systems refuse or that
+    /// would leave the chosen folder: backslashes dropped, / : * ? " < > |
+    /// and control characters as "_", no leading dots, at most 64 characters.
+    static QString safeNamePart(const QString& bookName);
+    /// Whether the bill is of a chosen type and touches a chosen account.
+    static bool keepBill(const Bill& bill, const std::optional<TypesFilter>& types, const QSet<qint64>& assetIds);
+
+    /// The bills of the chosen ledger, period, types and accounts in the chosen order.
+    DbResult<QList<Bill>> listBills() const;
+
+    /// Runs the export unless one is running: the ledger's categories
+    /// refreshed, the bills listed, the file asked for and written, a toast.
+    /// The result is kept only after a successful write. Nothing is written
+    /// once the state is gone.
+    QCoro::Task<void> startExport(QWidget* context);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void reset();
+
+    bool m_ready = false;
+    bool m_exporting = false;
+    bool m_severalBooks = false;
+    std::optional<QString> m_resultPath;
+    int m_resultCount = 0;
+    Book m_book;
+    bool m_timeDesc = true;
+    DateFilter m_date;
+    std::optional<TypesFilter> m_types;
+    std::optional<AssetsFilter> m_assets;
+};
+
+} // namespace zv

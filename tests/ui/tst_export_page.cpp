@@ -1,0 +1,462 @@
+#include "core/event_bus.h"
+#include "core/kv.h"
+#include "db/bill_dao.h"
+#include "db/book_dao.h"
+#include "i18n/app_locale.h"
+#include "i18n/s.h"
+#include "model/user.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+#include "server/category_list_service.h"
+#include "support/api_test_fixture.h"
+#include "support/bill_builder.h"
+#include "support/fake_clock.h"
+#include "support/file_bytes.h"
+#include "support/local_date_time.h"
+#include "support/page_host.h"
+#include "support/recording_exported_file_opener.h"
+#include "support/recording_save_file_dialog.h"
+#include "support/temp_database.h"
+#include "support/test_environment.h"
+#include "support/test_main.h"
+#include "ui/export/export_bill_type_sheet.h"
+#include "ui/export/export_page.h"
+#include "ui/export/export_page_state.h"
+#include "ui/goto/goto_pages.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/option/list_tile_with_long_trailing.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/process_button.h"
+#include "ui/stubs/named_pages.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kUid = QStringLiteral("50005");
+constexpr qint64 kBookId = 7;
+
+Book book(qint64 id, const QString& name)
+{
+    Book b(id, kUid);
+    b.name = name;
+    b.visible = 1;
+    return b;
+}
+
+Bill bill(qint64 id, int type, double money, qint64 time, qint64 bookId = kBookId)
+{
+    Bill b = makeBill(id, type, money, time);
+    b.userid = kUid;
+    b.bookId = bookId;
+    b.status = Bill::kStatusSynced;
+    return b;
+}
+
+Asset asset(qint64 id, const QString& name)
+{
+    Asset a;
+    a.assetId = id;
+    a.name = name;
+    return a;
+}
+
+QString trailing(const ListTileWithLongTrailing* row)
+{
+    return row && row->trailingLabel() ? row->trailingLabel()->text() : QString();
+}
+
+} // namespace
+
+/// The export page over a real database and the test server: its options,
+/// the file it writes and what it tells the user.
+class TestExportPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ApiTestFixture> m_api;
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<RecordingSaveFileDialog> m_dialog;
+    std::unique_ptr<PageHost> m_host;
+    QString m_folder;
+
+    ExportPage* open(const QSize& size = {820, 1180})
+    {
+        auto* page = BasePage::create<ExportPage>();
+        m_host = std::make_unique<PageHost>(page, size);
+        [&] { QTRY_VERIFY(page->startButton()); }();
+        return page;
+    }
+
+    void saveBills(const QList<Bill>& bills) { QVERIFY(BillDao().saveAll(bills).ok()); }
+
+    /// Presses Start Export and waits for the export to end.
+    void exportOnce(ExportPage* page)
+    {
+        QVERIFY(page->startButton());
+        page->startButton()->click();
+        QTRY_VERIFY(!page->state().isExporting());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { S::load(AppLocale(QStringLiteral("en"))); }
+
+    void init()
+    {
+        m_api = std::make_unique<ApiTestFixture>();
+        QVERIFY(m_api->started);
+        m_db = std::make_unique<TempDatabase>(QStringLiteral("export"));
+        m_api->signIn(kUid, QStringLiteral("tok"));
+        AccountManager::instance().resetForTest();
+        User user(kUid);
+        user.name = QStringLiteral("Ann");
+        QVERIFY(AccountManager::instance().onPreLogin(user, QStringLiteral("tok")));
+        QVERIFY(BookDao().insertOrReplace(book(kBookId, QStringLiteral("A\\B"))).ok());
+        BookManager::instance().init();
+        QVERIFY(BookManager::instance().switchBook(book(kBookId, QStringLiteral("A\\B")), false));
+        EventBus::eventBus().clear();
+        NamedPages::reset();
+        GotoPages::reset();
+        m_clock = std::make_unique<FakeClock>();
+        m_clock->setNow(localDateTime(2025, 12, 31, 23, 59, 5));
+        m_dialog = std::make_unique<RecordingSaveFileDialog>();
+        m_folder = TestEnvironment::newFolder(QStringLiteral("export_out"));
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        m_dialog.reset();
+        m_clock.reset();
+        AccountManager::instance().resetForTest();
+        BookManager::instance().init();
+        m_db.reset();
+        m_api.reset();
+    }
+
+    void suggestedName_data()
+    {
+        QTest::addColumn<QString>("ledger");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("backslash dropped") << "A\\B" << "Zelvik_AB_2025-12-31_235905.csv";
+        QTest::newRow("plain") << "Home" << "Zelvik_Home_2025-12-31_235905.csv";
+        QTest::newRow("no name") << "" << "Zelvik_2025-12-31_235905.csv";
+        QTest::newRow("path climbing") << "../x/y" << "Zelvik__x_y_2025-12-31_235905.csv";
+        QTest::newRow("only dots") << "..." << "Zelvik_2025-12-31_235905.csv";
+        QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h" << "Zelvik_a_b_c_d_e_f_g_h_2025-12-31_235905.csv";
+        QTest::newRow("control characters") << "a\tb\nc" << "Zelvik_a_b_c_2025-12-31_235905.csv";
+        QTest::newRow("other characters stay") << "家 & Co. (2)" << "Zelvik_家 & Co. (2)_2025-12-31_235905.csv";
+        QTest::newRow("capped at 64")
+            << QString(70, u'x') << QStringLiteral("Zelvik_") + QString(64, u'x') + "_2025-12-31_235905.csv";
+    }
+
+    void suggestedName()
+    {
+        QFETCH(QString, ledger);
+        QFETCH(QString, name);
+        QCOMPARE(ExportPageState::suggestedFileName(ledger, localDateTime(2025, 12, 31, 23, 59, 5)), name);
+    }
+
+    void capNeverSplitsACharacter()
+    {
+        // A character outside the basic plane takes two code units across the cap.
+        const QString name = QString(63, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString part = ExportPageState::safeNamePart(name);
+        QCOMPARE(part, QString(63, u'x'));
+    }
+
+    void keepBill_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("assetId");
+        QTest::addColumn<qint64>("fromId");
+        QTest::addColumn<qint64>("targetId");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QList<qint64>>("assets");
+        QTest::addColumn<bool>("kept");
+        const QList<int> all;
+        const QList<qint64> none;
+        QTest::newRow("no filters") << 0 << qint64(-1) << qint64(-1) << qint64(-1) << all << none << true;
+        QTest::newRow("type chosen") << 1 << qint64(-1) << qint64(-1) << qint64(-1) << QList<int>{0, 1} << none
+                                     << true;
+        QTest::newRow("type not chosen") << 2 << qint64(-1) << qint64(-1) << qint64(-1) << QList<int>{0, 1}
+                                         << none << false;
+        QTest::newRow("all types") << 21 << qint64(-1) << qint64(-1) << qint64(-1) << QList<int>{-1} << none
+                                   << true;
+        QTest::newRow("own account") << 0 << qint64(3) << qint64(-1) << qint64(-1) << all << QList<qint64>{3}
+                                     << true;
+        QTest::newRow("repayment source only") << 3 << qint64(-1) << qint64(3) << qint64(9) << all
+                                               << QList<qint64>{3} << true;
+        QTest::newRow("transfer target only") << 2 << qint64(-1) << qint64(9) << qint64(3) << all
+                                              << QList<qint64>{3} << true;
+        QTest::newRow("other account") << 0 << qint64(9) << qint64(-1) << qint64(-1) << all << QList<qint64>{3}
+                                       << false;
+        QTest::newRow("both filters") << 3 << qint64(-1) << qint64(3) << qint64(9) << QList<int>{0}
+                                      << QList<qint64>{3} << false;
+    }
+
+    void keepBill()
+    {
+        QFETCH(int, type);
+        QFETCH(qint64, assetId);
+        QFETCH(qint64, fromId);
+        QFETCH(qint64, targetId);
+        QFETCH(QList<int>, types);
+        QFETCH(QList<qint64>, assets);
+        QFETCH(bool, kept);
+        Bill b = makeBill(1, type, 1);
+        b.assetid = assetId;
+        b.fromid = fromId;
+        b.targetid = targetId;
+        std::optional<TypesFilter> filter;
+        if (!types.isEmpty()) {
+            filter = TypesFilter();
+            for (int t : types)
+                filter->add(t);
+        }
+        QCOMPARE(ExportPageState::keepBill(b, filter, QSet<qint64>(assets.begin(), assets.end())), kept);
+    }
+
+    void ledgerRowOnlyForSeveralLedgers()
+    {
+        ExportPage* page = open();
+        QVERIFY(!page->bookRow());
+        QCOMPARE(trailing(page->sortRow()), S::sort_time_desc());
+        QCOMPARE(trailing(page->dateRow()), S::all());
+        QCOMPARE(trailing(page->typeRow()), S::all());
+        QCOMPARE(trailing(page->assetRow()), S::all());
+        m_host.reset();
+
+        // Hidden ledgers count too.
+        Book hidden = book(8, QStringLiteral("Old"));
+        hidden.visible = 0;
+        QVERIFY(BookDao().insertOrReplace(hidden).ok());
+        page = open();
+        QVERIFY(page->bookRow());
+        QCOMPARE(trailing(page->bookRow()), QStringLiteral("A\\B"));
+        page->state().setBook(hidden);
+        QCOMPARE(trailing(page->bookRow()), QStringLiteral("Old"));
+    }
+
+    void placeholderUntilStartUp()
+    {
+        auto* page = BasePage::create<ExportPage>();
+        m_host = std::make_unique<PageHost>(page, QSize(820, 1180));
+        QVERIFY(page->lazyPage());
+        QVERIFY(!page->startButton());
+        QTRY_VERIFY(page->startButton());
+        QVERIFY(!page->lazyPage());
+    }
+
+    void exportWritesTheFileAndShowsTheResult()
+    {
+        saveBills({bill(1, Bill::kSpend, 100, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch()),
+                   bill(2, Bill::kIncome, 0.1, localDateTime(2025, 3, 2, 9).toSecsSinceEpoch()),
+                   bill(3, Bill::kSpend, 5, localDateTime(2025, 3, 3, 9).toSecsSinceEpoch(), 99)});
+        Bill deleted = bill(4, Bill::kSpend, 7, localDateTime(2025, 3, 4, 9).toSecsSinceEpoch());
+        deleted.status = Bill::kStatusDeleted;
+        saveBills({deleted});
+        const QString path = QDir(m_folder).filePath(QStringLiteral("out.csv"));
+        m_dialog->nextChoice.path = path;
+        RecordingExportedFileOpener opener;
+        ExportPage* page = open();
+        exportOnce(page);
+
+        QCOMPARE(m_dialog->suggestedNames, QStringList{QStringLiteral("Zelvik_AB_2025-12-31_235905.csv")});
+        QCOMPARE(m_api->toasts.texts().last(), S::export_finished());
+        const QByteArray bytes = fileBytes(path);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QByteArray> lines = bytes.mid(3).split('\n');
+        QCOMPARE(lines.size(), 3);
+        // Newest first; another ledger's and deleted bills stay out.
+        QVERIFY2(lines.at(1).startsWith("zv2,2025-03-02 09:00:00,"), lines.at(1).constData());
+        QVERIFY2(lines.at(2).startsWith("zv1,2025-03-01 09:00:00,"), lines.at(2).constData());
+        QVERIFY(lines.at(2).contains(",100.0,"));
+        QVERIFY(lines.at(2).contains(",Ann,"));
+
+        QVERIFY(!page->startButton());
+        QVERIFY(page->resultRow());
+        QCOMPARE(page->resultTitle()->text(), S::export_result() + "(2" + S::common_tiao() + ")");
+        QVERIFY(page->resultPathLabel()->text().endsWith(path));
+        page->viewButton()->click();
+        QCOMPARE(opener.opened, QStringList{path});
+
+        // Any option change drops the result and brings the button back.
+        page->sortRow()->tap();
+        QVERIFY(page->startButton());
+        QVERIFY(!page->resultRow());
+        QCOMPARE(trailing(page->sortRow()), S::sort_time_asc());
+        exportOnce(page);
+        const QList<QByteArray> ascending = fileBytes(path).mid(3).split('\n');
+        QVERIFY(ascending.at(1).startsWith("zv1,"));
+        QCOMPARE(fileBytes(path).count("\xEF\xBB\xBF"), 1);
+    }
+
+    void failuresShowNoResult_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("cancelled dialog") << 0;
+        QTest::newRow("dialog error") << 1;
+        QTest::newRow("write error") << 2;
+    }
+
+    void failuresShowNoResult()
+    {
+        QFETCH(int, kind);
+        saveBills({bill(1, Bill::kSpend, 10, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch())});
+        if (kind == 1)
+            m_dialog->nextChoice.error = QStringLiteral("no dialog");
+        if (kind == 2)
+            m_dialog->nextChoice.path = QDir(m_folder).filePath(QStringLiteral("missing/out.csv"));
+        ExportPage* page = open();
+        exportOnce(page);
+        QCOMPARE(m_dialog->suggestedNames.size(), 1);
+        QCOMPARE(m_api->toasts.texts().last(), S::export_failed());
+        QVERIFY(!page->resultRow());
+        QVERIFY(page->startButton());
+        QVERIFY(!page->startButton()->isLoading());
+        QVERIFY(!page->state().resultPath());
+    }
+
+    void noBillsAsksForNoFile()
+    {
+        saveBills({bill(1, Bill::kSpend, 10, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch())});
+        ExportPage* page = open();
+        page->state().setTypesFilter([] {
+            TypesFilter f;
+            f.add(Bill::kIncome);
+            return f;
+        }());
+        QCOMPARE(trailing(page->typeRow()), Bill::getBillTitle(Bill::kIncome, nullptr, -1, false));
+        exportOnce(page);
+        QCOMPARE(m_api->toasts.texts().last(), S::common_no_data());
+        QVERIFY(m_dialog->suggestedNames.isEmpty());
+        QVERIFY(!page->resultRow());
+    }
+
+    void chosenAccountsKeepTheirBills()
+    {
+        Bill repay = bill(1, Bill::kCreditRepay, 300, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch());
+        repay.fromid = 3;
+        repay.targetid = 9;
+        Bill other = bill(2, Bill::kSpend, 10, localDateTime(2025, 3, 2, 9).toSecsSinceEpoch());
+        other.assetid = 9;
+        Bill transfer = bill(3, Bill::kTransfer, 20, localDateTime(2025, 3, 3, 9).toSecsSinceEpoch());
+        transfer.fromid = 8;
+        transfer.targetid = 3;
+        saveBills({repay, other, transfer});
+        ExportPage* page = open();
+        page->state().setAssets({asset(3, QStringLiteral("Bank"))});
+        QCOMPARE(trailing(page->assetRow()), QStringLiteral("Bank"));
+        const DbResult<QList<Bill>> listed = page->state().listBills();
+        QVERIFY(listed.ok());
+        QCOMPARE(idsOf(listed.value()), (QList<qint64>{3, 1}));
+        page->state().setAssets({asset(3, QStringLiteral("Bank")), asset(9, QStringLiteral("Card"))});
+        QCOMPARE(trailing(page->assetRow()), S::asset_title_short() + "(2)");
+        page->state().setAssets({});
+        QCOMPARE(trailing(page->assetRow()), S::all());
+    }
+
+    void categoryNamesAreRefreshedFirst()
+    {
+        CategoryListService service(m_api->server);
+        service.setBook(kUid, kBookId,
+                        {CategoryListService::category(31, QStringLiteral("Travel"), 0, kBookId,
+                                                       {CategoryListService::subCategory(311, QStringLiteral("Train"),
+                                                                                         0, kBookId, 31)})});
+        Bill b = bill(1, Bill::kSpend, 10, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch());
+        b.cateid = 311;
+        saveBills({b});
+        const QString path = QDir(m_folder).filePath(QStringLiteral("categories.csv"));
+        m_dialog->nextChoice.path = path;
+        ExportPage* page = open();
+        exportOnce(page);
+        QVERIFY2(fileBytes(path).contains(",Travel,Train,Expense,10.0,"), fileBytes(path).constData());
+    }
+
+    void typeSheet()
+    {
+        std::optional<std::optional<TypesFilter>> handed;
+        auto* sheet = BasePage::create<ExportBillTypeSheet>(
+            S::export_bill_type(), std::nullopt, [&](const std::optional<TypesFilter>& t) { handed = t; });
+        m_host = std::make_unique<PageHost>(sheet, QSize(400, 860));
+        QCOMPARE(sheet->itemCount(), 8);
+        QCOMPARE(ExportBillTypeSheet::types(), (QList<int>{-1, 0, 1, 5, 2, 3, 20, 21}));
+        sheet->confirm();
+        QVERIFY(handed && !*handed);
+
+        handed.reset();
+        sheet->tapType(Bill::kSpend);
+        sheet->tapType(Bill::kIncome);
+        sheet->tapType(Bill::kSpend);
+        QVERIFY(!handed);
+        QVERIFY(sheet->isChosen(Bill::kSpend));
+        QVERIFY(sheet->isChosen(Bill::kIncome));
+        QVERIFY(!sheet->isChosen(TypesFilter::kAll));
+        sheet->confirm();
+        QVERIFY(handed && *handed);
+        QCOMPARE((*handed)->types(), (QList<int>{0, 1}));
+
+        handed.reset();
+        sheet->tapType(TypesFilter::kAll);
+        QVERIFY(handed && *handed && (*handed)->isAll());
+        QCOMPARE((*handed)->types(), QList<int>{-1});
+    }
+
+    void typeRowNamesTheChosenTypes()
+    {
+        ExportPage* page = open();
+        page->chooseTypes();
+        ExportBillTypeSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = m_host->widget.findChild<ExportBillTypeSheet*>()) != nullptr);
+        sheet->tapType(Bill::kSpend);
+        sheet->tapType(Bill::kIncome);
+        sheet->confirm();
+        QCOMPARE(trailing(page->typeRow()), Bill::getBillTitle(Bill::kSpend, nullptr, -1, false) + "," + Bill::getBillTitle(Bill::kIncome, nullptr, -1, false));
+
+        page->chooseTypes();
+        QTRY_VERIFY((sheet = m_host->widget.findChild<ExportBillTypeSheet*>()) != nullptr);
+        // The sheet starts from the page's choice and "All" closes it at once.
+        QVERIFY(sheet->isChosen(Bill::kIncome));
+        sheet->tapType(TypesFilter::kAll);
+        QCOMPARE(trailing(page->typeRow()), S::all());
+    }
+
+    void linkOpensThePushedPage()
+    {
+        ExportPage::registerPages();
+        auto* root = new QWidget;
+        m_host = std::make_unique<PageHost>(root, QSize(820, 1180));
+        QVERIFY(GotoPages::open(GotoPage::Export, root, {}));
+        QTRY_VERIFY(m_host->widget.findChild<ExportPage*>());
+    }
+
+    void leavingThePageWritesNothing()
+    {
+        saveBills({bill(1, Bill::kSpend, 10, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch())});
+        const QString path = QDir(m_folder).filePath(QStringLiteral("left.csv"));
+        m_dialog->nextChoice.path = path;
+        // The category refresh never answers while the page goes away.
+        m_api->server.setReply(QStringLiteral("category"), QStringLiteral("listv2"),
+                               ServerReply::ok().stalling(ServerReply::Stall::AfterHeaders));
+        ExportPage* page = open();
+        page->startButton()->click();
+        QVERIFY(page->state().isExporting());
+        QVERIFY(page->startButton()->isLoading());
+        m_host.reset();
+        QTest::qWait(50);
+        QVERIFY(m_dialog->suggestedNames.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+ZV_TEST_MAIN(TestExportPage)
+#include "tst_export_page.moc"
