@@ -4,6 +4,7 @@
 #include "model/currency_convertor.h"
 #include "ui/currency/currency_manage_contract.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -16,7 +17,6 @@ class CurrencyManagePresenterImpl;
 class LazyWidgetList;
 class SearchWidgetInList;
 class ZVAppBar;
-class ZVRefreshAppBarButton;
 class ZVRefreshIndicator;
 
 /// Every currency with its rate against the base currency: the base-currency
