@@ -62,9 +62,9 @@ private Q_SLOTS:
         m_fixture = std::make_unique<ApiTestFixture>();
         QVERIFY(m_fixture->started);
         m_currencies = std::make_unique<CurrencyListService>(m_fixture->server);
-        m_currencies->setCurrencies({CurrencyListService::currencyRecord("CNY", 1),
-                                     CurrencyListService::currencyRecord("USD", 7.1, "$"),
-                                     CurrencyListService::currencyRecord("EUR", 7.8)});
+        m_currencies->setCurrencies({CurrencyListService::currency("CNY", 1),
+                                     CurrencyListService::currency("USD", 7.1, "$"),
+                                     CurrencyListService::currency("EUR", 7.8)});
         m_db = std::make_unique<TempDatabase>(QStringLiteral("currencyloader"));
         m_fixture->signIn(kUser, QStringLiteral("tok"));
         UserApiConfigs::onLogout();
