@@ -4,7 +4,7 @@
 #include "net/currency_list_loader.h"
 #include "net/currency_rate_loader.h"
 #include "support/api_test_fixture.h"
-#include "support/currency_list_service.h"
+#include "server/currency_list_service.h"
 #include "support/currency_records.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"

@@ -6,7 +6,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "support/bill_editor_host.h"
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/recording_currency_dialogs.h"
 #include "support/temp_database.h"

@@ -9,14 +9,14 @@
 #include "net/currency_helper.h"
 #include "net/currency_rate_loader.h"
 #include "support/api_test_fixture.h"
-#include "support/currency_list_service.h"
+#include "server/currency_list_service.h"
 #include "support/currency_records.h"
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/top_dialogs.h"
-#include "support/user_config_service.h"
+#include "server/user_config_service.h"
 #include "ui/currency/base_currency_changer.h"
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/page_navigator.h"
@@ -246,8 +246,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("feeText");
         QTest::addColumn<QString>("message");
-        QTest::newRow("source 0") << 0.0 << "0" << "10" << "" << S::currency_convert_input_amounts();
-        QTest::newRow("empty target") << 0.0 << "10" << "" << "" << S::currency_convert_input_amounts();
+        QTest::newRow("source 0") << 0.0 << "0" << "10" << "" << S::currency_convert_amount_required();
+        QTest::newRow("empty target") << 0.0 << "10" << "" << "" << S::currency_convert_amount_required();
         QTest::newRow("fee above source") << 1.0 << "10" << "50" << "11"
                                           << S::bill_fee_can_not_than_total_money();
         QTest::newRow("coupon above source") << -1.0 << "10" << "50" << "11"
