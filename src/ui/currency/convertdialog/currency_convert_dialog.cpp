@@ -224,19 +224,10 @@ void CurrencyConvertDialog::buildView()
     auto* targetLayout = new QHBoxLayout(targetRow);
     targetLayout->setContentsMargins(0, 8, 0, 8);
     targetLayout->setSpacing(10);
-    auto* targetColumn = new QVBoxLayout;
-    targetColumn->setSpacing(2);
     m_targetTitle = new PlainLabel(title, targetRow);
     m_targetTitle->setObjectName(QStringLiteral("convertTargetTitle"));
-    targetColumn->addWidget(m_targetTitle);
-    m_targetHint = new PlainLabel(hint, targetRow);
-    m_targetHint->setObjectName(QStringLiteral("convertTargetHint"));
-    m_targetHint->setWordWrap(true);
-    m_targetHint->setMaximumWidth(140);
-    applyTextStyle(m_targetHint, buildHintTextStyle(theme.hintColor, 11));
-    m_targetHint->setVisible(!hint.isEmpty());
-    targetColumn->addWidget(m_targetHint);
-    targetLayout->addLayout(targetColumn);
+    m_targetTitle->setMinimumWidth(56);
+    targetLayout->addWidget(m_targetTitle);
     m_target = buildAmountField(QStringLiteral("convertTarget"));
     connect(m_target, &QLineEdit::textEdited, this, [this] { onTargetChanged(); });
     targetLayout->addWidget(m_target, 1);
@@ -244,6 +235,13 @@ void CurrencyConvertDialog::buildView()
     m_targetButton->setObjectName(QStringLiteral("convertTargetCurrency"));
     targetLayout->addWidget(m_targetButton);
     column->addWidget(targetRow);
+    // Under the row at its full width: beside the title it wrapped to four lines on a phone.
+    m_targetHint = new PlainLabel(hint, this);
+    m_targetHint->setObjectName(QStringLiteral("convertTargetHint"));
+    m_targetHint->setWordWrap(true);
+    applyTextStyle(m_targetHint, buildHintTextStyle(theme.hintColor, 11));
+    m_targetHint->setVisible(!hint.isEmpty());
+    column->addWidget(m_targetHint);
 
     m_hint = new PlainLabel(QString(), this);
     m_hint->setObjectName(QStringLiteral("convertFormula"));
@@ -461,7 +459,7 @@ bool CurrencyConvertDialog::confirm()
     const double b = read(m_target);
     const double c = read(m_fee);
     if (!(a > 0) || !(b > 0)) {
-        toast(S::currency_convert_input_amounts());
+        toast(S::currency_convert_amount_required());
         return false;
     }
     m_values.srcValue = a;
