@@ -11,7 +11,11 @@ ClientInitService::ClientInitService(TestServer& server)
         if (r.hasField(QStringLiteral("newinstall")))
             call.newInstall = r.field(QStringLiteral("newinstall"));
         m_calls.append(call);
-        return m_replies.isEmpty() ? ServerReply::ok() : m_replies.dequeue();
+        if (!m_replies.isEmpty())
+            return m_replies.dequeue();
+        if (userConfigsFor && !r.userId.isEmpty())
+            return reply({}, {}, userConfigsFor(r.userId));
+        return ServerReply::ok();
     });
 }
 

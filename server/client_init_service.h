@@ -7,6 +7,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 namespace zv::test {
@@ -15,7 +17,8 @@ namespace zv::test {
 /// which configuration version and install mark, and answers the scripted
 /// replies in order; with none left it answers code 200 with empty data.
 /// The server's own checks still apply first: a "uid" must be the user of
-/// the login token.
+/// the login token. With `userConfigsFor` set, a call with no scripted reply
+/// left answers the caller's stored configuration as "userconfigs".
 class ClientInitService final
 {
 public:
@@ -40,6 +43,9 @@ public:
                              const QJsonObject& userConfigs = {});
 
     const QList<Call>& calls() const { return m_calls; }
+
+    /// The stored configuration of a signed-in user (an empty object: none).
+    std::function<QJsonObject(const QString& userId)> userConfigsFor;
 
 private:
     QQueue<ServerReply> m_replies;

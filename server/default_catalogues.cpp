@@ -42,7 +42,7 @@ QList<QJsonObject> DefaultCatalogues::currencies(bool chinese)
                            {QStringLiteral("name"), text(e.zh, e.en, chinese)},
                            {QStringLiteral("sign"), QString::fromUtf8(e.sign)},
                            {QStringLiteral("iscommon"), e.common},
-                           {QStringLiteral("type"), 0},
+                           {QStringLiteral("type"), 1},
                            {QStringLiteral("baseprice"), e.price},
                            {QStringLiteral("pricetime"), kPriceTime}};
     }

@@ -183,7 +183,9 @@ void LocalServer::seed()
     m_assetLists->onDeleted = [this](const QString& userId, qint64 id) { m_assetSubmits->forget(userId, id); };
     m_currencies = std::make_unique<CurrencyListService>(m_server);
     m_currencies->listFor = [](const ServerRequest& r) { return DefaultCatalogues::currencies(wantsChinese(r)); };
+    m_userConfigs = std::make_unique<UserConfigService>(m_server);
     m_init = std::make_unique<ClientInitService>(m_server);
+    m_init->userConfigsFor = [this](const QString& userId) { return m_userConfigs->config(userId); };
     m_budgets = std::make_unique<BudgetListService>(m_server);
     m_refunds = std::make_unique<RefundService>(m_server);
 

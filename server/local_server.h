@@ -12,6 +12,7 @@
 #include "server/refund_service.h"
 #include "server/server_store.h"
 #include "server/test_server.h"
+#include "server/user_config_service.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<DebtLoanService> m_debts;
     std::unique_ptr<BudgetListService> m_budgets;
     std::unique_ptr<RefundService> m_refunds;
+    std::unique_ptr<UserConfigService> m_userConfigs;
 };
 
 } // namespace zv::test

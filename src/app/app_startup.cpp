@@ -24,6 +24,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/card/list/card_manage.h"
+#include "ui/currency/currency_manage_page.h"
 #include "ui/export/export_page.h"
 #include "ui/home/weekly/weekly_entry_helper.h"
 #include "ui/home/weekly/weekly_entry_widget.h"
@@ -168,6 +169,7 @@ QCoro::Task<void> AppStartup::main()
     ExportPage::registerPages();
     BookSubmitPage::install();
     CardManage::registerPages();
+    CurrencyManagePage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

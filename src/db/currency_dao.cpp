@@ -8,6 +8,16 @@ DbResult<void> CurrencyDao::saveAll(QList<Currency> currencies) const
 {
     if (currencies.isEmpty())
         return {};
+    const DbResult<void> kept = keepStoredChoices(currencies);
+    if (!kept)
+        return kept;
+    return BaseDao::saveAll(currencies);
+}
+
+DbResult<void> CurrencyDao::keepStoredChoices(QList<Currency>& currencies) const
+{
+    if (currencies.isEmpty())
+        return {};
     // One read of the stored choices serves the whole list.
     ListOptions options;
     options.columns = {QStringLiteral("symbol"), QStringLiteral("iscommon")};
@@ -25,7 +35,7 @@ DbResult<void> CurrencyDao::saveAll(QList<Currency> currencies) const
         if (*it == 1 || *it == -1)
             c.iscommon = *it;
     }
-    return BaseDao::saveAll(currencies);
+    return {};
 }
 
 DbResult<QList<Currency>> CurrencyDao::listSelected() const

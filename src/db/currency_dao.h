@@ -17,6 +17,10 @@ public:
     /// is stored with `iscommon` 1 or -1 keeps that value whatever the server
     /// sent; one not stored yet keeps the server's value.
     DbResult<void> saveAll(QList<Currency> currencies) const;
+    /// Gives each currency of the list that is stored with `iscommon` 1 or
+    /// -1 that stored value, as `saveAll` keeps it, so a list shown after a
+    /// refresh shows the user's choice.
+    DbResult<void> keepStoredChoices(QList<Currency>& currencies) const;
     /// The currencies the user chose (`iscommon` 1), in the store's own order.
     DbResult<QList<Currency>> listSelected() const;
     /// The currencies whose `symbol` or `name` contains the keyword

@@ -6,8 +6,12 @@
 #include "core/user_api_configs.h"
 #include "db/currency_dao.h"
 #include "net/api/currency_api.h"
+#include "net/currency_list_loader.h"
 
+#include <QCoroTimer>
+#include <QDebug>
 #include <QHash>
+#include <chrono>
 
 namespace zv {
 
@@ -28,7 +32,53 @@ struct RunningMark
     Q_DISABLE_COPY_MOVE(RunningMark)
 };
 
+std::optional<Currency> findLocal(const CurrencyDao& dao, const QString& code)
+{
+    if (code.isEmpty())
+        return std::nullopt;
+    const auto found = dao.findById(code);
+    if (!found.ok()) {
+        qWarning() << "currency" << code << "not read:" << found.error();
+        return std::nullopt;
+    }
+    return found.value();
+}
+
 } // namespace
+
+QCoro::Task<void> CurrencyRateLoader::loadCurrency(std::optional<QString> source, std::optional<QString> target,
+                                                   QString base, RecordsCallback callback)
+{
+    if (!source || source->isEmpty() || !target || target->isEmpty()) {
+        if (callback)
+            callback(std::nullopt, std::nullopt, std::nullopt);
+        co_return;
+    }
+    co_await QCoro::sleepFor(std::chrono::milliseconds(kLoadCurrencyDelayMs));
+    const CurrencyDao dao;
+    std::optional<Currency> src = findLocal(dao, *source);
+    std::optional<Currency> dst = findLocal(dao, *target);
+    std::optional<Currency> bas = base == *target ? dst : findLocal(dao, base);
+    if (!src || !dst) {
+        QCoro::Task<std::optional<QList<Currency>>> task = CurrencyListLoader::loadFromAPI();
+        const std::optional<QList<Currency>> list = co_await std::move(task);
+        if (list) {
+            const auto replace = [&list](std::optional<Currency>& record, const QString& code) {
+                for (const Currency& c : *list) {
+                    if (c.symbol == code) {
+                        record = c;
+                        return;
+                    }
+                }
+            };
+            replace(src, *source);
+            replace(dst, *target);
+            replace(bas, base);
+        }
+    }
+    if (callback)
+        callback(src, dst, bas);
+}
 
 CurrencyRateLoader::PriceMap CurrencyRateLoader::loadCurrencyMap(const QList<Asset>& assets)
 {
@@ -62,7 +112,7 @@ QCoro::Task<std::optional<CurrencyRateLoader::PriceMap>> CurrencyRateLoader::sta
 {
     if (g_running)
         co_return std::nullopt;
-    if (!CurrencyConvertor::needConvert(&prices) && !isExpired(kRefreshKey, kRefreshIntervalMs, false))
+    if (!CurrencyConvertor::needConvert(&prices) && !CurrencyListLoader::needRefreshData())
         co_return std::nullopt;
     RunningMark mark;
     const APIResult result = co_await CurrencyAPI().list(currentUserId());

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -31,6 +32,21 @@ public:
     /// fresh record. A currency the server does not list is left out and named
     /// in a toast. None in every other case (running, not needed, failed).
     static QCoro::Task<std::optional<PriceMap>> startConvert(PriceMap prices);
+
+    using RecordsCallback = std::function<void(const std::optional<Currency>& source,
+                                               const std::optional<Currency>& target,
+                                               const std::optional<Currency>& base)>;
+    static constexpr int kLoadCurrencyDelayMs = 200;
+
+    /// The records of a conversion's source, target and base currency, for
+    /// `callback`. Without a source or target code it answers at once with
+    /// three empty records. Otherwise, after 200 ms, the local records (the
+    /// target's serves as the base when both codes match); when the source
+    /// or the target is not stored, the server's list replaces each record
+    /// it holds, and a failed list leaves the local ones. A record may be
+    /// empty; the caller reports that. The callback is always called once.
+    static QCoro::Task<void> loadCurrency(std::optional<QString> source, std::optional<QString> target,
+                                          QString base, RecordsCallback callback);
 
     /// Whether a conversion is waiting for the server.
     static bool isRunning();

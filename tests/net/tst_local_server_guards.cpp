@@ -5,6 +5,8 @@
 #include "core/deployment_config.h"
 #include "core/server_host_config.h"
 #include "net/api/account_api.h"
+#include "net/api/user_api.h"
+#include "net/client_api.h"
 #include "net/api/register_form.h"
 #include "net/common_request.h"
 #include "net/login_data.h"
@@ -17,6 +19,7 @@
 #include "support/test_main.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void oversizedBodyIsRefused();
     void iconsAreServedWithoutSignature();
     void oneServicePerFolder();
+    void userConfigSurvivesARestart();
 
 private:
     std::unique_ptr<ApiTestFixture> m_fixture;
@@ -178,6 +182,41 @@ void TestLocalServerGuards::oneServicePerFolder()
     LocalServer again;
     QVERIFY(again.start(m_folder));
     QCOMPARE(again.port(), port);
+}
+
+void TestLocalServerGuards::userConfigSurvivesARestart()
+{
+    auto server = std::make_unique<LocalServer>();
+    QVERIFY(server->start(m_folder));
+    pointClientAt(*server);
+    QVERIFY(signUp(*server));
+    const QString userId = CoreHooks::userId();
+    QCOMPARE(QCoro::waitFor(UserAPI().updateConfig(userId, QJsonObject{{QStringLiteral("basecur"), "USD"}})).ec,
+             std::optional<int>(200));
+    QCOMPARE(QCoro::waitFor(UserAPI().updateConfig(userId, QJsonObject{{QStringLiteral("graceperiod"), false}})).ec,
+             std::optional<int>(200));
+    // The catalogue's currencies are of the kind the currency lists show.
+    const APIResult list = post(QStringLiteral("currency"), QStringLiteral("listv2"), {{QStringLiteral("uid"), userId}});
+    QCOMPARE(list.ec, std::optional<int>(200));
+    const QJsonArray currencies = list.json->value(QStringLiteral("list")).toArray();
+    QVERIFY(!currencies.isEmpty());
+    for (const QJsonValue& c : currencies)
+        QCOMPARE(c.toObject().value(QStringLiteral("type")).toInt(), 1);
+
+    server.reset();
+    LocalServer again;
+    QVERIFY(again.start(m_folder));
+    pointClientAt(again);
+    const APIResult init = QCoro::waitFor(ClientAPI::init(userId, -1, false));
+    QCOMPARE(init.ec, std::optional<int>(200));
+    QCOMPARE(init.json->value(QStringLiteral("userconfigs")).toObject(),
+             (QJsonObject{{QStringLiteral("basecur"), "USD"}, {QStringLiteral("graceperiod"), false}}));
+
+    // Nobody signed in: nothing is stored for anyone.
+    CoreHooks::userId = [] { return QString(); };
+    NetHooks::userToken = [] { return std::optional<QString>(); };
+    QCOMPARE(QCoro::waitFor(UserAPI().updateConfig(QString(), QJsonObject{{QStringLiteral("basecur"), "EUR"}})).ec,
+             std::optional<int>(1001));
 }
 
 ZV_TEST_MAIN(TestLocalServerGuards)

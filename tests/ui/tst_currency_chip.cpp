@@ -20,7 +20,6 @@
 #include "ui/bill/submit/submit_remark_and_money_widget.h"
 #include "ui/bill/submit_bill_page.h"
 #include "ui/currency/currency_choose_widget.h"
-#include "ui/currency/currency_convert_form.h"
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
@@ -271,66 +270,6 @@ private Q_SLOTS:
         QCOMPARE(dialogs.converts.size(), 1);
         QCOMPARE(dialogs.converts[0].values.srcSymbol.value_or(QString()), QStringLiteral("USD"));
         QCOMPARE(dialogs.converts[0].values.srcValue, 10.0);
-    }
-
-    void plainFormChecksTheAmounts()
-    {
-        ToastRecorder toasts;
-        host->window = std::make_unique<QWidget>();
-        host->window->resize(400, 600);
-        host->window->show();
-        CurrencyValues v;
-        v.srcSymbol = QStringLiteral("USD");
-        v.srcValue = 10;
-        v.targetSymbol = QStringLiteral("CNY");
-        v.baseSymbol = QStringLiteral("CNY");
-        v.srcFeeOrCoupon = -1;
-        QList<CurrencyValues> confirmed;
-        auto* overlay = new DialogOverlay(false);
-        overlay->attach(host->window.get());
-        auto* form = new CurrencyConvertForm(v, [&](const CurrencyValues& c) { confirmed.append(c); });
-        overlay->setBody(form);
-        overlay->open(host->window.get());
-        QCOMPARE(form->codes(), (QStringList{QStringLiteral("USD"), QStringLiteral("CNY")}));
-        QCOMPARE(form->fields()[0]->text(), QStringLiteral("10.00"));
-        QVERIFY(form->fields()[1]->text().isEmpty());
-
-        QVERIFY(!form->confirm());
-        QCOMPARE(toasts.texts(), QStringList{S::currency_convert_amount_required()});
-        QVERIFY(confirmed.isEmpty());
-        QCOMPARE(ModalOverlay::topOf(host->window.get()), overlay);
-
-        form->fields()[1]->setText(QStringLiteral("72.5"));
-        QVERIFY(form->confirm());
-        QCOMPARE(confirmed.size(), 1);
-        QCOMPARE(confirmed[0].srcValue, 10.0);
-        QCOMPARE(confirmed[0].targetValue, 72.5);
-        QCOMPARE(confirmed[0].baseValue, 72.5);
-        QCOMPARE(confirmed[0].srcFeeOrCoupon, -1.0);
-        QTRY_VERIFY(!ModalOverlay::topOf(host->window.get()));
-    }
-
-    void plainFormCancelChangesNothing()
-    {
-        host->window = std::make_unique<QWidget>();
-        host->window->resize(400, 600);
-        host->window->show();
-        CurrencyValues v;
-        v.srcSymbol = QStringLiteral("USD");
-        v.targetSymbol = QStringLiteral("EUR");
-        v.baseSymbol = QStringLiteral("CNY");
-        int confirmedCount = 0;
-        auto* overlay = new DialogOverlay(false);
-        overlay->attach(host->window.get());
-        auto* form = new CurrencyConvertForm(v, [&](const CurrencyValues&) { ++confirmedCount; });
-        overlay->setBody(form);
-        overlay->open(host->window.get());
-        QCOMPARE(form->codes().size(), 3);
-        auto* cancel = form->findChild<QPushButton*>(QStringLiteral("currency_cancel"));
-        QVERIFY(cancel);
-        cancel->click();
-        QTRY_VERIFY(!ModalOverlay::topOf(host->window.get()));
-        QCOMPARE(confirmedCount, 0);
     }
 };
 

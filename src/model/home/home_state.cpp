@@ -19,6 +19,21 @@ HomeState& HomeState::instance()
     return *state;
 }
 
+QString HomeState::baseCurrency() const
+{
+    return UserApiConfigs::getBaseCurrency();
+}
+
+void HomeState::setBaseCurrency(const QString& code)
+{
+    const QString user = CoreHooks::userId ? CoreHooks::userId() : QString();
+    const auto it = m_baseCurrencies.constFind(user);
+    if (it != m_baseCurrencies.constEnd() && *it == code)
+        return;
+    m_baseCurrencies.insert(user, code);
+    Q_EMIT baseCurrencyChanged(code);
+}
+
 HomeState::HomeState(QObject* parent)
     : QObject(parent), m_navKey(QStringLiteral("bills")), m_homeDataReaders([this] {
           if (m_homeData) {

@@ -4,6 +4,7 @@
 #include "model/home/watcher_set.h"
 #include "model/home/weekly_entry_stat_params.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -77,6 +78,14 @@ public:
     /// holds the switch; this only tells the views that show totals).
     void notifyMultiCurrencyChanged(bool on) { Q_EMIT multiCurrencyChanged(on); }
 
+    // The base currency of the signed-in user ("" when nobody is signed in).
+    /// The user's stored base currency ("CNY" when none is stored).
+    QString baseCurrency() const;
+    /// Announces a new base currency of the signed-in user after it was
+    /// stored; emits `baseCurrencyChanged` unless this user's last announced
+    /// code is already `code`.
+    void setBaseCurrency(const QString& code);
+
     // The desktop month's bills.
     std::shared_ptr<const HomePageDataList> homeData() const;
     void setHomeData(std::shared_ptr<const HomePageDataList> data);
@@ -117,6 +126,7 @@ Q_SIGNALS:
     void baoxiaoSwitchChanged(bool on);
     void balanceSheetSwitchChanged(bool on);
     void multiCurrencyChanged(bool on);
+    void baseCurrencyChanged(const QString& code);
     void homeDataChanged();
     void homeBudgetEnableChanged(bool on);
     void homeBudgetRefreshChanged(qint64 value);
@@ -153,6 +163,7 @@ private:
 
     mutable std::optional<DateFilter> m_homeMonth;
     QString m_navKey;
+    QHash<QString, QString> m_baseCurrencies; // user id -> last announced code
     mutable SwitchSlot m_switches[3];
     std::shared_ptr<const HomePageDataList> m_homeData;
     WatcherSet m_homeDataReaders;

@@ -1,6 +1,7 @@
 #include "ui/currency/currency_choose_widget.h"
 
 #include "i18n/s.h"
+#include "ui/theme/colors.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
@@ -54,6 +55,9 @@ void CurrencyChooseWidget::paintEvent(QPaintEvent*)
     const ThemeData& theme = ThemeHelper::currentTheme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(theme.hintColor, 0.1));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setFont(codeFont());
     p.setPen(theme.bodyMedium.color);
     const QRect textBox = rect().adjusted(kPad, 0, -(kArrow + 2 * kPad), 0);

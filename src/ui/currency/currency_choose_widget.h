@@ -5,8 +5,9 @@
 
 namespace zv {
 
-/// A currency code in medium weight followed by a right arrow, spoken as
-/// "Switch Currency"; while enabled a tap calls `onTap`.
+/// A currency code in medium weight followed by a right arrow on a tile
+/// with corners of 4, spoken as "Switch Currency"; while enabled a tap calls
+/// `onTap`; a disabled one looks the same and does not react.
 class CurrencyChooseWidget final : public QAbstractButton
 {
     Q_OBJECT

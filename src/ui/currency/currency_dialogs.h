@@ -12,9 +12,9 @@ class QWidget;
 namespace zv {
 
 /// The currency screens the bill editor opens: the conversion dialog and
-/// the list of the user's chosen currencies. `instance()` is the plain form
-/// below until the currency screens install theirs; tests install a
-/// recording one.
+/// the list of the user's chosen currencies. `instance()` is the currency
+/// screens (`CurrencyScreenDialogs`) unless another implementation is
+/// installed; tests install a recording one.
 class CurrencyDialogs
 {
 public:
@@ -25,8 +25,8 @@ public:
 
     /// The conversion of a bill of `billType` on `account`, starting from
     /// `values`: a modal dialog that a tap outside does not close, with a
-    /// cancel button. Confirm refuses amounts that are not above 0 with the
-    /// toast "请输入转换金额", else hands the typed values on and closes.
+    /// cancel button. Confirm refuses amounts that are not above 0, else
+    /// hands the completed values on and closes.
     virtual void showConvert(QWidget* context, int billType, const std::optional<Asset>& account,
                              const CurrencyValues& values, OnConfirm onConfirm) = 0;
     /// The user's chosen currencies as a sheet titled `title`; a choice
@@ -34,18 +34,9 @@ public:
     virtual void showCurrencyList(QWidget* context, const QString& title, OnSelected onSelected) = 0;
 
     static CurrencyDialogs& instance();
-    /// Installs another implementation (none: the plain form again); the
-    /// caller keeps ownership.
+    /// Installs another implementation (none: the currency screens again);
+    /// the caller keeps ownership.
     static void setInstance(CurrencyDialogs* dialogs);
-};
-
-/// The plain form: the amounts typed one per currency.
-class PlainCurrencyDialogs final : public CurrencyDialogs
-{
-public:
-    void showConvert(QWidget* context, int billType, const std::optional<Asset>& account,
-                     const CurrencyValues& values, OnConfirm onConfirm) override;
-    void showCurrencyList(QWidget* context, const QString& title, OnSelected onSelected) override;
 };
 
 } // namespace zv

@@ -2,13 +2,15 @@
 
 #include "core/decimal.h"
 #include "core/format_money.h"
+#include "i18n/s.h"
 #include "net/currency_helper.h"
-#include "ui/kit/kit_styles.h"
-#include "ui/kit/plain_label.h"
+#include "ui/currency/currency_manage_page.h"
+#include "ui/currency/currency_texts.h"
+#include "ui/currency/moneysetsheet/currency_convert_item_widget.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
+#include "ui/kit/show_sheet.h"
 
-#include <QGridLayout>
-#include <QLocale>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -19,14 +21,9 @@ QList<CurrencySetDetailSheet::Line> CurrencySetDetailSheet::linesOf(const AssetC
     QList<Line> out;
     for (const auto& [code, amount] : set.moneyMap()) {
         const double rate = CurrencyConvertor::getCurrencyPrice(&prices, code);
-        MoneyFormatOptions own;
-        own.currencySign = CurrencyHelper::getCurrencySign(code);
         MoneyFormatOptions base;
         base.currencySign = CurrencyHelper::getCurrencySign();
-        MoneyFormatOptions plain;
-        plain.decimals = 4;
-        plain.withThousands = false;
-        out.append({code, formatMoney(amount, own), formatMoney(rate, plain),
+        out.append({code, CurrencyConvertItemWidget::amountText(code, amount), CurrencyTexts::shortestNumber(rate),
                     formatMoney(Decimal::multiple(amount, rate), base)});
     }
     return out;
@@ -41,28 +38,27 @@ CurrencySetDetailSheet::CurrencySetDetailSheet(const QString& title, const QStri
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(0);
-    column->addWidget(new SheetTitleWidget(title, note, {}, this));
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(16, 12, 16, 0);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(12);
-    int row = 0;
-    for (const Line& line : linesOf(set, prices)) {
-        const QStringList cells{line.code, line.amount, QStringLiteral("x ") + line.rate,
-                                QStringLiteral("= ") + line.inBase};
-        for (int col = 0; col < cells.size(); ++col) {
-            auto* label = new PlainLabel(cells.at(col), this);
-            label->setAlignment(col == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-            if (col == 0)
-                applyTextStyle(label, buildMoneyBoldText(15));
-            grid->addWidget(label, row, col);
-            if (col == 3)
-                m_rows.append(label);
-        }
-        ++row;
+    ActionItem rate;
+    rate.text = S::currency_price();
+    QPointer<CurrencySetDetailSheet> self(this);
+    rate.onTap = [self] {
+        if (self)
+            self->openRates();
+    };
+    column->addWidget(new SheetTitleWidget(title, note, {rate}, this));
+    for (const auto& [code, amount] : set.moneyMap()) {
+        auto* row = new CurrencyConvertItemWidget(code, amount, prices, this);
+        m_rows.append(row);
+        column->addWidget(row);
     }
-    grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
+}
+
+void CurrencySetDetailSheet::openRates()
+{
+    QPointer<QWidget> window(this->window());
+    closeSheet(this);
+    if (window)
+        CurrencyManagePage::show(window);
 }
 
 } // namespace zv

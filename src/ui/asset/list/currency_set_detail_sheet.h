@@ -6,13 +6,14 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
-
 namespace zv {
 
-/// The amounts of a currency set, one line per currency: the amount with
-/// its sign, the rate against the base currency and the value in the base
-/// currency, under a title and a note.
+class CurrencyConvertItemWidget;
+
+/// The amounts of a currency set, one `CurrencyConvertItemWidget` per
+/// currency in the set's order (its amount, the rate against the base
+/// currency and the value in the base currency), under a title and a note
+/// with the "Rate" action, which opens the currency page.
 class CurrencySetDetailSheet final : public QWidget
 {
     Q_OBJECT
@@ -31,10 +32,13 @@ public:
         QString inBase;
     };
     static QList<Line> linesOf(const AssetCurrencySet& set, const CurrencyConvertor::PriceMap& prices);
-    const QList<QLabel*>& rowLabels() const { return m_rows; }
+    const QList<CurrencyConvertItemWidget*>& rows() const { return m_rows; }
+
+    /// What the "Rate" action does: closes the sheet and opens the currency page.
+    void openRates();
 
 private:
-    QList<QLabel*> m_rows;
+    QList<CurrencyConvertItemWidget*> m_rows;
 };
 
 } // namespace zv
