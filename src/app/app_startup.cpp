@@ -21,6 +21,7 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
+#include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/home/weekly/weekly_entry_helper.h"
 #include "ui/home/weekly/weekly_entry_widget.h"
@@ -160,6 +161,7 @@ QCoro::Task<void> AppStartup::main()
     WeeklyEntryWidget::registerPage();
     WeeklyEntryHelper::installCodeSource();
     CalendarHubPage::registerPages();
+    LoginPage::registerPage();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());
