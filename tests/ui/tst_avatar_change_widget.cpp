@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -161,7 +162,7 @@ private Q_SLOTS:
         ZVDialogReact* dialog = topReactDialog(widget);
         QVERIFY(dialog);
         QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("avatarCredit")));
-        QTest::mouseClick(reinterpret_cast<QWidget*>(dialog->cancelButton()), Qt::LeftButton);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!topReactDialog(widget));
         QVERIFY(m_reported.isEmpty());
         widget->randomChip()->click();

@@ -27,6 +27,7 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
+#include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
 #include "ui/stubs/named_pages.h"
 #include "ui/stubs/stub_page.h"
@@ -283,7 +284,7 @@ private Q_SLOTS:
             QVERIFY(dialog);
             QCOMPARE(dialog->messageLabel()->text(), S::login_by_third_hint_for_pc());
             QVERIFY(!dialog->cancelButton());
-            QTest::mouseClick(reinterpret_cast<QWidget*>(dialog->confirmButton()), Qt::LeftButton);
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
             QTRY_VERIFY(!topReactDialog(page));
         }
         QCOMPARE(m_api->server.requestCount(), 0);

@@ -31,6 +31,7 @@
 #include "ui/stubs/stub_page.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>

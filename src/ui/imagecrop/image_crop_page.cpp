@@ -42,13 +42,13 @@ ImageCropPage::ImageCropPage(Key key, const QString& path, int width, int height
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
 
-    auto* cancel = new QPushButton(S::common_cancel());
-    cancel->setObjectName(QStringLiteral("cropCancel"));
-    cancel->setFlat(true);
-    cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; font-size: 15pt; padding: 4px 8px; }"));
-    connect(cancel, &QPushButton::clicked, this, [this] { cancel(); });
-    m_cancel = cancel;
+    auto* cancelText = new QPushButton(S::common_cancel());
+    cancelText->setObjectName(QStringLiteral("cropCancel"));
+    cancelText->setFlat(true);
+    cancelText->setCursor(Qt::PointingHandCursor);
+    cancelText->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; font-size: 15pt; padding: 4px 8px; }"));
+    connect(cancelText, &QPushButton::clicked, this, [this] { cancel(); });
+    m_cancel = cancelText;
 
     auto* saveButton = new QToolButton;
     saveButton->setObjectName(QStringLiteral("cropSave"));
@@ -66,7 +66,7 @@ ImageCropPage::ImageCropPage(Key key, const QString& path, int width, int height
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ZVAppBar({.title = QString(),
-                                    .leading = cancel,
+                                    .leading = cancelText,
                                     .actions = {saveButton},
                                     .backgroundColor = QColor(Qt::black),
                                     .iconColor = QColor(Qt::white),

@@ -88,8 +88,11 @@ AvatarChangeWidget::AvatarChangeWidget(Options options, QWidget* parent)
 
 void AvatarChangeWidget::rebuild()
 {
-    if (m_content)
+    if (m_content) {
+        layout()->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
+    }
     m_randomChip = nullptr;
     m_photoChip = nullptr;
     m_content = new QWidget(this);
