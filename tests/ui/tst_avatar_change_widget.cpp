@@ -16,6 +16,7 @@
 #include "ui/account/avatar/avatar_change_widget.h"
 #include "ui/account/avatar/random_avatar_generator.h"
 #include "ui/image/upload_image_tips_sheet.h"
+#include "ui/imagecrop/crop_view.h"
 #include "ui/imagecrop/image_crop_page.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/circle_image.h"
