@@ -6,6 +6,7 @@
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
 #include "bench_calendar.h"
+#include "bench_charts.h"
 #include "bench_debt_detail.h"
 #include "bench_editor.h"
 #include "bench_home.h"
@@ -272,6 +273,7 @@ int main(int argc, char** argv)
     KV::initAt(settings);
     AccountManager::installHooks();
 
+    registerChartBenchmarks();
     std::vector<std::unique_ptr<BenchBook>> books;
     for (qint64 size : sizesFromEnvironment()) {
         std::unique_ptr<BenchBook> book = BenchBook::open(size);

@@ -14,10 +14,10 @@
 #include "db/bill_dao.h"
 #include "net/abs_request.h"
 #include "net/sync/data_syncer_v2.h"
-#include "support/bill_sync_server.h"
-#include "support/self_signed_tls.h"
-#include "support/signing_keys.h"
-#include "support/test_server.h"
+#include "server/bill_sync_server.h"
+#include "server/self_signed_tls.h"
+#include "server/signing_keys.h"
+#include "server/test_server.h"
 
 #include <benchmark/benchmark.h>
 

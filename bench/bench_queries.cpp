@@ -8,23 +8,16 @@
 #include "book_generator.h"
 #include "raw_sqlite.h"
 
-#include "core/date_utils.h"
-#include "core/user_api_configs.h"
 #include "db/bill_dao.h"
 #include "db/book_dao.h"
-#include "db/category_dao.h"
 #include "db/user_budget_dao.h"
 #include "model/budget/budget_set_v2.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/date_filter.h"
 #include "model/filter/types_filter.h"
-#include "model/stat/bill_stat_item.h"
-#include "model/stat/month_stat.h"
 #include "model/stat/time_range_statistics.h"
 #include "net/book_manager.h"
-
-#include <QHash>
-#include <QLocale>
+#include "ui/statistics/local_stat_helper.h"
 
 #include <malloc.h>
 
@@ -47,194 +40,116 @@ QVariantList periodArgs(qint64 bookId, const DateFilter& period)
     return {bookId, period.getStartDayInSec(), period.getEndDayInSec(), Bill::kStatusDeleted};
 }
 
-// 2. One year's statistics of the current book: the year's bills as the
-// statistics load them (BillDao::listByTime of the book, newest first), each
-// classified by BillStatItem in the base currency and added into the total,
-// the month series with its average row, the members and the top-level
-// categories with their sub-categories; then TimeRangeStatistics::prepare.
-//
-// The statistics engine that does this for the statistics screens is not
-// built yet; until it is, the steps below stand in for it, following the
-// same steps (one parent-category look-up per top-level entry that no bill
-// of its own created), and should then give way to a call of it.
+// 2. Statistics through the engine of the statistics screens
+// (LocalStatHelper::stat: the bills read by BillDao::listByTime, classified
+// in the base currency, the series with its average row, the members and
+// the categories), then TimeRangeStatistics::prepare:
+// - year_stat: 2026 in the current book, read in one statement;
+// - all_time_stat: all time in the current book, read month by month;
+// - all_time_stat_all_books: all time in the three books, month by month,
+//   each month's books merged by time.
+// Each floor reads the same rows of each book with one statement.
 
 DateFilter statYear()
 {
     return DateFilter::newYearFilter(2026);
 }
 
-/// The category amount of a bill by type: spending, income, or none.
-double categoryAmount(const Bill& bill, const StatSet& s)
+QList<qint64> statBooks(bool all)
 {
-    if (bill.isAllSpend())
-        return s.pureSpend;
-    if (bill.isAllIncome())
-        return s.pureIncome;
-    if (bill.type == Bill::kBaoxiao)
-        return s.baoxiaoSpend;
-    return 0;
+    if (!all)
+        return {BookGenerator::kDailyBook};
+    return {BookGenerator::kDailyBook, BookGenerator::kFamilyBook, BookGenerator::kShopBook};
 }
 
-void addToCategory(CategoryStat& entry, const Bill& bill, double amount)
+/// The books with those ids as the signed-in user holds them.
+void chooseBooks(BenchBook* book, bool all, BookFilter& books)
 {
-    if (bill.isAllSpend() || (bill.type == Bill::kBaoxiao && bill.hasBaoxiaoedCompat()))
-        entry.stat.addPureSpend(amount);
-    else if (bill.isAllIncome())
-        entry.stat.addPureIncome(amount);
+    const Book current = book->currentBook();
+    if (!all) {
+        books.addBook(current);
+        return;
+    }
+    for (qint64 id : statBooks(true)) {
+        const DbResult<std::optional<Book>> found = BookDao().findByUserAndId(id, userId());
+        if (found && found.value())
+            books.addBook(found.value());
+    }
 }
 
-bool isTopLevel(const Category& c)
+void statRawLoop(benchmark::State& state, BenchBook* book, const std::string& family,
+                 const DateFilter& period, bool all)
 {
-    return c.level.value_or(0) == 1 && c.parentid.value_or(0) == -1;
+    RawSqlite raw(book->path());
+    loop(state, book, family, true, [&]() -> qsizetype {
+        qsizetype rows = 0;
+        for (qint64 id : statBooks(all)) {
+            const int read = raw.readAll(kPeriodSql, periodArgs(id, period));
+            if (read < 0)
+                return -1;
+            rows += read;
+        }
+        return rows;
+    });
 }
 
-struct CategorySide
+void statZvLoop(benchmark::State& state, BenchBook* book, const std::string& family, const DateFilter& period,
+                bool all)
 {
-    QHash<qint64, CategoryStat> top;
-    QHash<qint64, QHash<qint64, CategoryStat>> subs;
-
-    CategoryStat& entry(QHash<qint64, CategoryStat>& map, const Bill& bill, double amount)
-    {
-        auto it = map.find(*bill.cateid);
-        if (it == map.end())
-            it = map.insert(*bill.cateid, CategoryStat(bill.category));
-        addToCategory(*it, bill, amount);
-        if (amount != 0 && it->category && isTopLevel(*it->category))
-            it->addSelfValue(amount);
-        return *it;
-    }
-
-    DbResult<void> book(const Bill& bill, double amount)
-    {
-        if (!bill.category || !bill.cateid)
-            return {};
-        const Category& c = *bill.category;
-        const qint64 parent = c.parentid.value_or(-1);
-        if (c.level.value_or(0) == 2 && parent > 0) {
-            entry(subs[parent], bill, amount);
-            auto it = top.find(parent);
-            if (it == top.end()) {
-                const DbResult<std::optional<Category>> found = CategoryDao().findById(QVariant(parent));
-                if (!found)
-                    return DbError{found.error()};
-                Category parentCategory(QString::number(parent), bill.type);
-                if (found.value()) {
-                    parentCategory = *found.value();
-                } else {
-                    parentCategory.id = parent;
-                    parentCategory.parentid = -1;
-                    parentCategory.level = 1;
-                }
-                it = top.insert(parent, CategoryStat(std::make_shared<const Category>(parentCategory)));
-            }
-            addToCategory(*it, bill, amount);
-        } else if (isTopLevel(c)) {
-            entry(top, bill, amount);
-        }
-        return {};
-    }
-
-    QList<CategoryStat> output()
-    {
-        QList<CategoryStat> out;
-        for (auto it = top.begin(); it != top.end(); ++it) {
-            const auto sub = subs.constFind(it.key());
-            if (sub != subs.constEnd())
-                it->subList = sub->values();
-            out << *it;
-        }
-        return out;
-    }
-};
-
-std::shared_ptr<TimeGroupStat> averageMonth(const StatSet& total, int months)
-{
-    auto average = std::make_shared<MonthStat>(QString(), -1);
-    average->isAverage = true;
-    average->periodCount = months;
-    average->stat.addPureSpend(total.totalSpend() / months);
-    average->stat.addPureIncome(total.totalIncome() / months);
-    return average;
-}
-
-/// The statistics of the year; adds the seconds spent reading the bills to loadSeconds.
-DbResult<TimeRangeStatistics> yearStatistics(const Book& current, double& loadSeconds)
-{
-    BookFilter books(current);
-    const auto start = std::chrono::steady_clock::now();
-    DbResult<QList<Bill>> loaded = BillDao().listByTime(userId(), books, statYear(), books.getBookConfig());
-    loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!loaded)
-        return DbError{loaded.error()};
-
-    const std::optional<QString> currency = UserApiConfigs::getBaseCurrency();
-    TimeRangeStatistics result;
-    QList<std::shared_ptr<TimeGroupStat>> months;
-    std::shared_ptr<MonthStat> month;
-    QHash<QString, MemberStat> members;
-    CategorySide spend;
-    CategorySide income;
-    const QLocale locale;
-    qint64 previous = -1;
-    for (const Bill& bill : loaded.value()) {
-        if (previous < 0 || !isSameMonth(previous, bill.time)) {
-            if (month)
-                months << month;
-            const int m = QDateTime::fromSecsSinceEpoch(bill.time).date().month();
-            month = std::make_shared<MonthStat>(locale.monthName(m, QLocale::ShortFormat), m);
-        }
-        previous = bill.time;
-        const StatSet item = BillStatItem::fromBill2(bill, false, currency).stat;
-        month->stat.copy(item);
-        result.stat.copy(item);
-        MemberStat& member = members[bill.userid];
-        member.userid = bill.userid;
-        member.userName = bill.userName.value_or(QStringLiteral("None"));
-        member.stat.copy(item);
-        const double amount = categoryAmount(bill, item);
-        if (amount > 0) {
-            CategorySide& side = bill.isAllIncome() ? income : spend;
-            if (const DbResult<void> booked = side.book(bill, amount); !booked)
-                return DbError{booked.error()};
-        }
-    }
-    if (month)
-        months << month;
-    if (!months.isEmpty())
-        months << averageMonth(result.stat, static_cast<int>(months.size()));
-    result.timeGroupStats = months;
-    result.spendCateStats = spend.output();
-    result.incomeCateStats = income.output();
-    result.memberStats = members.values();
-    result.bills = std::move(loaded).value();
-    result.prepare();
-    return result;
+    BookFilter books;
+    chooseBooks(book, all, books);
+    qsizetype categories = 0;
+    qsizetype periods = 0;
+    int steps = 0;
+    LocalStatHelper::RunControl control;
+    control.progress = [&](int, int total) { steps = total; };
+    loop(state, book, family, false, [&]() -> qsizetype {
+        DbResult<std::optional<TimeRangeStatistics>> stat =
+            LocalStatHelper::stat(&period, &books, nullptr, control);
+        if (!stat || !stat.value())
+            return -1;
+        TimeRangeStatistics& result = *stat.value();
+        result.prepare();
+        categories = result.spendCateStats->size() + result.incomeCateStats->size();
+        periods = result.timeGroupStats ? result.timeGroupStats->size() : 0;
+        return result.bills->size();
+    });
+    state.counters["categories"] = static_cast<double>(categories);
+    state.counters["periods"] = static_cast<double>(periods);
+    state.counters["steps"] = steps;
+    // The bills of a long run are many; give them back so that later
+    // benchmarks report their own resident set.
+    malloc_trim(0);
 }
 
 void statRaw(benchmark::State& state, BenchBook* book)
 {
-    RawSqlite raw(book->path());
-    loop(state, book, "year_stat", true,
-         [&] { return raw.readAll(kPeriodSql, periodArgs(BookGenerator::kDailyBook, statYear())); });
+    statRawLoop(state, book, "year_stat", statYear(), false);
 }
 
 void statZv(benchmark::State& state, BenchBook* book)
 {
-    const Book current = book->currentBook();
-    qsizetype categories = 0;
-    double loadSeconds = 0;
-    loop(state, book, "year_stat", false, [&]() -> qsizetype {
-        const DbResult<TimeRangeStatistics> stat = yearStatistics(current, loadSeconds);
-        if (!stat)
-            return -1;
-        categories = stat.value().spendCateStats->size() + stat.value().incomeCateStats->size();
-        return stat.value().bills->size();
-    });
-    state.counters["categories"] = static_cast<double>(categories);
-    // The part of each run spent reading the bills, measured in the same
-    // iterations, so that load on the machine cannot skew the split.
-    if (state.iterations() > 0)
-        state.counters["load_ms"] = loadSeconds * 1000.0 / static_cast<double>(state.iterations());
+    statZvLoop(state, book, "year_stat", statYear(), false);
+}
+
+void allTimeStatRaw(benchmark::State& state, BenchBook* book)
+{
+    statRawLoop(state, book, "all_time_stat", DateFilter(), false);
+}
+
+void allTimeStatZv(benchmark::State& state, BenchBook* book)
+{
+    statZvLoop(state, book, "all_time_stat", DateFilter(), false);
+}
+
+void allTimeStatAllRaw(benchmark::State& state, BenchBook* book)
+{
+    statRawLoop(state, book, "all_time_stat_all_books", DateFilter(), true);
+}
+
+void allTimeStatAllZv(benchmark::State& state, BenchBook* book)
+{
+    statZvLoop(state, book, "all_time_stat_all_books", DateFilter(), true);
 }
 
 // 3. A keyword search over all time, as the search screen runs it (all
@@ -252,18 +167,11 @@ constexpr const char* kSearchCategorySql = "SELECT \"id\", \"parentid\", \"level
 constexpr const char* kSearchSql = "SELECT * FROM user_bill WHERE bookid=? AND (remark LIKE ? ESCAPE '/') "
                                    "AND status!=? ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
 
-QList<qint64> searchBooks(bool all)
-{
-    if (!all)
-        return {BookGenerator::kDailyBook};
-    return {BookGenerator::kDailyBook, BookGenerator::kFamilyBook, BookGenerator::kShopBook};
-}
-
 int rawSearch(const RawSqlite& raw, bool all)
 {
     const QString like = QLatin1Char('%') + kKeyword + QLatin1Char('%');
     int rows = 0;
-    for (qint64 id : searchBooks(all)) {
+    for (qint64 id : statBooks(all)) {
         if (raw.readAll(kSearchCategorySql, {like, id}) < 0)
             return -1;
         const int found = raw.readAll(kSearchSql, {id, like, Bill::kStatusDeleted});
@@ -301,13 +209,8 @@ void searchAllRaw(benchmark::State& state, BenchBook* book)
 
 void searchAllZv(benchmark::State& state, BenchBook* book)
 {
-    book->currentBook();
     BookFilter books;
-    for (qint64 id : searchBooks(true)) {
-        const DbResult<std::optional<Book>> found = BookDao().findByUserAndId(id, userId());
-        if (found && found.value())
-            books.addBook(found.value());
-    }
+    chooseBooks(book, true, books);
     loop(state, book, "search_all_books", false, [&] { return projectSearch(books); });
     // Tens of thousands of freed bills stay in the heap's free lists; give
     // them back so that later benchmarks report their own resident set.
@@ -369,6 +272,10 @@ void registerQueryBenchmarks(BenchBook* book)
 {
     add("year_stat/raw", book, statRaw);
     add("year_stat/zv", book, statZv);
+    add("all_time_stat/raw", book, allTimeStatRaw);
+    add("all_time_stat/zv", book, allTimeStatZv);
+    add("all_time_stat_all_books/raw", book, allTimeStatAllRaw);
+    add("all_time_stat_all_books/zv", book, allTimeStatAllZv);
     add("search/raw", book, searchRaw);
     add("search/zv", book, searchZv);
     add("search_all_books/raw", book, searchAllRaw);

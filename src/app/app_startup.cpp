@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 
 #include "app/app_notices.h"
+#include "app/database_notices.h"
 #include "app/init_catcher.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
@@ -23,6 +24,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
+#include "ui/card/list/card_manage.h"
 #include "ui/home/weekly/weekly_entry_helper.h"
 #include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
@@ -30,6 +32,7 @@
 #include "ui/asset/asset_helper.h"
 #include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/bill/refund/refund_submit_page.h"
+#include "ui/book/book_submit_page.h"
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/detail/asset_detail_screens.h"
 #include "ui/asset/list/asset_list_page.h"
@@ -128,6 +131,7 @@ QCoro::Task<void> AppStartup::main()
     KV::init();
     tellSettingsRecovery();
     DBProvider::setUnreadableHandler(tellDatabaseUnreadable);
+    DatabaseNotices::install();
     // Only a look at the file: the database opens on its first query.
     DBProvider::db().checkFile();
     AccountManager::installHooks();
@@ -162,6 +166,8 @@ QCoro::Task<void> AppStartup::main()
     WeeklyEntryHelper::installCodeSource();
     CalendarHubPage::registerPages();
     LoginPage::registerPage();
+    BookSubmitPage::install();
+    CardManage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());
@@ -195,6 +201,7 @@ void AppStartup::shutdown()
     AppNotices::setWindow(nullptr);
     g_window.reset();
     DBProvider::setUnreadableHandler({});
+    DatabaseNotices::uninstall();
     g_instance.reset();
 }
 

@@ -3,6 +3,7 @@
 namespace zv {
 
 std::function<QString()> CoreHooks::userId = [] { return QString(); };
+std::function<QString()> CoreHooks::userName = [] { return QString(); };
 std::function<qint64()> CoreHooks::currentBookId = [] { return qint64(-1); };
 std::function<void()> CoreHooks::resetBaseCurrency = [] {};
 std::function<QString()> CoreHooks::commonCurrencySign = [] { return QString(); };
@@ -14,6 +15,7 @@ std::function<void(const QString&, const QString&)> CoreHooks::locationSwitched 
 void CoreHooks::reset()
 {
     userId = [] { return QString(); };
+    userName = [] { return QString(); };
     currentBookId = [] { return qint64(-1); };
     resetBaseCurrency = [] {};
     commonCurrencySign = [] { return QString(); };

@@ -15,6 +15,9 @@ class CoreHooks final
 public:
     /// Id of the signed-in user, empty when nobody is signed in.
     static std::function<QString()> userId;
+    /// Name of the signed-in user, empty when nobody is signed in or the
+    /// user has no name.
+    static std::function<QString()> userName;
     /// Id of the current book, -1 for the local default book.
     static std::function<qint64()> currentBookId;
     /// Forgets the cached sign of the base currency.

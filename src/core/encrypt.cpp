@@ -1,9 +1,12 @@
 #include "core/encrypt.h"
 
+#include "core/private_files.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QSaveFile>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -131,46 +134,89 @@ std::optional<QByteArray> fromBase64(const QString& text)
     return *decoded;
 }
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kWiderThanOwner =
-    QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 } // namespace
 
-bool Encrypt::loadKeyFile(const QString& keyFilePath)
+namespace {
+
+QString g_setAside;
+
+/// Writes the key whole and synced, owner-only; a crash leaves the old file or the new one.
+bool writeKeyFile(const QString& path, const QByteArray& key)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // QSaveFile keeps the mode of an existing file; a new one is made owner-only first.
+    if (!QFileInfo::exists(path) && !PrivateFiles::createFile(path))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(key.toBase64()) < 0)
+        return false;
+    return file.commit();
+}
+
+std::optional<QByteArray> readKeyBytes(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto key = QByteArray::fromBase64Encoding(file.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!key || key.decoded.size() != kKeySize)
+        return std::nullopt;
+    return key.decoded;
+}
+
+} // namespace
+
+Encrypt::KeyFile Encrypt::openKeyFile(const QString& keyFilePath)
+{
+    g_setAside.clear();
     QFile file(keyFilePath);
-    if (file.exists()) {
+    const bool existed = file.exists();
+    if (existed) {
         if (file.permissions() & kWiderThanOwner) {
             // A copied or restored key file may have come back readable by others.
             qWarning() << "Encrypt: narrowing the key file to owner-only";
-            if (!file.setPermissions(kOwnerOnly))
+            if (!PrivateFiles::restrictFile(keyFilePath))
                 qWarning() << "Encrypt: the key file's permissions could not be narrowed";
         }
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray key = QByteArray::fromBase64(file.readAll().trimmed());
-        if (key.size() != kKeySize) {
-            qWarning() << "Encrypt: the key file has no valid key";
-            return false;
+        if (const auto key = readKeyBytes(file)) {
+            g_key = *key;
+            return KeyFile::Loaded;
         }
-        g_key = key;
-        return true;
+        file.close();
+        // Left so by a crash or a full disk while it was first written. Kept
+        // aside, not deleted: it is the user's file, and it may still matter.
+        qWarning() << "Encrypt: the key file has no valid key; it is kept aside and a new key is made";
+        const QString aside = PrivateFiles::asideName(keyFilePath);
+        if (!QFile::rename(keyFilePath, aside)) {
+            qWarning() << "Encrypt: the unusable key file cannot be moved aside";
+            g_key.clear();
+            return KeyFile::Failed;
+        }
+        g_setAside = aside;
     }
-    QDir().mkpath(QFileInfo(keyFilePath).absolutePath());
     const QByteArray key = randomBytes(kKeySize);
-    if (key.size() != kKeySize)
-        return false;
-    // Create the file owner-only before any secret is written into it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    file.setPermissions(kOwnerOnly);
-    if (file.write(key.toBase64()) < 0 || !file.flush())
-        return false;
-    file.close();
+    if (key.size() != kKeySize || !writeKeyFile(keyFilePath, key)) {
+        qWarning() << "Encrypt: a new key file cannot be written";
+        g_key.clear();
+        return KeyFile::Failed;
+    }
     g_key = key;
-    return true;
+    return existed ? KeyFile::Replaced : KeyFile::Created;
+}
+
+bool Encrypt::loadKeyFile(const QString& keyFilePath)
+{
+    return openKeyFile(keyFilePath) != KeyFile::Failed;
+}
+
+QString Encrypt::setAsidePath()
+{
+    return g_setAside;
 }
 
 void Encrypt::setKey(const QByteArray& key)

@@ -21,15 +21,38 @@ namespace zv {
 class Encrypt final
 {
 public:
+    /// What opening the key file did.
+    enum class KeyFile
+    {
+        /// The key was read from the file.
+        Loaded,
+        /// There was no file: a new key was made and written.
+        Created,
+        /// The file held no usable key (empty, cut short, not Base64): it was
+        /// kept aside (`setAsidePath`) and a new key was made and written.
+        /// Values sealed under the old key no longer decrypt.
+        Replaced,
+        /// No key could be read nor written; encryption fails until one is.
+        Failed,
+    };
+
     /// Loads the key from keyFilePath, creating the file with a new random
     /// key when it does not exist, and narrows a file readable by others to
-    /// owner-only. Returns false when the key cannot be read or written.
+    /// owner-only. A file holding no valid key is moved aside under
+    /// "<name>.unreadable-<time>" and replaced by a new key. The file is
+    /// written whole and synced to disk (QSaveFile) before the key is used,
+    /// so a crash never leaves a half-written key behind a sealed value.
+    static KeyFile openKeyFile(const QString& keyFilePath);
+    /// openKeyFile; false when no key could be loaded or made.
     static bool loadKeyFile(const QString& keyFilePath);
+    /// Where the last unusable key file was kept; empty when none was.
+    static QString setAsidePath();
     /// Sets the key directly (tests); must be 32 bytes.
     static void setKey(const QByteArray& key);
     static bool hasKey();
 
-    /// The stored form of the text; an empty result means no key is loaded.
+    /// The stored form of the text; an empty result means it could not be
+    /// sealed (no key loaded, or the cipher failed): never store it.
     /// `associated` (for example the settings key) is bound to the value
     /// without being stored: the value decrypts only with the same bytes.
     static QString aesEncrypt(const QString& text, const QByteArray& associated = {});

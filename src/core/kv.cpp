@@ -32,7 +32,6 @@ const QString kFileName = QStringLiteral("settings.json");
 const QString kKeyFileName = QStringLiteral("settings.key");
 
 const QString kBackupSuffix = QStringLiteral(".bak");
-const QString kUnreadableSuffix = QStringLiteral(".unreadable-");
 
 struct Store
 {
@@ -42,6 +41,8 @@ struct Store
     bool flushScheduled = false;
     KV::Recovery recovery = KV::Recovery::None;
     QString setAside;
+    /// Where an unusable key file was kept when a new key replaced it.
+    QString keySetAside;
     /// The settings file could not be read nor moved aside: it is never
     /// written over, so changes stay in memory for this run.
     bool writeBlocked = false;
@@ -106,16 +107,6 @@ ReadOutcome readValues(const QString& path, QHash<QString, Value>& values, QStri
     return ReadOutcome::Read;
 }
 
-/// A free name for keeping the unreadable file aside, stamped with the time.
-QString asideName(const QString& path)
-{
-    const QString base = path + kUnreadableSuffix + Clock::instance().now().toString("yyyyMMdd-HHmmss");
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
-}
-
 void load(Store& s)
 {
     const QString path = settingsPath(s);
@@ -129,7 +120,7 @@ void load(Store& s)
     if (outcome == ReadOutcome::Unreadable) {
         // Never written over: the file may still hold what the user needs.
         qWarning().noquote() << "KV: the settings file cannot be read:" << why;
-        const QString aside = asideName(path);
+        const QString aside = PrivateFiles::asideName(path);
         if (QFile::rename(path, aside)) {
             s.setAside = aside;
             qWarning().noquote() << "KV: the unreadable settings file is kept as" << aside;
@@ -244,7 +235,16 @@ bool writeString(const QString& key, const std::optional<QString>& value, bool e
 {
     if (!value)
         return remove(key);
-    return write(key, encrypt ? Encrypt::aesEncrypt(*value, key.toUtf8()) : *value);
+    if (!encrypt)
+        return write(key, *value);
+    // An empty result is no sealed value: storing it would silently drop the
+    // secret; the old value stays and the caller hears of the failure.
+    const QString sealed = Encrypt::aesEncrypt(*value, key.toUtf8());
+    if (sealed.isEmpty()) {
+        qWarning().noquote() << "KV: the secret" << key << "could not be encrypted and was not stored";
+        return false;
+    }
+    return write(key, sealed);
 }
 
 // A secret is bound to its key, so a value copied under another key does not
@@ -284,8 +284,16 @@ void KV::initAt(const QString& folder)
     load(*g_store);
     if (g_store->dirty)
         flush();
-    if (!Encrypt::loadKeyFile(QDir(folder).filePath(kKeyFileName)))
+    switch (Encrypt::openKeyFile(QDir(folder).filePath(kKeyFileName))) {
+    case Encrypt::KeyFile::Failed:
         qWarning() << "KV: the encryption key could not be loaded";
+        break;
+    case Encrypt::KeyFile::Replaced:
+        g_store->keySetAside = Encrypt::setAsidePath();
+        break;
+    default:
+        break;
+    }
     static QPointer<QCoreApplication> connectedApp;
     if (QCoreApplication::instance() && connectedApp != QCoreApplication::instance()) {
         connectedApp = QCoreApplication::instance();
@@ -345,6 +353,11 @@ KV::Recovery KV::recovery()
 QString KV::setAsidePath()
 {
     return store().setAside;
+}
+
+QString KV::keySetAsidePath()
+{
+    return store().keySetAside;
 }
 
 QString KV::getSysString(const QString& key, bool decrypt, const QString& def)

@@ -53,6 +53,10 @@ public:
     static Recovery recovery();
     /// Where the unreadable settings file was kept; empty when none was.
     static QString setAsidePath();
+    /// Where an unusable key file was kept when opening made a new key;
+    /// empty when the key was read or made for the first time. Secrets
+    /// sealed under the old key (the saved sign-in) read as absent.
+    static QString keySetAsidePath();
 
     /// With `decrypt`, a value that fails to decrypt (changed, or under
     /// another key) is logged and reads as `def`.
@@ -60,7 +64,8 @@ public:
     static qint64 getSysInt(const QString& key, qint64 def = 0);
     static bool getSysBool(const QString& key, bool defV = false);
     static std::optional<double> getSysDouble(const QString& key);
-    /// A missing value removes the key.
+    /// A missing value removes the key. With `encrypt`, a value that cannot
+    /// be sealed is not stored (the old one stays) and the call answers false.
     static bool saveSysString(const QString& key, const std::optional<QString>& value, bool encrypt = false);
     static bool saveSysInt(const QString& key, qint64 value);
     static bool saveSysDouble(const QString& key, double value);

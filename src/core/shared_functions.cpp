@@ -7,6 +7,7 @@
 #include "core/package_utils.h"
 #include "core/toast.h"
 #include "core/url_opener.h"
+#include "i18n/s.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -84,7 +85,7 @@ void copyToClipboard(const std::optional<QString>& text, const std::optional<QSt
     if (!text || text->isEmpty())
         return;
     Clipboard::instance().setText(*text);
-    toast(toastMsg ? *toastMsg : QStringLiteral("已复制"));
+    toast(toastMsg ? *toastMsg : S::common_copied());
 }
 
 qint64 parseInt(const QJsonValue& value, qint64 defaultValue)
@@ -140,7 +141,7 @@ bool openUrl(const QString& url, bool beautyUrl)
     const QString address = beautyUrl ? PackageUtils::beautyWebUrl(url) : url;
     const QUrl qurl(address);
     if (!UrlOpener::mayOpen(qurl)) {
-        qDebug().noquote() << "=====打开链接失败 url=" + address << "(not allowed)";
+        qDebug().noquote() << "=====could not open link url=" + address << "(not allowed)";
         return false;
     }
     UrlOpener& opener = UrlOpener::instance();
@@ -148,7 +149,7 @@ bool openUrl(const QString& url, bool beautyUrl)
         return false;
     qDebug().noquote() << "openUrl=" + address;
     if (!opener.open(qurl)) {
-        qDebug().noquote() << "=====打开链接失败 url=" + address;
+        qDebug().noquote() << "=====could not open link url=" + address;
         return false;
     }
     return true;

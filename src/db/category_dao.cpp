@@ -35,7 +35,7 @@ DbResult<QList<Category>> CategoryDao::getListByType(const QString& userId, qint
         return DbError{rows.error()};
     if (rows.value().isEmpty())
         return QList<Category>();
-    qCDebug(lcDb).noquote() << "加载db完毕 res=" << rows.value().size();
+    qCDebug(lcDb).noquote() << "categories loaded res=" << rows.value().size();
 
     // The order puts every top-level row before every sub-category row.
     QList<Category> result;
@@ -81,7 +81,7 @@ DbResult<QList<Category>> CategoryDao::getSubList(const QString& userId, qint64 
     if (!rows)
         return DbError{rows.error()};
     if (!rows.value().isEmpty())
-        qCDebug(lcDb).noquote() << "加载db完毕 res=" << rows.value().size();
+        qCDebug(lcDb).noquote() << "categories loaded res=" << rows.value().size();
     return parseDB(rows.value());
 }
 
@@ -97,7 +97,7 @@ DbResult<QList<qint64>> CategoryDao::getSubListIds(qint64 parentId) const
         return DbError{rows.error()};
     QList<qint64> ids;
     if (!rows.value().isEmpty())
-        qCDebug(lcDb).noquote() << "加载db完毕 res=" << rows.value().size();
+        qCDebug(lcDb).noquote() << "categories loaded res=" << rows.value().size();
     for (const QVariantMap& row : rows.value()) {
         const QVariant id = row.value(QStringLiteral("id"));
         if (!id.isNull())
@@ -140,7 +140,7 @@ DbResult<void> CategoryDao::saveNewList(const QString& userId, const QList<Categ
                     : deleteAll({QStringLiteral("bookid=?"), QStringLiteral("type=?")}, {bookId, type}, false);
             if (!deleted)
                 return DbError{deleted.error()};
-            qCDebug(lcDb).noquote() << "删除 count=" << deleted.value() << " userId=" << userId
+            qCDebug(lcDb).noquote() << "deleted count=" << deleted.value() << " userId=" << userId
                                     << " bookId=" << bookId << " type=" << type;
         }
         QList<Category> flat;

@@ -22,6 +22,18 @@ namespace {
 DBProvider* g_installed = nullptr;
 DBProvider* g_default = nullptr;
 DBProvider::UnreadableHandler g_unreadableHandler;
+DBProvider::NoticeHandler g_noticeHandler;
+
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+
+void setWait(const QSqlDatabase& db, int ms)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)))
+        qCWarning(lcDb).noquote() << "cannot set the lock wait:" << q.lastError().text();
+}
 
 const QByteArray kSqliteMagic("SQLite format 3\0", 16);
 constexpr qint64 kHeaderSize = 100;
@@ -128,6 +140,101 @@ void DBProvider::setUnreadableHandler(UnreadableHandler handler)
     g_unreadableHandler = std::move(handler);
 }
 
+void DBProvider::setNoticeHandler(NoticeHandler handler)
+{
+    g_noticeHandler = std::move(handler);
+}
+
+void DBProvider::noteError(const QSqlError& error)
+{
+    if (error.isValid())
+        noteResultCode(error.nativeErrorCode().toInt());
+}
+
+void DBProvider::noteResultCode(int code)
+{
+    db().noteCode(code);
+}
+
+void DBProvider::noteCode(int code)
+{
+    // Extended result codes keep the primary code in their low byte.
+    const int primary = code & 0xff;
+    if (primary == kSqliteBusy || primary == kSqliteLocked)
+        markBusy();
+    else if (primary == kSqliteReadOnly)
+        markReadOnly();
+}
+
+void DBProvider::markBusy()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    qCWarning(lcDb) << "the database is locked by another program";
+    // Waiting again on every query of a screen would freeze the window for
+    // their sum; the next calls try the lock once, without waiting.
+    if (m_open)
+        setWait(QSqlDatabase::database(m_connectionName, false), 0);
+    if (g_noticeHandler)
+        g_noticeHandler(Notice::Busy);
+}
+
+void DBProvider::markFree()
+{
+    if (!m_busy)
+        return;
+    m_busy = false;
+    qCInfo(lcDb) << "the database is free again";
+    if (m_open)
+        setWait(QSqlDatabase::database(m_connectionName, false), kBusyTimeoutMs);
+    if (g_noticeHandler)
+        g_noticeHandler(Notice::Free);
+}
+
+void DBProvider::markReadOnly()
+{
+    m_readOnly = true;
+    if (m_readOnlyTold)
+        return;
+    m_readOnlyTold = true;
+    qCWarning(lcDb) << "the database cannot be written; it is open for reading only";
+    if (g_noticeHandler)
+        g_noticeHandler(Notice::ReadOnly);
+}
+
+bool DBProvider::mayWrite(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return PrivateFiles::ownerMayWrite(path) && file.isWritable() &&
+               PrivateFiles::ownerMayWrite(file.absolutePath());
+    const QString folder = file.absolutePath();
+    return PrivateFiles::ownerMayWrite(folder) && QFileInfo(folder).isWritable();
+}
+
+bool DBProvider::probeFree()
+{
+    if (!m_open) {
+        (void)database();
+        return m_open && !m_busy;
+    }
+    QSqlDatabase connection = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery q(connection);
+    // A write lock, taken and given back at once; a read-only file can only be read.
+    const bool taken = m_readOnly ? q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))
+                                  : q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!taken) {
+        noteError(q.lastError());
+        return false;
+    }
+    q.finish();
+    if (!m_readOnly)
+        q.exec(QStringLiteral("ROLLBACK"));
+    markFree();
+    return true;
+}
+
 bool DBProvider::checkFile()
 {
     if (!m_unreadable.isEmpty())
@@ -175,8 +282,11 @@ DbResult<QString> DBProvider::databasePath() const
 
 DbResult<QSqlDatabase> DBProvider::database()
 {
-    if (m_open)
+    if (m_open) {
+        if (m_busy)
+            probeFree();
         return QSqlDatabase::database(m_connectionName, false);
+    }
     if (!m_unreadable.isEmpty())
         return DbError{QStringLiteral("the database cannot be read and is left untouched: ") + m_unreadable};
 
@@ -189,6 +299,12 @@ DbResult<QSqlDatabase> DBProvider::database()
 
     if (const QString reason = inspectFile(openPath); !reason.isEmpty())
         return markUnreadable(openPath, reason);
+    if (!mayWrite(openPath)) {
+        // Made read-only by the user or another program: never made writable here.
+        markReadOnly();
+        if (!QFileInfo::exists(openPath))
+            return DbError{QStringLiteral("the data folder cannot be written: ") + QFileInfo(openPath).absolutePath()};
+    }
     // Owner-only from the start: SQLite would make it readable by everyone,
     // and its journals take the mode of the file.
     if (!QFileInfo::exists(openPath))
@@ -196,12 +312,13 @@ DbResult<QSqlDatabase> DBProvider::database()
     else
         PrivateFiles::restrictFile(openPath);
 
-    qCDebug(lcDb).noquote() << "打开数据库 version=" << CURRENT_DB_VERSION << "  path=" << openPath;
+    qCDebug(lcDb).noquote() << "opening database version=" << CURRENT_DB_VERSION << "  path=" << openPath;
     const DbResult<void> opened = initDB(openPath);
     if (!opened)
         return DbError{opened.error()};
     m_open = true;
     m_openPath = openPath;
+    markFree();
     return QSqlDatabase::database(m_connectionName, false);
 }
 
@@ -222,7 +339,7 @@ QString DBProvider::moveOldFile(const QString& newPath) const
     // the user's data and stop the next start from trying again.
     const QString tempPath = newPath + QStringLiteral(".moving");
     auto fail = [&](const QString& why) {
-        qCWarning(lcDb).noquote() << "========zelvik db 迁移失败: " << why;
+        qCWarning(lcDb).noquote() << "========zelvik db migration failed: " << why;
         if (QFileInfo(tempPath).isFile())
             QFile::remove(tempPath);
         return oldPath; // use the old file where it lies for this run
@@ -249,6 +366,10 @@ DbResult<void> DBProvider::initDB(const QString& path)
                               ? QSqlDatabase::database(m_connectionName, false)
                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+        if (m_readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         if (!db.open())
             return DbError{QStringLiteral("cannot open ") + path + QStringLiteral(": ") +
                            db.lastError().text()};
@@ -257,8 +378,12 @@ DbResult<void> DBProvider::initDB(const QString& path)
         // instead of going through a temporary file.
         if (QSqlQuery tune(db); !tune.exec(QStringLiteral("PRAGMA temp_store = MEMORY")))
             qCWarning(lcDb).noquote() << "cannot keep sorts in memory:" << tune.lastError().text();
+        if (m_busy)
+            setWait(db, 0);
         bool unreadable = false;
-        const DbResult<void> prepared = prepareSchema(db, &unreadable);
+        QSqlError failed;
+        const DbResult<void> prepared = prepareSchema(db, m_readOnly, &unreadable, &failed);
+        noteCode(failed.nativeErrorCode().toInt());
         if (unreadable) {
             // Refused at its first read: nothing was written.
             m_statements.clear();
@@ -285,9 +410,20 @@ bool DBProvider::executeSql(QSqlDatabase& db, const QString& statement)
     return true;
 }
 
-DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db, bool* unreadable)
+DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db, bool readOnly, bool* unreadable, QSqlError* failed)
 {
     QSqlQuery q(db);
+    // Tells the caller which error stopped it, on every way out.
+    struct Keep
+    {
+        QSqlQuery& q;
+        QSqlError* out;
+        ~Keep()
+        {
+            if (q.lastError().isValid())
+                *out = q.lastError();
+        }
+    } keep{q, failed};
     // SQLITE_CORRUPT and SQLITE_NOTADB: the file is no database to use.
     auto refused = [&q] {
         const QString code = q.lastError().nativeErrorCode();
@@ -313,6 +449,14 @@ DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db, bool* unreadable)
                         << "- opened as it is";
         return {};
     }
+    if (readOnly) {
+        // Nothing can be created or upgraded in a file that may not be written.
+        if (version == CURRENT_DB_VERSION)
+            return {};
+        return DbError{QStringLiteral("the database cannot be written and is at schema version %1, not %2")
+                           .arg(version)
+                           .arg(CURRENT_DB_VERSION)};
+    }
 
     if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE")))
         return DbError{QStringLiteral("cannot lock the database: ") + q.lastError().text()};
@@ -322,7 +466,7 @@ DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db, bool* unreadable)
     };
 
     if (version == 0) {
-        qCDebug(lcDb).noquote() << "创建数据库 version=" << CURRENT_DB_VERSION;
+        qCDebug(lcDb).noquote() << "creating database version=" << CURRENT_DB_VERSION;
         for (const TableDef& t : DbSchema::tables())
             executeSql(db, DbSchema::createSql(t));
     } else if (version < CURRENT_DB_VERSION) {

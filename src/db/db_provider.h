@@ -4,6 +4,7 @@
 #include "db/statement_cache.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 #include <functional>
@@ -24,11 +25,36 @@ namespace zv {
 /// kind of file, or one cut short) is never opened, written or replaced:
 /// every call answers an error naming it, and the handler set with
 /// setUnreadableHandler hears of it once. The file is created owner-only
-/// (0600), and an existing one is made so when it is opened.
+/// (0600), and an existing one loses its group and other bits when it is
+/// opened; an owner bit is never added.
+///
+/// A file or folder that may not be written (its owner's write bit is off,
+/// or the system refuses) is opened read-only: reads work, every write fails
+/// with an error and the notice handler hears `Notice::ReadOnly` once.
+///
+/// The connection waits at most `kBusyTimeoutMs` for a lock that another
+/// program holds. A statement that still finds the database locked fails
+/// and the notice handler hears `Notice::Busy` once; while the database is
+/// busy the connection does not wait at all, so one screen's many queries
+/// cannot add up to a frozen window. Every later call first tries the lock
+/// without waiting (`probeFree`); once it is free the wait is restored and
+/// the handler hears `Notice::Free`.
 class DBProvider final
 {
 public:
     using UnreadableHandler = std::function<void(const QString& path, const QString& reason)>;
+    enum class Notice
+    {
+        /// Another program holds the database; changes cannot be saved now.
+        Busy,
+        /// The lock of another program is gone.
+        Free,
+        /// The file cannot be written; it is open for reading only.
+        ReadOnly,
+    };
+    using NoticeHandler = std::function<void(Notice)>;
+    /// The longest time a call waits for a lock held by another program.
+    static constexpr int kBusyTimeoutMs = 250;
 
     static constexpr int CURRENT_DB_VERSION = 913;
     static constexpr const char* kFileName = "zelvikapp.db";
@@ -62,6 +88,22 @@ public:
     /// Who hears of an unreadable file (start-up shows it); empty: the log only.
     static void setUnreadableHandler(UnreadableHandler handler);
 
+    /// Who hears of a busy, free again or read-only database (start-up shows it).
+    static void setNoticeHandler(NoticeHandler handler);
+    /// Whether the file is open (or will open) for reading only.
+    bool isReadOnly() const { return m_readOnly; }
+    /// Whether the last call found the database locked by another program.
+    bool isBusy() const { return m_busy; }
+    /// Tries, without waiting, whether the database can be written (read,
+    /// when read-only) again; ends the busy state when it can. True when free.
+    bool probeFree();
+    /// Notes a failed statement's error on the installed provider: a lock
+    /// held by another program or a refused write. Data-access code calls it
+    /// wherever a statement fails.
+    static void noteError(const QSqlError& error);
+    /// The same for a result code of the SQLite C API.
+    static void noteResultCode(int code);
+
     /// Runs one statement of creation or upgrade; a failure is logged and
     /// reported as false, never stopping the statements after it.
     static bool executeSql(QSqlDatabase& db, const QString& statement);
@@ -74,9 +116,16 @@ private:
     QString moveOldFile(const QString& newPath) const;
     DbResult<void> initDB(const QString& path);
     /// Sets unreadable when SQLite refuses the file as no database at its first read.
-    static DbResult<void> prepareSchema(QSqlDatabase& db, bool* unreadable);
+    /// `failed` receives the error of the statement that stopped it.
+    static DbResult<void> prepareSchema(QSqlDatabase& db, bool readOnly, bool* unreadable, QSqlError* failed);
     /// Marks the provider unreadable and tells the handler; the error to answer.
     DbError markUnreadable(const QString& path, const QString& reason);
+    void noteCode(int code);
+    void markBusy();
+    void markFree();
+    void markReadOnly();
+    /// Whether the file at path (or its folder, for a new file) may be written.
+    static bool mayWrite(const QString& path);
 
     QString m_dataFolder;
     QString m_documentsFolder;
@@ -84,6 +133,9 @@ private:
     QString m_openPath;
     bool m_open = false;
     QString m_unreadable;
+    bool m_readOnly = false;
+    bool m_readOnlyTold = false;
+    bool m_busy = false;
     StatementCache m_statements;
 };
 

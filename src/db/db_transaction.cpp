@@ -1,5 +1,7 @@
 #include "db/db_transaction.h"
 
+#include "db/db_provider.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -11,8 +13,10 @@ DbTransaction::DbTransaction(const QSqlDatabase& db) : m_db(db)
     m_name = QStringLiteral("zv_tx_%1").arg(++counter);
     QSqlQuery q(m_db);
     m_active = q.exec(QStringLiteral("SAVEPOINT ") + m_name);
-    if (!m_active)
+    if (!m_active) {
+        DBProvider::noteError(q.lastError());
         m_error = QStringLiteral("cannot begin a transaction: ") + q.lastError().text();
+    }
 }
 
 DbTransaction::~DbTransaction()
@@ -33,6 +37,7 @@ DbResult<void> DbTransaction::commit()
         return DbError{m_error.isEmpty() ? QStringLiteral("no transaction") : m_error};
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("RELEASE ") + m_name)) {
+        DBProvider::noteError(q.lastError());
         const QString why = QStringLiteral("cannot commit: ") + q.lastError().text();
         rollback();
         return DbError{why};

@@ -1,5 +1,7 @@
 #include "db/query_statement.h"
 
+#include "db/db_provider.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -24,8 +26,10 @@ DbResult<void> QueryStatement::run(const QVariantList& args)
     m_columns = -1;
     for (const QVariant& v : args)
         m_query.addBindValue(v);
-    if (!m_query.exec())
+    if (!m_query.exec()) {
+        DBProvider::noteError(m_query.lastError());
         return DbError{m_query.lastError().text() + QStringLiteral(" in: ") + m_sql};
+    }
     return {};
 }
 
@@ -36,8 +40,10 @@ bool QueryStatement::next()
     // The driver ends the rows on a failed step as on the last row; only
     // its error tells a cut-off reading from a complete one.
     const QSqlError err = m_query.lastError();
-    if (err.isValid())
+    if (err.isValid()) {
+        DBProvider::noteError(err);
         m_error = err.text() + QStringLiteral(" in: ") + m_sql;
+    }
     return false;
 }
 

@@ -31,7 +31,7 @@ void add(QSqlDatabase& db, const char* table, const char* column, const char* ty
 
 DbResult<void> SchemaUpgrade::upgrade(QSqlDatabase& db, int oldVersion, int newVersion)
 {
-    qCDebug(lcDb).noquote() << "升级数据库 old=" << oldVersion << " new=" << newVersion;
+    qCDebug(lcDb).noquote() << "upgrading database old=" << oldVersion << " new=" << newVersion;
     // Creations use today's statements, so a table created here already has
     // the columns that later steps add; those additions fail, are logged and
     // skipped.

@@ -1,5 +1,7 @@
 #include "db/sqlite_statement.h"
 
+#include "db/db_provider.h"
+
 #include <QDateTime>
 #include <QTime>
 
@@ -52,6 +54,7 @@ DbResult<std::unique_ptr<SqliteStatement>> SqliteStatement::prepare(sqlite3* db,
     const int rc = sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK || !stmt) {
+        DBProvider::noteResultCode(rc);
         const QString why = QString::fromUtf8(rc == SQLITE_OK ? "not a statement" : sqlite3_errmsg(db));
         sqlite3_finalize(stmt);
         return DbError{why + QStringLiteral(" in: ") + sql};
@@ -146,6 +149,7 @@ DbResult<void> SqliteStatement::run(const QVariantList& args)
     m_done = true;
     if (rc == SQLITE_DONE)
         return {};
+    DBProvider::noteResultCode(rc);
     const QString why = failure(QStringLiteral("cannot run"));
     finish();
     return DbError{why};
@@ -174,8 +178,10 @@ bool SqliteStatement::next()
     if (rc == SQLITE_ROW)
         return true;
     m_done = true;
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        DBProvider::noteResultCode(rc);
         m_error = failure(QStringLiteral("cannot read the next row"));
+    }
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "db/statement_cache.h"
 
+#include "db/db_provider.h"
+
 #include "db/query_statement.h"
 #include "db/sqlite_handle.h"
 #include "db/sqlite_statement.h"
@@ -94,8 +96,10 @@ DbResult<qint64> StatementCache::schemaVersion(const QSqlDatabase& db)
         }
     }
     QSqlQuery& q = *m_entries->versionQuery;
-    if (!q.exec() || !q.next())
+    if (!q.exec() || !q.next()) {
+        DBProvider::noteError(q.lastError());
         return DbError{QStringLiteral("cannot read the schema version: ") + q.lastError().text()};
+    }
     const qint64 version = q.value(0).toLongLong();
     q.finish();
     return version;
@@ -128,8 +132,10 @@ DbResult<void> StatementCache::follow(const QSqlDatabase& db)
         e.drop();
         e.version = version.value();
         QSqlQuery load(db);
-        if (!load.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")))
+        if (!load.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"))) {
+            DBProvider::noteError(load.lastError());
             return DbError{QStringLiteral("cannot load the schema: ") + load.lastError().text()};
+        }
     }
     return {};
 }

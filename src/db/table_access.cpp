@@ -64,8 +64,10 @@ DbResult<void> TableAccess::exec(QSqlQuery& query, const QString& sql, const QVa
         return DbError{query.lastError().text() + QStringLiteral(" in: ") + sql};
     for (const QVariant& v : args)
         query.addBindValue(v);
-    if (!query.exec())
+    if (!query.exec()) {
+        DBProvider::noteError(query.lastError());
         return DbError{query.lastError().text() + QStringLiteral(" in: ") + sql};
+    }
     return {};
 }
 
@@ -300,9 +302,11 @@ DbResult<void> TableAccess::saveAllRows(const QList<QVariantMap>& rows, bool cle
             }
             for (const QVariant& v : row)
                 q.addBindValue(v);
-            if (!q.exec())
+            if (!q.exec()) {
+                DBProvider::noteError(q.lastError());
                 return DbError{
                     QStringLiteral("saving to %1 failed: %2").arg(m_table.name, q.lastError().text())};
+            }
         }
         return {};
     });
@@ -337,9 +341,16 @@ DbResult<bool> TableAccess::deleteById(const QVariant& id) const
 
 QString TableAccess::escapeKeyword(const QString& keyword)
 {
-    if (keyword.isEmpty())
+    // Control characters never stand in a remark or a name typed by a user;
+    // a NUL would end the pattern SQLite sees and match every row.
+    QString out;
+    out.reserve(keyword.size());
+    for (QChar c : keyword) {
+        if (c.category() != QChar::Other_Control)
+            out.append(c);
+    }
+    if (out.isEmpty())
         return QString();
-    QString out = keyword;
     // "/" first, so the slashes added for the other characters are not doubled.
     for (QChar c : QStringLiteral("/'%&_()[]"))
         out.replace(c, QStringLiteral("/") + c);

@@ -85,7 +85,8 @@ public:
     /// True when at least one row went.
     DbResult<bool> deleteById(const QVariant& id) const;
 
-    /// The keyword made literal for a LIKE pattern declared with ESCAPE '/'.
+    /// The keyword made literal for a LIKE pattern declared with ESCAPE '/',
+    /// without its control characters (NUL among them).
     static QString escapeKeyword(const QString& keyword);
 
     // Helpers of the bill table: they always address user_bill and its id.

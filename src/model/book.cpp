@@ -93,18 +93,14 @@ QJsonObject Book::toJson() const
     };
 }
 
-Book Book::newDefaultBook(bool localized)
+Book Book::newDefaultBook()
 {
     Book b(kDefaultBookId, CoreHooks::userId());
     b.visible = 1;
     b.membercount = 1;
     b.cover = UserApiConfigs::getHeaderImg(DEFAULT_COVER());
-    if (localized) {
-        b.name = S::book_default_name();
-        b.typeName = S::book_type_richang();
-    } else {
-        b.name = QStringLiteral("初始账本");
-    }
+    b.name = S::book_default_name();
+    b.typeName = S::book_type_richang();
     return b;
 }
 

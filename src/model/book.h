@@ -54,10 +54,9 @@ public:
     /// an option). Also the row of the book table.
     QJsonObject toJson() const override;
 
-    /// The local default book of the signed-in user (or of nobody). With
-    /// `localized` its name and kind are texts of the current language,
-    /// without it the name is the fixed "初始账本" and the kind null.
-    static Book newDefaultBook(bool localized = true);
+    /// The local default book of the signed-in user (or of nobody); its name
+    /// and kind are texts of the current language.
+    static Book newDefaultBook();
 
     /// Whether the signed-in user (the empty id while signed out) owns the book.
     bool isOwner() const;

@@ -56,6 +56,10 @@ AccountManager& AccountManager::instance()
 void AccountManager::installHooks()
 {
     CoreHooks::userId = [] { return instance().userId(); };
+    CoreHooks::userName = [] {
+        const std::optional<User>& user = instance().user();
+        return user ? user->name.value_or(QString()) : QString();
+    };
     CoreHooks::userRegisterTime = [] {
         const std::optional<User>& user = instance().user();
         return user ? user->time : std::optional<qint64>();

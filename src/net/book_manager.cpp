@@ -5,6 +5,7 @@
 #include "core/kv_type_error.h"
 #include "core/toast.h"
 #include "db/book_dao.h"
+#include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/sync_hooks.h"
 
@@ -17,9 +18,11 @@ namespace zv {
 
 namespace {
 
+// Named in the current language at each call, so a language switch renames
+// the book that needs no server.
 Book localDefaultBook()
 {
-    return Book::newDefaultBook(false);
+    return Book::newDefaultBook();
 }
 
 } // namespace
@@ -37,13 +40,16 @@ bool BookManager::isLogin()
 
 void BookManager::init()
 {
-    m_currentBook = isLogin() ? getDefaultBook() : localDefaultBook();
+    m_currentBook = isLogin() ? std::optional<Book>(getDefaultBook()) : std::nullopt;
 }
 
 const Book& BookManager::currentBook() const
 {
-    static const Book none = localDefaultBook();
-    return m_currentBook ? *m_currentBook : none;
+    if (m_currentBook && m_currentBook->bookid != Book::kDefaultBookId)
+        return *m_currentBook;
+    static Book local;
+    local = localDefaultBook();
+    return local;
 }
 
 qint64 BookManager::getCurrentBookId() const
@@ -91,7 +97,7 @@ bool BookManager::switchBook(const Book& book, bool showToast)
     KV::saveUserInt(QLatin1String(kCurrentBookKey), book.bookid);
     EventBus::eventBus().sendEvent(QStringLiteral("book.switch"));
     if (showToast)
-        toast(QStringLiteral("账本切换完毕"));
+        toast(S::book_switch_done());
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "app/app_startup.h"
+#include "app/database_notices.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "core/app_state.h"
@@ -31,9 +32,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <functional>
+#include <iostream>
+#include <string>
 
 using namespace zv;
 using namespace zv::test;
@@ -286,6 +292,113 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         // The second start wrote nothing.
         QCOMPARE(fileBytes(settingsFile()), settings);
+    }
+
+    void unusableKeyFileAsksToSignInAgain()
+    {
+        signedInEarlier();
+        // A crash on the first start left the key file empty.
+        const QString keyFile = QDir(m_folder).filePath(QStringLiteral("settings.key"));
+        QVERIFY(writeBytes(keyFile, QByteArray()));
+
+        start();
+        QVERIFY(!AccountManager::instance().isLogin());
+        const QStringList told = notices();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(S::storage_key_replaced()), qPrintable(told.first()));
+        const QStringList aside = QDir(m_folder).entryList({QStringLiteral("settings.key.unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(told.first().contains(aside.first()), qPrintable(told.first()));
+
+        // A new sign-in is sealed under the new key and survives the next start, untold.
+        QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("tok-2")));
+        QVERIFY(AccountManager::instance().afterLogin());
+        QVERIFY(KV::flush());
+        AppStartup::shutdown();
+        resetServices();
+        start();
+        QCOMPARE(notices(), QStringList());
+        QVERIFY(AccountManager::instance().isLogin());
+    }
+
+    void readOnlyDatabaseOpensWithANotice()
+    {
+        signedInEarlier();
+        {
+            DBProvider maker(m_folder, TestEnvironment::newFolder(QStringLiteral("docs")));
+            QVERIFY(maker.database().ok());
+        }
+        QVERIFY(QFile::setPermissions(databaseFile(), QFileDevice::ReadOwner));
+        const QByteArray before = fileBytes(databaseFile());
+
+        start();
+        QVERIFY(BookDao().findByUserAndId(1, kUid).ok());
+        QTRY_COMPARE(notices(), QStringList{S::storage_database_read_only()});
+        QVERIFY(!(QFileInfo(databaseFile()).permissions() & QFileDevice::WriteOwner));
+        AppStartup::shutdown();
+        DBProvider::setInstance(nullptr);
+        m_db.reset();
+        QCOMPARE(fileBytes(databaseFile()), before);
+    }
+
+    void lockedDatabaseIsToldAndRecovers()
+    {
+        signedInEarlier();
+        {
+            DBProvider maker(m_folder, TestEnvironment::newFolder(QStringLiteral("docs")));
+            QVERIFY(maker.database().ok());
+        }
+        // Another program holds the whole file.
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZV_LOCK_HOLDER_FILE"), databaseFile());
+        holder.setProcessEnvironment(env);
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("tst_app_startup"), QStringLiteral("holdLock")});
+        QVERIFY(holder.waitForStarted());
+        QByteArray said;
+        while (!said.contains("locked") && holder.waitForReadyRead(30000))
+            said += holder.readAllStandardOutput();
+        QVERIFY2(said.contains("locked"), said.constData());
+
+        start();
+        QTRY_COMPARE(notices(), QStringList{S::storage_database_busy()});
+        QVERIFY(DBProvider::db().isBusy());
+        QVERIFY(!BookDao().findByUserAndId(1, kUid).ok());
+        QVERIFY(DatabaseNotices::probeTimer());
+
+        holder.write("go\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+        QCOMPARE(holder.exitCode(), 0);
+        // Found free by the probe, without any call of the user's.
+        QTRY_VERIFY_WITH_TIMEOUT(!DatabaseNotices::probeTimer(), 3 * DatabaseNotices::kProbeMs);
+        QVERIFY(!DBProvider::db().isBusy());
+        QCOMPARE(notices().size(), 1);
+        QVERIFY(BookDao().findByUserAndId(1, kUid).ok());
+    }
+
+    /// Run only as the lock holder of lockedDatabaseIsToldAndRecovers.
+    void holdLock()
+    {
+        const QString file = qEnvironmentVariable("ZV_LOCK_HOLDER_FILE");
+        if (file.isEmpty())
+            QSKIP("run only as the holder of a lock");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            std::fputs("locked\n", stdout);
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     }
 
     void newDatabaseIsOwnerOnly()

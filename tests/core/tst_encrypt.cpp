@@ -2,6 +2,7 @@
 #include "support/test_main.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace zv;
@@ -126,6 +127,57 @@ private Q_SLOTS:
         const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
         QCOMPARE(Encrypt::aesDecrypt(cipher).value(), QStringLiteral("x"));
+        Encrypt::setKey(QByteArray(32, '\x42'));
+    }
+
+    // A crash or a full disk on the first start left a key file with no
+    // usable key; every secret written after it used to be stored as "".
+    void unusableKeyFileIsKeptAsideAndReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("16 bytes") << QByteArray(16, '\x07').toBase64();
+        QTest::newRow("not base64") << QByteArray("@@@@ not a key @@@@");
+        QTest::newRow("33 bytes") << QByteArray(33, '\x07').toBase64();
+    }
+    void unusableKeyFileIsKeptAsideAndReplaced()
+    {
+        QFETCH(QByteArray, content);
+        const QString folder = test::TestEnvironment::newFolder("badkey");
+        const QString path = folder + "/settings.key";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        Encrypt::setKey(QByteArray());
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Encrypt: the key file has no valid key; it is kept aside and a new key is made");
+        QCOMPARE(Encrypt::openKeyFile(path), Encrypt::KeyFile::Replaced);
+        QVERIFY(Encrypt::hasKey());
+        const QString aside = Encrypt::setAsidePath();
+        QVERIFY(QFileInfo(aside).fileName().startsWith("settings.key.unreadable-"));
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+
+        // The new key is on disk whole: the next start reads the same key.
+        const QString cipher = Encrypt::aesEncrypt("token");
+        QVERIFY(!cipher.isEmpty());
+        Encrypt::setKey(QByteArray(32, '\x01'));
+        QCOMPARE(Encrypt::openKeyFile(path), Encrypt::KeyFile::Loaded);
+        QVERIFY(Encrypt::setAsidePath().isEmpty());
+        QCOMPARE(Encrypt::aesDecrypt(cipher).value(), QStringLiteral("token"));
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        Encrypt::setKey(QByteArray(32, '\x42'));
+    }
+
+    void noKeyGivesNoCipherText()
+    {
+        Encrypt::setKey(QByteArray(16, '\x01'));
+        QVERIFY(!Encrypt::hasKey());
+        QVERIFY(Encrypt::aesEncrypt("token").isEmpty());
         Encrypt::setKey(QByteArray(32, '\x42'));
     }
 

@@ -101,6 +101,44 @@ private Q_SLOTS:
         QCOMPARE(KV::getSysString("u_actok2_u1"), flipByte(stored, byte));
     }
 
+    // Before the mend a failed encryption stored "" over the saved sign-in.
+    void failedEncryptionKeepsTheOldValue()
+    {
+        KV::initAt(TestEnvironment::newFolder("noseal"));
+        QVERIFY(KV::saveSysString("u_token", QStringLiteral("secret-1"), true));
+        QVERIFY(KV::flush());
+        const QString sealed = storedText(fileValues(), "u_token");
+        QVERIFY(sealed.startsWith("gcm1:"));
+
+        Encrypt::setKey(QByteArray());
+        QTest::ignoreMessage(QtWarningMsg, "KV: the secret u_token could not be encrypted and was not stored");
+        QVERIFY(!KV::saveSysString("u_token", QStringLiteral("secret-2"), true));
+        QVERIFY(KV::flush());
+        QCOMPARE(storedText(fileValues(), "u_token"), sealed);
+        QVERIFY(KV::flush());
+        KV::close();
+    }
+
+    void unusableKeyFileIsReplacedAndReported()
+    {
+        const QString folder = TestEnvironment::newFolder("badkeyfile");
+        {
+            QFile key(folder + "/settings.key");
+            QVERIFY(key.open(QIODevice::WriteOnly)); // empty, as a crash on the first start leaves it
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Encrypt: the key file has no valid key; it is kept aside and a new key is made");
+        KV::initAt(folder);
+        QVERIFY(KV::keySetAsidePath().contains("settings.key.unreadable-"));
+        QVERIFY(KV::saveSysString("u_token", QStringLiteral("secret"), true));
+        KV::close();
+
+        // Told once: the next start reads the new key and reads the secret back.
+        KV::initAt(folder);
+        QVERIFY(KV::keySetAsidePath().isEmpty());
+        QCOMPARE(KV::getSysString("u_token", true), QStringLiteral("secret"));
+    }
+
     void secretIsBoundToItsKey()
     {
         KV::initAt(TestEnvironment::newFolder("moved"));

@@ -8,6 +8,7 @@
 #include "support/recording_url_opener.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
+#include "i18n/s.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -195,7 +196,7 @@ private Q_SLOTS:
         zv::copyToClipboard(QStringLiteral("ABC-123"));
         zv::copyToClipboard(QStringLiteral("x"), QStringLiteral("Code copied"));
         QCOMPARE(clipboard.texts, (QStringList{"ABC-123", "x"}));
-        QCOMPARE(toasts.texts(), (QStringList{QStringLiteral("已复制"), "Code copied"}));
+        QCOMPARE(toasts.texts(), (QStringList{S::common_copied(), "Code copied"}));
     }
 
     void toastStyles()

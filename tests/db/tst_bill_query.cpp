@@ -155,6 +155,10 @@ void TestBillQuery::searchKeywords_data()
     QTest::newRow("amount or remark") << QStringLiteral("12.5") << QList<qint64>{4, 3};
     QTest::newRow("underscore literal") << QStringLiteral("a_b") << QList<qint64>{};
     QTest::newRow("category name") << QStringLiteral("Food") << QList<qint64>{5};
+    // A NUL cut the pattern to "%" and every bill matched.
+    QTest::newRow("NUL inside") << (QStringLiteral("twi") + QChar(0) + QStringLiteral("ce")) << QList<qint64>{4};
+    QTest::newRow("NUL first") << (QChar(0) + QStringLiteral("axb")) << QList<qint64>{2};
+    QTest::newRow("control characters") << QStringLiteral("\x01ax\tb\x1f") << QList<qint64>{2};
 }
 
 void TestBillQuery::searchKeywords()

@@ -1,4 +1,5 @@
 #include "db/db_provider.h"
+#include "db/bill_dao.h"
 #include "db/db_schema.h"
 #include "schema_expectation.h"
 #include "support/file_bytes.h"
@@ -35,6 +36,36 @@ void writeDatabaseWithBill(const QString& path, const QString& remark, int versi
     QCOMPARE(f.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)), QString());
 }
 
+Bill plainBill(qint64 id, const QString& remark)
+{
+    Bill b;
+    b.id = id;
+    b.userid = QStringLiteral("u1");
+    b.money = 12.5;
+    b.time = 1702000000;
+    b.remark = remark;
+    return b;
+}
+
+/// Records what the provider tells, for the test's lifetime.
+struct NoticeRecorder
+{
+    QList<DBProvider::Notice> notices;
+    NoticeRecorder()
+    {
+        DBProvider::setNoticeHandler([this](DBProvider::Notice n) { notices << n; });
+    }
+    ~NoticeRecorder() { DBProvider::setNoticeHandler({}); }
+};
+
+int busyTimeout(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
 QString billRemark(const QString& path)
 {
     SqlFile f(path);
@@ -62,6 +93,11 @@ private Q_SLOTS:
     void unreadableFileIsLeftUntouched();
     void emptyFileIsANewDatabase();
     void filesAreOwnerOnly();
+    void lockWaitIsShort();
+    void lockedDatabaseFailsCleanlyAndRecovers();
+    void lockedAtOpeningRecovers();
+    void readOnlyDatabaseOpensForReading_data();
+    void readOnlyDatabaseOpensForReading();
 };
 
 void TestDbProvider::newFileHasTheSchema()
@@ -324,6 +360,108 @@ void TestDbProvider::filesAreOwnerOnly()
     QVERIFY(older.db().isOpen());
     QCOMPARE(QFileInfo(older.dataFile()).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
     QCOMPARE(billRemark(older.dataFile()), QStringLiteral("old"));
+}
+
+void TestDbProvider::lockWaitIsShort()
+{
+    // Qt's own default is 5 s: a lock held elsewhere froze the window that long per query.
+    TempDatabase tmp;
+    const int wait = busyTimeout(tmp.db());
+    QVERIFY(wait > 0);
+    QVERIFY2(wait <= 250, qPrintable(QString::number(wait)));
+}
+
+void TestDbProvider::lockedDatabaseFailsCleanlyAndRecovers()
+{
+    TempDatabase tmp;
+    NoticeRecorder recorder;
+    QVERIFY(BillDao().insertOrReplace(plainBill(1, QStringLiteral("before"))).ok());
+    {
+        // Another program holding the whole file, as a backup tool does.
+        SqlFile holder(tmp.dataFile());
+        QCOMPARE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+        QTest::ignoreMessage(QtWarningMsg, "the database is locked by another program");
+        QVERIFY(!BillDao().insertOrReplace(plainBill(2, QStringLiteral("while held"))).ok());
+        QVERIFY(tmp.provider().isBusy());
+        QCOMPARE(recorder.notices, QList<DBProvider::Notice>{DBProvider::Notice::Busy});
+        // Told once; the next calls do not wait at all.
+        QCOMPARE(busyTimeout(tmp.db()), 0);
+        QVERIFY(!BillDao().findById(1).ok());
+        QVERIFY(!BillDao().insertOrReplace(plainBill(3, QStringLiteral("again"))).ok());
+        QCOMPARE(recorder.notices.size(), 1);
+        QCOMPARE(holder.exec(QStringLiteral("ROLLBACK")), QString());
+    }
+    // The lock is gone: the next call finds it so by itself.
+    QVERIFY(BillDao().insertOrReplace(plainBill(2, QStringLiteral("after"))).ok());
+    QVERIFY(!tmp.provider().isBusy());
+    QCOMPARE(recorder.notices,
+             (QList<DBProvider::Notice>{DBProvider::Notice::Busy, DBProvider::Notice::Free}));
+    QCOMPARE(busyTimeout(tmp.db()), DBProvider::kBusyTimeoutMs);
+    SqlFile f(tmp.dataFile());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM user_bill")).toInt(), 2);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM user_bill WHERE id = 3")).toInt(), 0);
+}
+
+void TestDbProvider::lockedAtOpeningRecovers()
+{
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.dataFile(), QStringLiteral("kept"));
+    NoticeRecorder recorder;
+    {
+        SqlFile holder(tmp.dataFile());
+        QCOMPARE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+        QTest::ignoreMessage(QtWarningMsg, "the database is locked by another program");
+        QVERIFY(!tmp.provider().database().ok());
+        QVERIFY(!tmp.provider().isOpen());
+        QVERIFY(!tmp.provider().probeFree());
+        QCOMPARE(recorder.notices, QList<DBProvider::Notice>{DBProvider::Notice::Busy});
+        QCOMPARE(holder.exec(QStringLiteral("ROLLBACK")), QString());
+    }
+    QVERIFY(tmp.provider().probeFree());
+    QVERIFY(tmp.provider().isOpen());
+    QCOMPARE(recorder.notices,
+             (QList<DBProvider::Notice>{DBProvider::Notice::Busy, DBProvider::Notice::Free}));
+    QCOMPARE(busyTimeout(tmp.db()), DBProvider::kBusyTimeoutMs);
+    const DbResult<std::optional<Bill>> found = BillDao().findById(1702000000000123456);
+    QVERIFY(found.ok() && found.value());
+    QCOMPARE(found.value()->remark.value_or(QString()), QStringLiteral("kept"));
+}
+
+void TestDbProvider::readOnlyDatabaseOpensForReading_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file 0444") << false;
+    QTest::newRow("folder 0555") << true;
+}
+
+void TestDbProvider::readOnlyDatabaseOpensForReading()
+{
+    QFETCH(bool, folder);
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.dataFile(), QStringLiteral("kept"));
+    const QString target = folder ? tmp.dataFolder() : tmp.dataFile();
+    const QFileDevice::Permissions readOnly = folder
+        ? QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+              QFileDevice::ReadOther | QFileDevice::ExeOther
+        : QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(target, readOnly));
+    const QByteArray before = fileBytes(tmp.dataFile());
+    NoticeRecorder recorder;
+
+    QTest::ignoreMessage(QtWarningMsg, "the database cannot be written; it is open for reading only");
+    QVERIFY(tmp.provider().database().ok());
+    QVERIFY(tmp.provider().isReadOnly());
+    QCOMPARE(recorder.notices, QList<DBProvider::Notice>{DBProvider::Notice::ReadOnly});
+    // Only narrowed: the owner's write bit was never added back.
+    QVERIFY(!(QFileInfo(target).permissions() & QFileDevice::WriteOwner));
+    QCOMPARE(QFileInfo(target).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
+
+    const DbResult<std::optional<Bill>> found = BillDao().findById(1702000000000123456);
+    QVERIFY(found.ok() && found.value());
+    QVERIFY(!BillDao().insertOrReplace(plainBill(5, QStringLiteral("refused"))).ok());
+    QCOMPARE(recorder.notices.size(), 1);
+    QCOMPARE(fileBytes(tmp.dataFile()), before);
+    QVERIFY(QFile::setPermissions(target, readOnly | QFileDevice::WriteOwner));
 }
 
 ZV_TEST_MAIN(TestDbProvider)

@@ -6,9 +6,11 @@
 #include "support/test_main.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace zv;
@@ -86,6 +88,52 @@ const QSet<QString> kEmptyInEnglish{u"account_pay_date_fix_prefix"_s,
 const QSet<QString> kEmptyInChinese{u"asset_pay_day_x_prefix"_s, u"common_money_space"_s,
                                     u"repeattast_next_time_prefix"_s};
 
+/// The string literals of one source line that hold Chinese, outside comments.
+/// Good enough for this code base's style: no raw strings span lines with
+/// Chinese in them, and block comments start their lines with "*" or "/*".
+QStringList chineseLiterals(const QString& line)
+{
+    static const QRegularExpression cjk(u"[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"_s);
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(u"//"_s) || trimmed.startsWith(u'*') || trimmed.startsWith(u"/*"_s))
+        return {};
+    QStringList out;
+    QString current;
+    bool inString = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (inString) {
+            if (c == u'\\' && i + 1 < line.size()) {
+                current += c;
+                current += line.at(++i);
+            } else if (c == u'"') {
+                inString = false;
+                if (current.contains(cjk))
+                    out << current;
+            } else {
+                current += c;
+            }
+        } else if (c == u'"') {
+            inString = true;
+            current.clear();
+        } else if (c == u'\'' && i + 2 < line.size()) {
+            // A character literal such as '"' is no string.
+            i += line.at(i + 1) == u'\\' ? 3 : 2;
+        } else if (c == u'/' && i + 1 < line.size() && line.at(i + 1) == u'/') {
+            break;
+        }
+    }
+    return out;
+}
+
+/// Literals that are no user texts: the Chinese forms of date patterns, picked
+/// by language beside their English ones.
+bool isDatePattern(const QString& literal)
+{
+    static const QRegularExpression pattern(u"^[yMdHhms年月日 .:/-]+$"_s);
+    return pattern.match(literal).hasMatch();
+}
+
 } // namespace
 
 /// Checks the text files against the rules the screens rely on. The rules
@@ -103,6 +151,9 @@ private Q_SLOTS:
     void textsSharedByBothLanguages();
     void shippedTablesMatchTheFiles();
     void fullCatalogueCounts();
+    void sourcesHoldNoChineseOnlyTexts();
+    void sourceScannerFindsLiterals_data();
+    void sourceScannerFindsLiterals();
 
 private:
     Texts m_en;
@@ -187,6 +238,57 @@ void TestTextFiles::fullCatalogueCounts()
     // The catalogue files alone: the files of later features add keys of their own.
     QCOMPARE(catalogueKeys(u"en"_s).size(), 1500);
     QCOMPARE(catalogueKeys(u"zh"_s).size(), 1497);
+}
+
+/// Every user text goes through the catalogue: a Chinese literal in the
+/// sources would show Chinese to an English reader.
+void TestTextFiles::sourcesHoldNoChineseOnlyTexts()
+{
+    QDir src(QStringLiteral(ZV_TEXT_SOURCE_DIR));
+    QVERIFY(src.cd(u"../.."_s));
+    QStringList found;
+    QDirIterator it(src.path(), {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        ++files;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            for (const QString& literal : chineseLiterals(lines.at(n))) {
+                if (!isDatePattern(literal))
+                    found << src.relativeFilePath(path) + u':' + QString::number(n + 1) + u": "_s + literal;
+            }
+        }
+    }
+    QVERIFY(files > 100);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+/// The scanner itself: literals in code are found, comments and date
+/// patterns are not.
+void TestTextFiles::sourceScannerFindsLiterals_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("literals");
+    QTest::newRow("toast") << u"    toast(QStringLiteral(\"记录成功\"));"_s << QStringList{u"记录成功"_s};
+    QTest::newRow("two") << u"f(\"一\", \"x\", \"二\");"_s << QStringList{u"一"_s, u"二"_s};
+    QTest::newRow("escaped quote") << u"f(\"a\\\"b\", \"三\");"_s << QStringList{u"三"_s};
+    QTest::newRow("char literal") << u"c == '\"' ? \"四\" : x"_s << QStringList{u"四"_s};
+    QTest::newRow("doc comment") << u"/// \"今天\" or \"昨天\""_s << QStringList{};
+    QTest::newRow("trailing comment") << u"x = 1; // \"今天\""_s << QStringList{};
+    QTest::newRow("punctuation only") << u"f(\"，\");"_s << QStringList{u"，"_s};
+    QTest::newRow("latin") << u"f(\"Today\");"_s << QStringList{};
+}
+
+void TestTextFiles::sourceScannerFindsLiterals()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, literals);
+    QCOMPARE(chineseLiterals(line), literals);
+    QVERIFY(isDatePattern(u"yyyy年M月"_s));
+    QVERIFY(!isDatePattern(u"今天"_s));
 }
 
 ZV_TEST_MAIN(TestTextFiles)

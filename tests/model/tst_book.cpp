@@ -2,6 +2,7 @@
 #include "core/kv.h"
 #include "core/server_host_config.h"
 #include "core/user_api_configs.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "model/book.h"
 #include "model/book_type.h"
@@ -328,11 +329,14 @@ private Q_SLOTS:
 
         signIn("u9");
         UserApiConfigs::_save("headerimg", QJsonValue("https://img/x.jpg"));
-        const Book fixed = Book::newDefaultBook(false);
-        QCOMPARE(fixed.userid, QStringLiteral("u9"));
-        QCOMPARE(fixed.name, std::optional<QString>(QStringLiteral("初始账本")));
-        QVERIFY(!fixed.typeName);
-        QCOMPARE(fixed.cover, std::optional<QString>("https://img/x.jpg"));
+        const Book own = Book::newDefaultBook();
+        QCOMPARE(own.userid, QStringLiteral("u9"));
+        QCOMPARE(own.cover, std::optional<QString>("https://img/x.jpg"));
+        // The name follows the language of the moment.
+        S::load(AppLocale(QStringLiteral("zh")));
+        QCOMPARE(Book::newDefaultBook().name, std::optional<QString>(QStringLiteral("初始账本")));
+        S::load(AppLocale(QStringLiteral("en")));
+        QCOMPARE(Book::newDefaultBook().name, std::optional<QString>(S::book_default_name()));
     }
 
     void ownership_data()

@@ -433,7 +433,8 @@ private Q_SLOTS:
         QCOMPARE(BillGroupDay(localTime(2024, 3, 7), false).getTitle(), QString("03.07 Today"));
         QCOMPARE(BillGroupDay(localTime(2024, 3, 6), true).getTitle(), QString("2024.03.06 -1Day"));
         QCOMPARE(BillGroupDay(localTime(2024, 3, 5), false).getTitle(), QString("03.05 -2Days"));
-        QCOMPARE(BillGroupDay(localTime(2024, 2, 29), false).getTitle(), QString("02.29 周四"));
+        QCOMPARE(BillGroupDay(localTime(2024, 2, 29), false).getTitle(),
+                 QStringLiteral("02.29 ") + S::week_thursday());
         QCOMPARE(BillGroupDay(localTime(2024, 3, 7), false).getCollapseKey(), QString("d2024_3_7"));
 
         QVERIFY(BillGroupMonth(localTime(2024, 1, 12)).getCollapseKey() !=

@@ -12,7 +12,7 @@
 #include "net/login_data.h"
 #include "support/api_case.h"
 #include "support/api_test_fixture.h"
-#include "support/fake_account_service.h"
+#include "server/fake_account_service.h"
 #include "support/test_json.h"
 #include "support/test_main.h"
 

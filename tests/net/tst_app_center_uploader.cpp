@@ -8,7 +8,7 @@
 #include "support/test_environment.h"
 #include "support/test_json.h"
 #include "support/test_main.h"
-#include "support/test_server.h"
+#include "server/test_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -9,10 +9,11 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "support/api_test_fixture.h"
-#include "support/bill_sync_server.h"
+#include "server/bill_sync_server.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "i18n/s.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -272,14 +273,22 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut_data()
 {
     QTest::addColumn<int>("waiting");
     QTest::addColumn<int>("corrupt");
-    QTest::newRow("one corrupt row among a few") << 5 << 1;
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one corrupt row among a few") << 5 << 1 << "'abc'" << "abc";
     // More unreadable rows than one batch holds never starve the rest.
-    QTest::newRow("a full batch of corrupt rows") << 260 << 210;
+    QTest::newRow("a full batch of corrupt rows") << 260 << 210 << "'abc'" << "abc";
+    // An infinite amount (no keypad makes one) has no JSON form: it waits too.
+    QTest::newRow("infinite amounts") << 9 << 5 << "9e999" << "inf";
+    QTest::newRow("negative infinite amounts") << 9 << 5 << "-9e999" << "-inf";
 }
 void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
 {
     QFETCH(int, waiting);
     QFETCH(int, corrupt);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    const bool infinite = !value.startsWith(QLatin1Char('\''));
     QStringList reports;
     SyncHooks::reportPushFailure = [&reports](const QString& text) { reports << text; };
     QList<Bill> bills;
@@ -287,13 +296,14 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
     for (int i = 1; i <= waiting; ++i) {
         bills << localBill(1718000000000000000LL + i, i % 2 ? Bill::kStatusChanged : Bill::kStatusDeleted);
         // The newest rows are the corrupt ones: they come first in every batch.
-        if (i > waiting - corrupt)
+        // A deletion sends only its id, whatever its amount says.
+        if (i > waiting - corrupt && (!infinite || bills.last().status == Bill::kStatusChanged))
             corruptIds << bills.last().id;
     }
     QVERIFY(BillDao().saveAll(bills).ok());
     QSqlQuery q(TableAccess::connection().value());
     for (const qint64 id : corruptIds) {
-        QVERIFY(q.prepare(QStringLiteral("UPDATE user_bill SET money='abc' WHERE id=?")));
+        QVERIFY(q.prepare(QStringLiteral("UPDATE user_bill SET money=%1 WHERE id=?").arg(value)));
         q.addBindValue(id);
         QVERIFY(q.exec());
     }
@@ -301,7 +311,7 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
     for (int round = 0; round < 2; ++round) {
         QVERIFY(run(m_syncer->startPush()));
         // Reported once per row, not once per push.
-        QCOMPARE(reports.size(), corrupt);
+        QCOMPARE(reports.size(), corruptIds.size());
         QVERIFY2(reports.first().startsWith("PushUnSyncBill:bill "), qPrintable(reports.first()));
     }
     int changed = 0;
@@ -321,7 +331,7 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
             continue;
         }
         corruptLeft << id;
-        QCOMPARE(q.value(1).toString(), QStringLiteral("abc"));
+        QCOMPARE(q.value(1).toString(), shown);
         QCOMPARE(q.value(2).toInt(), id % 2 ? Bill::kStatusChanged : Bill::kStatusDeleted);
     }
     std::sort(corruptLeft.begin(), corruptLeft.end());
@@ -396,7 +406,7 @@ void TestBillSync::pullStopsAfter200Requests()
     });
     QCOMPARE(run(DataSyncPullImpl().start()).count, 199 * 2);
     QCOMPARE(m_api->server.requestsTo(QStringLiteral("syncv2/pull")).size(), 200);
-    QVERIFY(m_api->toasts.texts().contains(QStringLiteral("同步错误，请求异常 101")));
+    QVERIFY(m_api->toasts.texts().contains(S::sync_error_request_limit()));
     QCOMPARE(QJsonDocument::fromJson(storedTimes().toUtf8()).object().value(QStringLiteral("-1")).toInteger(), 9);
 }
 
@@ -410,7 +420,7 @@ void TestBillSync::failedPageWriteStoresNoTimes()
                                   "BEGIN SELECT RAISE(ABORT, 'disk says no'); END")));
     DataSyncPullImpl pull;
     QCOMPARE(run(pull.start()).count, 0);
-    QVERIFY(m_api->toasts.texts().last().startsWith(QStringLiteral("同步错误:")));
+    QVERIFY(m_api->toasts.texts().last().startsWith(S::sync_error_prefix()));
     QVERIFY(storedTimes().isEmpty());
     QCOMPARE(pull.getLastSyncTimeInSec(), 0);
     QVERIFY(!BillDao().findById(203).value().has_value());

@@ -10,6 +10,8 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
+#include "i18n/app_locale.h"
+#include "i18n/s.h"
 
 #include <QSqlQuery>
 
@@ -122,7 +124,12 @@ private Q_SLOTS:
         if (current == -1) {
             const Book& book = BookManager::instance().currentBook();
             QCOMPARE(book.userid, signedIn ? kUid : QString());
-            QCOMPARE(book.name, std::optional<QString>(QString::fromUtf8("初始账本")));
+            QCOMPARE(book.name, std::optional<QString>(S::book_default_name()));
+            // The local default book is named in the language of the moment.
+            S::load(AppLocale(QStringLiteral("zh")));
+            QCOMPARE(BookManager::instance().currentBook().name,
+                     std::optional<QString>(QStringLiteral("初始账本")));
+            S::load(AppLocale(QStringLiteral("en")));
             // A saved id that is not open to the user is kept until the next switch.
             if (saved != 0)
                 QCOMPARE(KV::getSysInt(kUid + "_key_current_bookid"), saved);
@@ -165,7 +172,7 @@ private Q_SLOTS:
 
         QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("t")));
         bm.init();
-        QVERIFY(!bm.switchBook(Book::newDefaultBook(false)));
+        QVERIFY(!bm.switchBook(Book::newDefaultBook()));
         QVERIFY(!KV::containsKey(kUid + "_key_current_bookid"));
         QVERIFY(events.entries.isEmpty());
         QVERIFY(toasts.texts().isEmpty());
@@ -174,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(bm.getCurrentBookId(), qint64(1));
         QCOMPARE(KV::getUserInt("key_current_bookid"), qint64(1));
         QCOMPARE(events.entries, QStringList{"book.switch"});
-        QCOMPARE(toasts.texts(), QStringList{QString::fromUtf8("账本切换完毕")});
+        QCOMPARE(toasts.texts(), QStringList{S::book_switch_done()});
 
         // The same book again: false, no toast, no event.
         QVERIFY(!bm.switchBook(makeBook(1, kUid)));
@@ -189,7 +196,7 @@ private Q_SLOTS:
     void updateCurrentBook()
     {
         BookManager& bm = BookManager::instance();
-        QVERIFY(!bm.updateCurrentBook(Book::newDefaultBook(false)));
+        QVERIFY(!bm.updateCurrentBook(Book::newDefaultBook()));
         QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("t")));
         QVERIFY(bm.switchBook(makeBook(1, kUid), false));
         Book fresher = makeBook(1, kUid);

@@ -5,7 +5,7 @@
 #include "net/account_manager.h"
 #include "net/refresh_client_configs.h"
 #include "support/api_test_fixture.h"
-#include "support/client_init_service.h"
+#include "server/client_init_service.h"
 #include "support/fake_clock.h"
 #include "support/test_json.h"
 #include "support/test_main.h"

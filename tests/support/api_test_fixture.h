@@ -13,7 +13,7 @@
 #include "net/net_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "support/test_environment.h"
-#include "support/test_server.h"
+#include "server/test_server.h"
 #include "support/toast_recorder.h"
 
 #include <QCoroTask>

@@ -7,8 +7,8 @@
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "support/api_test_fixture.h"
-#include "support/asset_list_service.h"
-#include "support/currency_list_service.h"
+#include "server/asset_list_service.h"
+#include "server/currency_list_service.h"
 #include "support/temp_database.h"
 #include "ui/stubs/named_pages.h"
 

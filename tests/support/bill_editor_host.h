@@ -7,7 +7,7 @@
 #include "core/zv_money_formatter.h"
 #include "net/account_manager.h"
 #include "support/api_test_fixture.h"
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "ui/bill/submit/submit_bill_page_state.h"

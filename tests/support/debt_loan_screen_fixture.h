@@ -4,7 +4,7 @@
 
 #include "db/asset_dao.h"
 #include "support/asset_screen_fixture.h"
-#include "support/debt_loan_service.h"
+#include "server/debt_loan_service.h"
 #include "support/fake_clock.h"
 
 #include <QDateTime>

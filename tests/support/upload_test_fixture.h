@@ -7,9 +7,9 @@
 #include "core/image_host_config.h"
 #include "net/image/network_image_cache.h"
 #include "support/api_test_fixture.h"
-#include "support/fake_object_storage.h"
+#include "server/fake_object_storage.h"
 #include "support/test_environment.h"
-#include "support/upload_token_service.h"
+#include "server/upload_token_service.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include "db/user_log_dao.h"
 #include "i18n/s.h"
 #include "support/asset_screen_fixture.h"
-#include "support/asset_submit_service.h"
+#include "server/asset_submit_service.h"
 #include "support/page_host.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
@@ -234,7 +234,7 @@ private Q_SLOTS:
         f->form.balance = typed;
         f->form.save();
         if (refused) {
-            QCOMPARE(m_fixture->api->toasts.texts(), QStringList{SubmitAssetForm::kInstallmentDebtRefusal});
+            QCOMPARE(m_fixture->api->toasts.texts(), QStringList{SubmitAssetForm::installmentDebtRefusal()});
             QVERIFY(!f->form.isBusy());
             QCOMPARE(f->probe.opened, 0);
             QTest::qWait(50);

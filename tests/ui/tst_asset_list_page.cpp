@@ -10,8 +10,9 @@
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "support/api_test_fixture.h"
-#include "support/asset_list_service.h"
-#include "support/currency_list_service.h"
+#include "server/asset_list_service.h"
+#include "server/currency_list_service.h"
+#include "support/fake_clock.h"
 #include "support/recording_clipboard.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"
@@ -38,6 +39,8 @@
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
+
+#include <QGuiApplication>
 #include "ui/stubs/named_pages.h"
 
 #include <QAbstractButton>
@@ -362,6 +365,23 @@ private Q_SLOTS:
         page->onAdd();
         QCOMPARE(m_fixture->toasts.messages.size(), 1);
         QVERIFY(m_assets->calls().isEmpty());
+    }
+
+    // The page's listener follows the application by itself; a second
+    // connection asked the server twice on every return.
+    void returnAfterAnHourAsksOnce()
+    {
+        m_assets->setAssets(kUser, 0, {account(1, Asset::kTypeCash, 100).toJson()});
+        auto* page = BasePage::create<AssetListPage>();
+        PageHost host(page);
+        QTRY_COMPARE(m_assets->calls().size(), 1);
+        QTRY_VERIFY(!page->state()->isRefreshing());
+        FakeClock clock(1'700'000'000'000);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        clock.advanceMs(2 * 3600 * 1000);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_VERIFY(!page->state()->isRefreshing());
+        QCOMPARE(m_assets->calls().size(), 2);
     }
 
     void pageSignedInShowsTheServerList()

@@ -8,7 +8,7 @@
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "support/bill_editor_host.h"
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
 #include "support/temp_database.h"
@@ -111,11 +111,12 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("date");
         QTest::addColumn<bool>("withTime");
         QTest::addColumn<QString>("text");
-        QTest::newRow("today at midnight") << localDateTime(2025, 3, 10) << false << QStringLiteral("今天");
-        QTest::newRow("today late") << localDateTime(2025, 3, 10, 23, 59) << false << QStringLiteral("今天");
+        QTest::newRow("today at midnight") << localDateTime(2025, 3, 10) << false << S::editor_date_today();
+        QTest::newRow("today late") << localDateTime(2025, 3, 10, 23, 59) << false << S::editor_date_today();
         QTest::newRow("yesterday 23:59")
-            << localDateTime(2025, 3, 9, 23, 59) << false << QStringLiteral("昨天");
-        QTest::newRow("two days ago") << localDateTime(2025, 3, 8, 12, 0) << false << QStringLiteral("前天");
+            << localDateTime(2025, 3, 9, 23, 59) << false << S::editor_date_yesterday();
+        QTest::newRow("two days ago")
+            << localDateTime(2025, 3, 8, 12, 0) << false << S::editor_date_day_before();
         QTest::newRow("three days ago")
             << localDateTime(2025, 3, 7, 23, 0) << false << QStringLiteral("03-07");
         QTest::newRow("tomorrow") << localDateTime(2025, 3, 11, 8, 0) << false << QStringLiteral("03-11");
@@ -123,10 +124,10 @@ private Q_SLOTS:
         QTest::newRow("last year") << localDateTime(2024, 12, 31, 22, 0) << false
                                    << QStringLiteral("2024-12-31");
         QTest::newRow("next year") << localDateTime(2026, 1, 2) << false << QStringLiteral("2026-01-02");
-        QTest::newRow("yesterday with time")
-            << localDateTime(2025, 3, 9, 18, 30) << true << QStringLiteral("昨天 18:30");
+        QTest::newRow("yesterday with time") << localDateTime(2025, 3, 9, 18, 30) << true
+                                             << S::editor_date_yesterday() + QStringLiteral(" 18:30");
         QTest::newRow("today with time")
-            << localDateTime(2025, 3, 10, 9, 5) << true << QStringLiteral("今天 09:05");
+            << localDateTime(2025, 3, 10, 9, 5) << true << S::editor_date_today() + QStringLiteral(" 09:05");
         QTest::newRow("last year with time")
             << localDateTime(2024, 2, 3, 0, 7) << true << QStringLiteral("2024-02-03 00:07");
     }
@@ -276,9 +277,10 @@ private Q_SLOTS:
         QCOMPARE(page->couponChip() != nullptr, coupon);
         QCOMPARE(page->flagChip() != nullptr, flags);
         QVERIFY(page->dateChip());
-        QCOMPARE(page->dateChip()->label(), QStringLiteral("今天"));
+        QCOMPARE(page->dateChip()->label(), S::editor_date_today());
         QCOMPARE(page->dateChip()->toolTip(), S::bill_time());
-        QCOMPARE(page->dateChip()->accessibleName(), S::bill_time() + QStringLiteral(" 今天"));
+        QCOMPARE(page->dateChip()->accessibleName(),
+                 S::bill_time() + QLatin1Char(' ') + S::editor_date_today());
     }
 
     void dateChipAndPicker()
@@ -289,7 +291,7 @@ private Q_SLOTS:
         args.billTime = localDateTime(2025, 3, 9, 18, 30);
         SubmitBillPage* page = open(args);
         QVERIFY(page);
-        QCOMPARE(page->dateChip()->label(), QStringLiteral("昨天 18:30"));
+        QCOMPARE(page->dateChip()->label(), S::editor_date_yesterday() + QStringLiteral(" 18:30"));
         page->dateChip()->click();
         ModalOverlay* sheet = ModalOverlay::topOf(page);
         QVERIFY(sheet);
@@ -461,7 +463,7 @@ private Q_SLOTS:
         ToastRecorder toasts;
         QVERIFY(!page->state().canChangeAsset());
         page->assetChip()->click();
-        QCOMPARE(toasts.texts(), QStringList{QStringLiteral("已经报销账单，暂不支持修改资产")});
+        QCOMPARE(toasts.texts(), QStringList{S::bill_reimbursed_account_locked()});
         QVERIFY(!ModalOverlay::topOf(page));
     }
 

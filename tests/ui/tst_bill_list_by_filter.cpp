@@ -264,8 +264,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isFee");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("fee") << true << QStringLiteral("含手续费账单") << QList<qint64>{1};
-        QTest::newRow("coupon") << false << QStringLiteral("含优惠账单") << QList<qint64>{2};
+        QTest::newRow("fee") << true << S::transfee_list_fee() << QList<qint64>{1};
+        QTest::newRow("coupon") << false << S::transfee_list_coupon() << QList<qint64>{2};
     }
 
     void feeAndCouponSheets()

@@ -16,7 +16,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/search/bill_list_stat_summary_widget.h"
+#include "ui/bill/list/bill_list_stat_summary_widget.h"
 #include "ui/search/filter_date_period_button.h"
 #include "ui/search/search_filter_button.h"
 #include "ui/statistics/stat_top_items_cell_widget.h"

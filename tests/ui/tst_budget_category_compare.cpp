@@ -92,12 +92,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("used");
         QTest::addColumn<double>("limit");
         QTest::addColumn<QString>("text");
-        QTest::newRow("available") << 80.0 << 100.0 << QStringLiteral("支出 80.00\n预算 100.00\n可用 20.00");
+        QTest::newRow("available") << 80.0 << 100.0
+                                   << QStringLiteral("Spent 80.00\nBudget 100.00\nLeft 20.00");
         QTest::newRow("exactly used")
-            << 100.0 << 100.0 << QStringLiteral("支出 100.00\n预算 100.00\n可用 0.00");
-        QTest::newRow("excess") << 130.5 << 100.0 << QStringLiteral("支出 130.50\n预算 100.00\n超额 30.50");
+            << 100.0 << 100.0 << QStringLiteral("Spent 100.00\nBudget 100.00\nLeft 0.00");
+        QTest::newRow("excess") << 130.5 << 100.0
+                                << QStringLiteral("Spent 130.50\nBudget 100.00\nOver 30.50");
         QTest::newRow("refunds above spending")
-            << -20.0 << 100.0 << QStringLiteral("支出 -20.00\n预算 100.00\n可用 120.00");
+            << -20.0 << 100.0 << QStringLiteral("Spent -20.00\nBudget 100.00\nLeft 120.00");
     }
     void tooltip()
     {
@@ -127,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(data.left.interval, std::optional<double>(200));
         QCOMPARE(data.left.reserved, 45.0);
         QCOMPARE(data.touch.background, QColor::fromRgba(0xFF21263F));
-        QCOMPARE(data.touch.tooltip(1), QStringLiteral("支出 380.00\n预算 600.00\n可用 220.00"));
+        QCOMPARE(data.touch.tooltip(1), QStringLiteral("Spent 380.00\nBudget 600.00\nLeft 220.00"));
         // Colours: spending beside income, a rod at 0 in faint grey.
         QCOMPARE(data.groups[1].rods[0].color, getBillColor(0));
         QCOMPARE(data.groups[1].rods[1].color, getBillColor(1));
@@ -203,7 +205,7 @@ private Q_SLOTS:
     void tableRows()
     {
         QCOMPARE(BudgetCategoryListTableWidget::headerTexts(),
-                 (QStringList{S::category(), QStringLiteral("账单数"), S::budget_manage_title_short(),
+                 (QStringList{S::category(), S::budget_table_bill_count(), S::budget_manage_title_short(),
                               S::spend_real(), S::asset_money_diff_bill_value()}));
         const auto rows = BudgetCategoryListTableWidget::buildRows(compareList());
         QCOMPARE(rows.size(), 4);

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QSignalSpy>
 
+#include <limits>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -125,7 +127,7 @@ private Q_SLOTS:
         QTest::newRow("third decimal refused") << "1.23" << "4" << "1.23" << decimals;
         QTest::newRow("second point refused") << "1.2" << "." << "1.2" << QString();
         QTest::newRow("ten digits before the point") << "1234567890.5" << "1" << "1234567890.5" << longNumber;
-        QTest::newRow("nine digits before the point") << "123456789.5" << "1" << "123456789.51" << QString();
+        QTest::newRow("nine digits before the point") << "123456789.5" << "1" << "123456789.5" << longNumber;
         QTest::newRow("operator on an empty hint") << "0.00" << "5" << "5" << QString();
         QTest::newRow("plus evaluates and rounds") << "9.99+0.01" << "+" << "10+" << QString();
         QTest::newRow("minus evaluates with decimals") << "12.3+4" << "-" << "16.30-" << QString();
@@ -141,8 +143,16 @@ private Q_SLOTS:
         QTest::newRow("second point in right operand") << "5+0." << "." << "5+0." << QString();
         QTest::newRow("right operand decimals") << "5+1.2" << "3" << "5+1.23" << QString();
         QTest::newRow("right operand third decimal") << "5+1.23" << "4" << "5+1.23" << decimals;
-        QTest::newRow("right operand eleven digits") << "5+1234567890" << "1" << "5+12345678901" << QString();
-        QTest::newRow("right operand twelfth digit") << "5+12345678901" << "2" << "5+12345678901" << longNumber;
+        // The second operand has the first one's limits.
+        QTest::newRow("right operand eighth digit") << "5+1234567" << "8" << "5+12345678" << QString();
+        QTest::newRow("right operand ninth digit") << "5+12345678" << "9" << "5+12345678" << longNumber;
+        QTest::newRow("right operand decimal after eight digits") << "5+12345678" << ".9" << "5+12345678.9" << QString();
+        QTest::newRow("long right operand after its point")
+            << "99999999.9+99999999" << "9" << "99999999.9+99999999" << longNumber;
+        QTest::newRow("minus operand ninth digit") << "5-12345678" << "0" << "5-12345678" << longNumber;
+        QTest::newRow("sum beyond eight digits") << "99999999.99+0.01" << "+" << "99999999.99+0.01" << longNumber;
+        QTest::newRow("sum beyond eight digits with minus")
+            << "99999999.99+99999999.99" << "-" << "99999999.99+99999999.99" << longNumber;
         QTest::newRow("delete") << "7" << "<" << "0" << QString();
         QTest::newRow("delete operator") << "12+" << "<" << "12" << QString();
         QTest::newRow("delete twice") << "123" << "<<" << "1" << QString();
@@ -192,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(!state.onCellCallback(P::kKeyCount));
     }
 
-    void saveHandsOverTheValueAndResets()
+    void saveHandsOverTheValueAndKeepsTheText()
     {
         Recorder rec;
         P state(rec.params());
@@ -201,7 +211,9 @@ private Q_SLOTS:
         QCOMPARE(rec.saves.size(), 1);
         QCOMPARE(rec.saves.first().first, false);
         QCOMPARE(rec.saves.first().second, 15.5);
-        QCOMPARE(state.inputText(), QStringLiteral("0"));
+        // The save flow resets the text once the bill is written; a refused
+        // save must find the entry as it was.
+        QCOMPARE(state.inputText(), QStringLiteral("12+3.5"));
         QVERIFY(rec.changes.isEmpty());
         // Save has no time guard.
         QVERIFY(state.onCellCallback(P::kSave));
@@ -266,6 +278,8 @@ private Q_SLOTS:
         QTest::newRow("whole") << 100.0 << "100.0";
         QTest::newRow("fraction") << 12.5 << "12.5";
         QTest::newRow("two decimals") << 0.07 << "0.07";
+        // Beyond the keypad (a synced or imported bill): shown in full.
+        QTest::newRow("1e20") << 1e20 << "100000000000000000000.0";
     }
     void initText()
     {
@@ -276,6 +290,37 @@ private Q_SLOTS:
         P state(rec.params(value));
         QCOMPARE(state.inputText(), text);
         QCOMPARE(state.inputValue(), std::max(0.0, value));
+    }
+
+    void initTextOfNoNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    }
+    void initTextOfNoNumber()
+    {
+        QFETCH(double, value);
+        // Was "inf.0": a text no key could edit and no parser reads.
+        QCOMPARE(P::initText(value), QStringLiteral("0"));
+        QVERIFY(!P::withinLimits(value));
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("zero") << 0.0 << true;
+        QTest::newRow("largest") << 99999999.99 << true;
+        QTest::newRow("1e8") << 1e8 << false;
+        QTest::newRow("1e300") << 1e300 << false;
+        QTest::newRow("negative") << -1.0 << false;
+    }
+    void limits()
+    {
+        QFETCH(double, value);
+        QFETCH(bool, within);
+        QCOMPARE(P::withinLimits(value), within);
     }
 
     void initTextThenTyping()
@@ -392,7 +437,7 @@ private Q_SLOTS:
     {
         Recorder rec;
         CalculatePanel panel({rec.params(0, false), 1});
-        QCOMPARE(panel.cell(P::kAgain)->text(), QStringLiteral("再记"));
+        QCOMPARE(panel.cell(P::kAgain)->text(), S::keypad_again());
         QVERIFY(!panel.cell(P::kAgain)->isEnabled());
         QCOMPARE(panel.cell(P::kSave)->text(), S::common_save());
         QCOMPARE(panel.cell(P::kDelete)->accessibleName(), S::common_delete());

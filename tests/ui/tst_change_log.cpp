@@ -1,6 +1,7 @@
 #include "core/deployment_config.h"
 #include "core/kv.h"
 #include "core/server_host_config.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "support/recording_url_opener.h"
 #include "support/test_main.h"
@@ -53,11 +54,20 @@ private Q_SLOTS:
                                        QStringLiteral("🐞") + S::change_log_type_fixed()}));
         QCOMPARE(dots, (QList<QColor>{green, green, green, blue, blue, red, red, red}));
         QCOMPARE(texts.size(), 8);
-        QCOMPARE(texts.first(), QStringLiteral("添加资产时，可以选择加密货币图标"));
+        QCOMPARE(texts.first(), S::changelog_new_crypto_icons());
         // Each header comes before its own entries.
         QCOMPARE(rows[2]->objectName(), QStringLiteral("changeLogGroupHeader"));
         QCOMPARE(rows[6]->objectName(), QStringLiteral("changeLogGroupHeader"));
         QCOMPARE(rows[9]->objectName(), QStringLiteral("changeLogGroupHeader"));
+    }
+
+    void entriesFollowTheLanguage()
+    {
+        S::load(AppLocale(QStringLiteral("zh")));
+        QCOMPARE(UpgradeInfoDialog::entries().first().text, QStringLiteral("添加资产时，可以选择加密货币图标"));
+        S::load(AppLocale(QStringLiteral("en")));
+        QCOMPARE(UpgradeInfoDialog::entries().first().text,
+                 QStringLiteral("When adding an account, you can choose a cryptocurrency icon"));
     }
 
     void detailsOpensTheVersionHistory()

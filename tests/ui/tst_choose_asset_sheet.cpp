@@ -4,7 +4,7 @@
 #include "db/asset_dao.h"
 #include "i18n/s.h"
 #include "support/api_test_fixture.h"
-#include "support/asset_list_service.h"
+#include "server/asset_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"

@@ -7,7 +7,7 @@
 #include "i18n/s.h"
 #include "net/api/category_api.h"
 #include "support/api_test_fixture.h"
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"

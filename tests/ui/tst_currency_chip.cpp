@@ -6,7 +6,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "support/bill_editor_host.h"
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/recording_currency_dialogs.h"
 #include "support/temp_database.h"
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(form->fields()[1]->text().isEmpty());
 
         QVERIFY(!form->confirm());
-        QCOMPARE(toasts.texts(), QStringList{QStringLiteral("请输入转换金额")});
+        QCOMPARE(toasts.texts(), QStringList{S::currency_convert_amount_required()});
         QVERIFY(confirmed.isEmpty());
         QCOMPARE(ModalOverlay::topOf(host->window.get()), overlay);
 

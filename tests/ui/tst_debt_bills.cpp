@@ -6,7 +6,7 @@
 #include "i18n/s.h"
 #include "net/book_manager.h"
 #include "support/asset_screen_fixture.h"
-#include "support/bill_sync_server.h"
+#include "server/bill_sync_server.h"
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/test_main.h"

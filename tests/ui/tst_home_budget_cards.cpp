@@ -362,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(!KV::getUserBool(QStringLiteral("budget_main_entry_21"), true));
         QVERIFY(!HomeState::enableBudgetEntry(21));
         QVERIFY(HomeState::enableBudgetEntry(22));
-        QCOMPARE(toasts.texts(), QStringList{QStringLiteral("可以在 设置 页面重新开启此模块")});
+        QCOMPARE(toasts.texts(), QStringList{S::budget_entry_hidden_hint()});
         // The switch reloads, which clears the card.
         QTRY_VERIFY(!HomeState::instance().homeBudgetData());
         QTRY_VERIFY(!card->content());

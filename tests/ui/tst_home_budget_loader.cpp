@@ -11,7 +11,7 @@
 #include "net/book_manager.h"
 #include "support/api_test_fixture.h"
 #include "support/bill_builder.h"
-#include "support/budget_list_service.h"
+#include "server/budget_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"

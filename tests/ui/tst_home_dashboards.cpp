@@ -5,6 +5,7 @@
 #include "db/category_dao.h"
 #include "i18n/s.h"
 #include "model/billlist/home_page_data_list.h"
+#include "model/filter/book_filter.h"
 #include "model/home/home_state.h"
 #include "model/user.h"
 #include "net/account_manager.h"
@@ -209,15 +210,17 @@ private Q_SLOTS:
         travel.subList = QList<Category>{taxi};
         QVERIFY(CategoryDao().saveNewList(kDashUid, {travel}, Category::kTypeSpend, false).ok());
 
-        QList<std::shared_ptr<Bill>> bills;
-        for (const Bill& b :
-             {dashBill(1, Bill::kSpend, 30, localTime(2024, 5, 2), food),
-              dashBill(2, Bill::kSpend, 20, localTime(2024, 5, 3), lunch),
-              dashBill(3, Bill::kSpend, 15, localTime(2024, 5, 3), std::make_shared<Category>(taxi)),
-              dashBill(4, Bill::kIncome, 900, localTime(2024, 5, 4), salary),
-              dashBill(5, Bill::kTransfer, 50, localTime(2024, 5, 5))})
-            bills.append(std::make_shared<Bill>(b));
-        TimeRangeStatistics stats = LocalStatHelper::processStat(DateFilter::create(2024, 5), bills);
+        const QList<Bill> bills{
+            dashBill(1, Bill::kSpend, 30, localTime(2024, 5, 2), food),
+            dashBill(2, Bill::kSpend, 20, localTime(2024, 5, 3), lunch),
+            dashBill(3, Bill::kSpend, 15, localTime(2024, 5, 3), std::make_shared<Category>(taxi)),
+            dashBill(4, Bill::kIncome, 900, localTime(2024, 5, 4), salary),
+            dashBill(5, Bill::kTransfer, 50, localTime(2024, 5, 5))};
+        const BookFilter books(BookManager::instance().currentBook());
+        DbResult<TimeRangeStatistics> computed =
+            LocalStatHelper::processStat(DateFilter::create(2024, 5), books, bills);
+        QVERIFY2(computed.ok(), qPrintable(computed.error()));
+        TimeRangeStatistics stats = computed.value();
         stats.prepare();
         QCOMPARE(stats.spendCateStats->size(), 2);
         QCOMPARE(stats.spendCateStats->at(0).title(), QStringLiteral("Food"));

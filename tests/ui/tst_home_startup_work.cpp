@@ -3,7 +3,7 @@
 #include "net/account_manager.h"
 #include "net/configkit/config_kit.h"
 #include "support/api_test_fixture.h"
-#include "support/client_init_service.h"
+#include "server/client_init_service.h"
 #include "support/fake_clock.h"
 #include "support/recording_home_tile.h"
 #include "support/temp_database.h"

@@ -270,8 +270,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("expanded");
         QTest::addColumn<QString>("text");
         QTest::newRow("none collapsed") << 0 << false << QString();
-        QTest::newRow("two collapsed") << 2 << false << QStringLiteral("2张");
-        QTest::newRow("six collapsed") << 6 << false << QStringLiteral("6张");
+        QTest::newRow("two collapsed") << 2 << false << QStringLiteral("2") + S::bill_image_count_suffix();
+        QTest::newRow("six collapsed") << 6 << false << QStringLiteral("6") + S::bill_image_count_suffix();
         QTest::newRow("six expanded") << 6 << true << QString();
     }
     void indicator()
@@ -372,7 +372,7 @@ private Q_SLOTS:
         auto top = host(panel, {.images = {}, .withLocationEntry = false});
         picker->nextAnswer.error = QStringLiteral("no access to the pictures folder");
         panel->addCell()->tap();
-        QTRY_COMPARE(f->api.toasts.texts(), QStringList{QStringLiteral("图片选择失败")});
+        QTRY_COMPARE(f->api.toasts.texts(), QStringList{S::image_pick_failed()});
         QVERIFY(panel->state()->fileItems().isEmpty());
         // The error text goes to the server's log action.
         auto reported = [this] {
@@ -392,7 +392,7 @@ private Q_SLOTS:
     void pickFailureWithoutTextIsNotReported()
     {
         onNoImagePermission();
-        QCOMPARE(f->api.toasts.texts(), QStringList{QStringLiteral("图片选择失败")});
+        QCOMPARE(f->api.toasts.texts(), QStringList{S::image_pick_failed()});
         QCOMPARE(CrashKitHandler::pendingUploads(), 0);
     }
 

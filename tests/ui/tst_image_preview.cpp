@@ -16,6 +16,7 @@
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/page_navigator.h"
+#include "i18n/s.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -287,9 +288,9 @@ private Q_SLOTS:
         QCOMPARE(log->hostLabel()->text(), QStringLiteral("Host: ") + ImageHostConfig::getImageHost());
         QCOMPARE(log->progressLabels().size(), view->loadLog()->progress().size());
         QCOMPARE(log->progressLabels().first()->text(), view->loadLog()->progress().first().toString());
-        QCOMPARE(log->titleLabel()->text(), QStringLiteral("加载日志"));
+        QCOMPARE(log->titleLabel()->text(), S::image_load_log_title());
         QVERIFY(log->subtitleLabel());
-        QVERIFY(log->subtitleLabel()->text().startsWith(QStringLiteral("耗时 ")));
+        QVERIFY(log->subtitleLabel()->text().startsWith(S::image_load_time_prefix()));
         QVERIFY(log->subtitleLabel()->text().endsWith(QStringLiteral("ms")));
         // The double click does not also close the page.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -337,7 +338,8 @@ private Q_SLOTS:
         ImageLoadLog done(QStringLiteral("h"), QStringLiteral("u"));
         clock->advanceMs(250);
         done.addProgress(10, 10);
-        QCOMPARE(ImageLoadLogWidget::elapsedText(&done), QStringLiteral("耗时 250ms"));
+        QCOMPARE(ImageLoadLogWidget::elapsedText(&done),
+                 S::image_load_time_prefix() + QStringLiteral("250ms"));
     }
 
     void failedLoadShowsTheError()
@@ -377,7 +379,7 @@ private Q_SLOTS:
         const QString target = folder + QStringLiteral("/saved.jpg");
         saveDialog->nextChoice.path = target;
         QTest::mouseClick(qobject_cast<QAbstractButton*>(host.page->saveAction()), Qt::LeftButton);
-        QTRY_COMPARE(f->api.toasts.texts(), QStringList{QStringLiteral("图片已保存")});
+        QTRY_COMPARE(f->api.toasts.texts(), QStringList{S::image_saved()});
         QCOMPARE(readFile(target), bytes);
         QCOMPARE(saveDialog->suggestedNames, QStringList{QStringLiteral("Zelvik_2026-12-14-1797251405.jpg")});
         QTRY_VERIFY(!host.navigator->findChild<LoadingDialog*>());
@@ -407,11 +409,11 @@ private Q_SLOTS:
         QTest::newRow("cancelled") << "k1"
                                    << "cancel" << QStringList() << 1;
         QTest::newRow("dialog error") << "k1"
-                                      << "error" << QStringList{QStringLiteral("图片保存失败")} << 1;
+                                      << "error" << QStringList{S::image_save_failed()} << 1;
         QTest::newRow("unwritable place") << "k1"
-                                          << "bad path" << QStringList{QStringLiteral("图片保存失败")} << 1;
+                                          << "bad path" << QStringList{S::image_save_failed()} << 1;
         QTest::newRow("download fails") << "missing"
-                                        << "ok" << QStringList{QStringLiteral("图片保存失败")} << 0;
+                                        << "ok" << QStringList{S::image_save_failed()} << 0;
         QTest::newRow("no address") << ""
                                     << "ok" << QStringList{QStringLiteral("Image url is empty")} << 0;
     }

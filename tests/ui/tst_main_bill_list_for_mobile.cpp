@@ -28,6 +28,7 @@
 #include "ui/stubs/named_pages.h"
 
 #include <QCoroTask>
+#include <QGuiApplication>
 
 using namespace zv;
 using namespace zv::test;
@@ -271,6 +272,20 @@ private Q_SLOTS:
         QTRY_COMPARE(syncs, isDue ? 1 : 0);
         // No reload on return.
         QCOMPARE(list->loads(), 1);
+    }
+
+    // The page's listener follows the application on its own; a second
+    // connection made every return run the refresh twice.
+    void applicationReturnRunsOneSync()
+    {
+        signIn();
+        MainBillListForMobile* list = showList();
+        due = true;
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        // Both connections ran their refresh at once, inside the emission.
+        QCOMPARE(syncs, 1);
+        QCOMPARE(list->syncs(), 1);
     }
 
     void syncSuccessReloadsWhenBillsMoved_data()

@@ -119,7 +119,11 @@ class TestMonthYearPickers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { S::load(AppLocale(QStringLiteral("en"))); }
+    void initTestCase()
+    {
+        S::load(AppLocale(QStringLiteral("en")));
+        BookSubmitPage::install();
+    }
 
     void init()
     {

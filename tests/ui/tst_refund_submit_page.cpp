@@ -7,7 +7,7 @@
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/recording_currency_dialogs.h"
-#include "support/refund_service.h"
+#include "server/refund_service.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/refund/refund_submit_page.h"
@@ -185,7 +185,7 @@ private Q_SLOTS:
         RefundSubmitPage::newRefund(m_root, source);
         ToastRecorder toasts;
         startTask(topRefundPage()->onSave());
-        QCOMPARE(toasts.texts(), QStringList{QStringLiteral("请输入退款金额")});
+        QCOMPARE(toasts.texts(), QStringList{S::refund_amount_required()});
         QTest::qWait(50);
         QVERIFY(m_refunds->calls().isEmpty());
     }

@@ -7,7 +7,7 @@
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
 #include "support/api_test_fixture.h"
-#include "support/fake_account_service.h"
+#include "server/fake_account_service.h"
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"

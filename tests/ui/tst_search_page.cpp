@@ -23,7 +23,7 @@
 #include "ui/kit/sheet/list_sheet_action_button.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/search/bill_list_stat_summary_widget.h"
+#include "ui/bill/list/bill_list_stat_summary_widget.h"
 #include "ui/search/date_filter_panel.h"
 #include "ui/search/filter_date_period_button.h"
 #include "ui/search/more_filter_panel.h"

@@ -5,7 +5,7 @@
 #include "i18n/s.h"
 #include "net/catcher/start_task.h"
 #include "support/asset_screen_fixture.h"
-#include "support/asset_submit_service.h"
+#include "server/asset_submit_service.h"
 #include "support/page_host.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"

@@ -9,7 +9,7 @@
 #include "net/account_manager.h"
 #include "support/api_test_fixture.h"
 #include "support/bill_editor_host.h"
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
@@ -300,7 +300,7 @@ private Q_SLOTS:
         args.initAssetId = 8;
         SubmitBillPage* page = open(args);
         QVERIFY(page);
-        QCOMPARE(toasts.texts(), QStringList{QStringLiteral("资产错误!!!")});
+        QCOMPARE(toasts.texts(), QStringList{S::editor_account_error()});
         for (int type : {0, 1, 2})
             QVERIFY(!page->state().entry().getChooseAsset(type));
         QCOMPARE(page->assetChip()->label(), S::asset_none());

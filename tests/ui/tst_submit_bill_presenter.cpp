@@ -7,12 +7,14 @@
 #include "net/api/category_api.h"
 #include "net/account_manager.h"
 #include "support/bill_editor_host.h"
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/submit/bill_editor_state.h"
+#include "ui/bill/submit/calculate_panel.h"
+#include "ui/bill/submit/calculate_panel_state.h"
 #include "ui/bill/category/choose_category_page.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit/submit_bill_presenter.h"
@@ -136,16 +138,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("no amount") << 0 << "0"
                                    << "0"
-                                   << "0" << true << 0 << 0 << QStringLiteral("请输入金额");
+                                   << "0" << true << 0 << 0 << S::alert_no_money();
         QTest::newRow("no transfer amount") << 2 << "0"
                                             << "0"
-                                            << "0" << true << 1 << 2 << QStringLiteral("请输入转出金额");
+                                            << "0" << true << 1 << 2 << S::editor_transfer_amount_required();
         QTest::newRow("bad type") << 4 << "10"
                                   << "0"
-                                  << "0" << true << 0 << 0 << QStringLiteral("不支持的账单类型");
+                                  << "0" << true << 0 << 0 << S::editor_unsupported_bill_type();
         QTest::newRow("no category") << 0 << "10"
                                      << "0"
-                                     << "0" << false << 0 << 0 << QStringLiteral("请选择一个分类");
+                                     << "0" << false << 0 << 0 << S::editor_choose_category();
         QTest::newRow("fee above total") << 0 << "10"
                                          << "10.01"
                                          << "0" << true << 0 << 0 << S::bill_fee_can_not_than_total_money();
@@ -166,6 +168,19 @@ private Q_SLOTS:
             << 2 << "10"
             << "11"
             << "0" << true << 1 << 2 << S::bill_fee_can_not_than_total_money();
+        // Amounts the keypad cannot make (synced, imported, stored) are not saved.
+        QTest::newRow("nine digits") << 0 << "100000000"
+                                     << "0"
+                                     << "0" << true << 0 << 0 << S::calculator_two_long_number();
+        QTest::newRow("1e20") << 0 << "1e20"
+                              << "0"
+                              << "0" << true << 0 << 0 << S::calculator_two_long_number();
+        QTest::newRow("1e300 written out") << 0 << (QStringLiteral("1") + QString(300, QLatin1Char('0')))
+                                           << "0"
+                                           << "0" << true << 0 << 0 << S::calculator_two_long_number();
+        QTest::newRow("transfer of 1e20") << 2 << "1e20"
+                                          << "0"
+                                          << "0" << true << 1 << 2 << S::calculator_two_long_number();
     }
     void refusals()
     {
@@ -350,7 +365,7 @@ private Q_SLOTS:
             QCOMPARE(entry.getChooseAsset(0)->assetId, qint64(1));
             QVERIFY(entry.chooseCategory(entry.selectBook().bookid, 0));
         }
-        QCOMPARE(toasts.texts(), (QStringList{QStringLiteral("记录成功"), QStringLiteral("记录成功")}));
+        QCOMPARE(toasts.texts(), (QStringList{S::editor_record_saved(), S::editor_record_saved()}));
         const QList<Bill> bills = storedBills();
         QCOMPARE(bills.size(), 2);
         QVERIFY(bills[0].id != bills[1].id);
@@ -410,6 +425,136 @@ private Q_SLOTS:
         QCOMPARE(read.value()->createtime, qint64(1'690'000'000));
         QCOMPARE(events.count(QStringLiteral("bill.edit")), 1);
         QCOMPARE(events.count(QStringLiteral("bill.add")), 0);
+    }
+
+    // A stored amount beyond the keypad (from sync or an import) is shown in
+    // full; saving it is refused with the keypad's own message.
+    void hugeStoredAmountIsShownButNotSaved_data()
+    {
+        QTest::addColumn<double>("money");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1e20") << 1e20 << QStringLiteral("100000000000000000000");
+        QTest::newRow("1e300") << 1e300 << QString();
+    }
+    void hugeStoredAmountIsShownButNotSaved()
+    {
+        QFETCH(double, money);
+        QFETCH(QString, shown);
+        Bill edited;
+        edited.id = 78;
+        edited.userid = kUid;
+        edited.type = 0;
+        edited.money = money;
+        edited.time = 1'690'000'000;
+        edited.createtime = 1'690'000'000;
+        QVERIFY(BillDao().insertOrReplace(edited).ok());
+        SubmitBillPage* page = openReady(SubmitBillArgs{.editBill = edited});
+        QVERIFY(page);
+        const QString text = page->state().entry().money();
+        if (!shown.isEmpty())
+            QVERIFY2(text.startsWith(shown), qPrintable(text));
+        QCOMPARE(ZVMoneyFormatter::string2Double(text), money);
+        ToastRecorder toasts;
+        QVERIFY(!page->presenter().onSave(false));
+        QCOMPARE(toasts.texts(), QStringList{S::calculator_two_long_number()});
+        QCOMPARE(BillDao().findById(78).value()->updatetime, edited.updatetime);
+        QCOMPARE(pushes, 0);
+        QCOMPARE(page->state().entry().money(), text);
+    }
+
+    void deletedAccountIsRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("deleted");
+        QTest::newRow("spending") << 0 << qint64(1);
+        QTest::newRow("transfer out") << 2 << qint64(1);
+        QTest::newRow("transfer in") << 2 << qint64(2);
+    }
+    void deletedAccountIsRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(qint64, deleted);
+        QVERIFY(AssetDao().insertOrReplace(account(1, 100)).ok());
+        QVERIFY(AssetDao().insertOrReplace(account(2, 100)).ok());
+        SubmitBillPage* page = openReady();
+        QVERIFY(page);
+        BillEditorState& entry = page->state().entry();
+        entry.setBillType(type);
+        entry.changeAsset(type, account(1, 100));
+        if (type == 2)
+            entry.setInAsset(account(2, 100));
+        entry.setMoney(QStringLiteral("30"));
+        // Deleted on another page (or by a sync) while the editor was open.
+        QVERIFY(AssetDao().deleteById(deleted).ok());
+        ToastRecorder toasts;
+        QVERIFY(!page->presenter().onSave(false));
+        QCOMPARE(toasts.texts(), QStringList{S::storage_account_deleted()});
+        QVERIFY(storedBills().isEmpty());
+        QCOMPARE(pushes, 0);
+        QVERIFY(events.isEmpty());
+        QCOMPARE(entry.money(), QStringLiteral("30"));
+        // The dead account is no longer offered as chosen; the live one stays.
+        if (deleted == 1)
+            QVERIFY(!entry.getChooseAsset(type));
+        else
+            QCOMPARE(entry.getChooseAsset(type)->assetId, qint64(1));
+        if (type == 2)
+            QCOMPARE(bool(entry.inAsset()), deleted != 2);
+        const qint64 other = deleted == 1 ? 2 : 1;
+        QCOMPARE(balance(other), 100.0);
+    }
+
+    void lockedDatabaseKeepsTheEntry()
+    {
+        QVERIFY(AssetDao().insertOrReplace(account(1, 100)).ok());
+        SubmitBillPage* page = openReady();
+        QVERIFY(page);
+        BillEditorState& entry = page->state().entry();
+        entry.changeAsset(0, account(1, 100));
+        for (int key : {2, 1}) // the keypad's "3" and "2"
+            page->keypad()->state().onCellCallback(key);
+        QCOMPARE(entry.money(), QStringLiteral("32"));
+        QList<DBProvider::Notice> notices;
+        DBProvider::setNoticeHandler([&](DBProvider::Notice n) { notices << n; });
+        {
+            SqlFile holder(host->db->dataFile());
+            QCOMPARE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+            ToastRecorder toasts;
+            page->keypad()->state().onCellCallback(CalculatePanelState::kSave);
+            QCOMPARE(toasts.texts(), QStringList{S::storage_save_busy()});
+            QCOMPARE(notices, QList<DBProvider::Notice>{DBProvider::Notice::Busy});
+            QCOMPARE(host->nav->top(), page);
+            QCOMPARE(entry.money(), QStringLiteral("32"));
+            QCOMPARE(page->keypad()->state().inputText(), QStringLiteral("32"));
+            QCOMPARE(pushes, 0);
+            QCOMPARE(holder.exec(QStringLiteral("ROLLBACK")), QString());
+        }
+        // Saved once the lock is gone, from the same entry.
+        QVERIFY(page->presenter().onSave(false));
+        DBProvider::setNoticeHandler({});
+        QCOMPARE(notices, (QList<DBProvider::Notice>{DBProvider::Notice::Busy, DBProvider::Notice::Free}));
+        QCOMPARE(storedBills().size(), 1);
+        QCOMPARE(storedBills().first().money, 32.0);
+        QCOMPARE(balance(1), 68.0);
+    }
+
+    void readOnlyDatabaseSaysSo()
+    {
+        QVERIFY(AssetDao().insertOrReplace(account(1, 100)).ok());
+        SubmitBillPage* page = openReady();
+        QVERIFY(page);
+        BillEditorState& entry = page->state().entry();
+        entry.changeAsset(0, account(1, 100));
+        entry.setMoney(QStringLiteral("30"));
+        // Every write of the connection is refused as in a file that may not be written.
+        QSqlQuery(DBProvider::db().database().value()).exec(QStringLiteral("PRAGMA query_only = ON"));
+        ToastRecorder toasts;
+        QVERIFY(!page->presenter().onSave(false));
+        QCOMPARE(toasts.texts(), QStringList{S::storage_save_read_only()});
+        QVERIFY(DBProvider::db().isReadOnly());
+        QCOMPARE(entry.money(), QStringLiteral("30"));
+        QSqlQuery(DBProvider::db().database().value()).exec(QStringLiteral("PRAGMA query_only = OFF"));
+        QVERIFY(storedBills().isEmpty());
     }
 
     void conversionNeededStopsTheSave()

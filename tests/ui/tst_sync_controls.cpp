@@ -36,7 +36,7 @@ void TestSyncControls::entryCardFollowsTheSyncState()
     AppState state;
     DataSyncerV2 syncer(&state);
     SyncEntryWidget card(syncer, state);
-    QCOMPARE(card.text(), QStringLiteral("点击开始同步"));
+    QCOMPARE(card.text(), S::sync_entry_start());
     QVERIFY(!card.isSpinning());
 
     state.setSyncState(SyncState{true, 0});
@@ -47,7 +47,7 @@ void TestSyncControls::entryCardFollowsTheSyncState()
     QCOMPARE(card.text(), S::sync_ing() + QStringLiteral("(37)..."));
 
     state.setSyncState(SyncState{});
-    QCOMPARE(card.text(), QStringLiteral("点击开始同步"));
+    QCOMPARE(card.text(), S::sync_entry_start());
 }
 
 void TestSyncControls::entryCardIsGoneAfterTheFirstPull()

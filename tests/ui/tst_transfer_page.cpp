@@ -8,7 +8,7 @@
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "support/bill_editor_host.h"
-#include "support/category_list_service.h"
+#include "server/category_list_service.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"

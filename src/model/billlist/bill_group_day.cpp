@@ -20,11 +20,7 @@ QString BillGroupDay::getTitle() const
         return text + S::date_yesterday();
     if (isTheDayBeforeYesterday(time))
         return text + S::date_qiantian();
-    // The weekday list is the same in both languages.
-    static const QStringList weekdays{QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
-                                      QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
-                                      QStringLiteral("周日")};
-    return text + weekdays.at(date.dayOfWeek() - 1);
+    return text + getWeeks().at(date.dayOfWeek() - 1);
 }
 
 QString BillGroupDay::buildCollapseKey() const

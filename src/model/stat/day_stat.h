@@ -11,7 +11,7 @@ class DayStat final : public TimeGroupStat
 {
 public:
     QString title;
-    qint64 time = -1; // epoch seconds of the day's first bill; -1 for the average row
+    qint64 time = -1; // epoch seconds of the newest bill of the day; -1 for the average row
 
     DayStat() = default;
     DayStat(QString title, qint64 time) : title(std::move(title)), time(time) {}

@@ -109,8 +109,7 @@ QCoro::Task<void> AppCenterErrorUploader::onReport(QString exceptionType)
     qDebug().noquote() << "=====AppCenter ExceptionType= " + exceptionType;
     log.exception = AppCenterLogException{exceptionType};
     const bool ok = co_await _doUpload(std::move(log));
-    qDebug().noquote() << QString::fromUtf8(ok ? "AppCenter======== 上传日志成功"
-                                               : "AppCenter======== 上传日志失败");
+    qDebug().noquote() << (ok ? "AppCenter======== log uploaded" : "AppCenter======== log upload failed");
 }
 
 void AppCenterErrorUploader::reset()

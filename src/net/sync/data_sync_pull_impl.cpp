@@ -8,6 +8,7 @@
 #include "model/json_read.h"
 #include "net/sync/sync_api.h"
 #include "net/sync/sync_result_pull.h"
+#include "i18n/s.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -64,7 +65,7 @@ QCoro::Task<PullResult> DataSyncPullImpl::start(bool force)
     if (m_run == run)
         m_running = false;
     if (!outcome.error.isEmpty()) {
-        toast(QStringLiteral("同步错误:") + outcome.error);
+        toast(S::sync_error_prefix() + outcome.error);
         co_return PullResult{};
     }
     co_return PullResult{outcome.count};
@@ -120,7 +121,7 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
         }
     }
     if (limitHit)
-        toast(QStringLiteral("同步错误，请求异常 101"));
+        toast(S::sync_error_request_limit());
     _saveLastPullTimes(userId, old, fresh);
     co_return Outcome{total, QString()};
 }

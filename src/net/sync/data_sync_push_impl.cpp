@@ -7,7 +7,27 @@
 
 #include <QDebug>
 
+#include <cmath>
+
 namespace zv {
+
+namespace {
+
+bool hasFiniteAmounts(const Bill& bill)
+{
+    if (!std::isfinite(bill.money))
+        return false;
+    if (!bill.extra)
+        return true;
+    const BillExtra& extra = *bill.extra;
+    if (!std::isfinite(extra.transfee) || !std::isfinite(extra.baoxiaov) || !std::isfinite(extra.refundv.value_or(0)))
+        return false;
+    if (extra.curr && (!std::isfinite(extra.curr->srcValue) || !std::isfinite(extra.curr->targetValue)))
+        return false;
+    return true;
+}
+
+} // namespace
 
 DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
 {
@@ -23,6 +43,17 @@ DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
         bills = BillDao().listUnSync(userId, limit, &skipped, &rows);
         if (!bills)
             return DbError{bills.error()};
+        // Infinity has no JSON form and the server would store garbage for
+        // a runaway amount: such a row waits like an unreadable one.
+        QList<Bill> finite;
+        for (Bill& bill : bills.value()) {
+            // A deletion sends only the id; its amounts never leave.
+            if (bill.status != Bill::kStatusChanged || hasFiniteAmounts(bill))
+                finite << std::move(bill);
+            else
+                skipped << SkippedRow{QString::number(bill.id), QStringLiteral("an amount is not a finite number")};
+        }
+        bills = std::move(finite);
         bool found = false;
         for (const SkippedRow& row : skipped) {
             const QString key = row.key.isEmpty() ? row.error : row.key;

@@ -465,7 +465,7 @@ void SubmitBillPage::showChooseAssetSheet()
 {
     onClick();
     if (m_state->isEdit() && !m_state->canChangeAsset()) {
-        toast(QStringLiteral("已经报销账单，暂不支持修改资产"));
+        toast(S::bill_reimbursed_account_locked());
         return;
     }
     const int type = m_state->entry().billType();

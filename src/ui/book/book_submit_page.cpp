@@ -2,6 +2,8 @@
 
 #include "core/responsive.h"
 #include "i18n/s.h"
+#include "net/book_manager.h"
+#include "ui/kit/picker/zv_month_picker.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/theme/app_theme.h"
@@ -31,6 +33,12 @@ void BookSubmitPage::show(QWidget* context, const std::optional<Book>& editBook)
         return;
     }
     gotoPage(context, BasePage::create<BookSubmitPage>(editBook));
+}
+
+void BookSubmitPage::install()
+{
+    ZVMonthPicker::setOpenBookEditor(
+        [](QWidget* host) { show(host, BookManager::instance().currentBook()); });
 }
 
 } // namespace zv

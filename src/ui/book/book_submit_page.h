@@ -22,6 +22,8 @@ public:
     /// window, a pushed page otherwise.
     static void show(QWidget* context, const std::optional<Book>& editBook = std::nullopt);
     using QWidget::show;
+    /// Lets the month chooser's range entry open the current book's editor.
+    static void install();
 
     const std::optional<Book>& editBook() const { return m_editBook; }
 

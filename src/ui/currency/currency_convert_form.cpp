@@ -90,7 +90,7 @@ bool CurrencyConvertForm::confirm()
     for (QLineEdit* field : m_fields) {
         const double v = ZVMoneyFormatter::string2Double(field->text(), -1);
         if (!(v > 0)) {
-            toast(QStringLiteral("请输入转换金额"));
+            toast(S::currency_convert_amount_required());
             return false;
         }
         amounts.append(v);

@@ -5,6 +5,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/zv_secondary_button.h"
 #include "ui/theme/theme_helper.h"
+#include "i18n/s.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ ImageLoadLogWidget::ImageLoadLogWidget(std::shared_ptr<const ImageLoadLog> log,
     tile->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new PlainLabel(QStringLiteral("加载日志"), this);
+    m_title = new PlainLabel(S::image_load_log_title(), this);
     m_title->setObjectName(QStringLiteral("loadLogTitle"));
     TextStyle titleStyle = theme.bodyLarge;
     titleStyle.size = 16;
@@ -42,7 +43,7 @@ ImageLoadLogWidget::ImageLoadLogWidget(std::shared_ptr<const ImageLoadLog> log,
     }
     tile->addLayout(texts, 1);
     m_clear = ZVSecondaryButton::small(
-        QStringLiteral("清除缓存"), [this] { _clearCache(); }, this);
+        S::image_clear_cache(), [this] { _clearCache(); }, this);
     m_clear->setObjectName(QStringLiteral("clearCacheButton"));
     tile->addWidget(m_clear, 0, Qt::AlignVCenter);
     column->addLayout(tile);
@@ -69,7 +70,7 @@ QString ImageLoadLogWidget::elapsedText(const ImageLoadLog* log)
 {
     if (!log || !log->endTime())
         return {};
-    return QStringLiteral("耗时 ") + QString::number(*log->endTime() - log->startTime()) +
+    return S::image_load_time_prefix() + QString::number(*log->endTime() - log->startTime()) +
            QStringLiteral("ms");
 }
 

@@ -10,6 +10,7 @@
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/zelvik_dialog.h"
+#include "i18n/s.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -170,7 +171,7 @@ QString ImagePanelState::indicatorCountText(int count)
 {
     if (count <= 0)
         return {};
-    return QString::number(count) + QStringLiteral("张");
+    return QString::number(count) + S::bill_image_count_suffix();
 }
 
 QWidget* ImagePanelState::buildImageIndicator(QWidget* context, const ImagePanelState* state, bool expanded)

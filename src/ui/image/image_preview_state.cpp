@@ -8,6 +8,7 @@
 #include "ui/image/save_file_dialog.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/zelvik_dialog.h"
+#include "i18n/s.h"
 
 #include <QDebug>
 #include <QFile>
@@ -89,13 +90,13 @@ QCoro::Task<void> ImagePreviewState::_saveImage(QWidget* context)
                 if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
                     error = QStringLiteral("write: ") + out.errorString();
                 else if (QFile::exists(*choice.path))
-                    toast(QStringLiteral("图片已保存"));
+                    toast(S::image_saved());
             }
         }
     }
     if (!error.isEmpty()) {
         qWarning().noquote() << "image preview: saving failed:" << error;
-        toast(QStringLiteral("图片保存失败"));
+        toast(S::image_save_failed());
     }
     if (loading)
         loading->close();

@@ -2,12 +2,13 @@
 
 #include "core/toast.h"
 #include "net/catcher/crash_kit_handler.h"
+#include "i18n/s.h"
 
 namespace zv {
 
 void onNoImagePermission(const std::optional<QString>& error)
 {
-    toast(QStringLiteral("图片选择失败"));
+    toast(S::image_pick_failed());
     if (error)
         CrashKitHandler::uploadCrash(*error);
 }

@@ -9,7 +9,7 @@
 #include "ui/kit/input/search_widget_in_list.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/search/bill_list_stat_summary_widget.h"
+#include "ui/bill/list/bill_list_stat_summary_widget.h"
 #include "ui/search/date_filter_panel.h"
 #include "ui/search/more_filter_panel.h"
 #include "ui/search/search_dimming_layer.h"

@@ -1,37 +1,32 @@
 #pragma once
 
-#include "model/book_config.h"
-#include "model/stat/day_stat.h"
-
-#include <QDate>
-#include <QList>
-#include <QPair>
-
-#include <optional>
+#include "ui/statistics/chart_bar_inputs.h"
+#include "ui/statistics/daily_chart_builder.h"
 
 class QWidget;
 
 namespace zv {
 
-class BarChartWidget;
-class DateFilter;
+class DailyChartBarWrapper;
 
-/// The daily bar chart of a period.
-class DailyChartBuilderBar final
+/// The daily bar chart of a period: one group per calendar day, a day
+/// without bills at zero; stat type 0 spending, 1 income, -1 both.
+class DailyChartBuilderBar final : public DailyChartBuilder
 {
 public:
     DailyChartBuilderBar() = delete;
 
-    /// One (day, value) per day of the filter's period (by the book's
-    /// configuration), days matched to the statistics by date, missing days 0;
-    /// mode 0 takes each day's spending.
-    static QList<QPair<QDate, double>> dailyValues(const DateFilter& filter,
-                                                   const std::optional<BookConfig>& config,
-                                                   const QList<DayStat>& days, int mode = 0);
-    /// The bars of `dailyValues`, in the amount colour of spending for mode 0.
-    static BarChartWidget* buildDailyChart(QWidget* context, const DateFilter& filter,
-                                           const std::optional<BookConfig>& config,
-                                           const QList<DayStat>& days, int mode = 0, double chartRatio = 3.5);
+    /// The bars' inputs: the groups, colours, lift (top ÷ 20), `maxY` (top
+    /// plus lift) and grid step ((maxY − bottom) ÷ 5), top and bottom taken
+    /// over every entry given.
+    static ChartBarInputs buildInputs(const DateFilter& filter, const std::optional<BookConfig>& config,
+                                      const QList<DayStat>& entries, int statType);
+    /// The bars in an area of `chartRatio` (the layout's chart ratio when 0
+    /// or less), 24 px free on the right.
+    static DailyChartBarWrapper* buildDailyChart(QWidget* context, const DateFilter& filter,
+                                                 const std::optional<BookConfig>& config,
+                                                 const QList<DayStat>& entries, int statType = 0,
+                                                 double chartRatio = 0);
 };
 
 } // namespace zv

@@ -60,7 +60,7 @@ void SyncEntryWidget::rebuild()
     m_card->show();
     const SyncState state = m_state.syncState();
     if (!state.syncing)
-        m_label->setText(QStringLiteral("点击开始同步"));
+        m_label->setText(S::sync_entry_start());
     else if (state.count < 1)
         m_label->setText(S::sync_ing() + QStringLiteral("..."));
     else

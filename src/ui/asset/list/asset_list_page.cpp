@@ -89,7 +89,6 @@ AssetListPage::AssetListPage(Key key, QWidget* parent) : BasePage(key, parent)
             m_refresh->updateRefreshState(running);
     });
     m_lifecycle = new PageLifecycleListener(nullptr, [this](qint64 away) { m_state->onResume(away); }, this);
-    connect(qApp, &QGuiApplication::applicationStateChanged, m_lifecycle, &PageLifecycleListener::handleState);
     new WindowSizeWatcher(this, [this] {
         const bool phone = window()->width() < kPhoneWidth;
         if (phone != m_phone || (!m_appBar && !phone)) {

@@ -27,7 +27,7 @@ ChooseAssetEmptyWidget::ChooseAssetEmptyWidget(std::function<void()> onTap, QWid
     tips->setWordWrap(true);
     applyTextStyle(tips, buildHintTextStyle());
     column->addWidget(tips);
-    auto* add = new PlainLabel(QStringLiteral("+ 添加新账户"), this);
+    auto* add = new PlainLabel(S::asset_add_new_account(), this);
     add->setObjectName(QStringLiteral("ChooseAssetAddNew"));
     add->setAlignment(Qt::AlignHCenter);
     TextStyle addStyle = theme.bodyMedium;

@@ -70,6 +70,11 @@ SubmitAssetForm::SubmitAssetForm(SubmitAssetCommonOptions options, SubmitAssetCo
     }
 }
 
+QString SubmitAssetForm::installmentDebtRefusal()
+{
+    return S::installment_debt_refusal();
+}
+
 QString SubmitAssetForm::balanceText(double value)
 {
     const double rounded = Decimal::add(value, 0);
@@ -236,7 +241,7 @@ void SubmitAssetForm::save()
             return;
         }
         if (m_installTotal && *m_installTotal != 0 && amount < 0 && amount > *m_installTotal) {
-            refuse(kInstallmentDebtRefusal);
+            refuse(installmentDebtRefusal());
             return;
         }
         amount = Decimal::sub(amount, m_installTotal.value_or(0));

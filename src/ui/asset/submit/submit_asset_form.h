@@ -33,7 +33,7 @@ public:
     static constexpr int kRemarkMax = 64;
     static constexpr int kBalanceMax = 12;
     /// Refused when a card's debt is below what its installments still owe.
-    static inline const QString kInstallmentDebtRefusal = QStringLiteral("总欠款不能小于已有分期欠款");
+    static QString installmentDebtRefusal();
 
     /// What the form asks of its view.
     struct ViewHooks

@@ -8,7 +8,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/search/bill_list_stat_summary_widget.h"
+#include "ui/bill/list/bill_list_stat_summary_widget.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,5 @@
 #include "ui/bill/list/bill_list_by_transfee_sheet.h"
+#include "i18n/s.h"
 
 namespace zv {
 
@@ -18,8 +19,7 @@ bool BillListByTransfeeSheet::matches(const Bill& bill, bool isFee)
 
 QString BillListByTransfeeSheet::titleFor(bool isFee)
 {
-    // These two titles have no translation: both languages show them as they are.
-    return isFee ? QStringLiteral("含手续费账单") : QStringLiteral("含优惠账单");
+    return isFee ? S::transfee_list_fee() : S::transfee_list_coupon();
 }
 
 BillTimeListOptions BillListByTransfeeSheet::listOptions() const

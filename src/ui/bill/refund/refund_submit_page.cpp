@@ -391,7 +391,7 @@ QCoro::Task<void> RefundSubmitPage::onSave()
     }
     if (m_state.refundMoney() <= 0) {
         m_amount->lineEdit()->setFocus();
-        toast(QStringLiteral("请输入退款金额"));
+        toast(S::refund_amount_required());
         co_return;
     }
     if (!m_state.checkCurrency()) {

@@ -58,8 +58,7 @@ InputCell* CalculatePanel::makeCell(int index)
         p.icon = InputCell::Icon::Plus;
         spoken = S::a11_calculate_add();
     } else if (index == P::kAgain) {
-        // The again key keeps its Chinese label in every language.
-        p.text = QStringLiteral("再记");
+        p.text = S::keypad_again();
         p.fontSize = 16;
     } else if (index == P::kDecimal) {
         p.text = ZVMoneyFormatter::decimalSep().value_or(QStringLiteral("."));

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cmath>
+
 namespace zv {
 
 namespace {
@@ -69,7 +71,8 @@ double CalculatePanelState::calculateValue(const std::optional<QString>& text)
 
 QString CalculatePanelState::initText(double initValue)
 {
-    if (!(initValue > 0))
+    // Infinity and NaN have no decimal text; they are no amount to start from.
+    if (!(initValue > 0) || !std::isfinite(initValue))
         return QStringLiteral("0");
     QString text = QString::number(initValue, 'f', QLocale::FloatingPointShortest);
     if (!text.contains(u'.'))
@@ -120,7 +123,8 @@ bool CalculatePanelState::onCellCallback(int index)
         if (!onDelete())
             return false;
     } else if (index == kMinus || index == kPlus) {
-        onOperator(index == kMinus ? QChar(u'-') : QChar(u'+'));
+        if (!onOperator(index == kMinus ? QChar(u'-') : QChar(u'+')))
+            return false;
     } else if (index == kAgain) {
         return onAgain();
     } else if (index == kSave) {
@@ -137,56 +141,27 @@ bool CalculatePanelState::onDigit(int digit)
 {
     const QString d = QString::number(digit);
     const QString sep = decimalSymbol();
-    if (const auto expr = splitExpression(m_inputText)) {
-        QString right = expr->right;
-        if (right.isEmpty()) {
-            right = d;
-        } else if (right.contains(sep)) {
-            const qsizetype at = right.indexOf(sep);
-            if (at > 10) {
-                toast(S::calculator_two_long_number());
-                return false;
-            }
-            if (right.size() - at - sep.size() == 2) {
-                toast(S::calculator_two_long_digital());
-                return false;
-            }
-            right += d;
-        } else {
-            if (right.size() > 10) {
-                toast(S::calculator_two_long_number());
-                return false;
-            }
-            right += d;
-        }
-        m_inputText = expr->left + expr->op + right;
-        return true;
+    const auto expr = splitExpression(m_inputText);
+    const QString operand = expr ? expr->right : m_inputText;
+    const bool replaceZero = !expr && operand == QStringLiteral("0");
+    const QString next = operand.isEmpty() || replaceZero ? d : operand + d;
+    // Both operands obey the same limits: the second one is no way around them.
+    const qsizetype at = next.indexOf(sep);
+    if (at >= 0 && next.size() - at - sep.size() > kMaxDecimals) {
+        toast(S::calculator_two_long_digital());
+        return false;
     }
-
-    if (m_inputText.contains(sep)) {
-        const qsizetype at = m_inputText.indexOf(sep);
-        const qsizetype decimals = m_inputText.size() - at - sep.size();
-        if (at == 10) {
-            toast(S::calculator_two_long_number());
-            return false;
-        }
-        if (decimals == 2) {
-            toast(S::calculator_two_long_digital());
-            return false;
-        }
-        if (decimals < 2)
-            m_inputText += d;
-        return true;
-    }
-    if (m_inputText.size() >= 8) {
+    if ((at >= 0 ? at : next.size()) > kMaxIntegerDigits) {
         toast(S::calculator_two_long_number());
         return false;
     }
-    if (m_inputText == QStringLiteral("0"))
-        m_inputText = d;
-    else
-        m_inputText = QString::number(m_inputText.toLongLong() * 10 + digit);
+    m_inputText = expr ? expr->left + expr->op + next : next;
     return true;
+}
+
+bool CalculatePanelState::withinLimits(double value)
+{
+    return std::isfinite(value) && value >= 0 && value < kValueBound;
 }
 
 bool CalculatePanelState::onDecimal()
@@ -215,17 +190,23 @@ bool CalculatePanelState::onDelete()
     return true;
 }
 
-void CalculatePanelState::onOperator(QChar op)
+bool CalculatePanelState::onOperator(QChar op)
 {
     if (m_inputText.endsWith(u'+') || m_inputText.endsWith(u'-')) {
         m_inputText.back() = op;
-        return;
+        return true;
     }
     const double value = calculateValue(m_inputText);
+    // A sum beyond the limits would become a first operand no key could make.
+    if (!withinLimits(value)) {
+        toast(S::calculator_two_long_number());
+        return false;
+    }
     if (value > 0)
         m_inputText = ZVMoneyFormatter::format(value, true, false) + op;
     else
         m_inputText = QStringLiteral("0");
+    return true;
 }
 
 bool CalculatePanelState::onAgain()
@@ -236,8 +217,8 @@ bool CalculatePanelState::onAgain()
     if (m_lastMoreTime && now - *m_lastMoreTime < kAgainGuardMs)
         return false;
     m_lastMoreTime = now;
+    // The text stays until the save flow resets it: a refused save keeps the entry.
     const double value = calculateValue(m_inputText);
-    m_inputText = QStringLiteral("0");
     if (m_params.onSave)
         m_params.onSave(true, value);
     return true;
@@ -246,7 +227,6 @@ bool CalculatePanelState::onAgain()
 void CalculatePanelState::onSave()
 {
     const double value = calculateValue(m_inputText);
-    m_inputText = QStringLiteral("0");
     if (m_params.onSave)
         m_params.onSave(false, value);
 }

@@ -11,7 +11,8 @@ namespace zv {
 /// (one number, or two numbers joined by one "+" or "-") that every key
 /// edits, evaluated after each accepted edit. Keys that would break the
 /// text's limits are refused: the text stays, no callback runs and, for
-/// the length and decimal-place limits, a toast says why.
+/// the length and decimal-place limits, a toast says why. Each operand has
+/// at most 8 digits before the decimal symbol and 2 after it.
 ///
 /// The decimal symbol is the one of `ZVMoneyFormatter`; the operators are
 /// always "+" and "-".
@@ -44,7 +45,18 @@ public:
     /// The shortest time between two accepted presses of the again key.
     static constexpr qint64 kAgainGuardMs = 300;
 
+    /// The most digits before the decimal symbol and after it, in every operand.
+    static constexpr int kMaxIntegerDigits = 8;
+    static constexpr int kMaxDecimals = 2;
+    /// The first amount beyond what the keypad can enter (10^8).
+    static constexpr double kValueBound = 100000000.0;
+
     explicit CalculatePanelState(Params params);
+
+    /// Whether an amount is one the keypad could have entered: finite, not
+    /// negative and with at most `kMaxIntegerDigits` digits before the point.
+    /// Amounts from elsewhere (sync, import, a stored bill) are saved only so.
+    static bool withinLimits(double value);
 
     /// The amount a keypad text stands for: 0 for no or empty text and for a
     /// negative result; text that does not parse counts as 0.
@@ -82,7 +94,7 @@ private:
     bool onDigit(int digit);
     bool onDecimal();
     bool onDelete();
-    void onOperator(QChar op);
+    bool onOperator(QChar op);
     bool onAgain();
     void onSave();
     void notifyChanged();

@@ -34,11 +34,11 @@ QString SubmitBillPageState::printDate(const QDateTime& date, bool withTime)
     const QDate day = date.date();
     QString text;
     if (day == today)
-        text = QStringLiteral("今天");
+        text = S::editor_date_today();
     else if (day == today.addDays(-1))
-        text = QStringLiteral("昨天");
+        text = S::editor_date_yesterday();
     else if (day == today.addDays(-2))
-        text = QStringLiteral("前天");
+        text = S::editor_date_day_before();
     else if (day.year() == today.year())
         text = time2ShortDate(date.toSecsSinceEpoch());
     else
@@ -262,7 +262,7 @@ void SubmitBillPageState::afterFirstFrame()
 bool SubmitBillPageState::onSetAsset(int type, const std::optional<Asset>& asset, bool isInit)
 {
     if (asset && asset->userid != AccountManager::instance().userId()) {
-        toast(QStringLiteral("资产错误!!!"));
+        toast(S::editor_account_error());
         return false;
     }
     if (isInit) {

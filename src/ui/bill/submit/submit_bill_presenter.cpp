@@ -7,6 +7,7 @@
 #include "core/toast.h"
 #include "core/user_api_configs.h"
 #include "db/bill_balance_step.h"
+#include "db/asset_dao.h"
 #include "db/bill_dao.h"
 #include "db/db_provider.h"
 #include "db/db_transaction.h"
@@ -19,6 +20,8 @@
 
 #include <QDebug>
 #include <cmath>
+#include <initializer_list>
+#include <variant>
 
 namespace zv {
 
@@ -46,33 +49,81 @@ bool isSpendOrBaoxiao(int type)
     return type == Bill::kSpend || type == Bill::kBaoxiao;
 }
 
+/// Why a write did not happen.
+enum class WriteFailure
+{
+    Other,
+    /// An account of the bill is no longer in the database.
+    AccountDeleted,
+};
+
+/// Whether every account the bill names (ids above 0) is still stored.
+DbResult<bool> accountsExist(std::initializer_list<std::optional<qint64>> ids)
+{
+    const AssetDao dao;
+    for (const std::optional<qint64>& id : ids) {
+        if (!id || *id <= 0)
+            continue;
+        const DbResult<std::optional<Asset>> found = dao.findById(id);
+        if (!found)
+            return DbError{found.error()};
+        if (!found.value())
+            return false;
+    }
+    return true;
+}
+
+using WriteOutcome = std::variant<BillBalanceStep::Outcome, WriteFailure>;
+
+std::optional<BillBalanceStep::Outcome> outcomeOf(const WriteOutcome& outcome)
+{
+    if (const auto* done = std::get_if<BillBalanceStep::Outcome>(&outcome))
+        return *done;
+    return std::nullopt;
+}
+
+bool accountDeleted(const WriteOutcome& outcome)
+{
+    const auto* failure = std::get_if<WriteFailure>(&outcome);
+    return failure && *failure == WriteFailure::AccountDeleted;
+}
+
 /// Writes the bill and runs the balance step in one transaction; the
 /// outcome is announced only after the commit.
-template <typename Step> std::optional<BillBalanceStep::Outcome> writeWithBalance(const Bill& bill, Step step)
+template <typename Step>
+WriteOutcome writeWithBalance(const Bill& bill, std::initializer_list<std::optional<qint64>> accounts, Step step)
 {
     const DbResult<QSqlDatabase> db = DBProvider::db().database();
     if (!db) {
         qWarning() << "bill editor: no database:" << db.error();
-        return std::nullopt;
+        return WriteFailure::Other;
     }
     DbTransaction transaction(db.value());
     if (!transaction.isActive()) {
         qWarning() << "bill editor: no transaction:" << transaction.error();
-        return std::nullopt;
+        return WriteFailure::Other;
     }
+    // Inside the transaction, so that the accounts checked are the ones written to.
+    const DbResult<bool> present = accountsExist(accounts);
+    if (!present) {
+        qWarning() << "bill editor: accounts not read:" << present.error();
+        return WriteFailure::Other;
+    }
+    if (!present.value())
+        return WriteFailure::AccountDeleted;
     const DbResult<bool> written = BillDao().insertOrReplace(bill);
     if (!written || !written.value()) {
         qWarning() << "bill editor: bill not written:" << (written ? QString() : written.error());
-        return std::nullopt;
+        return WriteFailure::Other;
     }
     DbResult<BillBalanceStep::Outcome> outcome = step();
     if (!outcome) {
         qWarning() << "bill editor: balances not written:" << outcome.error();
-        return std::nullopt;
+        return WriteFailure::Other;
     }
     if (const DbResult<void> committed = transaction.commit(); !committed) {
         qWarning() << "bill editor: commit failed:" << committed.error();
-        return std::nullopt;
+        return WriteFailure::Other;
     }
     return outcome.value();
 }
@@ -127,14 +178,20 @@ bool SubmitBillPresenter::onSave(bool isMore)
     SavingGuard guard(m_saving);
     const int type = m_state.entry().billType();
     if (!(getTotalMoney() > 0)) {
-        toastError(isTransferType(type) ? QStringLiteral("请输入转出金额") : QStringLiteral("请输入金额"));
+        toastError(isTransferType(type) ? S::editor_transfer_amount_required() : S::alert_no_money());
+        return false;
+    }
+    // Amounts that did not come from the keypad (a stored, synced or imported
+    // bill) are shown as they are but saved only within the keypad's limits.
+    if (!CalculatePanelState::withinLimits(getTotalMoney()) || !CalculatePanelState::withinLimits(std::abs(getFeeOrCoupon()))) {
+        toast(S::calculator_two_long_number());
         return false;
     }
     if (type == Bill::kSpend || type == Bill::kIncome || type == Bill::kBaoxiao)
         return onSaveSpendOrIncome(type, isMore);
     if (isTransferType(type))
         return onSaveTransfer(isMore);
-    toastError(QStringLiteral("不支持的账单类型"));
+    toastError(S::editor_unsupported_bill_type());
     return false;
 }
 
@@ -210,7 +267,7 @@ bool SubmitBillPresenter::onSaveSpendOrIncome(int type, bool isMore)
     BillEditorState& entry = m_state.entry();
     const std::optional<Category> category = entry.chooseCategory(entry.selectBook().bookid, type);
     if (!category) {
-        toastError(QStringLiteral("请选择一个分类"));
+        toastError(S::editor_choose_category());
         return false;
     }
     if (!checkCurrency())
@@ -240,10 +297,16 @@ bool SubmitBillPresenter::onSaveSpendOrIncome(int type, bool isMore)
     const std::optional<qint64> initId = initAsset ? std::optional<qint64>(initAsset->assetId) : std::nullopt;
     const std::optional<qint64> chosenId = account ? std::optional<qint64>(account->assetId) : std::nullopt;
     const bool isEdit = edited != nullptr;
-    const std::optional<BillBalanceStep::Outcome> outcome = writeWithBalance(bill, [&] {
+    const auto outcome = writeWithBalance(bill, {chosenId}, [&] {
         return BillBalanceStep::forSpendOrIncome(bill, isEdit, canChangeAsset, initId, chosenId, oldMoney);
     });
-    return finishSave(isMore, edited, bill, outcome);
+    if (accountDeleted(outcome)) {
+        toastError(S::storage_account_deleted());
+        // The choice falls back to none, so the chip asks for an account again.
+        entry.changeAsset(type, std::nullopt);
+        return false;
+    }
+    return finishSave(isMore, edited, bill, outcomeOf(outcome));
 }
 
 bool SubmitBillPresenter::onSaveTransfer(bool isMore)
@@ -284,16 +347,32 @@ bool SubmitBillPresenter::onSaveTransfer(bool isMore)
     bill.setTransfer(out->assetId, out->name, in->assetId, in->name);
 
     const bool isEdit = edited != nullptr;
-    const std::optional<BillBalanceStep::Outcome> outcome = writeWithBalance(
-        bill, [&] { return BillBalanceStep::forTransfer(bill, isEdit, out->assetId, in->assetId, old); });
-    return finishSave(isMore, edited, bill, outcome);
+    const auto outcome = writeWithBalance(bill, {out->assetId, in->assetId}, [&] {
+        return BillBalanceStep::forTransfer(bill, isEdit, out->assetId, in->assetId, old);
+    });
+    if (accountDeleted(outcome)) {
+        toastError(S::storage_account_deleted());
+        const AssetDao dao;
+        if (const auto found = dao.findById(out->assetId); found && !found.value())
+            entry.changeAsset(entry.billType(), std::nullopt);
+        if (const auto found = dao.findById(in->assetId); found && !found.value())
+            entry.setInAsset(std::nullopt);
+        return false;
+    }
+    return finishSave(isMore, edited, bill, outcomeOf(outcome));
 }
 
 bool SubmitBillPresenter::finishSave(bool isMore, Bill* edited, const Bill& bill,
                                      const std::optional<BillBalanceStep::Outcome>& outcome)
 {
     if (!outcome) {
-        toastError(S::common_error_failed());
+        // Told why, so that a save that cannot happen never looks like a glitch.
+        if (DBProvider::db().isReadOnly())
+            toastError(S::storage_save_read_only());
+        else if (DBProvider::db().isBusy())
+            toastError(S::storage_save_busy());
+        else
+            toastError(S::common_error_failed());
         return false;
     }
     if (edited)
@@ -311,7 +390,7 @@ void SubmitBillPresenter::afterSaveBill(bool isMore, const Bill& bill, bool wasE
                                    QVariant::fromValue(bill));
     if (isMore) {
         resetAllState();
-        toast(QStringLiteral("记录成功"));
+        toast(S::editor_record_saved());
         return;
     }
     m_closing = true;

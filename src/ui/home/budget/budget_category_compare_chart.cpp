@@ -8,6 +8,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/theme/theme_helper.h"
+#include "i18n/s.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -36,12 +37,12 @@ QColor compareRodColor(double value, bool touched, bool isUsed)
 
 QString BudgetCategoryCompareChartBuilder::tooltipText(double used, double limit)
 {
-    QString text =
-        QStringLiteral("支出 ") + formatMoney(used) + QStringLiteral("\n预算 ") + formatMoney(limit);
+    QString text = S::budget_tip_spent_prefix() + formatMoney(used) + QLatin1Char('\n') +
+                   S::budget_tip_budget_prefix() + formatMoney(limit);
     if (used <= limit)
-        text += QStringLiteral("\n可用 ") + formatMoney(Decimal::sub(limit, used));
+        text += QLatin1Char('\n') + S::budget_tip_left_prefix() + formatMoney(Decimal::sub(limit, used));
     else
-        text += QStringLiteral("\n超额 ") + formatMoney(Decimal::sub(used, limit));
+        text += QLatin1Char('\n') + S::budget_tip_over_prefix() + formatMoney(Decimal::sub(used, limit));
     return text;
 }
 

@@ -36,7 +36,7 @@ QStringList budgetRowTexts(const QString& first, const UserBudget& b)
 
 QStringList BudgetCategoryListTableWidget::headerTexts()
 {
-    return {S::category(), QStringLiteral("账单数"), S::budget_manage_title_short(), S::spend_real(),
+    return {S::category(), S::budget_table_bill_count(), S::budget_manage_title_short(), S::spend_real(),
             S::asset_money_diff_bill_value()};
 }
 

@@ -2,7 +2,9 @@
 
 #include "i18n/s.h"
 #include "model/billlist/home_page_data_list.h"
+#include "model/filter/book_filter.h"
 #include "model/home/home_state.h"
+#include "net/book_manager.h"
 #include "ui/home/dashboard/category_stat_item_simple_widget.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/kit_styles.h"
@@ -11,6 +13,7 @@
 #include "ui/statistics/category_pie_chart_builder.h"
 #include "ui/statistics/local_stat_helper.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -31,9 +34,20 @@ std::optional<TimeRangeStatistics> computeHomeStatistics()
     const auto data = HomeState::instance().homeData();
     if (!data || !data->list)
         return TimeRangeStatistics{};
-    TimeRangeStatistics stats = LocalStatHelper::processStat(data->filter, data->list->bills);
-    stats.prepare();
-    return stats;
+    QList<Bill> bills;
+    bills.reserve(data->list->bills.size());
+    for (const auto& bill : data->list->bills) {
+        if (bill)
+            bills << *bill;
+    }
+    const BookFilter books(BookManager::instance().currentBook());
+    DbResult<TimeRangeStatistics> stats = LocalStatHelper::processStat(data->filter, books, std::move(bills));
+    if (!stats) {
+        qWarning().noquote() << "CategoryPieChartDashBoard: statistics failed:" << stats.error();
+        return std::nullopt;
+    }
+    stats.value().prepare();
+    return std::move(stats).value();
 }
 
 /// Keeps the area's width-to-height ratio at 3.5.

@@ -11,6 +11,7 @@
 #include "ui/kit/chart/bar_chart_widget.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
+#include "ui/statistics/daily_chart_bar_wrapper.h"
 #include "ui/statistics/daily_chart_builder_bar.h"
 
 #include <QVBoxLayout>
@@ -79,6 +80,11 @@ DailyBarChartDashBoard::~DailyBarChartDashBoard()
 {
     disconnect(&HomeState::instance(), nullptr, this, nullptr);
     HomeState::instance().unwatchHomeData(this);
+}
+
+QWidget* DailyBarChartDashBoard::chart() const
+{
+    return m_chart ? m_chart->chart() : nullptr;
 }
 
 QString DailyBarChartDashBoard::shownExtremes() const

@@ -9,6 +9,7 @@
 
 namespace zv {
 
+class DailyChartBarWrapper;
 class HomePageDataList;
 class PlainLabel;
 
@@ -35,13 +36,14 @@ public:
     /// "Largest: x", with " Smallest: y" when there is a smallest spending.
     static QString extremesText(const Summary& summary);
     QString shownExtremes() const;
-    QWidget* chart() const { return m_chart; }
+    /// The bar chart drawn now.
+    QWidget* chart() const;
 
 private:
     void rebuild();
 
     PlainLabel* m_extremes = nullptr;
-    QWidget* m_chart = nullptr;
+    DailyChartBarWrapper* m_chart = nullptr;
 };
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #include "ui/home/mainbilllist/calendar_data_dash_board.h"
 
 #include "core/clock.h"
+#include "core/date_utils.h"
 #include "db/bill_dao.h"
 #include "model/billlist/bill_group_day.h"
 #include "model/billlist/home_page_data_list.h"
@@ -86,10 +87,7 @@ CalendarDataDashBoard::CalendarDataDashBoard(DayCallback onDayClick, DayCallback
 
     auto* weekdays = new QHBoxLayout;
     weekdays->setSpacing(CalendarDayGrid::kSpacing);
-    // The same labels in every language.
-    const QStringList names{QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
-                            QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
-                            QStringLiteral("周日")};
+    const QStringList names = getWeeks();
     const TextStyle& small = ThemeHelper::currentTheme().bodySmall;
     for (const QString& name : names) {
         auto* label = new QLabel(name, card);

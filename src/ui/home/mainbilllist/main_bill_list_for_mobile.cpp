@@ -136,7 +136,6 @@ void MainBillListForMobile::initState()
 {
     m_presenter = std::make_unique<RangeBillListPresenterImpl>(this);
     m_lifecycle = new PageLifecycleListener(nullptr, [this](qint64) { onResume(); }, this);
-    connect(qApp, &QGuiApplication::applicationStateChanged, m_lifecycle, &PageLifecycleListener::handleState);
     // The month listener counts only once the first list is shown.
     connect(&HomeState::instance(), &HomeState::homeMonthChanged, this, [this] {
         if (m_loaded)

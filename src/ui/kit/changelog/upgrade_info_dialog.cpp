@@ -35,21 +35,20 @@ TextStyle styled(TextStyle base, int size, int weight)
 
 } // namespace
 
-const QList<UpgradeInfoDialog::Entry>& UpgradeInfoDialog::entries()
+QList<UpgradeInfoDialog::Entry> UpgradeInfoDialog::entries()
 {
-    // What this version brought; the log is written in Chinese only.
-    static const QList<Entry> list = {
-        {ChangeLogGroup::newlog, QStringLiteral("添加资产时，可以选择加密货币图标")},
-        {ChangeLogGroup::newlog, QStringLiteral("统计中如果时间跨度超过一年，则按年统计图")},
-        {ChangeLogGroup::newlog, QStringLiteral("记账界面选择资产时，可以按网格展示资产列表")},
-        {ChangeLogGroup::optlog, QStringLiteral("调整资产列表的标签")},
-        {ChangeLogGroup::optlog, QStringLiteral("导入账单时，账单时间需要根据所在时区自动校准")},
-        {ChangeLogGroup::fixlog, QStringLiteral("统计页面，日报表和月报表内容挤压换行")},
-        {ChangeLogGroup::fixlog, QStringLiteral("搜索页面多个账本联合查询时，账单未按照时间排序")},
-        {ChangeLogGroup::fixlog,
-         QStringLiteral("报销记录折叠逻辑错误，导致同一批次入账的账单划分在不同分组")},
+    // What this version brought, read at each call so the log follows the
+    // current language.
+    return {
+        {ChangeLogGroup::newlog, S::changelog_new_crypto_icons()},
+        {ChangeLogGroup::newlog, S::changelog_new_yearly_charts()},
+        {ChangeLogGroup::newlog, S::changelog_new_asset_grid()},
+        {ChangeLogGroup::optlog, S::changelog_opt_asset_labels()},
+        {ChangeLogGroup::optlog, S::changelog_opt_import_zone()},
+        {ChangeLogGroup::fixlog, S::changelog_fix_report_wrap()},
+        {ChangeLogGroup::fixlog, S::changelog_fix_search_order()},
+        {ChangeLogGroup::fixlog, S::changelog_fix_reimburse_groups()},
     };
-    return list;
 }
 
 QString UpgradeInfoDialog::versionIntroUrl()
@@ -154,8 +153,8 @@ QWidget* UpgradeInfoDialog::buildDescriptionRow()
     // Our own fixed texts and deployment address, escaped: safe as rich text.
     const QString html =
         QStringLiteral("%1<a href=\"#\" style=\"color:%2;text-decoration:underline;\">%3</a>%4")
-            .arg(QStringLiteral("全新官网 ").toHtmlEscaped(), t.scheme.secondary.name(),
-                 shown.toHtmlEscaped(), QStringLiteral("，欢迎体验～").toHtmlEscaped());
+            .arg(S::changelog_website_prefix().toHtmlEscaped(), t.scheme.secondary.name(),
+                 shown.toHtmlEscaped(), S::changelog_website_suffix().toHtmlEscaped());
     auto* text = new QLabel(row);
     text->setObjectName(QStringLiteral("changeLogDescText"));
     text->setTextFormat(Qt::RichText);

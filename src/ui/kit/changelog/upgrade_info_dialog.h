@@ -34,7 +34,7 @@ public:
     explicit UpgradeInfoDialog(QWidget* parent = nullptr);
 
     /// The entries of this version, in the order they are listed.
-    static const QList<Entry>& entries();
+    static QList<Entry> entries();
     /// The version history page: the current server's "clientweb/versionintro"
     /// with the web client parameters.
     static QString versionIntroUrl();

@@ -1,5 +1,8 @@
 #include "ui/kit/chart/bar_chart_widget.h"
 
+#include "ui/kit/chart/chart_painting.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,41 +13,40 @@ namespace zv {
 
 namespace {
 
-QString defaultAxisText(double value)
+/// A rectangle with its own radius at each corner, each at most half a side.
+QPainterPath roundedBar(const QRectF& r, const BarRadius& radius)
 {
-    if (std::abs(value - std::round(value)) < 1e-9)
-        return QString::number(qint64(std::llround(value)));
-    return QString::number(value, 'f', 2);
+    const double cap = qMin(r.width(), r.height()) / 2;
+    const double tl = qMin(radius.topLeft, cap);
+    const double tr = qMin(radius.topRight, cap);
+    const double bl = qMin(radius.bottomLeft, cap);
+    const double br = qMin(radius.bottomRight, cap);
+    QPainterPath path;
+    path.moveTo(r.left() + tl, r.top());
+    path.lineTo(r.right() - tr, r.top());
+    if (tr > 0)
+        path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(r.right(), r.bottom() - br);
+    if (br > 0)
+        path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(r.left() + bl, r.bottom());
+    if (bl > 0)
+        path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(r.left(), r.top() + tl);
+    if (tl > 0)
+        path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace
-
-LeftAxisTitles buildLeftChartTitle(const QColor& color, std::optional<double> interval)
-{
-    LeftAxisTitles titles;
-    titles.reserved = 45;
-    titles.color = color;
-    titles.fontSize = 10;
-    if (interval && *interval != 0)
-        titles.interval = interval;
-    return titles;
-}
-
-BarTouchData buildBarTouchData(std::function<QString(int groupIndex)> tooltip,
-                               std::function<void(int groupIndex)> touchCallback)
-{
-    BarTouchData touch;
-    touch.background = QColor::fromRgba(0xFF21263F);
-    touch.tooltip = std::move(tooltip);
-    touch.touchCallback = std::move(touchCallback);
-    return touch;
-}
 
 BarChartWidget::BarChartWidget(BarChartData data, double aspectRatio, QWidget* parent)
     : QWidget(parent), m_data(std::move(data)), m_ratio(aspectRatio > 0 ? aspectRatio : 2)
 {
     setObjectName(QStringLiteral("BarChartWidget"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -99,7 +101,9 @@ void BarChartWidget::setData(BarChartData data)
     // Start from what is drawn now, mid-move included.
     const Frame from = shownFrame();
     m_data = std::move(data);
-    if (m_touched >= m_data.groups.size())
+    if (m_data.touchedIndex)
+        m_touched = *m_data.touchedIndex;
+    if (m_touched >= m_data.groups.size() || m_touched < 0)
         m_touched = -1;
     m_animation->stop();
     m_from = from;
@@ -135,9 +139,13 @@ QSize BarChartWidget::sizeHint() const
 QRectF BarChartWidget::plotRect() const
 {
     const double left = m_data.left.show ? m_data.left.reserved : 0;
-    const double bottom = m_data.bottomTitle ? m_data.bottomReserved : 0;
+    const double right = m_data.right.show ? m_data.right.reserved : 4;
     // Room above the top line for its label.
-    return QRectF(left, 8, qMax(1.0, width() - left - 4), qMax(1.0, height() - bottom - 8));
+    const double top = m_data.top.show ? m_data.top.reserved : 8;
+    const double bottom = m_data.bottom.show ? m_data.bottom.reserved
+                          : m_data.bottomTitle ? m_data.bottomReserved
+                                               : 0;
+    return QRectF(left, top, qMax(1.0, width() - left - right), qMax(1.0, height() - bottom - top));
 }
 
 double BarChartWidget::groupCenterX(int groupIndex) const
@@ -151,6 +159,47 @@ double BarChartWidget::groupCenterX(int groupIndex) const
     return plot.left() + slot * (groupIndex + 0.5);
 }
 
+QList<double> BarChartWidget::rodWidths(int groupIndex) const
+{
+    QList<double> widths;
+    if (groupIndex < 0 || groupIndex >= m_data.groups.size())
+        return widths;
+    const BarGroup& group = m_data.groups.at(groupIndex);
+    double needed = 0;
+    for (const BarRod& rod : group.rods) {
+        widths << rod.width.value_or(m_data.rodWidth);
+        needed += widths.last();
+    }
+    const int rods = int(widths.size());
+    if (rods == 0)
+        return widths;
+    const double space = (rods - 1) * m_data.rodSpace;
+    const double room = plotRect().width() / m_data.groups.size() * 0.9;
+    if (needed + space > room && needed > 0) {
+        const double scale = qMax(0.0, room - space) / needed;
+        for (double& w : widths)
+            w = qMax(1.0, w * scale);
+    }
+    return widths;
+}
+
+QRectF BarChartWidget::rodRect(int groupIndex, int rodIndex) const
+{
+    const QList<double> widths = rodWidths(groupIndex);
+    if (rodIndex < 0 || rodIndex >= widths.size())
+        return {};
+    double total = (widths.size() - 1) * m_data.rodSpace;
+    for (double w : widths)
+        total += w;
+    double x = groupCenterX(groupIndex) - total / 2;
+    for (int r = 0; r < rodIndex; ++r)
+        x += widths.at(r) + m_data.rodSpace;
+    const QRectF plot = plotRect();
+    const double y = yOf(shownValue(groupIndex, rodIndex), plot);
+    const double zero = zeroY(plot);
+    return QRectF(x, qMin(y, zero), widths.at(rodIndex), std::abs(zero - y));
+}
+
 int BarChartWidget::groupAt(const QPointF& point) const
 {
     const QRectF plot = plotRect();
@@ -158,17 +207,27 @@ int BarChartWidget::groupAt(const QPointF& point) const
     if (n == 0 || point.x() < plot.left() || point.x() >= plot.right() || point.y() < 0 ||
         point.y() > height())
         return -1;
-    return qBound(0, int((point.x() - plot.left()) / (plot.width() / n)), n - 1);
+    const int index = qBound(0, int((point.x() - plot.left()) / (plot.width() / n)), n - 1);
+    // Only the rods and a little beside them touch, not the gaps between groups.
+    const QList<double> widths = rodWidths(index);
+    double total = qMax(0.0, (widths.size() - 1) * m_data.rodSpace);
+    for (double w : widths)
+        total += w;
+    if (std::abs(point.x() - groupCenterX(index)) > total / 2 + m_data.touch.slack)
+        return -1;
+    return index;
 }
 
 void BarChartWidget::touch(int groupIndex)
 {
-    if (groupIndex >= m_data.groups.size())
+    if (groupIndex >= m_data.groups.size() || groupIndex < 0)
         groupIndex = -1;
     const bool changed = groupIndex != m_touched;
     m_touched = groupIndex;
-    if (m_data.touch.touchCallback)
-        m_data.touch.touchCallback(groupIndex);
+    // A copy: the callback may give the chart new data, and with it a new callback.
+    const auto callback = m_data.touch.touchCallback;
+    if (callback)
+        callback(groupIndex);
     if (changed)
         update();
 }
@@ -182,108 +241,106 @@ double BarChartWidget::yOf(double value, const QRectF& plot) const
     return plot.bottom() - (value - minY) / span * plot.height();
 }
 
+double BarChartWidget::zeroY(const QRectF& plot) const
+{
+    return yOf(qBound(shownMinY(), 0.0, qMax(shownMinY(), shownMaxY())), plot);
+}
+
 void BarChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plot = plotRect();
-    const double span = m_data.maxY - m_data.minY;
+    const auto yAt = [this, &plot](double v) { return yOf(v, plot); };
 
-    // Grid lines and left labels.
-    const double step = m_data.gridInterval && *m_data.gridInterval > 0 ? *m_data.gridInterval
-                        : span > 0                                      ? span / 5
-                                                                        : 0;
-    QFont axisFont = font();
-    axisFont.setPointSizeF(m_data.left.fontSize * 0.75);
-    painter.setFont(axisFont);
-    if (step > 0) {
-        const double first = std::ceil(m_data.minY / step - 1e-9) * step;
-        for (double v = first; v <= m_data.maxY + step * 1e-6; v += step) {
-            const double y = yOf(v, plot);
-            painter.setPen(QPen(m_data.gridColor, m_data.gridWidth));
-            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-            const auto interval = m_data.left.interval;
-            if (m_data.left.show && interval && std::abs(v) > step * 1e-6) {
-                painter.setPen(m_data.left.color);
-                const QString text = m_data.left.format ? m_data.left.format(v) : defaultAxisText(v);
-                painter.drawText(QRectF(0, y - 8, m_data.left.reserved - 6, 16),
-                                 Qt::AlignRight | Qt::AlignVCenter, text);
-            }
-        }
-    }
-    if (m_data.border) {
-        painter.setPen(QPen(m_data.gridColor, m_data.gridWidth));
-        painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-        painter.drawLine(plot.bottomLeft(), plot.topLeft());
-    }
+    // Grid lines and the value labels of both sides.
+    const double step = m_data.gridInterval && *m_data.gridInterval > 0
+                            ? *m_data.gridInterval
+                            : ChartPainting::autoInterval(m_data.minY, m_data.maxY);
+    const QList<double> gridValues = ChartPainting::valueSteps(m_data.minY, m_data.maxY, step);
+    ChartPainting::paintGrid(painter, plot, gridValues, yAt, m_data.gridColor, m_data.gridWidth);
+    const auto valueTitles = [&](Qt::Edge side, const AxisTitles& titles) {
+        const double interval = titles.interval.value_or(0);
+        const QList<double> values =
+            interval > 0 ? ChartPainting::valueSteps(m_data.minY, m_data.maxY, interval) : gridValues;
+        ChartPainting::paintValueTitles(painter, font(), plot, side, titles, values, yAt);
+    };
+    valueTitles(Qt::LeftEdge, m_data.left);
+    valueTitles(Qt::RightEdge, m_data.right);
+    if (m_data.border)
+        ChartPainting::paintBorder(painter, plot, m_data.borderSides, m_data.borderColor.value_or(m_data.gridColor),
+                                   m_data.borderWidth.value_or(m_data.gridWidth));
 
-    // Rods, from 0 to their values.
+    // Background rods, then the rods from 0 to their values.
     const int n = int(m_data.groups.size());
-    const double zeroY = yOf(qBound(shownMinY(), 0.0, shownMaxY()), plot);
     const double slot = n > 0 ? plot.width() / n : 0;
     for (int i = 0; i < n; ++i) {
         const BarGroup& group = m_data.groups.at(i);
-        const int rods = int(group.rods.size());
-        double rodWidth = m_data.rodWidth;
-        const double needed = rods * rodWidth + (rods - 1) * m_data.rodSpace;
-        if (needed > slot * 0.9 && rods > 0)
-            rodWidth = qMax(1.0, (slot * 0.9 - (rods - 1) * m_data.rodSpace) / rods);
-        const double total = rods * rodWidth + (rods - 1) * m_data.rodSpace;
-        double x = groupCenterX(i) - total / 2;
-        for (int r = 0; r < rods; ++r) {
+        for (int r = 0; r < group.rods.size(); ++r) {
             const BarRod& rod = group.rods.at(r);
-            const double y = yOf(shownValue(i, r), plot);
-            QRectF bar(x, qMin(y, zeroY), rodWidth, std::abs(zeroY - y));
-            if (bar.height() > 0) {
-                const double r = qMin(m_data.rodRadius, qMin(rodWidth / 2, bar.height() / 2));
-                QPainterPath path;
-                path.addRoundedRect(bar, r, r);
-                painter.fillPath(path, rod.color);
+            const QRectF bar = rodRect(i, r);
+            const BarRadius radius = rod.radius.value_or(
+                BarRadius{m_data.rodRadius, m_data.rodRadius, m_data.rodRadius, m_data.rodRadius});
+            if (rod.background.show && rod.background.color.alpha() > 0) {
+                const double from = yOf(rod.background.fromY, plot);
+                const double to = yOf(rod.background.toY, plot);
+                const QRectF back(bar.left(), qMin(from, to), bar.width(), std::abs(to - from));
+                if (back.height() > 0)
+                    painter.fillPath(roundedBar(back, radius), rod.background.color);
             }
-            x += rodWidth + m_data.rodSpace;
+            if (bar.height() > 0)
+                painter.fillPath(roundedBar(bar, radius), rod.color);
         }
-        if (m_data.bottomTitle) {
+        if (m_data.bottom.show && m_data.bottom.builder) {
+            ChartPainting::paintCrossLabel(painter, font(), plot, Qt::BottomEdge, m_data.bottom.reserved,
+                                           groupCenterX(i), slot, m_data.bottom.builder(group.x));
+        } else if (m_data.bottomTitle) {
             const QString title = m_data.bottomTitle(i);
-            if (!title.isEmpty()) {
-                QFont bottomFont = font();
-                bottomFont.setPointSizeF(m_data.bottomFontSize * 0.75);
-                painter.setFont(bottomFont);
-                painter.setPen(m_data.bottomColor);
-                const QFontMetricsF metrics(bottomFont);
-                const double w = qMax(slot, metrics.horizontalAdvance(title) + 2);
-                painter.drawText(
-                    QRectF(groupCenterX(i) - w / 2, plot.bottom() + 4, w, m_data.bottomReserved - 4),
-                    Qt::AlignHCenter | Qt::AlignTop, metrics.elidedText(title, Qt::ElideRight, w));
-            }
+            ChartPainting::paintCrossLabel(painter, font(), plot, Qt::BottomEdge, m_data.bottomReserved,
+                                           groupCenterX(i), slot,
+                                           AxisLabel{title, m_data.bottomColor, double(m_data.bottomFontSize), 4});
         }
+        if (m_data.top.show && m_data.top.builder)
+            ChartPainting::paintCrossLabel(painter, font(), plot, Qt::TopEdge, m_data.top.reserved,
+                                           groupCenterX(i), slot, m_data.top.builder(group.x));
     }
-    paintTooltip(painter, plot);
+    ChartPainting::paintTooltip(painter, font(), tooltipLines(), tooltipAnchor(), rect(),
+                                m_data.touch.background);
 }
 
-void BarChartWidget::paintTooltip(QPainter& painter, const QRectF& plot)
+QList<TooltipLine> BarChartWidget::tooltipLines() const
 {
-    if (m_touched < 0 || !m_data.touch.tooltip)
-        return;
+    if (m_touched < 0 || m_touched >= m_data.groups.size())
+        return {};
+    if (m_data.touch.tooltipItems)
+        return m_data.touch.tooltipItems(m_touched);
+    if (!m_data.touch.tooltip)
+        return {};
     const QString text = m_data.touch.tooltip(m_touched);
     if (text.isEmpty())
-        return;
-    QFont tipFont = font();
-    tipFont.setPointSizeF(9);
-    painter.setFont(tipFont);
-    const QFontMetricsF metrics(tipFont);
-    const QRectF textRect = metrics.boundingRect(QRectF(0, 0, 400, 400), Qt::AlignLeft, text);
-    QRectF box(0, 0, textRect.width() + 16, textRect.height() + 12);
-    // Above the group, kept inside the chart.
-    box.moveCenter(QPointF(groupCenterX(m_touched), plot.top() + box.height() / 2));
-    if (box.left() < 0)
-        box.moveLeft(0);
-    if (box.right() > width())
-        box.moveRight(width());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_data.touch.background);
-    painter.drawRoundedRect(box, 4, 4);
-    painter.setPen(Qt::white);
-    painter.drawText(box.adjusted(8, 6, -8, -6), Qt::AlignLeft | Qt::AlignTop, text);
+        return {};
+    QList<TooltipLine> lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines << TooltipLine{line, Qt::white, 12, false};
+    return lines;
+}
+
+QPointF BarChartWidget::tooltipAnchor() const
+{
+    const QRectF plot = plotRect();
+    double top = zeroY(plot);
+    const int rods = m_touched >= 0 ? int(m_data.groups.at(m_touched).rods.size()) : 0;
+    for (int r = 0; r < rods; ++r)
+        top = qMin(top, rodRect(m_touched, r).top());
+    return {groupCenterX(m_touched), top};
+}
+
+QRectF BarChartWidget::tooltipRect() const
+{
+    const QList<TooltipLine> lines = tooltipLines();
+    if (lines.isEmpty())
+        return {};
+    return ChartPainting::tooltipRect(font(), lines, tooltipAnchor(), rect());
 }
 
 void BarChartWidget::mouseMoveEvent(QMouseEvent* event)
@@ -299,6 +356,31 @@ void BarChartWidget::mousePressEvent(QMouseEvent* event)
 void BarChartWidget::leaveEvent(QEvent*)
 {
     touch(-1);
+}
+
+void BarChartWidget::keyPressEvent(QKeyEvent* event)
+{
+    const int n = int(m_data.groups.size());
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (n > 0)
+            touch(m_touched < 0 ? n - 1 : qMax(0, m_touched - 1));
+        return;
+    case Qt::Key_Right:
+        if (n > 0)
+            touch(m_touched < 0 ? 0 : qMin(n - 1, m_touched + 1));
+        return;
+    case Qt::Key_Escape:
+        // Esc still closes a dialog around a chart that has no touch.
+        if (m_touched >= 0) {
+            touch(-1);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace zv

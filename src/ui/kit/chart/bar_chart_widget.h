@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/chart/bar_chart_data.h"
+#include "ui/kit/chart/chart_build_utils.h"
 
 #include <QVariantAnimation>
 #include <QWidget>
@@ -9,7 +10,8 @@ namespace zv {
 
 /// A bar chart painted from `BarChartData`, as wide as it is given and as
 /// high as its aspect ratio (width / height) says. Hovering or pressing a
-/// group touches it: the touch callback hears of it and the tooltip shows.
+/// group touches it: the touch callback hears of it and the tooltip shows;
+/// Left and Right move the touch to the next group, Esc lets it go.
 /// New data of a shown chart moves there linearly over 150 ms: every rod and
 /// the scale's bounds from what was drawn (a rod that is new grows from 0).
 class BarChartWidget final : public QWidget
@@ -37,6 +39,12 @@ public:
     QRectF plotRect() const;
     /// The centre x of a group's column.
     double groupCenterX(int groupIndex) const;
+    /// The rectangle a rod is drawn in now; empty for no such rod.
+    QRectF rodRect(int groupIndex, int rodIndex) const;
+    /// The tooltip box of the touched group; empty when none shows.
+    QRectF tooltipRect() const;
+    /// The tooltip lines of the touched group; empty when none shows.
+    QList<TooltipLine> tooltipLines() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -47,6 +55,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     /// The values and bounds a chart was drawn with, to move away from.
@@ -63,7 +72,12 @@ private:
     double shownMaxY() const { return lerp(m_from.maxY, m_data.maxY); }
     Frame shownFrame() const;
     double yOf(double value, const QRectF& plot) const;
-    void paintTooltip(QPainter& painter, const QRectF& plot);
+    /// The rods' widths in a group as drawn: their own or the chart's,
+    /// narrowed together when the group would not fit its column.
+    QList<double> rodWidths(int groupIndex) const;
+    double zeroY(const QRectF& plot) const;
+    /// The top of the touched group's highest rod, where the tooltip points.
+    QPointF tooltipAnchor() const;
 
     BarChartData m_data;
     Frame m_from;

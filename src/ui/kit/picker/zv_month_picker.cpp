@@ -1,7 +1,5 @@
 #include "ui/kit/picker/zv_month_picker.h"
 
-#include "ui/book/book_submit_page.h"
-#include "net/book_manager.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/display/scroll_behavior_adaptive.h"
 #include "ui/kit/option/tap_surface.h"
@@ -18,6 +16,21 @@
 #include <QVBoxLayout>
 
 namespace zv {
+
+namespace {
+
+ZVMonthPicker::OpenBookEditor& openBookEditor()
+{
+    static ZVMonthPicker::OpenBookEditor open;
+    return open;
+}
+
+} // namespace
+
+void ZVMonthPicker::setOpenBookEditor(OpenBookEditor open)
+{
+    openBookEditor() = std::move(open);
+}
 
 namespace {
 
@@ -161,8 +174,8 @@ void ZVMonthPicker::onRangeTapped()
     // The editor opens over the window once the sheet is gone.
     QPointer<QWidget> host = window();
     closeSheet(this);
-    if (host)
-        BookSubmitPage::show(host, BookManager::instance().currentBook());
+    if (host && openBookEditor())
+        openBookEditor()(host);
 }
 
 void ZVMonthPicker::report(const DateFilter& filter)

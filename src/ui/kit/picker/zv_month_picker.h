@@ -27,6 +27,10 @@ class ZVMonthPicker final : public QWidget
 
 public:
     using OnChanged = std::function<void(const DateFilter&)>;
+    /// Opens the editor of the current book over `host`; filled at start-up
+    /// by the book screens, which the kit does not know.
+    using OpenBookEditor = std::function<void(QWidget* host)>;
+    static void setOpenBookEditor(OpenBookEditor open);
 
     ZVMonthPicker(const MonthPickerParams& params, OnChanged onChanged, QWidget* parent = nullptr);
 

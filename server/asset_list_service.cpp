@@ -1,0 +1,183 @@
+#include "server/asset_list_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace zv::test {
+
+namespace {
+
+QString listKey(const QString& userId, int status)
+{
+    return userId + QLatin1Char('/') + QString::number(status);
+}
+
+const QString kListKind = QStringLiteral("assetlist");
+
+qint64 idOf(const QJsonObject& asset)
+{
+    return asset.value(QStringLiteral("id")).toVariant().toLongLong();
+}
+
+} // namespace
+
+AssetListService::AssetListService(TestServer& server) : m_store(server.store())
+{
+    if (m_store) {
+        for (const ServerStore::Row& row : m_store->rows(kListKind)) {
+            QList<QJsonObject> list;
+            for (const QJsonValue& v : row.body.value(QStringLiteral("list")).toArray())
+                list << v.toObject();
+            m_lists.insert(listKey(row.owner, row.key.toInt()), list);
+        }
+    }
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("list"), [this](const ServerRequest& r) {
+        bool ok = false;
+        const int status = r.field(QStringLiteral("status")).toInt(&ok);
+        const QString uid = r.field(QStringLiteral("uid"));
+        m_calls.append({uid, ok ? status : -1});
+        const int delay = m_delays.isEmpty() ? 0 : m_delays.takeFirst();
+        if (m_failCode != 0)
+            return ServerReply::error(m_failCode, QStringLiteral("failed")).after(delay);
+        if (!r.hasField(QStringLiteral("uid")) || !ok || (status != 0 && status != 2))
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        QJsonArray items;
+        for (const QJsonObject& asset : m_lists.value(listKey(uid, status)))
+            items.append(asset);
+        return ServerReply::ok(QJsonObject{{QStringLiteral("list"), items}}).after(delay);
+    });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("visible"), [this](const ServerRequest& r) {
+        const QString uid = r.field(QStringLiteral("uid"));
+        bool ok = false;
+        const qint64 id = r.field(QStringLiteral("did")).toLongLong(&ok);
+        m_visibleCalls.append(ok ? id : -1);
+        if (m_visibleHttpFailure != 0)
+            return ServerReply::raw(m_visibleHttpFailure, QByteArrayLiteral("failed")).after(m_visibleDelay);
+        if (!r.hasField(QStringLiteral("uid")) || !ok)
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        for (int from : {0, 2}) {
+            QList<QJsonObject>& list = m_lists[listKey(uid, from)];
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                if (list.at(i).value(QStringLiteral("id")).toVariant().toLongLong() != id)
+                    continue;
+                QJsonObject asset = list.takeAt(i);
+                const int to = from == 0 ? 2 : 0;
+                asset.insert(QStringLiteral("status"), to);
+                m_lists[listKey(uid, to)].append(asset);
+                keep(uid, from);
+                keep(uid, to);
+                return ServerReply::okWithoutData().after(m_visibleDelay);
+            }
+        }
+        return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_visibleDelay);
+    });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("reorder"), [this](const ServerRequest& r) {
+        const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
+        if (!r.hasField(QStringLiteral("uid")) || !doc.isArray())
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        QList<qint64> ids;
+        for (const QJsonValue& v : doc.array())
+            ids << v.toVariant().toLongLong();
+        m_reorderCalls.append(ids);
+        if (m_reorderFailCode != 0)
+            return ServerReply::error(m_reorderFailCode, QStringLiteral("failed"));
+        const QString uid = r.field(QStringLiteral("uid"));
+        const auto rank = [&ids](const QJsonObject& asset) {
+            const qsizetype i = ids.indexOf(asset.value(QStringLiteral("id")).toVariant().toLongLong());
+            return i < 0 ? ids.size() : i;
+        };
+        for (int status : {0, 2}) {
+            QList<QJsonObject>& list = m_lists[listKey(uid, status)];
+            std::stable_sort(list.begin(), list.end(),
+                             [&](const QJsonObject& a, const QJsonObject& b) { return rank(a) < rank(b); });
+            keep(uid, status);
+        }
+        return ServerReply::okWithoutData();
+    });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("deletecheck"), [this](const ServerRequest& r) {
+        bool ok = false;
+        const qint64 id = r.field(QStringLiteral("did")).toLongLong(&ok);
+        m_deleteCheckCalls.append(ok ? id : -1);
+        if (m_deleteCheckFailCode != 0)
+            return ServerReply::error(m_deleteCheckFailCode, QStringLiteral("failed"));
+        if (!r.hasField(QStringLiteral("uid")) || !ok)
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        const QPair<int, int> counts = m_deleteChecks.value(id, {0, 0});
+        return ServerReply::ok(QJsonObject{{QStringLiteral("installcount"), counts.first},
+                                           {QStringLiteral("repeatcount"), counts.second}});
+    });
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("delete"), [this](const ServerRequest& r) {
+        const QString uid = r.field(QStringLiteral("uid"));
+        bool ok = false;
+        const qint64 id = r.field(QStringLiteral("did")).toLongLong(&ok);
+        m_deleteCalls.append(ok ? id : -1);
+        if (m_deleteFailCode != 0)
+            return ServerReply::error(m_deleteFailCode, QStringLiteral("failed")).after(m_deleteDelay);
+        if (!r.hasField(QStringLiteral("uid")) || !ok)
+            return ServerReply::error(1001, QStringLiteral("bad request"));
+        for (int status : {0, 2}) {
+            QList<QJsonObject>& list = m_lists[listKey(uid, status)];
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                if (list.at(i).value(QStringLiteral("id")).toVariant().toLongLong() != id)
+                    continue;
+                list.removeAt(i);
+                keep(uid, status);
+                if (onDeleted)
+                    onDeleted(uid, id);
+                return ServerReply::okWithoutData().after(m_deleteDelay);
+            }
+        }
+        return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_deleteDelay);
+    });
+}
+
+void AssetListService::setDeleteCheck(qint64 assetId, int installCount, int repeatCount)
+{
+    m_deleteChecks.insert(assetId, {installCount, repeatCount});
+}
+
+QList<qint64> AssetListService::idsOf(const QString& userId, int status) const
+{
+    QList<qint64> ids;
+    for (const QJsonObject& asset : m_lists.value(listKey(userId, status)))
+        ids << asset.value(QStringLiteral("id")).toVariant().toLongLong();
+    return ids;
+}
+
+void AssetListService::setAssets(const QString& userId, int status, const QList<QJsonObject>& assets)
+{
+    m_lists.insert(listKey(userId, status), assets);
+    keep(userId, status);
+}
+
+void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
+{
+    for (int status : {0, 2}) {
+        QList<QJsonObject>& list = m_lists[listKey(userId, status)];
+        for (QJsonObject& held : list) {
+            if (idOf(held) == idOf(asset)) {
+                held = asset;
+                held.insert(QStringLiteral("status"), status);
+                keep(userId, status);
+                return;
+            }
+        }
+    }
+    const int status = asset.value(QStringLiteral("status")).toInt() == 2 ? 2 : 0;
+    m_lists[listKey(userId, status)].append(asset);
+    keep(userId, status);
+}
+
+void AssetListService::keep(const QString& userId, int status)
+{
+    if (!m_store)
+        return;
+    QJsonArray list;
+    for (const QJsonObject& asset : m_lists.value(listKey(userId, status)))
+        list.append(asset);
+    m_store->put(kListKind, userId, QString::number(status), QJsonObject{{QStringLiteral("list"), list}});
+}
+
+} // namespace zv::test

@@ -1,0 +1,123 @@
+#include "server/asset_submit_service.h"
+
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <cmath>
+#include <functional>
+
+namespace zv::test {
+
+namespace {
+
+qint64 idOf(const QJsonObject& asset)
+{
+    return asset.value(QStringLiteral("id")).toVariant().toLongLong();
+}
+
+const QString kAssetKind = QStringLiteral("asset");
+const QString kCounterKind = QStringLiteral("counter");
+const QString kCounterKey = QStringLiteral("assetsubmit");
+
+} // namespace
+
+AssetSubmitService::AssetSubmitService(TestServer& server) : m_store(server.store())
+{
+    if (m_store) {
+        for (const ServerStore::Row& row : m_store->rows(kAssetKind))
+            m_assets[row.owner].insert(row.key.toLongLong(), row.body);
+        const QJsonObject counters = m_store->get(kCounterKind, QString(), kCounterKey);
+        m_nextId = counters.value(QStringLiteral("asset")).toInteger(m_nextId);
+        m_nextBillId = counters.value(QStringLiteral("bill")).toInteger(m_nextBillId);
+    }
+    server.setHandler(QStringLiteral("asset"), QStringLiteral("submit"),
+                      [this](const ServerRequest& r) { return handle(r); });
+}
+
+void AssetSubmitService::setAsset(const QString& userId, const QJsonObject& asset)
+{
+    m_assets[userId].insert(idOf(asset), asset);
+    if (m_store)
+        m_store->put(kAssetKind, userId, QString::number(idOf(asset)), asset);
+}
+
+void AssetSubmitService::forget(const QString& userId, qint64 id)
+{
+    m_assets[userId].remove(id);
+    if (m_store)
+        m_store->remove(kAssetKind, userId, QString::number(id));
+}
+
+void AssetSubmitService::keepCounters()
+{
+    if (m_store)
+        m_store->put(kCounterKind, QString(), kCounterKey,
+                     QJsonObject{{QStringLiteral("asset"), m_nextId}, {QStringLiteral("bill"), m_nextBillId}});
+}
+
+std::optional<QJsonObject> AssetSubmitService::asset(const QString& userId, qint64 id) const
+{
+    const auto user = m_assets.constFind(userId);
+    if (user == m_assets.constEnd() || !user->contains(id))
+        return std::nullopt;
+    return user->value(id);
+}
+
+ServerReply AssetSubmitService::handle(const ServerRequest& r)
+{
+    m_calls << r;
+    if (m_failCode != 0)
+        return ServerReply::error(m_failCode, QStringLiteral("failed")).after(m_delay);
+    const QString uid = r.field(QStringLiteral("uid"));
+    const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
+    if (uid.isEmpty() || !doc.isObject())
+        return ServerReply::error(1001, QStringLiteral("bad request"));
+    QJsonObject asset = doc.object();
+    qint64 id = idOf(asset);
+    double oldMoney = 0;
+    if (id >= 1) {
+        const std::optional<QJsonObject> stored = this->asset(uid, id);
+        if (!stored)
+            return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_delay);
+        oldMoney = stored->value(QStringLiteral("money")).toDouble();
+    } else {
+        id = m_nextId++;
+        asset.insert(QStringLiteral("id"), id);
+    }
+    asset.insert(QStringLiteral("userid"), uid);
+    setAsset(uid, asset);
+
+    QJsonObject data;
+    if (r.hasField(QStringLiteral("diffparams"))) {
+        const QJsonObject params =
+            QJsonDocument::fromJson(r.field(QStringLiteral("diffparams")).toUtf8()).object();
+        const double diff =
+            std::round((asset.value(QStringLiteral("money")).toDouble() - oldMoney) * 100) / 100;
+        QJsonObject bill{{QStringLiteral("id"), m_nextBillId++},
+                         {QStringLiteral("userid"), uid},
+                         {QStringLiteral("bookid"), -1},
+                         {QStringLiteral("type"), diff > 0 ? 1 : 0},
+                         {QStringLiteral("money"), std::abs(diff)},
+                         {QStringLiteral("status"), 1},
+                         {QStringLiteral("time"), now ? now() : 1700000000},
+                         {QStringLiteral("assetid"), id},
+                         {QStringLiteral("cateid"), params.value(QStringLiteral("cateid"))}};
+        if (params.contains(QStringLiteral("remark")))
+            bill.insert(QStringLiteral("remark"), params.value(QStringLiteral("remark")));
+        if (params.value(QStringLiteral("billflag")).toInt() != 0)
+            bill.insert(QStringLiteral("extra"),
+                        QJsonObject{{QStringLiteral("flag"), params.value(QStringLiteral("billflag"))}});
+        m_bills << bill;
+        if (onBill)
+            onBill(uid, bill);
+        data.insert(QStringLiteral("bill"), bill);
+    }
+    keepCounters();
+    if (onStored)
+        onStored(uid, asset);
+    if (tamperAsset)
+        tamperAsset(asset);
+    data.insert(QStringLiteral("asset"), asset);
+    return ServerReply::ok(data).after(m_delay);
+}
+
+} // namespace zv::test

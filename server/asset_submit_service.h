@@ -1,0 +1,68 @@
+#pragma once
+
+#include "server/test_server.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace zv::test {
+
+/// The "asset/submit" action of the test server, with state: the server's
+/// copy of each user's assets by id. A submitted asset ("v") without an id
+/// of 1 or more gets the next id (from 1000); an id the user does not have
+/// is refused (code 1002), as is a call without "uid" or with an unreadable
+/// "v" (1001). With "diffparams" the server books the change of the balance
+/// against its copy (0 for a new asset) as a correction bill: income for a
+/// rise, spending for a fall, the amount positive, with the category,
+/// flag bits and remark of the parameters, answered as "bill".
+///
+/// With the server's store the assets and the id counters are kept there.
+class AssetSubmitService final
+{
+public:
+    explicit AssetSubmitService(TestServer& server);
+    Q_DISABLE_COPY_MOVE(AssetSubmitService)
+
+    /// The server's copy of an asset of the user (server JSON form).
+    void setAsset(const QString& userId, const QJsonObject& asset);
+    std::optional<QJsonObject> asset(const QString& userId, qint64 id) const;
+
+    /// Answers the next calls with this code instead (0: answer normally).
+    void failWith(int code) { m_failCode = code; }
+    /// Holds every answer back this long.
+    void delay(int ms) { m_delay = ms; }
+    /// Changes every answered asset before it is sent (a server that answers
+    /// with another record).
+    std::function<void(QJsonObject& asset)> tamperAsset;
+
+    /// Hears of every asset stored by a call (the local service shows it in the lists).
+    std::function<void(const QString& userId, const QJsonObject& asset)> onStored;
+    /// Hears of every correction bill made (the local service keeps it with the user's bills).
+    std::function<void(const QString& userId, const QJsonObject& bill)> onBill;
+    /// The time (epoch seconds) a correction bill is booked at; a fixed moment when unset.
+    std::function<qint64()> now;
+    /// Drops the server's copy (the asset was deleted).
+    void forget(const QString& userId, qint64 id);
+
+    /// The requests that reached the action, in order.
+    const QList<ServerRequest>& calls() const { return m_calls; }
+    /// The correction bills made, in order.
+    const QList<QJsonObject>& bills() const { return m_bills; }
+
+private:
+    ServerReply handle(const ServerRequest& request);
+    void keepCounters();
+
+    QHash<QString, QHash<qint64, QJsonObject>> m_assets;
+    QList<ServerRequest> m_calls;
+    QList<QJsonObject> m_bills;
+    qint64 m_nextId = 1000;
+    qint64 m_nextBillId = 5000;
+    int m_failCode = 0;
+    int m_delay = 0;
+    ServerStore* m_store = nullptr;
+};
+
+} // namespace zv::test

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+
+namespace zv::test {
+
+/// The catalogues the local service answers to everyone: the currencies
+/// with fixed example prices (no live rates: the service works offline),
+/// the asset kinds under their group headings, and a list of banks, named
+/// in Chinese or English, in server form.
+class DefaultCatalogues final
+{
+public:
+    static QList<QJsonObject> currencies(bool chinese);
+    static QList<QJsonObject> assetTypes(bool chinese);
+    static QList<QJsonObject> banks(bool chinese);
+};
+
+} // namespace zv::test

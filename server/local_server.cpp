@@ -1,0 +1,258 @@
+#include "server/local_server.h"
+
+#include "core/package_utils.h"
+#include "server/default_catalogues.h"
+#include "server/default_categories.h"
+#include "server/default_icons.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+namespace zv::test {
+
+namespace {
+
+const QString kConfigKind = QStringLiteral("config");
+
+bool wantsChinese(const ServerRequest& request)
+{
+    return QString::fromLatin1(request.header("Clang")).startsWith(QLatin1String("zh"));
+}
+
+QString randomText(const char* alphabet, int length)
+{
+    const int n = int(qstrlen(alphabet));
+    QString out;
+    for (int i = 0; i < length; ++i)
+        out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(n)]);
+    return out;
+}
+
+// Fresh shared values for a new data folder: the shapes the client's digest expects.
+SigningKeys freshKeys()
+{
+    SigningKeys keys;
+    keys.appId = PackageUtils::packageName();
+    keys.salt = randomText("abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789", 20);
+    keys.digits = randomText("0123456789", 7);
+    keys.letters = randomText("abcdefghijklmnopqrstuvwxyz", 14);
+    keys.timeAddend = 10000000 + QRandomGenerator::system()->bounded(89999999);
+    return keys;
+}
+
+QJsonObject keysJson(const SigningKeys& k)
+{
+    return QJsonObject{{QStringLiteral("appid"), k.appId},     {QStringLiteral("salt"), k.salt},
+                       {QStringLiteral("digits"), k.digits},   {QStringLiteral("letters"), k.letters},
+                       {QStringLiteral("addend"), k.timeAddend}};
+}
+
+SigningKeys keysFrom(const QJsonObject& o)
+{
+    SigningKeys k;
+    k.appId = o.value(QStringLiteral("appid")).toString();
+    k.salt = o.value(QStringLiteral("salt")).toString();
+    k.digits = o.value(QStringLiteral("digits")).toString();
+    k.letters = o.value(QStringLiteral("letters")).toString();
+    k.timeAddend = o.value(QStringLiteral("addend")).toInteger();
+    return k;
+}
+
+QString describe(const ServerReply& reply)
+{
+    if (reply.httpStatus != 200)
+        return QStringLiteral("http ") + QString::number(reply.httpStatus);
+    const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+    return body.contains(QStringLiteral("ec")) ? QStringLiteral("ec ") + QString::number(body.value("ec").toInt())
+                                               : QStringLiteral("ok");
+}
+
+} // namespace
+
+LocalServer::LocalServer() = default;
+
+LocalServer::~LocalServer() = default;
+
+bool LocalServer::folderIsFree(const QString& folder)
+{
+    QLockFile lock(QDir(folder).filePath(QStringLiteral("zelvik-server.lock")));
+    lock.setStaleLockTime(0);
+    return lock.tryLock(0);
+}
+
+QString LocalServer::logPath() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("zelvik-server.log"));
+}
+
+bool LocalServer::start(const QString& folder, quint16 port)
+{
+    m_folder = folder;
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("cannot make the data folder ") + folder;
+        return false;
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Two services over one store would each answer from their own memory.
+    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("zelvik-server.lock")));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        m_error = QStringLiteral("another zelvik-server uses ") + folder;
+        return false;
+    }
+    const QString dbPath = QDir(folder).filePath(QStringLiteral("zelvik-server.db"));
+    if (!m_store.open(dbPath)) {
+        m_error = m_store.error();
+        return false;
+    }
+    QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+    m_log.setFileName(logPath());
+    if (!m_log.open(QIODevice::Append | QIODevice::Text)) {
+        m_error = QStringLiteral("cannot write the log ") + logPath();
+        return false;
+    }
+    QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner);
+
+    QJsonObject stored = m_store.get(kConfigKind, QString(), QStringLiteral("signing"));
+    if (stored.isEmpty()) {
+        stored = keysJson(freshKeys());
+        if (!m_store.put(kConfigKind, QString(), QStringLiteral("signing"), stored)) {
+            m_error = QStringLiteral("cannot write ") + dbPath + QStringLiteral(": ") + m_store.error();
+            return false;
+        }
+    }
+    // The joining text of the verification-code digest, shared with the app through the deployment.
+    if (!stored.contains(QStringLiteral("verifyjoin"))) {
+        stored.insert(QStringLiteral("verifyjoin"), randomText("abcdefghijkmnopqrstuvwxyz23456789#*", 3));
+        if (!m_store.put(kConfigKind, QString(), QStringLiteral("signing"), stored)) {
+            m_error = QStringLiteral("cannot write ") + dbPath + QStringLiteral(": ") + m_store.error();
+            return false;
+        }
+    }
+    m_verifyJoin = stored.value(QStringLiteral("verifyjoin")).toString();
+    SigningKeys keys = keysFrom(stored);
+    keys.build = PackageUtils::buildNumber();
+    m_server.setKeys(keys);
+    m_server.setKeepLog(false);
+    m_server.setStore(&m_store);
+    m_server.onAnswered = [this](const ServerRequest& r, const ServerReply& reply) {
+        QString line = r.method + QLatin1Char(' ') + r.path;
+        if (!r.userId.isEmpty())
+            line += QStringLiteral(" user ") + r.userId;
+        if (!r.rejection.isEmpty())
+            line += QStringLiteral(" refused (") + r.rejection + QLatin1Char(')');
+        log(line + QStringLiteral(" -> ") + describe(reply));
+    };
+    seed();
+
+    const quint16 last = quint16(m_store.get(kConfigKind, QString(), QStringLiteral("port")).value("port").toInt());
+    bool listening = false;
+    if (port != 0) {
+        listening = m_server.start(port);
+    } else {
+        listening = (last != 0 && m_server.start(last)) || m_server.start(0);
+    }
+    if (!listening) {
+        m_error = QStringLiteral("cannot listen on 127.0.0.1") + (port ? QStringLiteral(":%1").arg(port) : QString());
+        return false;
+    }
+    m_store.put(kConfigKind, QString(), QStringLiteral("port"), QJsonObject{{QStringLiteral("port"), m_server.port()}});
+    m_categories->iconBase = baseUrl();
+    log(QStringLiteral("listening on ") + baseUrl());
+    return true;
+}
+
+void LocalServer::seed()
+{
+    m_accounts = std::make_unique<FakeAccountService>(m_server);
+    m_accounts->makeCode = [] { return QString::number(100000 + QRandomGenerator::system()->bounded(900000)); };
+    m_accounts->onCodeSent = [this](const QString& account, const QString& code) {
+        log(QStringLiteral("sign-in code for ") + account + QStringLiteral(": ") + code);
+        if (onCodeSent)
+            onCodeSent(account, code);
+    };
+    m_accounts->verifyJoin = m_verifyJoin;
+    // The service keeps no books of its own: a user's records live in the local book.
+    m_server.setHandler(QStringLiteral("book"), QStringLiteral("list"), [](const ServerRequest& r) {
+        if (r.userId.isEmpty())
+            return ServerReply::nested(40005, QStringLiteral("not signed in"));
+        return ServerReply::ok(QJsonObject{{QStringLiteral("list"), QJsonArray()}});
+    });
+    m_bills = std::make_unique<BillSyncServer>(m_server);
+    m_bills->pageSize = 500;
+    m_categories = std::make_unique<CategoryListService>(m_server);
+    m_categories->seedNewBooks = true;
+    m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };
+    // Made before the asset services: its "asset/submit" gives way to theirs,
+    // which keep the asset lists; it still answers "listloan" and "finish".
+    m_debts = std::make_unique<DebtLoanService>(m_server);
+    m_assetLists = std::make_unique<AssetListService>(m_server);
+    m_assetSubmits = std::make_unique<AssetSubmitService>(m_server);
+    m_assetSubmits->onStored = [this](const QString& userId, const QJsonObject& asset) {
+        m_assetLists->upsert(userId, asset);
+    };
+    m_assetSubmits->now = [] { return QDateTime::currentSecsSinceEpoch(); };
+    m_assetSubmits->onBill = [this](const QString& userId, const QJsonObject& bill) { m_bills->putBill(userId, bill); };
+    m_assetLists->onDeleted = [this](const QString& userId, qint64 id) { m_assetSubmits->forget(userId, id); };
+    m_currencies = std::make_unique<CurrencyListService>(m_server);
+    m_currencies->listFor = [](const ServerRequest& r) { return DefaultCatalogues::currencies(wantsChinese(r)); };
+    m_init = std::make_unique<ClientInitService>(m_server);
+    m_budgets = std::make_unique<BudgetListService>(m_server);
+    m_refunds = std::make_unique<RefundService>(m_server);
+
+    // The catalogues carry icon paths; the client needs whole addresses.
+    const auto withIcons = [this](QList<QJsonObject> list) {
+        QJsonArray out;
+        for (QJsonObject item : list) {
+            QJsonObject type = item.value(QStringLiteral("type")).toObject();
+            if (type.contains(QStringLiteral("icon"))) {
+                type.insert(QStringLiteral("icon"), baseUrl() + type.value(QStringLiteral("icon")).toString());
+                item.insert(QStringLiteral("type"), type);
+            }
+            if (item.contains(QStringLiteral("icon")))
+                item.insert(QStringLiteral("icon"), baseUrl() + item.value(QStringLiteral("icon")).toString());
+            out.append(item);
+        }
+        return ServerReply::ok(QJsonObject{{QStringLiteral("list"), out}});
+    };
+    m_server.setHandler(QStringLiteral("asset"), QStringLiteral("typelist"), [withIcons](const ServerRequest& r) {
+        return withIcons(DefaultCatalogues::assetTypes(wantsChinese(r)));
+    });
+    m_server.setHandler(QStringLiteral("asset"), QStringLiteral("banklist"), [withIcons](const ServerRequest& r) {
+        return withIcons(DefaultCatalogues::banks(wantsChinese(r)));
+    });
+    for (const QString& name : DefaultIcons::names()) {
+        const QByteArray svg = DefaultIcons::svg(name);
+        m_server.setOpenPath(DefaultIcons::path(name),
+                             [svg](const ServerRequest&) { return ServerReply::raw(200, svg, "image/svg+xml"); });
+    }
+}
+
+QJsonObject LocalServer::deployment()
+{
+    const SigningKeys& k = m_server.keys();
+    return QJsonObject{{QStringLiteral("allow_loopback_http"), true},
+                       {QStringLiteral("api_host_main"), baseUrl()},
+                       {QStringLiteral("api_host_alt"), baseUrl()},
+                       {QStringLiteral("api_host_overseas"), baseUrl()},
+                       {QStringLiteral("package_id"), k.appId},
+                       {QStringLiteral("api_sign_salt"), k.salt},
+                       {QStringLiteral("api_sign_digits"), k.digits},
+                       {QStringLiteral("api_sign_letters"), k.letters},
+                       {QStringLiteral("api_sign_time_addend"), QString::number(k.timeAddend)},
+                       {QStringLiteral("verify_code_join"), m_verifyJoin}};
+}
+
+void LocalServer::log(const QString& line)
+{
+    if (!m_log.isOpen())
+        return;
+    m_log.write((QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n'))
+                    .toUtf8());
+    m_log.flush();
+}
+
+} // namespace zv::test

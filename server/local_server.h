@@ -1,0 +1,83 @@
+#pragma once
+
+#include "server/asset_list_service.h"
+#include "server/asset_submit_service.h"
+#include "server/bill_sync_server.h"
+#include "server/budget_list_service.h"
+#include "server/category_list_service.h"
+#include "server/client_init_service.h"
+#include "server/currency_list_service.h"
+#include "server/debt_loan_service.h"
+#include "server/fake_account_service.h"
+#include "server/refund_service.h"
+#include "server/server_store.h"
+#include "server/test_server.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace zv::test {
+
+/// The bookkeeping service as one user runs it on their own machine: the
+/// server's actions over a store in a data folder, with the seeded defaults
+/// (category trees, asset kinds, banks, currencies, icons), on 127.0.0.1
+/// only.
+///
+/// `start` opens "<folder>/zelvik-server.db" (made on first start, with the
+/// signing values drawn at random and kept there), listens on the port asked
+/// for, else on the port of the last run when it is free, else on any free
+/// one, and writes one line per request to "<folder>/zelvik-server.log"
+/// (path, caller, outcome; never a body). Sign-in codes are not mailed: they
+/// go to the log and to `onCodeSent`.
+class LocalServer final
+{
+public:
+    LocalServer();
+    ~LocalServer();
+    Q_DISABLE_COPY_MOVE(LocalServer)
+
+    /// False with `error()` when the folder, the store or the port cannot be
+    /// used, or another service holds the folder.
+    bool start(const QString& folder, quint16 port = 0);
+    QString error() const { return m_error; }
+
+    QString baseUrl() const { return m_server.baseUrl(); }
+    quint16 port() const { return m_server.port(); }
+    const SigningKeys& keys() { return m_server.keys(); }
+    QString logPath() const;
+    /// The deployment override that points the client at this service.
+    QJsonObject deployment();
+
+    /// Whether no running service holds the folder.
+    static bool folderIsFree(const QString& folder);
+
+    /// Hears of every sign-in code, with the account it belongs to.
+    std::function<void(const QString& account, const QString& code)> onCodeSent;
+
+private:
+    void seed();
+    void log(const QString& line);
+
+    std::unique_ptr<QLockFile> m_lock;
+    ServerStore m_store;
+    TestServer m_server;
+    QFile m_log;
+    QString m_folder;
+    QString m_error;
+    QString m_verifyJoin;
+    std::unique_ptr<FakeAccountService> m_accounts;
+    std::unique_ptr<BillSyncServer> m_bills;
+    std::unique_ptr<CategoryListService> m_categories;
+    std::unique_ptr<AssetListService> m_assetLists;
+    std::unique_ptr<AssetSubmitService> m_assetSubmits;
+    std::unique_ptr<CurrencyListService> m_currencies;
+    std::unique_ptr<ClientInitService> m_init;
+    std::unique_ptr<DebtLoanService> m_debts;
+    std::unique_ptr<BudgetListService> m_budgets;
+    std::unique_ptr<RefundService> m_refunds;
+};
+
+} // namespace zv::test

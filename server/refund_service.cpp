@@ -1,0 +1,74 @@
+#include "server/refund_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace zv::test {
+
+namespace {
+
+qint64 idOf(const QJsonValue& value)
+{
+    return value.isString() ? value.toString().toLongLong() : value.toInteger(-1);
+}
+
+} // namespace
+
+RefundService::RefundService(TestServer& server)
+{
+    server.setHandler(QStringLiteral("bill"), QStringLiteral("refund2"), [this](const ServerRequest& r) {
+        const QString uid = r.field(QStringLiteral("uid"));
+        const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
+        const QJsonObject v = doc.object();
+        m_calls.append(v);
+        if (m_failCode != 0)
+            return ServerReply::error(m_failCode, QStringLiteral("refused"));
+        if (!doc.isObject() || v.value(QStringLiteral("money")).toDouble() <= 0)
+            return ServerReply::error(1001, QStringLiteral("bad refund"));
+        const qint64 sourceId = r.field(QStringLiteral("did")).toLongLong();
+        auto& sources = m_sources[uid];
+        if (!sources.contains(sourceId))
+            return ServerReply::error(1002, QStringLiteral("no such bill"));
+        QJsonObject source = sources.value(sourceId);
+
+        const qint64 editedId = v.contains(QStringLiteral("billid")) ? idOf(v.value(QStringLiteral("billid"))) : -1;
+        QJsonObject refund = editedId > 0 ? m_refunds.value(editedId) : QJsonObject();
+        const qint64 refundId = editedId > 0 ? editedId : m_nextId++;
+        refund.insert(QStringLiteral("id"), refundId);
+        refund.insert(QStringLiteral("userid"), uid);
+        refund.insert(QStringLiteral("bookid"), source.value(QStringLiteral("bookid")));
+        refund.insert(QStringLiteral("type"), 20);
+        refund.insert(QStringLiteral("status"), 1);
+        refund.insert(QStringLiteral("money"), v.value(QStringLiteral("money")));
+        refund.insert(QStringLiteral("time"), v.value(QStringLiteral("time")));
+        refund.insert(QStringLiteral("assetid"),
+                      v.contains(QStringLiteral("assetid")) ? idOf(v.value(QStringLiteral("assetid"))) : -1);
+        refund.insert(QStringLiteral("remark"), v.value(QStringLiteral("remark")));
+        refund.insert(QStringLiteral("images"), v.value(QStringLiteral("images")));
+        QJsonObject refundExtra{{QStringLiteral("refundsid"), sourceId}};
+        if (v.contains(QStringLiteral("currency")))
+            refundExtra.insert(QStringLiteral("curr"), v.value(QStringLiteral("currency")));
+        refund.insert(QStringLiteral("extra"), refundExtra);
+        m_refunds.insert(refundId, refund);
+
+        QJsonObject extra = source.value(QStringLiteral("extra")).toObject();
+        QJsonObject rfds = extra.value(QStringLiteral("rfds")).toObject();
+        rfds.insert(QString::number(refundId), v.value(QStringLiteral("money")));
+        extra.insert(QStringLiteral("rfds"), rfds);
+        source.insert(QStringLiteral("extra"), extra);
+        sources.insert(sourceId, source);
+        return ServerReply::ok(QJsonObject{{QStringLiteral("list"), QJsonArray{source, refund}}});
+    });
+}
+
+void RefundService::putSource(const QString& userId, const QJsonObject& bill)
+{
+    m_sources[userId].insert(idOf(bill.value(QStringLiteral("id"))), bill);
+}
+
+QJsonObject RefundService::source(const QString& userId, qint64 id) const
+{
+    return m_sources.value(userId).value(id);
+}
+
+} // namespace zv::test

@@ -1,0 +1,180 @@
+#include "server/server_store.h"
+
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace zv::test {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// A null QString binds as SQL NULL; the service's own records have the empty owner.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+} // namespace
+
+ServerStore::ServerStore()
+    : m_connection(QStringLiteral("zv-server-store-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+ServerStore::~ServerStore()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool ServerStore::open(const QString& path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        m_error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery version(db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        m_error = path + QStringLiteral(" is no readable database: ") + version.lastError().text();
+        return false;
+    }
+    const int found = version.value(0).toInt();
+    // An open statement holds a read transaction, in which the journal mode cannot change.
+    version.finish();
+    if (found > kSchemaVersion) {
+        m_error = path + QStringLiteral(" was written by a newer service");
+        return false;
+    }
+    // Write-ahead with a sync at every commit: an answered write is on disk
+    // before the answer leaves, whatever happens to the process afterwards.
+    if (!exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !exec(QStringLiteral("PRAGMA synchronous=FULL")))
+        return false;
+    if (found < 1) {
+        if (!exec(QStringLiteral("BEGIN IMMEDIATE")) ||
+            !exec(QStringLiteral("CREATE TABLE IF NOT EXISTS records (kind TEXT NOT NULL, owner TEXT NOT NULL, "
+                                 "key TEXT NOT NULL, body TEXT NOT NULL, PRIMARY KEY (kind, owner, key))")) ||
+            !exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)) || !exec(QStringLiteral("COMMIT"))) {
+            exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    m_open = true;
+    return true;
+}
+
+bool ServerStore::exec(const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(sql)) {
+        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool ServerStore::begin()
+{
+    if (!m_open || m_inTransaction)
+        return false;
+    m_inTransaction = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return m_inTransaction;
+}
+
+bool ServerStore::commit()
+{
+    if (!m_inTransaction)
+        return false;
+    m_inTransaction = false;
+    if (exec(QStringLiteral("COMMIT")))
+        return true;
+    exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+void ServerStore::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+bool ServerStore::put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body)
+{
+    if (!m_open)
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    // An upsert keeps the row's place, so `rows` keeps the order of first writing.
+    q.prepare(QStringLiteral("INSERT INTO records (kind, owner, key, body) VALUES (?, ?, ?, ?) "
+                             "ON CONFLICT (kind, owner, key) DO UPDATE SET body = excluded.body"));
+    q.addBindValue(text(kind));
+    q.addBindValue(text(owner));
+    q.addBindValue(text(key));
+    q.addBindValue(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool ServerStore::remove(const QString& kind, const QString& owner, const QString& key)
+{
+    if (!m_open)
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("DELETE FROM records WHERE kind = ? AND owner = ? AND key = ?"));
+    q.addBindValue(text(kind));
+    q.addBindValue(text(owner));
+    q.addBindValue(text(key));
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QList<ServerStore::Row> ServerStore::rows(const QString& kind) const
+{
+    QList<Row> out;
+    if (!m_open)
+        return out;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT owner, key, body FROM records WHERE kind = ? ORDER BY rowid"));
+    q.addBindValue(kind);
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return out;
+    }
+    while (q.next())
+        out.append(Row{q.value(0).toString(), q.value(1).toString(),
+                       QJsonDocument::fromJson(q.value(2).toString().toUtf8()).object()});
+    return out;
+}
+
+QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QString& key) const
+{
+    if (!m_open)
+        return {};
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT body FROM records WHERE kind = ? AND owner = ? AND key = ?"));
+    q.addBindValue(text(kind));
+    q.addBindValue(text(owner));
+    q.addBindValue(text(key));
+    if (!q.exec() || !q.next())
+        return {};
+    return QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
+}
+
+} // namespace zv::test

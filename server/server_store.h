@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace zv::test {
+
+/// The service's records on disk: one SQLite file in write-ahead mode with
+/// full syncing, so a write that was committed survives a killed process.
+/// Each record is a JSON object filed under its kind, its owner (a user id,
+/// or empty for the service's own values) and a key unique within both.
+///
+/// The server runs each request's writes in one transaction (`begin` /
+/// `commit`); a write outside one commits on its own. Every call reports a
+/// failure as false and keeps its text in `error()`.
+class ServerStore final
+{
+public:
+    struct Row
+    {
+        QString owner;
+        QString key;
+        QJsonObject body;
+    };
+
+    ServerStore();
+    ~ServerStore();
+    Q_DISABLE_COPY_MOVE(ServerStore)
+
+    /// Opens (or makes) the file; false with `error()` when it cannot be used.
+    bool open(const QString& path);
+    bool isOpen() const { return m_open; }
+    QString error() const { return m_error; }
+
+    bool begin();
+    bool commit();
+    void rollback();
+
+    bool put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body);
+    bool remove(const QString& kind, const QString& owner, const QString& key);
+    /// Every record of the kind, in the order they were first written.
+    QList<Row> rows(const QString& kind) const;
+    /// One record; an empty object when there is none.
+    QJsonObject get(const QString& kind, const QString& owner, const QString& key) const;
+
+private:
+    bool exec(const QString& sql);
+
+    QString m_connection;
+    bool m_open = false;
+    bool m_inTransaction = false;
+    mutable QString m_error;
+};
+
+} // namespace zv::test

@@ -1,0 +1,128 @@
+#include "ui/kit/chart/chart_build_utils.h"
+
+#include "core/decimal.h"
+
+#include <cmath>
+
+namespace zv {
+
+QString chartCompactNumber(double value)
+{
+    const bool negative = value < 0;
+    double amount = std::abs(value);
+    QString suffix;
+    if (amount >= 1e9) {
+        amount /= 1e9;
+        suffix = QStringLiteral("B");
+    } else if (amount >= 1e6) {
+        amount /= 1e6;
+        suffix = QStringLiteral("M");
+    } else if (amount >= 1e3) {
+        amount /= 1e3;
+        suffix = QStringLiteral("K");
+    }
+    QString text = QString::number(amount, 'f', 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    text += suffix;
+    if (negative && text != QLatin1String("0"))
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+AxisTitles buildLeftChartTitle(const QColor& color, std::optional<double> interval)
+{
+    AxisTitles titles;
+    titles.show = true;
+    titles.reserved = 45;
+    titles.color = color;
+    titles.fontSize = 10;
+    if (interval && *interval != 0)
+        titles.interval = interval;
+    const bool hasInterval = titles.interval.has_value();
+    titles.builder = [color, hasInterval](double value) {
+        AxisLabel label;
+        label.color = color;
+        label.fontSize = 10;
+        label.space = 4;
+        if (hasInterval && value != 0)
+            label.text = chartCompactNumber(value);
+        return label;
+    };
+    return titles;
+}
+
+BarTouchData buildBarTouchData(std::function<QString(int groupIndex)> tooltip,
+                               std::function<void(int groupIndex)> touchCallback)
+{
+    BarTouchData touch;
+    touch.tooltip = std::move(tooltip);
+    touch.touchCallback = std::move(touchCallback);
+    return touch;
+}
+
+BarTouchData buildBarTouchData(std::function<QList<TooltipLine>(int groupIndex)> tooltipItems,
+                               std::function<void(int groupIndex)> touchCallback)
+{
+    BarTouchData touch;
+    touch.tooltipItems = std::move(tooltipItems);
+    touch.touchCallback = std::move(touchCallback);
+    return touch;
+}
+
+std::function<TouchedIndicator(const LineSeries& series, int spotIndex)> defaultTouchedIndicators(double scale)
+{
+    return [scale](const LineSeries& series, int) {
+        TouchedIndicator indicator;
+        indicator.lineColor = series.color;
+        indicator.lineWidth = std::max(2 * scale, 2.0);
+        indicator.dotColor = series.color;
+        indicator.dotRadius = std::max(4 * scale, 4.0);
+        indicator.dotStrokeColor = Qt::transparent;
+        indicator.dotStrokeWidth = 0;
+        return indicator;
+    };
+}
+
+LineTouchData buildLineTouchData(std::function<QList<TooltipLine>(const QList<TouchedSpot>& spots)> tooltipItems,
+                                 double scale)
+{
+    LineTouchData touch;
+    touch.threshold = 10;
+    touch.tooltipItems = std::move(tooltipItems);
+    touch.indicator = defaultTouchedIndicators(scale);
+    return touch;
+}
+
+QList<LineSeries> buildLineBarDataList(const QList<QList<QPointF>>& spotsList, const QList<QColor>& colors,
+                                       double width)
+{
+    QList<LineSeries> out;
+    for (int i = 0; i < spotsList.size(); ++i) {
+        LineSeries series;
+        series.spots = spotsList.at(i);
+        series.color = colors.value(i);
+        series.width = width;
+        series.curved = true;
+        series.smoothness = 0.28;
+        series.overshootThreshold = 10;
+        series.showDots = true;
+        series.dotColor = series.color;
+        series.dotRadius = width + 1;
+        series.fillBelow = true;
+        QColor fill = series.color;
+        fill.setAlpha(51);
+        series.fillColor = fill;
+        out << series;
+    }
+    return out;
+}
+
+double getBarToolTipValue(double value, bool touched, int touchLift, double maxY)
+{
+    if (!touched || touchLift == 0 || value >= maxY)
+        return value;
+    return Decimal::sub(value, touchLift);
+}
+
+} // namespace zv

@@ -1,0 +1,101 @@
+#include "ui/statistics/stat_detail_row_widget.h"
+
+#include "core/format_money.h"
+#include "model/stat/day_stat.h"
+#include "model/stat/month_stat.h"
+#include "model/stat/year_stat.h"
+#include "net/currency_helper.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/page_helpers.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+QString periodTitleOf(const TimeGroupStat& entry)
+{
+    if (const auto* day = dynamic_cast<const DayStat*>(&entry))
+        return day->title;
+    if (const auto* month = dynamic_cast<const MonthStat*>(&entry))
+        return month->title;
+    if (const auto* year = dynamic_cast<const YearStat*>(&entry))
+        return year->title;
+    return {};
+}
+
+bool isPeriodEntry(const TimeGroupStat* entry)
+{
+    return dynamic_cast<const DayStat*>(entry) || dynamic_cast<const MonthStat*>(entry) ||
+           dynamic_cast<const YearStat*>(entry);
+}
+
+QLabel* periodCell(const QString& text, const QString& name, const TextStyle& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    applyTextStyle(label, style);
+    return label;
+}
+
+} // namespace
+
+QString StatDetailRowWidget::getValue(double x)
+{
+    MoneyFormatOptions options;
+    options.currencySign = CurrencyHelper::getCommonCurrencySign();
+    if (std::abs(x) > 1000000)
+        return formatMoney(x / 1000000, options) + QLatin1Char('M');
+    return formatMoney(x, options);
+}
+
+QString StatDetailRowWidget::balanceText(double balance)
+{
+    return (balance > 0 ? QStringLiteral("+") : QString()) + getValue(balance);
+}
+
+void StatDetailRowWidget::addColumns(QBoxLayout* row, QWidget* first, QWidget* income, QWidget* spend,
+                                     QWidget* balance)
+{
+    row->setSpacing(4);
+    row->addWidget(first, 2);
+    row->addWidget(income, 3);
+    row->addWidget(spend, 3);
+    row->addWidget(balance, 3);
+    row->addSpacing(16);
+}
+
+StatDetailRowWidget::StatDetailRowWidget(std::shared_ptr<const TimeGroupStat> entry,
+                                         std::function<void()> onTap, bool isLast, QWidget* parent)
+    : TapSurface(parent)
+{
+    setObjectName(QStringLiteral("StatDetailRowWidget"));
+    if (isLast)
+        setCorners(buildOptionBgBottom());
+    else
+        setBottomLine(0.5);
+    if (!entry || !isPeriodEntry(entry.get()))
+        return;
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    const StatSet& set = entry->stat;
+    const double balance = set.jieYu();
+    TextStyle balanceStyle = theme.bodyMedium;
+    balanceStyle.color = getBillColor(balance > 0 ? 1 : 0);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 12, 0, 12);
+    addColumns(
+        row, periodCell(periodTitleOf(*entry), QStringLiteral("StatDetailTitle"), theme.bodyMedium, this),
+        periodCell(getValue(set.totalIncome()), QStringLiteral("StatDetailIncome"), theme.bodyMedium, this),
+        periodCell(getValue(set.totalSpend()), QStringLiteral("StatDetailSpend"), theme.bodyMedium, this),
+        periodCell(balanceText(balance), QStringLiteral("StatDetailBalance"), balanceStyle, this));
+    if (onTap)
+        setOnTap(std::move(onTap));
+}
+
+} // namespace zv
