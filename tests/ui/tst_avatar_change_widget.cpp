@@ -262,7 +262,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(m_reported.isEmpty());
         QCOMPARE(widget->currentAvatar(), before);
-        QCOMPARE(m_upload->api.toasts.texts().contains(QStringLiteral("图片选择失败")), failure == QLatin1String("error"));
+        QCOMPARE(m_upload->api.toasts.texts().contains(S::image_pick_failed()), failure == QLatin1String("error"));
     }
 };
 

@@ -95,6 +95,8 @@ private Q_SLOTS:
         m_db = std::make_unique<TempDatabase>(QStringLiteral("verify"));
         BookManager::instance().init();
         m_accounts = std::make_unique<FakeAccountService>(m_api->server);
+        // The sign-in page guesses the region from the locale; the test server answers the mainland host.
+        ImageHostConfig::setMaybeOverseasForTests(false);
         EventBus::eventBus().clear();
         NamedPages::reset();
         m_events.clear();
@@ -115,6 +117,7 @@ private Q_SLOTS:
         m_db.reset();
         m_api.reset();
         m_clock.reset();
+        ImageHostConfig::setMaybeOverseasForTests(std::nullopt);
     }
 
     void titlesAndFieldsByMode_data()
@@ -135,6 +138,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         if (mode == 3)
             signInAs(QStringLiteral("3001"), QStringLiteral("old@b.c"));
+        if (mode == 1) // a recovery code is sent only for an account that exists
+            m_accounts->addAccount(QStringLiteral("new@b.c"), QStringLiteral("oldpass"));
         auto* page = open<RegisterVerifyPage>(mode);
         QCOMPARE(page->title(), title);
         QCOMPARE(page->accountField()->label()->text(), accountLabel);
