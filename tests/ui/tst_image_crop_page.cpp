@@ -1,8 +1,8 @@
 #include "i18n/s.h"
+#include "support/api_test_fixture.h"
 #include "support/page_host.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
-#include "support/toast_recorder.h"
 #include "ui/imagecrop/crop_view.h"
 #include "ui/imagecrop/image_crop_page.h"
 #include "ui/imagecrop/image_cropper.h"
@@ -37,6 +37,14 @@ QString writePicture(const QString& folder, QSize size, const char* format = "PN
     return path;
 }
 
+/// Whether two colours differ by at most a little per channel (the result is a JPEG file).
+bool near(QColor actual, QColor expected)
+{
+    constexpr int kSlack = 8;
+    return qAbs(actual.red() - expected.red()) <= kSlack && qAbs(actual.green() - expected.green()) <= kSlack &&
+           qAbs(actual.blue() - expected.blue()) <= kSlack;
+}
+
 } // namespace
 
 class TestImageCropPage : public QObject
@@ -44,7 +52,7 @@ class TestImageCropPage : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ToastRecorder> m_toasts;
+    std::unique_ptr<ApiTestFixture> m_api; // answers the crash reports of failed crops
     std::unique_ptr<PageHost> m_host;
     QWidget* m_root = nullptr;
     QString m_folder;
@@ -60,7 +68,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_toasts = std::make_unique<ToastRecorder>();
+        m_api = std::make_unique<ApiTestFixture>();
+        QVERIFY(m_api->started);
+        m_api->server.setReply(QStringLiteral("client"), QStringLiteral("log"), ServerReply::ok());
         m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
         m_folder = TestEnvironment::newFolder(QStringLiteral("crop"));
@@ -69,7 +79,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_host.reset();
-        m_toasts.reset();
+        m_api.reset();
     }
 
     void cropComesOutAtTheWantedSize_data()
@@ -104,9 +114,10 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         // The frame starts over the middle of the picture.
         const QImage cut = reader.read();
-        QCOMPARE(QColor(cut.pixel(cut.width() / 2, cut.height() / 2)), QColor(Qt::green));
+        QVERIFY2(near(cut.pixel(cut.width() / 2, cut.height() / 2), Qt::green),
+                 qPrintable(QColor(cut.pixel(cut.width() / 2, cut.height() / 2)).name()));
         QVERIFY(QImage(source).size() == QSize(3000, 2000));
-        QVERIFY(m_toasts->texts().isEmpty());
+        QVERIFY(m_api->toasts.texts().isEmpty());
         QFile::remove(file);
     }
 
@@ -125,7 +136,7 @@ private Q_SLOTS:
         page->save();
         QTRY_VERIFY(m_result.has_value());
         const QImage cut(m_result->toString());
-        QCOMPARE(QColor(cut.pixel(10, cut.height() / 2)), QColor(Qt::red));
+        QVERIFY2(near(cut.pixel(10, cut.height() / 2), Qt::red), qPrintable(QColor(cut.pixel(10, cut.height() / 2)).name()));
         QFile::remove(m_result->toString());
     }
 
@@ -147,7 +158,18 @@ private Q_SLOTS:
         std::unique_ptr<ImageCropPage> owner(page);
         QVERIFY(!page->cropView()->area().has_value());
         QVERIFY(!page->cropToFile().has_value());
-        QCOMPARE(m_toasts->texts(), QStringList{S::crop_image_failed()});
+        QCOMPARE(m_api->toasts.texts(), QStringList{S::crop_image_failed()});
+        // The failure goes to the server's log action, marked as a crop error.
+        const auto reported = [this] {
+            for (const ServerRequest& request : m_api->server.requestsTo(QStringLiteral("client/log"))) {
+                for (const auto& field : request.fields) {
+                    if (field.second.startsWith(QLatin1String("CropImage Error:")))
+                        return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(reported());
     }
 
     void unreadablePictureToastsAndStays()
@@ -160,7 +182,7 @@ private Q_SLOTS:
         ImageCropPage* page = push(path, 720, 720);
         QTest::qWait(20);
         page->save();
-        QCOMPARE(m_toasts->texts(), QStringList{S::crop_image_failed()});
+        QCOMPARE(m_api->toasts.texts(), QStringList{S::crop_image_failed()});
         QCOMPARE(PageNavigator::of(m_root)->top(), page);
         QVERIFY(!m_result.has_value());
     }

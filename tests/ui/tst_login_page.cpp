@@ -47,7 +47,7 @@ const QString kUserKey = QStringLiteral("u_account_datav2");
 
 QJsonObject bookJson(qint64 id, const QString& owner, const QString& name)
 {
-    return QJsonObject{{QStringLiteral("bookid"), QString::number(id)},
+    return QJsonObject{{QStringLiteral("bookid"), id},
                        {QStringLiteral("userid"), owner},
                        {QStringLiteral("name"), name},
                        {QStringLiteral("visible"), 1},
@@ -143,7 +143,8 @@ private Q_SLOTS:
         QPointer<LoginPage> guard(page);
         fill(page, typedAccount, QStringLiteral(" 123456 "));
         page->loginButton()->click();
-        QTRY_VERIFY(AccountManager::instance().isLogin());
+        // The user is held from the reply on; the sign-in is complete once announced.
+        QTRY_COMPARE(m_events, QStringList{QStringLiteral("true")});
 
         const ServerRequest login = m_api->server.requestsTo(QStringLiteral("account/login")).constFirst();
         QCOMPARE(login.field(QStringLiteral("v")), account);
