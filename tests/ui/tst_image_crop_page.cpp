@@ -1,4 +1,5 @@
 #include "i18n/s.h"
+#include "net/catcher/crash_kit_handler.h"
 #include "support/api_test_fixture.h"
 #include "support/page_host.h"
 #include "support/test_environment.h"
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_host.reset();
+        // A crash report still on its way would fail against the next test's server.
+        QTRY_COMPARE(CrashKitHandler::pendingUploads(), 0);
         m_api.reset();
     }
 
