@@ -1,5 +1,7 @@
 #include "server/fake_account_service.h"
 
+#include "core/deployment_config.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,9 +28,16 @@ ServerReply notADigest()
     return ServerReply::error(FakeAccountService::kNotADigest, QStringLiteral("password not digested"));
 }
 
+ServerReply accountTaken()
+{
+    return ServerReply::error(FakeAccountService::kAccountTaken, QStringLiteral("account already registered"));
+}
+
 constexpr int kMaxWrongTries = 5;
+constexpr int kMaxNameLength = 32;
 
 const QString kAccountKind = QStringLiteral("account");
+const QString kProfileKind = QStringLiteral("profile");
 
 QString randomToken()
 {
@@ -47,35 +56,23 @@ FakeAccountService::FakeAccountService(TestServer& server) : m_server(server), m
             m_accounts.insert(row.key, Account{userId, row.body.value(QStringLiteral("pwd")).toString()});
             m_nextUser = std::max(m_nextUser, userId.toInt() + 1);
         }
+        for (const ServerStore::Row& row : m_store->rows(kProfileKind)) {
+            m_profiles.insert(row.owner, Profile{row.body.value(QStringLiteral("name")).toString(),
+                                                 row.body.value(QStringLiteral("avatar")).toString(),
+                                                 row.body.value(QStringLiteral("email")).toString(),
+                                                 row.body.value(QStringLiteral("phone")).toString()});
+        }
+        // Accounts kept before profiles were: their address still names the user.
+        for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it) {
+            Profile& profile = m_profiles[it->userId];
+            QString& field = it.key().contains(QLatin1Char('@')) ? profile.email : profile.phone;
+            if (field.isEmpty())
+                field = it.key();
+        }
     }
     const QString ctrl = QStringLiteral("account");
-    server.setHandler(ctrl, QStringLiteral("getverifycode"), [this](const ServerRequest& r) {
-        const QString account = r.field(QStringLiteral("v"));
-        const int kind = r.field(QStringLiteral("t")).toInt();
-        if (account.isEmpty() || kind < 1 || kind > 3)
-            return ServerReply::error(400, QStringLiteral("bad request"));
-        const QString code = makeCode ? makeCode() : nextCode;
-        m_codes.insert(account, Code{code, kind});
-        if (onCodeSent)
-            onCodeSent(account, code);
-        return ServerReply::ok(QJsonObject{{QStringLiteral("v"), md5(code)}});
-    });
-    server.setHandler(ctrl, QStringLiteral("register"), [this](const ServerRequest& r) {
-        const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
-        if (!doc.isObject())
-            return ServerReply::error(400, QStringLiteral("bad request: \"v\" is not a JSON object"));
-        const QJsonObject form = doc.object();
-        const QString account = form.value(QStringLiteral("account")).toString();
-        const QString pwd = form.value(QStringLiteral("pwd")).toString();
-        if (!isDigest(pwd))
-            return notADigest();
-        if (!takeCode(account, 1, form.value(QStringLiteral("code")).toString()))
-            return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
-        if (m_accounts.contains(account))
-            return ServerReply::error(kAccountTaken, QStringLiteral("account already registered"));
-        keepAccount(account, Account{QString::number(m_nextUser++), pwd});
-        return signIn(account);
-    });
+    server.setHandler(ctrl, QStringLiteral("getverifycode"), [this](const ServerRequest& r) { return getVerifyCode(r); });
+    server.setHandler(ctrl, QStringLiteral("register"), [this](const ServerRequest& r) { return registerAccount(r); });
     server.setHandler(ctrl, QStringLiteral("login"), [this](const ServerRequest& r) {
         const QString account = r.field(QStringLiteral("v"));
         const QString pwd = r.field(QStringLiteral("pwd"));
@@ -86,40 +83,107 @@ FakeAccountService::FakeAccountService(TestServer& server) : m_server(server), m
             return ServerReply::error(kWrongPassword, QStringLiteral("wrong account or password"));
         return signIn(account);
     });
-    server.setHandler(ctrl, QStringLiteral("setpwd"), [this](const ServerRequest& r) {
-        const QString account = r.field(QStringLiteral("account"));
-        const QString pwd = r.field(QStringLiteral("pwd"));
-        if (!isDigest(pwd))
-            return notADigest();
-        if (!m_accounts.contains(account) || !takeCode(account, 2, r.field(QStringLiteral("code"))))
-            return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
-        keepAccount(account, Account{m_accounts.value(account).userId, pwd});
-        return ServerReply::ok();
-    });
-    server.setHandler(ctrl, QStringLiteral("bindaccount"), [this](const ServerRequest& r) {
-        if (r.userId.isEmpty())
-            return ServerReply::nested(40005, QStringLiteral("not signed in"));
-        const QString account = r.field(QStringLiteral("account"));
-        const QString pwd = r.field(QStringLiteral("pwd"));
-        if (!isDigest(pwd))
-            return notADigest();
-        if (!takeCode(account, 3, r.field(QStringLiteral("code"))))
-            return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
-        if (m_accounts.contains(account) && m_accounts.value(account).userId != r.userId)
-            return ServerReply::error(kAccountTaken, QStringLiteral("account already registered"));
-        keepAccount(account, Account{r.userId, pwd});
-        return ServerReply::ok(QJsonObject{{QStringLiteral("user"), userJson(r.userId, account)}});
-    });
+    server.setHandler(ctrl, QStringLiteral("setpwd"), [this](const ServerRequest& r) { return setPassword(r); });
+    server.setHandler(ctrl, QStringLiteral("bindaccount"), [this](const ServerRequest& r) { return bindAccount(r); });
     server.setHandler(ctrl, QStringLiteral("logout"), [this](const ServerRequest& r) {
         m_server.removeToken(QString::fromUtf8(r.header("utoken")));
         return ServerReply::ok();
     });
 }
 
+ServerReply FakeAccountService::getVerifyCode(const ServerRequest& r)
+{
+    const QString account = r.field(QStringLiteral("v"));
+    const int kind = r.field(QStringLiteral("t")).toInt();
+    if (account.trimmed().isEmpty() || kind < 1 || kind > 3)
+        return ServerReply::error(400, QStringLiteral("bad request"));
+    const auto owner = m_accounts.constFind(account);
+    const bool exists = owner != m_accounts.constEnd();
+    if (kind == 1 && exists)
+        return accountTaken();
+    if (kind == 2 && !exists)
+        return ServerReply::error(kNoSuchAccount, QStringLiteral("no such account"));
+    if (kind == 3 && exists && owner->userId != r.userId)
+        return accountTaken();
+    const QString code = makeCode ? makeCode() : nextCode;
+    m_codes.insert(account, Code{code, kind});
+    if (onCodeSent)
+        onCodeSent(account, code);
+    return ServerReply::ok(QJsonObject{{QStringLiteral("v"), codeDigest(account, code)}});
+}
+
+ServerReply FakeAccountService::registerAccount(const ServerRequest& r)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
+    if (!doc.isObject())
+        return ServerReply::error(400, QStringLiteral("bad request: \"v\" is not a JSON object"));
+    const QJsonObject form = doc.object();
+    const QString account = form.value(QStringLiteral("account")).toString();
+    const QString pwd = form.value(QStringLiteral("pwd")).toString();
+    const QString name = form.value(QStringLiteral("name")).toString().trimmed();
+    if (!isDigest(pwd))
+        return notADigest();
+    if (name.isEmpty() || name.size() > kMaxNameLength)
+        return ServerReply::error(400, QStringLiteral("bad request: the nickname is empty or too long"));
+    if (!takeCode(account, 1, form.value(QStringLiteral("code")).toString()))
+        return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
+    if (m_accounts.contains(account))
+        return accountTaken();
+    const QString userId = QString::number(m_nextUser++);
+    keepAccount(account, Account{userId, pwd});
+    Profile profile;
+    profile.name = name;
+    profile.avatar = form.value(QStringLiteral("avatar")).toString();
+    keepProfile(userId, profile);
+    addToProfile(userId, account);
+    return signIn(account);
+}
+
+ServerReply FakeAccountService::setPassword(const ServerRequest& r)
+{
+    const QString account = r.field(QStringLiteral("account"));
+    const QString pwd = r.field(QStringLiteral("pwd"));
+    if (!isDigest(pwd))
+        return notADigest();
+    if (!m_accounts.contains(account) || !takeCode(account, 2, r.field(QStringLiteral("code"))))
+        return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
+    keepPassword(m_accounts.value(account).userId, pwd);
+    return ServerReply::ok();
+}
+
+ServerReply FakeAccountService::bindAccount(const ServerRequest& r)
+{
+    if (r.userId.isEmpty())
+        return ServerReply::nested(40005, QStringLiteral("not signed in"));
+    const QString account = r.field(QStringLiteral("account"));
+    const QString pwd = r.field(QStringLiteral("pwd"));
+    if (!isDigest(pwd))
+        return notADigest();
+    if (!takeCode(account, 3, r.field(QStringLiteral("code"))))
+        return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
+    if (m_accounts.contains(account) && m_accounts.value(account).userId != r.userId)
+        return accountTaken();
+    if (pwd == md5(QString())) {
+        // No password given: the bound account signs in with the user's existing one (none yet: no sign-in).
+        QString kept;
+        for (const Account& a : std::as_const(m_accounts)) {
+            if (a.userId == r.userId && !a.pwd.isEmpty())
+                kept = a.pwd;
+        }
+        keepAccount(account, Account{r.userId, kept});
+    } else {
+        keepAccount(account, Account{r.userId, pwd});
+        keepPassword(r.userId, pwd);
+    }
+    addToProfile(r.userId, account);
+    return ServerReply::ok(QJsonObject{{QStringLiteral("user"), userJson(r.userId)}});
+}
+
 QString FakeAccountService::addAccount(const QString& account, const QString& password)
 {
     const QString id = QString::number(m_nextUser++);
     keepAccount(account, Account{id, md5(password)});
+    addToProfile(id, account);
     return id;
 }
 
@@ -129,6 +193,42 @@ void FakeAccountService::keepAccount(const QString& account, const Account& entr
     if (m_store)
         m_store->put(kAccountKind, entry.userId, account,
                      QJsonObject{{QStringLiteral("userid"), entry.userId}, {QStringLiteral("pwd"), entry.pwd}});
+}
+
+void FakeAccountService::keepPassword(const QString& userId, const QString& pwd)
+{
+    for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it) {
+        if (it->userId == userId && it->pwd != pwd)
+            keepAccount(it.key(), Account{userId, pwd});
+    }
+}
+
+void FakeAccountService::addToProfile(const QString& userId, const QString& account)
+{
+    Profile profile = m_profiles.value(userId);
+    if (account.contains(QLatin1Char('@')))
+        profile.email = account;
+    else
+        profile.phone = account;
+    keepProfile(userId, profile);
+}
+
+void FakeAccountService::keepProfile(const QString& userId, const Profile& profile)
+{
+    m_profiles.insert(userId, profile);
+    if (m_store)
+        m_store->put(kProfileKind, userId, userId,
+                     QJsonObject{{QStringLiteral("name"), profile.name},
+                                 {QStringLiteral("avatar"), profile.avatar},
+                                 {QStringLiteral("email"), profile.email},
+                                 {QStringLiteral("phone"), profile.phone}});
+}
+
+QString FakeAccountService::codeDigest(const QString& account, const QString& code) const
+{
+    const QString join =
+        verifyJoin.isEmpty() ? DeploymentConfig::value(QStringLiteral("verify_code_join")) : verifyJoin;
+    return md5(account + join + code);
 }
 
 bool FakeAccountService::takeCode(const QString& account, int kind, const QString& code)
@@ -146,31 +246,34 @@ bool FakeAccountService::takeCode(const QString& account, int kind, const QStrin
     return true;
 }
 
-QJsonObject FakeAccountService::userJson(const QString& userId, const QString& account) const
+QJsonObject FakeAccountService::userJson(const QString& userId) const
 {
+    const Profile profile = m_profiles.value(userId);
     QJsonObject user{{QStringLiteral("id"), userId},
-                     {QStringLiteral("name"), QStringLiteral("User ") + userId}};
-    if (account.contains(QLatin1Char('@'))) {
-        user.insert(QStringLiteral("email"), account);
-        user.insert(QStringLiteral("platform"), 6);
-    } else {
-        user.insert(QStringLiteral("phone"), account);
-        user.insert(QStringLiteral("platform"), 2);
-    }
+                     {QStringLiteral("name"), profile.name.isEmpty() ? QStringLiteral("User ") + userId
+                                                                     : profile.name}};
+    if (!profile.avatar.isEmpty())
+        user.insert(QStringLiteral("avatar"), profile.avatar);
+    if (!profile.email.isEmpty())
+        user.insert(QStringLiteral("email"), profile.email);
+    if (!profile.phone.isEmpty())
+        user.insert(QStringLiteral("phone"), profile.phone);
     return user;
 }
 
 ServerReply FakeAccountService::signIn(const QString& account)
 {
     const QString userId = m_accounts.value(account).userId;
+    QJsonObject user = userJson(userId);
+    user.insert(QStringLiteral("platform"), account.contains(QLatin1Char('@')) ? 6 : 2);
     // Random, so that no token can be guessed from a user id or the order of sign-ins.
     m_lastToken = randomToken();
     m_server.addUser(userId, m_lastToken);
     return ServerReply::ok(
-        QJsonObject{{QStringLiteral("user"), userJson(userId, account)},
+        QJsonObject{{QStringLiteral("user"), user},
                     {QStringLiteral("token"), m_lastToken},
                     {QStringLiteral("userconfigs"), QJsonObject{{QStringLiteral("billimageon"), 1}}},
-                    {QStringLiteral("books"), QJsonArray()},
+                    {QStringLiteral("books"), loginBooks.value(userId)},
                     {QStringLiteral("is_new"), 0}});
 }
 

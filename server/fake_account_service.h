@@ -3,6 +3,7 @@
 #include "server/test_server.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -11,23 +12,36 @@
 namespace zv::test {
 
 /// The account actions of the test server with the state a real server
-/// keeps: accounts with their password digests, verification codes sent per
-/// account and kind (each usable once), and login tokens, which it registers
-/// with the server so later calls are accepted.
+/// keeps: accounts with their password digests, the users' profiles,
+/// verification codes sent per account and kind (each usable once), and
+/// login tokens, which it registers with the server so later calls are
+/// accepted.
 ///
 /// Handles "account/getverifycode", "register", "login", "setpwd",
 /// "bindaccount" and "logout". A "pwd" that is not a 32-digit lower-case
 /// hexadecimal digest is refused (code 4009): passwords never come in clear.
 ///
 /// A code that was given wrong five times is dropped: a new one must be asked for.
+/// A registration code (kind 1) is refused for an account that exists (4010),
+/// a recovery code (kind 2) for one that does not (4005), a binding code
+/// (kind 3) for an account of another user (4010). The code reply's "v" is
+/// MD5(account + joining text + code); the joining text is `verifyJoin`, or
+/// the deployment's "verify_code_join" while that is empty.
 ///
-/// With the server's store, accounts and their user ids are kept there;
-/// tokens are random and the server keeps them (as digests).
+/// Registration needs a nickname and keeps it with the avatar. A user has
+/// one password: setting it through one of the user's accounts sets it for
+/// all of them. Binding needs the caller's own "uid" (the server checks it
+/// against the token) and adds the account to the user, with the password
+/// sent or, for the digest of the empty text, the user's existing one.
+///
+/// With the server's store, accounts, profiles and their user ids are kept
+/// there; tokens are random and the server keeps them (as digests).
 class FakeAccountService final
 {
 public:
     static constexpr int kWrongPassword = 4001;
     static constexpr int kWrongCode = 4003;
+    static constexpr int kNoSuchAccount = 4005;
     static constexpr int kNotADigest = 4009;
     static constexpr int kAccountTaken = 4010;
 
@@ -36,18 +50,26 @@ public:
 
     /// Adds an account with its password (stored as the digest); its user id.
     QString addAccount(const QString& account, const QString& password);
+    /// The "books" of a user's sign-in and registration replies (empty when none is set).
+    QHash<QString, QJsonArray> loginBooks;
     /// The code the next getverifycode sends.
     QString nextCode = QStringLiteral("135790");
     /// When set, makes each code instead of `nextCode` (the program's random codes).
     std::function<QString()> makeCode;
     /// Hears of every code "sent" (the program writes it to its console and log).
     std::function<void(const QString& account, const QString& code)> onCodeSent;
+    /// The joining text of the code digest shared with the client.
+    QString verifyJoin;
     /// The code last sent to the account, empty when none is pending.
     QString pendingCode(const QString& account) const { return m_codes.value(account).code; }
     /// The digest stored for the account; empty when there is no such account.
     QString passwordDigest(const QString& account) const { return m_accounts.value(account).pwd; }
     /// The token of the last sign-in or registration.
     QString lastToken() const { return m_lastToken; }
+    /// The user id the account signs in as; empty when there is no such account.
+    QString userIdOf(const QString& account) const { return m_accounts.value(account).userId; }
+    /// The user's record as the server sends it.
+    QJsonObject user(const QString& userId) const { return userJson(userId); }
 
 private:
     struct Account
@@ -61,15 +83,33 @@ private:
         int kind = 0;
         int wrongTries = 0;
     };
+    struct Profile
+    {
+        QString name;
+        QString avatar;
+        QString email;
+        QString phone;
+    };
 
+    ServerReply getVerifyCode(const ServerRequest& r);
+    ServerReply registerAccount(const ServerRequest& r);
+    ServerReply setPassword(const ServerRequest& r);
+    ServerReply bindAccount(const ServerRequest& r);
     ServerReply signIn(const QString& account);
     bool takeCode(const QString& account, int kind, const QString& code);
-    QJsonObject userJson(const QString& userId, const QString& account) const;
+    QString codeDigest(const QString& account, const QString& code) const;
+    QJsonObject userJson(const QString& userId) const;
     void keepAccount(const QString& account, const Account& entry);
+    /// Sets the password of every account of the user.
+    void keepPassword(const QString& userId, const QString& pwd);
+    /// Records the account as the user's e-mail address or phone number.
+    void addToProfile(const QString& userId, const QString& account);
+    void keepProfile(const QString& userId, const Profile& profile);
 
     TestServer& m_server;
     QHash<QString, Account> m_accounts;
     QHash<QString, Code> m_codes;
+    QHash<QString, Profile> m_profiles; // user id -> profile
     QString m_lastToken;
     int m_nextUser = 1001;
     ServerStore* m_store = nullptr;

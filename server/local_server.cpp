@@ -124,6 +124,15 @@ bool LocalServer::start(const QString& folder, quint16 port)
             return false;
         }
     }
+    // The joining text of the verification-code digest, shared with the app through the deployment.
+    if (!stored.contains(QStringLiteral("verifyjoin"))) {
+        stored.insert(QStringLiteral("verifyjoin"), randomText("abcdefghijkmnopqrstuvwxyz23456789#*", 3));
+        if (!m_store.put(kConfigKind, QString(), QStringLiteral("signing"), stored)) {
+            m_error = QStringLiteral("cannot write ") + dbPath + QStringLiteral(": ") + m_store.error();
+            return false;
+        }
+    }
+    m_verifyJoin = stored.value(QStringLiteral("verifyjoin")).toString();
     SigningKeys keys = keysFrom(stored);
     keys.build = PackageUtils::buildNumber();
     m_server.setKeys(keys);
@@ -165,6 +174,13 @@ void LocalServer::seed()
         if (onCodeSent)
             onCodeSent(account, code);
     };
+    m_accounts->verifyJoin = m_verifyJoin;
+    // The service keeps no books of its own: a user's records live in the local book.
+    m_server.setHandler(QStringLiteral("book"), QStringLiteral("list"), [](const ServerRequest& r) {
+        if (r.userId.isEmpty())
+            return ServerReply::nested(40005, QStringLiteral("not signed in"));
+        return ServerReply::ok(QJsonObject{{QStringLiteral("list"), QJsonArray()}});
+    });
     m_bills = std::make_unique<BillSyncServer>(m_server);
     m_bills->pageSize = 500;
     m_categories = std::make_unique<CategoryListService>(m_server);
@@ -228,7 +244,8 @@ QJsonObject LocalServer::deployment()
                        {QStringLiteral("api_sign_salt"), k.salt},
                        {QStringLiteral("api_sign_digits"), k.digits},
                        {QStringLiteral("api_sign_letters"), k.letters},
-                       {QStringLiteral("api_sign_time_addend"), QString::number(k.timeAddend)}};
+                       {QStringLiteral("api_sign_time_addend"), QString::number(k.timeAddend)},
+                       {QStringLiteral("verify_code_join"), m_verifyJoin}};
 }
 
 void LocalServer::log(const QString& line)

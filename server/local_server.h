@@ -68,6 +68,7 @@ private:
     QFile m_log;
     QString m_folder;
     QString m_error;
+    QString m_verifyJoin;
     std::unique_ptr<FakeAccountService> m_accounts;
     std::unique_ptr<BillSyncServer> m_bills;
     std::unique_ptr<CategoryListService> m_categories;

@@ -22,6 +22,7 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
+#include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/card/list/card_manage.h"
 #include "ui/currency/currency_manage_page.h"
@@ -167,6 +168,7 @@ QCoro::Task<void> AppStartup::main()
     WeeklyEntryHelper::installCodeSource();
     CalendarHubPage::registerPages();
     ExportPage::registerPages();
+    LoginPage::registerPage();
     BookSubmitPage::install();
     CardManage::registerPages();
     CurrencyManagePage::registerPages();

@@ -1,5 +1,7 @@
 #include "db/book_dao.h"
 
+#include "db/db_transaction.h"
+
 namespace zv {
 
 DbResult<std::optional<Book>> BookDao::findByUserAndId(std::optional<qint64> bookId,
@@ -47,6 +49,29 @@ DbResult<int> BookDao::totalCount(const QString& userId, int visible) const
     if (!rows)
         return DbError{rows.error()};
     return static_cast<int>(rows.value().size());
+}
+
+DbResult<void> BookDao::replaceUserBooks(const QString& userId, int visible, const QList<Book>& books) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction transaction(db.value());
+    if (const DbResult<void> begun = transaction.begun(); !begun)
+        return begun;
+    const QVariant uid = userArg(userId);
+    QStringList wheres{QStringLiteral("(userid=? OR memberid=?)")};
+    QVariantList args{uid, uid};
+    if (visible != -1) {
+        wheres << QStringLiteral("visible=?");
+        args << visible;
+    }
+    const DbResult<int> deleted = deleteAll(wheres, args, false);
+    if (!deleted)
+        return DbError{deleted.error()};
+    if (const DbResult<void> saved = saveAll(books); !saved)
+        return saved;
+    return transaction.commit();
 }
 
 } // namespace zv

@@ -22,6 +22,10 @@ public:
     /// The number of books the user owns or is a member of; only those with
     /// that `visible` value unless it is -1.
     DbResult<int> totalCount(const QString& userId, int visible) const;
+    /// Replaces the user's books (only those with that `visible` value unless
+    /// it is -1) with `books`, in one transaction: a failed write keeps the
+    /// old rows.
+    DbResult<void> replaceUserBooks(const QString& userId, int visible, const QList<Book>& books) const;
 };
 
 } // namespace zv

@@ -82,8 +82,8 @@ QList<ApiCase> cases()
                                                         "ann@example.com", std::nullopt});
         },
         "account/register",
-        Fields{{"v", "{\"account\":\"ann@example.com\",\"avatar\":null,\"code\":\"1357\","
-                     "\"gender\":\"1\",\"name\":\"Ann\",\"pwd\":\"e10adc3949ba59abbe56e057f20f883e\"}"}},
+        Fields{{"v", "{\"name\":\"Ann\",\"gender\":\"1\",\"pwd\":\"e10adc3949ba59abbe56e057f20f883e\","
+                     "\"code\":\"1357\",\"account\":\"ann@example.com\",\"avatar\":null}"}},
         QJsonObject{{"user", userJson()}, {"token", "tok-new"}},
         [](const APIResult& r) { QCOMPARE(r.dataAs<LoginData>().token, std::optional<QString>("tok-new")); }};
     out << ApiCase{"account/logout",

@@ -15,12 +15,16 @@
 #include "net/abs_request.h"
 #include "net/api/account_api.h"
 #include "net/api/asset_api.h"
+#include "net/api/book_api.h"
 #include "net/api/category_api.h"
+#include "net/api/password_digest.h"
 #include "net/api/register_form.h"
 #include "net/api/submit_asset_wrapper.h"
+#include "net/api/verify_code_digest.h"
 #include "net/login_data.h"
 #include "net/net_hooks.h"
 #include "net/sync/data_syncer_v2.h"
+#include "server/fake_account_service.h"
 #include "support/api_test_fixture.h"
 #include "support/temp_database.h"
 #include "support/test_environment.h"
@@ -101,14 +105,33 @@ public:
     /// The code the service wrote to its console for the account; empty while none came.
     QString codeFor(const QString& account)
     {
+        const QStringList codes = codesFor(account);
+        return codes.isEmpty() ? QString() : codes.last();
+    }
+
+    /// Every code the service wrote to its console for the account, oldest first.
+    QStringList codesFor(const QString& account)
+    {
         if (m_process)
             m_output += QString::fromUtf8(m_process->readAllStandardOutput());
         const QRegularExpression line(QStringLiteral("Sign-in code for ") + QRegularExpression::escape(account) +
                                       QStringLiteral(": (\\d{6})"));
-        QString code;
+        QStringList codes;
         for (auto it = line.globalMatch(m_output); it.hasNext();)
-            code = it.next().captured(1);
-        return code;
+            codes << it.next().captured(1);
+        return codes;
+    }
+
+    /// Waits for the console line of the account's next code (after `known` codes).
+    QString waitForCode(const QString& account, qsizetype known)
+    {
+        for (int i = 0; i < 250; ++i) {
+            const QStringList codes = codesFor(account);
+            if (codes.size() > known)
+                return codes.last();
+            QTest::qWait(20);
+        }
+        return QString();
     }
 
     void stop()
@@ -247,6 +270,7 @@ private Q_SLOTS:
 
     void twoDevicesShareOneAccountAcrossARestart();
     void killedServiceLosesNoAnsweredPush();
+    void signInPagesActionsAcrossARestart();
 
 private:
     QString m_folder;
@@ -398,3 +422,64 @@ void TestLocalServer::killedServiceLosesNoAnsweredPush()
 
 ZV_TEST_MAIN(TestLocalServer)
 #include "tst_local_server.moc"
+
+void TestLocalServer::signInPagesActionsAcrossARestart()
+{
+    ServerProcess server(m_folder);
+    QVERIFY(server.start());
+    Device device(QStringLiteral("desk"), server);
+    const AccountAPI api;
+    const QString email = QStringLiteral("cy@example.com");
+
+    // The code digest joins the account and the code with the text the deployment hands the app.
+    const APIResult asked = run(api.getVerifyCode(email, AccountAPI::kCodeRegister));
+    QCOMPARE(asked.ec, std::optional<int>(200));
+    const QString code = server.waitForCode(email, 0);
+    QVERIFY(!code.isEmpty());
+    QVERIFY(!DeploymentConfig::value(QStringLiteral("verify_code_join")).isEmpty());
+    QCOMPARE(asked.dataAs<QString>(), VerifyCodeDigest::of(email, code));
+    QVERIFY(VerifyCodeDigest::matches(email, code, asked.dataAs<QString>()));
+
+    RegisterForm form{QStringLiteral(" "), 1, PasswordDigest::of(QStringLiteral("first-pw")), code, email,
+                      QStringLiteral("https://res.example/avatar/randv1_7.png")};
+    // A nickname is required; the refusal keeps the code for the corrected form.
+    QCOMPARE(run(api.registerAccount(form)).ec, std::optional<int>(400));
+    form.name = QStringLiteral("Cy");
+    const APIResult registered = run(api.registerAccount(form));
+    QCOMPARE(registered.ec, std::optional<int>(200));
+    const LoginData login = registered.dataAs<LoginData>();
+    QVERIFY(login.user && login.token);
+    QCOMPARE(login.user->name, std::optional<QString>(QStringLiteral("Cy")));
+    QCOMPARE(login.user->avatar, std::optional<QString>(QStringLiteral("https://res.example/avatar/randv1_7.png")));
+    device.signIn(login);
+    // The sign-in loads the shown books: the service answers with none of its own.
+    const APIResult books = run(BookAPI().list(device.uid, 1));
+    QCOMPARE(books.ec, std::optional<int>(200));
+    QVERIFY(books.dataAs<QList<Book>>().isEmpty());
+
+    // Registering the account again is refused at the code request; recovering an unknown one too.
+    QCOMPARE(run(api.getVerifyCode(email, AccountAPI::kCodeRegister)).ec,
+             std::optional<int>(FakeAccountService::kAccountTaken));
+    QCOMPARE(run(api.getVerifyCode(QStringLiteral("nobody@example.com"), AccountAPI::kCodeFindPassword)).ec,
+             std::optional<int>(FakeAccountService::kNoSuchAccount));
+
+    server.stop();
+    QVERIFY(server.start());
+    server.applyToClient();
+    device.signIn(LoginData{});
+    // Password recovery across the restart: the profile and the account stay.
+    QCOMPARE(run(api.getVerifyCode(email, AccountAPI::kCodeFindPassword)).ec, std::optional<int>(200));
+    const QString recovery = server.waitForCode(email, 0);
+    QVERIFY(!recovery.isEmpty());
+    QCOMPARE(run(api.resetPassword(email, PasswordDigest::of(QStringLiteral("second-pw")), recovery)).ec,
+             std::optional<int>(200));
+    QCOMPARE(run(api.login(email, QStringLiteral("first-pw"))).ec,
+             std::optional<int>(FakeAccountService::kWrongPassword));
+    const APIResult again = run(api.login(email, QStringLiteral("second-pw")));
+    QCOMPARE(again.ec, std::optional<int>(200));
+    const LoginData second = again.dataAs<LoginData>();
+    QVERIFY(second.user);
+    QCOMPARE(second.user->id, login.user->id);
+    QCOMPARE(second.user->name, std::optional<QString>(QStringLiteral("Cy")));
+    QCOMPARE(second.user->email, std::optional<QString>(email));
+}

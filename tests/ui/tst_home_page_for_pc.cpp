@@ -18,7 +18,7 @@
 #include "ui/home/main_right_content_delegate.h"
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/login_tips_widget.h"
+#include "ui/account/login_tips_widget.h"
 #include "ui/stubs/named_pages.h"
 
 #include <QAbstractButton>

@@ -47,7 +47,7 @@ QCoro::Task<APIResult> AccountAPI::login(const QString& account, const QString& 
 QCoro::Task<APIResult> AccountAPI::registerAccount(const RegisterForm& form) const
 {
     CommonRequest r = request(QStringLiteral("register"), std::make_shared<LoginDataParser>());
-    r.value(jsonText(form.toJson()));
+    r.value(form.toJsonText());
     return PasswordChannel::post(std::move(r), QStringLiteral("user or token"), hasLogin);
 }
 

@@ -22,6 +22,9 @@ struct RegisterForm
 
     /// {"name", "gender" (decimal text), "pwd", "code", "account", "avatar"}.
     QJsonObject toJson() const;
+    /// The compact JSON text sent in "v", its keys in the order above (the
+    /// server reads the form in that order; QJsonObject would sort them).
+    QString toJsonText() const;
 };
 
 } // namespace zv

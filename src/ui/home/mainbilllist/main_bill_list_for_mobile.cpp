@@ -19,8 +19,8 @@
 #include "ui/home/mainbilllist/range_bill_list_presenter_impl.h"
 #include "ui/kit/page_lifecycle_listener.h"
 #include "ui/kit/zv_refresh_indicator.h"
-#include "ui/stubs/login_tips_row.h"
-#include "ui/stubs/login_tips_widget.h"
+#include "ui/account/login_tips_row.h"
+#include "ui/account/login_tips_widget.h"
 #include "ui/stubs/named_pages.h"
 #include "ui/sync/sync_entry_widget.h"
 

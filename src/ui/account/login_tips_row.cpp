@@ -1,4 +1,4 @@
-#include "ui/stubs/login_tips_row.h"
+#include "ui/account/login_tips_row.h"
 
 #include "i18n/s.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"

@@ -1,0 +1,427 @@
+#include "core/event_bus.h"
+#include "core/image_host_config.h"
+#include "core/kv.h"
+#include "i18n/s.h"
+#include "net/account_manager.h"
+#include "net/api/verify_code_digest.h"
+#include "net/book_manager.h"
+#include "net/catcher/start_task.h"
+#include "support/api_test_fixture.h"
+#include "server/fake_account_service.h"
+#include "support/fake_clock.h"
+#include "support/page_host.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+#include "support/toast_recorder.h"
+#include "support/top_dialogs.h"
+#include "ui/account/account_text_field.h"
+#include "ui/account/avatar/avatar_change_widget.h"
+#include "ui/account/login_page.h"
+#include "ui/account/register_info_page.h"
+#include "ui/account/register_verify_page.h"
+#include "ui/account/register_verify_state.h"
+#include "ui/account/set_pwd_page.h"
+#include "ui/kit/activity_indicator.h"
+#include "ui/kit/base_page.h"
+#include "ui/kit/page_helpers.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/process_button.h"
+#include "ui/kit/zv_dialog_react.h"
+#include "ui/stubs/named_pages.h"
+#include "ui/stubs/stub_page.h"
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <memory>
+
+using namespace zv;
+using namespace zv::test;
+
+class TestRegisterVerifyPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<ApiTestFixture> m_api;
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<FakeAccountService> m_accounts;
+    std::unique_ptr<PageHost> m_host;
+    QWidget* m_root = nullptr;
+    QStringList m_events;
+
+    template <class Page, class... Args> Page* open(Args&&... args)
+    {
+        auto* page = BasePage::create<Page>(std::forward<Args>(args)...);
+        gotoPage(m_root, page);
+        return page;
+    }
+    QWidget* top() const { return PageNavigator::of(m_root)->top(); }
+    int codeRequests() const
+    {
+        return int(m_api->server.requestsTo(QStringLiteral("account/getverifycode")).size());
+    }
+    /// Asks for a code and waits for the reply.
+    void askCode(RegisterVerifyPage* page, const QString& account)
+    {
+        page->accountField()->edit()->setText(account);
+        const int before = codeRequests();
+        page->getCodeButton()->click();
+        QTRY_COMPARE(codeRequests(), before + 1);
+        QTRY_VERIFY(!page->state()->isRequesting());
+    }
+    void signInAs(const QString& uid, const std::optional<QString>& email)
+    {
+        User user(uid);
+        user.email = email;
+        m_api->server.addUser(uid, QStringLiteral("tok-") + uid);
+        QVERIFY(AccountManager::instance().onPreLogin(user, QStringLiteral("tok-") + uid));
+        QVERIFY(AccountManager::instance().afterLogin());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_clock = std::make_unique<FakeClock>(1'700'000'000'000);
+        m_api = std::make_unique<ApiTestFixture>();
+        QVERIFY(m_api->started);
+        AccountManager::instance().resetForTest();
+        m_api->signOut();
+        AccountManager::installHooks();
+        m_db = std::make_unique<TempDatabase>(QStringLiteral("verify"));
+        BookManager::instance().init();
+        m_accounts = std::make_unique<FakeAccountService>(m_api->server);
+        // The sign-in page guesses the region from the locale; the test server answers the mainland host.
+        ImageHostConfig::setMaybeOverseasForTests(false);
+        EventBus::eventBus().clear();
+        NamedPages::reset();
+        m_events.clear();
+        for (const char* name : {"account.change", "account.setpwd.success", "account.refresh"}) {
+            const QString n = QString::fromLatin1(name);
+            EventBus::eventBus().addListener(n, [this, n](const QVariant&) { m_events << n; });
+        }
+        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_host = std::make_unique<PageHost>(m_root);
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        EventBus::eventBus().clear();
+        NamedPages::reset();
+        AccountManager::instance().resetForTest();
+        m_accounts.reset();
+        m_db.reset();
+        m_api.reset();
+        m_clock.reset();
+        ImageHostConfig::setMaybeOverseasForTests(std::nullopt);
+    }
+
+    void titlesAndFieldsByMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("accountLabel");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("register") << 0 << S::register_account() << S::email() << 1;
+        QTest::newRow("find password") << 1 << S::find_password() << S::login_phone_or_email() << 2;
+        QTest::newRow("bind e-mail") << 3 << S::bind_email() << S::email() << 3;
+    }
+    void titlesAndFieldsByMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, title);
+        QFETCH(QString, accountLabel);
+        QFETCH(int, kind);
+        if (mode == 3)
+            signInAs(QStringLiteral("3001"), QStringLiteral("old@b.c"));
+        if (mode == 1) // a recovery code is sent only for an account that exists
+            m_accounts->addAccount(QStringLiteral("new@b.c"), QStringLiteral("oldpass"));
+        auto* page = open<RegisterVerifyPage>(mode);
+        QCOMPARE(page->title(), title);
+        QCOMPARE(page->accountField()->label()->text(), accountLabel);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("welcomeLine")) != nullptr, mode == 0);
+        QVERIFY(!page->nextButton()->isVisible());
+        askCode(page, QStringLiteral("new@b.c"));
+        QCOMPARE(m_api->server.requestsTo(QStringLiteral("account/getverifycode")).constLast().field("t"),
+                 QString::number(kind));
+        QVERIFY(page->nextButton()->isVisible());
+    }
+
+    void codeRequestsAreThrottledPerAccount()
+    {
+        auto* page = open<RegisterVerifyPage>(0);
+        m_clock->setNowMs(0);
+        askCode(page, QStringLiteral("a@b.c"));
+        m_clock->setNowMs(9'999);
+        page->getCodeButton()->click();
+        QTest::qWait(30);
+        QCOMPARE(codeRequests(), 1);
+        QCOMPARE(m_api->toasts.texts(), QStringList{S::login_get_verify_code_too_fast()});
+        // Another account text is asked for at once.
+        m_clock->setNowMs(1);
+        askCode(page, QStringLiteral("c@d.e"));
+        QCOMPARE(codeRequests(), 2);
+        m_clock->setNowMs(10'000);
+        askCode(page, QStringLiteral("a@b.c"));
+        QCOMPARE(codeRequests(), 3);
+    }
+
+    void codeRequestRefusals_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("blank") << 0 << "   " << S::verify_account_input();
+        QTest::newRow("bind with @ first") << 3 << "@x" << S::email_is_wrong();
+        QTest::newRow("bind without @") << 3 << "13800000000" << S::email_is_wrong();
+    }
+    void codeRequestRefusals()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, account);
+        QFETCH(QString, toast);
+        auto* page = open<RegisterVerifyPage>(mode);
+        page->accountField()->edit()->setText(account);
+        page->getCodeButton()->click();
+        QTest::qWait(30);
+        QCOMPARE(codeRequests(), 0);
+        QCOMPARE(m_api->toasts.texts(), QStringList{toast});
+        QVERIFY(!page->state()->isRequesting());
+    }
+
+    void anyAccountTextInModesZeroAndOne()
+    {
+        m_accounts->addAccount(QStringLiteral("@x"), QStringLiteral("123456"));
+        auto* page = open<RegisterVerifyPage>(1, QStringLiteral("@x"));
+        askCode(page, QStringLiteral("@x"));
+        QVERIFY(page->state()->hasDigest());
+    }
+
+    void spinnerWhileRequesting()
+    {
+        auto* page = open<RegisterVerifyPage>(0);
+        page->accountField()->edit()->setText(QStringLiteral("a@b.c"));
+        page->getCodeButton()->click();
+        QVERIFY(page->state()->isRequesting());
+        QVERIFY(page->codeSpinner()->isVisible());
+        QVERIFY(!page->getCodeButton()->isVisible());
+        // A second tap while the request runs sends nothing more.
+        page->requestCode();
+        QTRY_VERIFY(!page->state()->isRequesting());
+        QCOMPARE(codeRequests(), 1);
+        QVERIFY(page->getCodeButton()->isVisible());
+        QTRY_VERIFY(page->codeField()->edit()->hasFocus());
+    }
+
+    void typedCodeIsPreChecked()
+    {
+        auto* page = open<RegisterVerifyPage>(0);
+        askCode(page, QStringLiteral("a@b.c"));
+        // The reply's digest joins the account and the code with the deployment's text.
+        QCOMPARE(VerifyCodeDigest::of(QStringLiteral("a@b.c"), m_accounts->nextCode),
+                 QString::fromLatin1(QCryptographicHash::hash("a@b.ct*q135790", QCryptographicHash::Md5).toHex()));
+        page->codeField()->edit()->setText(QStringLiteral("000000"));
+        page->next();
+        QCOMPARE(m_api->toasts.texts(), QStringList{S::verify_code_wrong()});
+        QCOMPARE(top(), page);
+        // Another account text than the one the code was sent to fails as well.
+        page->accountField()->edit()->setText(QStringLiteral("z@b.c"));
+        page->codeField()->edit()->setText(m_accounts->nextCode);
+        page->next();
+        QCOMPARE(top(), page);
+        page->accountField()->edit()->setText(QStringLiteral(" a@b.c "));
+        QTest::keyClick(page->codeField()->edit(), Qt::Key_Return);
+        auto* info = qobject_cast<RegisterInfoPage*>(top());
+        QVERIFY(info);
+    }
+
+    void emptyFieldsAreRefused()
+    {
+        auto* page = open<RegisterVerifyPage>(0);
+        askCode(page, QStringLiteral("a@b.c"));
+        page->accountField()->edit()->setText(QStringLiteral("  "));
+        page->codeField()->edit()->setText(QStringLiteral(" "));
+        page->next();
+        QCOMPARE(page->accountField()->error(), std::optional<QString>(S::account_input_empty()));
+        QCOMPARE(page->codeField()->error(), std::optional<QString>(S::verify_code_input_empty()));
+        QCOMPARE(top(), page);
+    }
+
+    void newRequestHidesNext()
+    {
+        auto* page = open<RegisterVerifyPage>(0);
+        askCode(page, QStringLiteral("a@b.c"));
+        QVERIFY(page->nextButton()->isVisible());
+        m_api->server.enqueueReply(QStringLiteral("account"), QStringLiteral("getverifycode"),
+                                   ServerReply::error(500, QStringLiteral("busy")));
+        askCode(page, QStringLiteral("c@d.e"));
+        QVERIFY(!page->nextButton()->isVisible());
+        QVERIFY(!page->state()->hasDigest());
+    }
+
+    void cannotGetCodeExplains()
+    {
+        auto* page = open<RegisterVerifyPage>(0);
+        page->cannotGetCodeButton()->click();
+        ZVDialogReact* dialog = topReactDialog(page);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->messageLabel()->text(), S::login_cannot_get_verify_code_weixin());
+    }
+
+    void registrationSignsInAndClosesTheFlow()
+    {
+        auto* login = open<LoginPage>();
+        QPointer<LoginPage> loginGuard(login);
+        login->registerButton()->click();
+        QPointer<RegisterVerifyPage> verify = qobject_cast<RegisterVerifyPage*>(top());
+        QVERIFY(verify);
+        askCode(verify, QStringLiteral("new@b.c"));
+        verify->codeField()->edit()->setText(m_accounts->nextCode);
+        verify->next();
+        QPointer<RegisterInfoPage> info = qobject_cast<RegisterInfoPage*>(top());
+        QVERIFY(info);
+        const QString avatar = info->avatar();
+        static const QRegularExpression random(QStringLiteral("/avatar/randv1_(\\d+)\\.png$"));
+        const QRegularExpressionMatch match = random.match(avatar);
+        QVERIFY2(match.hasMatch(), qPrintable(avatar));
+        QVERIFY(match.captured(1).toInt() >= 1 && match.captured(1).toInt() <= 748);
+
+        info->submit();
+        QCOMPARE(info->nicknameField()->error(), std::optional<QString>(S::nickname_input_hint()));
+        QCOMPARE(info->passwordField()->error(), std::optional<QString>(S::input_password_too_short()));
+        info->nicknameField()->edit()->setText(QStringLiteral(" Bo "));
+        info->passwordField()->edit()->setText(QStringLiteral(" 123456 "));
+        QTest::keyClick(info->passwordField()->edit(), Qt::Key_Return);
+        QVERIFY(info->doneButton()->isLoading());
+        info->submit(); // busy: nothing more
+        QTRY_VERIFY(AccountManager::instance().isLogin());
+        QTRY_VERIFY(info.isNull() && verify.isNull() && loginGuard.isNull());
+        QCOMPARE(top(), m_root);
+
+        const QList<ServerRequest> sent = m_api->server.requestsTo(QStringLiteral("account/register"));
+        QCOMPARE(sent.size(), 1);
+        const QString v = sent.constFirst().field(QStringLiteral("v"));
+        QCOMPARE(v, QStringLiteral("{\"name\":\"Bo\",\"gender\":\"1\",\"pwd\":\"e10adc3949ba59abbe56e057f20f883e\","
+                                   "\"code\":\"%1\",\"account\":\"new@b.c\",\"avatar\":\"%2\"}")
+                        .arg(m_accounts->nextCode, avatar));
+        QCOMPARE(AccountManager::instance().user()->name, std::optional<QString>(QStringLiteral("Bo")));
+        QCOMPARE(KV::getSysString(QStringLiteral("login_account")), QStringLiteral("new@b.c"));
+        QCOMPARE(KV::getSysInt(QStringLiteral("login_platform")), qint64(6));
+        QCOMPARE(m_events.count(QStringLiteral("account.change")), 1);
+    }
+
+    void refusedRegistrationKeepsTheForm()
+    {
+        auto* info = open<RegisterInfoPage>(QStringLiteral("new@b.c"), QStringLiteral("999999"));
+        info->nicknameField()->edit()->setText(QStringLiteral("Bo"));
+        info->passwordField()->edit()->setText(QStringLiteral("123456"));
+        info->submit();
+        QTRY_COMPARE(m_api->server.requestsTo(QStringLiteral("account/register")).size(), 1);
+        QTRY_VERIFY(!info->isBusy());
+        QCOMPARE(top(), info);
+        QVERIFY(!AccountManager::instance().isLogin());
+        QCOMPARE(info->nicknameField()->text(), QStringLiteral("Bo"));
+    }
+
+    void passwordRecoveryReturnsToSignIn()
+    {
+        m_accounts->addAccount(QStringLiteral("a@b.c"), QStringLiteral("oldpass"));
+        auto* login = open<LoginPage>();
+        login->accountField()->edit()->setText(QStringLiteral("a@b.c"));
+        login->forgetButton()->click();
+        QPointer<RegisterVerifyPage> verify = qobject_cast<RegisterVerifyPage*>(top());
+        QVERIFY(verify);
+        askCode(verify, QStringLiteral("a@b.c"));
+        verify->codeField()->edit()->setText(m_accounts->nextCode);
+        verify->next();
+        QPointer<SetPwdPage> setPwd = qobject_cast<SetPwdPage*>(top());
+        QVERIFY(setPwd);
+        setPwd->passwordField()->edit()->setText(QStringLiteral("  newpass  "));
+        setPwd->next();
+        QVERIFY(setPwd->isBusy());
+        setPwd->next(); // busy: nothing more
+        QTRY_VERIFY(setPwd.isNull() && verify.isNull());
+        QCOMPARE(top(), login);
+        QCOMPARE(m_api->server.requestsTo(QStringLiteral("account/setpwd")).size(), 1);
+        QCOMPARE(m_accounts->passwordDigest(QStringLiteral("a@b.c")),
+                 QString::fromLatin1(QCryptographicHash::hash("newpass", QCryptographicHash::Md5).toHex()));
+        QCOMPARE(m_events, QStringList{QStringLiteral("account.setpwd.success")});
+        QCOMPARE(login->accountField()->text(), QStringLiteral("a@b.c"));
+        QCOMPARE(login->passwordField()->text(), QString());
+    }
+
+    void refusedRecoveryStays()
+    {
+        auto* setPwd = open<SetPwdPage>(SetPwdPage::kModeFindPassword, QStringLiteral("nobody@b.c"),
+                                        QStringLiteral("1"));
+        setPwd->passwordField()->edit()->setText(QStringLiteral("123456"));
+        setPwd->next();
+        QTRY_VERIFY(!setPwd->isBusy());
+        QCOMPARE(top(), setPwd);
+        QCOMPARE(setPwd->passwordField()->text(), QStringLiteral("123456"));
+        QVERIFY(m_events.isEmpty());
+    }
+
+    void bindForUserWithAnAccountClosesOnlyVerification()
+    {
+        const QString uid = m_accounts->addAccount(QStringLiteral("13800000000"), QStringLiteral("123456"));
+        User user(uid);
+        user.phone = QStringLiteral("13800000000");
+        m_api->server.addUser(uid, QStringLiteral("tok"));
+        QVERIFY(AccountManager::instance().onPreLogin(user, QStringLiteral("tok")));
+        QVERIFY(AccountManager::instance().afterLogin());
+        m_events.clear();
+        QPointer<RegisterVerifyPage> verify = open<RegisterVerifyPage>(3);
+        askCode(verify, QStringLiteral("me@b.c"));
+        verify->codeField()->edit()->setText(m_accounts->nextCode);
+        verify->next();
+        QTRY_VERIFY(verify.isNull());
+        QCOMPARE(top(), m_root);
+        const ServerRequest bind = m_api->server.requestsTo(QStringLiteral("account/bindaccount")).constFirst();
+        QCOMPARE(bind.field(QStringLiteral("uid")), uid);
+        QCOMPARE(bind.field(QStringLiteral("pwd")), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+        QCOMPARE(AccountManager::instance().user()->email, std::optional<QString>(QStringLiteral("me@b.c")));
+        QCOMPARE(m_events, QStringList{QStringLiteral("account.refresh")});
+    }
+
+    void bindForUserWithoutAccountAsksForPassword()
+    {
+        signInAs(QStringLiteral("4001"), std::nullopt);
+        m_events.clear();
+        QPointer<RegisterVerifyPage> verify = open<RegisterVerifyPage>(3);
+        askCode(verify, QStringLiteral("me@b.c"));
+        verify->codeField()->edit()->setText(m_accounts->nextCode);
+        verify->next();
+        QPointer<SetPwdPage> setPwd = qobject_cast<SetPwdPage*>(top());
+        QVERIFY(setPwd);
+        QTRY_VERIFY(verify.isNull());
+        QCOMPARE(m_api->server.requestsTo(QStringLiteral("account/bindaccount")).size(), 0);
+        setPwd->passwordField()->edit()->setText(QStringLiteral("abcdef"));
+        setPwd->next();
+        QTRY_VERIFY(setPwd.isNull());
+        QCOMPARE(top(), m_root);
+        const ServerRequest bind = m_api->server.requestsTo(QStringLiteral("account/bindaccount")).constFirst();
+        QCOMPARE(bind.field(QStringLiteral("pwd")),
+                 QString::fromLatin1(QCryptographicHash::hash("abcdef", QCryptographicHash::Md5).toHex()));
+        QCOMPARE(m_accounts->userIdOf(QStringLiteral("me@b.c")), QStringLiteral("4001"));
+        QCOMPARE(AccountManager::instance().user()->email, std::optional<QString>(QStringLiteral("me@b.c")));
+    }
+
+    void refusedBindStaysOnPasswordPage()
+    {
+        signInAs(QStringLiteral("4002"), std::nullopt);
+        auto* setPwd = open<SetPwdPage>(SetPwdPage::kModeBind, QStringLiteral("me@b.c"), QStringLiteral("000"));
+        setPwd->passwordField()->edit()->setText(QStringLiteral("abcdef"));
+        setPwd->next();
+        QTRY_COMPARE(m_api->server.requestsTo(QStringLiteral("account/bindaccount")).size(), 1);
+        QTRY_VERIFY(!setPwd->isBusy());
+        QCOMPARE(top(), setPwd);
+    }
+};
+
+ZV_TEST_MAIN(TestRegisterVerifyPage)
+#include "tst_register_verify_page.moc"
