@@ -23,6 +23,7 @@
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/calendar/calendar_hub_page.h"
+#include "ui/statistics/bill_stat_page.h"
 #include "ui/card/list/card_manage.h"
 #include "ui/home/weekly/weekly_entry_helper.h"
 #include "ui/home/weekly/weekly_entry_widget.h"
@@ -164,6 +165,7 @@ QCoro::Task<void> AppStartup::main()
     WeeklyEntryWidget::registerPage();
     WeeklyEntryHelper::installCodeSource();
     CalendarHubPage::registerPages();
+    BillStatPage::registerPages();
     BookSubmitPage::install();
     CardManage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
