@@ -48,7 +48,7 @@ private Q_SLOTS:
         QVERIFY(!t.getAverageSpend());
         QVERIFY(!t.hasTimeGrouplStats());
         QVERIFY(!t.spendCateStats && !t.timeGroupStats && !t.memberStats && !t.bills);
-        QCOMPARE(t.getListCount(0), 2); // summary and margin
+        QCOMPARE(t.getListCount(0), 4); // hint, summary, margin and footer
     }
 
     void averageRow()

@@ -26,11 +26,8 @@ Book bookStartingOn(qint64 id, int day)
 {
     Book book(id, QStringLiteral("u-me"));
     book.name = QStringLiteral("Book %1").arg(id);
-    if (day > 0) {
-        BookConfig config;
-        config.monthStartDay = day;
-        book.config = config;
-    }
+    if (day > 0)
+        book.config = BookConfig(day > 1 ? std::optional<QString>(QStringLiteral("m%1").arg(day)) : std::nullopt);
     return book;
 }
 
