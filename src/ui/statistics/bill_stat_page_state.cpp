@@ -12,7 +12,9 @@ BillStatPageState::BillStatPageState(const std::optional<DateFilter>& period, QO
 
 BillStatPageState::~BillStatPageState()
 {
+    // The page around this state is going: stop the load without telling it.
     m_presenter.detachView();
+    m_presenter.blockSignals(true);
     m_presenter.cancel();
 }
 
