@@ -6,6 +6,7 @@
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
 #include "bench_calendar.h"
+#include "bench_stat_page.h"
 #include "bench_charts.h"
 #include "bench_debt_detail.h"
 #include "bench_editor.h"
@@ -297,6 +298,7 @@ int main(int argc, char** argv)
         registerHomeBenchmarks(b);
         registerSearchBenchmarks(b);
         registerCalendarBenchmarks(b);
+        registerStatPageBenchmarks(b);
         registerDebtDetailBenchmarks(b);
         registerExportBenchmarks(b);
     }

@@ -24,6 +24,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
+#include "ui/statistics/bill_stat_page.h"
 #include "ui/card/list/card_manage.h"
 #include "ui/currency/currency_manage_page.h"
 #include "ui/export/export_page.h"
@@ -169,6 +170,7 @@ QCoro::Task<void> AppStartup::main()
     CalendarHubPage::registerPages();
     ExportPage::registerPages();
     LoginPage::registerPage();
+    BillStatPage::registerPages();
     BookSubmitPage::install();
     CardManage::registerPages();
     CurrencyManagePage::registerPages();

@@ -35,10 +35,4 @@ void AppState::setSyncState(const SyncState& state)
     Q_EMIT syncStateChanged(m_syncState);
 }
 
-void AppState::bumpStatRefresh()
-{
-    ++m_statRefresh;
-    Q_EMIT statRefreshChanged(m_statRefresh);
-}
-
 } // namespace zv

@@ -20,7 +20,6 @@ class AppState final : public QObject
     Q_PROPERTY(QString themeId READ themeId WRITE setThemeId NOTIFY themeIdChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(zv::SyncState syncState READ syncState WRITE setSyncState NOTIFY syncStateChanged)
-    Q_PROPERTY(int statRefresh READ statRefresh NOTIFY statRefreshChanged)
 
 public:
     /// The process-wide instance, made on first use.
@@ -40,21 +39,15 @@ public:
     SyncState syncState() const { return m_syncState; }
     void setSyncState(const SyncState& state);
 
-    /// Reload trigger of the statistics page; starts at 0.
-    int statRefresh() const { return m_statRefresh; }
-    void bumpStatRefresh();
-
 Q_SIGNALS:
     void themeIdChanged(const QString& themeId);
     void languageChanged(const QString& language);
     void syncStateChanged(const zv::SyncState& state);
-    void statRefreshChanged(int value);
 
 private:
     QString m_themeId;
     QString m_language;
     SyncState m_syncState;
-    int m_statRefresh = 0;
 };
 
 } // namespace zv

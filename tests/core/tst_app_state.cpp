@@ -16,7 +16,6 @@ private Q_SLOTS:
         QCOMPARE(state.themeId(), QString());
         QCOMPARE(state.language(), QString());
         QCOMPARE(state.syncState(), SyncState{});
-        QCOMPARE(state.statRefresh(), 0);
         QCOMPARE(&AppState::instance(), &AppState::instance());
     }
 
@@ -44,16 +43,6 @@ private Q_SLOTS:
         state.setSyncState({true, 200});
         QCOMPARE(sync.size(), 2);
         QCOMPARE(sync.at(1).at(0).value<SyncState>(), (SyncState{true, 200}));
-    }
-
-    void statRefreshCounts()
-    {
-        AppState state;
-        QSignalSpy stat(&state, &AppState::statRefreshChanged);
-        state.bumpStatRefresh();
-        state.bumpStatRefresh();
-        QCOMPARE(state.statRefresh(), 2);
-        QCOMPARE(stat.size(), 2);
     }
 };
 

@@ -48,7 +48,7 @@ private Q_SLOTS:
         QVERIFY(!t.getAverageSpend());
         QVERIFY(!t.hasTimeGrouplStats());
         QVERIFY(!t.spendCateStats && !t.timeGroupStats && !t.memberStats && !t.bills);
-        QCOMPARE(t.getListCount(0), 2); // summary and margin
+        QCOMPARE(t.getListCount(0), 4); // hint, summary, margin and footer
     }
 
     void averageRow()
@@ -71,7 +71,8 @@ private Q_SLOTS:
     }
 
     // Positions: chart, member, category header/start/end, time-group
-    // header/start/end, list count, margin.
+    // header/start/end, list count, margin (the hint is row 0, the summary
+    // row 1, the footer the last row).
     void rowPositions_data()
     {
         QTest::addColumn<int>("spendCates");
@@ -82,18 +83,18 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("expected");
 
         QTest::newRow("spend, 12 months, 1 member")
-            << 4 << 2 << 12 << 1 << 0 << QList<int>{1, -1, 2, 3, 6, 7, 8, 19, 21, 20};
+            << 4 << 2 << 12 << 1 << 0 << QList<int>{2, -1, 3, 4, 7, 8, 9, 20, 23, 21};
         QTest::newRow("income, 12 months, 1 member")
-            << 4 << 2 << 12 << 1 << 1 << QList<int>{1, -1, 2, 3, 4, 5, 6, 17, 19, 18};
+            << 4 << 2 << 12 << 1 << 1 << QList<int>{2, -1, 3, 4, 5, 6, 7, 18, 21, 19};
         QTest::newRow("no periods, no members")
-            << 4 << 0 << 0 << 0 << 0 << QList<int>{-1, -1, 1, 2, 5, -1, -1, -1, 7, 6};
+            << 4 << 0 << 0 << 0 << 0 << QList<int>{-1, -1, 2, 3, 6, -1, -1, -1, 9, 7};
         QTest::newRow("no categories of the kind")
-            << 4 << 0 << 3 << 0 << 1 << QList<int>{1, -1, -1, -1, -1, 2, 3, 5, 7, 6};
-        QTest::newRow("two members") << 4 << 2 << 12 << 2 << 0 << QList<int>{1, 2, 3, 4, 7, 8, 9, 20, 22, 21};
+            << 4 << 0 << 3 << 0 << 1 << QList<int>{2, -1, -1, -1, -1, 3, 4, 6, 9, 7};
+        QTest::newRow("two members") << 4 << 2 << 12 << 2 << 0 << QList<int>{2, 3, 4, 5, 8, 9, 10, 21, 24, 22};
         QTest::newRow("two members, no categories")
-            << 0 << 0 << 12 << 2 << 0 << QList<int>{1, 2, -1, -1, -1, 3, 4, 15, 17, 16};
+            << 0 << 0 << 12 << 2 << 0 << QList<int>{2, 3, -1, -1, -1, 4, 5, 16, 19, 17};
         QTest::newRow("two members, no periods")
-            << 4 << 0 << 0 << 2 << 0 << QList<int>{-1, 1, 2, 3, 6, -1, -1, -1, 8, 7};
+            << 4 << 0 << 0 << 2 << 0 << QList<int>{-1, 2, 3, 4, 7, -1, -1, -1, 10, 8};
     }
 
     void rowPositions()
@@ -120,8 +121,11 @@ private Q_SLOTS:
                              t.getListCount(kind),         t.getLastMarginPos(kind)};
         QCOMPARE(got, expected);
         // Every row between the summary and the margin has one place.
-        QCOMPARE(t.getLastMarginPos(kind),
-                 std::max({0, t.getCateEndPos(kind), t.getTimeGroupEndPos(kind), t.getMemberStatPos()}) + 1);
+        QCOMPARE(t.getLastMarginPos(kind), std::max({TimeRangeStatistics::getSummaryPos(), t.getCateEndPos(kind),
+                                                     t.getTimeGroupEndPos(kind), t.getMemberStatPos()}) +
+                                               1);
+        QCOMPARE(t.getFooterPos(kind), t.getListCount(kind) - 1);
+        QCOMPARE(t.getFooterPos(kind), t.getLastMarginPos(kind) + 1);
     }
 
     void prepareSortsLargestFirst()

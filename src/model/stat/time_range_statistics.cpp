@@ -69,7 +69,7 @@ int TimeRangeStatistics::timeGroupCount() const
 
 int TimeRangeStatistics::getTimeChartPos() const
 {
-    return timeGroupCount() > 0 ? 1 : -1;
+    return timeGroupCount() > 0 ? getSummaryPos() + 1 : -1;
 }
 
 int TimeRangeStatistics::getMemberStatPos() const
@@ -77,14 +77,14 @@ int TimeRangeStatistics::getMemberStatPos() const
     if (!memberStats || memberStats->size() < 2)
         return -1;
     const int chart = getTimeChartPos();
-    return chart < 0 ? 1 : chart + 1;
+    return chart < 0 ? getSummaryPos() + 1 : chart + 1;
 }
 
 int TimeRangeStatistics::getCateHeaderPos(int type) const
 {
     if (cateCount(type) < 1)
         return -1;
-    return 1 + (timeGroupCount() > 0 ? 1 : 0) + (getMemberStatPos() >= 0 ? 1 : 0);
+    return getSummaryPos() + 1 + (timeGroupCount() > 0 ? 1 : 0) + (getMemberStatPos() >= 0 ? 1 : 0);
 }
 
 int TimeRangeStatistics::getCateStartPos(int type) const
@@ -108,7 +108,7 @@ int TimeRangeStatistics::getTimeGroupHeaderPos(int type) const
         return cateEnd + 1;
     // Without category rows the header follows the time chart and, when
     // shown, the member row.
-    return 2 + (getMemberStatPos() >= 0 ? 1 : 0);
+    return getTimeChartPos() + 1 + (getMemberStatPos() >= 0 ? 1 : 0);
 }
 
 int TimeRangeStatistics::getTimeGroupStartPos(int type) const
@@ -130,10 +130,16 @@ int TimeRangeStatistics::getListCount(int type) const
     // The member row is a row of its own; leaving it out would cut the
     // bottom margin off and report the last time-group row as the margin.
     const int member = getMemberStatPos() >= 0 ? 1 : 0;
-    return (t < 1 ? 1 : t + 3) + member + (c < 1 ? 0 : c + 1) + 1;
+    // The hint row, the summary, ..., the bottom margin and the footer.
+    return 1 + (t < 1 ? 1 : t + 3) + member + (c < 1 ? 0 : c + 1) + 2;
 }
 
 int TimeRangeStatistics::getLastMarginPos(int type) const
+{
+    return getListCount(type) - 2;
+}
+
+int TimeRangeStatistics::getFooterPos(int type) const
 {
     return getListCount(type) - 1;
 }

@@ -46,9 +46,12 @@ public:
     /// The average row, when the time-group list ends with one; else none.
     std::shared_ptr<TimeGroupStat> getAverageSpend() const;
 
-    // Row positions of the statistics page: the summary (row 0), the time
-    // chart, the member row, the category header and rows, the time-group
-    // header and rows, and a bottom margin.
+    // Row positions of the statistics page: the ledger-range hint (row 0,
+    // always present, maybe empty), the summary (row 1), the time chart, the
+    // member row, the category header and rows, the time-group header and
+    // rows, a bottom margin and the list footer (the last row).
+    static constexpr int getHintPos() { return 0; }
+    static constexpr int getSummaryPos() { return 1; }
     int getTimeChartPos() const;
     int getMemberStatPos() const;
     int getCateHeaderPos(int type) const;
@@ -59,6 +62,7 @@ public:
     int getTimeGroupEndPos(int type) const;
     int getListCount(int type) const;
     int getLastMarginPos(int type) const;
+    int getFooterPos(int type) const;
 
 private:
     int cateCount(int type) const;

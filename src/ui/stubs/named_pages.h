@@ -25,6 +25,10 @@ inline constexpr QLatin1String kBillStat("BillStatPage");
 inline constexpr QLatin1String kAssetList("AssetListPage");
 inline constexpr QLatin1String kSingleStat("SingleStatPage");
 inline constexpr QLatin1String kCategorySubmit("CategorySubmitPage");
+inline constexpr QLatin1String kSubCateStatListSheet("SubCateStatListSheet");
+inline constexpr QLatin1String kBillListByCategorySheet("BillListByCategorySheet");
+inline constexpr QLatin1String kBillListByDay("BillListByDay");
+inline constexpr QLatin1String kBillListByMemberSheet("BillListByMemberSheet");
 } // namespace PageNames
 
 /// Pages opened by name with named arguments, so that a screen can open a
@@ -37,6 +41,13 @@ inline constexpr QLatin1String kCategorySubmit("CategorySubmitPage");
 /// `BudgetManagePage`, "initialTab" for `RepeatTaskTabPage`, "type" for
 /// `BxManagePage`, "flag" for `AccountInfoPage`, "category" (a `Category` as
 /// QVariant) for `SingleStatPage`, "parent" (the same) for `CategorySubmitPage`.
+/// The statistics sheets: "title"; "filter" (a `DateFilter`); "books" (a
+/// `QList<Book>`); "members" (a `QList<BookMember>`, empty for all); and
+/// "stat", "colorIndex", "onItemTap" (a `CategoryStat`, an int and a
+/// `std::function<void(const CategoryStat&, int)>`) for `SubCateStatListSheet`;
+/// "bookConfig" (a `BookConfig`, absent when none), "category" (a `Category`)
+/// and "withSubCategories" for `BillListByCategorySheet`; "member" (a
+/// `BookMember`) for `BillListByMemberSheet`.
 class NamedPages final
 {
 public:

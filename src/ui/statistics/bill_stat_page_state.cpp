@@ -1,0 +1,64 @@
+#include "ui/statistics/bill_stat_page_state.h"
+
+namespace zv {
+
+BillStatPageState::BillStatPageState(const std::optional<DateFilter>& period, QObject* parent)
+    : QObject(parent), m_presenter(this)
+{
+    if (period)
+        m_selection.setDateFilter(StatPageState::openingFilter(*period));
+    connect(&m_selection, &StatPageState::refreshChanged, this, &BillStatPageState::refresh);
+}
+
+BillStatPageState::~BillStatPageState()
+{
+    // The page around this state is going: stop the load without telling it.
+    m_presenter.detachView();
+    m_presenter.blockSignals(true);
+    m_presenter.cancel();
+}
+
+void BillStatPageState::refresh()
+{
+    const BookMemberFilter& members = m_selection.memberFilter();
+    m_presenter.refresh(m_selection.dateFilter(), m_selection.bookFilter(),
+                        members.members().isEmpty() ? nullptr : &members);
+}
+
+void BillStatPageState::setCategoryKind(int kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    Q_EMIT changed();
+}
+
+QList<CategoryStat> BillStatPageState::shownCategories() const
+{
+    const auto& list = m_kind == 1 ? m_statistics.incomeCateStats : m_statistics.spendCateStats;
+    return list.value_or(QList<CategoryStat>());
+}
+
+double BillStatPageState::categoryTotal() const
+{
+    return m_kind != 0 ? m_statistics.getTotalIncome() : m_statistics.getTotalSpend();
+}
+
+bool BillStatPageState::showsRangeHint() const
+{
+    const BookFilter& books = m_selection.bookFilter();
+    return m_selection.dateFilter().isMonthFilter() && books.books().size() > 1 && !books.getBookConfig();
+}
+
+void BillStatPageState::onGetData(TimeRangeStatistics statistics)
+{
+    statistics.prepare();
+    const auto& shown = m_kind == 1 ? statistics.incomeCateStats : statistics.spendCateStats;
+    if (!shown || shown->isEmpty())
+        m_kind = m_kind == 0 ? 1 : 0;
+    m_statistics = std::move(statistics);
+    ++m_dataCount;
+    Q_EMIT changed();
+}
+
+} // namespace zv
