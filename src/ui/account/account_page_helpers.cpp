@@ -53,6 +53,18 @@ QWidget* buildAccountBody(QWidget* parent, const std::function<void(QWidget* for
     return area;
 }
 
+QVBoxLayout* buildAccountPageColumn(QWidget* page)
+{
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, ThemeHelper::currentTheme().cardColor);
+    page->setPalette(palette);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
 QLabel* buildWelcomeLine(QWidget* parent)
 {
     auto* label = new PlainLabel(S::common_welcome_for_small(), parent);

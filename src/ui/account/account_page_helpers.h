@@ -22,6 +22,10 @@ void closeAccountPage(QWidget* page);
 /// signed in the page closes, whichever page signed the user in.
 QPair<QString, EventBus::Callback> closeOnSignIn(QWidget* page);
 
+/// Gives an account page the card colour and its zero-margin column, which
+/// holds the app bar and then the body.
+QVBoxLayout* buildAccountPageColumn(QWidget* page);
+
 /// The body of the account pages: a scrolling area on the card colour with
 /// the form centred at the width `WidthResponsiveFrame` gives it. `fill`
 /// adds the form's rows to its column.

@@ -67,14 +67,7 @@ QWidget* shortLine(QWidget* parent)
 LoginPage::LoginPage(Key key, QWidget* parent) : BasePage(key, parent), m_state(new LoginState(this))
 {
     setObjectName(QStringLiteral("LoginPage"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::currentTheme().cardColor);
-    setPalette(palette);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = buildAccountPageColumn(this);
     layout->addWidget(new ZVAppBar({.title = QString(),
                                     .closeIcon = KitIcon::Kind::Close,
                                     .backgroundColor = ThemeHelper::currentTheme().cardColor,

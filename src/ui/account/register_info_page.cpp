@@ -26,14 +26,7 @@ RegisterInfoPage::RegisterInfoPage(Key key, const QString& account, const QStrin
     : BasePage(key, parent), m_account(account.trimmed()), m_code(code.trimmed())
 {
     setObjectName(QStringLiteral("RegisterInfoPage"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::currentTheme().cardColor);
-    setPalette(palette);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = buildAccountPageColumn(this);
     layout->addWidget(new ZVAppBar({.title = S::register_set_info(),
                                     .closeIcon = KitIcon::Kind::Close,
                                     .backgroundColor = ThemeHelper::currentTheme().cardColor},

@@ -54,14 +54,7 @@ RegisterVerifyPage::RegisterVerifyPage(Key key, int mode, const QString& account
     : BasePage(key, parent), m_state(new RegisterVerifyState(mode, this)), m_title(titleOf(mode))
 {
     setObjectName(QStringLiteral("RegisterVerifyPage"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::currentTheme().cardColor);
-    setPalette(palette);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = buildAccountPageColumn(this);
     layout->addWidget(new ZVAppBar({.title = m_title, .backgroundColor = ThemeHelper::currentTheme().cardColor}, this));
     layout->addWidget(buildAccountBody(this, [this, mode, account](QWidget* form, QVBoxLayout* column) {
         if (mode == RegisterVerifyState::kModeRegister)
