@@ -35,6 +35,12 @@ QWidget* buildAccountBody(QWidget* parent, const std::function<void(QWidget* for
 {
     auto* frame = new WidthResponsiveFrame([fill](QWidget* context) {
         auto* form = new QWidget(context);
+        // The form sits on the card colour like the bar above and the foot
+        // below, whatever colour the frame around it is given.
+        QPalette card = form->palette();
+        card.setColor(QPalette::Window, ThemeHelper::currentTheme().cardColor);
+        form->setPalette(card);
+        form->setAutoFillBackground(true);
         auto* column = new QVBoxLayout(form);
         column->setContentsMargins(24, 16, 24, 24);
         column->setSpacing(16);
@@ -50,6 +56,7 @@ QWidget* buildAccountBody(QWidget* parent, const std::function<void(QWidget* for
     area->setPalette(palette);
     area->viewport()->setPalette(palette);
     area->viewport()->setAutoFillBackground(true);
+    frame->setPalette(palette);
     return area;
 }
 
