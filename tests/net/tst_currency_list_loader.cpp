@@ -155,7 +155,8 @@ private Q_SLOTS:
         timer.start();
         QCoro::waitFor(CurrencyRateLoader::loadCurrency(QStringLiteral("USD"), QStringLiteral("CNY"),
                                                         QStringLiteral("CNY"), got.callback()));
-        QVERIFY(timer.elapsed() >= CurrencyRateLoader::kLoadCurrencyDelayMs - 5);
+        // The pause runs on a coarse timer, which may fire up to 5 % early.
+        QVERIFY(timer.elapsed() >= CurrencyRateLoader::kLoadCurrencyDelayMs * 95 / 100 - 1);
         QVERIFY(got.called);
         QCOMPARE(got.source->baseprice, 7.0);
         QCOMPARE(got.target->symbol, QStringLiteral("CNY"));
