@@ -59,18 +59,18 @@ QFont AmountLabel::shownFont() const
     return floor;
 }
 
-int AmountLabel::textFlags() const
+int AmountLabel::textFlags(const QFont& shown) const
 {
-    const QFont f = shownFont();
-    const bool oneLine = QFontMetricsF(f).horizontalAdvance(text()) <= contentsRect().width();
+    const bool oneLine = QFontMetricsF(shown).horizontalAdvance(text()) <= contentsRect().width();
     return int(alignment()) | (oneLine ? Qt::TextSingleLine : Qt::TextWrapAnywhere);
 }
 
 bool AmountLabel::showsWholeText() const
 {
-    const QFontMetricsF metrics(shownFont());
+    const QFont shown = shownFont();
+    const QFontMetricsF metrics(shown);
     const QRectF box = contentsRect();
-    const int flags = textFlags();
+    const int flags = textFlags(shown);
     if (flags & Qt::TextSingleLine)
         return metrics.horizontalAdvance(text()) <= box.width() + 0.5;
     // Wrapped lines need the height of all of them.
@@ -88,10 +88,11 @@ QSize AmountLabel::minimumSizeHint() const
 
 void AmountLabel::paintEvent(QPaintEvent*)
 {
+    const QFont shown = shownFont();
     QPainter p(this);
-    p.setFont(shownFont());
+    p.setFont(shown);
     p.setPen(palette().color(foregroundRole()));
-    p.drawText(contentsRect(), textFlags(), text());
+    p.drawText(contentsRect(), textFlags(shown), text());
 }
 
 } // namespace zv

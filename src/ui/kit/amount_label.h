@@ -30,7 +30,7 @@ protected:
 private:
     QFont floorFont() const;
     /// The drawing flags: one line when the shown font fits, else wrapping.
-    int textFlags() const;
+    int textFlags(const QFont& shown) const;
 };
 
 } // namespace zv
