@@ -1,5 +1,5 @@
 // The CSV export of a whole ledger, as the export page runs it once the user
-// has chosen the file: the bills listed, the text built, the file written.
+// has chosen the file: the bills read a month at a time and written as read.
 
 #include "bench_export.h"
 
@@ -14,6 +14,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+
+#include <QCoroTask>
 
 #include <malloc.h>
 
@@ -47,6 +50,7 @@ void exportRaw(benchmark::State& state, BenchBook* book)
 
 void exportZv(benchmark::State& state, BenchBook* book)
 {
+    book->install();
     const QString userId = QString::fromLatin1(BookGenerator::kUserId);
     const DbResult<std::optional<Book>> shop = BookDao().findByUserAndId(BookGenerator::kShopBook, userId);
     if (!shop || !shop.value()) {
@@ -56,30 +60,32 @@ void exportZv(benchmark::State& state, BenchBook* book)
     ExportPageState page;
     page.setBook(*shop.value());
     const QString path = exportPath(book);
-    double listed = 0;
-    double built = 0;
-    double written = 0;
+    QObject owner;
     qint64 bytes = 0;
+    int months = 0;
     loop(state, book, "export_csv", false, [&]() -> qsizetype {
-        DbResult<QList<Bill>> bills = DbError{QString()};
-        listed += timed([&] { bills = page.listBills(); });
-        if (!bills)
+        ExportBillSource source = page.billSource();
+        if (!source.plan())
             return -1;
+        months = source.stepCount();
         CsvExporter exporter(path);
-        QByteArray text;
-        built += timed([&] { text = exporter.buildCsv(bills.value()); });
-        bytes = text.size();
-        ExportOutcome outcome;
-        written += timed([&] { outcome = exporter.save2File({QByteArrayLiteral("\xEF\xBB\xBF"), text}); });
-        return outcome.ok ? bills.value().size() : -1;
+        const ExportOutcome outcome =
+            QCoro::waitFor(exporter.startExport(source, QPointer<const QObject>(&owner)));
+        bytes = QFileInfo(path).size();
+        return outcome.ok ? source.billsRead() : -1;
     });
-    if (state.iterations() > 0) {
-        const double n = static_cast<double>(state.iterations());
-        state.counters["list_ms"] = listed * 1000 / n;
-        state.counters["csv_ms"] = built * 1000 / n;
-        state.counters["write_ms"] = written * 1000 / n;
-        state.counters["file_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["months"] = months;
+    {
+        // The reading alone, once, to tell it from the text and the write.
+        ExportBillSource source = page.billSource();
+        (void)source.plan();
+        state.counters["read_ms"] = timed([&] {
+                                        while (!source.atEnd())
+                                            (void)source.next();
+                                    }) *
+                                    1000;
     }
+    state.counters["file_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     QFile::remove(path);
     malloc_trim(0);
 }

@@ -199,6 +199,9 @@ public:
     /// How many bills meet the conditions (built by this class's condition
     /// builders, never from outside text).
     DbResult<qint64> countWhere(const Conditions& where) const;
+    /// The time of the oldest (or newest) bill meeting the conditions; none
+    /// when no bill does.
+    DbResult<std::optional<qint64>> edgeTime(const Conditions& where, bool oldest) const;
     /// The statement getUnSyncCount runs (its plan is checked by the tests).
     static QString unSyncCountSql();
 

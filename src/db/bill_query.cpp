@@ -531,4 +531,19 @@ DbResult<qint64> BillDao::countWhere(const Conditions& where) const
     return rows.value().first().value(QStringLiteral("n")).toLongLong();
 }
 
+DbResult<std::optional<qint64>> BillDao::edgeTime(const Conditions& where, bool oldest) const
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.limit = 1;
+    options.columns = {QStringLiteral("time")};
+    options.orderCols = {OrderByCol{QStringLiteral("time"), oldest}};
+    const DbResult<QList<QVariantMap>> rows = listAllRaw(where.wheres, where.args, options);
+    if (!rows)
+        return DbError{rows.error()};
+    if (rows.value().isEmpty())
+        return std::optional<qint64>();
+    return std::optional<qint64>(rows.value().first().value(QStringLiteral("time")).toLongLong());
+}
+
 } // namespace zv

@@ -1,10 +1,13 @@
 #include "core/date_time_extension.h"
 #include "i18n/s.h"
 #include "model/filter/date_filter.h"
+#include "model/filter/month_windows.h"
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
+
+#include <algorithm>
 
 using namespace zv;
 using zv::test::localDateTime;
@@ -322,6 +325,57 @@ private Q_SLOTS:
         QFETCH(QList<const BaseFilter<QString>*>, filters);
         QFETCH(QString, json);
         QCOMPARE(BaseFilter<QString>::buildFilterParams(filters), json);
+    }
+
+    void monthWindowsTileThePeriod_data()
+    {
+        QTest::addColumn<qint64>("oldest");
+        QTest::addColumn<qint64>("newest");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("end");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("edgesAreRanges");
+        const qint64 all = sec(2100, 1, 1);
+        QTest::newRow("one month") << sec(2025, 3, 2) << sec(2025, 3, 30) << qint64(0) << all << 1 << false;
+        QTest::newRow("year change") << sec(2024, 11, 30, 23, 59, 59) << sec(2025, 2, 1) << qint64(0) << all
+                                     << 4 << false;
+        QTest::newRow("cut at both ends")
+            << sec(2024, 12, 20) << sec(2025, 6, 5) << sec(2024, 12, 15) << sec(2025, 6, 11) - 1 << 7 << true;
+        QTest::newRow("period of whole months")
+            << sec(2025, 1, 9) << sec(2025, 3, 9) << sec(2025, 1, 1) << sec(2025, 4, 1) - 1 << 3 << false;
+        QTest::newRow("leap February")
+            << sec(2024, 2, 29, 23) << sec(2024, 3, 1) << qint64(0) << all << 2 << false;
+        QTest::newRow("nothing") << sec(2025, 3, 2) << sec(2025, 3, 1) << qint64(0) << all << 0 << false;
+    }
+
+    void monthWindowsTileThePeriod()
+    {
+        QFETCH(qint64, oldest);
+        QFETCH(qint64, newest);
+        QFETCH(qint64, start);
+        QFETCH(qint64, end);
+        QFETCH(int, count);
+        QFETCH(bool, edgesAreRanges);
+        for (const bool oldestFirst : {false, true}) {
+            const QList<DateFilter> windows = MonthWindows::between(oldest, newest, start, end, oldestFirst);
+            QCOMPARE(windows.size(), count);
+            if (!count)
+                continue;
+            // In order, no gap and no overlap, the oldest and newest bill inside.
+            QList<DateFilter> ordered = windows;
+            if (!oldestFirst)
+                std::reverse(ordered.begin(), ordered.end());
+            for (qsizetype i = 1; i < ordered.size(); ++i)
+                QCOMPARE(ordered.at(i).getStartDayInSec(), ordered.at(i - 1).getEndDayInSec() + 1);
+            QVERIFY(ordered.first().getStartDayInSec() <= oldest);
+            QVERIFY(ordered.first().getStartDayInSec() >= start);
+            QVERIFY(ordered.last().getEndDayInSec() >= newest);
+            QVERIFY(ordered.last().getEndDayInSec() <= end);
+            QCOMPARE(ordered.first().isRangeFilter(), edgesAreRanges);
+            QCOMPARE(ordered.last().isRangeFilter(), edgesAreRanges);
+            for (qsizetype i = 1; i + 1 < ordered.size(); ++i)
+                QVERIFY(ordered.at(i).isMonthFilter());
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/kv.h"
 #include "db/bill_dao.h"
 #include "db/book_dao.h"
+#include "model/filter/book_filter.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "model/user.h"
@@ -19,6 +20,8 @@
 #include "support/temp_database.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
+#include "ui/export/csv_exporter.h"
+#include "ui/export/export_bill_source.h"
 #include "ui/export/export_bill_type_sheet.h"
 #include "ui/export/export_page.h"
 #include "ui/export/export_page_state.h"
@@ -33,6 +36,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+
+#include <QCoroTask>
 
 using namespace zv;
 using namespace zv::test;
@@ -222,7 +227,7 @@ private Q_SLOTS:
             for (int t : types)
                 filter->add(t);
         }
-        QCOMPARE(ExportPageState::keepBill(b, filter, QSet<qint64>(assets.begin(), assets.end())), kept);
+        QCOMPARE(ExportBillSource::keepBill(b, filter, QSet<qint64>(assets.begin(), assets.end())), kept);
     }
 
     void ledgerRowOnlyForSeveralLedgers()
@@ -437,6 +442,87 @@ private Q_SLOTS:
         m_host = std::make_unique<PageHost>(root, QSize(820, 1180));
         QVERIFY(GotoPages::open(GotoPage::Export, root, {}));
         QTRY_VERIFY(m_host->widget.findChild<ExportPage*>());
+    }
+
+    void monthByMonthEqualsOneReading_data()
+    {
+        QTest::addColumn<bool>("timeDesc");
+        QTest::addColumn<bool>("range");
+        QTest::newRow("newest first, all time") << true << false;
+        QTest::newRow("oldest first, all time") << false << false;
+        QTest::newRow("newest first, range cutting months") << true << true;
+        QTest::newRow("oldest first, range cutting months") << false << true;
+    }
+
+    void monthByMonthEqualsOneReading()
+    {
+        QFETCH(bool, timeDesc);
+        QFETCH(bool, range);
+        // Month edges to the second, a pack of bills at one time, a gap of
+        // empty months and a year change.
+        const qint64 endOfJan = localDateTime(2025, 2, 1, 0).toSecsSinceEpoch() - 1;
+        QList<Bill> bills{
+            bill(1, Bill::kSpend, 1, localDateTime(2024, 11, 30, 23, 59, 59).toSecsSinceEpoch()),
+            bill(2, Bill::kSpend, 2, localDateTime(2024, 12, 1, 0).toSecsSinceEpoch()),
+            bill(3, Bill::kIncome, 3, localDateTime(2025, 1, 1, 0).toSecsSinceEpoch()),
+            bill(4, Bill::kSpend, 4, endOfJan),
+            bill(5, Bill::kSpend, 5, endOfJan),
+            bill(6, Bill::kSpend, 6, endOfJan + 1),
+            bill(7, Bill::kSpend, 7, localDateTime(2025, 6, 15, 12).toSecsSinceEpoch())};
+        bills[3].packId = 9;
+        bills[4].packId = 9;
+        saveBills(bills);
+        ExportPage* page = open();
+        if (!timeDesc)
+            page->state().flipSort();
+        if (range) {
+            DateFilter part;
+            part.setTimeRangeFilter(localDateTime(2024, 12, 15, 0), localDateTime(2025, 6, 10, 0));
+            page->state().setDateFilter(part);
+        }
+
+        BillTimeListOptions options;
+        options.loadParentCategory = true;
+        options.order = {{QStringLiteral("time"), !timeDesc},
+                         {QStringLiteral("packid"), !timeDesc},
+                         {QStringLiteral("id"), !timeDesc}};
+        const DbResult<QList<Bill>> whole = BillDao().listByTime(
+            kUid, BookFilter(page->state().book()), page->state().dateFilter(), std::nullopt, options);
+        QVERIFY(whole.ok());
+        QCOMPARE(whole.value().size(), range ? 4 : 7);
+
+        ExportBillSource source = page->state().billSource();
+        QVERIFY(source.plan().ok());
+        QVERIFY(source.stepCount() > 1);
+        const QString path = QDir(m_folder).filePath(QStringLiteral("months.csv"));
+        CsvExporter streamed(path);
+        QObject owner;
+        const ExportOutcome outcome =
+            QCoro::waitFor(streamed.startExport(source, QPointer<const QObject>(&owner)));
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QCOMPARE(source.billsRead(), whole.value().size());
+        QCOMPARE(fileBytes(path), QByteArray("\xEF\xBB\xBF") + CsvExporter(path).buildCsv(whole.value()));
+    }
+
+    void ownerGoneLeavesTheFileAsItWas()
+    {
+        saveBills({bill(1, Bill::kSpend, 10, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch()),
+                   bill(2, Bill::kSpend, 20, localDateTime(2025, 5, 1, 9).toSecsSinceEpoch())});
+        const QString path = QDir(m_folder).filePath(QStringLiteral("kept.csv"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        ExportPage* page = open();
+        ExportBillSource source = page->state().billSource();
+        QVERIFY(source.plan().ok());
+        auto owner = std::make_unique<QObject>();
+        CsvExporter exporter(path);
+        QCoro::Task<ExportOutcome> task = exporter.startExport(source, QPointer<const QObject>(owner.get()));
+        owner.reset();
+        const ExportOutcome outcome = QCoro::waitFor(std::move(task));
+        QVERIFY(!outcome.ok);
+        QCOMPARE(fileBytes(path), QByteArray("old"));
     }
 
     void leavingThePageWritesNothing()

@@ -10,15 +10,21 @@ ExportOutcome BaseExporter::save2File(const QByteArrayList& parts) const
     if (!out.open(QIODevice::WriteOnly))
         return {false, out.errorString()};
     for (const QByteArray& part : parts) {
-        if (out.write(part) != part.size()) {
-            const QString error = out.errorString();
-            out.cancelWriting();
-            return {false, error};
-        }
+        if (std::optional<ExportOutcome> failed = writePart(out, part))
+            return *failed;
     }
     if (!out.commit())
         return {false, out.errorString()};
     return {true, {}};
+}
+
+std::optional<ExportOutcome> BaseExporter::writePart(QSaveFile& out, const QByteArray& part)
+{
+    if (out.write(part) == part.size())
+        return std::nullopt;
+    const QString error = out.errorString();
+    out.cancelWriting();
+    return ExportOutcome{false, error};
 }
 
 } // namespace zv

@@ -4,7 +4,10 @@
 
 #include <QByteArrayList>
 #include <QString>
+#include <optional>
 #include <utility>
+
+class QSaveFile;
 
 namespace zv {
 
@@ -22,6 +25,11 @@ public:
     /// the target only once everything is on disk, so an existing file is
     /// replaced, never appended to, and a failed write leaves it as it was.
     ExportOutcome save2File(const QByteArrayList& parts) const;
+
+protected:
+    /// Writes one part to the open file; on a short write the file is
+    /// cancelled and the failure comes back.
+    static std::optional<ExportOutcome> writePart(QSaveFile& out, const QByteArray& part);
 
 private:
     QString m_file;

@@ -7,54 +7,17 @@
 #include "net/currency_helper.h"
 
 #include <QDateTime>
+#include <QSaveFile>
+
+#include <QCoroTimer>
 
 #include <charconv>
 #include <cmath>
 
 namespace zv {
 
-namespace {
-
-// The column titles and the fixed cell texts are part of the file format:
-// spreadsheets and importers read them whatever the interface language.
-// They are spelled as escapes so that no Chinese user text hides among them.
-constexpr const char16_t* kTitles[] = {
-    u"ID",
-    u"\u65f6\u95f4",             // 时间
-    u"\u5206\u7c7b",             // 分类
-    u"\u4e8c\u7ea7\u5206\u7c7b", // 二级分类
-    u"\u7c7b\u578b",             // 类型
-    u"\u91d1\u989d",             // 金额
-    u"\u5e01\u79cd",             // 币种
-    u"\u8d26\u6237" u"1",        // 账户1
-    u"\u8d26\u6237" u"2",        // 账户2
-    u"\u5907\u6ce8",             // 备注
-    u"\u5df2\u62a5\u9500",       // 已报销
-    u"\u624b\u7eed\u8d39",       // 手续费
-    u"\u4f18\u60e0\u5238",       // 优惠券
-    u"\u8bb0\u8d26\u8005",       // 记账者
-    u"\u8d26\u5355\u6807\u8bb0", // 账单标记
-    u"\u8d26\u5355\u56fe\u7247", // 账单图片
-    u"\u5173\u8054\u8d26\u5355", // 关联账单
-};
-constexpr int kColumns = int(std::size(kTitles));
-
-constexpr const char16_t* kReimbursed = u"\u662f";                             // 是
-constexpr const char16_t* kFlagBoth = u"\u4e0d\u8ba1\u6536\u652f&\u9884\u7b97"; // 不计收支&预算
-constexpr const char16_t* kFlagNotCount = u"\u4e0d\u8ba1\u6536\u652f";          // 不计收支
-constexpr const char16_t* kFlagNotBudget = u"\u4e0d\u8ba1\u9884\u7b97";         // 不计预算
-
-QString text16(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
-QString nameOrOther(const std::shared_ptr<const Category>& category)
-{
-    if (category && category->name && !category->name->isEmpty())
-        return *category->name;
-    return S::bill_type_other();
-}
+// Named, not anonymous: the export coroutine's frame keeps one.
+namespace csv_detail {
 
 void appendTwo(QString& out, int value)
 {
@@ -105,6 +68,57 @@ private:
     QString m_date;
 };
 
+} // namespace csv_detail
+
+using csv_detail::LocalTimeTexts;
+
+namespace {
+
+// The column titles and the fixed cell texts are part of the file format:
+// spreadsheets and importers read them whatever the interface language.
+// They are spelled as escapes so that no Chinese user text hides among them.
+constexpr const char16_t* kTitles[] = {
+    u"ID",
+    u"\u65f6\u95f4",             // 时间
+    u"\u5206\u7c7b",             // 分类
+    u"\u4e8c\u7ea7\u5206\u7c7b", // 二级分类
+    u"\u7c7b\u578b",             // 类型
+    u"\u91d1\u989d",             // 金额
+    u"\u5e01\u79cd",             // 币种
+    u"\u8d26\u6237"
+    u"1", // 账户1
+    u"\u8d26\u6237"
+    u"2",                        // 账户2
+    u"\u5907\u6ce8",             // 备注
+    u"\u5df2\u62a5\u9500",       // 已报销
+    u"\u624b\u7eed\u8d39",       // 手续费
+    u"\u4f18\u60e0\u5238",       // 优惠券
+    u"\u8bb0\u8d26\u8005",       // 记账者
+    u"\u8d26\u5355\u6807\u8bb0", // 账单标记
+    u"\u8d26\u5355\u56fe\u7247", // 账单图片
+    u"\u5173\u8054\u8d26\u5355", // 关联账单
+};
+constexpr int kColumns = int(std::size(kTitles));
+
+constexpr const char16_t* kReimbursed = u"\u662f";                              // 是
+constexpr const char16_t* kFlagBoth = u"\u4e0d\u8ba1\u6536\u652f&\u9884\u7b97"; // 不计收支&预算
+constexpr const char16_t* kFlagNotCount = u"\u4e0d\u8ba1\u6536\u652f";          // 不计收支
+constexpr const char16_t* kFlagNotBudget = u"\u4e0d\u8ba1\u9884\u7b97";         // 不计预算
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+
+QString text16(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+QString nameOrOther(const std::shared_ptr<const Category>& category)
+{
+    if (category && category->name && !category->name->isEmpty())
+        return *category->name;
+    return S::bill_type_other();
+}
+
 QString moneyOrEmpty(bool shown, double value)
 {
     return shown ? CsvExporter::numberText(value) : QString();
@@ -118,31 +132,74 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(QWidget* context, QList<Bill
 {
     Q_UNUSED(context)
     const QByteArray text = buildCsv(bills);
-    co_return save2File({QByteArrayLiteral("\xEF\xBB\xBF"), text});
+    co_return save2File({QByteArray(kBom), text});
+}
+
+QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QPointer<const QObject> owner)
+{
+    // Written as it is read, a month at a time: the whole text of a large
+    // ledger is never held, and the event loop gets a turn between months.
+    QSaveFile out(file());
+    if (!out.open(QIODevice::WriteOnly))
+        co_return ExportOutcome{false, out.errorString()};
+    QString text;
+    appendTitleRow(text);
+    std::optional<ExportOutcome> failed = writePart(out, QByteArray(kBom) + text.toUtf8());
+    const bool cn = chineseMain();
+    LocalTimeTexts times;
+    while (!failed && !source.atEnd()) {
+        const DbResult<QList<Bill>> bills = source.next();
+        if (!bills) {
+            out.cancelWriting();
+            co_return ExportOutcome{false, bills.error()};
+        }
+        text.clear();
+        for (const Bill& bill : bills.value())
+            appendRow(text, rowOf(bill, times.text(bill.time), cn));
+        failed = writePart(out, text.toUtf8());
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!owner) {
+            out.cancelWriting();
+            co_return ExportOutcome{false, {}};
+        }
+    }
+    if (failed)
+        co_return *failed;
+    if (!out.commit())
+        co_return ExportOutcome{false, out.errorString()};
+    co_return ExportOutcome{true, {}};
 }
 
 QByteArray CsvExporter::buildCsv(const QList<Bill>& bills) const
 {
     QString out;
     out.reserve((bills.size() + 1) * 160);
+    appendTitleRow(out);
+    const bool cn = chineseMain();
+    LocalTimeTexts times;
+    for (const Bill& bill : bills)
+        appendRow(out, rowOf(bill, times.text(bill.time), cn));
+    return out.toUtf8();
+}
+
+void CsvExporter::appendTitleRow(QString& out)
+{
     const QStringList titles = getCsvTitle();
     for (int i = 0; i < kColumns; ++i) {
         if (i)
             out += u',';
         appendField(out, titles.at(i));
     }
-    const bool cn = chineseMain();
-    LocalTimeTexts times;
-    for (const Bill& bill : bills) {
-        out += u"\r\n";
-        const QStringList row = rowOf(bill, times.text(bill.time), cn);
-        for (int i = 0; i < kColumns; ++i) {
-            if (i)
-                out += u',';
-            appendField(out, row.at(i));
-        }
+}
+
+void CsvExporter::appendRow(QString& out, const QStringList& row)
+{
+    out += u"\r\n";
+    for (int i = 0; i < kColumns; ++i) {
+        if (i)
+            out += u',';
+        appendField(out, row.at(i));
     }
-    return out.toUtf8();
 }
 
 QStringList CsvExporter::getCsvTitle()

@@ -2,8 +2,10 @@
 
 #include "model/bill.h"
 #include "ui/export/base_exporter.h"
+#include "ui/export/export_bill_source.h"
 #include "ui/export/i_exporter.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <optional>
 
@@ -21,6 +23,10 @@ public:
 
     /// Writes the bills in the order given; the file system's error comes back in the outcome.
     QCoro::Task<ExportOutcome> startExport(QWidget* context, QList<Bill> bills) override;
+    /// Writes the source's bills (planned by the caller) month by month as
+    /// they are read. Once `owner` is gone the writing stops and the file is
+    /// left as it was; a database or file error likewise leaves it untouched.
+    QCoro::Task<ExportOutcome> startExport(ExportBillSource& source, QPointer<const QObject> owner);
 
     /// The platform region that picks the long or short flag texts; the
     /// system's when not set (tests set it).
@@ -52,6 +58,9 @@ public:
 private:
     bool chineseMain() const;
     static QStringList rowOf(const Bill& bill, const QString& time, bool isChineseMain);
+    static void appendTitleRow(QString& out);
+    /// CR LF, then the row's fields.
+    static void appendRow(QString& out, const QStringList& row);
 
     std::optional<bool> m_chineseMain;
 };

@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <QCoroTimer>
+
 namespace zv {
 
 ExportPageState::ExportPageState(QObject* parent)
@@ -151,29 +153,16 @@ QString ExportPageState::suggestedFileName(const QString& bookName, const QDateT
     return name;
 }
 
-bool ExportPageState::keepBill(const Bill& bill, const std::optional<TypesFilter>& types,
-                               const QSet<qint64>& assetIds)
+ExportBillSource ExportPageState::billSource() const
 {
-    if (types && !types->isAll() && !types->contains(bill.type))
-        return false;
-    if (assetIds.isEmpty())
-        return true;
-    return assetIds.contains(bill.assetid) || assetIds.contains(bill.fromid) || assetIds.contains(bill.targetid);
+    return ExportBillSource(AccountManager::instance().userId(), m_book, m_date, m_timeDesc, m_types,
+                            m_assets ? m_assets->ids() : QSet<qint64>());
 }
 
 DbResult<QList<Bill>> ExportPageState::listBills() const
 {
-    const QSet<qint64> assetIds = m_assets ? m_assets->ids() : QSet<qint64>();
-    const std::optional<TypesFilter> types = m_types;
-    BillTimeListOptions options;
-    options.loadParentCategory = true;
-    if (types || !assetIds.isEmpty())
-        options.filter = [types, assetIds](const Bill& bill) { return keepBill(bill, types, assetIds); };
-    const bool asc = !m_timeDesc;
-    options.order = {{QStringLiteral("time"), asc}, {QStringLiteral("packid"), asc}, {QStringLiteral("id"), asc}};
-    options.sortByTimeDesc = m_timeDesc;
-    const BookFilter books(m_book);
-    return BillDao().listByTime(AccountManager::instance().userId(), books, m_date, std::nullopt, options);
+    ExportBillSource source = billSource();
+    return source.readAll();
 }
 
 QCoro::Task<void> ExportPageState::startExport(QWidget* context)
@@ -192,13 +181,21 @@ QCoro::Task<void> ExportPageState::startExport(QWidget* context)
     if (!self)
         co_return;
 
-    DbResult<QList<Bill>> listed = listBills();
-    const int count = listed.ok() ? int(listed.value().size()) : 0;
+    // The bills are read a month at a time: here up to the first month that
+    // has one (an empty export asks for no file), the rest while written.
+    ExportBillSource source = billSource();
+    bool readable = source.plan().ok();
+    while (readable && source.probing()) {
+        readable = source.probe().ok();
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!self)
+            co_return;
+    }
     QString message = S::export_failed();
     std::optional<QString> written;
-    if (listed.ok() && count == 0) {
+    if (readable && !source.hasBills()) {
         message = S::common_no_data();
-    } else if (listed.ok()) {
+    } else if (readable) {
         const QString suggested = suggestedFileName(m_book.name.value_or(QString()), Clock::instance().now());
         QCoro::Task<SaveFileChoice> dialogTask = SaveFileDialog::instance().chooseSavePath(view, suggested);
         const SaveFileChoice choice = co_await std::move(dialogTask);
@@ -206,7 +203,8 @@ QCoro::Task<void> ExportPageState::startExport(QWidget* context)
             co_return;
         if (choice.path) {
             const std::unique_ptr<CsvExporter> exporter = ExportFactory::getExporter(*choice.path);
-            QCoro::Task<ExportOutcome> exportTask = exporter->startExport(view, std::move(listed).value());
+            QCoro::Task<ExportOutcome> exportTask =
+                exporter->startExport(source, QPointer<const QObject>(this));
             const ExportOutcome outcome = co_await std::move(exportTask);
             if (!self)
                 co_return;
@@ -216,6 +214,7 @@ QCoro::Task<void> ExportPageState::startExport(QWidget* context)
             }
         }
     }
+    const int count = written ? int(source.billsRead()) : 0;
     toast(message);
     m_exporting = false;
     m_resultCount = count;

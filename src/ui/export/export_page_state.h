@@ -7,6 +7,7 @@
 #include "model/filter/assets_filter.h"
 #include "model/filter/date_filter.h"
 #include "model/filter/types_filter.h"
+#include "ui/export/export_bill_source.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -68,10 +69,10 @@ public:
     /// would leave the chosen folder: backslashes dropped, / : * ? " < > |
     /// and control characters as "_", no leading dots, at most 64 characters.
     static QString safeNamePart(const QString& bookName);
-    /// Whether the bill is of a chosen type and touches a chosen account.
-    static bool keepBill(const Bill& bill, const std::optional<TypesFilter>& types, const QSet<qint64>& assetIds);
-
-    /// The bills of the chosen ledger, period, types and accounts in the chosen order.
+    /// The bills of the chosen ledger, period, types and accounts in the
+    /// chosen order, as the export reads them month by month.
+    ExportBillSource billSource() const;
+    /// All of them at once.
     DbResult<QList<Bill>> listBills() const;
 
     /// Runs the export unless one is running: the ledger's categories

@@ -3,6 +3,7 @@
 #include "core/core_hooks.h"
 #include "core/date_utils.h"
 #include "model/filter/book_member_filter.h"
+#include "model/filter/month_windows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,32 +12,6 @@
 #include <algorithm>
 
 namespace zv {
-
-namespace {
-
-/// The time of the oldest or the newest bill matching the conditions; none
-/// when no bill does.
-DbResult<std::optional<qint64>> edgeBillTime(const BillDao::Conditions& where, bool oldest)
-{
-    ListOptions options;
-    options.whereEquals = false;
-    options.limit = 1;
-    options.columns = {QStringLiteral("time")};
-    options.orderCols = {OrderByCol{QStringLiteral("time"), oldest}};
-    const DbResult<QList<QVariantMap>> rows = BillDao().listAllRaw(where.wheres, where.args, options);
-    if (!rows)
-        return DbError{rows.error()};
-    if (rows.value().isEmpty())
-        return std::optional<qint64>();
-    return std::optional<qint64>(rows.value().first().value(QStringLiteral("time")).toLongLong());
-}
-
-QDateTime localDateTimeOf(qint64 time)
-{
-    return QDateTime::fromSecsSinceEpoch(time);
-}
-
-} // namespace
 
 LocalStatRun::LocalStatRun(const DateFilter& date, const BookFilter& books, const BookMemberFilter* members)
     : m_date(date), m_userId(CoreHooks::userId()), m_accumulator(date, books)
@@ -76,12 +51,12 @@ DbResult<void> LocalStatRun::planMonths()
     qint64 total = 0;
     for (const Book& book : m_books.books()) {
         const BillDao::Conditions where = BillDao::timeConditions(m_userId, book.bookid, start, end);
-        const DbResult<std::optional<qint64>> first = edgeBillTime(where, true);
+        const DbResult<std::optional<qint64>> first = BillDao().edgeTime(where, true);
         if (!first)
             return DbError{first.error()};
         if (!first.value())
             continue;
-        const DbResult<std::optional<qint64>> last = edgeBillTime(where, false);
+        const DbResult<std::optional<qint64>> last = BillDao().edgeTime(where, false);
         if (!last)
             return DbError{last.error()};
         // The run keeps every bill it reads; one block of the right size
@@ -98,23 +73,8 @@ DbResult<void> LocalStatRun::planMonths()
     if (!oldest || !newest)
         return {};
     m_accumulator.reserveBills(total);
-    const QDate firstMonth = localDateTimeOf(*oldest).date();
-    QDate month = localDateTimeOf(*newest).date();
-    month = QDate(month.year(), month.month(), 1);
-    const QDate stop(firstMonth.year(), firstMonth.month(), 1);
-    for (; month >= stop; month = month.addMonths(-1)) {
-        const qint64 from = month.startOfDay().toSecsSinceEpoch();
-        const qint64 to = month.addMonths(1).startOfDay().toSecsSinceEpoch() - 1;
-        if (from >= start && to <= end) {
-            // Whole calendar months, whatever the books' month start.
-            m_steps << Step{DateFilter::create(month.year(), month.month()), std::nullopt};
-        } else {
-            DateFilter part;
-            part.setTimeRangeFilter(localDateTimeOf(std::max(from, start)),
-                                    localDateTimeOf(std::min(to, end)));
-            m_steps << Step{part, std::nullopt};
-        }
-    }
+    for (const DateFilter& month : MonthWindows::between(*oldest, *newest, start, end, false))
+        m_steps << Step{month, std::nullopt};
     return {};
 }
 
