@@ -159,7 +159,11 @@ void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
         for (QJsonObject& held : list) {
             if (idOf(held) == idOf(asset)) {
                 held = asset;
-                held.insert(QStringLiteral("status"), status);
+                // The list tells shown from hidden; a debt's own state
+                // (finished is 1) stays as the asset has it.
+                const int own = asset.value(QStringLiteral("status")).toInt();
+                if (own == 0 || own == 2 || !asset.contains(QStringLiteral("status")))
+                    held.insert(QStringLiteral("status"), status);
                 keep(userId, status);
                 return;
             }

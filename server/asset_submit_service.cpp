@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include <algorithm>
+
 namespace zv::test {
 
 namespace {
@@ -52,6 +54,18 @@ void AssetSubmitService::keepCounters()
     if (m_store)
         m_store->put(kCounterKind, QString(), kCounterKey,
                      QJsonObject{{QStringLiteral("asset"), m_nextId}, {QStringLiteral("bill"), m_nextBillId}});
+}
+
+QList<QJsonObject> AssetSubmitService::assetsOf(const QString& userId) const
+{
+    const QHash<qint64, QJsonObject> held = m_assets.value(userId);
+    QList<qint64> ids = held.keys();
+    std::sort(ids.begin(), ids.end());
+    QList<QJsonObject> out;
+    out.reserve(ids.size());
+    for (qint64 id : ids)
+        out << held.value(id);
+    return out;
 }
 
 std::optional<QJsonObject> AssetSubmitService::asset(const QString& userId, qint64 id) const

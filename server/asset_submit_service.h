@@ -28,6 +28,8 @@ public:
     /// The server's copy of an asset of the user (server JSON form).
     void setAsset(const QString& userId, const QJsonObject& asset);
     std::optional<QJsonObject> asset(const QString& userId, qint64 id) const;
+    /// Every asset of the user, oldest id first.
+    QList<QJsonObject> assetsOf(const QString& userId) const;
 
     /// Answers the next calls with this code instead (0: answer normally).
     void failWith(int code) { m_failCode = code; }

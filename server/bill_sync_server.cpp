@@ -121,6 +121,17 @@ QMap<qint64, QJsonObject> BillSyncServer::bills(const QString& userId) const
     return out;
 }
 
+std::optional<QJsonObject> BillSyncServer::bill(const QString& userId, qint64 id) const
+{
+    const auto user = m_store.constFind(userId);
+    if (user == m_store.constEnd())
+        return std::nullopt;
+    const auto entry = user->constFind(id);
+    if (entry == user->constEnd() || entry->deleted)
+        return std::nullopt;
+    return entry->bill;
+}
+
 QString BillSyncServer::signOf(qint64 bookId, qint64 offset)
 {
     return QStringLiteral("s%1x%2").arg(bookId).arg(offset);

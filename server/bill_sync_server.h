@@ -57,6 +57,8 @@ public:
 
     /// The user's live bills by id.
     QMap<qint64, QJsonObject> bills(const QString& userId) const;
+    /// One live bill of the user; none when the user holds no such bill.
+    std::optional<QJsonObject> bill(const QString& userId, qint64 id) const;
     qint64 tick() const { return m_tick; }
     /// Arrival of every pull request, in milliseconds of a monotonic clock.
     const QList<qint64>& pullArrivals() const { return m_pullArrivals; }

@@ -45,6 +45,11 @@ void DebtLoanService::addAssets(const QString& userId, const QList<QJsonObject>&
     m_assets[userId] << assets;
 }
 
+QList<QJsonObject> DebtLoanService::heldBy(const QString& userId) const
+{
+    return assetsFor ? assetsFor(userId) : m_assets.value(userId);
+}
+
 ServerReply DebtLoanService::submit(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
@@ -116,7 +121,7 @@ ServerReply DebtLoanService::listLoan(const ServerRequest& r)
     if (!r.hasField(QStringLiteral("uid")) || !typeOk || !statusOk)
         return ServerReply::error(1001, QStringLiteral("bad request"));
     QJsonArray items;
-    for (const QJsonObject& asset : m_assets.value(uid)) {
+    for (const QJsonObject& asset : heldBy(uid)) {
         if (asset.value(QStringLiteral("type")).toInt() == 5 &&
             asset.value(QStringLiteral("stype")).toInt() == stype &&
             asset.value(QStringLiteral("status")).toInt() == status)
@@ -145,7 +150,9 @@ ServerReply DebtLoanService::finish(const ServerRequest& r)
         if (!date.isValid() || call.date.size() != 10)
             return ServerReply::error(1001, QStringLiteral("bad date"));
     }
-    for (QJsonObject& asset : m_assets[call.uid]) {
+    QList<QJsonObject> held = heldBy(call.uid);
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        QJsonObject asset = held.at(i);
         if (idOf(asset, QStringLiteral("id")) != id || asset.value(QStringLiteral("type")).toInt() != 5)
             continue;
         if (call.hasDate) {
@@ -154,6 +161,10 @@ ServerReply DebtLoanService::finish(const ServerRequest& r)
             asset.insert(QStringLiteral("extra"), extra);
         }
         asset.insert(QStringLiteral("status"), call.hasDate ? 1 : 0);
+        if (!assetsFor)
+            m_assets[call.uid][i] = asset;
+        if (onChanged)
+            onChanged(call.uid, asset);
         return ServerReply::okWithoutData().after(m_finishDelay);
     }
     return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_finishDelay);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace zv::test {
 
 /// The debt and loan actions of the test server.
@@ -64,6 +66,13 @@ public:
     /// Holds every "asset/finish" answer back this long.
     void delayFinish(int ms) { m_finishDelay = ms; }
 
+    /// Where "asset/listloan" and "asset/finish" find the user's assets when
+    /// set (the local service keeps them with the other assets); the
+    /// service's own list otherwise.
+    std::function<QList<QJsonObject>(const QString& userId)> assetsFor;
+    /// Hears of every asset "asset/finish" changed.
+    std::function<void(const QString& userId, const QJsonObject& asset)> onChanged;
+
     const QList<Submit>& submits() const { return m_submits; }
     /// (uid, sub-type, status) of every "asset/listloan" call.
     struct ListCall
@@ -89,6 +98,7 @@ public:
     static constexpr qint64 kCreateTime = 1700000000;
 
 private:
+    QList<QJsonObject> heldBy(const QString& userId) const;
     ServerReply submit(const ServerRequest& r);
     ServerReply listLoan(const ServerRequest& r);
     ServerReply finish(const ServerRequest& r);

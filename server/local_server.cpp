@@ -202,8 +202,22 @@ void LocalServer::seed()
     m_userConfigs = std::make_unique<UserConfigService>(m_server);
     m_init = std::make_unique<ClientInitService>(m_server);
     m_init->userConfigsFor = [this](const QString& userId) { return m_userConfigs->config(userId); };
+    // Debts and loans are assets like the others: listed, finished and
+    // kept with them.
+    m_debts->assetsFor = [this](const QString& userId) { return m_assetSubmits->assetsOf(userId); };
+    m_debts->onChanged = [this](const QString& userId, const QJsonObject& asset) {
+        m_assetSubmits->setAsset(userId, asset);
+        m_assetLists->upsert(userId, asset);
+    };
     m_budgets = std::make_unique<BudgetListService>(m_server);
+    // A refund is of a bill the user synced; the refund and the source's
+    // new refund map are synced back like any bill.
     m_refunds = std::make_unique<RefundService>(m_server);
+    m_refunds->findBill = [this](const QString& userId, qint64 id) { return m_bills->bill(userId, id); };
+    m_refunds->onBill = [this](const QString& userId, const QJsonObject& bill) {
+        m_bills->putBill(userId, bill);
+    };
+    m_refunds->newBillId = [this] { return nextId(QStringLiteral("refund"), 7'000'000); };
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {
@@ -231,6 +245,16 @@ void LocalServer::seed()
         m_server.setOpenPath(DefaultIcons::path(name),
                              [svg](const ServerRequest&) { return ServerReply::raw(200, svg, "image/svg+xml"); });
     }
+}
+
+qint64 LocalServer::nextId(const QString& counter, qint64 first)
+{
+    const QJsonObject ids = m_store.get(kConfigKind, QString(), QStringLiteral("ids"));
+    const qint64 id = ids.value(counter).toInteger(first);
+    QJsonObject next = ids;
+    next.insert(counter, id + 1);
+    m_store.put(kConfigKind, QString(), QStringLiteral("ids"), next);
+    return id;
 }
 
 QJsonObject LocalServer::deployment()

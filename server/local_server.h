@@ -61,6 +61,8 @@ public:
 private:
     void seed();
     void log(const QString& line);
+    /// The next value of a named id counter kept in the store, from `first`.
+    qint64 nextId(const QString& counter, qint64 first);
 
     std::unique_ptr<QLockFile> m_lock;
     ServerStore m_store;

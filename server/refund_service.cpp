@@ -26,14 +26,29 @@ RefundService::RefundService(TestServer& server)
         if (!doc.isObject() || v.value(QStringLiteral("money")).toDouble() <= 0)
             return ServerReply::error(1001, QStringLiteral("bad refund"));
         const qint64 sourceId = r.field(QStringLiteral("did")).toLongLong();
-        auto& sources = m_sources[uid];
-        if (!sources.contains(sourceId))
+        const std::optional<QJsonObject> found =
+            findBill ? findBill(uid, sourceId)
+            : m_sources.value(uid).contains(sourceId)
+                ? std::optional<QJsonObject>(m_sources.value(uid).value(sourceId))
+                : std::nullopt;
+        if (!found)
             return ServerReply::error(1002, QStringLiteral("no such bill"));
-        QJsonObject source = sources.value(sourceId);
+        QJsonObject source = *found;
 
         const qint64 editedId = v.contains(QStringLiteral("billid")) ? idOf(v.value(QStringLiteral("billid"))) : -1;
-        QJsonObject refund = editedId > 0 ? m_refunds.value(editedId) : QJsonObject();
-        const qint64 refundId = editedId > 0 ? editedId : m_nextId++;
+        QJsonObject refund;
+        if (editedId > 0) {
+            // Only a refund of this source, held by the same user, is changed.
+            const std::optional<QJsonObject> edited =
+                findBill ? findBill(uid, editedId) : std::optional<QJsonObject>(m_refunds.value(editedId));
+            const QJsonObject held = edited.value_or(QJsonObject());
+            if (held.isEmpty() ||
+                idOf(held.value(QStringLiteral("extra")).toObject().value(QStringLiteral("refundsid"))) !=
+                    sourceId)
+                return ServerReply::error(1002, QStringLiteral("no such refund"));
+            refund = held;
+        }
+        const qint64 refundId = editedId > 0 ? editedId : newBillId ? newBillId() : m_nextId++;
         refund.insert(QStringLiteral("id"), refundId);
         refund.insert(QStringLiteral("userid"), uid);
         refund.insert(QStringLiteral("bookid"), source.value(QStringLiteral("bookid")));
@@ -56,7 +71,12 @@ RefundService::RefundService(TestServer& server)
         rfds.insert(QString::number(refundId), v.value(QStringLiteral("money")));
         extra.insert(QStringLiteral("rfds"), rfds);
         source.insert(QStringLiteral("extra"), extra);
-        sources.insert(sourceId, source);
+        if (!findBill)
+            m_sources[uid].insert(sourceId, source);
+        if (onBill) {
+            onBill(uid, source);
+            onBill(uid, refund);
+        }
         return ServerReply::ok(QJsonObject{{QStringLiteral("list"), QJsonArray{source, refund}}});
     });
 }

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace zv::test {
 
 /// The "bill/refund2" action of the test server. Each user has source bills
@@ -28,6 +31,16 @@ public:
     /// The "v" objects of the calls that reached the action.
     const QList<QJsonObject>& calls() const { return m_calls; }
     QJsonObject source(const QString& userId, qint64 id) const;
+
+    /// Where the source bill (and a refund being changed) is found when set:
+    /// the local service reads the user's synced bills; the bills put here
+    /// otherwise.
+    std::function<std::optional<QJsonObject>(const QString& userId, qint64 id)> findBill;
+    /// Hears of the changed source and the new or changed refund.
+    std::function<void(const QString& userId, const QJsonObject& bill)> onBill;
+    /// Gives the id of a new refund bill when set (the local service keeps
+    /// its counter across restarts).
+    std::function<qint64()> newBillId;
 
 private:
     QHash<QString, QHash<qint64, QJsonObject>> m_sources;

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void iconsAreServedWithoutSignature();
     void oneServicePerFolder();
     void userConfigSurvivesARestart();
+    void debtsAndRefundsAreKept();
 
 private:
     std::unique_ptr<ApiTestFixture> m_fixture;
@@ -217,6 +218,82 @@ void TestLocalServerGuards::userConfigSurvivesARestart()
     NetHooks::userToken = [] { return std::optional<QString>(); };
     QCOMPARE(QCoro::waitFor(UserAPI().updateConfig(QString(), QJsonObject{{QStringLiteral("basecur"), "EUR"}})).ec,
              std::optional<int>(1001));
+}
+
+void TestLocalServerGuards::debtsAndRefundsAreKept()
+{
+    auto server = std::make_unique<LocalServer>();
+    QVERIFY(server->start(m_folder));
+    pointClientAt(*server);
+    QVERIFY(signUp(*server));
+    const QString userId = CoreHooks::userId();
+    const auto json = [](const QJsonObject& o) {
+        return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    };
+
+    // A loan recorded, then finished on a date.
+    const QJsonObject loan{{"id", -1},    {"type", 5},    {"stype", 52},
+                           {"status", 0}, {"money", 300}, {"name", "Lent"}};
+    const APIResult submitted =
+        post("asset", "submit", {{"uid", userId}, {"v", json(loan)}, {"extra", json({{"bookid", 0}})}});
+    QCOMPARE(submitted.ec, std::optional<int>(200));
+    const qint64 loanId = submitted.json->value("asset").toObject().value("id").toInteger();
+    QVERIFY(loanId > 0);
+    QCOMPARE(
+        post("asset", "finish", {{"uid", userId}, {"did", QString::number(loanId)}, {"v", "2026-03-05"}}).ec,
+        std::optional<int>(200));
+
+    // A bill synced, then partly refunded.
+    const QJsonObject spend{{"id", 4242},  {"userid", userId},   {"bookid", 0}, {"type", 0},
+                            {"money", 80}, {"time", 1760000000}, {"status", 2}};
+    const QJsonObject batch{
+        {"bills",
+         QJsonObject{{"changelist",
+                      QString::fromUtf8(QJsonDocument(QJsonArray{spend}).toJson(QJsonDocument::Compact))}}}};
+    QCOMPARE(post("bill", "syncall", {{"v", json(batch)}}).ec, std::optional<int>(200));
+    const QJsonObject refund{{"money", 30}, {"time", 1760000100}};
+    const APIResult refunded =
+        post("bill", "refund2", {{"uid", userId}, {"did", "4242"}, {"v", json(refund)}});
+    QCOMPARE(refunded.ec, std::optional<int>(200));
+    const qint64 refundId = refunded.json->value("list").toArray().at(1).toObject().value("id").toInteger();
+    QVERIFY(refundId > 0);
+    // Nobody else's bill, and only a refund of that source, can be changed.
+    QCOMPARE(post("bill", "refund2", {{"uid", userId}, {"did", "999"}, {"v", json(refund)}}).ec,
+             std::optional<int>(1002));
+    QJsonObject wrongEdit = refund;
+    wrongEdit.insert("billid", loanId);
+    QCOMPARE(post("bill", "refund2", {{"uid", userId}, {"did", "4242"}, {"v", json(wrongEdit)}}).ec,
+             std::optional<int>(1002));
+
+    server.reset();
+    LocalServer again;
+    QVERIFY(again.start(m_folder));
+    pointClientAt(again);
+    const APIResult finished = post("asset", "listloan", {{"uid", userId}, {"t", "52"}, {"status", "1"}});
+    QCOMPARE(finished.ec, std::optional<int>(200));
+    const QJsonArray loans = finished.json->value("list").toArray();
+    QCOMPARE(loans.size(), 1);
+    QCOMPARE(loans.at(0).toObject().value("id").toInteger(), loanId);
+    QVERIFY(loans.at(0).toObject().value("extra").toObject().contains("ftime"));
+    // The asset list keeps the finished state too, so a refresh does not reopen it.
+    const APIResult assets = post("asset", "list", {{"uid", userId}, {"status", "0"}});
+    QCOMPARE(assets.ec, std::optional<int>(200));
+    bool seen = false;
+    for (const QJsonValue& a : assets.json->value("list").toArray()) {
+        if (a.toObject().value("id").toInteger() == loanId) {
+            seen = true;
+            QCOMPARE(a.toObject().value("status").toInt(), 1);
+        }
+    }
+    QVERIFY(seen);
+
+    // The refund is a bill of the user, and a new one takes a new id after the restart.
+    const APIResult second = post("bill", "refund2", {{"uid", userId}, {"did", "4242"}, {"v", json(refund)}});
+    QCOMPARE(second.ec, std::optional<int>(200));
+    const QJsonObject source = second.json->value("list").toArray().at(0).toObject();
+    const qint64 secondId = second.json->value("list").toArray().at(1).toObject().value("id").toInteger();
+    QVERIFY(secondId != refundId);
+    QCOMPARE(source.value("extra").toObject().value("rfds").toObject().size(), 2);
 }
 
 ZV_TEST_MAIN(TestLocalServerGuards)
