@@ -238,13 +238,12 @@ private Q_SLOTS:
         books.addBook(bookStartingOn(2, 10));
         page->state().selection().applyFilters(std::nullopt, &books, nullptr);
         QTRY_COMPARE(page->state().dataCount(), 2);
-        hint = page->findChild<QLabel*>(QStringLiteral("stat_range_hint"));
-        QVERIFY(hint->isVisibleTo(page));
+        // The page rebuilds its header on the next turn after the data.
+        QTRY_VERIFY((hint = page->findChild<QLabel*>(QStringLiteral("stat_range_hint"))) && hint->isVisibleTo(page));
         QCOMPARE(hint->text(), S::book_range_multiple_not_same());
         page->state().selection().applyFilters(DateFilter::newYearFilter(2024), nullptr, nullptr);
         QTRY_COMPARE(page->state().dataCount(), 3);
-        hint = page->findChild<QLabel*>(QStringLiteral("stat_range_hint"));
-        QVERIFY(!hint->isVisibleTo(page));
+        QTRY_VERIFY((hint = page->findChild<QLabel*>(QStringLiteral("stat_range_hint"))) && !hint->isVisibleTo(page));
     }
 
     void olderLoadIsDropped()
