@@ -19,10 +19,13 @@
 #include "ui/bill/bill_view_helper.h"
 #include "ui/bill/import_bill_item_row.h"
 #include "ui/bill/installment_plan_bill_item_row.h"
+#include "ui/kit/amount_fit.h"
+#include "ui/theme/font_configs.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QFontMetricsF>
 #include <QTest>
 
 using namespace zv;
@@ -507,6 +510,33 @@ private Q_SLOTS:
         BillItemTypeDot none(-1);
         QCOMPARE(spend.width(), 37);
         QVERIFY(spend.color() != none.color());
+    }
+
+    void groupHeaderKeepsTheTotalWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("titleCut");
+        QTest::newRow("room for both") << 720 << false;
+        QTest::newRow("phone") << 300 << true;
+        QTest::newRow("narrower than any phone") << 240 << true;
+    }
+
+    void groupHeaderKeepsTheTotalWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, titleCut);
+        BillGroupHeader header;
+        header.title = QStringLiteral("03.04 Tuesday");
+        header.total = QStringLiteral("Out: 1,234,567.89 In: 9,876,543.21");
+        const QRect rect(0, 0, width, BillGroupHeaderPainter::height(header));
+        const QRect title = BillGroupHeaderPainter::titleRect(header, rect);
+        const QRect total = BillGroupHeaderPainter::totalRect(header, rect);
+        QVERIFY(total.left() > title.right());
+        // The total's font is shrunk to fit, never below its floor, before the title gives way.
+        const QFont full = FontConfigs::font(14);
+        const QFont shown = AmountFit::fitted(full, *header.total, total.width());
+        QVERIFY(QFontMetricsF(shown).horizontalAdvance(*header.total) <= total.width() + 0.5);
+        QCOMPARE(title.width() < QFontMetrics(full).horizontalAdvance(header.title), titleCut);
     }
 
     void groupHeaders()

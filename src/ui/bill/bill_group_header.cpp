@@ -2,12 +2,17 @@
 
 #include "model/billlist/abs_bill_group.h"
 #include "model/billlist/bill_group_debt.h"
+#include "ui/kit/amount_fit.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -31,6 +36,39 @@ QRect card(const BillGroupHeader& h, const QRect& rect)
     return rect.adjusted(0, int(h.topMargin), 0, 0);
 }
 
+constexpr int kGap = 8;
+
+/// Where the title and the total go. The total is an amount and is never
+/// cut: when both do not fit, its font shrinks first, then the title gives
+/// up its room.
+struct HeaderLayout
+{
+    QRect title;
+    QRect total;
+    QFont totalFont;
+};
+
+HeaderLayout layOut(const BillGroupHeader& header, const QRect& rect)
+{
+    HeaderLayout l;
+    const QRect inner = card(header, rect).adjusted(kPadH, kPadV, -kPadH, -kPadV);
+    const QFont f = titleFont(header);
+    l.totalFont = f;
+    if (header.hint) {
+        l.title = QRect(inner.left(), inner.top(), inner.width(), kLine);
+        return l;
+    }
+    const int natural = QFontMetrics(f).horizontalAdvance(header.title) + 1;
+    const QString total = header.total.value_or(QString());
+    l.totalFont = AmountFit::fitted(f, total, inner.width() - natural - kGap);
+    const int totalNeed = int(std::ceil(QFontMetricsF(l.totalFont).horizontalAdvance(total)));
+    const int titleWidth = std::clamp(inner.width() - kGap - totalNeed, 0, std::min(natural, inner.width()));
+    l.title = QRect(inner.left(), inner.top(), titleWidth, kLine);
+    const int left = l.title.right() + 1 + kGap;
+    l.total = QRect(left, inner.top(), std::max(0, inner.right() + 1 - left), kLine);
+    return l;
+}
+
 } // namespace
 
 BillGroupHeader BillGroupHeader::of(const AbsBillGroup& group, bool clickable, double topMargin)
@@ -50,21 +88,12 @@ int BillGroupHeaderPainter::height(const BillGroupHeader& header)
 
 QRect BillGroupHeaderPainter::titleRect(const BillGroupHeader& header, const QRect& rect)
 {
-    const QRect inner = card(header, rect).adjusted(kPadH, kPadV, -kPadH, -kPadV);
-    if (header.hint)
-        return QRect(inner.left(), inner.top(), inner.width(), kLine);
-    const int natural = QFontMetrics(titleFont(header)).horizontalAdvance(header.title) + 1;
-    return QRect(inner.left(), inner.top(), std::min(natural, inner.width()), kLine);
+    return layOut(header, rect).title;
 }
 
 QRect BillGroupHeaderPainter::totalRect(const BillGroupHeader& header, const QRect& rect)
 {
-    if (header.hint)
-        return {};
-    const QRect inner = card(header, rect).adjusted(kPadH, kPadV, -kPadH, -kPadV);
-    const QRect title = titleRect(header, rect);
-    const int left = title.right() + 1 + 8;
-    return QRect(left, inner.top(), std::max(0, inner.right() + 1 - left), kLine);
+    return layOut(header, rect).total;
 }
 
 void BillGroupHeaderPainter::paint(QPainter& p, const QRect& rect, const BillGroupHeader& header, bool pressed)
@@ -82,7 +111,8 @@ void BillGroupHeaderPainter::paint(QPainter& p, const QRect& rect, const BillGro
     const QFont f = titleFont(header);
     p.setFont(f);
     p.setPen(theme.bodyMedium.color);
-    const QRect t = titleRect(header, rect);
+    const HeaderLayout l = layOut(header, rect);
+    const QRect t = l.title;
     p.drawText(t, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(f).elidedText(header.title, Qt::ElideRight, t.width()));
     if (header.hint) {
         QFont hf = FontConfigs::font(kHintSize);
@@ -91,11 +121,9 @@ void BillGroupHeaderPainter::paint(QPainter& p, const QRect& rect, const BillGro
         const QRect hr(t.left(), t.bottom() + 1, t.width(), kHintLine);
         p.drawText(hr, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(hf).elidedText(*header.hint, Qt::ElideRight, hr.width()));
     } else {
-        const QRect tr = totalRect(header, rect);
-        p.setFont(f);
+        p.setFont(l.totalFont);
         p.setPen(theme.bodyMedium.color);
-        p.drawText(tr, Qt::AlignRight | Qt::AlignVCenter,
-                   QFontMetrics(f).elidedText(header.total.value_or(QString()), Qt::ElideLeft, tr.width()));
+        p.drawText(l.total, Qt::AlignRight | Qt::AlignVCenter, header.total.value_or(QString()));
     }
     p.restore();
 }

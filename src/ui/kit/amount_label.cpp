@@ -1,6 +1,7 @@
 #include "ui/kit/amount_label.h"
 
-#include <QFontInfo>
+#include "ui/kit/amount_fit.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -8,25 +9,6 @@
 #include <cmath>
 
 namespace zv {
-
-namespace {
-
-constexpr double kFloorRatio = 0.6;
-constexpr double kFloorPixels = 9;
-
-/// The font's size in pixels, whichever way it was given.
-double pixelSizeOf(const QFont& font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-}
-
-QFont withPixelSize(QFont font, double pixels)
-{
-    font.setPixelSize(qMax(1, int(std::floor(pixels))));
-    return font;
-}
-
-} // namespace
 
 AmountLabel::AmountLabel(const QString& text, QWidget* parent) : PlainLabel(text, parent)
 {
@@ -37,26 +19,12 @@ AmountLabel::AmountLabel(const QString& text, QWidget* parent) : PlainLabel(text
 
 QFont AmountLabel::floorFont() const
 {
-    const double size = pixelSizeOf(font());
-    return withPixelSize(font(), qMax(qMin(size, kFloorPixels), size * kFloorRatio));
+    return AmountFit::floorOf(font());
 }
 
 QFont AmountLabel::shownFont() const
 {
-    const double width = contentsRect().width();
-    const double need = QFontMetricsF(font()).horizontalAdvance(text());
-    if (need <= width || need <= 0)
-        return font();
-    const double size = pixelSizeOf(font());
-    const QFont floor = floorFont();
-    // Text widths grow almost linearly with the size: try the proportional
-    // size, then step down a pixel at a time until it fits or reaches the floor.
-    for (double px = std::floor(size * width / need); px > pixelSizeOf(floor); px -= 1) {
-        const QFont f = withPixelSize(font(), px);
-        if (QFontMetricsF(f).horizontalAdvance(text()) <= width)
-            return f;
-    }
-    return floor;
+    return AmountFit::fitted(font(), text(), contentsRect().width());
 }
 
 int AmountLabel::textFlags(const QFont& shown) const
