@@ -43,7 +43,11 @@ private:
         window = std::make_unique<QWidget>();
         window->resize(400, 860);
         auto* row = new BillFlagSettingWidget(
-            flags, billType, [this](bool on, int bits) { changes.append({on, bits}); }, window.get());
+            flags, billType,
+            [this](bool on, int bits) {
+                changes.append({on, bits});
+            },
+            window.get());
         row->setGeometry(0, 0, 400, 60);
         window->show();
         return row;
@@ -68,7 +72,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<int>>("flags");
         QTest::addColumn<QString>("tag"); // empty: no tag
         QTest::newRow("both") << std::optional<int>(3) << S::bill_flag_both();
-        QTest::newRow("not counted") << std::optional<int>(1) << QStringLiteral("Exclude from Income & Expense");
+        QTest::newRow("not counted") << std::optional<int>(1)
+                                     << QStringLiteral("Exclude from Income & Expense");
         QTest::newRow("not in budgets") << std::optional<int>(2) << QStringLiteral("Exclude from Budget");
         QTest::newRow("none") << std::optional<int>(0) << QString();
         QTest::newRow("no value") << std::optional<int>() << QString();

@@ -89,15 +89,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("coupon"); // null: no field
         QTest::addColumn<QString>("fee");    // null: no field
-        QTest::newRow("spending with a coupon") << 0 << MoneyPair{250, -5} << "250" << "5" << QString();
-        QTest::newRow("reimbursable") << 5 << MoneyPair{100, -1} << "100" << "1" << QString();
+        QTest::newRow("spending with a coupon") << 0 << MoneyPair{250, -5} << "250"
+                                                << "5" << QString();
+        QTest::newRow("reimbursable") << 5 << MoneyPair{100, -1} << "100"
+                                      << "1" << QString();
         QTest::newRow("income") << 1 << MoneyPair{100, 0} << "100" << QString() << QString();
-        QTest::newRow("transfer with a fee") << 2 << MoneyPair{1001, 1} << "1001" << "" << "1";
-        QTest::newRow("repayment with a coupon") << 3 << MoneyPair{1000, -4} << "1000" << "4" << "";
-        QTest::newRow("decimals kept") << 0 << MoneyPair{12.5, -0.3} << "12.50" << "0.30" << QString();
-        QTest::newRow("nothing yet") << 2 << MoneyPair{0, 0} << "" << "" << "";
-        QTest::newRow("no thousands separators") << 1 << MoneyPair{1234567.8, 0} << "1234567.80" << QString()
-                                                 << QString();
+        QTest::newRow("transfer with a fee") << 2 << MoneyPair{1001, 1} << "1001"
+                                             << ""
+                                             << "1";
+        QTest::newRow("repayment with a coupon") << 3 << MoneyPair{1000, -4} << "1000"
+                                                 << "4"
+                                                 << "";
+        QTest::newRow("decimals kept") << 0 << MoneyPair{12.5, -0.3} << "12.50"
+                                       << "0.30" << QString();
+        QTest::newRow("nothing yet") << 2 << MoneyPair{0, 0} << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("no thousands separators")
+            << 1 << MoneyPair{1234567.8, 0} << "1234567.80" << QString() << QString();
     }
     void fieldsByType()
     {
@@ -134,32 +143,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focusField"); // after a refusal
         const MoneyPair none{0, 0};
         const QString keep;
-        QTest::newRow("fee then coupon: coupon wins")
-            << 3 << MoneyPair{500, 0} << keep << "3" << "2" << MoneyPair{500, -2} << "" << "";
+        QTest::newRow("fee then coupon: coupon wins") << 3 << MoneyPair{500, 0} << keep << "3"
+                                                      << "2" << MoneyPair{500, -2} << ""
+                                                      << "";
         QTest::newRow("coupon alone")
-            << 2 << MoneyPair{500, 0} << keep << keep << "2" << MoneyPair{500, -2} << "" << "";
+            << 2 << MoneyPair{500, 0} << keep << keep << "2" << MoneyPair{500, -2} << ""
+            << "";
         QTest::newRow("transfer coupon empties fee")
-            << 2 << MoneyPair{1001, 1} << keep << keep << "2" << MoneyPair{1001, -2} << "" << "";
+            << 2 << MoneyPair{1001, 1} << keep << keep << "2" << MoneyPair{1001, -2} << ""
+            << "";
         QTest::newRow("fee equal to the total")
-            << 2 << MoneyPair{1000, 0} << keep << "1000" << keep << MoneyPair{1000, 1000} << "" << "";
-        QTest::newRow("fee above the total")
-            << 2 << MoneyPair{1000, 0} << keep << "1001" << keep << none
-            << "Handling fee cannot exceed the total transfer-out amount" << "moneyFee";
-        QTest::newRow("coupon above the total")
-            << 3 << MoneyPair{500, 0} << keep << keep << "501" << none
-            << "Coupon amount cannot be greater than total amount" << "moneyCoupon";
+            << 2 << MoneyPair{1000, 0} << keep << "1000" << keep << MoneyPair{1000, 1000} << ""
+            << "";
+        QTest::newRow("fee above the total") << 2 << MoneyPair{1000, 0} << keep << "1001" << keep << none
+                                             << "Handling fee cannot exceed the total transfer-out amount"
+                                             << "moneyFee";
+        QTest::newRow("coupon above the total") << 3 << MoneyPair{500, 0} << keep << keep << "501" << none
+                                                << "Coupon amount cannot be greater than total amount"
+                                                << "moneyCoupon";
         QTest::newRow("coupon equal to the total")
-            << 0 << MoneyPair{100, 0} << keep << keep << "100" << MoneyPair{100, -100} << "" << "";
+            << 0 << MoneyPair{100, 0} << keep << keep << "100" << MoneyPair{100, -100} << ""
+            << "";
         QTest::newRow("empty total") << 0 << none << keep << keep << keep << none << "Please enter an amount"
                                      << "";
-        QTest::newRow("zero total") << 1 << none << "0" << keep << keep << none << "Please enter an amount" << "";
-        QTest::newRow("income has no fee") << 1 << MoneyPair{88.8, 0} << keep << keep << keep
-                                           << MoneyPair{88.8, 0} << "" << "";
+        QTest::newRow("zero total") << 1 << none << "0" << keep << keep << none << "Please enter an amount"
+                                    << "";
+        QTest::newRow("income has no fee")
+            << 1 << MoneyPair{88.8, 0} << keep << keep << keep << MoneyPair{88.8, 0} << ""
+            << "";
         QTest::newRow("empty coupon is none")
-            << 0 << MoneyPair{100, -1} << keep << keep << "" << MoneyPair{100, 0} << "" << "";
-        QTest::newRow("zero fee is none") << 2 << MoneyPair{100, 5} << keep << "0" << keep << MoneyPair{100, 0}
-                                          << "" << "";
-        QTest::newRow("decimals") << 0 << none << "19.99" << keep << "0.5" << MoneyPair{19.99, -0.5} << "" << "";
+            << 0 << MoneyPair{100, -1} << keep << keep << "" << MoneyPair{100, 0} << ""
+            << "";
+        QTest::newRow("zero fee is none")
+            << 2 << MoneyPair{100, 5} << keep << "0" << keep << MoneyPair{100, 0} << ""
+            << "";
+        QTest::newRow("decimals") << 0 << none << "19.99" << keep << "0.5" << MoneyPair{19.99, -0.5} << ""
+                                  << "";
     }
     void confirming()
     {

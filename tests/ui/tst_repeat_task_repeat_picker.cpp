@@ -262,8 +262,8 @@ private Q_SLOTS:
     {
         QVERIFY(S::load(AppLocale(QStringLiteral("zh"))));
         ToastRecorder toasts;
-        auto* picker = open(pickerRule(QStringLiteral("year"), {"1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7",
-                                                                "1-8", "1-9", "1-10"}));
+        auto* picker = open(pickerRule(
+            QStringLiteral("year"), {"1-1", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9", "1-10"}));
         QCOMPARE(picker->yearValueGrid()->chips().size(), 10);
         addYear(picker, 12, 31);
         QCOMPARE(toasts.texts(), QStringList{QStringLiteral("最多能添加 10 条")});
@@ -334,7 +334,8 @@ private Q_SLOTS:
         QFETCH(int, shown);
         QFETCH(int, turnTo);
         QFETCH(QStringList, expected);
-        auto* picker = open(hasRule ? std::optional(pickerRule(QStringLiteral("bystep"), values)) : std::nullopt);
+        auto* picker =
+            open(hasRule ? std::optional(pickerRule(QStringLiteral("bystep"), values)) : std::nullopt);
         if (!hasRule)
             tap(kind(picker, QStringLiteral("bystep")));
         QVERIFY(picker->stepWheel());
@@ -377,12 +378,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("month as numbers") << "month" << QStringList{"32", "10", "9"} << QStringList{"9", "10", "32"};
+        QTest::newRow("month as numbers")
+            << "month" << QStringList{"32", "10", "9"} << QStringList{"9", "10", "32"};
         QTest::newRow("week") << "week" << QStringList{"7", "1"} << QStringList{"1", "7"};
         QTest::newRow("year by month then day")
             << "year" << QStringList{"12-1", "3-15", "3-2"} << QStringList{"3-2", "3-15", "12-1"};
-        QTest::newRow("year keeps order of equals") << "year" << QStringList{"2-30", "2-30"}
-                                                     << QStringList{"2-30", "2-30"};
+        QTest::newRow("year keeps order of equals")
+            << "year" << QStringList{"2-30", "2-30"} << QStringList{"2-30", "2-30"};
     }
     void stateSortsNumerically()
     {

@@ -99,8 +99,10 @@ private Q_SLOTS:
         row("year empty", "year", {}, past, at(2025, 6, 10), QDate());
 
         // Every N days, counted from the start.
-        row("bystep 10 from 25 days ago", "bystep", {"10"}, "2025-05-16", at(2025, 6, 10), QDate(2025, 6, 15));
-        row("bystep run today is skipped", "bystep", {"15"}, "2025-05-11", at(2025, 6, 10), QDate(2025, 6, 25));
+        row("bystep 10 from 25 days ago", "bystep", {"10"}, "2025-05-16", at(2025, 6, 10),
+            QDate(2025, 6, 15));
+        row("bystep run today is skipped", "bystep", {"15"}, "2025-05-11", at(2025, 6, 10),
+            QDate(2025, 6, 25));
         row("bystep start today", "bystep", {"15"}, "2025-06-10", at(2025, 6, 10, 0, 5), QDate(2025, 6, 25));
         row("bystep 0 counts as 1", "bystep", {"0"}, "2025-06-10", at(2025, 6, 10), QDate(2025, 6, 11));
         row("bystep future start", "bystep", {"10"}, "2025-06-15", at(2025, 6, 10), QDate(2025, 6, 25));
@@ -146,20 +148,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("week en") << "en" << "week" << QStringList{"2", "7"} << "Weekly(Tue,Sun)";
-        QTest::newRow("week zh") << "zh" << "week" << QStringList{"2", "7"}
-                                 << QStringLiteral("每周(周二,周日)");
-        QTest::newRow("week outside 1..7") << "en" << "week" << QStringList{"1", "9"} << "Weekly(Mon,9)";
-        QTest::newRow("month") << "en" << "month" << QStringList{"5", "32"} << "Monthly(5,End of Month)";
-        QTest::newRow("month zh") << "zh" << "month" << QStringList{"1", "15", "32"}
+        QTest::newRow("week en") << "en"
+                                 << "week" << QStringList{"2", "7"} << "Weekly(Tue,Sun)";
+        QTest::newRow("week zh") << "zh"
+                                 << "week" << QStringList{"2", "7"} << QStringLiteral("每周(周二,周日)");
+        QTest::newRow("week outside 1..7") << "en"
+                                           << "week" << QStringList{"1", "9"} << "Weekly(Mon,9)";
+        QTest::newRow("month") << "en"
+                               << "month" << QStringList{"5", "32"} << "Monthly(5,End of Month)";
+        QTest::newRow("month zh") << "zh"
+                                  << "month" << QStringList{"1", "15", "32"}
                                   << QStringLiteral("每月(1,15,月末)");
-        QTest::newRow("month not a number") << "en" << "month" << QStringList{"x"} << "Monthly(0)";
-        QTest::newRow("year") << "en" << "year" << QStringList{"3-15", "12-1"} << "Yearly(3-15,12-1)";
-        QTest::newRow("day") << "en" << "day" << QStringList{} << "Daily";
-        QTest::newRow("bystep") << "en" << "bystep" << QStringList{"30"} << "Every 30 Days";
-        QTest::newRow("bystep zh") << "zh" << "bystep" << QStringList{"7"} << QStringLiteral("每 7 天");
-        QTest::newRow("bystep without a value") << "en" << "bystep" << QStringList{} << "Every N Days";
-        QTest::newRow("unknown without values") << "en" << "hour" << QStringList{} << "";
+        QTest::newRow("month not a number") << "en"
+                                            << "month" << QStringList{"x"} << "Monthly(0)";
+        QTest::newRow("year") << "en"
+                              << "year" << QStringList{"3-15", "12-1"} << "Yearly(3-15,12-1)";
+        QTest::newRow("day") << "en"
+                             << "day" << QStringList{} << "Daily";
+        QTest::newRow("bystep") << "en"
+                                << "bystep" << QStringList{"30"} << "Every 30 Days";
+        QTest::newRow("bystep zh") << "zh"
+                                   << "bystep" << QStringList{"7"} << QStringLiteral("每 7 天");
+        QTest::newRow("bystep without a value") << "en"
+                                                << "bystep" << QStringList{} << "Every N Days";
+        QTest::newRow("unknown without values") << "en"
+                                                << "hour" << QStringList{} << "";
     }
     void description()
     {
@@ -186,7 +199,8 @@ private Q_SLOTS:
             << "en" << true << QStringLiteral("2027-01-31") << 3 << "End after  3  executions.";
         QTest::newRow("date zh") << "zh" << true << QStringLiteral("2027-01-31") << -1
                                  << QStringLiteral("在 2027-01-31 日后结束");
-        QTest::newRow("date en") << "en" << true << QStringLiteral("2026-12-31") << -1 << "End by  2026-12-31 ";
+        QTest::newRow("date en") << "en" << true << QStringLiteral("2026-12-31") << -1
+                                 << "End by  2026-12-31 ";
         QTest::newRow("neither") << "en" << true << QString() << 0 << "Not Supported";
         QTest::newRow("empty date") << "zh" << true << QStringLiteral("") << -1 << QStringLiteral("暂未支持");
     }

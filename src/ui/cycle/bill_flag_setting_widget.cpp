@@ -31,9 +31,9 @@ BillFlagSettingWidget::BillFlagSettingWidget(std::optional<int> flags, int billT
     m_tag = new ZVLabelWidget(QString(), kFlagTagGap, true, trailing);
     m_tag->setObjectName(QStringLiteral("billFlagTag"));
     trailingRow->addWidget(m_tag, 0, Qt::AlignVCenter);
-    trailingRow->addWidget(new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize, std::nullopt,
-                                                         true, trailing),
-                           0, Qt::AlignVCenter);
+    trailingRow->addWidget(
+        new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize, std::nullopt, true, trailing),
+        0, Qt::AlignVCenter);
 
     QPointer<BillFlagSettingWidget> self(this);
     m_tile = new ListTileWithLongTrailing({.title = S::bill_flag_title(),

@@ -24,8 +24,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 12, 12, 12);
         column->setSpacing(8);
-        for (const std::optional<int>& flags : {std::optional<int>(3), std::optional<int>(1),
-                                                 std::optional<int>(2), std::optional<int>()})
+        for (const std::optional<int>& flags :
+             {std::optional<int>(3), std::optional<int>(1), std::optional<int>(2), std::optional<int>()})
             column->addWidget(new BillFlagSettingWidget(flags, Bill::kSpend, {}, this));
         column->addStretch(1);
     }
@@ -41,7 +41,11 @@ void openRepeatPicker(QWidget* window, const QString& type, const QStringList& v
     RepeatConfig rule;
     rule.type = type;
     rule.value = values;
-    openSheet(hostTop(window), [rule](QWidget*) { return new RepeatTaskRepeatPicker(rule, {}); });
+    // As tall as it needs, as the editor opens it.
+    SheetOptions options;
+    options.isFullHeight = true;
+    openSheet(
+        hostTop(window), [rule](QWidget*) { return new RepeatTaskRepeatPicker(rule, {}); }, options);
 }
 
 void openMoneyDialog(QWidget* window, int billType, double total, double fee)
@@ -52,7 +56,9 @@ void openMoneyDialog(QWidget* window, int billType, double total, double fee)
 } // namespace
 
 ZV_SCREENSHOT_CASE({QStringLiteral("repeat_picker_day"), hostBackdrop,
-                    [](QWidget* w, const ScreenshotContext&) { openRepeatPicker(w, QStringLiteral("day"), {}); }});
+                    [](QWidget* w, const ScreenshotContext&) {
+                        openRepeatPicker(w, QStringLiteral("day"), {});
+                    }});
 ZV_SCREENSHOT_CASE({QStringLiteral("repeat_picker_week"), hostBackdrop,
                     [](QWidget* w, const ScreenshotContext&) {
                         openRepeatPicker(w, QStringLiteral("week"), {"1", "3", "5"});
@@ -70,15 +76,19 @@ ZV_SCREENSHOT_CASE({QStringLiteral("repeat_picker_bystep"), hostBackdrop,
                         openRepeatPicker(w, QStringLiteral("bystep"), {"30"});
                     }});
 ZV_SCREENSHOT_CASE({QStringLiteral("repeat_money_dialog_transfer"), hostBackdrop,
-                    [](QWidget* w, const ScreenshotContext&) { openMoneyDialog(w, Bill::kTransfer, 1001, 1); }});
+                    [](QWidget* w, const ScreenshotContext&) {
+                        openMoneyDialog(w, Bill::kTransfer, 1001, 1);
+                    }});
 ZV_SCREENSHOT_CASE({QStringLiteral("repeat_money_dialog_spending"), hostBackdrop,
-                    [](QWidget* w, const ScreenshotContext&) { openMoneyDialog(w, Bill::kSpend, 1234567.89, -5); }});
+                    [](QWidget* w, const ScreenshotContext&) {
+                        openMoneyDialog(w, Bill::kSpend, 1234567.89, -5);
+                    }});
 ZV_SCREENSHOT_CASE({QStringLiteral("repeat_money_dialog_income"), hostBackdrop,
                     [](QWidget* w, const ScreenshotContext&) { openMoneyDialog(w, Bill::kIncome, 100, 0); }});
 ZV_SCREENSHOT_CASE({QStringLiteral("repeat_money_tips"), hostBackdrop,
                     [](QWidget* w, const ScreenshotContext&) {
-                        BillMoneyInputDialog* dialog = BillMoneyInputDialog::show(hostTop(w), Bill::kCreditRepay,
-                                                                                  {1000, -4}, {});
+                        BillMoneyInputDialog* dialog =
+                            BillMoneyInputDialog::show(hostTop(w), Bill::kCreditRepay, {1000, -4}, {});
                         dialog->showTipsSheet();
                     }});
 ZV_SCREENSHOT_CASE({QStringLiteral("repeat_flag_rows"), buildRepeatFlagRows, {}});

@@ -87,8 +87,8 @@ std::optional<QDate> nextRepeatDateForYear(const QDate& base, const QDate& today
         const qint64 month = repeatValueAsInt(parts.value(0));
         const qint64 day = repeatValueAsInt(parts.value(1));
         const bool sameDay = month == base.month() && day == base.day();
-        const bool passed = month < base.month() || (month == base.month() && day < base.day()) ||
-                            (sameDay && base == today);
+        const bool passed =
+            month < base.month() || (month == base.month() && day < base.day()) || (sameDay && base == today);
         const QDate candidate = rolloverDate(base.year() + (passed ? 1 : 0), month, day);
         if (!candidate.isValid())
             continue;

@@ -69,15 +69,14 @@ BillMoneyInputDialog::BillMoneyInputDialog(int billType, const MoneyPair& pair, 
     }
     header->addLayout(titles, 1);
     QPointer<BillMoneyInputDialog> self(this);
-    m_help = buildSimpleBarAction(
-        this,
-        [self] {
-            if (self)
-                self->showTipsSheet();
-        },
-        {.iconAsset = QStringLiteral("assets/icons/ic_help_outline.svg"),
-         .iconColor = theme.hintColor,
-         .tooltips = S::common_tips()});
+    m_help = buildSimpleBarAction(this,
+                                  [self] {
+                                      if (self)
+                                          self->showTipsSheet();
+                                  },
+                                  {.iconAsset = QStringLiteral("assets/icons/ic_help_outline.svg"),
+                                   .iconColor = theme.hintColor,
+                                   .tooltips = S::common_tips()});
     m_help->setObjectName(QStringLiteral("moneyDialogHelp"));
     header->addWidget(m_help, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -175,7 +174,8 @@ QLineEdit* BillMoneyInputDialog::feeField() const
     return m_fee ? m_fee->lineEdit() : nullptr;
 }
 
-OptionEditItem* BillMoneyInputDialog::buildInputWidget(const QString& title, const QString& name, double amount)
+OptionEditItem* BillMoneyInputDialog::buildInputWidget(const QString& title, const QString& name,
+                                                       double amount)
 {
     OptionEditItem::Options options;
     options.hintText = ZVMoneyFormatter::getEmptyMoneyHint();

@@ -40,7 +40,8 @@ public:
     BillMoneyInputDialog(int billType, const MoneyPair& pair, OnConfirm onConfirm, QWidget* parent = nullptr);
 
     /// Opens the dialog over the window of `context`, the total focused.
-    static BillMoneyInputDialog* show(QWidget* context, int billType, const MoneyPair& pair, OnConfirm onConfirm);
+    static BillMoneyInputDialog* show(QWidget* context, int billType, const MoneyPair& pair,
+                                      OnConfirm onConfirm);
 
     static bool showsCoupon(int billType);
     static bool showsFee(int billType);

@@ -99,12 +99,18 @@ void RepeatChoiceChip::paintEvent(QPaintEvent*)
     // wraps and, if it must, gets smaller rather than cut.
     const QRect box = rect().adjusted(2, 1, -2, -1);
     QFont font = labelFont();
+    // Blanks around a label only pad it: in a cell too narrow for them the
+    // label itself must still show whole.
+    QString shown = text();
+    if (QFontMetrics(font).horizontalAdvance(shown) > box.width())
+        shown = shown.trimmed();
     while (font.pointSize() > kMinTextSize &&
-           QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text()).height() > box.height())
+           QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, shown).height() >
+               box.height())
         font.setPointSize(font.pointSize() - 1);
     p.setFont(font);
     p.setPen(label);
-    p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text());
+    p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, shown);
 }
 
 } // namespace zv

@@ -130,9 +130,9 @@ std::optional<RepeatPickerState::Result> RepeatPickerState::confirm() const
     if (m_type == kWeek && result.values->size() >= 7)
         return Result{kDay, std::nullopt};
     if (m_type == kWeek || m_type == kMonth) {
-        std::stable_sort(result.values->begin(), result.values->end(), [](const QString& a, const QString& b) {
-            return pickerValueAsInt(a) < pickerValueAsInt(b);
-        });
+        std::stable_sort(
+            result.values->begin(), result.values->end(),
+            [](const QString& a, const QString& b) { return pickerValueAsInt(a) < pickerValueAsInt(b); });
     } else if (m_type == kYear) {
         const auto key = [](const QString& value) {
             const QStringList parts = value.split(QLatin1Char('-'));

@@ -131,8 +131,9 @@ QString RepeatTaskRepeatPicker::appendHintFor(const QString& type)
 
 QString RepeatTaskRepeatPicker::maxValuesText()
 {
-    return S::repeattask_repeat_max_prefix() + QLatin1Char(' ') + QString::number(RepeatPickerState::kMaxValues) +
-           QLatin1Char(' ') + S::repeattask_repeat_max_suffix();
+    return S::repeattask_repeat_max_prefix() + QLatin1Char(' ') +
+           QString::number(RepeatPickerState::kMaxValues) + QLatin1Char(' ') +
+           S::repeattask_repeat_max_suffix();
 }
 
 void RepeatTaskRepeatPicker::selectType(const QString& type)
@@ -266,9 +267,11 @@ QWidget* RepeatTaskRepeatPicker::buildYearControls()
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch(1);
-    m_yearMonth = new RepeatWheelBox(1, kMonthsOfYear, m_state.yearMonth(), kDateWheelWidth, kWheelHeight, holder);
+    m_yearMonth =
+        new RepeatWheelBox(1, kMonthsOfYear, m_state.yearMonth(), kDateWheelWidth, kWheelHeight, holder);
     m_yearMonth->setObjectName(QStringLiteral("repeatYearMonth"));
-    connect(m_yearMonth, &RepeatWheelBox::valueChanged, this, [this](int month) { m_state.setYearMonth(month); });
+    connect(m_yearMonth, &RepeatWheelBox::valueChanged, this,
+            [this](int month) { m_state.setYearMonth(month); });
     row->addWidget(m_yearMonth);
     const QString monthText = S::repeat_task_value_format_month();
     if (!monthText.isEmpty())
@@ -322,7 +325,8 @@ void RepeatTaskRepeatPicker::rebuildYearValues()
         connect(chip, &QAbstractButton::clicked, this, [this, value] {
             m_state.removeYearValue(value);
             // Not from inside the chip's own click.
-            QMetaObject::invokeMethod(this, [this] { rebuildYearValues(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { rebuildYearValues(); }, Qt::QueuedConnection);
         });
         m_yearValues->addChip(chip);
     }
