@@ -204,6 +204,14 @@ void LocalServer::seed()
     m_init->userConfigsFor = [this](const QString& userId) { return m_userConfigs->config(userId); };
     m_budgets = std::make_unique<BudgetListService>(m_server);
     m_refunds = std::make_unique<RefundService>(m_server);
+    m_assetLines = std::make_unique<AssetLineService>(m_server);
+    m_assetLines->ownsAsset = [this](const QString& userId, qint64 assetId) {
+        for (int status : {0, 1, 2}) {
+            if (m_assetLists->idsOf(userId, status).contains(assetId))
+                return true;
+        }
+        return false;
+    };
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {
