@@ -4,10 +4,8 @@
 #include "db/bill_dao.h"
 #include "model/balance_sheet.h"
 #include "net/api/asset_line_api.h"
-#include "server/asset_line_service.h"
-#include "support/asset_screen_fixture.h"
+#include "support/asset_line_fixture.h"
 #include "support/bill_builder.h"
-#include "support/fake_clock.h"
 #include "support/test_main.h"
 #include "ui/assetrecord/assetline/asset_line_presenter_impl.h"
 #include "ui/assetrecord/assetline/card/asset_line_chart_widget.h"
@@ -96,9 +94,9 @@ class TestAssetLine : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AssetScreenFixture> m_fx;
-    std::unique_ptr<AssetLineService> m_lines;
-    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<AssetLineFixture> m_fx;
+    FakeClock* m_clock = nullptr;
+    AssetLineService* m_lines = nullptr;
 
     /// A state over the asset with its history loaded.
     std::unique_ptr<AssetLineState> loadedState(const Asset& asset)
@@ -112,18 +110,12 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_clock = std::make_unique<FakeClock>();
-        m_clock->setNow(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
-        m_fx = std::make_unique<AssetScreenFixture>(kUser, QStringLiteral("assetline"));
+        m_fx = std::make_unique<AssetLineFixture>(kUser, QStringLiteral("assetline"), QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
         QVERIFY(m_fx->ready);
-        m_lines = std::make_unique<AssetLineService>(m_fx->api->server);
+        m_clock = m_fx->clock.get();
+        m_lines = m_fx->lines.get();
     }
-    void cleanup()
-    {
-        m_lines.reset();
-        m_fx.reset();
-        m_clock.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void pastYearWithoutBills()
     {

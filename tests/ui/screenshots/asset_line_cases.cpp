@@ -2,6 +2,7 @@
 #include "core/core_hooks.h"
 #include "db/asset_snapshot_dao.h"
 #include "db/bill_dao.h"
+#include "model/filter/date_filter.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
 #include "ui/assetrecord/assetline/list/asset_line_page.h"
