@@ -1,6 +1,6 @@
 #include "ui/assetrecord/chart_ratio_box.h"
 
-#include <QStackedLayout>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -8,9 +8,6 @@ namespace zv {
 
 ChartRatioBox::ChartRatioBox(double ratio, QWidget* parent) : QWidget(parent), m_ratio(ratio > 0 ? ratio : 2)
 {
-    m_layers = new QStackedLayout(this);
-    m_layers->setStackingMode(QStackedLayout::StackAll);
-    m_layers->setContentsMargins(0, 0, 0, 0);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -26,9 +23,11 @@ void ChartRatioBox::setRatio(double ratio)
 
 void ChartRatioBox::addLayer(QWidget* layer)
 {
-    m_layers->addWidget(layer);
-    // The newest layer lies on top, whichever is current.
+    layer->setParent(this);
+    layer->setGeometry(rect());
     layer->raise();
+    if (isVisible())
+        layer->show();
 }
 
 int ChartRatioBox::heightForWidth(int width) const
@@ -39,6 +38,13 @@ int ChartRatioBox::heightForWidth(int width) const
 QSize ChartRatioBox::sizeHint() const
 {
     return {360, heightForWidth(360)};
+}
+
+void ChartRatioBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (QWidget* layer : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        layer->setGeometry(rect());
 }
 
 QSize ChartRatioBox::minimumSizeHint() const

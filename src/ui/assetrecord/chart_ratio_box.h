@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QStackedLayout;
-
 namespace zv {
 
 /// An area as high as its width divided by a ratio, whose children lie on
@@ -27,8 +25,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QStackedLayout* m_layers = nullptr;
+    // No layout: a layout's own height-for-width would replace the ratio's;
+    // every direct child is a layer.
     double m_ratio;
 };
 

@@ -24,6 +24,12 @@ TapSurface* cell(QWidget* parent)
     return surface;
 }
 
+/// The application's style sheet colours labels, so a colour of their own goes the same way.
+void setTextColor(QWidget* label, const QColor& color)
+{
+    label->setStyleSheet(QStringLiteral("color:%1;").arg(color.name(QColor::HexArgb)));
+}
+
 } // namespace
 
 AssetSnapshotItemWidget::AssetSnapshotItemWidget(const QModelIndex& index, bool adjusting, bool last,
@@ -65,9 +71,7 @@ AssetSnapshotItemWidget::AssetSnapshotItemWidget(const QModelIndex& index, bool 
     m_diff = new AmountLabel(index.data(AssetLineListModel::DiffTextRole).toString(), m_diffCell);
     m_diff->setObjectName(QStringLiteral("diffText"));
     const int billType = index.data(AssetLineListModel::DiffBillTypeRole).toInt();
-    QPalette diffPalette = m_diff->palette();
-    diffPalette.setColor(QPalette::WindowText, billType < 0 ? theme.hintColor : getBillColor(billType, theme.isDark()));
-    m_diff->setPalette(diffPalette);
+    setTextColor(m_diff, billType < 0 ? theme.hintColor : getBillColor(billType, theme.isDark()));
     diffColumn->addWidget(m_diff);
     if (index.data(AssetLineListModel::ClickHintRole).toBool()) {
         m_hint = new PlainLabel(S::common_click_see(), m_diffCell);
@@ -90,11 +94,8 @@ AssetSnapshotItemWidget::AssetSnapshotItemWidget(const QModelIndex& index, bool 
     m_balance = new AmountLabel(index.data(AssetLineListModel::BalanceTextRole).toString(), m_balanceCell);
     m_balance->setObjectName(QStringLiteral("balanceText"));
     m_balance->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    if (index.data(AssetLineListModel::StoredRole).toBool()) {
-        QPalette p = m_balance->palette();
-        p.setColor(QPalette::WindowText, theme.scheme.secondary);
-        m_balance->setPalette(p);
-    }
+    if (index.data(AssetLineListModel::StoredRole).toBool())
+        setTextColor(m_balance, theme.scheme.secondary);
     balanceRow->addWidget(m_balance, 1);
     if (adjusting && !realtime) {
         auto* arrow = new ArrowIndicatorRightWidget(14, theme.hintColor, true, m_balanceCell);
