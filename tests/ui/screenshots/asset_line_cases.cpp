@@ -7,11 +7,17 @@
 #include "screenshots/screenshot_registry.h"
 #include "ui/assetrecord/assetline/list/asset_line_page.h"
 #include "ui/assetrecord/assetline/list/asset_line_state.h"
+#include "ui/assetrecord/assettrend/asset_trend_chart_line_widget.h"
+#include "ui/assetrecord/assettrend/asset_trend_chart_state.h"
+#include "ui/assetrecord/assettrend/asset_trend_chart_wrapper.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/chart/touch_chart_widget.h"
+#include "model/balance_sheet.h"
 #include "ui/kit/picker/range_year_switch_widget.h"
 
 #include <QDateTime>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace zv;
 using namespace zv::test;
@@ -120,8 +126,49 @@ void emptyAdjust(QWidget* window, const ScreenshotContext& context)
     QTest::qWait(100);
 }
 
+/// The trend chart card over a year of sheets, in net assets.
+std::unique_ptr<QWidget> buildTrendCard(const ScreenshotContext&)
+{
+    auto window = std::make_unique<QWidget>();
+    auto* state = new AssetTrendChartState(window.get());
+    state->setMode(AssetTrendChartState::kNetAssets);
+    auto* column = new QVBoxLayout(window.get());
+    auto* card = new AssetTrendChartWrapper(state, window.get());
+    Asset cash(kLineShotUser);
+    cash.assetId = 1;
+    cash.incount = 1;
+    Asset debt = cash;
+    debt.assetId = 2;
+    debt.type = Asset::kTypeDebtLoan;
+    debt.stype = Asset::kSTypeDebt;
+    QList<BalanceSheet> sheets;
+    for (int m = 12; m >= 1; --m) {
+        BalanceSheet sheet(AssetSnapshot::getDataTimeInSec(DateFilter::create(2025, m)));
+        auto a = std::make_shared<AssetSnapshot>(1, QString(), true, sheet.timeInSec, kLineShotUser, 850000 + m * 23456.5);
+        a->asset = std::make_shared<const Asset>(cash);
+        auto d = std::make_shared<AssetSnapshot>(2, QString(), true, sheet.timeInSec, kLineShotUser, -300000 + m * 9000);
+        d->asset = std::make_shared<const Asset>(debt);
+        sheet.addOrUpdate(a);
+        sheet.addOrUpdate(d);
+        sheet.reGroup();
+        sheets << sheet;
+    }
+    card->setSheets(sheets);
+    column->addWidget(card);
+    column->addStretch();
+    return window;
+}
+
+void touchTrend(QWidget* window, const ScreenshotContext&)
+{
+    if (auto* card = window->findChild<AssetTrendChartWrapper*>(); card && card->chart())
+        card->chart()->findChild<TouchChartWidget*>()->touch(5);
+    QTest::qWait(200);
+}
+
 } // namespace
 
+ZV_SCREENSHOT_CASE({QStringLiteral("asset_trend_chart_card"), buildTrendCard, touchTrend});
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_line_page"), buildLinePage, settle});
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_line_adjust"), buildLinePage, adjustSome});
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_line_empty"), buildLinePage, emptyRange});
