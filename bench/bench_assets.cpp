@@ -87,10 +87,6 @@ qsizetype openDetails(AbsAssetDetailState& detail)
     return detail.billList().bills.size();
 }
 
-/// The user's account with the most bills among those of `type` (-1: any),
-/// counted with the detail statement; its count in `count`.
-std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count);
-
 // 1. The asset list from the local table: the user's assets of every status
 // with debts and loans, the price map, the grouping with its totals and the
 // month's balance sheet (AssetListState::refreshLocal).
@@ -148,25 +144,6 @@ std::optional<Asset> accountNearTarget(BenchBook* book)
     return nearestAsset;
 }
 
-std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count)
-{
-    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
-    if (!assets)
-        return std::nullopt;
-    RawSqlite raw(book->path());
-    std::optional<Asset> busiest;
-    *count = -1;
-    for (const Asset& a : assets.value()) {
-        if (type >= 0 && a.type != type)
-            continue;
-        const qsizetype n = raw.readAll(kAccountIdsSql, accountArgs(a));
-        if (n > *count) {
-            *count = n;
-            busiest = a;
-        }
-    }
-    return busiest;
-}
 
 void assetDetailRaw(benchmark::State& state, BenchBook* book)
 {
@@ -287,6 +264,26 @@ void deleteLoop(benchmark::State& state, BenchBook* book, const char* family, co
 }
 
 } // namespace
+
+std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count)
+{
+    const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
+    if (!assets)
+        return std::nullopt;
+    RawSqlite raw(book->path());
+    std::optional<Asset> busiest;
+    *count = -1;
+    for (const Asset& a : assets.value()) {
+        if (type >= 0 && a.type != type)
+            continue;
+        const qsizetype n = raw.readAll(kAccountIdsSql, accountArgs(a));
+        if (n > *count) {
+            *count = n;
+            busiest = a;
+        }
+    }
+    return busiest;
+}
 
 void registerAssetBenchmarks(BenchBook* book)
 {

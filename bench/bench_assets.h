@@ -1,8 +1,16 @@
 #pragma once
 
+#include "model/asset.h"
+
+#include <optional>
+
 namespace zv::bench {
 
 class BenchBook;
+
+/// The user's account with the most bills among those of `type` (-1: any),
+/// counted with the detail statement; its count in `count`.
+std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count);
 
 /// Registers the asset list shown from the local table (the user's
 /// accounts, grouped with their totals and the month's balance sheet) and

@@ -2,6 +2,7 @@
 // benchmark runs right after the same SQL through the raw sqlite3 C API on
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
+#include "bench_asset_line.h"
 #include "bench_assets.h"
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
@@ -300,6 +301,7 @@ int main(int argc, char** argv)
         registerCalendarBenchmarks(b);
         registerStatPageBenchmarks(b);
         registerDebtDetailBenchmarks(b);
+        registerAssetLineBenchmarks(b);
         registerExportBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -218,6 +218,14 @@ void LocalServer::seed()
         m_bills->putBill(userId, bill);
     };
     m_refunds->newBillId = [this] { return nextId(QStringLiteral("refund"), 7'000'000); };
+    m_assetLines = std::make_unique<AssetLineService>(m_server);
+    m_assetLines->ownsAsset = [this](const QString& userId, qint64 assetId) {
+        for (int status : {0, 1, 2}) {
+            if (m_assetLists->idsOf(userId, status).contains(assetId))
+                return true;
+        }
+        return false;
+    };
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/asset_line_service.h"
 #include "server/asset_list_service.h"
 #include "server/asset_submit_service.h"
 #include "server/bill_sync_server.h"
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<DebtLoanService> m_debts;
     std::unique_ptr<BudgetListService> m_budgets;
     std::unique_ptr<RefundService> m_refunds;
+    std::unique_ptr<AssetLineService> m_assetLines;
     std::unique_ptr<UserConfigService> m_userConfigs;
 };
 

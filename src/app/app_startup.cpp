@@ -38,6 +38,7 @@
 #include "ui/book/book_submit_page.h"
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/detail/asset_detail_screens.h"
+#include "ui/assetrecord/assetline/list/asset_line_page.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/asset/debtloan/debt_loan_pages.h"
@@ -159,6 +160,7 @@ QCoro::Task<void> AppStartup::main()
     RefundSubmitPage::installActions();
     AssetEditorScreens::install();
     AssetDetailScreens::install();
+    AssetLinePage::registerPages();
     DebtLoanPages::registerPages();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();

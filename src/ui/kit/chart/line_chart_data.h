@@ -29,6 +29,9 @@ struct LineSeries
     /// The area between the line and the bottom of the plot.
     bool fillBelow = false;
     QColor fillColor{};
+    /// With a value the area fades: `fillColor` at the top of the plot, this
+    /// colour at its bottom.
+    std::optional<QColor> fillGradientEnd{};
 };
 
 /// A touched point: its series, its position in the series and its value.
@@ -52,6 +55,15 @@ struct TouchedIndicator
     double dotStrokeWidth = 0;
 };
 
+/// Lines through a touched point across the whole plot, one level and one
+/// upright, drawn in dashes (on, off, in pen widths; none for solid).
+struct Crosshair
+{
+    QColor color{};
+    double width = 1;
+    QList<qreal> dashes{4, 2};
+};
+
 /// The touch behaviour of a line chart.
 struct LineTouchData
 {
@@ -62,6 +74,8 @@ struct LineTouchData
     std::function<QList<TooltipLine>(const QList<TouchedSpot>& spots)> tooltipItems{};
     /// The marker of a touched point of a series; none draws no marker.
     std::function<TouchedIndicator(const LineSeries& series, int spotIndex)> indicator{};
+    /// Drawn through the first touched point; none draws no crosshair.
+    std::optional<Crosshair> crosshair{};
     /// Told of every touch: the touched points, empty for none.
     std::function<void(const QList<TouchedSpot>& spots)> touchCallback{};
 };

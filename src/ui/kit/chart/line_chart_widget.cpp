@@ -3,6 +3,7 @@
 #include "ui/kit/chart/chart_painting.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -263,7 +264,14 @@ void LineChartWidget::paintSeries(QPainter& painter, const QRectF& plot, int ser
         area.lineTo(points.last().x(), plot.bottom());
         area.lineTo(points.first().x(), plot.bottom());
         area.closeSubpath();
-        painter.fillPath(area, series.fillColor);
+        if (series.fillGradientEnd) {
+            QLinearGradient fade(QPointF(0, plot.top()), QPointF(0, plot.bottom()));
+            fade.setColorAt(0, series.fillColor);
+            fade.setColorAt(1, *series.fillGradientEnd);
+            painter.fillPath(area, fade);
+        } else {
+            painter.fillPath(area, series.fillColor);
+        }
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(series.color, series.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -315,6 +323,16 @@ void LineChartWidget::paintEvent(QPaintEvent*)
         paintSeries(painter, plot, s);
     painter.restore();
 
+    if (m_data.touch.crosshair && !m_touched.isEmpty()) {
+        const Crosshair& cross = *m_data.touch.crosshair;
+        const QPointF p = spotPosition(m_touched.first().seriesIndex, m_touched.first().spotIndex);
+        QPen pen(cross.color, cross.width);
+        if (!cross.dashes.isEmpty())
+            pen.setDashPattern(cross.dashes);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(plot.left(), p.y()), QPointF(plot.right(), p.y()));
+        painter.drawLine(QPointF(p.x(), plot.top()), QPointF(p.x(), plot.bottom()));
+    }
     if (m_data.touch.indicator) {
         for (const TouchedSpot& spot : std::as_const(m_touched)) {
             const TouchedIndicator mark = m_data.touch.indicator(m_data.series.at(spot.seriesIndex), spot.spotIndex);
