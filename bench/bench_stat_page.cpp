@@ -1,8 +1,9 @@
-// 19. The statistics page on November 2026 and on 2026: a new page is shown
-// at 1280 x 800 on the current book; once its first load is in, a reload of
-// the period runs through the engine (read, classify, series, categories),
-// the page rebuilds its sections and is drawn into a picture. The floor
-// reads the same rows of the book with one statement.
+// 19. The statistics page on November 2026, on 2026 and on all time: a new
+// page is shown at 1280 x 800 on the current book; once its first load is
+// in, a reload of the period runs through the engine (read, classify,
+// series, categories), the page rebuilds its sections, the time chart and
+// the pies included, and is drawn into a picture. The floor reads the same
+// rows of the book with one statement.
 
 #include "bench_stat_page.h"
 
@@ -19,7 +20,9 @@
 #include <QCoreApplication>
 #include <QPixmap>
 
+#include <limits>
 #include <memory>
+#include <string>
 
 namespace zv::bench {
 
@@ -30,18 +33,35 @@ constexpr const char* kStatPeriodSql =
     "SELECT * FROM user_bill WHERE bookid=? AND time>=? AND time<=? AND status!=? "
     "ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
 
-DateFilter periodOf(bool year)
+enum class Period { Month, Year, All };
+
+DateFilter periodOf(Period period)
 {
-    return year ? DateFilter::newYearFilter(2026) : DateFilter::create(2026, 11);
+    switch (period) {
+    case Period::Year:
+        return DateFilter::newYearFilter(2026);
+    case Period::All:
+        return DateFilter();
+    case Period::Month:
+        break;
+    }
+    return DateFilter::create(2026, 11);
 }
 
-void statPageRaw(benchmark::State& state, BenchBook* book, bool year)
+const char* nameOf(Period period)
+{
+    return period == Period::Year ? "stat_page_year" : period == Period::All ? "stat_page_all" : "stat_page";
+}
+
+void statPageRaw(benchmark::State& state, BenchBook* book, Period which)
 {
     RawSqlite raw(book->path());
-    const DateFilter period = periodOf(year);
-    loop(state, book, year ? "stat_page_year" : "stat_page", true, [&]() -> qsizetype {
-        return raw.readAll(kStatPeriodSql, {BookGenerator::kDailyBook, period.getStartDayInSec(),
-                                            period.getEndDayInSec(), Bill::kStatusDeleted});
+    const DateFilter period = periodOf(which);
+    const bool all = which == Period::All;
+    const qint64 start = all ? 0 : period.getStartDayInSec();
+    const qint64 end = all ? std::numeric_limits<qint64>::max() : period.getEndDayInSec();
+    loop(state, book, nameOf(which), true, [&]() -> qsizetype {
+        return raw.readAll(kStatPeriodSql, {BookGenerator::kDailyBook, start, end, Bill::kStatusDeleted});
     });
 }
 
@@ -51,7 +71,7 @@ void waitForLoads(BillStatPage* page, int count)
         QCoreApplication::processEvents();
 }
 
-void statPageZv(benchmark::State& state, BenchBook* book, bool year)
+void statPageZv(benchmark::State& state, BenchBook* book, Period which)
 {
     if (book->currentBook().bookid != BookGenerator::kDailyBook) {
         state.SkipWithError("the current book was not read");
@@ -61,7 +81,7 @@ void statPageZv(benchmark::State& state, BenchBook* book, bool year)
     int rows = 0;
     double spend = 0;
     for (auto _ : state) {
-        auto* page = BasePage::create<BillStatPage>(periodOf(year));
+        auto* page = BasePage::create<BillStatPage>(periodOf(which));
         auto window = std::make_unique<PageNavigator>(page);
         window->resize(1280, 800);
         window->show();
@@ -83,17 +103,18 @@ void statPageZv(benchmark::State& state, BenchBook* book, bool year)
         total += t;
     }
     state.counters["rows"] = rows;
-    finish(state, year ? "stat_page_year" : "stat_page", book->bills(), total, false);
+    finish(state, nameOf(which), book->bills(), total, false);
 }
 
 } // namespace
 
 void registerStatPageBenchmarks(BenchBook* book)
 {
-    add("stat_page/raw", book, [](benchmark::State& s, BenchBook* b) { statPageRaw(s, b, false); });
-    add("stat_page/zv", book, [](benchmark::State& s, BenchBook* b) { statPageZv(s, b, false); });
-    add("stat_page_year/raw", book, [](benchmark::State& s, BenchBook* b) { statPageRaw(s, b, true); });
-    add("stat_page_year/zv", book, [](benchmark::State& s, BenchBook* b) { statPageZv(s, b, true); });
+    for (const Period which : {Period::Month, Period::Year, Period::All}) {
+        const std::string name = nameOf(which);
+        add(name + "/raw", book, [which](benchmark::State& s, BenchBook* b) { statPageRaw(s, b, which); });
+        add(name + "/zv", book, [which](benchmark::State& s, BenchBook* b) { statPageZv(s, b, which); });
+    }
 }
 
 } // namespace zv::bench

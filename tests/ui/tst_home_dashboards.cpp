@@ -286,7 +286,7 @@ private Q_SLOTS:
             QCOMPARE(slices[i].color, CategoryChartPalette::spendColors().at(i));
         QCOMPARE(slices[11].color, QColor::fromRgba(0xFFFD663F));
         QCOMPARE(slices[0].label, QStringLiteral("S0 8.33%"));
-        QCOMPARE(CategoryPieChartBuilder::slices(stats, 120, 0, true)[0].label, QStringLiteral("S0 10.00"));
+        QCOMPARE(CategoryPieChartBuilder::slices(stats, 120, 0, true)[0].label, QStringLiteral("S0 10"));
     }
 
     void noCategoriesShowsTheKindsNoDataText_data()

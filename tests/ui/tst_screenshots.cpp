@@ -5,6 +5,7 @@
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/kit/amount_label.h"
+#include "ui/kit/chart/pie_chart_widget.h"
 #include "ui/kit/elided_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
@@ -77,7 +78,8 @@ QStringList clippedLabels(const QWidget* root)
 }
 
 /// Amounts drawn less than whole: an amount label that cannot show its text,
-/// or an eliding label whose cut text holds an amount.
+/// an eliding label whose cut text holds an amount, or a pie label that lost
+/// its share or amount.
 QStringList cutAmounts(const QWidget* root)
 {
     static const QRegularExpression amount(QStringLiteral("\\d[\\d,]*\\.\\d{2}"));
@@ -89,6 +91,15 @@ QStringList cutAmounts(const QWidget* root)
     for (const ElidedLabel* l : root->findChildren<ElidedLabel*>()) {
         if (l->isVisible() && l->shownText() != l->text() && amount.match(l->text()).hasMatch())
             out << QStringLiteral("\"%1\" shown as \"%2\"").arg(l->text(), l->shownText());
+    }
+    for (const PieChartWidget* pie : root->findChildren<PieChartWidget*>()) {
+        if (!pie->isVisible())
+            continue;
+        for (const auto& placed : pie->labelPlacements()) {
+            const PieSlice& slice = pie->slices().at(placed.section);
+            if (!placed.shownText.endsWith(slice.labelKeep))
+                out << QStringLiteral("pie label \"%1\" shown as \"%2\"").arg(slice.label, placed.shownText);
+        }
     }
     return out;
 }

@@ -11,6 +11,11 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/statistics/bill_stat_page_state.h"
+#include "ui/statistics/category_pie_chart_wrapper.h"
+#include "ui/statistics/daily_chart_wrapper.h"
+#include "ui/statistics/member_pie_chart_wrapper.h"
+#include "ui/statistics/month_chart_wrapper.h"
+#include "ui/statistics/year_chart_wrapper.h"
 #include "ui/statistics/category_stat_widget.h"
 #include "ui/statistics/daily_stat_detail_header_layout.h"
 #include "ui/statistics/stat_date_filter_pick_widget.h"
@@ -229,11 +234,22 @@ void BillStatPage::updateHint()
 
 void BillStatPage::rebuildList()
 {
-    // The summary grid stays (it keeps its collapsed state); every other row goes.
+    // The summary grid, the chart card and the member card stay (they keep
+    // their own state); every other row goes.
+    QList<QWidget*> kept{m_top};
+    const TimeRangeStatistics& st = m_state->statistics();
+    if (m_chartCard && st.getTimeChartPos() >= 0)
+        kept << m_chartCard;
+    if (m_memberCard && st.getMemberStatPos() >= 0)
+        kept << m_memberCard;
     while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* row = item->widget(); row && row != m_top) {
+        if (QWidget* row = item->widget(); row && !kept.contains(row)) {
             row->hide();
             row->deleteLater();
+            if (row == m_chartCard)
+                m_chartCard.clear();
+            if (row == m_memberCard)
+                m_memberCard.clear();
         }
         delete item;
     }
@@ -249,12 +265,52 @@ void BillStatPage::rebuildList()
     updateHint();
 }
 
-QWidget* BillStatPage::slotRow(const QString& name)
+BaseChartWrapper* BillStatPage::chartCard() const
 {
-    auto* row = new QWidget(m_content);
-    row->setObjectName(name);
-    row->setFixedHeight(0);
-    return row;
+    return m_chartCard;
+}
+
+MemberPieChartWrapper* BillStatPage::memberCard() const
+{
+    return m_memberCard;
+}
+
+QWidget* BillStatPage::chartRow()
+{
+    const TimeRangeStatistics& st = m_state->statistics();
+    const StatPageState& selection = m_state->selection();
+    BaseChartWrapper::Data data{selection.dateFilter(), selection.bookFilter().getBookConfig(), st.timeGroupStats};
+    const int grouping = st.hasTimeGroupOfDay() ? 1 : st.hasTimeGroupOfMonth() ? 2 : 3;
+    if (m_chartCard && grouping == m_chartGrouping) {
+        m_chartCard->setData(std::move(data));
+        m_chartCard->show();
+        return m_chartCard;
+    }
+    if (m_chartCard) {
+        m_chartCard->hide();
+        m_chartCard->deleteLater();
+    }
+    const int initial = st.getTotalSpend() > 0 ? 0 : 1;
+    if (grouping == 1)
+        m_chartCard = new DailyChartWrapper(initial, std::move(data), m_content);
+    else if (grouping == 2)
+        m_chartCard = new MonthChartWrapper(initial, std::move(data), m_content);
+    else
+        m_chartCard = new YearChartWrapper(-1, std::move(data), m_content);
+    m_chartGrouping = grouping;
+    return m_chartCard;
+}
+
+QWidget* BillStatPage::memberRow()
+{
+    if (m_memberCard) {
+        m_memberCard->setStatistics(m_state->statistics());
+        m_memberCard->show();
+        return m_memberCard;
+    }
+    m_memberCard = new MemberPieChartWrapper(
+        m_state->statistics(), [this](const MemberStat& member) { onTapMember(member); }, m_content);
+    return m_memberCard;
 }
 
 QWidget* BillStatPage::buildRow(int pos)
@@ -279,13 +335,17 @@ QWidget* BillStatPage::buildRow(int pos)
         m_top->show();
         return m_top;
     }
-    // The chart card and the pies fill these places.
     if (pos == st.getTimeChartPos())
-        return slotRow(QStringLiteral("stat_chart_slot"));
+        return chartRow();
     if (pos == st.getMemberStatPos())
-        return slotRow(QStringLiteral("stat_member_pie_slot"));
-    if (pos == st.getCateHeaderPos(kind))
-        return slotRow(QStringLiteral("stat_category_pie_slot"));
+        return memberRow();
+    if (pos == st.getCateHeaderPos(kind)) {
+        const bool both = st.spendCateStats && !st.spendCateStats->isEmpty() && st.incomeCateStats &&
+                          !st.incomeCateStats->isEmpty();
+        // A new kind rebuilds the list; the card goes later, not inside its tap.
+        return new CategoryPieChartWrapper(
+            both, kind, st, [this](int type) { m_state->setCategoryKind(type); }, m_content);
+    }
     if (pos >= st.getCateStartPos(kind) && pos <= st.getCateEndPos(kind) && st.getCateStartPos(kind) >= 0) {
         const QList<CategoryStat> categories = m_state->shownCategories();
         const int index = pos - st.getCateStartPos(kind);

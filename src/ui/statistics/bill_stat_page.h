@@ -3,6 +3,8 @@
 #include "model/filter/date_filter.h"
 #include "ui/kit/base_page.h"
 
+#include <QPointer>
+
 #include <optional>
 
 class QLabel;
@@ -13,6 +15,8 @@ class QVBoxLayout;
 namespace zv {
 
 class ActivityIndicator;
+class BaseChartWrapper;
+class MemberPieChartWrapper;
 class BillStatPageState;
 class CategoryStat;
 class MemberStat;
@@ -62,6 +66,10 @@ public:
     /// The list's rows, top to bottom.
     QList<QWidget*> rows() const { return m_rows; }
     QWidget* busyBar() const { return m_busyBar; }
+    /// The period chart card, while the statistics have a period series.
+    BaseChartWrapper* chartCard() const;
+    /// The member card, while at least two members are counted.
+    MemberPieChartWrapper* memberCard() const;
     /// A member tapped on the member pie: that member's bills of the period.
     void onTapMember(const MemberStat& member);
 
@@ -72,7 +80,8 @@ protected:
 private:
     void rebuildList();
     QWidget* buildRow(int pos);
-    QWidget* slotRow(const QString& name);
+    QWidget* chartRow();
+    QWidget* memberRow();
     void updateHint();
     void updateBusy();
     void arrange();
@@ -94,6 +103,11 @@ private:
     QWidget* m_panel = nullptr;
     QLabel* m_hint = nullptr;
     StatTopItemsWidget* m_top = nullptr;
+    /// Kept across rebuilds with their series, mode and member type; the
+    /// chart card is made anew when the grouping (days, months, years) changes.
+    QPointer<BaseChartWrapper> m_chartCard;
+    int m_chartGrouping = 0;
+    QPointer<MemberPieChartWrapper> m_memberCard;
     QList<QWidget*> m_rows;
     int m_progressDone = 0;
     int m_progressTotal = 0;

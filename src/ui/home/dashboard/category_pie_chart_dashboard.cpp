@@ -173,8 +173,7 @@ void CategoryPieChartDashBoard::rebuildArea()
         box->addWidget(text);
     } else {
         auto* chart = CategoryPieChartBuilder::buildCategoryPieChart(
-            m_area, categories, m_kind == 0 ? stats.getTotalSpend() : stats.getTotalIncome(), m_kind, false,
-            1.5);
+            m_area, categories, m_kind == 0 ? stats.getTotalSpend() : stats.getTotalIncome(), m_kind, 1.5);
         box->addWidget(chart, 3);
     }
     if (!categories.isEmpty()) {

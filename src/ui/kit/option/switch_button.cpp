@@ -4,6 +4,7 @@
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -104,6 +105,30 @@ void SwitchButton::paintEvent(QPaintEvent*)
         painter.setPen(selected ? theme.bodyLarge.color : theme.titleSmall.color);
         painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, m_items.at(i));
     }
+    if (hasFocus()) {
+        painter.setPen(QPen(theme.scheme.primary, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(CornerRadii::all(kCorner).path(pill.adjusted(0.75, 0.75, -0.75, -0.75)));
+    }
+}
+
+void SwitchButton::keyPressEvent(QKeyEvent* event)
+{
+    const int count = int(m_items.size());
+    int target = -1;
+    if (event->key() == Qt::Key_Left && m_selected > 0)
+        target = m_selected - 1;
+    else if (event->key() == Qt::Key_Right && m_selected + 1 < count)
+        target = m_selected + 1;
+    else if (event->key() == Qt::Key_Space && count > 0)
+        target = (m_selected + 1) % count;
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right && event->key() != Qt::Key_Space) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (target >= 0 && m_onChanged)
+        m_onChanged(target);
 }
 
 void SwitchButton::mouseReleaseEvent(QMouseEvent* event)

@@ -9,7 +9,9 @@ namespace zv {
 /// A segmented pill of two or more choices, centred and only as wide as its
 /// items. It shows the caller's selection: a click on an item (the selected
 /// one too) calls `onChanged` with its position, and the caller sets the new
-/// selection. With no items it is an empty box.
+/// selection. With no items it is an empty box. Given focus (a focus policy
+/// set by its owner), Left and Right ask for the neighbouring item and
+/// Space for the next one, wrapping.
 class SwitchButton final : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QFont itemFont() const;
