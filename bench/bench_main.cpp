@@ -3,6 +3,7 @@
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
 #include "bench_assets.h"
+#include "bench_baoxiao.h"
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
 #include "bench_calendar.h"
@@ -301,6 +302,7 @@ int main(int argc, char** argv)
         registerStatPageBenchmarks(b);
         registerDebtDetailBenchmarks(b);
         registerExportBenchmarks(b);
+        registerBaoxiaoBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

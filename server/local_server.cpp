@@ -204,6 +204,7 @@ void LocalServer::seed()
     m_init->userConfigsFor = [this](const QString& userId) { return m_userConfigs->config(userId); };
     m_budgets = std::make_unique<BudgetListService>(m_server);
     m_refunds = std::make_unique<RefundService>(m_server);
+    m_baoxiao = std::make_unique<BaoxiaoService>(m_server, *m_bills, m_assetLists.get());
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {

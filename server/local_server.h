@@ -2,6 +2,7 @@
 
 #include "server/asset_list_service.h"
 #include "server/asset_submit_service.h"
+#include "server/baoxiao_service.h"
 #include "server/bill_sync_server.h"
 #include "server/budget_list_service.h"
 #include "server/category_list_service.h"
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<DebtLoanService> m_debts;
     std::unique_ptr<BudgetListService> m_budgets;
     std::unique_ptr<RefundService> m_refunds;
+    std::unique_ptr<BaoxiaoService> m_baoxiao;
     std::unique_ptr<UserConfigService> m_userConfigs;
 };
 
