@@ -464,8 +464,10 @@ bool BxManagePage::checkCanSelect(const Bill& bill)
     return false;
 }
 
-void BxManagePage::toggleBillSelect(const Bill& bill)
+void BxManagePage::toggleBillSelect(const Bill& given)
 {
+    // A copy: the caller may pass a bill of the selection, which the toggle removes.
+    const Bill bill = given;
     const bool added = m_selection->toggle(bill);
     if (added || !m_list)
         return;

@@ -36,7 +36,7 @@ bool SelectBillNotifier::toggle(const Bill& bill)
 {
     const bool added = !remove(bill.id);
     if (added)
-        add(bill);
+        add(bill); // only when nothing was removed, so `bill` is not an element that went
     Q_EMIT changed();
     return added;
 }
