@@ -2,11 +2,11 @@
 
 #include "core/format_money.h"
 #include "i18n/s.h"
-#include "net/catcher/start_task.h"
 #include "ui/baoxiao/baoxiao_finish_sheet.h"
 #include "ui/baoxiao/select_bill_notifier.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_icon.h"
+#include "ui/kit/modal_overlay.h"
 #include "ui/kit/sheet/sheet_option_colored_item_widget.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/show_sheet.h"
@@ -86,7 +86,7 @@ void BaoxiaoActionPanel::showOptions()
     again.color = theme.scheme.secondary;
     again.onTap = [self] {
         if (self)
-            startTask(self->onNext());
+            self->onNext();
     };
     m_again = new SheetOptionColoredItemWidget(std::move(again), m_options);
     m_again->setObjectName(QStringLiteral("bx_again"));
@@ -108,18 +108,26 @@ void BaoxiaoActionPanel::showOptions()
     m_options->setHidden(hidden);
 }
 
-QCoro::Task<void> BaoxiaoActionPanel::onNext()
+ModalOverlay* BaoxiaoActionPanel::onNext()
 {
-    QPointer<BaoxiaoActionPanel> self(this);
     if (m_options)
         m_options->hide();
     const std::shared_ptr<SelectBillNotifier> selection = m_selection;
-    co_await showSheet(this, [selection](QWidget*) { return new BoxiaoFinishSheet(selection, true); });
-    if (!self)
-        co_return;
-    if (m_options)
-        m_options->show();
-    refresh();
+    ModalOverlay* sheet = openSheet(this, [selection](QWidget*) { return new BoxiaoFinishSheet(selection, true); });
+    if (!sheet) {
+        refresh();
+        return nullptr;
+    }
+    // Not awaited: a window closed with the sheet open must not leave a waiting task behind.
+    QPointer<BaoxiaoActionPanel> self(this);
+    connect(sheet, &ModalOverlay::closed, this, [self] {
+        if (!self)
+            return;
+        if (self->m_options)
+            self->m_options->show();
+        self->refresh();
+    });
+    return sheet;
 }
 
 DialogOverlay* BaoxiaoActionPanel::onUnDo()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -12,6 +11,7 @@ namespace zv {
 
 class BoxiaoFinishSheet;
 class DialogOverlay;
+class ModalOverlay;
 class SelectBillNotifier;
 
 /// The content of the reimbursement page's bottom panel: the embedded
@@ -36,7 +36,7 @@ public:
     QWidget* cancelRow() const { return m_cancel; }
 
     /// The options' actions (tests call them as a tap would).
-    QCoro::Task<void> onNext();
+    ModalOverlay* onNext();
     DialogOverlay* onUnDo();
 
     void refresh();

@@ -563,6 +563,8 @@ void BxManagePage::placePanel(bool animate)
     if (!m_panelFrame || !m_body)
         return;
     const int width = m_body->width();
+    // Full width on a phone, a centred card of at most 600 on wider windows.
+    m_panel->setMinimumWidth(std::min(width, kPanelMaxWidth));
     const int height = std::min(m_panelFrame->sizeHint().height(), std::max(0, m_body->height()));
     m_panelFrame->resize(width, height);
     const QPoint shown(0, m_body->height() - height);

@@ -47,6 +47,7 @@ class BxManagePage final : public BasePage
 public:
     static constexpr int kPanelInMs = 250;
     static constexpr int kPanelOutMs = 400;
+    static constexpr int kPanelMaxWidth = 600;
 
     static void registerPages();
 

@@ -4,7 +4,6 @@
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
-#include "net/catcher/start_task.h"
 #include "screenshots/screenshot_bills.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
@@ -122,7 +121,7 @@ void fillFinishSheet(QWidget* window, const ScreenshotContext& context)
 {
     fillOptions(window, context);
     if (auto* page = window->findChild<BxManagePage*>())
-        startTask(page->actionPanel()->onNext());
+        page->actionPanel()->onNext();
     QTest::qWait(400);
 }
 
