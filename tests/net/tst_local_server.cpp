@@ -544,6 +544,8 @@ void TestLocalServer::reimbursementAcrossARestart()
 
         QCOMPARE(run(BaoxiaoAPI().cancelBaoXiao(annId, QStringLiteral("[%1]").arg(billId))).ec,
                  std::optional<int>(200));
+        // A second synchronisation within the syncer's minimum interval needs its reset.
+        laptop.syncer->reset();
         QVERIFY(run(laptop.syncer->startSync(true)));
         QVERIFY(!localBill(recordId));
         QVERIFY(!localBill(billId)->hasBaoxiaoedCompat());

@@ -111,6 +111,8 @@ const BillItemRow* BaoxiaoListModel::billRow(int row) const
         // Only the presence of the callback matters here: it puts the check box in front.
         options.onCheckClicked = [](const Bill&) {};
         built = BillViewHelper::buildRow(*m_rows.at(row).bill, options);
+        // The caption carries the reimbursed amount: it keeps its whole width, the remark gives way.
+        built->captionTakesRest = false;
     }
     built->checked = m_selection && m_selection->contains(built->bill.id);
     return &*built;

@@ -135,6 +135,8 @@ BxManagePage::BxManagePage(Key key, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);
+    // The window decides the width: a narrow pane squeezes the title and the search hint.
+    m_stack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_stack);
     connect(m_selection.get(), &SelectBillNotifier::changed, this, [this] {
         if (m_model)
