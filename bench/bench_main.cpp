@@ -4,6 +4,7 @@
 
 #include "bench_asset_line.h"
 #include "bench_assets.h"
+#include "bench_baoxiao.h"
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
 #include "bench_calendar.h"
@@ -303,6 +304,7 @@ int main(int argc, char** argv)
         registerDebtDetailBenchmarks(b);
         registerAssetLineBenchmarks(b);
         registerExportBenchmarks(b);
+        registerBaoxiaoBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -174,6 +174,17 @@ void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
     keep(userId, status);
 }
 
+std::optional<QJsonObject> AssetListService::asset(const QString& userId, qint64 id) const
+{
+    for (int status : {0, 2}) {
+        for (const QJsonObject& held : m_lists.value(listKey(userId, status))) {
+            if (idOf(held) == id)
+                return held;
+        }
+    }
+    return std::nullopt;
+}
+
 void AssetListService::keep(const QString& userId, int status)
 {
     if (!m_store)

@@ -226,6 +226,7 @@ void LocalServer::seed()
         }
         return false;
     };
+    m_baoxiao = std::make_unique<BaoxiaoService>(m_server, *m_bills, m_assetLists.get());
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {

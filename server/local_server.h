@@ -3,6 +3,7 @@
 #include "server/asset_line_service.h"
 #include "server/asset_list_service.h"
 #include "server/asset_submit_service.h"
+#include "server/baoxiao_service.h"
 #include "server/bill_sync_server.h"
 #include "server/budget_list_service.h"
 #include "server/category_list_service.h"
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<BudgetListService> m_budgets;
     std::unique_ptr<RefundService> m_refunds;
     std::unique_ptr<AssetLineService> m_assetLines;
+    std::unique_ptr<BaoxiaoService> m_baoxiao;
     std::unique_ptr<UserConfigService> m_userConfigs;
 };
 

@@ -25,6 +25,7 @@
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/statistics/bill_stat_page.h"
+#include "ui/baoxiao/baoxiao_manage_page.h"
 #include "ui/card/list/card_manage.h"
 #include "ui/currency/currency_manage_page.h"
 #include "ui/export/export_page.h"
@@ -176,6 +177,7 @@ QCoro::Task<void> AppStartup::main()
     BookSubmitPage::install();
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
+    BxManagePage::registerPages();
     g_window = std::make_unique<MainWindow>(state);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());

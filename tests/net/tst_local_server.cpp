@@ -15,6 +15,7 @@
 #include "net/abs_request.h"
 #include "net/api/account_api.h"
 #include "net/api/asset_api.h"
+#include "net/api/baoxiao_api.h"
 #include "net/api/book_api.h"
 #include "net/api/category_api.h"
 #include "net/api/password_digest.h"
@@ -22,6 +23,7 @@
 #include "net/api/submit_asset_wrapper.h"
 #include "net/api/verify_code_digest.h"
 #include "net/login_data.h"
+#include "net/parser/baoxiao_result.h"
 #include "net/net_hooks.h"
 #include "net/sync/data_syncer_v2.h"
 #include "server/fake_account_service.h"
@@ -271,6 +273,7 @@ private Q_SLOTS:
     void twoDevicesShareOneAccountAcrossARestart();
     void killedServiceLosesNoAnsweredPush();
     void signInPagesActionsAcrossARestart();
+    void reimbursementAcrossARestart();
 
 private:
     QString m_folder;
@@ -482,4 +485,70 @@ void TestLocalServer::signInPagesActionsAcrossARestart()
     QCOMPARE(second.user->id, login.user->id);
     QCOMPARE(second.user->name, std::optional<QString>(QStringLiteral("Cy")));
     QCOMPARE(second.user->email, std::optional<QString>(email));
+}
+
+void TestLocalServer::reimbursementAcrossARestart()
+{
+    ServerProcess server(m_folder);
+    QVERIFY(server.start());
+    const qint64 billId = 1760000000000000007LL;
+    QString annId;
+    qint64 assetId = 0;
+    qint64 recordId = 0;
+    LoginData annLogin;
+    {
+        Device phone(QStringLiteral("phone"), server);
+        const std::optional<LoginData> login = signUp(server, QStringLiteral("cy@example.com"), QStringLiteral("pw-cy-1"));
+        QVERIFY(login && login->user);
+        phone.signIn(*login);
+        annLogin = *login;
+        annId = phone.uid;
+        Bill spent = newBill(billId, annId, -1);
+        spent.type = Bill::kBaoxiao;
+        QVERIFY(BillDao().saveAll({spent}).ok());
+        QVERIFY(run(phone.syncer->startPush()));
+        Asset cash(annId);
+        cash.name = QStringLiteral("Wallet");
+        cash.money = 100;
+        const APIResult submitted = run(AssetAPI().submit(annId, cash));
+        QCOMPARE(submitted.ec, std::optional<int>(200));
+        assetId = submitted.dataAs<SubmitAssetWrapper>().asset.assetId;
+
+        QCOMPARE(run(BaoxiaoAPI().upgradeV2(annId)).data.toLongLong(), 1);
+        const QJsonObject split{{QString::number(billId), QJsonObject{{QStringLiteral("money"), 12.5}}}};
+        // Another bill id than the user's own is refused as a whole.
+        const QJsonObject forged{{QStringLiteral("1760000000000000999"), QJsonObject{{QStringLiteral("money"), 1.0}}}};
+        QCOMPARE(run(BaoxiaoAPI().baoxiao(annId, assetId, QDateTime::fromSecsSinceEpoch(1760000100), forged)).ec,
+                 std::optional<int>(1002));
+        const APIResult done =
+            run(BaoxiaoAPI().baoxiao(annId, assetId, QDateTime::fromSecsSinceEpoch(1760000100), split));
+        QCOMPARE(done.ec, std::optional<int>(200));
+        const BaoxiaoResult result = done.dataAs<BaoxiaoResult>();
+        QVERIFY(result.asset);
+        QCOMPARE(result.asset->money, 112.5);
+        QCOMPARE(result.bills.size(), 2);
+        recordId = result.bills.last().id;
+        QCOMPARE(result.bills.last().type, Bill::kBaoxiaoRecord);
+    }
+    server.stop();
+    QVERIFY(server.start());
+    {
+        // The record and the account's new balance survived the restart and reach another device.
+        Device laptop(QStringLiteral("laptop"), server);
+        laptop.signIn(annLogin);
+        QVERIFY(run(laptop.syncer->startSync(true)));
+        const std::optional<Bill> record = localBill(recordId);
+        QVERIFY(record);
+        QCOMPARE(record->extra->bxsid, billId);
+        QCOMPARE(run(AssetAPI().list(annId, Asset::kStatusNormal)).dataAs<QList<Asset>>().first().money, 112.5);
+
+        QCOMPARE(run(BaoxiaoAPI().cancelBaoXiao(annId, QStringLiteral("[%1]").arg(billId))).ec,
+                 std::optional<int>(200));
+        // A second synchronisation within the syncer's minimum interval needs its reset.
+        laptop.syncer->reset();
+        QVERIFY(run(laptop.syncer->startSync(true)));
+        QVERIFY(!localBill(recordId));
+        QVERIFY(!localBill(billId)->hasBaoxiaoedCompat());
+        QCOMPARE(run(AssetAPI().list(annId, Asset::kStatusNormal)).dataAs<QList<Asset>>().first().money, 100.0);
+    }
 }

@@ -1,0 +1,250 @@
+#include "server/baoxiao_service.h"
+
+#include "server/asset_list_service.h"
+#include "server/bill_sync_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+
+namespace zv::test {
+
+namespace {
+
+const QString kCtrl = QStringLiteral("baoxiao");
+const QString kKind = QStringLiteral("baoxiao");
+
+qint64 idOf(const QJsonValue& value)
+{
+    return value.isString() ? value.toString().toLongLong() : value.toInteger(-1);
+}
+
+// What a record brings to its account: the converted amount when it was
+// entered in another currency than the account's, else its source amount.
+double accountPart(const QJsonObject& record, const QJsonObject& account)
+{
+    const QJsonObject curr = record.value(QStringLiteral("extra")).toObject().value(QStringLiteral("curr")).toObject();
+    if (curr.isEmpty())
+        return record.value(QStringLiteral("money")).toDouble();
+    const QString accountCurrency = account.value(QStringLiteral("currency")).toString();
+    const QString target = curr.value(QStringLiteral("ts")).toString();
+    const double tv = curr.value(QStringLiteral("tv")).toDouble();
+    const QString own = accountCurrency.isEmpty() ? target : accountCurrency;
+    if (own != curr.value(QStringLiteral("ss")).toString() && !target.isEmpty() && tv > 0)
+        return tv;
+    return record.value(QStringLiteral("money")).toDouble();
+}
+
+// Cents, as the client keeps them.
+double cents(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+} // namespace
+
+BaoxiaoService::BaoxiaoService(TestServer& server, BillSyncServer& bills, AssetListService* assets)
+    : m_server(server), m_bills(bills), m_assets(assets)
+{
+    if (ServerStore* store = m_server.store()) {
+        m_nextId = std::max(m_nextId, qint64(store->get(kKind, QString(), QStringLiteral("next"))
+                                                 .value(QStringLiteral("id"))
+                                                 .toInteger(kFirstRecordId)));
+        for (const ServerStore::Row& row : store->rows(kKind)) {
+            if (row.key == QLatin1String("upgraded"))
+                m_upgraded.insert(row.owner);
+        }
+    }
+    server.setHandler(kCtrl, QStringLiteral("baoxiao"), [this](const ServerRequest& r) { return baoxiao(r); });
+    server.setHandler(kCtrl, QStringLiteral("cancelbaoxiao"), [this](const ServerRequest& r) { return cancel(r); });
+    server.setHandler(kCtrl, QStringLiteral("upgradev2"), [this](const ServerRequest& r) { return upgrade(r); });
+}
+
+std::optional<ServerReply> BaoxiaoService::refused(const QString& action, const ServerRequest& r)
+{
+    m_calls[action] += 1;
+    if (const int code = m_fail.value(action); code != 0)
+        return ServerReply::error(code, QStringLiteral("refused"));
+    if (r.field(QStringLiteral("uid")).isEmpty())
+        return ServerReply::error(1001, QStringLiteral("no user"));
+    return std::nullopt;
+}
+
+qint64 BaoxiaoService::nextRecordId()
+{
+    const qint64 id = m_nextId++;
+    if (ServerStore* store = m_server.store())
+        store->put(kKind, QString(), QStringLiteral("next"), QJsonObject{{QStringLiteral("id"), m_nextId}});
+    return id;
+}
+
+bool BaoxiaoService::moveAccount(const QString& userId, qint64 accountId, double delta, QJsonObject* changed)
+{
+    if (!m_assets)
+        return false;
+    std::optional<QJsonObject> account = m_assets->asset(userId, accountId);
+    if (!account)
+        return false;
+    account->insert(QStringLiteral("money"), cents(account->value(QStringLiteral("money")).toDouble() + delta));
+    m_assets->upsert(userId, *account);
+    if (changed)
+        *changed = *account;
+    return true;
+}
+
+ServerReply BaoxiaoService::baoxiao(const ServerRequest& r)
+{
+    if (auto refusal = refused(QStringLiteral("baoxiao"), r))
+        return *refusal;
+    const QString uid = r.field(QStringLiteral("uid"));
+    const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
+    bool timeOk = false;
+    const qint64 time = r.field(QStringLiteral("bxtime")).toLongLong(&timeOk);
+    if (!doc.isObject() || doc.object().isEmpty() || !timeOk)
+        return ServerReply::error(1001, QStringLiteral("bad reimbursement"));
+    const QJsonObject parts = doc.object();
+
+    const qint64 accountId = r.hasField(QStringLiteral("did")) ? r.field(QStringLiteral("did")).toLongLong() : -1;
+    std::optional<QJsonObject> account;
+    if (accountId > 0) {
+        account = m_assets ? m_assets->asset(uid, accountId) : std::nullopt;
+        if (!account)
+            return ServerReply::error(1002, QStringLiteral("no such account"));
+    }
+    // Every member is checked before anything is written.
+    const QMap<qint64, QJsonObject> owned = m_bills.bills(uid);
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        const qint64 id = it.key().toLongLong();
+        if (!owned.contains(id) || owned.value(id).value(QStringLiteral("type")).toInt() != 5)
+            return ServerReply::error(1002, QStringLiteral("no such bill"));
+        const QJsonObject part = it.value().toObject();
+        if (part.contains(QStringLiteral("money"))) {
+            if (!part.value(QStringLiteral("money")).isDouble() || part.value(QStringLiteral("money")).toDouble() < 0)
+                return ServerReply::error(1001, QStringLiteral("bad part"));
+        } else if (part.value(QStringLiteral("curr")).isObject()) {
+            const QJsonObject curr = part.value(QStringLiteral("curr")).toObject();
+            for (const char* key : {"sv", "tv", "bv"}) {
+                if (curr.value(QLatin1String(key)).toDouble(-1) < 0)
+                    return ServerReply::error(1001, QStringLiteral("bad part"));
+            }
+        } else {
+            return ServerReply::error(1001, QStringLiteral("bad part"));
+        }
+    }
+    m_splits.append(parts);
+
+    QJsonArray sources;
+    QJsonArray records;
+    double received = 0;
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        const qint64 sourceId = it.key().toLongLong();
+        QJsonObject source = owned.value(sourceId);
+        const QJsonObject part = it.value().toObject();
+        const QJsonObject curr = part.value(QStringLiteral("curr")).toObject();
+        const double money = curr.isEmpty() ? part.value(QStringLiteral("money")).toDouble()
+                                            : curr.value(QStringLiteral("sv")).toDouble();
+        const qint64 recordId = nextRecordId();
+        QJsonObject extra{{QStringLiteral("bxsid"), sourceId}};
+        if (!curr.isEmpty())
+            extra.insert(QStringLiteral("curr"), curr);
+        QJsonObject record{{QStringLiteral("id"), recordId},
+                           {QStringLiteral("userid"), uid},
+                           {QStringLiteral("bookid"), source.value(QStringLiteral("bookid"))},
+                           {QStringLiteral("type"), 21},
+                           {QStringLiteral("status"), 1},
+                           {QStringLiteral("money"), money},
+                           {QStringLiteral("time"), time},
+                           {QStringLiteral("createtime"), time},
+                           {QStringLiteral("updatetime"), time},
+                           {QStringLiteral("assetid"), account ? accountId : qint64(-1)},
+                           {QStringLiteral("cateid"), source.value(QStringLiteral("cateid"))},
+                           {QStringLiteral("extra"), extra}};
+        if (account)
+            received += accountPart(record, *account);
+        QJsonObject sourceExtra = source.value(QStringLiteral("extra")).toObject();
+        QJsonObject bxs = sourceExtra.value(QStringLiteral("bxs")).toObject();
+        bxs.insert(QString::number(recordId), money);
+        sourceExtra.insert(QStringLiteral("bxs"), bxs);
+        source.insert(QStringLiteral("extra"), sourceExtra);
+        m_bills.putBill(uid, source);
+        m_bills.putBill(uid, record);
+        source.insert(QStringLiteral("status"), 1);
+        record.insert(QStringLiteral("status"), 1);
+        sources.append(source);
+        records.append(record);
+    }
+    QJsonObject data;
+    QJsonArray bills = sources;
+    for (const QJsonValue& record : records)
+        bills.append(record);
+    data.insert(QStringLiteral("bills"), bills);
+    if (account) {
+        QJsonObject changed;
+        moveAccount(uid, accountId, received, &changed);
+        data.insert(QStringLiteral("asset"), changed);
+    }
+    return ServerReply::ok(data);
+}
+
+ServerReply BaoxiaoService::cancel(const ServerRequest& r)
+{
+    if (auto refusal = refused(QStringLiteral("cancelbaoxiao"), r))
+        return *refusal;
+    const QString uid = r.field(QStringLiteral("uid"));
+    const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
+    if (!doc.isArray() || doc.array().isEmpty())
+        return ServerReply::error(1001, QStringLiteral("bad bill list"));
+    const QMap<qint64, QJsonObject> owned = m_bills.bills(uid);
+    QList<qint64> ids;
+    for (const QJsonValue& value : doc.array()) {
+        const qint64 id = idOf(value);
+        if (!owned.contains(id) || owned.value(id).value(QStringLiteral("type")).toInt() != 5)
+            return ServerReply::error(1002, QStringLiteral("no such bill"));
+        ids.append(id);
+    }
+    QJsonArray answered;
+    for (const qint64 id : ids) {
+        QJsonObject source = owned.value(id);
+        QSet<qint64> records;
+        QJsonObject extra = source.value(QStringLiteral("extra")).toObject();
+        const QJsonObject bxs = extra.value(QStringLiteral("bxs")).toObject();
+        for (auto it = bxs.begin(); it != bxs.end(); ++it)
+            records.insert(it.key().toLongLong());
+        for (auto it = owned.begin(); it != owned.end(); ++it) {
+            const QJsonObject e = it.value().value(QStringLiteral("extra")).toObject();
+            if (it.value().value(QStringLiteral("type")).toInt() == 21 && idOf(e.value(QStringLiteral("bxsid"))) == id)
+                records.insert(it.key());
+        }
+        for (const qint64 recordId : records) {
+            if (!owned.contains(recordId))
+                continue;
+            const QJsonObject record = owned.value(recordId);
+            const qint64 accountId = idOf(record.value(QStringLiteral("assetid")));
+            if (accountId > 0 && m_assets) {
+                if (const auto account = m_assets->asset(uid, accountId))
+                    moveAccount(uid, accountId, -accountPart(record, *account));
+            }
+            m_bills.deleteBill(uid, recordId);
+        }
+        extra.remove(QStringLiteral("bxs"));
+        source.insert(QStringLiteral("extra"), extra);
+        m_bills.putBill(uid, source);
+        answered.append(id);
+    }
+    return ServerReply::ok(QJsonObject{{QStringLiteral("list"), answered}});
+}
+
+ServerReply BaoxiaoService::upgrade(const ServerRequest& r)
+{
+    if (auto refusal = refused(QStringLiteral("upgradev2"), r))
+        return *refusal;
+    const QString uid = r.field(QStringLiteral("uid"));
+    if (upgradeAnswer == 1 && !m_upgraded.contains(uid)) {
+        m_upgraded.insert(uid);
+        if (ServerStore* store = m_server.store())
+            store->put(kKind, uid, QStringLiteral("upgraded"), QJsonObject{{QStringLiteral("v"), 1}});
+    }
+    return ServerReply::ok(QJsonObject{{QStringLiteral("v"), upgradeAnswer}});
+}
+
+} // namespace zv::test
