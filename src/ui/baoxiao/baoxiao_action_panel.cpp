@@ -16,6 +16,11 @@
 
 namespace zv {
 
+BoxiaoFinishSheet* BaoxiaoActionPanel::finishSheet() const
+{
+    return m_finish;
+}
+
 BaoxiaoActionPanel::BaoxiaoActionPanel(std::shared_ptr<SelectBillNotifier> selection, std::function<void()> onCancel,
                                        QWidget* parent)
     : QWidget(parent), m_selection(std::move(selection)), m_onCancel(std::move(onCancel))

@@ -30,7 +30,7 @@ public:
                        QWidget* parent = nullptr);
 
     /// The embedded form; null while the options are shown.
-    BoxiaoFinishSheet* finishSheet() const { return m_finish; }
+    BoxiaoFinishSheet* finishSheet() const;
     QWidget* options() const { return m_options; }
     QWidget* againRow() const { return m_again; }
     QWidget* cancelRow() const { return m_cancel; }
