@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QQueue>
 #include <QSet>
+#include <QStringList>
 
 namespace zv::test {
 
@@ -57,6 +58,8 @@ public:
 
     /// The user's live bills by id.
     QMap<qint64, QJsonObject> bills(const QString& userId) const;
+    /// Every user with bills on the server.
+    QStringList users() const { return m_store.keys(); }
     qint64 tick() const { return m_tick; }
     /// Arrival of every pull request, in milliseconds of a monotonic clock.
     const QList<qint64>& pullArrivals() const { return m_pullArrivals; }

@@ -2,7 +2,10 @@
 
 #include "i18n/s.h"
 #include "ui/home/budget/home_budget_figures.h"
+#include "ui/kit/amount_label.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPainter>
@@ -19,6 +22,15 @@ BudgetCircleProgressWidget::BudgetCircleProgressWidget(double used, double limit
     setObjectName(QStringLiteral("BudgetCircleProgressWidget"));
     setFixedSize(size, size);
     setAccessibleName(label() + QLatin1Char(' ') + amountText());
+    const TextStyle hint = buildHintTextStyle(std::nullopt, 10);
+    m_label = new PlainLabel(label(), this);
+    m_label->setObjectName(QStringLiteral("BudgetRingLabel"));
+    m_label->setAlignment(Qt::AlignCenter);
+    applyTextStyle(m_label, hint);
+    m_amount = new AmountLabel(amountText(), this);
+    m_amount->setObjectName(QStringLiteral("BudgetRingAmount"));
+    m_amount->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    applyTextStyle(m_amount, hint);
 }
 
 QString BudgetCircleProgressWidget::label() const
@@ -50,7 +62,7 @@ void BudgetCircleProgressWidget::paintEvent(QPaintEvent*)
     const QRectF ring = QRectF(rect()).adjusted(half, half, -half, -half);
     QColor track = ThemeHelper::currentTheme().hintColor;
     track.setAlphaF(0.15);
-    painter.setPen(QPen(track, m_stroke, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(track, m_stroke * 0.55, Qt::SolidLine, Qt::RoundCap));
     painter.drawEllipse(ring);
     const double share = progress();
     if (share > 0) {
@@ -58,27 +70,24 @@ void BudgetCircleProgressWidget::paintEvent(QPaintEvent*)
         painter.setPen(QPen(color, m_stroke, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, 90 * 16, -int(share * 360 * 16));
     }
-    // The label (wrapped to at most three lines) over the amount, inside the ring.
-    const QRectF inner = ring.adjusted(half + 2, half + 2, -half - 2, -half - 2);
-    QFont small = font();
-    small.setPointSizeF(qMax(6.0, font().pointSizeF() * (width() >= 90 ? 0.65 : 0.55)));
-    QFont bold = small;
-    bold.setBold(true);
-    bold.setPointSizeF(small.pointSizeF() * 1.2);
-    painter.setPen(ThemeHelper::currentTheme().bodyLarge.color);
-    const QFontMetricsF top(small);
-    const QFontMetricsF bottom(bold);
-    QRectF labelRect =
-        top.boundingRect(QRectF(0, 0, inner.width(), 100), Qt::AlignHCenter | Qt::TextWordWrap, label());
-    labelRect.setHeight(qMin(labelRect.height(), top.lineSpacing() * 3));
-    const double total = labelRect.height() + bottom.height();
-    const double y = inner.center().y() - total / 2;
-    painter.setFont(small);
-    painter.drawText(QRectF(inner.left(), y, inner.width(), labelRect.height()),
-                     Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, label());
-    painter.setFont(bold);
-    painter.drawText(QRectF(inner.left(), y + labelRect.height(), inner.width(), bottom.height()),
-                     Qt::AlignCenter, bottom.elidedText(amountText(), Qt::ElideRight, inner.width()));
+}
+
+void BudgetCircleProgressWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_label || !m_amount)
+        return;
+    // The two lines are centred inside the ring; the amount shrinks to the
+    // ring's inner width when it is wider.
+    const int labelHeight = m_label->sizeHint().height();
+    const int amountHeight = m_amount->sizeHint().height();
+    const int top = (height() - labelHeight - amountHeight) / 2;
+    const int left = m_stroke + 3;
+    const int wide = std::max(0, width() - 2 * left);
+    m_label->setGeometry(left, top, wide, labelHeight);
+    // A long amount may wrap onto a second line inside the ring.
+    const int below = std::max(amountHeight, height() - m_stroke - 2 - (top + labelHeight));
+    m_amount->setGeometry(left, top + labelHeight, wide, below);
 }
 
 } // namespace zv
