@@ -14,6 +14,7 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/budget/budget_category_widget.h"
+#include "ui/budget/budget_text.h"
 #include "ui/budget/budget_title_widget.h"
 #include "ui/budget/full_budget_widget.h"
 #include "ui/category/category_item.h"
@@ -194,7 +195,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(card->notBudgetLine());
         const auto* line = card->notBudgetLine()->findChild<AmountLabel*>();
-        QCOMPARE(line->text(), S::budget_total_flag_str_prefix() + formatMoney(88.5) + S::budget_total_flag_str_suffix());
+        QCOMPARE(line->text(), QStringLiteral("There are ") + formatMoney(88.5) +
+                                   QStringLiteral(" expenses not included in the budget"));
         // A tap on the line opens the flagged bills, not the card's tap.
         QTest::mouseClick(card->notBudgetLine(), Qt::LeftButton, {}, QPoint(4, 4));
         QCOMPARE(taps, 0);
@@ -224,8 +226,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<int>("inset");
         QTest::newRow("no bills") << 0 << false << "Total:300.00" << 16;
-        QTest::newRow("with bills") << 4 << false << "Total:300.00 | 4Transactions" << 16;
-        QTest::newRow("sub-category") << 1 << true << "Total:300.00 | 1Transactions" << 16 + 34 + 12;
+        QTest::newRow("with bills") << 4 << false << "Total:300.00 | 4 Transactions" << 16;
+        QTest::newRow("sub-category") << 1 << true << "Total:300.00 | 1 Transactions" << 16 + 34 + 12;
     }
     void categoryRow()
     {
@@ -303,6 +305,24 @@ private Q_SLOTS:
         budget.category.reset();
         BudgetCategoryWidget row(budget, true, {});
         QCOMPARE(row.accessibleName(), QStringLiteral("-"));
+    }
+
+    void piecesJoin_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("chinese suffix") << "14" << "笔支出" << "14笔支出";
+        QTest::newRow("chinese prefix") << "有" << "88.50" << "有88.50";
+        QTest::newRow("latin words") << "14" << "Transactions" << "14 Transactions";
+        QTest::newRow("empty piece") << "" << "Transactions" << "Transactions";
+    }
+    void piecesJoin()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, joined);
+        QCOMPARE(BudgetText::join(first, second), joined);
     }
 
     void titleIsBold()

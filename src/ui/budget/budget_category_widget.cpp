@@ -2,6 +2,7 @@
 
 #include "core/format_money.h"
 #include "i18n/s.h"
+#include "ui/budget/budget_text.h"
 #include "ui/category/category_item.h"
 #include "ui/home/budget/budget_circle_progress_widget.h"
 #include "ui/kit/amount_label.h"
@@ -38,7 +39,7 @@ QString BudgetCategoryWidget::subtitleText(const UserBudget& budget)
 {
     QString text = S::budget_total_prefix() + QLatin1Char(':') + formatMoney(budget.money);
     if (budget.count >= 1)
-        text += QStringLiteral(" | ") + QString::number(budget.count) + S::budget_count_suffix();
+        text += QStringLiteral(" | ") + BudgetText::join(QString::number(budget.count), S::budget_count_suffix());
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include "model/filter/book_member_filter.h"
 #include "net/book_manager.h"
 #include "ui/bill/list/bill_list_by_bill_flag.h"
+#include "ui/budget/budget_text.h"
 #include "ui/budget/budget_title_widget.h"
 #include "ui/home/budget/budget_circle_progress_widget.h"
 #include "ui/home/budget/home_budget_figures.h"
@@ -102,9 +103,10 @@ FullBudgetWidget::FullBudgetWidget(BudgetSetV2 set, DateFilter filter, std::func
         auto* line = new QHBoxLayout(m_notBudget);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
-        auto* text = new AmountLabel(S::budget_total_flag_str_prefix() + formatMoney(m_notBudgetMoney) +
-                                         S::budget_total_flag_str_suffix(),
-                                     m_notBudget);
+        auto* text = new AmountLabel(
+            BudgetText::join(BudgetText::join(S::budget_total_flag_str_prefix(), formatMoney(m_notBudgetMoney)),
+                             S::budget_total_flag_str_suffix()),
+            m_notBudget);
         applyTextStyle(text, buildHintTextStyle());
         line->addWidget(text, 1);
         auto* icon = new QLabel(m_notBudget);

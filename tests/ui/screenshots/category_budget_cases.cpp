@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace zv;
@@ -161,8 +162,14 @@ std::unique_ptr<QWidget> buildCategoryRows(const ScreenshotContext& context)
     }));
 }
 
+/// The icons are decoded off the first paint; the picture waits for them.
+void settle(QWidget*, const ScreenshotContext&)
+{
+    QTest::qWait(400);
+}
+
 } // namespace
 
-ZV_SCREENSHOT_CASE({QStringLiteral("category_cells"), buildCells, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("budget_total_card"), buildTotalCard, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("budget_category_rows"), buildCategoryRows, {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("category_cells"), buildCells, settle});
+ZV_SCREENSHOT_CASE({QStringLiteral("budget_total_card"), buildTotalCard, settle});
+ZV_SCREENSHOT_CASE({QStringLiteral("budget_category_rows"), buildCategoryRows, settle});

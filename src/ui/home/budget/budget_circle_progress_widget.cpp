@@ -5,7 +5,6 @@
 #include "ui/kit/amount_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
-#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPainter>
@@ -23,7 +22,7 @@ BudgetCircleProgressWidget::BudgetCircleProgressWidget(double used, double limit
     setFixedSize(size, size);
     setAccessibleName(label() + QLatin1Char(' ') + amountText());
     const TextStyle hint = buildHintTextStyle(std::nullopt, 10);
-    m_label = new PlainLabel(label(), this);
+    m_label = new AmountLabel(label(), this);
     m_label->setObjectName(QStringLiteral("BudgetRingLabel"));
     m_label->setAlignment(Qt::AlignCenter);
     applyTextStyle(m_label, hint);
