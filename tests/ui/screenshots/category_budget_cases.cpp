@@ -1,10 +1,8 @@
 #include "i18n/s.h"
 #include "model/budget/budget_set_v2.h"
 #include "model/category.h"
-#include "net/image/network_image_cache.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
-#include "server/default_icons.h"
 #include "ui/budget/budget_category_widget.h"
 #include "ui/budget/full_budget_widget.h"
 #include "ui/category/category_choose_row.h"
@@ -26,16 +24,6 @@ using namespace zv::test;
 
 namespace {
 
-// Where the local service would serve its icons; the cache is seeded, so nothing is fetched.
-const QString kCellIconBase = QStringLiteral("http://127.0.0.1:9/");
-
-QString iconUrl(const QString& name)
-{
-    const QString url = kCellIconBase + DefaultIcons::path(name);
-    NetworkImageCache::instance().putBytes(url, DefaultIcons::svg(name));
-    return url;
-}
-
 bool chinese(const ScreenshotContext& context)
 {
     return context.language.startsWith(QLatin1String("zh"));
@@ -48,8 +36,9 @@ Category cat(qint64 id, const QString& name, const QString& icon, qint64 parentI
     c.bookId = 3;
     c.parentid = parentId;
     c.level = parentId > 0 ? 2 : 1;
-    if (!icon.isEmpty())
-        c.icon = iconUrl(icon);
+    // Cells without a picture show the name's first character; the
+    // pictures themselves are the image loader's, shown elsewhere.
+    Q_UNUSED(icon)
     return c;
 }
 
