@@ -120,7 +120,8 @@ private Q_SLOTS:
         QCOMPARE(ring.labelWidget()->text(), label);
         QCOMPARE(ring.amountWidget()->text(), amount);
         QVERIFY(ring.amountWidget()->showsWholeText());
-        QCOMPARE(ring.labelWidget()->font().pointSize(), 10);
+        QVERIFY(ring.labelWidget()->font().pointSize() <= 10);
+        QVERIFY(ring.labelWidget()->fontMetrics().horizontalAdvance(label) <= ring.labelWidget()->width());
     }
 
     void ringKeepsALongAmountWhole()

@@ -5,6 +5,7 @@
 #include "ui/kit/amount_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPainter>
@@ -22,7 +23,8 @@ BudgetCircleProgressWidget::BudgetCircleProgressWidget(double used, double limit
     setFixedSize(size, size);
     setAccessibleName(label() + QLatin1Char(' ') + amountText());
     const TextStyle hint = buildHintTextStyle(std::nullopt, 10);
-    m_label = new AmountLabel(label(), this);
+    m_label = new PlainLabel(label(), this);
+    m_label->setWordWrap(true);
     m_label->setObjectName(QStringLiteral("BudgetRingLabel"));
     m_label->setAlignment(Qt::AlignCenter);
     applyTextStyle(m_label, hint);
@@ -78,11 +80,29 @@ void BudgetCircleProgressWidget::resizeEvent(QResizeEvent* event)
         return;
     // The two lines are centred inside the ring; the amount shrinks to the
     // ring's inner width when it is wider.
-    const int labelHeight = m_label->sizeHint().height();
-    const int amountHeight = m_amount->sizeHint().height();
-    const int top = (height() - labelHeight - amountHeight) / 2;
     const int left = m_stroke + 3;
     const int wide = std::max(0, width() - 2 * left);
+    // The label wraps between words (at most three lines); its font shrinks,
+    // down to 6 points, until its longest word fits the ring.
+    QFont font = m_label->font();
+    font.setPointSize(10);
+    const QStringList words = m_label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (font.pointSize() > 6) {
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const QString& word : words)
+            fits = fits && metrics.horizontalAdvance(word) <= wide;
+        if (fits)
+            break;
+        font.setPointSize(font.pointSize() - 1);
+    }
+    m_label->setFont(font);
+    const QFontMetrics metrics(font);
+    const int labelHeight = std::min(
+        metrics.boundingRect(QRect(0, 0, wide, 1000), Qt::AlignHCenter | Qt::TextWordWrap, m_label->text()).height(),
+        metrics.lineSpacing() * 3);
+    const int amountHeight = m_amount->sizeHint().height();
+    const int top = std::max(0, (height() - labelHeight - amountHeight) / 2);
     m_label->setGeometry(left, top, wide, labelHeight);
     // A long amount may wrap onto a second line inside the ring.
     const int below = std::max(amountHeight, height() - m_stroke - 2 - (top + labelHeight));

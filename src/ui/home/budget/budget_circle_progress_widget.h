@@ -6,12 +6,14 @@
 namespace zv {
 
 class AmountLabel;
+class PlainLabel;
 
 /// A budget ring: the share of the limit that is left, in the income
 /// colour, or a full ring in the spending colour past the limit, over a
 /// track in the hint colour 0.55 times as wide; in its centre, in the hint
 /// style at 10 points, the left (or overflow) text over the remaining
-/// amount; both shrink to fit rather than being cut.
+/// amount, which shrinks to fit rather than being cut; the label wraps
+/// between words and shrinks until its longest word fits.
 class BudgetCircleProgressWidget final : public QWidget
 {
     Q_OBJECT
@@ -28,7 +30,7 @@ public:
     /// The filled share of the ring, 0..1.
     double progress() const;
 
-    AmountLabel* labelWidget() const { return m_label; }
+    PlainLabel* labelWidget() const { return m_label; }
     AmountLabel* amountWidget() const { return m_amount; }
 
 protected:
@@ -41,7 +43,7 @@ private:
     int m_stroke;
     QString m_leftText;
     QString m_overflowText;
-    AmountLabel* m_label = nullptr;
+    PlainLabel* m_label = nullptr;
     AmountLabel* m_amount = nullptr;
 };
 
