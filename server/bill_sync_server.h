@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QQueue>
 #include <QSet>
+#include <QStringList>
 
 namespace zv::test {
 
@@ -59,6 +60,8 @@ public:
     QMap<qint64, QJsonObject> bills(const QString& userId) const;
     /// One live bill of the user; none when the user holds no such bill.
     std::optional<QJsonObject> bill(const QString& userId, qint64 id) const;
+    /// Every user with bills on the server.
+    QStringList users() const { return m_store.keys(); }
     qint64 tick() const { return m_tick; }
     /// Arrival of every pull request, in milliseconds of a monotonic clock.
     const QList<qint64>& pullArrivals() const { return m_pullArrivals; }

@@ -5,35 +5,54 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace zv::test {
 
-/// The "category/listv2" action of the test server: each book's tree of
-/// both kinds (server JSON form: top-level categories with their "sublist")
-/// and the default tree that a caller without a user receives. "t" picks
-/// one kind; without it both come back. A signed-in caller ("uid" equal to
-/// its token's user, which the server checks first) gets its own books; a
-/// book given to another user is refused (code 1001), as is a missing
-/// "bookid"; a book nobody was given has no categories. A caller with an
-/// empty "uid" gets the defaults, whatever book it names.
+class BillSyncServer;
+
+/// The "category" controller of the test server: a per-book store of the
+/// two-level category trees of both kinds and every action the client calls
+/// on it.
+///
+/// "category/listv2" gives each book's tree (server JSON form: top-level
+/// categories with their "sublist") and the default tree that a caller
+/// without a user receives. "t" picks one kind; without it both come back.
+/// A signed-in caller ("uid" equal to its token's user, which the server
+/// checks first) gets the books it owns or belongs to; any other book is
+/// refused (code 1001), as is a missing "bookid"; a book nobody was given has
+/// no categories. A caller with an empty "uid" gets the defaults, whatever
+/// book it names.
+///
+/// The changing actions ("submitv2", "submitmultiple", "deletev2",
+/// "deletecheckv2", "reorder2", "changelevel", "movesubcate") need a
+/// signed-in caller (nested code 40005 otherwise) and refuse (code 1001) a
+/// category or book the caller may not use, a missing or unknown id, a name
+/// that is empty or already used by a sibling, a replacement of another
+/// kind, and a move that would break the two levels. The first change in a
+/// book nobody was given gives the book to the caller. "category/iconlist"
+/// answers the icon catalogue to anyone.
 ///
 /// The default book (-1) is each user's own. With `seedNewBooks` on (the
 /// local service), a signed-in user's first call for a book that nobody has
 /// gives the book to the user with a copy of the defaults under new ids.
 /// `defaultsFor`, when set, picks the defaults by the request (its language);
 /// icons given as a path are answered below `iconBase`. With the server's
-/// store the books' trees are kept there.
+/// store the books' trees and members are kept there.
 class CategoryListService final
 {
 public:
     explicit CategoryListService(TestServer& server);
     Q_DISABLE_COPY_MOVE(CategoryListService)
 
-    /// The tree of the user's book (both kinds).
+    /// The tree of the user's book (both kinds); the user owns the book.
     void setBook(const QString& userId, qint64 bookId, const QList<QJsonObject>& categories);
+    /// Lets another user use a book (a member of a shared book).
+    void addMember(qint64 bookId, const QString& userId);
     /// The tree answered to callers without a user.
     void setDefaults(const QList<QJsonObject>& categories) { m_defaults = categories; }
     /// The defaults for one request (by its language); `setDefaults`'s when unset.
@@ -42,10 +61,25 @@ public:
     /// Prefixed to icons that are a path ("icons/food.svg"); addresses stay as they are.
     QString iconBase;
 
-    /// Answers the next calls with this code instead (0: answer normally).
+    /// The icon catalogue ("group" headers followed by their icons).
+    void setIcons(const QList<QJsonObject>& icons) { m_icons = icons; }
+    /// The catalogue for one request (by its language); `setIcons`'s when unset.
+    std::function<QList<QJsonObject>(const ServerRequest&)> iconsFor;
+
+    /// Counts the bills of categories: (the caller's, every other user's).
+    std::function<std::pair<int, int>(const QString& userId, const QList<qint64>& cateIds)> countBills;
+    /// Moves the caller's bills of deleted categories to the replacement
+    /// (-1 for none), and into its book when that is another one.
+    std::function<void(const QString& userId, const QList<qint64>& cateIds, qint64 newCateId,
+                       std::optional<qint64> newBookId)>
+        moveBills;
+    /// Counts and moves through the bill store.
+    void useBills(BillSyncServer& bills);
+
+    /// Answers the next calls of every action with this code instead (0: answer normally).
     void failWith(int code) { m_failCode = code; }
 
-    /// One call that reached the action.
+    /// One call of "listv2".
     struct Call
     {
         QString uid;
@@ -55,6 +89,11 @@ public:
     };
     const QList<Call>& calls() const { return m_calls; }
 
+    /// The stored category with that id (server form, without "sublist").
+    std::optional<QJsonObject> find(qint64 id) const;
+    /// The book's tree as "listv2" answers it (both kinds).
+    QList<QJsonObject> tree(const QString& userId, qint64 bookId) const;
+
     /// A top-level category in server form, with optional sub-categories.
     static QJsonObject category(qint64 id, const QString& name, int type, qint64 bookId,
                                 const QList<QJsonObject>& subs = {});
@@ -62,15 +101,52 @@ public:
     static QJsonObject subCategory(qint64 id, const QString& name, int type, qint64 bookId, qint64 parentId);
 
 private:
+    struct Book
+    {
+        QString owner;
+        QSet<QString> members;
+        /// Every category of the book, flat (sub-categories by "parentid").
+        QList<QJsonObject> rows;
+    };
+    /// Where a category lives.
+    struct Place
+    {
+        QString key;
+        int row = -1;
+    };
+
     static QString bookKey(const QString& userId, qint64 bookId);
+    static qint64 numberOf(const QJsonObject& category, const QString& key);
+    static QList<QJsonObject> flatten(const QList<QJsonObject>& tree);
+    static QList<QJsonObject> buildTree(const QList<QJsonObject>& rows);
     QList<QJsonObject> copyOf(const QList<QJsonObject>& tree, const QString& userId, qint64 bookId);
     QJsonObject withIcon(QJsonObject category) const;
+    void persist(const QString& key);
+    std::optional<Place> placeOf(qint64 id) const;
+    bool mayUse(const QString& userId, const QString& key) const;
+    /// The book the caller may change (claimed when nobody has it); none when refused.
+    Book* writableBook(const QString& userId, qint64 bookId);
+    bool nameTaken(const Book& book, const QJsonObject& like, const QString& name, qint64 exceptId) const;
+    int nextSort(const Book& book, qint64 parentId, int type) const;
+    QJsonObject newCategory(const QString& userId, qint64 bookId, qint64 parentId, int type,
+                            const QString& name, const QString& icon, int sort);
 
-    // book id (the default book: "<user>/-1") -> (owner, tree)
-    QHash<QString, std::pair<QString, QList<QJsonObject>>> m_books;
+    void registerActions(TestServer& server);
+    ServerReply list(const ServerRequest& r);
+    ServerReply submit(const ServerRequest& r);
+    ServerReply submitMultiple(const ServerRequest& r);
+    ServerReply remove(const ServerRequest& r);
+    ServerReply deleteCheck(const ServerRequest& r);
+    ServerReply reorder(const ServerRequest& r);
+    ServerReply changeLevel(const ServerRequest& r);
+    ServerReply moveSub(const ServerRequest& r);
+
+    // book key (the default book: "<user>/-1") -> book
+    QHash<QString, Book> m_books;
     ServerStore* m_store = nullptr;
     qint64 m_nextId = 100000;
     QList<QJsonObject> m_defaults;
+    QList<QJsonObject> m_icons;
     QList<Call> m_calls;
     int m_failCode = 0;
 };

@@ -128,4 +128,42 @@ QList<QJsonObject> DefaultCatalogues::banks(bool chinese)
     return out;
 }
 
+QList<QJsonObject> DefaultCatalogues::categoryIcons(bool chinese)
+{
+    struct Icon
+    {
+        const char* name;
+        const char* zh;
+        const char* en;
+    };
+    struct Group
+    {
+        const char* zh;
+        const char* en;
+        QList<Icon> icons;
+    };
+    static const QList<Group> all{
+        {"日常", "Daily",
+         {{"food", "餐饮", "Food"}, {"shopping", "购物", "Shopping"}, {"transport", "交通", "Transport"},
+          {"home", "居家", "Home"}, {"utilities", "水电", "Utilities"}, {"phone", "通讯", "Phone"},
+          {"fun", "娱乐", "Fun"}, {"health", "医疗", "Health"}, {"learning", "学习", "Learning"},
+          {"social", "人情", "Social"}, {"travel", "旅行", "Travel"}, {"family", "家庭", "Family"},
+          {"other", "其他", "Other"}}},
+        {"收入", "Income",
+         {{"salary", "工资", "Salary"}, {"bonus", "奖金", "Bonus"}, {"invest", "理财", "Investment"},
+          {"parttime", "兼职", "Part-time"}, {"gift", "礼金", "Gift"}}},
+    };
+    QList<QJsonObject> out;
+    for (const Group& g : all) {
+        // A header carries a picture too: the catalogue's rows all have one.
+        out << QJsonObject{{QStringLiteral("group"), text(g.zh, g.en, chinese)},
+                           {QStringLiteral("icon"), DefaultIcons::path(QString::fromLatin1(g.icons.first().name))}};
+        for (const Icon& i : g.icons) {
+            out << QJsonObject{{QStringLiteral("name"), text(i.zh, i.en, chinese)},
+                               {QStringLiteral("icon"), DefaultIcons::path(QString::fromLatin1(i.name))}};
+        }
+    }
+    return out;
+}
+
 } // namespace zv::test

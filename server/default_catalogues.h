@@ -15,6 +15,9 @@ public:
     static QList<QJsonObject> currencies(bool chinese);
     static QList<QJsonObject> assetTypes(bool chinese);
     static QList<QJsonObject> banks(bool chinese);
+    /// The category icon catalogue: group headers ("group") each followed
+    /// by its icons with a suggested category name.
+    static QList<QJsonObject> categoryIcons(bool chinese);
 };
 
 } // namespace zv::test

@@ -186,6 +186,8 @@ void LocalServer::seed()
     m_categories = std::make_unique<CategoryListService>(m_server);
     m_categories->seedNewBooks = true;
     m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };
+    m_categories->iconsFor = [](const ServerRequest& r) { return DefaultCatalogues::categoryIcons(wantsChinese(r)); };
+    m_categories->useBills(*m_bills);
     // Made before the asset services: its "asset/submit" gives way to theirs,
     // which keep the asset lists; it still answers "listloan" and "finish".
     m_debts = std::make_unique<DebtLoanService>(m_server);

@@ -85,6 +85,23 @@ DbResult<QList<Category>> CategoryDao::getSubList(const QString& userId, qint64 
     return parseDB(rows.value());
 }
 
+DbResult<QList<Category>> CategoryDao::getSubListOfBook(const QString& userId, qint64 bookId,
+                                                       qint64 parentId) const
+{
+    ListOptions options;
+    options.orderCols = kSortThenId;
+    QStringList wheres{QStringLiteral("bookid"), QStringLiteral("parentid"), QStringLiteral("level")};
+    QVariantList args{bookId, parentId, 2};
+    if (bookId == -1) {
+        wheres << QStringLiteral("userid");
+        args << userArg(userId);
+    }
+    const DbResult<QList<QVariantMap>> rows = listAllRaw(wheres, args, options);
+    if (!rows)
+        return DbError{rows.error()};
+    return parseDB(rows.value());
+}
+
 DbResult<QList<qint64>> CategoryDao::getSubListIds(qint64 parentId) const
 {
     ListOptions options;

@@ -24,6 +24,9 @@ public:
     DbResult<QList<Category>> getListByType(const QString& userId, qint64 bookId, int type) const;
     /// The user's sub-categories of a parent, ordered by sort and then id.
     DbResult<QList<Category>> getSubList(const QString& userId, qint64 parentId) const;
+    /// The sub-categories of a parent in its book, ordered by sort and then
+    /// id; for the local default book (-1) only the user's.
+    DbResult<QList<Category>> getSubListOfBook(const QString& userId, qint64 bookId, qint64 parentId) const;
     /// The ids of a parent's sub-categories of any user, ordered by sort and then id.
     DbResult<QList<qint64>> getSubListIds(qint64 parentId) const;
     /// The first built-in category (editable 0) of the kind in the book, if any.

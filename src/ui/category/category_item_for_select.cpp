@@ -1,12 +1,11 @@
 #include "ui/category/category_item_for_select.h"
 
-#include "core/shared_functions.h"
+#include "ui/category/category_item.h"
 #include "ui/kit/circle_image.h"
 #include "ui/kit/elided_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,24 +13,8 @@ namespace zv {
 
 namespace {
 
-constexpr int kBadge = 6;
-constexpr int kGap = 4;
-constexpr int kNameHeight = 18;
-
-// A grid shows dozens of cells, so the badge is a ready-made picture
-// rather than a styled widget.
-QPixmap badgeDot(const QColor& color, qreal dpr)
-{
-    QPixmap dot(QSize(kBadge, kBadge) * dpr);
-    dot.setDevicePixelRatio(dpr);
-    dot.fill(Qt::transparent);
-    QPainter p(&dot);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(0, 0, kBadge, kBadge));
-    return dot;
-}
+constexpr int kCellGap = 2;
+constexpr int kCellNameHeight = 18;
 
 } // namespace
 
@@ -42,35 +25,40 @@ CategoryItemForSelect::CategoryItemForSelect(CategoryCellParams params, QWidget*
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     const ThemeData& theme = ThemeHelper::currentTheme();
-    const QColor plain = theme.hintColor;
-    const QColor color = m_params.selected ? m_params.selectedColor : plain;
-    QColor background = m_params.selected ? m_params.selectedColor : plain;
-    background.setAlphaF(m_params.withBg ? 0.12 : 0.0);
+    const std::optional<QColor> selectedColor =
+        m_params.selectedColor.isValid() ? std::optional(m_params.selectedColor) : std::nullopt;
     const QString name = m_params.category.name.value_or(QString());
-    const QString firstChar =
-        getCategoryFirstChar(m_params.subCate ? m_params.subCate->name.value_or(QString()) : name);
-    CircleImageOptions options;
-    options.placeHolder = firstChar;
-    m_icon = buildCircleImage(kIconSize, background, shownIcon(), color, options, this);
+    if (m_params.iconData) {
+        CircleImageOptions options;
+        options.iconData = m_params.iconData;
+        QColor background = getCategoryIconBgColor(m_params.selected, selectedColor);
+        if (!m_params.withBg)
+            background = Qt::transparent;
+        m_icon = buildCircleImage(m_params.iconSize, background, QString(), theme.hintColor, options, this);
+    } else {
+        CategoryIconViewOptions options;
+        options.iconSize = m_params.iconSize;
+        options.isSelected = m_params.selected;
+        options.selectedColor = selectedColor;
+        options.withBg = m_params.withBg;
+        options.withSub = m_params.withSub.value_or(m_params.category.getSubListCount() > 0);
+        const QString label = m_params.subCate ? m_params.subCate->name.value_or(QString()) : name;
+        auto* view = buildCategoryIconView(label, shownIcon(), options, this);
+        m_badge = view->badge();
+        m_icon = view;
+    }
     m_name = new ElidedLabel(shownName(), this);
     m_name->setAlignment(Qt::AlignCenter);
     QFont font = m_name->font();
-    font.setPixelSize(12);
+    font.setPixelSize(getCategoryTextSize());
     m_name->setFont(font);
     QPalette palette = m_name->palette();
-    palette.setColor(QPalette::WindowText,
-                     m_params.selected ? m_params.selectedColor : theme.scheme.onSurface);
+    palette.setColor(QPalette::WindowText, m_params.selected ? selectedColor.value_or(theme.scheme.secondary)
+                                                             : theme.titleMedium.color);
     m_name->setPalette(palette);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (m_params.category.getSubListCount() > 0) {
-        auto* badge = new QLabel(this);
-        badge->setObjectName(QStringLiteral("category_cell_badge"));
-        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        badge->setFixedSize(kBadge, kBadge);
-        badge->setPixmap(badgeDot(color, devicePixelRatioF()));
-        m_badge = badge;
-    }
+    setAccessibleName(shownName());
     m_longPressTimer.setSingleShot(true);
     m_longPressTimer.setInterval(kLongPressMs);
     connect(&m_longPressTimer, &QTimer::timeout, this, &CategoryItemForSelect::longPress);
@@ -107,25 +95,22 @@ void CategoryItemForSelect::longPress()
 
 QSize CategoryItemForSelect::sizeHint() const
 {
-    return {64, kIconSize + kGap + kNameHeight + 8};
+    return {64, m_params.iconSize + kCellGap + kCellNameHeight + 8};
 }
 
 QSize CategoryItemForSelect::minimumSizeHint() const
 {
-    return {24, kIconSize + kGap + kNameHeight};
+    return {24, m_params.iconSize + kCellGap + kCellNameHeight};
 }
 
 void CategoryItemForSelect::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int content = kIconSize + kGap + kNameHeight;
+    const int size = m_params.iconSize;
+    const int content = size + kCellGap + kCellNameHeight;
     const int top = std::max(0, (height() - content) / 2);
-    m_icon->setGeometry((width() - kIconSize) / 2, top, kIconSize, kIconSize);
-    m_name->setGeometry(2, top + kIconSize + kGap, std::max(0, width() - 4), kNameHeight);
-    if (m_badge) {
-        m_badge->move(m_icon->x() + kIconSize - kBadge, top + kIconSize - kBadge);
-        m_badge->raise();
-    }
+    m_icon->setGeometry((width() - size) / 2, top, size, size);
+    m_name->setGeometry(2, top + size + kCellGap, std::max(0, width() - 4), kCellNameHeight);
 }
 
 void CategoryItemForSelect::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/category.h"
+#include "ui/kit/kit_icon.h"
 
 #include <QColor>
 #include <QTimer>
@@ -10,7 +11,6 @@
 
 namespace zv {
 
-class CircleImage;
 class ElidedLabel;
 
 /// What one category cell of a chooser shows and does.
@@ -31,12 +31,19 @@ struct CategoryCellParams
     bool withBg = true;
     /// The pressed shade while a press is held.
     bool withRipple = true;
+    /// A kit symbol in the hint colour in place of the icon picture.
+    std::optional<KitIcon::Kind> iconData{};
+    int iconSize = 34;
+    /// The sub-category badge; by default shown when the category has
+    /// sub-categories.
+    std::optional<bool> withSub{};
 };
 
 /// One category cell: a round icon (the first character of the name when
 /// the category has no icon), a small badge on a category with
-/// sub-categories, and the name under it in 12-point text, both in the
-/// selected colour while marked. A press held half a second, or the context
+/// sub-categories, 2 pixels, and the name under it in 12-point text on one
+/// line; marked, the icon is white on the selected colour and the name in
+/// the selected colour. A press held half a second, or the context
 /// menu, is the long press; a shorter press is the tap.
 class CategoryItemForSelect final : public QWidget
 {
@@ -45,9 +52,9 @@ class CategoryItemForSelect final : public QWidget
 
 public:
     static constexpr int kLongPressMs = 500;
-    static constexpr int kIconSize = 36;
+    static constexpr int kIconSize = 34;
     /// The icon, the gap and the name.
-    static constexpr int kContentHeight = kIconSize + 4 + 18;
+    static constexpr int kContentHeight = kIconSize + 2 + 18;
 
     explicit CategoryItemForSelect(CategoryCellParams params, QWidget* parent = nullptr);
 
@@ -74,7 +81,7 @@ protected:
 
 private:
     CategoryCellParams m_params;
-    CircleImage* m_icon = nullptr;
+    QWidget* m_icon = nullptr;
     ElidedLabel* m_name = nullptr;
     QWidget* m_badge = nullptr;
     QTimer m_longPressTimer;

@@ -176,7 +176,7 @@ QCoro::Task<void> ExportPageState::startExport(QWidget* context)
 
     // Category names should be current; a failed refresh leaves the local ones.
     const ManagePresenter presenter;
-    QCoro::Task<ManagePresenter::Lists> refreshTask = presenter.refresh(m_book.bookid, -1);
+    QCoro::Task<ManagePresenter::Lists> refreshTask = presenter.refresh(m_book.bookid, -1, true);
     co_await std::move(refreshTask);
     if (!self)
         co_return;

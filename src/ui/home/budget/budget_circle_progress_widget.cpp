@@ -2,7 +2,10 @@
 
 #include "i18n/s.h"
 #include "ui/home/budget/home_budget_figures.h"
+#include "ui/kit/amount_label.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPainter>
@@ -19,6 +22,16 @@ BudgetCircleProgressWidget::BudgetCircleProgressWidget(double used, double limit
     setObjectName(QStringLiteral("BudgetCircleProgressWidget"));
     setFixedSize(size, size);
     setAccessibleName(label() + QLatin1Char(' ') + amountText());
+    const TextStyle hint = buildHintTextStyle(std::nullopt, 10);
+    m_label = new PlainLabel(label(), this);
+    m_label->setWordWrap(true);
+    m_label->setObjectName(QStringLiteral("BudgetRingLabel"));
+    m_label->setAlignment(Qt::AlignCenter);
+    applyTextStyle(m_label, hint);
+    m_amount = new AmountLabel(amountText(), this);
+    m_amount->setObjectName(QStringLiteral("BudgetRingAmount"));
+    m_amount->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    applyTextStyle(m_amount, hint);
 }
 
 QString BudgetCircleProgressWidget::label() const
@@ -50,7 +63,7 @@ void BudgetCircleProgressWidget::paintEvent(QPaintEvent*)
     const QRectF ring = QRectF(rect()).adjusted(half, half, -half, -half);
     QColor track = ThemeHelper::currentTheme().hintColor;
     track.setAlphaF(0.15);
-    painter.setPen(QPen(track, m_stroke, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(track, m_stroke * 0.55, Qt::SolidLine, Qt::RoundCap));
     painter.drawEllipse(ring);
     const double share = progress();
     if (share > 0) {
@@ -58,27 +71,42 @@ void BudgetCircleProgressWidget::paintEvent(QPaintEvent*)
         painter.setPen(QPen(color, m_stroke, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, 90 * 16, -int(share * 360 * 16));
     }
-    // The label (wrapped to at most three lines) over the amount, inside the ring.
-    const QRectF inner = ring.adjusted(half + 2, half + 2, -half - 2, -half - 2);
-    QFont small = font();
-    small.setPointSizeF(qMax(6.0, font().pointSizeF() * (width() >= 90 ? 0.65 : 0.55)));
-    QFont bold = small;
-    bold.setBold(true);
-    bold.setPointSizeF(small.pointSizeF() * 1.2);
-    painter.setPen(ThemeHelper::currentTheme().bodyLarge.color);
-    const QFontMetricsF top(small);
-    const QFontMetricsF bottom(bold);
-    QRectF labelRect =
-        top.boundingRect(QRectF(0, 0, inner.width(), 100), Qt::AlignHCenter | Qt::TextWordWrap, label());
-    labelRect.setHeight(qMin(labelRect.height(), top.lineSpacing() * 3));
-    const double total = labelRect.height() + bottom.height();
-    const double y = inner.center().y() - total / 2;
-    painter.setFont(small);
-    painter.drawText(QRectF(inner.left(), y, inner.width(), labelRect.height()),
-                     Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, label());
-    painter.setFont(bold);
-    painter.drawText(QRectF(inner.left(), y + labelRect.height(), inner.width(), bottom.height()),
-                     Qt::AlignCenter, bottom.elidedText(amountText(), Qt::ElideRight, inner.width()));
+}
+
+void BudgetCircleProgressWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_label || !m_amount)
+        return;
+    // The two lines are centred inside the ring; the amount shrinks to the
+    // ring's inner width when it is wider.
+    const int left = m_stroke + 3;
+    const int wide = std::max(0, width() - 2 * left);
+    // The label wraps between words (at most three lines); its font shrinks,
+    // down to 6 points, until its longest word fits the ring.
+    QFont font = m_label->font();
+    font.setPointSize(10);
+    const QStringList words = m_label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (font.pointSize() > 6) {
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const QString& word : words)
+            fits = fits && metrics.horizontalAdvance(word) <= wide;
+        if (fits)
+            break;
+        font.setPointSize(font.pointSize() - 1);
+    }
+    m_label->setFont(font);
+    const QFontMetrics metrics(font);
+    const int labelHeight = std::min(
+        metrics.boundingRect(QRect(0, 0, wide, 1000), Qt::AlignHCenter | Qt::TextWordWrap, m_label->text()).height(),
+        metrics.lineSpacing() * 3);
+    const int amountHeight = m_amount->sizeHint().height();
+    const int top = std::max(0, (height() - labelHeight - amountHeight) / 2);
+    m_label->setGeometry(left, top, wide, labelHeight);
+    // A long amount may wrap onto a second line inside the ring.
+    const int below = std::max(amountHeight, height() - m_stroke - 2 - (top + labelHeight));
+    m_amount->setGeometry(left, top + labelHeight, wide, below);
 }
 
 } // namespace zv

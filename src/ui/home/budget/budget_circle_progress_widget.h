@@ -5,9 +5,15 @@
 
 namespace zv {
 
+class AmountLabel;
+class PlainLabel;
+
 /// A budget ring: the share of the limit that is left, in the income
-/// colour, or a full ring in the spending colour past the limit; in its
-/// centre the left (or overflow) text over the remaining amount.
+/// colour, or a full ring in the spending colour past the limit, over a
+/// track in the hint colour 0.55 times as wide; in its centre, in the hint
+/// style at 10 points, the left (or overflow) text over the remaining
+/// amount, which shrinks to fit rather than being cut; the label wraps
+/// between words and shrinks until its longest word fits.
 class BudgetCircleProgressWidget final : public QWidget
 {
     Q_OBJECT
@@ -24,8 +30,12 @@ public:
     /// The filled share of the ring, 0..1.
     double progress() const;
 
+    PlainLabel* labelWidget() const { return m_label; }
+    AmountLabel* amountWidget() const { return m_amount; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     double m_used;
@@ -33,6 +43,8 @@ private:
     int m_stroke;
     QString m_leftText;
     QString m_overflowText;
+    PlainLabel* m_label = nullptr;
+    AmountLabel* m_amount = nullptr;
 };
 
 } // namespace zv
