@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace zv::test {
 
@@ -130,6 +131,16 @@ private:
     int nextSort(const Book& book, qint64 parentId, int type) const;
     QJsonObject newCategory(const QString& userId, qint64 bookId, qint64 parentId, int type,
                             const QString& name, const QString& icon, int sort);
+    /// Where new categories of a request go: under "parentid" (its book and
+    /// kind), else at the top of "bookid" with the request's "type".
+    struct Target
+    {
+        qint64 bookId = -1;
+        int kind = 0;
+        qint64 parentId = -1;
+    };
+    /// The target, or the refusal when the parent or the fields are not usable.
+    std::variant<Target, ServerReply> targetOf(const ServerRequest& r, const QString& userId) const;
 
     void registerActions(TestServer& server);
     ServerReply list(const ServerRequest& r);

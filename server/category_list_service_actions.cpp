@@ -113,6 +113,36 @@ QJsonObject CategoryListService::newCategory(const QString& userId, qint64 bookI
     return category;
 }
 
+std::variant<CategoryListService::Target, ServerReply> CategoryListService::targetOf(const ServerRequest& r,
+                                                                                     const QString& uid) const
+{
+    Target t;
+    if (const auto parent = positiveField(r, kParent)) {
+        // A sub-category lives in its parent's book and kind.
+        const auto place = placeOf(*parent);
+        if (!place || !mayUse(uid, place->key))
+            return refused(QStringLiteral("no such parent"));
+        const QJsonObject top = m_books.value(place->key).rows.at(place->row);
+        if (numberOf(top, kParent) > 0)
+            return refused(QStringLiteral("a sub-category cannot have sub-categories"));
+        t.bookId = numberOf(top, kBook);
+        t.kind = top.value(kType).toInt();
+        t.parentId = *parent;
+        return t;
+    }
+    const auto type = kindField(r);
+    if (!type)
+        return refused(QStringLiteral("bad type"));
+    t.kind = *type;
+    if (r.hasField(kBook)) {
+        bool ok = false;
+        t.bookId = r.field(kBook).toLongLong(&ok);
+        if (!ok)
+            return refused(QStringLiteral("bad bookid"));
+    }
+    return t;
+}
+
 ServerReply CategoryListService::submit(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
@@ -136,32 +166,10 @@ ServerReply CategoryListService::submit(const ServerRequest& r)
         persist(place->key);
         return ServerReply::ok(withIcon(category));
     }
-    qint64 bookId = -1;
-    int kind = 0;
-    qint64 parentId = -1;
-    if (const auto parent = positiveField(r, kParent)) {
-        // A sub-category lives in its parent's book and kind.
-        const auto place = placeOf(*parent);
-        if (!place || !mayUse(uid, place->key))
-            return refused(QStringLiteral("no such parent"));
-        const QJsonObject top = m_books.value(place->key).rows.at(place->row);
-        if (numberOf(top, kParent) > 0)
-            return refused(QStringLiteral("a sub-category cannot have sub-categories"));
-        bookId = numberOf(top, kBook);
-        kind = top.value(kType).toInt();
-        parentId = *parent;
-    } else {
-        const auto type = kindField(r);
-        if (!type)
-            return refused(QStringLiteral("bad type"));
-        kind = *type;
-        if (r.hasField(kBook)) {
-            bool ok = false;
-            bookId = r.field(kBook).toLongLong(&ok);
-            if (!ok)
-                return refused(QStringLiteral("bad bookid"));
-        }
-    }
+    const std::variant<Target, ServerReply> target = targetOf(r, uid);
+    if (const ServerReply* refusal = std::get_if<ServerReply>(&target))
+        return *refusal;
+    const auto [bookId, kind, parentId] = std::get<Target>(target);
     Book* book = writableBook(uid, bookId);
     if (!book)
         return refused(QStringLiteral("not your book"));
@@ -183,27 +191,10 @@ ServerReply CategoryListService::submitMultiple(const ServerRequest& r)
     const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
     if (!doc.isArray() || doc.array().isEmpty())
         return refused(QStringLiteral("nothing to add"));
-    qint64 bookId = -1;
-    int kind = 0;
-    qint64 parentId = -1;
-    if (const auto parent = positiveField(r, kParent)) {
-        const auto place = placeOf(*parent);
-        if (!place || !mayUse(uid, place->key))
-            return refused(QStringLiteral("no such parent"));
-        const QJsonObject top = m_books.value(place->key).rows.at(place->row);
-        if (numberOf(top, kParent) > 0)
-            return refused(QStringLiteral("a sub-category cannot have sub-categories"));
-        bookId = numberOf(top, kBook);
-        kind = top.value(kType).toInt();
-        parentId = *parent;
-    } else {
-        const auto type = kindField(r);
-        if (!type)
-            return refused(QStringLiteral("bad type"));
-        kind = *type;
-        if (r.hasField(kBook))
-            bookId = r.field(kBook).toLongLong();
-    }
+    const std::variant<Target, ServerReply> target = targetOf(r, uid);
+    if (const ServerReply* refusal = std::get_if<ServerReply>(&target))
+        return *refusal;
+    const auto [bookId, kind, parentId] = std::get<Target>(target);
     Book* book = writableBook(uid, bookId);
     if (!book)
         return refused(QStringLiteral("not your book"));
