@@ -29,7 +29,7 @@ namespace {
 /// book, the three types, the synchronised status).
 constexpr const char* kListSql =
     "SELECT * FROM user_bill WHERE (userid=? OR userid='') AND bookid=? AND (type=? OR type=? OR type=?) "
-    "AND status=? ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
+    "AND +status=? ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
 
 void baoxiaoRaw(benchmark::State& state, BenchBook* book)
 {
