@@ -9,10 +9,13 @@
 #include "db/bill_dao.h"
 #include "model/billlist/bill_group_month.h"
 #include "model/billlist/range_bill_list_month.h"
+#include "model/filter/month_windows.h"
 #include "net/currency_rate_loader.h"
 
 #include <QDate>
 #include <QHash>
+
+#include <limits>
 
 namespace zv {
 
@@ -69,14 +72,50 @@ DbResult<QList<AssetSnapshot>> AssetLinePresenterImpl::getSnapListOfAsset(const 
                                                                          const DateFilter& endMonth) const
 {
     const QString userId = currentUserId();
-    DbResult<QList<Bill>> bills = BillDao().listByAsset(userId, asset.assetId);
-    if (!bills)
-        return DbError{bills.error()};
+    // An account can hold hundreds of thousands of bills: they are read a
+    // month at a time and only each month's flow is kept.
+    const BillDao dao;
+    const BillDao::Conditions where = BillDao::assetConditions(userId, asset.assetId, -1, 0);
+    const DbResult<std::optional<qint64>> oldest = dao.edgeTime(where, true);
+    if (!oldest)
+        return DbError{oldest.error()};
+    MonthFlows flows;
+    if (oldest.value()) {
+        const DbResult<std::optional<qint64>> newest = dao.edgeTime(where, false);
+        if (!newest)
+            return DbError{newest.error()};
+        const QList<DateFilter> months = MonthWindows::between(
+            *oldest.value(), newest.value().value_or(*oldest.value()), std::numeric_limits<qint64>::min(),
+            std::numeric_limits<qint64>::max(), false);
+        for (const DateFilter& month : months) {
+            // Bounds as the reading of all bills: the first second of the month belongs to it.
+            DbResult<QList<Bill>> bills =
+                dao.listByAsset(userId, asset.assetId, month.getStartDayInSec() - 1, month.getEndDayInSec());
+            if (!bills)
+                return DbError{bills.error()};
+            flows.add(asset, std::move(bills).value());
+        }
+    }
     const DbResult<QList<AssetSnapshot>> stored =
         AssetSnapshotDao().loadByAsset(userId, asset, Clock::instance().nowSec());
     if (!stored)
         return DbError{stored.error()};
-    return _convertSnapshots(currencyMap, asset, stored.value(), std::move(bills).value(), startMonth, endMonth);
+    return _convertFlows(currencyMap, asset, stored.value(), flows, startMonth, endMonth);
+}
+
+void AssetLinePresenterImpl::MonthFlows::add(const Asset& asset, QList<Bill> bills)
+{
+    RangeBillListMonth list(asset);
+    list.refresh(std::move(bills));
+    // Groups come newest first; the last one seen is the oldest month.
+    for (const BillListRow& row : std::as_const(list.rows)) {
+        if (!row.isGroup())
+            continue;
+        const auto* group = static_cast<const BillGroupMonth*>(row.group.get());
+        flows.insert(monthIndexOf(group->time), Decimal::sub(inflowOf(group->stat), outflowOf(group->stat)));
+        if (firstBill == 0 || group->time < firstBill)
+            firstBill = group->time;
+    }
 }
 
 QList<AssetSnapshot> AssetLinePresenterImpl::_convertSnapshots(const PriceMap& currencyMap, const Asset& asset,
@@ -84,27 +123,24 @@ QList<AssetSnapshot> AssetLinePresenterImpl::_convertSnapshots(const PriceMap& c
                                                                QList<Bill> bills, const DateFilter& startMonth,
                                                                const DateFilter& endMonth)
 {
+    MonthFlows summed;
+    summed.add(asset, std::move(bills));
+    return _convertFlows(currencyMap, asset, storedSnapshots, summed, startMonth, endMonth);
+}
+
+QList<AssetSnapshot> AssetLinePresenterImpl::_convertFlows(const PriceMap& currencyMap, const Asset& asset,
+                                                           const QList<AssetSnapshot>& storedSnapshots,
+                                                           const MonthFlows& monthFlows, const DateFilter& startMonth,
+                                                           const DateFilter& endMonth)
+{
     QHash<QString, AssetSnapshot> stored;
     for (const AssetSnapshot& s : storedSnapshots) {
         const QDate d = QDateTime::fromSecsSinceEpoch(s.time).date();
         stored.insert(_getMapKey(d.year(), d.month()), s); // a later one of the same month wins
     }
     const double initMoney = asset.extra && asset.extra->initmoney ? *asset.extra->initmoney : 0.0;
-
-    QHash<int, double> flows; // month index -> the month's flow
-    qint64 firstBill = 0;
-    {
-        RangeBillListMonth list(asset);
-        list.refresh(std::move(bills));
-        // Groups come newest first; the last one seen is the oldest month.
-        for (const BillListRow& row : std::as_const(list.rows)) {
-            if (!row.isGroup())
-                continue;
-            const auto* group = static_cast<const BillGroupMonth*>(row.group.get());
-            flows.insert(monthIndexOf(group->time), Decimal::sub(inflowOf(group->stat), outflowOf(group->stat)));
-            firstBill = group->time;
-        }
-    }
+    const QHash<int, double>& flows = monthFlows.flows;
+    const qint64 firstBill = monthFlows.firstBill;
 
     const int first = firstBill == 0 || firstBill > asset.createtime ? monthIndexOf(asset.createtime)
                                                                      : monthIndexOf(firstBill);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "db/db_result.h"
 #include "model/asset.h"
 #include "model/asset_snapshot.h"
@@ -41,6 +43,20 @@ public:
     static QList<AssetSnapshot> _convertSnapshots(const PriceMap& currencyMap, const Asset& asset,
                                                   const QList<AssetSnapshot>& storedSnapshots, QList<Bill> bills,
                                                   const DateFilter& startMonth, const DateFilter& endMonth);
+
+    /// Each month's flow of the asset, by month index (year * 12 + month - 1),
+    /// and the start of the oldest month with a bill (0 without bills).
+    struct MonthFlows
+    {
+        QHash<int, double> flows;
+        qint64 firstBill = 0;
+        /// Adds the flows of more bills (given newest first, of months not seen yet).
+        void add(const Asset& asset, QList<Bill> bills);
+    };
+    /// The same computation on flows already summed month by month.
+    static QList<AssetSnapshot> _convertFlows(const PriceMap& currencyMap, const Asset& asset,
+                                              const QList<AssetSnapshot>& storedSnapshots, const MonthFlows& flows,
+                                              const DateFilter& startMonth, const DateFilter& endMonth);
 
     /// "2024_3": the year, "_" and the month without a leading zero.
     static QString _getMapKey(int year, int month);
