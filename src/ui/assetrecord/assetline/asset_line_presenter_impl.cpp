@@ -9,13 +9,10 @@
 #include "db/bill_dao.h"
 #include "model/billlist/bill_group_month.h"
 #include "model/billlist/range_bill_list_month.h"
-#include "model/filter/month_windows.h"
 #include "net/currency_rate_loader.h"
 
 #include <QDate>
 #include <QHash>
-
-#include <limits>
 
 namespace zv {
 
@@ -74,27 +71,20 @@ DbResult<QList<AssetSnapshot>> AssetLinePresenterImpl::getSnapListOfAsset(const 
     const QString userId = currentUserId();
     // An account can hold hundreds of thousands of bills: they are read a
     // month at a time and only each month's flow is kept.
+    // The months that hold bills come from a few index probes each
+    // (`assetMonthHeads`), so only those months are read.
     const BillDao dao;
-    const BillDao::Conditions where = BillDao::assetConditions(userId, asset.assetId, -1, 0);
-    const DbResult<std::optional<qint64>> oldest = dao.edgeTime(where, true);
-    if (!oldest)
-        return DbError{oldest.error()};
+    const DbResult<QList<qint64>> heads = dao.assetMonthHeads(userId, asset.assetId);
+    if (!heads)
+        return DbError{heads.error()};
     MonthFlows flows;
-    if (oldest.value()) {
-        const DbResult<std::optional<qint64>> newest = dao.edgeTime(where, false);
-        if (!newest)
-            return DbError{newest.error()};
-        const QList<DateFilter> months = MonthWindows::between(
-            *oldest.value(), newest.value().value_or(*oldest.value()), std::numeric_limits<qint64>::min(),
-            std::numeric_limits<qint64>::max(), false);
-        for (const DateFilter& month : months) {
-            // Bounds as the reading of all bills: the first second of the month belongs to it.
-            DbResult<QList<Bill>> bills =
-                dao.listByAsset(userId, asset.assetId, month.getStartDayInSec() - 1, month.getEndDayInSec());
-            if (!bills)
-                return DbError{bills.error()};
-            flows.add(asset, std::move(bills).value());
-        }
+    for (const qint64 head : heads.value()) {
+        // Bounds as the reading of all bills: the first second of the month belongs to it.
+        DbResult<QList<Bill>> bills =
+            dao.listByAsset(userId, asset.assetId, getStartOfMonth(head) - 1, getStartOfNextMonth(head) - 1);
+        if (!bills)
+            return DbError{bills.error()};
+        flows.add(asset, std::move(bills).value());
     }
     const DbResult<QList<AssetSnapshot>> stored =
         AssetSnapshotDao().loadByAsset(userId, asset, Clock::instance().nowSec());
