@@ -125,6 +125,8 @@ private:
     void persist(const QString& key);
     std::optional<Place> placeOf(qint64 id) const;
     bool mayUse(const QString& userId, const QString& key) const;
+    /// The category and its sub-categories in the book of `key`.
+    QList<qint64> withChildren(const QString& key, qint64 id) const;
     /// The book the caller may change (claimed when nobody has it); none when refused.
     Book* writableBook(const QString& userId, qint64 bookId);
     bool nameTaken(const Book& book, const QJsonObject& like, const QString& name, qint64 exceptId) const;

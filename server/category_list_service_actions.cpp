@@ -219,6 +219,18 @@ ServerReply CategoryListService::submitMultiple(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), added}, {QStringLiteral("repeats"), repeats}});
 }
 
+QList<qint64> CategoryListService::withChildren(const QString& key, qint64 id) const
+{
+    // A top-level category takes its sub-categories with it: the delete
+    // check counts the bills of the same categories the delete moves.
+    QList<qint64> ids{id};
+    for (const QJsonObject& row : m_books.value(key).rows) {
+        if (numberOf(row, kParent) == id)
+            ids << numberOf(row, kId);
+    }
+    return ids;
+}
+
 ServerReply CategoryListService::remove(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
@@ -229,12 +241,7 @@ ServerReply CategoryListService::remove(const ServerRequest& r)
         return refused(QStringLiteral("no such category"));
     const QJsonObject gone = m_books.value(place->key).rows.at(place->row);
     const qint64 goneId = numberOf(gone, kId);
-    // A top-level category takes its sub-categories with it.
-    QList<qint64> ids{goneId};
-    for (const QJsonObject& row : m_books.value(place->key).rows) {
-        if (numberOf(row, kParent) == goneId)
-            ids << numberOf(row, kId);
-    }
+    const QList<qint64> ids = withChildren(place->key, goneId);
     qint64 newId = -1;
     std::optional<qint64> newBook;
     if (r.hasField(QStringLiteral("newcateid"))) {
@@ -269,11 +276,7 @@ ServerReply CategoryListService::deleteCheck(const ServerRequest& r)
     if (!place || !mayUse(uid, place->key))
         return refused(QStringLiteral("no such category"));
     const qint64 id = numberOf(m_books.value(place->key).rows.at(place->row), kId);
-    QList<qint64> ids{id};
-    for (const QJsonObject& row : m_books.value(place->key).rows) {
-        if (numberOf(row, kParent) == id)
-            ids << numberOf(row, kId);
-    }
+    const QList<qint64> ids = withChildren(place->key, id);
     const auto [mine, others] = countBills ? countBills(uid, ids) : std::pair<int, int>{0, 0};
     return ServerReply::ok(QJsonObject{{QStringLiteral("count"), mine}, {QStringLiteral("other"), others}});
 }

@@ -69,10 +69,9 @@ DbResult<QList<AssetSnapshot>> AssetLinePresenterImpl::getSnapListOfAsset(const 
                                                                          const DateFilter& endMonth) const
 {
     const QString userId = currentUserId();
-    // An account can hold hundreds of thousands of bills: they are read a
-    // month at a time and only each month's flow is kept.
-    // The months that hold bills come from a few index probes each
-    // (`assetMonthHeads`), so only those months are read.
+    // An account can hold hundreds of thousands of bills: only the months
+    // that hold some (`assetMonthHeads`, a few index probes a month) are
+    // read, one at a time, and only each month's flow is kept.
     const BillDao dao;
     const DbResult<QList<qint64>> heads = dao.assetMonthHeads(userId, asset.assetId);
     if (!heads)
