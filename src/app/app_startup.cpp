@@ -154,6 +154,15 @@ QCoro::Task<void> AppStartup::main()
     initCatcher();
     HomeStartupWork::setEnabled(true);
     installCircleImageNetworkLoader();
+    registerPages();
+    g_window = std::make_unique<MainWindow>(state);
+    WindowSetup::initWindow(g_window.get(), state);
+    AppNotices::setWindow(g_window.get());
+    co_return;
+}
+
+void AppStartup::registerPages()
+{
     AssetListPage::registerPages();
     AssetSortPage::registerPages();
     AssetHelper::installListActions();
@@ -178,10 +187,6 @@ QCoro::Task<void> AppStartup::main()
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();
-    g_window = std::make_unique<MainWindow>(state);
-    WindowSetup::initWindow(g_window.get(), state);
-    AppNotices::setWindow(g_window.get());
-    co_return;
 }
 
 void AppStartup::init()

@@ -28,6 +28,9 @@ public:
     /// Launch time, money input symbols, the large-device flag, the SQLite
     /// driver and the process-wide HTTP override.
     static void init();
+    /// Registers the pages opened by name and the screens' hooks into each
+    /// other; the window shows its real pages only after this.
+    static void registerPages();
     /// The main window once start-up built it.
     static MainWindow* window();
     /// The instance lock of this run; null before start-up and after shutdown.

@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 #include "app/zv_application.h"
 #include "net/catcher/error_catcher.h"
+#include "ui/kit/kit_style.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -26,7 +27,7 @@ int main(int argc, char* argv[])
     zv::ZvApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new zv::KitStyle);
     // Start once the event loop runs, so a failing step can end it.
     QTimer::singleShot(0, &app, [] { startUp(); });
     const int code = app.exec();

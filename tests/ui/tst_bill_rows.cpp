@@ -284,6 +284,27 @@ private Q_SLOTS:
                                     + "30.00, " + S::fee() + S::common_money_space() + "1.00)");
     }
 
+    void captionShowsAnArrowBetweenTwoAccounts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("transfer") << int(Bill::kTransfer) << QStringLiteral("Cash \u2192 Bank card");
+        QTest::newRow("card repayment") << int(Bill::kCreditRepay) << QStringLiteral("Cash \u2192 Bank card");
+        QTest::newRow("debt borrowed") << int(Bill::kDebtBorrow) << QStringLiteral("Cash \u2192 Bank card");
+        // An expense's text is one account's name, whatever it holds.
+        QTest::newRow("expense") << int(Bill::kSpend) << QStringLiteral("Cash->Bank card");
+    }
+
+    void captionShowsAnArrowBetweenTwoAccounts()
+    {
+        QFETCH(int, type);
+        Bill b = makeBill(0, 100);
+        b.type = type;
+        b.descinfo = QStringLiteral("Cash->Bank card");
+        QTEST(BillViewHelper::getBillMoney(b).caption, "caption");
+        QCOMPARE(*b.descinfo, QStringLiteral("Cash->Bank card"));
+    }
+
     void notSynchronizedMark_data()
     {
         QTest::addColumn<int>("status");

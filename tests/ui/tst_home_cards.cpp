@@ -15,6 +15,7 @@
 #include "ui/home/frames/bao_xiao_entry_widget.h"
 #include "ui/home/frames/home_page_tab_bar.h"
 #include "ui/home/frames/main_header_widget.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/stubs/named_pages.h"
@@ -304,7 +305,7 @@ private Q_SLOTS:
         column->addStretch(1);
         auto nav = host(page);
         QTRY_VERIFY(row->width() > 0);
-        QCOMPARE(row->summaryLabel()->shownText(), row->summaryLabel()->text());
+        QVERIFY(row->summaryLabel()->showsWholeText());
         // The summary starts after the title ends.
         const QList<QLabel*> labels = row->findChildren<QLabel*>();
         for (const QLabel* label : labels) {

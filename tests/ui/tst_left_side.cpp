@@ -23,6 +23,8 @@
 #include "ui/stubs/stub_page.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QFontInfo>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -137,7 +139,8 @@ private Q_SLOTS:
         QCOMPARE(rail->width(), PcLeftSide::kWidth);
         for (const LeftSideItemWidget* item : rail->shownItems()) {
             QVERIFY(!item->isDrawer());
-            QCOMPARE(item->iconSize(), 14);
+            QVERIFY(item->iconSize() >= 14);
+            QVERIFY(item->iconSize() >= QFontInfo(item->font()).pixelSize());
             QVERIFY(item->iconPath().startsWith(QStringLiteral("assets/nav/nav_")));
             QVERIFY(!SvgPicture::render(item->iconPath(), QSize(14, 14), 1.0).isNull());
         }

@@ -1,22 +1,28 @@
+#include "app/app_startup.h"
 #include "core/server_host_config.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "screenshots/screenshot_registry.h"
+#include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/kit/amount_label.h"
 #include "ui/kit/chart/pie_chart_widget.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/kit_style.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 
 using namespace zv;
@@ -77,6 +83,18 @@ QStringList clippedLabels(const QWidget* root)
     return out;
 }
 
+/// Lists and tables that scroll sideways: their rows do not take the view's
+/// width, and whatever sits at the right (amounts, mostly) is hidden.
+QStringList sidewaysLists(const QWidget* root)
+{
+    QStringList out;
+    for (const QAbstractItemView* v : root->findChildren<QAbstractItemView*>()) {
+        if (v->isVisible() && v->horizontalScrollBar()->isVisible())
+            out << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(v->metaObject()->className()), v->objectName());
+    }
+    return out;
+}
+
 /// Amounts drawn less than whole: an amount label that cannot show its text,
 /// an eliding label whose cut text holds an amount, or a pie label that lost
 /// its share or amount.
@@ -121,6 +139,9 @@ private Q_SLOTS:
         // Pages that read the local database read a fresh one of the test's
         // own, closed again before the application object goes.
         m_db = std::make_unique<TempDatabase>(QStringLiteral("screenshots"));
+        // One fixed "now" for the whole run: every render of a case shows the
+        // same dates and figures, on whatever day the test runs.
+        m_clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch());
         // Pages that fetch in the background (the editor's categories) ask a
         // closed loopback port: refused at once, nothing leaves the machine.
         ServerHostConfig::updateSelectHost(QStringLiteral("http://127.0.0.1:9/"));
@@ -132,6 +153,9 @@ private Q_SLOTS:
         QVERIFY2(QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")),
                  "the Noto CJK fonts (fonts-noto-cjk) are not installed");
         ThemeHelper::applyTheme(AppTheme::build(false));
+        QApplication::setStyle(new KitStyle);
+        // Pages open by name as in the application, whichever case runs first.
+        AppStartup::registerPages();
         QCOMPARE(QFontInfo(FontConfigs::font()).family(), QStringLiteral("Noto Sans CJK SC"));
 
         QVERIFY(!ScreenshotRegistry::cases().isEmpty());
@@ -144,7 +168,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(outputDir()));
     }
 
-    void cleanupTestCase() { m_db.reset(); }
+    void cleanupTestCase()
+    {
+        m_db.reset();
+        m_clock.reset();
+    }
 
     void render_data()
     {
@@ -154,6 +182,8 @@ private Q_SLOTS:
         const auto& cases = ScreenshotRegistry::cases();
         for (int i = 0; i < cases.size(); ++i) {
             for (const QSize& size : kSizes) {
+                if (!cases[i].widths.isEmpty() && !cases[i].widths.contains(size.width()))
+                    continue;
                 for (const QString& lang : kLanguages) {
                     const QString tag = QStringLiteral("%1-%2x%3-%4")
                                             .arg(cases[i].name)
@@ -196,6 +226,9 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("no glyph for: ") + missing.join(QStringLiteral("; "))));
         const QStringList cut = cutAmounts(window.get());
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("amount cut: ") + cut.join(QStringLiteral("; "))));
+        const QStringList sideways = sidewaysLists(window.get());
+        QVERIFY2(sideways.isEmpty(),
+                 qPrintable(QStringLiteral("list scrolls sideways: ") + sideways.join(QStringLiteral("; "))));
         for (const QString& clip : clippedLabels(window.get()))
             qWarning().noquote() << "cut off:" << clip;
 
@@ -210,6 +243,7 @@ private Q_SLOTS:
     }
 
 private:
+    std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<TempDatabase> m_db;
 };
 

@@ -14,6 +14,23 @@ namespace {
 // A caption up to this many characters keeps its natural width after a remark.
 constexpr int kShortCaption = 10;
 
+// Bills whose stored account text joins two accounts with "->": transfers,
+// card repayments and the debt bills between a debt and an account.
+bool joinsTwoAccounts(int type)
+{
+    switch (type) {
+    case Bill::kTransfer:
+    case Bill::kCreditRepay:
+    case Bill::kDebtReceive:
+    case Bill::kDebtBorrow:
+    case Bill::kDebtLend:
+    case Bill::kDebtRepay:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 BillMoneySpans BillViewHelper::getBillMoney(const Bill& bill)
@@ -22,11 +39,20 @@ BillMoneySpans BillViewHelper::getBillMoney(const Bill& bill)
     BillMoneySpans spans;
     spans.money = items.moneyStr;
     spans.moneyType = items.displayType;
-    QString caption = bill.descinfo.value_or(QString());
+    QString caption = accountText(bill);
     if (!items.detailStrs.isEmpty())
         caption += QLatin1Char('(') + items.detailStrs.join(QStringLiteral(", ")) + QLatin1Char(')');
     spans.caption = caption;
     return spans;
+}
+
+QString BillViewHelper::accountText(const Bill& bill)
+{
+    QString text = bill.descinfo.value_or(QString());
+    // The stored text keeps the server's "->"; people read an arrow.
+    if (joinsTwoAccounts(bill.type))
+        text.replace(QStringLiteral("->"), QStringLiteral(" \u2192 "));
+    return text;
 }
 
 Bill BillViewHelper::drawnBill(const Bill& given)

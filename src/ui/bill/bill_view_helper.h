@@ -22,6 +22,9 @@ public:
     BillViewHelper() = delete;
 
     static BillMoneySpans getBillMoney(const Bill& bill);
+    /// The bill's account text as people read it: the stored "->" between a
+    /// transfer's (or a debt bill's) two accounts drawn as an arrow.
+    static QString accountText(const Bill& bill);
     /// The bill drawn for a given bill: a pack row with at most one member is
     /// drawn as that member.
     static Bill drawnBill(const Bill& given);

@@ -9,6 +9,7 @@
 #include "ui/bill/bill_item_widget.h"
 #include "ui/bill/bill_list_delegate.h"
 #include "ui/bill/bill_list_model.h"
+#include "ui/bill/bill_list_view_style.h"
 #include "ui/bill/bill_group_header_widget.h"
 #include "ui/kit/base_page.h"
 
@@ -102,9 +103,7 @@ std::unique_ptr<QWidget> buildRows(const ScreenshotContext&)
 std::unique_ptr<QWidget> buildList(const ScreenshotContext&)
 {
     auto* view = new QListView;
-    view->setFrameShape(QFrame::NoFrame);
-    view->setUniformItemSizes(false);
-    view->setSpacing(0);
+    applyBillListViewStyle(view);
     auto* model = new BillListModel(view);
     QList<BillListRow> rows;
     rows << BillListRow{std::make_shared<BillGroupDebt>(), nullptr};

@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "core/kv.h"
 #include "core/user_api_configs.h"
 #include "model/bill.h"
@@ -61,7 +62,7 @@ std::unique_ptr<QWidget> buildTransfer(const ScreenshotContext&)
 {
     SubmitBillArgs args;
     args.initType = Bill::kTransfer;
-    args.billTime = QDateTime(QDate::currentDate(), QTime(9, 5));
+    args.billTime = QDateTime(Clock::instance().now().date(), QTime(9, 5));
     return buildSignedIn(std::move(args));
 }
 

@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/budget/budget_set_v2.h"
 #include "model/home/home_state.h"
@@ -34,7 +35,7 @@ public:
 
 DateFilter dashboardMonth()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::instance().now().date();
     return DateFilter::create(today.year(), today.month());
 }
 
@@ -48,7 +49,7 @@ std::shared_ptr<const Category> dashboardCategory(qint64 id, const QString& en, 
 
 Bill dashboardBill(qint64 id, int type, double money, int day, std::shared_ptr<const Category> category)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::instance().now().date();
     Bill b;
     b.id = id;
     b.type = type;
@@ -60,8 +61,9 @@ Bill dashboardBill(qint64 id, int type, double money, int day, std::shared_ptr<c
     return b;
 }
 
-/// A month of spending over six categories and two kinds of income.
-void publishDashboardMonth(const QString& language)
+/// A month of spending over six categories and two kinds of income, every
+/// amount times `scale`.
+void publishDashboardMonth(const QString& language, double scale = 1)
 {
     const auto cat = [&](qint64 id, const char* en, const char* zh, int type = Category::kTypeSpend) {
         return dashboardCategory(id, QString::fromUtf8(en), QString::fromUtf8(zh), type, language);
@@ -76,22 +78,22 @@ void publishDashboardMonth(const QString& language)
     const auto bonus = cat(8, "Bonus", "奖金", Category::kTypeIncome);
     QList<Bill> bills;
     qint64 id = 1;
-    const int today = QDate::currentDate().day();
+    const int today = Clock::instance().now().date().day();
     for (int day = today; day >= 1; --day) {
-        bills.append(dashboardBill(id++, Bill::kSpend, 20 + (day * 7) % 45, day, food));
+        bills.append(dashboardBill(id++, Bill::kSpend, (20 + (day * 7) % 45) * scale, day, food));
         if (day % 3 == 0)
-            bills.append(dashboardBill(id++, Bill::kSpend, 12 + day, day, traffic));
+            bills.append(dashboardBill(id++, Bill::kSpend, (12 + day) * scale, day, traffic));
         if (day % 5 == 1)
-            bills.append(dashboardBill(id++, Bill::kSpend, 180 + day * 3, day, shopping));
+            bills.append(dashboardBill(id++, Bill::kSpend, (180 + day * 3) * scale, day, shopping));
         if (day == 2)
-            bills.append(dashboardBill(id++, Bill::kSpend, 2400, day, home));
+            bills.append(dashboardBill(id++, Bill::kSpend, 2400 * scale, day, home));
         if (day % 7 == 4)
-            bills.append(dashboardBill(id++, Bill::kSpend, 95, day, fun));
+            bills.append(dashboardBill(id++, Bill::kSpend, 95 * scale, day, fun));
         if (day % 9 == 5)
-            bills.append(dashboardBill(id++, Bill::kSpend, 60, day, health));
+            bills.append(dashboardBill(id++, Bill::kSpend, 60 * scale, day, health));
     }
-    bills.append(dashboardBill(id++, Bill::kIncome, 12000, 1, salary));
-    bills.append(dashboardBill(id++, Bill::kIncome, 1500, 1, bonus));
+    bills.append(dashboardBill(id++, Bill::kIncome, 12000 * scale, 1, salary));
+    bills.append(dashboardBill(id++, Bill::kIncome, 1500 * scale, 1, bonus));
     auto data = std::make_shared<HomePageDataList>(dashboardMonth());
     data->refresh(bills, dashboardMonth());
     HomeState::instance().setHomeData(data);
@@ -194,6 +196,13 @@ void fillDashboard(QWidget*, const ScreenshotContext& context)
     publishDashboardBudgets(context.language, true);
 }
 
+// Six-digit figures on a phone: every amount stays whole.
+void fillLargeDashboard(QWidget*, const ScreenshotContext& context)
+{
+    publishDashboardMonth(context.language, 50);
+    publishDashboardBudgets(context.language, true);
+}
+
 void fillEmptyDashboard(QWidget*, const ScreenshotContext& context)
 {
     auto data = std::make_shared<HomePageDataList>(dashboardMonth());
@@ -224,4 +233,5 @@ void fillPhoneBudget(QWidget*, const ScreenshotContext& context)
 ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards"), dashboardTop, fillDashboard});
 ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards_budgets"), dashboardBudgets, fillDashboard});
 ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards_empty"), dashboardAll, fillEmptyDashboard});
+ZV_SCREENSHOT_CASE({QStringLiteral("home_dashboards_large"), dashboardTop, fillLargeDashboard});
 ZV_SCREENSHOT_CASE({QStringLiteral("home_budget_card_phone"), phoneBudgetCard, fillPhoneBudget});

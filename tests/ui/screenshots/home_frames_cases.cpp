@@ -127,6 +127,7 @@ std::unique_ptr<QWidget> headerCard(const ScreenshotContext&)
 ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_phone_tabs"), phoneWithTabs, {}});
 ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_phone"), phoneWithoutTabs, {}});
 ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_tablet"), tablet, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_desktop"), desktopSignedIn, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_desktop_signed_out"), desktopSignedOut, {}});
+// The desktop frame shows from 1100 on; narrower windows get the others.
+ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_desktop"), desktopSignedIn, {}, {1280}});
+ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_desktop_signed_out"), desktopSignedOut, {}, {1280}});
 ZV_SCREENSHOT_CASE({QStringLiteral("home_header_card"), headerCard, {}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock.h"
 #include "model/bill.h"
 #include "model/book.h"
 
@@ -13,7 +14,7 @@ namespace zv::test {
 /// inside the month) of the month `monthsAgo` before the current one.
 inline Bill sampleBill(qint64 id, int type, double money, int monthsAgo, int day, const QString& remark = QString())
 {
-    const QDate first = QDate::currentDate().addMonths(-monthsAgo);
+    const QDate first = Clock::instance().now().date().addMonths(-monthsAgo);
     Bill b;
     b.id = id;
     b.type = type;

@@ -26,6 +26,9 @@ struct ScreenshotCase
     QString name{};
     std::function<std::unique_ptr<QWidget>(const ScreenshotContext&)> build{};
     std::function<void(QWidget* window, const ScreenshotContext&)> afterShown{};
+    /// The window widths the case is drawn at; empty for all three. A frame
+    /// the application only shows on wide windows is drawn only there.
+    QList<int> widths{};
 };
 
 /// The cases of the screenshot test. Each case file registers its cases at

@@ -13,6 +13,7 @@
 #include "ui/bill/bill_handler.h"
 #include "ui/bill/bill_image_item.h"
 #include "ui/bill/bill_item_actions.h"
+#include "ui/bill/bill_view_helper.h"
 #include "ui/bill/preview/bill_preview_bind_bills_layout.h"
 #include "ui/bill/preview/bill_preview_logic.h"
 #include "ui/bill/preview/bill_preview_need_upgrade.h"
@@ -83,8 +84,10 @@ QWidget* deleteChip(QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumWidth(42);
     label->setStyleSheet(
-        QStringLiteral("color:%1; background:rgba(%2,%3,%4,38); border-radius:4px; padding:2px 6px;")
-            .arg(error.name())
+        // The theme's error red on its own tint reads too pale: the text
+        // takes a darker shade of it.
+        QStringLiteral("color:%1; background:rgba(%2,%3,%4,30); border-radius:4px; padding:2px 6px;")
+            .arg(error.darker(135).name())
             .arg(error.red())
             .arg(error.green())
             .arg(error.blue()));
@@ -298,7 +301,7 @@ void BillPreviewSheet::buildDetails(QVBoxLayout* card)
                tile(S::bill_source_short(), source->text, [this] { onSourceTap(); }));
 
     addRow(card, QStringLiteral("account"),
-           tile(BillPreviewLogic::accountLabel(m_bill), m_bill.descinfo.value_or(S::common_none()),
+           tile(BillPreviewLogic::accountLabel(m_bill), m_bill.descinfo ? BillViewHelper::accountText(m_bill) : S::common_none(),
                 [this] { onAccountTap(); }));
     addRow(card, QStringLiteral("time"),
            tile(BillPreviewLogic::timeLabel(m_bill), time2DateTimeNoSecond(m_bill.time), {}));

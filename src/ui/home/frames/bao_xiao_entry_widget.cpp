@@ -4,7 +4,7 @@
 #include "i18n/s.h"
 #include "net/currency_helper.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
-#include "ui/kit/elided_label.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/stubs/named_pages.h"
 
@@ -43,8 +43,8 @@ BaoXiaoEntryWidget::BaoXiaoEntryWidget(double totalBaoXiao, double notBaoXiao, Q
     title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(title);
     // The amounts in the smaller body size keep the row on one phone-wide
-    // line; wider amounts end with an ellipsis rather than run under the title.
-    m_summary = new ElidedLabel(summaryText(totalBaoXiao, notBaoXiao), this);
+    // line; wider amounts shrink, then wrap, and are never cut.
+    m_summary = new AmountLabel(summaryText(totalBaoXiao, notBaoXiao), this);
     QFont small = m_summary->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     m_summary->setFont(small);

@@ -4,7 +4,7 @@
 
 namespace zv {
 
-class ElidedLabel;
+class AmountLabel;
 
 /// The reimbursement row of the phone month list: the month's reimbursable
 /// total and the part not yet reimbursed; a tap opens the reimbursement page.
@@ -20,14 +20,14 @@ public:
 
     /// The text at the end of the row: the state, a blank and the total.
     static QString summaryText(double totalBaoXiao, double notBaoXiao);
-    ElidedLabel* summaryLabel() const { return m_summary; }
+    AmountLabel* summaryLabel() const { return m_summary; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ElidedLabel* m_summary = nullptr;
+    AmountLabel* m_summary = nullptr;
 };
 
 } // namespace zv

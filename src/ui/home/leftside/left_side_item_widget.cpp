@@ -4,6 +4,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QEnterEvent>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -80,6 +81,13 @@ QColor LeftSideItemWidget::titleColor() const
     if (m_selected)
         return theme().scheme.secondary;
     return theme().scheme.onSurface;
+}
+
+int LeftSideItemWidget::iconSize() const
+{
+    if (m_drawer)
+        return kDrawerIconSize;
+    return std::max(kRailIconSize, QFontInfo(font()).pixelSize());
 }
 
 QSize LeftSideItemWidget::sizeHint() const

@@ -34,7 +34,9 @@ public:
     void setSelected(bool selected);
     bool isDrawer() const { return m_drawer; }
     QString iconPath() const { return m_iconPath; }
-    int iconSize() const { return m_drawer ? kDrawerIconSize : kRailIconSize; }
+    /// The drawer's icons are 18; the rail's at least 14 and as tall as its
+    /// title's letters, so a larger font does not leave them looking like dots.
+    int iconSize() const;
     /// What the item is painted with now: background (transparent for none),
     /// icon and title colours.
     QColor backgroundColor() const;
