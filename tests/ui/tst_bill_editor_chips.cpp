@@ -146,8 +146,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("hint");
-        const QString out = S::transfer_out_real();
-        const QString in = S::transfer_in();
+        const QString out = S::transfer_out_real() + S::common_money_space();
+        const QString in = S::transfer_in() + S::common_money_space();
         QTest::newRow("transfer fee")
             << true << "1" << 2 << "100" << out + QStringLiteral("100.00, ") + in + QStringLiteral("99.00");
         QTest::newRow("transfer coupon")
@@ -164,14 +164,16 @@ private Q_SLOTS:
         QTest::newRow("transfer coupon zero") << false << "0" << 2 << "100" << S::coupon_hint_transfer();
         QTest::newRow("transfer fee no amount") << true << "5" << 2 << "0" << S::fee_for_transfer_hint();
         QTest::newRow("spending coupon")
-            << false << "20" << 0 << "100" << S::spend_real() + QStringLiteral("80.00");
+            << false << "20" << 0 << "100"
+            << S::spend_real() + S::common_money_space() + QStringLiteral("80.00");
         QTest::newRow("spending coupon above total")
             << false << "120" << 0 << "100" << S::bill_coupon_can_not_than_total_money();
         QTest::newRow("spending coupon equal to total")
-            << false << "100" << 0 << "100" << S::spend_real() + QStringLiteral("0.00");
+            << false << "100" << 0 << "100"
+            << S::spend_real() + S::common_money_space() + QStringLiteral("0.00");
         QTest::newRow("spending nothing typed") << false << "0" << 0 << "100" << S::coupon_hint_spend();
         QTest::newRow("reimbursable coupon")
-            << false << "1" << 5 << "3" << S::spend_real() + QStringLiteral("2.00");
+            << false << "1" << 5 << "3" << S::spend_real() + S::common_money_space() + QStringLiteral("2.00");
         QTest::newRow("spending with fee") << true << "3" << 0 << "100" << S::coupon_hint_spend();
     }
     void feeOrCouponHint()
@@ -203,8 +205,9 @@ private Q_SLOTS:
         QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier);
         QApplication::sendEvent(page, &one);
         QCOMPARE(layout->valueLabel()->text(), QStringLiteral("1"));
-        QCOMPARE(layout->hintLabel()->text(), S::transfer_out_real() + QStringLiteral("100.00, ") +
-                                                  S::transfer_in() + QStringLiteral("99.00"));
+        QCOMPARE(layout->hintLabel()->text(), S::transfer_out_real() + S::common_money_space() +
+                                                  QStringLiteral("100.00, ") + S::transfer_in() +
+                                                  S::common_money_space() + QStringLiteral("99.00"));
         QTRY_COMPARE(layout->slidePosition(), 1.0);
 
         // An income shows nothing, whatever texts remain.

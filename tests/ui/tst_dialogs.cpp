@@ -74,7 +74,8 @@ private Q_SLOTS:
         auto* content = only<TextFieldAlertContent>(dialog);
         QVERIFY(content);
         QCOMPARE(content->titleLabel()->text(), S::common_warning());
-        QCOMPARE(content->messageLabel()->text(), S::clear_book_confirm_msg() + QStringLiteral("4821"));
+        QCOMPARE(content->messageLabel()->text(),
+                 S::clear_book_confirm_msg() + S::common_money_space() + QStringLiteral("4821"));
         QVERIFY(!dialog->barrierDismissible());
 
         QTest::keyClicks(content->field(), QStringLiteral(" 4821"));

@@ -164,8 +164,8 @@ private Q_SLOTS:
         Gate gate;
         Script script{range(1, 3), true, range(10, 5), &gate};
         std::unique_ptr<FakeSheet> sheet(show(script));
-        QVERIFY(sheet->loadingIndicator()); // from creation, over the empty placeholder
-        QVERIFY(sheet->emptyPlaceHolder());
+        QVERIFY(sheet->loadingIndicator());  // from creation
+        QVERIFY(!sheet->emptyPlaceHolder()); // "No data" never shows beside the spinner
         QTRY_COMPARE(script.apiCalls, 1);
         QCOMPARE(sheet->items(), range(1, 3)); // the local items show while the server is asked
         QVERIFY(sheet->loadingIndicator());

@@ -402,7 +402,13 @@ private Q_SLOTS:
         QCOMPARE(picker->years().last(), 1990);
         QCOMPARE(picker->cells().size(), cells);
         QCOMPARE(picker->scrollBox()->height(), 312);
-        QCOMPARE(picker->scrollBox()->verticalScrollBar()->value(), 0);
+        QCOMPARE(picker->titleLabel()->text(), S::kit_select_year());
+        // It opens on the selected year: that cell lies wholly in the box.
+        QScrollArea* box = picker->scrollBox();
+        ZVDatePickerItemWidget* chosen = picker->selectedCell();
+        QVERIFY(chosen);
+        QTRY_VERIFY(box->viewport()->rect().contains(
+            QRect(chosen->mapTo(box->viewport(), QPoint(0, 0)), chosen->size())));
         // The cells past the listed years are empty and inert.
         for (int i = years; i < cells; ++i) {
             QVERIFY(picker->cells()[i]->text().isEmpty());

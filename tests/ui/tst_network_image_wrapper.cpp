@@ -2,6 +2,7 @@
 #include "support/upload_test_fixture.h"
 #include "ui/kit/display/network_image_wrapper.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace zv;
@@ -43,7 +44,7 @@ private Q_SLOTS:
     void networkSvgIsDrawn();
     void imageCoversTheBox();
     void boxGoneBeforeTheDownloadEnds();
-    void missingImageLeavesTheBoxEmpty();
+    void missingImageShowsThePictureGlyph();
 };
 
 void TestNetworkImageWrapper::kinds_data()
@@ -130,13 +131,23 @@ void TestNetworkImageWrapper::boxGoneBeforeTheDownloadEnds()
     QCOMPARE(f->storage.getCount(), 1);
 }
 
-void TestNetworkImageWrapper::missingImageLeavesTheBoxEmpty()
+void TestNetworkImageWrapper::missingImageShowsThePictureGlyph()
 {
     NetworkImageWrapper box(urlOf(QStringLiteral("none.png")), 40, 40);
     QTRY_COMPARE(f->storage.getCount(), 1);
     QTRY_COMPARE(f->imageCache->downloadsInFlight(), 0);
     QVERIFY(!box.isLoaded());
-    QCOMPARE(qAlpha(rendered(box).pixel(20, 20)), 0);
+    // No hole where the icon should be: a tinted disc with a glyph in it,
+    // and nothing drawn in the corners outside the disc.
+    const QImage image = rendered(box);
+    QVERIFY(qAlpha(image.pixel(20, 20)) > 0);
+    QSet<QRgb> solid;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                solid.insert(image.pixel(x, y));
+    QVERIFY(solid.size() > 1);
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
 }
 
 ZV_TEST_MAIN(TestNetworkImageWrapper)

@@ -6,10 +6,17 @@
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "ui/asset/asset_icon_widget.h"
+#include "ui/kit/abs_zv_button.h"
 #include "ui/kit/amount_label.h"
+#include "ui/kit/circle_image.h"
+#include "ui/kit/display/network_image_wrapper.h"
 #include "ui/kit/chart/pie_chart_widget.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/modal_overlay.h"
+#include "ui/kit/process_button.h"
+#include "ui/kit/zv_dialog_button.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
@@ -95,6 +102,91 @@ QStringList sidewaysLists(const QWidget* root)
     return out;
 }
 
+/// The part of `w` that its ancestors up to `root` leave in view, in root's
+/// coordinates.
+QRect shownPart(const QWidget* w, const QWidget* root)
+{
+    QRect shown(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        shown &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+        if (p == root)
+            break;
+    }
+    return shown;
+}
+
+/// Action buttons of an open dialog or bottom panel that are not wholly in
+/// view: below the fold of a scrolled body, or past the window's edge.
+QStringList hiddenActions(const QWidget* root)
+{
+    QStringList out;
+    for (const ModalOverlay* overlay : root->findChildren<ModalOverlay*>()) {
+        if (!overlay->isVisible() || overlay->isClosed())
+            continue;
+        for (const QAbstractButton* b : overlay->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || b->size().isEmpty())
+                continue;
+            if (!qobject_cast<const ZVDialogButton*>(b) && !qobject_cast<const ProcessButton*>(b) &&
+                !qobject_cast<const AbsZVButton*>(b))
+                continue;
+            const QRect whole(b->mapTo(root, QPoint(0, 0)), b->size());
+            if (shownPart(b, root) != whole)
+                out << QStringLiteral("\"%1\" (%2) at %3,%4 %5x%6")
+                           .arg(b->text(), QString::fromLatin1(b->metaObject()->className()))
+                           .arg(whole.x())
+                           .arg(whole.y())
+                           .arg(whole.width())
+                           .arg(whole.height());
+        }
+    }
+    return out;
+}
+
+/// Whether a widget, drawn alone on a clear image, shows nothing in its
+/// middle but one flat colour: no image, letter or glyph, only empty space
+/// or a plain tinted shape.
+bool paintsNothing(const QWidget* w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const_cast<QWidget*>(w)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The middle half in each direction: where a glyph, letter or picture
+    // sits, and clear of the soft edge of a circle.
+    const QRect middle(w->width() / 4, w->height() / 4, std::max(1, w->width() / 2),
+                       std::max(1, w->height() / 2));
+    QSet<QRgb> colours;
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            colours.insert(line[x] & 0xF0F0F0F0);
+            if (colours.size() > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+/// Icon widgets that leave a hole: no image, no letter, no glyph.
+QStringList emptyIcons(const QWidget* root)
+{
+    QStringList out;
+    QList<const QWidget*> icons;
+    for (const CircleImage* w : root->findChildren<CircleImage*>())
+        icons << w;
+    for (const NetworkImageWrapper* w : root->findChildren<NetworkImageWrapper*>())
+        icons << w;
+    for (const AssetIconWidget* w : root->findChildren<AssetIconWidget*>())
+        icons << w;
+    for (const QWidget* w : icons) {
+        if (w->isVisible() && !shownPart(w, root).isEmpty() && paintsNothing(w))
+            out << QStringLiteral("%1 \"%2\" at %3,%4")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                       .arg(w->mapTo(root, QPoint(0, 0)).x())
+                       .arg(w->mapTo(root, QPoint(0, 0)).y());
+    }
+    return out;
+}
+
 /// Amounts drawn less than whole: an amount label that cannot show its text,
 /// an eliding label whose cut text holds an amount, or a pie label that lost
 /// its share or amount.
@@ -127,8 +219,9 @@ QStringList cutAmounts(const QWidget* root)
 /// Renders every registered case at three window sizes in both languages to
 /// <build>/screenshots/<case>-<w>x<h>-<lang>.png. A case fails when it
 /// builds nothing, cannot be shown at the size, or shows a text with a
-/// character no font can draw, or an amount that is not shown whole; other
-/// cut-off labels are reported as warnings.
+/// character no font can draw, an amount that is not shown whole, a list
+/// that scrolls sideways, a dialog action out of view or an icon that paints
+/// nothing; other cut-off labels are reported as warnings.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
@@ -229,6 +322,12 @@ private Q_SLOTS:
         const QStringList sideways = sidewaysLists(window.get());
         QVERIFY2(sideways.isEmpty(),
                  qPrintable(QStringLiteral("list scrolls sideways: ") + sideways.join(QStringLiteral("; "))));
+        const QStringList hidden = hiddenActions(window.get());
+        QVERIFY2(hidden.isEmpty(), qPrintable(QStringLiteral("dialog action out of view: ") +
+                                              hidden.join(QStringLiteral("; "))));
+        const QStringList holes = emptyIcons(window.get());
+        QVERIFY2(holes.isEmpty(),
+                 qPrintable(QStringLiteral("icon paints nothing: ") + holes.join(QStringLiteral("; "))));
         for (const QString& clip : clippedLabels(window.get()))
             qWarning().noquote() << "cut off:" << clip;
 

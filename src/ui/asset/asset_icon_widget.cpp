@@ -2,6 +2,9 @@
 
 #include "ui/kit/display/network_image_wrapper.h"
 #include "ui/kit/display/svg_picture.h"
+#include "ui/kit/kit_icon.h"
+#include "ui/theme/colors.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -51,16 +54,29 @@ bool AssetIconWidget::hasLocalPicture() const
 
 void AssetIconWidget::paintEvent(QPaintEvent*)
 {
-    if (m_source != Source::LocalSvg && m_source != Source::LocalBitmap)
+    // The network box paints itself, its fallback included.
+    if (m_source == Source::Network)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    if (m_svg && m_svg->isValid())
+    if (m_svg && m_svg->isValid()) {
         m_svg->render(&painter, fitted(m_svg->defaultSize(), box));
-    else if (!m_bitmap.isNull())
+    } else if (!m_bitmap.isNull()) {
         painter.drawPixmap(fitted(m_bitmap.deviceIndependentSize(), box), m_bitmap, m_bitmap.rect());
+    } else {
+        // No picture at all, or one that cannot be read: the same glyph on a
+        // tinted circle as a network icon that is not there.
+        const ThemeData& theme = ThemeHelper::currentTheme();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(theme.hintColor, 0.12));
+        painter.drawEllipse(box);
+        const int glyph = int(kSize * 0.6);
+        const QRectF centre(box.center() - QPointF(glyph / 2.0, glyph / 2.0), QSizeF(glyph, glyph));
+        painter.drawPixmap(centre.toRect(), KitIcon::pixmap(KitIcon::Kind::Picture, theme.hintColor, glyph,
+                                                            devicePixelRatioF()));
+    }
 }
 
 } // namespace zv

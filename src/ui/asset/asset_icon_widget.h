@@ -13,7 +13,8 @@ class NetworkImageWrapper;
 /// The icon of an asset in a 28 by 28 box: a local picture of the
 /// application when a path is given ("….svg" drawn as a vector picture,
 /// anything else as a bitmap), else the network picture of the icon address
-/// through the image cache, else nothing. Pictures are fitted inside the box.
+/// through the image cache, else a picture glyph on a tinted circle (also
+/// for a local picture that cannot be read). Pictures are fitted inside the box.
 class AssetIconWidget final : public QWidget
 {
     Q_OBJECT

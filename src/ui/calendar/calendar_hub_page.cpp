@@ -4,6 +4,7 @@
 #include "core/date_time_extension.h"
 #include "core/date_utils.h"
 #include "core/format_money.h"
+#include "core/responsive.h"
 #include "i18n/s.h"
 #include "model/billlist/bill_group_day.h"
 #include "model/billlist/range_bill_list_day.h"
@@ -59,16 +60,7 @@ class CalendarHubCard final : public QWidget
 public:
     CalendarHubCard(bool top, QWidget* parent) : QWidget(parent), m_top(top) {}
 
-    std::function<void()> onResize;
-
 protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -270,9 +262,10 @@ QWidget* CalendarHubPage::buildGridCard()
     m_grid->setOnPageChanged([this](const QDate& day) { m_state->pageChanged(day); });
     connect(previous, &QAbstractButton::clicked, m_grid, [this] { m_grid->previousPage(); });
     connect(next, &QAbstractButton::clicked, m_grid, [this] { m_grid->nextPage(); });
-    column->addWidget(m_grid, 0, Qt::AlignHCenter);
-
-    m_guide = new QLabel(S::calendar_hub_slide_tips(), card);
+    // The hint stands in its own row over the grid, so it never hides a day
+    // or its amounts; a desktop pointer clicks the arrows rather than swiping.
+    const bool pointer = Responsive::isDesktop(hubWindowSize(this));
+    m_guide = new QLabel(pointer ? S::calendar_hub_click_tips() : S::calendar_hub_slide_tips(), card);
     m_guide->setObjectName(QStringLiteral("calendarGuide"));
     m_guide->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* guideLabel = static_cast<QLabel*>(m_guide);
@@ -283,8 +276,9 @@ QWidget* CalendarHubPage::buildGridCard()
                                              "padding: 10px 16px; }")
                                   .arg(guideBg.name(QColor::HexArgb)));
     m_guide->setVisible(!m_state->guideSeen());
-    card->onResize = [this] { placeGuide(); };
-    m_grid->installEventFilter(this);
+    column->addWidget(m_guide, 0, Qt::AlignHCenter);
+    column->addSpacing(4);
+    column->addWidget(m_grid, 0, Qt::AlignHCenter);
     return card;
 }
 
@@ -351,28 +345,8 @@ void CalendarHubPage::rebuild()
     m_summary.at(1)->setText(hubMoney(list->stat.totalSpend()));
     m_summary.at(2)->setText(hubMoney(list->stat.jieYu()));
     m_guide->setHidden(m_state->guideSeen());
-    placeGuide();
     rebuildDayRows();
     fadeToday();
-}
-
-bool CalendarHubPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placeGuide();
-    return BasePage::eventFilter(watched, event);
-}
-
-void CalendarHubPage::placeGuide()
-{
-    if (!m_guide || m_guide->isHidden())
-        return;
-    // Over the top of the day rows, centred on the grid.
-    const QRect area = m_grid->geometry();
-    const int w = std::max(120, std::min(area.width() - 24, m_guide->sizeHint().width()));
-    m_guide->setGeometry(area.center().x() - w / 2, area.top() + CalendarMonthGrid::kWeekdayHeight + 4, w,
-                         m_guide->heightForWidth(w));
-    m_guide->raise();
 }
 
 void CalendarHubPage::rebuildDayRows()

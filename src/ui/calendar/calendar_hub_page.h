@@ -66,7 +66,6 @@ protected:
     EventHandlers initEventBus() override;
     void initState() override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildBody();
@@ -75,7 +74,6 @@ private:
     void rebuild();
     void rebuildDayRows();
     void layoutGrid();
-    void placeGuide();
     void placeFab();
     void fadeToday();
 

@@ -5,6 +5,7 @@
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
 #include "ui/kit/activity_indicator.h"
+#include "ui/kit/kit_icon.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
@@ -145,6 +146,7 @@ void ImageItemWidget::rebuild()
                                 ? Bill::getImageUrls(item->fileKey, false).value_or(QString())
                                 : item->url;
         m_picture = {};
+        m_networkFailed = false;
         loadNetworkImage(url);
     } else {
         m_content = Content::Error;
@@ -159,8 +161,10 @@ void ImageItemWidget::rebuild()
 
 void ImageItemWidget::loadNetworkImage(const QString& url)
 {
-    if (url.isEmpty())
+    if (url.isEmpty()) {
+        m_networkFailed = true;
         return;
+    }
     const int width = decodeWidth();
     if (auto cached = NetworkImageCache::instance().memoryImage(url, width)) {
         m_picture = *cached;
@@ -174,6 +178,8 @@ void ImageItemWidget::loadNetworkImage(const QString& url)
             co_return;
         if (!result.isSuccess()) {
             qDebug().noquote() << "image thumbnail: cannot load" << url << result.error;
+            self->m_networkFailed = true;
+            self->update();
             co_return;
         }
         self->m_picture = result.image;
@@ -205,6 +211,12 @@ void ImageItemWidget::paintEvent(QPaintEvent*)
         break;
     case Content::NetworkImage:
         p.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
+        if (m_picture.isNull() && m_networkFailed) {
+            const int glyph = std::max(12, int(std::min(width(), height()) * 0.4));
+            const QRect centre(rect().center() - QPoint(glyph / 2, glyph / 2), QSize(glyph, glyph));
+            p.drawPixmap(centre, KitIcon::pixmap(KitIcon::Kind::BrokenImage, QColor(0x99, 0x99, 0x99), glyph,
+                                                 devicePixelRatioF()));
+        }
         paintCover(p, m_picture, QRectF(rect()));
         break;
     case Content::Placeholder: {

@@ -64,6 +64,8 @@ public:
     QAbstractButton* removeButton() const { return m_remove; }
     /// The decoded picture, null while none shows.
     QImage picture() const { return m_picture; }
+    /// Whether the network picture could not be had (drawn as a broken image).
+    bool networkFailed() const { return m_networkFailed; }
 
     QSize sizeHint() const override;
 
@@ -83,6 +85,7 @@ private:
     int m_builds = 0;
     Content m_content = Content::Error;
     QImage m_picture;
+    bool m_networkFailed = false;
     QString m_loadedPath;
     QAbstractButton* m_remove = nullptr;
     ActivityIndicator* m_spinner = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/kit/circle_image.h"
 
 #include "core/responsive.h"
+#include "ui/theme/colors.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -62,17 +64,35 @@ void CircleImage::paintEvent(QPaintEvent*)
                      KitIcon::pixmap(*m_options.iconData, m_color, int(inner), devicePixelRatioF()));
         return;
     }
-    if (m_url.isEmpty()) {
+    // Without its image (no address, not loaded yet, or failed) the circle
+    // shows the placeholder letter, else a glyph: never an empty hole.
+    if (m_url.isEmpty() || m_pixmap.isNull()) {
+        if (m_options.avatar) {
+            const ThemeData& theme = ThemeHelper::currentTheme();
+            p.fillPath(circle, withOpacity(theme.hintColor, 0.15));
+            // Head and shoulders, drawn straight on the circle.
+            p.setPen(Qt::NoPen);
+            p.setBrush(theme.hintColor);
+            p.drawEllipse(QPointF(box.center().x(), m_size * 0.38), m_size * 0.16, m_size * 0.16);
+            QPainterPath shoulders;
+            shoulders.addEllipse(QPointF(box.center().x(), m_size * 0.86), m_size * 0.3, m_size * 0.22);
+            p.fillPath(shoulders.intersected(circle), theme.hintColor);
+            return;
+        }
+        const QString letter = m_options.placeHolder.value_or(QString());
+        if (letter.trimmed().isEmpty()) {
+            p.drawPixmap(centre.toRect(),
+                         KitIcon::pixmap(KitIcon::Kind::Picture, m_color, int(inner), devicePixelRatioF()));
+            return;
+        }
         QFont f = font();
         f.setWeight(QFont::ExtraBold);
         f.setPixelSize(std::max(1, int(m_size * 0.45)));
         p.setFont(f);
         p.setPen(m_color);
-        p.drawText(box, Qt::AlignCenter, m_options.placeHolder.value_or(QString()));
+        p.drawText(box, Qt::AlignCenter, letter);
         return;
     }
-    if (m_pixmap.isNull())
-        return;
     if (m_options.avatar) {
         p.setClipPath(circle);
         p.drawPixmap(box.toRect(), m_pixmap);

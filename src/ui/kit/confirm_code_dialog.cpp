@@ -48,7 +48,8 @@ DialogOverlay* showConfirmCodeDialog(QWidget* context, std::function<void()> onC
     options.confirmColor = ThemeHelper::currentTheme().scheme.error;
     options.keepDialogIfConfirm = true;
     options.keyboardType = Qt::ImhDigitsOnly;
-    options.message = msgPrefix.value_or(QString()) + S::clear_book_confirm_msg() + code;
+    options.message =
+        msgPrefix.value_or(QString()) + S::clear_book_confirm_msg() + S::common_money_space() + code;
     options.textField = field;
 
     *dialog = openTextFieldAlertDialog(

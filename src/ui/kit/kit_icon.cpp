@@ -68,6 +68,21 @@ void draw(QPainter& p, KitIcon::Kind kind)
         p.drawEllipse(QPointF(10.5, 10.5), 5.5, 5.5);
         p.drawLine(QPointF(14.5, 14.5), QPointF(19.5, 19.5));
         break;
+    case K::Picture:
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 14), 2, 2);
+        p.drawPolyline(QPolygonF(
+            {QPointF(6, 16.5), QPointF(10, 11.5), QPointF(13, 14.5), QPointF(15, 12.5), QPointF(18, 16.5)}));
+        p.drawEllipse(QPointF(15.5, 8.8), 1.3, 1.3);
+        break;
+    case K::BrokenImage:
+        // The frame torn apart along a zigzag, the two halves a little apart.
+        p.drawPolyline(
+            QPolygonF({QPointF(11, 5), QPointF(5.5, 5), QPointF(3.5, 7), QPointF(3.5, 17), QPointF(5.5, 19),
+                       QPointF(10, 19), QPointF(12, 14.5), QPointF(9.5, 11.5), QPointF(11, 5)}));
+        p.drawPolyline(QPolygonF({QPointF(13.5, 5), QPointF(18.5, 5), QPointF(20.5, 7), QPointF(20.5, 17),
+                                  QPointF(18.5, 19), QPointF(12.5, 19), QPointF(14.5, 14.5),
+                                  QPointF(12, 11.5), QPointF(13.5, 5)}));
+        break;
     }
 }
 

@@ -29,6 +29,10 @@ public:
         Stat,
         Drawer,
         Search,
+        /// A framed picture: what an image stands for while it is not there.
+        Picture,
+        /// A cracked picture: an image that could not be had.
+        BrokenImage,
     };
 
     /// The icon drawn in `color` at `size` logical pixels.

@@ -124,8 +124,12 @@ void ModalOverlay::close()
         return;
     m_closed = true;
     hide();
-    if (parentWidget())
-        parentWidget()->removeEventFilter(this);
+    if (QWidget* host = parentWidget()) {
+        host->removeEventFilter(this);
+        // A layer above this one takes over the dimming.
+        for (ModalOverlay* other : host->findChildren<ModalOverlay*>(Qt::FindDirectChildrenOnly))
+            other->update();
+    }
     notifyClosed();
     deleteLater();
 }
@@ -160,8 +164,27 @@ QCoro::Task<void> ModalOverlay::waitClosed(ModalOverlay* overlay)
     co_await done;
 }
 
+bool ModalOverlay::dimsWindow() const
+{
+    // One dimming layer however many dialogs are stacked: a layer opened
+    // over another open one leaves the dimming to it.
+    const QWidget* host = parentWidget();
+    if (!host)
+        return true;
+    for (const QObject* child : host->children()) {
+        if (child == this)
+            return true;
+        const auto* overlay = qobject_cast<const ModalOverlay*>(child);
+        if (overlay && !overlay->isClosed() && overlay->isVisibleTo(host))
+            return false;
+    }
+    return true;
+}
+
 void ModalOverlay::paintEvent(QPaintEvent*)
 {
+    if (!dimsWindow())
+        return;
     QPainter p(this);
     p.fillRect(rect(), QColor::fromRgba(kBarrierColor));
 }

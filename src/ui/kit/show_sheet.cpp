@@ -27,6 +27,7 @@ ModalOverlay* openSheet(QWidget* context, const SheetBuilder& builder, const She
         params.contentPadding = QMargins();
         params.withCancel = true;
         params.withConfirm = true;
+        params.fillHeight = options.isFullHeight;
         overlay->setBody(new ZVDialogReact(std::move(params)));
         overlay->open(context);
         return overlay;

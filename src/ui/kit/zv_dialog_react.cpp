@@ -65,7 +65,7 @@ private:
 
 ZVDialogReact::ZVDialogReact(Params params, QWidget* parent)
     : QWidget(parent), m_contentPadding(params.contentPadding.value_or(defaultContentPadding())),
-      m_insetPadding(params.insetPadding)
+      m_insetPadding(params.insetPadding), m_fillHeight(params.fillHeight)
 {
     setObjectName(QStringLiteral("ZVDialogReact"));
     build(params);
@@ -104,6 +104,8 @@ void ZVDialogReact::setWindowSize(const QSize& window)
     } else {
         m_body->setMinimumWidth(0);
         m_body->setMaximumSize(width, limit.height());
+        if (m_fillHeight)
+            m_body->setMinimumHeight(limit.height());
     }
     arrangeButtons(limit.height() <= 0 ? std::max(1, limit.width()) : width);
     updateGeometry();

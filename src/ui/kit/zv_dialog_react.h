@@ -46,6 +46,9 @@ public:
         bool withCancel = true;
         bool withConfirm = true;
         std::optional<QMargins> insetPadding{};
+        /// The body takes the whole height it may have (a full-height sheet
+        /// shown as a dialog), instead of its content's.
+        bool fillHeight = false;
     };
 
     static constexpr int kCorner = 12;
@@ -102,6 +105,7 @@ private:
     QBoxLayout* m_buttons = nullptr;
     QMargins m_contentPadding;
     std::optional<QMargins> m_insetPadding;
+    bool m_fillHeight = false;
 };
 
 } // namespace zv

@@ -121,10 +121,16 @@ void openBankChooser(QWidget* window, const ScreenshotContext&)
                          true)
                 .ok());
     recordExpire(QStringLiteral("time_last_refresh_banks6"));
-    QVERIFY(openSheet(hostTop(window), [](QWidget*) {
-        return BasePage::create<ChooseBankSheetWidget>(ChooseBankSheetWidget::OnSelected{}, QString(),
-                                                       QString());
-    }));
+    // As the type chooser opens it: at full height.
+    SheetOptions options;
+    options.isFullHeight = true;
+    QVERIFY(openSheet(
+        hostTop(window),
+        [](QWidget*) {
+            return BasePage::create<ChooseBankSheetWidget>(ChooseBankSheetWidget::OnSelected{}, QString(),
+                                                           QString());
+        },
+        options));
     auto* sheet = window->findChild<ChooseBankSheetWidget*>();
     QVERIFY(sheet);
     QTRY_COMPARE(sheet->items().size(), 4);

@@ -26,7 +26,7 @@ Bill previewShotRefund(qint64 id, double money, const QString& account)
     return r;
 }
 
-void showRefundedSpending(QWidget* window, const ScreenshotContext&)
+void showRefundedSpending(QWidget* window, const ScreenshotContext& context)
 {
     const Bill first = previewShotRefund(8801, 20, QStringLiteral("Cash"));
     const Bill second = previewShotRefund(8802, 15.5, QStringLiteral("Bank card"));
@@ -34,7 +34,8 @@ void showRefundedSpending(QWidget* window, const ScreenshotContext&)
     Bill spend = sampleBill(8800, Bill::kSpend, 128, 0, 5, QStringLiteral("Dinner with the team, the restaurant gave back part of it"));
     Category food;
     food.id = 88;
-    food.name = S::category();
+    // A user's own category, in the language a user of that language names it.
+    food.name = context.language == QLatin1String("zh") ? QStringLiteral("餐饮") : QStringLiteral("Food");
     spend.category = std::make_shared<const Category>(food);
     spend.cateid = 88;
     spend.descinfo = QStringLiteral("Bank card");

@@ -140,7 +140,7 @@ void signInForDashboards()
 
 /// The dashboard column as the desktop frame sets it: beside the month
 /// list (here an empty space) from the desktop width on.
-std::unique_ptr<QWidget> dashboardColumn(const ScreenshotContext& context, bool top, bool budgets)
+std::unique_ptr<QWidget> dashboardColumn(const ScreenshotContext&, bool top, bool budgets)
 {
     signInForDashboards();
     auto* page = new QWidget;
@@ -167,9 +167,8 @@ std::unique_ptr<QWidget> dashboardColumn(const ScreenshotContext& context, bool 
     }
     layout->addStretch(1);
     scroll->setWidget(column);
-    row->addWidget(scroll, 5);
-    if (context.size.width() >= 1100)
-        row->addWidget(new QWidget, 3);
+    // The column fills its pane, as the dashboards pane of the desktop does.
+    row->addWidget(scroll, 1);
     auto window = hostPage(page);
     new DashboardCaseReset(window.get());
     return window;

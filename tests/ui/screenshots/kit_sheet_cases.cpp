@@ -49,7 +49,7 @@ void showWarningDialog(QWidget* window, const ScreenshotContext&)
     QWidget* page = hostTop(window);
     ZVDialogReact::Params params;
     params.title = S::common_warning();
-    params.message = S::clear_book_confirm_msg() + QStringLiteral("4821");
+    params.message = S::clear_book_confirm_msg() + S::common_money_space() + QStringLiteral("4821");
     auto* overlay = new DialogOverlay(true);
     overlay->setBody(new ZVDialogReact(std::move(params)));
     overlay->open(page);

@@ -9,6 +9,7 @@
 #include "ui/home/app_bar_chose_month_widget.h"
 #include "ui/home/book_entry_for_pc.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/kit/picker/date_picker_title_widget.h"
 #include "ui/kit/picker/month_slider.h"
 #include "ui/kit/picker/month_switch_arrow_button.h"
@@ -16,8 +17,10 @@
 #include "ui/kit/picker/range_year_switch_widget.h"
 #include "ui/kit/picker/zv_month_picker.h"
 #include "ui/kit/picker/zv_year_picker.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
 #include <QTest>
@@ -100,6 +103,10 @@ public:
         arrows->addStretch();
         arrows->addWidget(new MonthSwitchArrowButton(
             true, [] {}, this));
+        // The arrows frame the period they step through, as on the calendar.
+        auto* period = new PlainLabel(m_period.period().getTitle(), this);
+        applyTextStyle(period, ThemeHelper::currentTheme().titleMedium);
+        arrows->addWidget(period);
         arrows->addWidget(new MonthSwitchArrowButton(false, {}, this));
         arrows->addStretch();
         layout->addLayout(arrows);

@@ -104,22 +104,24 @@ AssetDiffPage::AssetDiffPage(Key key, OnResult onResult, double newBalance, doub
     m_remark->setObjectName(QStringLiteral("assetDiffRemark"));
     m_remark->setText(m_state.defaultRemark());
     content->addWidget(m_remark);
-    content->addSpacing(24);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    auto* no = new ZVSecondaryButton(
-        S::asset_money_diff_no(), [this] { skipGenerate(); }, body);
-    no->setObjectName(QStringLiteral("assetDiffNo"));
-    buttons->addWidget(no, 1);
-    auto* yes = new ProcessButton(
-        S::asset_money_diff_yes(), [this] { generate(); }, body);
-    yes->setObjectName(QStringLiteral("assetDiffYes"));
-    buttons->addWidget(yes, 1);
-    content->addLayout(buttons);
     content->addStretch(1);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
+
+    // The two answers are the page's only actions: they stay under the form,
+    // in view however tall the hint and rows make it.
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 12, 16, 16);
+    buttons->setSpacing(12);
+    auto* no = new ZVSecondaryButton(
+        S::asset_money_diff_no(), [this] { skipGenerate(); }, this);
+    no->setObjectName(QStringLiteral("assetDiffNo"));
+    buttons->addWidget(no, 1);
+    auto* yes = new ProcessButton(
+        S::asset_money_diff_yes(), [this] { generate(); }, this);
+    yes->setObjectName(QStringLiteral("assetDiffYes"));
+    buttons->addWidget(yes, 1);
+    column->addLayout(buttons);
     rebuildRows();
 }
 

@@ -174,14 +174,18 @@ SubmitAssetCommonWidget::SubmitAssetCommonWidget(Key key, SubmitAssetCommonOptio
     m_after = new QVBoxLayout;
     m_after->setSpacing(0);
     content->addLayout(m_after);
-    content->addSpacing(24);
-    m_save = new ProcessButton(
-        S::common_save(), [this] { onSave(); }, body);
-    m_save->setObjectName(QStringLiteral("assetSaveButton"));
-    content->addWidget(m_save);
     content->addStretch(1);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
+
+    // Save stays in view under the form, however many rows a card adds.
+    auto* saveRow = new QVBoxLayout;
+    saveRow->setContentsMargins(16, 12, 16, 16);
+    m_save = new ProcessButton(
+        S::common_save(), [this] { onSave(); }, this);
+    m_save->setObjectName(QStringLiteral("assetSaveButton"));
+    saveRow->addWidget(m_save);
+    column->addLayout(saveRow);
 
     m_form->hooks.focusName = [this] {
         if (m_name->field())

@@ -103,14 +103,15 @@ QString SubmitTransFeeLayout::getFeeOrCouponHint(bool isFee, const QString& valu
         }
         if (!(total > 0) || !(value > 0))
             return isFee ? S::fee_for_transfer_hint() : S::coupon_hint_transfer();
-        return S::transfer_out_real() + formatMoney(out) + QStringLiteral(", ") + S::transfer_in() +
-               formatMoney(in);
+        // English keeps a space between the word and the amount; Chinese joins them.
+        return S::transfer_out_real() + S::common_money_space() + formatMoney(out) + QStringLiteral(", ") +
+               S::transfer_in() + S::common_money_space() + formatMoney(in);
     }
     if (isFee || !(value > 0) || !(total > 0))
         return S::coupon_hint_spend();
     if (total - value < 0)
         return S::bill_coupon_can_not_than_total_money();
-    return S::spend_real() + formatMoney(total - value);
+    return S::spend_real() + S::common_money_space() + formatMoney(total - value);
 }
 
 bool SubmitTransFeeLayout::hasContent() const

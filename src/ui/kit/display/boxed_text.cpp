@@ -11,8 +11,28 @@ namespace zv {
 BoxedText::BoxedText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    // As wide as the text, narrower only for looks that cut it.
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // As wide as the text, narrower only for looks that cut or wrap it.
+    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+bool BoxedText::hasHeightForWidth() const
+{
+    return look().wrap;
+}
+
+int BoxedText::heightForWidth(int width) const
+{
+    const Look l = look();
+    const QFontMetrics fm(lookFont(l));
+    if (!l.wrap)
+        return sizeHint().height();
+    const int room =
+        std::max(1, width - l.margin.left() - l.margin.right() - l.padding.left() - l.padding.right());
+    const QRect text = fm.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, m_text);
+    return std::max(fm.height(), text.height()) + l.padding.top() + l.padding.bottom() + l.margin.top() +
+           l.margin.bottom();
 }
 
 void BoxedText::setText(const QString& text)
@@ -55,6 +75,17 @@ QSize BoxedText::sizeHint() const
 QSize BoxedText::minimumSizeHint() const
 {
     const Look l = look();
+    if (l.wrap) {
+        // The longest word on a line of its own.
+        const QFontMetrics fm(lookFont(l));
+        int widest = 0;
+        for (const QString& word : m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        const QSize one = sizeHint();
+        return {std::min(one.width(),
+                         widest + l.padding.left() + l.padding.right() + l.margin.left() + l.margin.right()),
+                one.height()};
+    }
     if (!l.elide)
         return sizeHint();
     const QFontMetrics fm(lookFont(l));
@@ -78,8 +109,8 @@ void BoxedText::paintEvent(QPaintEvent*)
     }
     painter.setFont(lookFont(l));
     painter.setPen(l.textColor);
-    painter.drawText(box.marginsRemoved(QMarginsF(l.padding)), Qt::AlignCenter | Qt::TextSingleLine,
-                     shownText());
+    const int flags = l.wrap ? Qt::AlignCenter | Qt::TextWordWrap : Qt::AlignCenter | Qt::TextSingleLine;
+    painter.drawText(box.marginsRemoved(QMarginsF(l.padding)), flags, shownText());
 }
 
 void BoxedText::changeEvent(QEvent* event)

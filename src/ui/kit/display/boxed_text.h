@@ -30,6 +30,9 @@ public:
         int fontSize = 10;
         /// One line cut with an ellipsis when the box gets less than the text's width.
         bool elide = false;
+        /// Wrapped between words onto more lines, never cut, when the box
+        /// gets less than the text's width (no narrower than its longest word).
+        bool wrap = false;
     };
 
     explicit BoxedText(const QString& text, QWidget* parent = nullptr);
@@ -41,6 +44,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     virtual Look look() const = 0;

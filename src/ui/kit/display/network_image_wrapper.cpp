@@ -3,6 +3,9 @@
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
 #include "ui/kit/display/svg_picture.h"
+#include "ui/kit/kit_icon.h"
+#include "ui/theme/colors.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QFile>
 #include <QPainter>
@@ -93,6 +96,19 @@ void NetworkImageWrapper::paintEvent(QPaintEvent*)
             QPointF((m_image.width() - source.width()) / 2, (m_image.height() - source.height()) / 2),
             source);
         painter.drawImage(box, m_image, from);
+    } else {
+        // Loading, failed or missing look alike: a tinted box with a picture
+        // glyph, so an icon never leaves a hole and a slow network does not
+        // make the screen flicker between two fallbacks.
+        const ThemeData& theme = ThemeHelper::currentTheme();
+        const double radius = std::min(box.width(), box.height()) / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(theme.hintColor, 0.12));
+        painter.drawRoundedRect(box, radius, radius);
+        const int glyph = std::max(8, int(std::min(box.width(), box.height()) * 0.6));
+        const QRectF centre(box.center() - QPointF(glyph / 2.0, glyph / 2.0), QSizeF(glyph, glyph));
+        painter.drawPixmap(centre.toRect(), KitIcon::pixmap(KitIcon::Kind::Picture, theme.hintColor, glyph,
+                                                            devicePixelRatioF()));
     }
 }
 

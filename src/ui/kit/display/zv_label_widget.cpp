@@ -21,6 +21,8 @@ BoxedText::Look ZVLabelWidget::look() const
     l.padding = QMargins(2, 0, 2, 0);
     l.margin = QMargins(0, 0, m_rightMargin, 0);
     l.fontSize = m_normalSize ? theme.bodyMedium.size : FontConfigs::TextTiny;
+    // A tag is the value of its row: squeezed, it wraps rather than being cut.
+    l.wrap = true;
     return l;
 }
 

@@ -27,23 +27,30 @@ ListTileWithLongTrailing::ListTileWithLongTrailing(Options options, QWidget* par
 
     auto* left = new QVBoxLayout;
     left->setSpacing(0);
+    // Title and hint wrap onto a second line before they are cut.
     m_title = new ElidedLabel(options.title, this);
+    m_title->setMaxLines(2);
     applyTextStyle(m_title, theme.bodyMedium);
     left->addWidget(m_title);
     if (options.hint) {
         m_hint = new ElidedLabel(*options.hint, this);
+        m_hint->setMaxLines(2);
         applyTextStyle(m_hint, buildHintTextStyle());
         left->addWidget(m_hint);
     }
-    row->addLayout(left);
-    row->addSpacing(12);
 
     if (!options.trailingWidgets.isEmpty()) {
-        row->addStretch(1);
+        // The trailing widgets are the row's value: they keep their size and
+        // the title column gives way.
+        row->addLayout(left, 1);
+        row->addSpacing(12);
         for (QWidget* w : options.trailingWidgets)
             row->addWidget(w, 0, Qt::AlignVCenter);
     } else if (options.trailingText) {
+        row->addLayout(left);
+        row->addSpacing(12);
         m_trailingText = new ElidedLabel(*options.trailingText, this);
+        m_trailingText->setMaxLines(2);
         m_trailingText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         std::optional<QColor> arrowColor;
         if (options.trailingTextStyle) {
@@ -56,7 +63,7 @@ ListTileWithLongTrailing::ListTileWithLongTrailing(Options options, QWidget* par
             new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize, arrowColor, true, this);
         row->addWidget(m_arrow, 0, Qt::AlignVCenter);
     } else {
-        row->addStretch(1);
+        row->addLayout(left, 1);
     }
 }
 

@@ -1,14 +1,19 @@
 #include "ui/kit/picker/zv_year_picker.h"
 
 #include "core/clock.h"
+#include "i18n/s.h"
 #include "ui/kit/display/scroll_behavior_adaptive.h"
 #include "ui/kit/picker/zv_date_picker_item_widget.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QGridLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -68,9 +73,36 @@ ZVYearPicker::ZVYearPicker(const Params& params, std::function<void(const QDate&
     m_scroll->setFixedHeight(kBoxHeight);
     m_scroll->verticalScrollBar()->setValue(0);
 
+    m_title = new PlainLabel(S::kit_select_year(), this);
+    m_title->setObjectName(QStringLiteral("yearPickerTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    applyTextStyle(m_title, ThemeHelper::currentTheme().titleMedium);
+
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(m_title);
     column->addWidget(m_scroll);
+}
+
+ZVDatePickerItemWidget* ZVYearPicker::selectedCell() const
+{
+    const int index = m_years.indexOf(m_params.selectedDate.year());
+    return index < 0 ? nullptr : m_cells.value(index);
+}
+
+void ZVYearPicker::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_scrolledToSelection)
+        return;
+    m_scrolledToSelection = true;
+    // Once laid out, the selected year sits in the middle of the box rather
+    // than rows below the newest years.
+    QTimer::singleShot(0, this, [this] {
+        if (ZVDatePickerItemWidget* cell = selectedCell())
+            m_scroll->ensureWidgetVisible(cell, 0, (kBoxHeight - kRowHeight) / 2);
+    });
 }
 
 QDate ZVYearPicker::resultFor(int year) const
@@ -80,7 +112,7 @@ QDate ZVYearPicker::resultFor(int year) const
 
 QSize ZVYearPicker::sizeHint() const
 {
-    return {360, kBoxHeight};
+    return {360, kBoxHeight + 20 + m_title->sizeHint().height()};
 }
 
 void showYearPicker(QWidget* context, std::function<void(const QDate&)> onChanged,

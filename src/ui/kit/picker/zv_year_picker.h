@@ -6,15 +6,16 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QScrollArea;
 
 namespace zv {
 
 class ZVDatePickerItemWidget;
 
-/// The year chooser: a grid of three columns of years, newest first, in a
-/// box six rows high that scrolls. A pick hands `onChanged` the 1st of
-/// `initialDate`'s month in the picked year; the chooser closes nothing.
+/// The year chooser: a title over a grid of three columns of years, newest
+/// first, in a box six rows high that scrolls and opens on the selected year. A pick hands `onChanged` the
+/// 1st of `initialDate`'s month in the picked year; the chooser closes nothing.
 class ZVYearPicker final : public QWidget
 {
     Q_OBJECT
@@ -48,6 +49,12 @@ public:
     QDate resultFor(int year) const;
 
     QSize sizeHint() const override;
+    QLabel* titleLabel() const { return m_title; }
+    /// The cell of the selected year; null when it is not listed.
+    ZVDatePickerItemWidget* selectedCell() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     Params m_params;
@@ -55,6 +62,8 @@ private:
     QList<int> m_years;
     QList<ZVDatePickerItemWidget*> m_cells;
     QScrollArea* m_scroll = nullptr;
+    QLabel* m_title = nullptr;
+    bool m_scrolledToSelection = false;
 };
 
 /// Opens the year chooser in a sheet from 1 January 1990 to `lastDate`

@@ -104,10 +104,12 @@ void AbsListSheetWidget::rebuild()
 void AbsListSheetWidget::updateOverlays()
 {
     const bool allowed = overlaysAllowed();
+    // "No data" while the first load is still running would contradict the spinner.
+    const bool loadingShown = allowed && !m_hasData && m_loading;
     if (m_empty)
-        m_empty->setVisible(allowed && itemCount() == 0);
+        m_empty->setVisible(allowed && itemCount() == 0 && !loadingShown);
     if (m_loadingBox)
-        m_loadingBox->setVisible(allowed && !m_hasData && m_loading);
+        m_loadingBox->setVisible(loadingShown);
 }
 
 } // namespace zv

@@ -31,13 +31,20 @@ BaseTipsListSheet::BaseTipsListSheet(Params params, QWidget* parent) : QWidget(p
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     list->addWidget(m_rowsHost);
-    list->addSpacing(12);
+    list->addStretch(1);
+
+    auto* scroll = new ContentScrollArea(this);
+    scroll->setContent(content);
+    column->addWidget(scroll, 1);
+
+    // The answers stay under the rows, in view however long the tips run.
+    column->addSpacing(12);
     if (params.cancelText && !params.cancelText->isEmpty()) {
         m_cancel = new SimpleSheetConfirmButtonWidget(*params.cancelText, std::move(params.onCancel),
-                                                      t.hintColor, content);
+                                                      t.hintColor, this);
         m_cancel->setObjectName(QStringLiteral("tipsCancelButton"));
-        list->addWidget(m_cancel);
-        list->addSpacing(8);
+        column->addWidget(m_cancel);
+        column->addSpacing(8);
     }
     if (params.confirmText) {
         auto onConfirm = std::move(params.onConfirm);
@@ -47,16 +54,11 @@ BaseTipsListSheet::BaseTipsListSheet(Params params, QWidget* parent) : QWidget(p
                 if (onConfirm)
                     onConfirm(this);
             },
-            std::nullopt, content);
+            std::nullopt, this);
         m_confirm->setObjectName(QStringLiteral("tipsConfirmButton"));
-        list->addWidget(m_confirm);
+        column->addWidget(m_confirm);
     }
-    list->addWidget(new SafeAreaEmpty(0, content));
-    list->addStretch(1);
-
-    auto* scroll = new ContentScrollArea(this);
-    scroll->setContent(content);
-    column->addWidget(scroll, 1);
+    column->addWidget(new SafeAreaEmpty(0, this));
 }
 
 void BaseTipsListSheet::addRow(QWidget* row)

@@ -12,6 +12,7 @@
 #include "ui/asset/asset_icon_widget.h"
 #include "ui/asset/credit/graceperiod/grace_period_state.h"
 #include "ui/goto/goto_handler.h"
+#include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/option/zv_check_box.h"
@@ -261,8 +262,21 @@ void GracePeriodListPage::rebuild()
         switchRow->setBottomLine(0.5);
         rows->addWidget(switchRow);
     }
-    for (int index : shownRowIndexes())
+    const QList<int> shown = shownRowIndexes();
+    for (int index : shown)
         rows->addWidget(buildRow(index));
+    if (shown.isEmpty() && !m_settingMode) {
+        // An empty list says why: the feature is off, or no card has a
+        // grace period to show.
+        EmptyListHintWidget::Options empty;
+        empty.hint =
+            GracePeriodState::instance().switchOn() ? S::common_no_data() : S::grace_period_switch_hint();
+        auto* hint = new EmptyListHintWidget(empty, list);
+        hint->setObjectName(QStringLiteral("gracePeriodEmpty"));
+        rows->addSpacing(24);
+        rows->addWidget(hint);
+        rows->addSpacing(24);
+    }
     rows->addStretch(1);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
