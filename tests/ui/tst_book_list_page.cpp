@@ -259,6 +259,39 @@ private Q_SLOTS:
         QTRY_VERIFY(m_host->widget.findChild<QWidget*>(QStringLiteral("bookOptionHidden")));
         QVERIFY(!m_host->widget.findChild<QWidget*>(QStringLiteral("bookColumnsRow")));
     }
+
+    void arrowsMoveBetweenCardsAndEnterSwitches()
+    {
+        putBook(71, 1);
+        putBook(72, 2);
+        putBook(73, 3);
+        BookListPage* page = open(QSize(400, 860));
+        QTRY_COMPARE(page->grid()->cards().size(), 3);
+        BookItemWidget* first = page->grid()->cards().at(0);
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key_Down);
+        QTRY_VERIFY(page->grid()->cards().at(1)->hasFocus());
+        QTest::keyClick(page->grid()->cards().at(1), Qt::Key_Return);
+        QCOMPARE(BookManager::instance().getCurrentBookId(), 72);
+        QTRY_COMPARE(navigator()->depth(), 1);
+    }
+
+    void refreshEventReloadsOnlyItsVisibility()
+    {
+        putBook(81, 1);
+        BookListPage* page = open(QSize(1280, 800));
+        QTRY_COMPARE(page->grid()->cards().size(), 1);
+        putBook(82, 2);
+        // Fresh stamps: the event reloads the table, and the table has one book.
+        EventBus::eventBus().sendEvent(QStringLiteral("book_refresh_local"), QVariantList{0});
+        QTest::qWait(50);
+        QCOMPARE(page->grid()->cards().size(), 1);
+        // The server list replaced the table: book 82 now comes from there.
+        KV::saveUserInt(QStringLiteral("book_refresh_1"), 0);
+        EventBus::eventBus().sendEvent(QStringLiteral("book_refresh_local"), QVariantList{1});
+        QTRY_COMPARE(page->grid()->cards().size(), 2);
+    }
 };
 
 ZV_TEST_MAIN(TestBookListPage)
