@@ -59,6 +59,8 @@ public:
     /// Whether the real page shows (after the first list).
     bool isContentShown() const;
     QAbstractScrollArea* primaryScrollArea() const override;
+    /// The size it asks for as the desktop's dialog.
+    QSize sizeHint() const override { return {560, 680}; }
 
     /// The add sheet: new, copy, join.
     void showAddOptionSheet();

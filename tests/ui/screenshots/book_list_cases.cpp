@@ -174,6 +174,23 @@ void openCoverChooser(QWidget* window, const ScreenshotContext&)
     QTRY_COMPARE(sheet->itemCount(), 3);
 }
 
+std::unique_ptr<QWidget> buildStartBackdrop(const ScreenshotContext& context)
+{
+    signInWithBooks(context.language.startsWith(QLatin1String("zh")), 3);
+    std::unique_ptr<QWidget> window = hostBackdrop(context);
+    new SignOutWithWindow(window.get());
+    return window;
+}
+
+/// As the main window opens it: a dialog on the desktop, a pushed page otherwise.
+void startList(QWidget* window, const ScreenshotContext&)
+{
+    BookListPage::start(hostTop(window));
+    BookListPage* page = nullptr;
+    QTRY_VERIFY((page = window->findChild<BookListPage*>()) != nullptr);
+    QTRY_VERIFY(page->isContentShown());
+}
+
 } // namespace
 
 ZV_SCREENSHOT_CASE({QStringLiteral("book_list"), [](const ScreenshotContext& c) { return hostList(1, 1, c); },
@@ -201,3 +218,4 @@ ZV_SCREENSHOT_CASE({QStringLiteral("book_list_options"),
 ZV_SCREENSHOT_CASE({QStringLiteral("book_chooser"), buildChooserBackdrop, openBookChooser});
 ZV_SCREENSHOT_CASE({QStringLiteral("book_type_chooser"), buildChooserBackdrop, openTypeChooser});
 ZV_SCREENSHOT_CASE({QStringLiteral("book_cover_chooser"), buildChooserBackdrop, openCoverChooser});
+ZV_SCREENSHOT_CASE({QStringLiteral("book_list_started"), buildStartBackdrop, startList});
