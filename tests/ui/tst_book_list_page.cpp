@@ -214,11 +214,12 @@ private Q_SLOTS:
         BookListPage* page = open(QSize(1280, 800));
         QTRY_VERIFY(page->isContentShown());
         QVERIFY(page->refreshButton());
+        QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("book/list")).size(), 1);
         QTRY_VERIFY(!page->refreshButton()->isRefreshing());
         page->refresh(true);
         QVERIFY(page->refreshButton()->isRefreshing());
         QTRY_VERIFY(!page->refreshButton()->isRefreshing());
-        QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("book/list")).size(), 2);
+        QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("book/list")).size(), 2);
     }
 
     void hiddenListShowsItsPlaceholderAndNoActions()
@@ -228,6 +229,8 @@ private Q_SLOTS:
         QTRY_VERIFY(page->isContentShown());
         QVERIFY(page->emptyHint()->isVisible());
         QVERIFY(!page->refreshButton());
+        // The table's empty list shows first; the server is asked after it.
+        QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("book/list")).size(), 1);
         QCOMPARE(
             m_fixture->server.requestsTo(QStringLiteral("book/list")).constLast().field(QStringLiteral("t")),
             QStringLiteral("0"));

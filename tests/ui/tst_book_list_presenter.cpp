@@ -300,7 +300,7 @@ private Q_SLOTS:
         BookListPresenterImpl presenter(&view);
         m_fixture->server.enqueueReply(
             QStringLiteral("book"), QStringLiteral("list"),
-            ServerReply::ok(QJsonObject{{QStringLiteral("list"), QJsonArray()}}).after(300));
+            ServerReply::ok(QJsonObject{{QStringLiteral("list"), QJsonArray()}}).after(800));
         QCoro::Task<std::optional<QList<Book>>> slow = presenter.loadFromAPI(1);
         QCoro::Task<std::optional<QList<Book>>> fast = presenter.loadFromAPI(1);
         const auto second = QCoro::waitFor(std::move(fast));
