@@ -1,6 +1,7 @@
 #include "server/local_server.h"
 
 #include "core/package_utils.h"
+#include "server/default_book_catalogue.h"
 #include "server/default_catalogues.h"
 #include "server/default_categories.h"
 #include "server/default_icons.h"
@@ -175,12 +176,24 @@ void LocalServer::seed()
             onCodeSent(account, code);
     };
     m_accounts->verifyJoin = m_verifyJoin;
-    // The service keeps no books of its own: a user's records live in the local book.
-    m_server.setHandler(QStringLiteral("book"), QStringLiteral("list"), [](const ServerRequest& r) {
-        if (r.userId.isEmpty())
-            return ServerReply::nested(40005, QStringLiteral("not signed in"));
-        return ServerReply::ok(QJsonObject{{QStringLiteral("list"), QJsonArray()}});
-    });
+    m_books = std::make_unique<FakeBookService>(m_server);
+    m_books->typesFor = [this](const ServerRequest& r) {
+        QList<QJsonObject> types = DefaultBookCatalogue::bookTypes(wantsChinese(r));
+        for (QJsonObject& type : types)
+            type.insert(QStringLiteral("icon"), baseUrl() + type.value(QStringLiteral("icon")).toString());
+        return types;
+    };
+    m_books->coversFor = [this](const ServerRequest&) {
+        QStringList covers;
+        for (const QString& path : DefaultBookCatalogue::coverPaths())
+            covers << baseUrl() + path;
+        return covers;
+    };
+    for (const QString& path : DefaultBookCatalogue::coverPaths()) {
+        const QByteArray svg = DefaultBookCatalogue::coverSvg(path);
+        m_server.setOpenPath(
+            path, [svg](const ServerRequest&) { return ServerReply::raw(200, svg, "image/svg+xml"); });
+    }
     m_bills = std::make_unique<BillSyncServer>(m_server);
     m_bills->pageSize = 500;
     m_categories = std::make_unique<CategoryListService>(m_server);

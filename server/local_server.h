@@ -6,6 +6,7 @@
 #include "server/baoxiao_service.h"
 #include "server/bill_sync_server.h"
 #include "server/budget_list_service.h"
+#include "server/fake_book_service.h"
 #include "server/category_list_service.h"
 #include "server/client_init_service.h"
 #include "server/currency_list_service.h"
@@ -74,6 +75,7 @@ private:
     QString m_error;
     QString m_verifyJoin;
     std::unique_ptr<FakeAccountService> m_accounts;
+    std::unique_ptr<FakeBookService> m_books;
     std::unique_ptr<BillSyncServer> m_bills;
     std::unique_ptr<CategoryListService> m_categories;
     std::unique_ptr<AssetListService> m_assetLists;

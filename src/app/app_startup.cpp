@@ -36,6 +36,7 @@
 #include "ui/asset/asset_helper.h"
 #include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/bill/refund/refund_submit_page.h"
+#include "ui/book/book_list_page.h"
 #include "ui/book/book_submit_page.h"
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/detail/asset_detail_screens.h"
@@ -184,6 +185,7 @@ void AppStartup::registerPages()
     LoginPage::registerPage();
     BillStatPage::registerPages();
     BookSubmitPage::install();
+    BookListPage::registerPages();
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();

@@ -649,7 +649,9 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->rowAt(0));
         QTest::mouseClick(sheet->rowAt(0), Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
-        QVERIFY(sheet->isSelected(8));
+        // A single choice moves its one mark to the tapped book.
+        QVERIFY(sheet->isSelected(7));
+        QVERIFY(!sheet->isSelected(8));
         QVERIFY(!sheet->header() ||
                 qobject_cast<SheetTitleWidget*>(sheet->header())->actionButtons().isEmpty());
     }

@@ -7,6 +7,7 @@
 #include "net/account_manager.h"
 #include "net/api/book_api.h"
 #include "net/book_manager.h"
+#include "ui/book/book_list_view.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -22,26 +23,118 @@ std::optional<QString> rangeOf(const Book& book)
 
 } // namespace
 
+BookListPresenterImpl::BookListPresenterImpl(BookListView* view) : m_view(view) {}
+
+BookListPresenterImpl::~BookListPresenterImpl() = default;
+
 QString BookListPresenterImpl::refreshKey(int visible)
 {
     return QStringLiteral("book_refresh_") + QString::number(visible);
 }
 
-QCoro::Task<std::optional<QList<Book>>> BookListPresenterImpl::loadFromAPI(int visible) const
+QStringList BookListPresenterImpl::queryWheres(int visible)
 {
-    const APIResult result = co_await BookAPI().list(AccountManager::instance().userId(), visible);
-    if (!result.isSuccess())
+    QStringList wheres{QStringLiteral("(userid=? OR memberid=?)")};
+    if (visible != -1)
+        wheres << QStringLiteral("visible=?");
+    return wheres;
+}
+
+QVariantList BookListPresenterImpl::queryArgs(const QString& userId, int visible)
+{
+    const QString uid = userId.isNull() ? QStringLiteral("") : userId;
+    QVariantList args{uid, uid};
+    if (visible != -1)
+        args << visible;
+    return args;
+}
+
+void BookListPresenterImpl::report(const QList<Book>& books, bool isFinal) const
+{
+    if (m_view)
+        m_view->onGetList(books, isFinal);
+}
+
+QCoro::Task<void> BookListPresenterImpl::refresh(int visible, bool force)
+{
+    const bool signedIn = AccountManager::instance().isLogin();
+    if (!force) {
+        const QList<Book> books = loadFromDB(visible);
+        const bool due = needRefresh(books, visible);
+        report(books, !due || !signedIn);
+        if (!due || !signedIn)
+            co_return;
+    } else if (!signedIn) {
+        co_return;
+    }
+    const std::weak_ptr<Shared> alive = m_shared;
+    const quint64 mine = m_shared->loads + 1;
+    QCoro::Task<std::optional<QList<Book>>> load = loadFromAPI(visible);
+    const std::optional<QList<Book>> loaded = co_await std::move(load);
+    const std::shared_ptr<Shared> shared = alive.lock();
+    // Gone, or a newer load owns the view now and will end the refresh.
+    if (!shared || shared->loads != mine || loaded)
+        co_return;
+    // The failure was shown by the request layer; the table still holds the
+    // last good list, and the spinner must stop.
+    report(loadFromDB(visible), true);
+}
+
+QList<Book> BookListPresenterImpl::loadFromDB(int visible) const
+{
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = {OrderByCol{QStringLiteral("visible"), false},
+                         OrderByCol{QStringLiteral("sort"), true},
+                         OrderByCol{QStringLiteral("createtime"), true}};
+    const DbResult<QList<Book>> books = BookDao().listAll(
+        queryWheres(visible), queryArgs(AccountManager::instance().userId(), visible), options);
+    if (!books) {
+        qWarning().noquote() << "BookListPresenterImpl: books not read:" << books.error();
+        return {};
+    }
+    return books.value();
+}
+
+bool BookListPresenterImpl::needRefresh(const std::optional<QList<Book>>& books, int visible)
+{
+    if (!books || books->isEmpty())
+        return true;
+    if (visible == -1)
+        return isExpired(refreshKey(1), kRefreshIntervalMs) || isExpired(refreshKey(0), kRefreshIntervalMs);
+    return isExpired(refreshKey(visible), kRefreshIntervalMs);
+}
+
+QCoro::Task<std::optional<QList<Book>>> BookListPresenterImpl::loadFromAPI(int visible)
+{
+    const std::weak_ptr<Shared> alive = m_shared;
+    const quint64 mine = ++m_shared->loads;
+    const QString userId = AccountManager::instance().userId();
+    QCoro::Task<APIResult> call = BookAPI().list(userId, visible);
+    const APIResult result = co_await std::move(call);
+    const std::shared_ptr<Shared> shared = alive.lock();
+    if (!shared || !result.isSuccess())
+        co_return std::nullopt;
+    if (shared->loads != mine || AccountManager::instance().userId() != userId)
         co_return std::nullopt;
     QList<Book> books = result.dataAs<QList<Book>>();
-    saveNewBookList(books, visible);
+    const bool signedIn = !userId.isEmpty();
+    if (signedIn)
+        saveNewBookList(books, visible);
     sortBookList(books);
-    checkCurrentBookChange(books);
+    report(books, true);
+    if (signedIn)
+        checkCurrentBookChange(books);
     co_return books;
 }
 
 bool BookListPresenterImpl::saveNewBookList(const QList<Book>& books, int visible) const
 {
-    const DbResult<void> saved = BookDao().replaceUserBooks(AccountManager::instance().userId(), visible, books);
+    const QString userId = AccountManager::instance().userId();
+    // Rows saved under nobody would be shown to whoever signs in next.
+    if (userId.isEmpty())
+        return false;
+    const DbResult<void> saved = BookDao().replaceUserBooks(userId, visible, books);
     if (!saved) {
         qWarning().noquote() << "BookListPresenterImpl: books not stored:" << saved.error();
         return false;
@@ -65,14 +158,18 @@ bool BookListPresenterImpl::saveNewBookList(const QList<Book>& books, int visibl
 
 void BookListPresenterImpl::sortBookList(QList<Book>& books)
 {
-    std::stable_sort(books.begin(), books.end(), [](const Book& a, const Book& b) {
+    // A strict weak order: equal sort values and times fall back to the id,
+    // so the result does not depend on the order the server sent.
+    std::sort(books.begin(), books.end(), [](const Book& a, const Book& b) {
         if (a.visible != b.visible)
             return a.visible > b.visible;
-        if (a.sort == b.sort)
+        if (a.sort.has_value() != b.sort.has_value())
+            return a.sort.has_value();
+        if (a.sort && *a.sort != *b.sort)
+            return *a.sort < *b.sort;
+        if (a.createtime != b.createtime)
             return a.createtime < b.createtime;
-        if (!a.sort || !b.sort)
-            return !a.sort; // no sort value before a number, as null compares lowest
-        return *a.sort < *b.sort;
+        return a.bookid < b.bookid;
     });
 }
 

@@ -2,11 +2,12 @@
 
 #include "db/book_dao.h"
 #include "i18n/s.h"
-#include "net/account_manager.h"
+#include "ui/book/book_item_for_choose_widget.h"
+#include "ui/book/book_list_page.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
-#include "ui/kit/sheet/simple_option_row.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace zv {
 
@@ -16,16 +17,25 @@ AbsListSheetWidget::Params sheetParams(const ChooseBookSheet::Options& options)
 {
     AbsListSheetWidget::Params p;
     p.title = options.title;
+    p.subTitle = options.subTitle;
     return p;
 }
 
 } // namespace
 
 ChooseBookSheet::ChooseBookSheet(Key key, Options options, QWidget* parent)
-    : AbsListSheetState<Book>(key, sheetParams(options), std::nullopt, parent), m_options(std::move(options)),
-      m_selected(m_options.presetIds)
+    : AbsListSheetState<Book>(key, sheetParams(options), std::nullopt, parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("ChooseBookSheet"));
+    if (!m_options.presetIds.isEmpty())
+        m_selected = m_options.presetIds;
+    if (m_selected.isEmpty() && m_options.selectedBookId && *m_options.selectedBookId >= -1)
+        m_selected = {*m_options.selectedBookId};
+}
+
+int ChooseBookSheet::visible() const
+{
+    return m_options.visible.value_or(m_options.allVisibilities ? -1 : 1);
 }
 
 std::optional<QList<Book>> ChooseBookSheet::visibleBooks(const QString& userId, bool allVisibilities)
@@ -52,16 +62,16 @@ QWidget* ChooseBookSheet::rowAt(int index) const
 
 QList<Book> ChooseBookSheet::selectAll()
 {
-    bool all = true;
-    for (const Book& book : items())
-        all = all && m_selected.contains(book.bookid);
-    m_selected.clear();
-    if (!all) {
-        for (const Book& book : items())
-            m_selected.append(book.bookid);
+    if (m_selected.size() == items().size()) {
+        m_selected.clear();
+        rebuild();
+        return {};
     }
+    m_selected.clear();
+    for (const Book& book : items())
+        m_selected.append(book.bookid);
     rebuild();
-    return selectedBooks();
+    return items();
 }
 
 QList<Book> ChooseBookSheet::selectedBooks() const
@@ -76,48 +86,61 @@ QList<Book> ChooseBookSheet::selectedBooks() const
 
 bool ChooseBookSheet::isSelected(qint64 bookId) const
 {
-    return m_options.multiple ? m_selected.contains(bookId) : m_options.selectedBookId == bookId;
+    return m_selected.contains(bookId);
 }
 
 QCoro::Task<std::optional<ChooseBookSheet::Items>> ChooseBookSheet::loadFromDB()
 {
-    co_return visibleBooks(AccountManager::instance().userId(), m_options.allVisibilities);
+    co_return m_presenter.loadFromDB(visible());
 }
 
-QCoro::Task<bool> ChooseBookSheet::needRefresh(std::optional<Items>)
+QCoro::Task<bool> ChooseBookSheet::needRefresh(std::optional<Items> local)
 {
-    // The book list is refreshed by the book pages; the chooser shows what is stored.
-    co_return false;
+    co_return BookListPresenterImpl::needRefresh(local, visible());
 }
 
 QCoro::Task<std::optional<ChooseBookSheet::Items>> ChooseBookSheet::loadFromAPI()
 {
-    co_return std::nullopt;
+    // The presenter drops the reply once it (and so this sheet) is gone.
+    QCoro::Task<std::optional<Items>> task = m_presenter.loadFromAPI(visible());
+    co_return co_await std::move(task);
 }
 
 QWidget* ChooseBookSheet::buildItem(const Book& item, int)
 {
-    SimpleOptionRow::Row row;
-    row.text = item.name.value_or(S::book());
-    row.selected = isSelected(item.bookid);
-    auto* w = new SimpleOptionRow(row, list()->viewport());
-    w->setOnTap([this, item] { onTap(item); });
-    return w;
+    QPointer<ChooseBookSheet> self(this);
+    return new BookItemForChooseWidget(
+        item, isSelected(item.bookid), isSingle(),
+        [self](const Book& book) {
+            if (self)
+                self->onTap(book);
+        },
+        list()->viewport());
 }
 
 QList<ActionItem> ChooseBookSheet::buildActions()
 {
-    return m_options.actions ? m_options.actions(*this) : QList<ActionItem>{};
+    if (m_options.actions)
+        return m_options.actions(*this);
+    QPointer<ChooseBookSheet> self(this);
+    ActionItem manage;
+    manage.text = S::common_manage();
+    manage.onTap = [self] {
+        if (self)
+            BookListPage::start(self);
+    };
+    return {manage};
 }
 
 void ChooseBookSheet::onTap(const Book& book)
 {
-    if (m_options.multiple) {
-        if (!m_selected.removeOne(book.bookid))
-            m_selected.append(book.bookid);
-        // The rows go with deleteLater, so the tapped row may be replaced here.
-        rebuild();
+    if (!m_selected.removeOne(book.bookid)) {
+        if (isSingle())
+            m_selected.clear();
+        m_selected.append(book.bookid);
     }
+    // The rows go with deleteLater, so the tapped row may be replaced here.
+    rebuild();
     if (m_options.onChoose)
         m_options.onChoose(book);
 }

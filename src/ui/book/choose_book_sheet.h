@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/book.h"
+#include "ui/book/book_list_presenter_impl.h"
 #include "ui/kit/sheet/abs_list_sheet_state.h"
 
 #include <QList>
@@ -8,12 +9,19 @@
 
 namespace zv {
 
-/// The list sheet of the signed-in user's visible books (or all of them),
-/// read from the local book table. In single choice the selected book
-/// carries a check mark and a tap hands the book to `onChoose`. In multiple
-/// choice the sheet keeps its own selection, starting from `presetIds`: a
-/// tap toggles the book there, then hands it to `onChoose`. Closing the
-/// sheet is left to the caller.
+/// The list sheet of the user's books of one visibility (shown ones by
+/// default). It shows the table's list, then, when that is empty or stale,
+/// the server's list through its own `BookListPresenterImpl` (which stores
+/// it and checks the current book while signed in; signed out the reply is
+/// only shown).
+///
+/// Selection: the books of `presetIds`, else `selectedBookId` when it is -1
+/// (the local default book) or more; nothing for none or a value below -1.
+/// Single choice: radio marks; a tap on another book selects it and hands
+/// it to `onChoose`, a tap on the selected one does nothing. Multiple
+/// choice: check boxes; a tap toggles the book and hands it to `onChoose`.
+/// Closing the sheet is left to the caller. The title's action is "Manage"
+/// (the book list) unless the caller gives its own.
 class ChooseBookSheet final : public AbsListSheetState<Book>
 {
     Q_OBJECT
@@ -23,15 +31,20 @@ public:
     struct Options
     {
         std::optional<QString> title{};
-        /// The book marked as chosen; none for no mark.
+        std::optional<QString> subTitle{};
+        /// The book selected at the start when `presetIds` is empty; none or
+        /// a value below -1 selects nothing.
         std::optional<qint64> selectedBookId{};
         std::function<void(const Book& book)> onChoose{};
-        /// Hidden books are listed too.
+        /// Hidden books are listed too (visibility -1); `visible` wins when set.
         bool allVisibilities = false;
+        /// The visibility listed: -1 all, 1 shown, 0 hidden.
+        std::optional<int> visible{};
         bool multiple = false;
         /// The books selected at the start of a multiple choice.
         QList<qint64> presetIds{};
-        /// The caller's header actions; they can reach the sheet they sit on.
+        /// The caller's header actions in place of "Manage"; they can reach
+        /// the sheet they sit on.
         std::function<QList<ActionItem>(ChooseBookSheet& sheet)> actions{};
     };
 
@@ -41,12 +54,14 @@ public:
     static std::optional<QList<Book>> visibleBooks(const QString& userId, bool allVisibilities = false);
     /// The row of the book at an index (tests tap it).
     QWidget* rowAt(int index) const;
+    int visible() const;
+    bool isSingle() const { return !m_options.multiple; }
 
     /// Multiple choice: clears the selection and answers an empty list when
     /// every listed book is selected; otherwise selects every listed book
     /// and answers them.
     QList<Book> selectAll();
-    /// The selected books of a multiple choice, in the list's order.
+    /// The selected books, in the list's order.
     QList<Book> selectedBooks() const;
     bool isSelected(qint64 bookId) const;
 
@@ -62,6 +77,7 @@ private:
 
     Options m_options;
     QList<qint64> m_selected;
+    BookListPresenterImpl m_presenter;
 };
 
 } // namespace zv

@@ -1,3 +1,4 @@
+#include "core/shared_functions.h"
 #include "db/bill_dao.h"
 #include "db/book_dao.h"
 #include "db/category_dao.h"
@@ -6,6 +7,7 @@
 #include "screenshots/screenshot_bills.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/book/book_list_presenter_impl.h"
 #include "ui/book/choose_book_sheet.h"
 #include "ui/search/search_page.h"
 #include "ui/search/search_page_state.h"
@@ -103,6 +105,9 @@ std::unique_ptr<QWidget> buildSignedIn(const ScreenshotContext&)
     for (const Book& b : {travel, home, old})
         BookDao().insertOrReplace(b);
     AccountManager::instance().onPreLogin(User(kUser), QStringLiteral("token"));
+    // Fetched "just now": the book chooser asks no server.
+    recordExpire(BookListPresenterImpl::refreshKey(1));
+    recordExpire(BookListPresenterImpl::refreshKey(0));
     BookManager::instance().switchBook(travel, false);
     std::unique_ptr<QWidget> window = hostPage(BasePage::create<SearchPage>());
     new SignOutWithWindow(window.get());

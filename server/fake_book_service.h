@@ -1,0 +1,102 @@
+#pragma once
+
+#include "server/test_server.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace zv::test {
+
+/// The "book" actions of the test server and the book catalogues: a store
+/// of books, each with its owner, its members (in the order they joined) and
+/// the users who hid it.
+///
+/// - "book/list" ("uid", "t" -1 all, 1 shown, 0 hidden) gives the books the
+///   caller owns or belongs to, each with its members, the member count, the
+///   caller's visibility and "memberid" (the caller's id when a member).
+///   The server's own check has refused a "uid" that is not the token's
+///   user; an empty "uid" owns no books and gets an empty list; a "t" other
+///   than -1, 0 or 1 is refused (code 1001).
+/// - "book/copy" ("uid", "v" = a book id) makes a new book of the caller
+///   with the source's name, cover, kind and options, shown, without sort
+///   value, created now, and answers it in "v". It needs a signed-in caller
+///   (nested code 40005) and a book the caller owns or belongs to (code 1001
+///   otherwise, also for a missing or malformed id).
+/// - "book/typeList" and "settings/headimages" answer the catalogues of
+///   book kinds and cover addresses to anyone.
+///
+/// With the server's store the books live there. Counts nothing itself:
+/// the server's request log has every call.
+class FakeBookService final
+{
+public:
+    explicit FakeBookService(TestServer& server);
+    Q_DISABLE_COPY_MOVE(FakeBookService)
+
+    /// Stores a book in server JSON form ("bookid", "userid", "name",
+    /// "cover", "createtime", "sort", "type", "typename", "config"); its
+    /// owner is "userid". Members and hidden marks of an existing book stay.
+    void putBook(const QJsonObject& book);
+    /// Lets a user use the book (a member of a shared book).
+    void addMember(qint64 bookId, const QString& userId, const QString& name = QString());
+    /// Hides (or shows again) the book for one of its users.
+    void setHidden(qint64 bookId, const QString& userId, bool hidden);
+    /// Whether the book exists.
+    bool hasBook(qint64 bookId) const { return m_books.contains(bookId); }
+    /// The stored book as the user's list shows it; none when the user may not use it.
+    std::optional<QJsonObject> bookFor(qint64 bookId, const QString& userId) const;
+
+    void setTypes(const QList<QJsonObject>& types) { m_types = types; }
+    /// The kinds for one request (by its language); `setTypes`'s when unset.
+    std::function<QList<QJsonObject>(const ServerRequest&)> typesFor;
+    void setCovers(const QStringList& covers) { m_covers = covers; }
+    /// The covers for one request; `setCovers`'s when unset.
+    std::function<QStringList(const ServerRequest&)> coversFor;
+
+    /// Epoch seconds of a new book; the clock's by default.
+    std::function<qint64()> now;
+    /// Hears of a copied book (the category store copies its tree).
+    std::function<void(const QString& userId, qint64 sourceId, qint64 newId)> onCopied;
+
+    /// Answers the next calls of every action with this code instead (0: answer normally).
+    void failWith(int code) { m_failCode = code; }
+
+    /// A book in server form.
+    static QJsonObject book(qint64 id, const QString& ownerId, const QString& name, qint64 createtime,
+                            std::optional<int> sort = std::nullopt, const QString& cover = QString());
+
+private:
+    struct Member
+    {
+        QString id;
+        QString name;
+    };
+    struct Stored
+    {
+        QJsonObject record;
+        QList<Member> members; // the owner is not listed here
+        QSet<QString> hiddenFor;
+    };
+
+    void registerActions(TestServer& server);
+    ServerReply list(const ServerRequest& r) const;
+    ServerReply copy(const ServerRequest& r);
+    bool mayUse(const Stored& book, const QString& userId) const;
+    QJsonObject viewOf(const Stored& book, const QString& userId) const;
+    void persist(qint64 bookId);
+
+    ServerStore* m_store = nullptr;
+    QHash<qint64, Stored> m_books;
+    QList<qint64> m_order; // the order the books were stored in
+    qint64 m_nextId = 90'000'001;
+    QList<QJsonObject> m_types;
+    QStringList m_covers;
+    int m_failCode = 0;
+};
+
+} // namespace zv::test

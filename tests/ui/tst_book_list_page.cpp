@@ -1,0 +1,301 @@
+// The book list page over the test server's book and category stores: the
+// column rule, a tap that switches the book, the hidden cards, copying, the
+// options and the spinner after a failed load.
+#include "core/core_hooks.h"
+#include "core/event_bus.h"
+#include "core/kv.h"
+#include "core/kv_keys.h"
+#include "i18n/s.h"
+#include "model/home/home_state.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+#include "server/category_list_service.h"
+#include "server/fake_book_service.h"
+#include "support/api_test_fixture.h"
+#include "support/fake_clock.h"
+#include "support/page_host.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+#include "support/toast_recorder.h"
+#include "ui/book/book_list_page.h"
+#include "ui/book/list/book_grid_widget.h"
+#include "ui/book/list/book_item_widget.h"
+#include "ui/book/list/book_list_state.h"
+#include "ui/kit/page_helpers.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
+
+#include <QAbstractButton>
+#include <QtTest>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kUser = QStringLiteral("u-books-page");
+const QString kToken = QStringLiteral("tok-books-page");
+const qint64 kNow = 1'750'000'000'000;
+
+Book bookOf(qint64 id, int visible = 1)
+{
+    Book b(id, kUser);
+    b.name = QStringLiteral("B%1").arg(id);
+    b.visible = visible;
+    b.cover = QStringLiteral("-");
+    return b;
+}
+
+} // namespace
+
+class TestBookListPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ApiTestFixture> m_fixture;
+    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<CategoryListService> m_categories;
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<PageHost> m_host;
+
+    PageNavigator* navigator() const { return m_host->widget.findChild<PageNavigator*>(); }
+
+    BookListPage* open(QSize size, int visible = 1)
+    {
+        m_host = std::make_unique<PageHost>(new QWidget, size);
+        auto* page = BasePage::create<BookListPage>(visible);
+        gotoPage(navigator()->root(), page);
+        return page;
+    }
+
+    void putBook(qint64 id, qint64 createtime)
+    {
+        m_books->putBook(FakeBookService::book(id, kUser, QStringLiteral("B%1").arg(id), createtime,
+                                               std::nullopt, QStringLiteral("-")));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        EventBus::eventBus().clear();
+        m_fixture = std::make_unique<ApiTestFixture>();
+        QVERIFY(m_fixture->started);
+        m_books = std::make_unique<FakeBookService>(m_fixture->server);
+        m_categories = std::make_unique<CategoryListService>(m_fixture->server);
+        m_db = std::make_unique<TempDatabase>(QStringLiteral("book-page"));
+        m_clock = std::make_unique<FakeClock>(kNow);
+        AccountManager::instance().resetForTest();
+        m_fixture->signIn(kUser, kToken);
+        QVERIFY(AccountManager::instance().onPreLogin(User(kUser), kToken));
+        CoreHooks::userId = [] { return kUser; };
+        BookManager::instance().init();
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        EventBus::eventBus().clear();
+        AccountManager::instance().resetForTest();
+        BookManager::instance().init();
+        m_clock.reset();
+        m_db.reset();
+        m_categories.reset();
+        m_books.reset();
+        m_fixture.reset();
+    }
+
+    void columnsFollowTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("books");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("tablet landscape") << QSize(1000, 700) << 3 << 1 << 4 << 2.0;
+        QTest::newRow("tablet portrait") << QSize(820, 1180) << 3 << 1 << 1 << 2.4785714285714286;
+        QTest::newRow("desktop") << QSize(1280, 800) << 3 << 2 << 1 << 4.0;
+        QTest::newRow("phone, two chosen") << QSize(400, 860) << 3 << 2 << 2 << 2.0;
+        QTest::newRow("phone, default") << QSize(400, 860) << 3 << 1 << 1 << 2.4785714285714286;
+        QTest::newRow("one book") << QSize(1000, 700) << 1 << 2 << 1 << 4.0;
+    }
+    void columnsFollowTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, books);
+        QFETCH(int, saved);
+        QFETCH(int, columns);
+        QFETCH(double, ratio);
+        const int got = BookListState::columnsFor(QSizeF(window), books, saved);
+        QCOMPARE(got, columns);
+        QCOMPARE(Book::getBookRatio(QSizeF(window), got), ratio);
+    }
+
+    void tapSwitchesTheBook_data()
+    {
+        QTest::addColumn<bool>("stale");
+        QTest::newRow("stale categories") << true;
+        QTest::newRow("fresh categories") << false;
+    }
+    void tapSwitchesTheBook()
+    {
+        QFETCH(bool, stale);
+        putBook(11, 100);
+        putBook(12, 200);
+        KV::saveUserInt(QStringLiteral("budget_main_entry_12"), 0);
+        if (!stale) {
+            KV::saveUserInt(KVKeys::getCategoryRefreshTime(12, 0), kNow);
+            KV::saveUserInt(KVKeys::getCategoryRefreshTime(12, 1), kNow);
+        }
+        HomeState::instance().setHomeBudgetEnable(true);
+        ToastRecorder toasts;
+        BookListPage* page = open(QSize(820, 1180));
+        QTRY_VERIFY(page->isContentShown());
+        QTRY_COMPARE(page->grid()->cards().size(), 2);
+        QCOMPARE(page->grid()->columns(), 1);
+        QCOMPARE(navigator()->depth(), 2);
+        page->grid()->cards().at(1)->tap();
+        QCOMPARE(BookManager::instance().getCurrentBookId(), 12);
+        QVERIFY(toasts.texts().contains(S::book_switch_done()));
+        QVERIFY(!HomeState::instance().homeBudgetEnable());
+        QTRY_COMPARE(navigator()->depth(), 1);
+        if (stale) {
+            QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("category/listv2")).size(), 1);
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("category/listv2")).size(), 0);
+        }
+    }
+
+    void hiddenAndCurrentCardsDoNotSwitch()
+    {
+        ToastRecorder toasts;
+        int taps = 0;
+        BookItemWidget::Options options;
+        options.onTap = [&](const Book&) { ++taps; };
+        BookItemWidget hidden(bookOf(21, 0), options);
+        hidden.tap();
+        QCOMPARE(taps, 0);
+        QCOMPARE(toasts.texts(), QStringList{S::book_hide_can_not_select()});
+        BookItemWidget current(BookManager::instance().currentBook(), options);
+        current.tap();
+        QCOMPARE(taps, 0);
+        options.allowAnyTap = true;
+        BookItemWidget any(bookOf(21, 0), options);
+        any.tap();
+        QCOMPARE(taps, 1);
+        QCOMPARE(toasts.texts().size(), 1);
+    }
+
+    void copyAppendsTheNewBookLast()
+    {
+        putBook(31, 300);
+        putBook(32, 100);
+        BookListPage* page = open(QSize(1280, 800));
+        QTRY_COMPARE(page->grid()->cards().size(), 2);
+        QCOMPARE(page->state()->books().first().bookid, 32);
+        const qint64 stamp = KV::getUserInt(QStringLiteral("book_refresh_1"));
+        m_clock->advanceMs(5000);
+        page->startCopyBook(page->state()->books().first());
+        QTRY_COMPARE(page->state()->books().size(), 3);
+        const Book copied = page->state()->books().last();
+        QVERIFY(copied.bookid != 31 && copied.bookid != 32);
+        QCOMPARE(copied.name, QStringLiteral("B32"));
+        QTRY_COMPARE(page->grid()->cards().size(), 3);
+        QCOMPARE(KV::getUserInt(QStringLiteral("book_refresh_1")), stamp);
+        QCOMPARE(
+            m_fixture->server.requestsTo(QStringLiteral("book/copy")).constLast().field(QStringLiteral("v")),
+            QStringLiteral("32"));
+    }
+
+    void failedLoadStopsTheSpinner()
+    {
+        m_books->failWith(1001);
+        BookListPage* page = open(QSize(1280, 800));
+        QTRY_VERIFY(page->isContentShown());
+        QVERIFY(page->refreshButton());
+        QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("book/list")).size(), 1);
+        QTRY_VERIFY(!page->refreshButton()->isRefreshing());
+        page->refresh(true);
+        QVERIFY(page->refreshButton()->isRefreshing());
+        QTRY_VERIFY(!page->refreshButton()->isRefreshing());
+        QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("book/list")).size(), 2);
+    }
+
+    void hiddenListShowsItsPlaceholderAndNoActions()
+    {
+        putBook(41, 1);
+        BookListPage* page = open(QSize(1280, 800), 0);
+        QTRY_VERIFY(page->isContentShown());
+        QVERIFY(page->emptyHint()->isVisible());
+        QVERIFY(!page->refreshButton());
+        // The table's empty list shows first; the server is asked after it.
+        QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("book/list")).size(), 1);
+        QCOMPARE(
+            m_fixture->server.requestsTo(QStringLiteral("book/list")).constLast().field(QStringLiteral("t")),
+            QStringLiteral("0"));
+    }
+
+    void phoneOptionsStoreTheColumns()
+    {
+        putBook(51, 1);
+        putBook(52, 2);
+        BookListPage* page = open(QSize(400, 860));
+        QTRY_COMPARE(page->grid()->cards().size(), 2);
+        QCOMPARE(page->grid()->columns(), 1);
+        page->showSettingSheet();
+        QAbstractButton* two = nullptr;
+        QTRY_VERIFY((two = m_host->widget.findChild<QAbstractButton*>(QStringLiteral("bookColumns2"))) !=
+                    nullptr);
+        two->click();
+        QCOMPARE(KV::getUserInt(QStringLiteral("book_list_cols")), 2);
+        QTRY_COMPARE(page->grid()->columns(), 2);
+        QCOMPARE(page->grid()->ratio(), 2.0);
+    }
+
+    void desktopOptionsHaveNoColumnRow()
+    {
+        putBook(61, 1);
+        BookListPage* page = open(QSize(1280, 800));
+        QTRY_VERIFY(page->isContentShown());
+        page->showSettingSheet();
+        QTRY_VERIFY(m_host->widget.findChild<QWidget*>(QStringLiteral("bookOptionHidden")));
+        QVERIFY(!m_host->widget.findChild<QWidget*>(QStringLiteral("bookColumnsRow")));
+    }
+
+    void arrowsMoveBetweenCardsAndEnterSwitches()
+    {
+        putBook(71, 1);
+        putBook(72, 2);
+        putBook(73, 3);
+        BookListPage* page = open(QSize(400, 860));
+        QTRY_COMPARE(page->grid()->cards().size(), 3);
+        BookItemWidget* first = page->grid()->cards().at(0);
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key_Down);
+        QTRY_VERIFY(page->grid()->cards().at(1)->hasFocus());
+        QTest::keyClick(page->grid()->cards().at(1), Qt::Key_Return);
+        QCOMPARE(BookManager::instance().getCurrentBookId(), 72);
+        QTRY_COMPARE(navigator()->depth(), 1);
+    }
+
+    void refreshEventReloadsOnlyItsVisibility()
+    {
+        putBook(81, 1);
+        BookListPage* page = open(QSize(1280, 800));
+        QTRY_COMPARE(page->grid()->cards().size(), 1);
+        putBook(82, 2);
+        // Fresh stamps: the event reloads the table, and the table has one book.
+        EventBus::eventBus().sendEvent(QStringLiteral("book_refresh_local"), QVariantList{0});
+        QTest::qWait(50);
+        QCOMPARE(page->grid()->cards().size(), 1);
+        // The server list replaced the table: book 82 now comes from there.
+        KV::saveUserInt(QStringLiteral("book_refresh_1"), 0);
+        EventBus::eventBus().sendEvent(QStringLiteral("book_refresh_local"), QVariantList{1});
+        QTRY_COMPARE(page->grid()->cards().size(), 2);
+    }
+};
+
+ZV_TEST_MAIN(TestBookListPage)
+#include "tst_book_list_page.moc"
