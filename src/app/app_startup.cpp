@@ -37,6 +37,7 @@
 #include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/bill/refund/refund_submit_page.h"
 #include "ui/book/book_submit_page.h"
+#include "ui/budget/budget_manage_page.h"
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/detail/asset_detail_screens.h"
 #include "ui/assetrecord/assetline/list/asset_line_page.h"
@@ -187,6 +188,7 @@ void AppStartup::registerPages()
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();
+    BudgetManagePage::registerPages();
 }
 
 void AppStartup::init()
