@@ -34,6 +34,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -222,9 +223,17 @@ QWidget* BudgetManagePage::buildTitleView()
         if (self)
             self->m_state->changePeriod(chosen.year, chosen.isMonthFilter() ? chosen.month : -1);
     };
-    auto* chooser = new AppBarChoseMonthWidget(std::move(params));
+    // The chooser keeps its own width; the box around it takes the bar's
+    // middle, so the actions stay at the bar's end.
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* chooser = new AppBarChoseMonthWidget(std::move(params), box);
     chooser->setObjectName(QStringLiteral("budgetPeriodChooser"));
-    return chooser;
+    row->addStretch(1);
+    row->addWidget(chooser);
+    row->addStretch(1);
+    return box;
 }
 
 void BudgetManagePage::rebuildAppBar()
