@@ -5,6 +5,7 @@
 #include "core/event_bus.h"
 #include "core/kv.h"
 #include "core/shared_functions.h"
+#include "db/bill_dao.h"
 #include "db/category_dao.h"
 #include "db/user_budget_dao.h"
 #include "db/user_log_dao.h"
@@ -228,6 +229,28 @@ private Q_SLOTS:
         QCOMPARE(sent.at(0).toObject().value("money").toDouble(), 800.0);
         QVERIFY(sent.at(0).toObject().value("budgetid").isNull());
         QVERIFY(!state->isEdited());
+    }
+
+    void aServerSetWithoutUseTakesTheLocalBills()
+    {
+        signIn();
+        Bill lunch = makeBill(1, Bill::kSpend, 35.5, localTime(2024, 5, 10));
+        lunch.userid = kUid;
+        lunch.bookId = kBook;
+        lunch.cateid = 111;
+        lunch.status = Bill::kStatusSynced;
+        QVERIFY(BillDao().saveAll({lunch}).ok());
+        m_service->setBudgets(kUid, kBook, "2024,5",
+                              {BudgetListService::budget(11, kUid, kBook, "2024,5", 1, 500),
+                               BudgetListService::budget(12, kUid, kBook, "2024,5", 2, 100, 101)});
+        auto state = std::make_unique<BudgetManageState>(DateFilter::create(2024, 5));
+        startTask(state->doRefresh());
+        QTRY_VERIFY(state->serverRefresh());
+        QTRY_COMPARE(state->set().list().size(), 2);
+        QCOMPARE(state->set().list().at(1).budgetid, std::optional<qint64>(12));
+        QCOMPARE(state->set().list().at(1).used, 35.5);
+        QCOMPARE(state->set().list().at(1).count, 1);
+        QCOMPARE(state->set().getFullBudget()->used, 35.5);
     }
 
     void aSetOfALeftPeriodIsDropped()
