@@ -266,6 +266,87 @@ void budgetZv(benchmark::State& state, BenchBook* book)
     state.counters["used"] = used;
 }
 
+// 5. The budget page's year: the year budgets of 2026 in the current book
+// with the use of the year's bills, in display order, as the page shows them.
+
+void budgetYearRaw(benchmark::State& state, BenchBook* book)
+{
+    RawSqlite raw(book->path());
+    const DateFilter year = DateFilter::create(2026, -1);
+    const QVariantList budgetArgs{BookGenerator::kDailyBook, UserBudget::kTypeYear,
+                                  UserBudget::buildTypeInfo(year).value_or(QString())};
+    loop(state, book, "budget_year_page", true, [&]() -> qsizetype {
+        if (raw.readAll(kBudgetSql, budgetArgs) < 0)
+            return -1;
+        return raw.readAll(kPeriodSql, periodArgs(BookGenerator::kDailyBook, year));
+    });
+}
+
+void budgetYearZv(benchmark::State& state, BenchBook* book)
+{
+    const Book current = book->currentBook();
+    const DateFilter year = DateFilter::create(2026, -1);
+    loop(
+        state, book, "budget_year_page", false,
+        [&]() -> qsizetype {
+            const DbResult<QList<UserBudget>> list =
+                UserBudgetDao().listByDateFilter(userId(), current, year);
+            if (!list)
+                return -1;
+            BudgetSetV2 set;
+            set.refresh(list.value(), year);
+            return set.list().size();
+        },
+        "budgets");
+}
+
+// 6. A category budget added on the budget page: the use of a top-level
+// category with sub-categories in November 2026 (loadCateBudgetStat).
+
+std::optional<UserBudget> groupBudget(const Book& current)
+{
+    const DbResult<QList<UserBudget>> list =
+        UserBudgetDao().listByDateFilter(userId(), current, budgetMonth());
+    if (!list)
+        return std::nullopt;
+    BudgetSetV2 set;
+    set.refresh(list.value(), budgetMonth());
+    for (const UserBudget& b : set.list()) {
+        if (b.isGroupHeader)
+            return b;
+    }
+    return std::nullopt;
+}
+
+void cateStatRaw(benchmark::State& state, BenchBook* book)
+{
+    RawSqlite raw(book->path());
+    loop(state, book, "budget_cate_stat", true, [&]() -> qsizetype {
+        return raw.readAll(kPeriodSql, periodArgs(BookGenerator::kDailyBook, budgetMonth()));
+    });
+}
+
+void cateStatZv(benchmark::State& state, BenchBook* book)
+{
+    const Book current = book->currentBook();
+    const std::optional<UserBudget> group = groupBudget(current);
+    if (!group || !group->category) {
+        state.SkipWithError("no category budget with sub-category budgets");
+        return;
+    }
+    double used = 0;
+    loop(state, book, "budget_cate_stat", false, [&]() -> qsizetype {
+        UserBudget budget = UserBudget::newCategoryBudget(
+            userId(), current.bookid, UserBudget::kTypeMonth,
+            UserBudget::buildTypeInfo(budgetMonth()).value_or(QString()), 100, *group->category, 0, 0);
+        if (!UserBudgetDao().loadCateBudgetStat(userId(), current, budgetMonth(), budget))
+            return -1;
+        used = budget.used;
+        return budget.count;
+    });
+    state.counters["used"] = used;
+}
+
 } // namespace
 
 void registerQueryBenchmarks(BenchBook* book)
@@ -282,6 +363,10 @@ void registerQueryBenchmarks(BenchBook* book)
     add("search_all_books/zv", book, searchAllZv);
     add("budget_use/raw", book, budgetRaw);
     add("budget_use/zv", book, budgetZv);
+    add("budget_year_page/raw", book, budgetYearRaw);
+    add("budget_year_page/zv", book, budgetYearZv);
+    add("budget_cate_stat/raw", book, cateStatRaw);
+    add("budget_cate_stat/zv", book, cateStatZv);
 }
 
 } // namespace zv::bench

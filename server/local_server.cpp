@@ -225,6 +225,19 @@ void LocalServer::seed()
         m_assetLists->upsert(userId, asset);
     };
     m_budgets = std::make_unique<BudgetListService>(m_server);
+    // Category budgets are answered with the category record the book holds.
+    m_budgets->categoryOf = [this](const QString& userId, qint64 bookId,
+                                   qint64 cateId) -> std::optional<QJsonObject> {
+        for (const QJsonObject& top : m_categories->tree(userId, bookId)) {
+            if (top.value(QStringLiteral("id")).toInteger() == cateId)
+                return top;
+            for (const QJsonValue& sub : top.value(QStringLiteral("sublist")).toArray()) {
+                if (sub.toObject().value(QStringLiteral("id")).toInteger() == cateId)
+                    return sub.toObject();
+            }
+        }
+        return std::nullopt;
+    };
     // A refund is of a bill the user synced; the refund and the source's
     // new refund map are synced back like any bill.
     m_refunds = std::make_unique<RefundService>(m_server);

@@ -38,6 +38,7 @@
 #include "ui/bill/refund/refund_submit_page.h"
 #include "ui/book/book_list_page.h"
 #include "ui/book/book_submit_page.h"
+#include "ui/budget/budget_manage_page.h"
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/detail/asset_detail_screens.h"
 #include "ui/assetrecord/assetline/list/asset_line_page.h"
@@ -189,6 +190,7 @@ void AppStartup::registerPages()
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();
+    BudgetManagePage::registerPages();
 }
 
 void AppStartup::init()

@@ -211,11 +211,7 @@ private Q_SLOTS:
         const auto month = FullBudgetWidget::dateText(config, DateFilter::create(2025, 6));
         QVERIFY(month);
         QCOMPARE(*month, *BookConfig::getRangDisplay(config, 2025, 6));
-        const auto year = FullBudgetWidget::dateText(config, DateFilter::create(2025, -1));
-        QVERIFY(year);
-        const QString separator = QStringLiteral(" ~ ");
-        QCOMPARE(year->section(separator, 0, 0), BookConfig::getRangDisplay(config, 2025, 1)->section(separator, 0, 0));
-        QCOMPARE(year->section(separator, 1), BookConfig::getRangDisplay(config, 2025, 12)->section(separator, 1));
+        QVERIFY(!FullBudgetWidget::dateText(config, DateFilter::create(2025, -1)));
         QVERIFY(!FullBudgetWidget::dateText(BookConfig(), DateFilter::create(2025, 6)));
         QVERIFY(!FullBudgetWidget::dateText(std::nullopt, DateFilter::create(2025, 6)));
     }

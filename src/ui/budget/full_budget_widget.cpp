@@ -133,17 +133,10 @@ QString FullBudgetWidget::amountText(const BudgetSetV2& set)
 
 std::optional<QString> FullBudgetWidget::dateText(const std::optional<BookConfig>& config, const DateFilter& filter)
 {
-    if (!config || !config->isCustomMonth() || filter.year < 0)
+    // A year has no single book month to show the dates of.
+    if (!config || !config->isCustomMonth() || filter.year < 0 || filter.month < 1)
         return std::nullopt;
-    if (filter.month >= 1)
-        return BookConfig::getRangDisplay(config, filter.year, filter.month);
-    // A year of custom months runs from the first month's start to the last month's end.
-    const auto first = BookConfig::getRangDisplay(config, filter.year, 1);
-    const auto last = BookConfig::getRangDisplay(config, filter.year, 12);
-    const QString separator = QStringLiteral(" ~ ");
-    if (!first || !last || !first->contains(separator) || !last->contains(separator))
-        return first;
-    return first->section(separator, 0, 0) + separator + last->section(separator, 1);
+    return BookConfig::getRangDisplay(config, filter.year, filter.month);
 }
 
 void FullBudgetWidget::openNotBudgetBills()

@@ -30,7 +30,8 @@ public:
     /// "Not Set" without a total budget; else "Total:" and the limit,
     /// followed by " | Expenses:" and the shown spending when above 0.
     static QString amountText(const BudgetSetV2& set);
-    /// The custom book month's dates of the period; none for other books.
+    /// The custom book month's dates of a month period; none for a year and
+    /// for other books.
     static std::optional<QString> dateText(const std::optional<BookConfig>& config, const DateFilter& filter);
 
     AmountLabel* amountLine() const { return m_amount; }

@@ -1,13 +1,12 @@
 #include "ui/asset/diff/asset_diff_page.h"
 
-#include "core/core_hooks.h"
 #include "core/format_money.h"
 #include "core/responsive.h"
-#include "db/category_dao.h"
 #include "i18n/s.h"
 #include "ui/asset/asset_form_opener.h"
 #include "ui/asset/diff/asset_diff_hint_widget.h"
 #include "ui/billflag/bill_flag_dialog.h"
+#include "ui/category/choose/choose_category_sheet_widget.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/option_edit_item.h"
@@ -17,7 +16,6 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/process_button.h"
-#include "ui/kit/sheet/simple_option_list_sheet.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_app_bar.h"
@@ -189,35 +187,27 @@ void AssetDiffPage::rebuildRows()
 void AssetDiffPage::chooseCategory()
 {
     const Book book = m_state.book().value_or(Book::newDefaultBook());
-    const QString userId = CoreHooks::userId ? CoreHooks::userId() : QString();
-    const DbResult<QList<Category>> listed =
-        CategoryDao().getListByType(userId, book.bookid, m_state.billKind());
-    QList<Category> categories;
-    if (listed.ok()) {
-        for (const Category& parent : listed.value()) {
-            categories << parent;
-            for (const Category& sub : parent.subList.value_or(QList<Category>()))
-                categories << sub;
-        }
-    }
     QPointer<AssetDiffPage> self(this);
-    openSheet(this, [self, categories, book](QWidget* sheet) -> QWidget* {
-        SimpleOptionListSheet::Options options;
+    const int kind = m_state.billKind();
+    openSheet(this, [self, book, kind](QWidget*) -> QWidget* {
+        ChooseCategorySheetWidget::Options options;
         options.title = S::choose_category();
-        for (const Category& c : categories)
-            options.options << (c.level.value_or(1) > 1 ? QStringLiteral("    ") : QString()) +
-                                   c.name.value_or(QString());
-        QPointer<QWidget> sheetPtr(sheet);
-        options.onItemClick = [self, categories, book, sheetPtr](int index, const QString&) {
-            if (sheetPtr)
-                closeSheet(sheetPtr);
-            if (!self || index < 0 || index >= categories.size())
+        options.bookId = book.bookid;
+        options.kind = kind;
+        options.depth = 2;
+        options.bookSwitching = true;
+        auto sheet = std::make_shared<QPointer<ChooseCategorySheetWidget>>();
+        options.onChoose = [self, sheet, book](const Category& category,
+                                               const std::optional<Book>& chosenBook) {
+            if (*sheet)
+                closeSheet(*sheet);
+            if (!self)
                 return;
-            self->m_state.setCategory(categories.at(index), book);
+            self->m_state.setCategory(category, chosenBook.value_or(book));
             self->rebuildRows();
         };
-        options.shrinkWrap = true;
-        return BasePage::create<SimpleOptionListSheet>(std::move(options));
+        *sheet = BasePage::create<ChooseCategorySheetWidget>(std::move(options));
+        return sheet->data();
     });
 }
 

@@ -10,6 +10,8 @@
 #include "net/book_manager.h"
 
 #include <QDebug>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 
 namespace zv {
@@ -46,6 +48,19 @@ QCoro::Task<std::shared_ptr<BudgetSetV2>> HomeBudgetLoader::loadFromAPI(DateFilt
     if (!saved.ok())
         qWarning() << "HomeBudgetLoader: storing the budgets failed:" << saved.error();
     auto set = std::make_shared<BudgetSetV2>();
+    // A reply without the period's use leaves it to the device: the stored
+    // list is read back with the use of the local bills.
+    bool withUse = true;
+    for (const QJsonValue& b : result.json->value(QStringLiteral("list")).toArray())
+        withUse = withUse && b.toObject().contains(QStringLiteral("used"));
+    if (!withUse && saved.ok()) {
+        const auto local = UserBudgetDao().listByDateFilter(userId, book, filter);
+        if (local.ok()) {
+            set->refresh(local.value(), filter);
+            co_return set;
+        }
+        qWarning() << "HomeBudgetLoader: reading the stored budgets back failed:" << local.error();
+    }
     set->refresh(budgets, filter);
     co_return set;
 }
