@@ -10,6 +10,7 @@
 #include "support/api_test_fixture.h"
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
+#include "support/recording_clipboard.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
@@ -333,6 +334,15 @@ private Q_SLOTS:
         QCOMPARE(tagged.timeLabel()->text(), QStringLiteral("2023-11-15 06:13:20"));
         QCOMPARE(tagged.tagLabel()->text(), QStringLiteral("#AssetDiff"));
         QCOMPARE(tagged.messageLabel()->text(), QStringLiteral("m1"));
+        // A long record wraps at its separators; a tap copies it unchanged.
+        UserLog longLog = logEntry(3, kUser, 0, QStringLiteral("AssetDiff"));
+        longLog.message =
+            QStringLiteral("name=Cash;id=ass1001;oldValue=120.5;newValue=99;generateDiffBill=true");
+        UserLogItemWidget wrapped(1, longLog);
+        RecordingClipboard clipboard;
+        wrapped.tap();
+        QCOMPARE(clipboard.texts, QStringList{longLog.message});
+        QCOMPARE(wrapped.messageLabel()->text().remove(QChar(0x200B)), longLog.message);
         UserLogItemWidget plain(4, logEntry(2, kUser, 0, std::nullopt));
         QCOMPARE(plain.badge()->text(), QStringLiteral("5"));
         QVERIFY(!plain.tagLabel());

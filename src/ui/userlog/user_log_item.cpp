@@ -11,6 +11,32 @@
 
 namespace zv {
 
+namespace {
+
+/// The message with invisible break chances after its separators and inside
+/// long unbroken runs, so an address or a "name=...;id=..." record wraps
+/// inside the card instead of running past it. The copied text is the
+/// message itself.
+QString breakableText(const QString& text)
+{
+    static const QString separators = QStringLiteral(";,=&/?.:");
+    const QChar zeroWidthSpace(0x200B);
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (const QChar c : text) {
+        out.append(c);
+        run = c.isSpace() ? 0 : run + 1;
+        if (separators.contains(c) || run >= 24) {
+            out.append(zeroWidthSpace);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 UserLogItemWidget::UserLogItemWidget(int index, const UserLog& log, QWidget* parent) : TapSurface(parent)
 {
     const ThemeData& theme = ThemeHelper::currentTheme();
@@ -24,12 +50,10 @@ UserLogItemWidget::UserLogItemWidget(int index, const UserLog& log, QWidget* par
     m_badge = new PlainLabel(QString::number(index + 1), this);
     m_badge->setObjectName(QStringLiteral("userLogBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setContentsMargins(6, 1, 6, 1);
     applyTextStyle(m_badge, TextStyle{theme.cardColor, 10, QFont::Bold});
-    m_badge->setAutoFillBackground(true);
-    QPalette badgePalette = m_badge->palette();
-    badgePalette.setColor(QPalette::Window, theme.hintColor);
-    m_badge->setPalette(badgePalette);
+    m_badge->setStyleSheet(
+        QStringLiteral("QLabel{background:%1;color:%2;border-radius:3px;padding:1px 6px;}")
+            .arg(theme.hintColor.name(QColor::HexArgb), theme.cardColor.name(QColor::HexArgb)));
     first->addWidget(m_badge);
     m_time = new PlainLabel(timeText(log.time), this);
     m_time->setObjectName(QStringLiteral("userLogTime"));
@@ -42,7 +66,7 @@ UserLogItemWidget::UserLogItemWidget(int index, const UserLog& log, QWidget* par
         applyTextStyle(m_tag, TextStyle{theme.bodyMedium.color, theme.bodyMedium.size, QFont::Bold});
         column->addWidget(m_tag);
     }
-    m_message = new PlainLabel(log.message, this);
+    m_message = new PlainLabel(breakableText(log.message), this);
     m_message->setObjectName(QStringLiteral("userLogMessage"));
     m_message->setWordWrap(true);
     column->addWidget(m_message);

@@ -5,6 +5,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_button_common.h"
+#include "ui/theme/theme_helper.h"
 #include "ui/webview/tu_cao_state.h"
 
 #include <QPlainTextEdit>
@@ -31,6 +32,10 @@ TuCaoPage::TuCaoPage(Key key, const GotoPageArgs& args, QWidget* parent)
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("tucaoText"));
     m_text->setPlaceholderText(S::tucao_hint());
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;border-radius:8px;padding:8px;}")
+                              .arg(theme.cardColor.name(QColor::HexArgb)));
     body->addWidget(m_text, 1);
     m_send = new ZVButtonCommon(
         S::tucao_send(), [this] { pressSend(); }, {}, this);

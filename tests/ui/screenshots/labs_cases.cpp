@@ -41,6 +41,7 @@ public:
 std::unique_ptr<QWidget> withUser(bool signedIn, const std::function<QWidget*()>& page)
 {
     AccountManager::instance().resetForTest();
+    AccountManager::installHooks();
     if (signedIn) {
         User user(kShotLabsUser);
         user.name = QStringLiteral("Lin Chen");

@@ -50,7 +50,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QColor accent = ThemeHelper::currentTheme().scheme.primary;
+        const QColor accent = ThemeHelper::currentTheme().textButtonText;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QColor fill = accent;
@@ -110,7 +110,7 @@ CommonQuestionWidget::CommonQuestionWidget(const CommonQuestion& question, QWidg
     if (question.url && !question.url->isEmpty()) {
         m_seeMore = new PlainLabel(S::common_see_more(), this);
         m_seeMore->setObjectName(QStringLiteral("questionSeeMore"));
-        applyTextStyle(m_seeMore, TextStyle{theme.scheme.primary, theme.bodyMedium.size, QFont::Normal});
+        applyTextStyle(m_seeMore, TextStyle{theme.textButtonText, theme.bodyMedium.size, QFont::Normal});
         column->addWidget(m_seeMore);
         const QString url = *question.url;
         QPointer<CommonQuestionWidget> self(this);
