@@ -38,6 +38,7 @@
 #include "ui/userlog/user_log_state.h"
 
 #include <QLabel>
+#include <QSqlQuery>
 #include <QStackedWidget>
 
 using namespace zv;
@@ -325,6 +326,17 @@ private Q_SLOTS:
         state.load();
         QCOMPARE(state.logs().size(), 1);
         QCOMPARE(state.logs().first().logid, 6000);
+    }
+
+    void userLogShowsErrorWhenTheTableFails()
+    {
+        QSqlQuery drop(db->db());
+        QVERIFY(drop.exec(QStringLiteral("DROP TABLE user_log")));
+        auto* page = BasePage::create<UserLogPage>();
+        PageHost host(page, {400, 860});
+        QVERIFY(page->state()->hasError());
+        QVERIFY(page->errorLabel()->isVisible());
+        QCOMPARE(page->errorLabel()->text(), QStringLiteral("ERROR"));
     }
 
     void userLogItemShowsBadgeTimeTagAndMessage()
