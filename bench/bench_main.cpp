@@ -17,6 +17,7 @@
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_search.h"
+#include "bench_unsync_list.h"
 #include "bench_timing.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
@@ -305,6 +306,7 @@ int main(int argc, char** argv)
         registerAssetLineBenchmarks(b);
         registerExportBenchmarks(b);
         registerBaoxiaoBenchmarks(b);
+        registerUnsyncListBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -255,6 +255,7 @@ void LocalServer::seed()
         return false;
     };
     m_baoxiao = std::make_unique<BaoxiaoService>(m_server, *m_bills, m_assetLists.get());
+    m_labs = std::make_unique<LabsService>(m_server);
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {

@@ -12,6 +12,7 @@
 #include "server/currency_list_service.h"
 #include "server/debt_loan_service.h"
 #include "server/fake_account_service.h"
+#include "server/labs_service.h"
 #include "server/refund_service.h"
 #include "server/server_store.h"
 #include "server/test_server.h"
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<AssetLineService> m_assetLines;
     std::unique_ptr<BaoxiaoService> m_baoxiao;
     std::unique_ptr<UserConfigService> m_userConfigs;
+    std::unique_ptr<LabsService> m_labs;
 };
 
 } // namespace zv::test

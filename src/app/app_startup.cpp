@@ -22,6 +22,9 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
+#include "ui/guide/guide_home_page.h"
+#include "ui/settings/labs_page.h"
+#include "ui/webview/web_pages.h"
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/statistics/bill_stat_page.h"
@@ -191,6 +194,9 @@ void AppStartup::registerPages()
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();
     BudgetManagePage::registerPages();
+    LabsPage::registerPages();
+    GuideHomePage::registerPages();
+    WebPages::registerPages();
 }
 
 void AppStartup::init()

@@ -149,7 +149,11 @@ QString ServerHostConfig::getServerProxy()
 void ServerHostConfig::setServerProxy(const QString& proxy)
 {
     g_proxy = proxy;
-    KV::saveSysString(kProxyKey, proxy);
+    // No proxy is no key at all, not an empty value.
+    if (proxy.isEmpty())
+        KV::removeSys(kProxyKey);
+    else
+        KV::saveSysString(kProxyKey, proxy);
     CoreHooks::dropHttpClient();
 }
 

@@ -354,9 +354,10 @@ DbResult<void> BillDao::deleteImportList(const QString& userId, qint64 packId) c
     return {};
 }
 
-DbResult<int> BillDao::deleteSyncedData() const
+DbResult<int> BillDao::deleteSyncedData(const QString& userId) const
 {
-    return deleteAll({QStringLiteral("status")}, {Bill::kStatusSynced});
+    return deleteAll({QStringLiteral("userid"), QStringLiteral("status")},
+                     {userArg(userId), Bill::kStatusSynced});
 }
 
 DbResult<int> BillDao::deleteWrongDeletedImportBills(QSqlDatabase& db, const QString& userId)

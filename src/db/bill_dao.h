@@ -128,8 +128,10 @@ public:
     DbResult<int> clearBook(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec) const;
     /// Deletes the user's rows of an import batch; nothing for packId <= 0.
     DbResult<void> deleteImportList(const QString& userId, qint64 packId) const;
-    /// Deletes every synchronised row (status 1) of every user; the number deleted.
-    DbResult<int> deleteSyncedData() const;
+    /// Deletes the user's synchronised rows (status 1), so a full pull can
+    /// bring them back; rows waiting for upload and other users' rows stay.
+    /// The number deleted.
+    DbResult<int> deleteSyncedData(const QString& userId) const;
 
     // Queries (bill_query.cpp). Period bounds are inclusive on both ends.
 

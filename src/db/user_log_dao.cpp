@@ -7,6 +7,21 @@
 
 namespace zv {
 
+DbResult<QList<UserLog>> UserLogDao::listRecent(const QString& userId, const std::optional<QString>& tag,
+                                                int limit) const
+{
+    QStringList wheres{QStringLiteral("userid")};
+    QVariantList args{userArg(userId)};
+    if (tag && !tag->isEmpty()) {
+        wheres << QStringLiteral("tag");
+        args << *tag;
+    }
+    ListOptions options;
+    options.orderCols = {OrderByCol{QStringLiteral("time"), false}};
+    options.limit = limit;
+    return listAll(wheres, args, options);
+}
+
 DbResult<void> UserLogDao::insert(const UserLog& log) const
 {
     const QVariantMap row = toDbRow(log);

@@ -17,6 +17,13 @@ public:
     /// is already stored.
     DbResult<void> insert(const UserLog& log) const;
 
+    /// The user's newest entries ("" for those written while nobody was
+    /// signed in), only those of `tag` when one is given, newest first, at
+    /// most `limit`.
+    DbResult<QList<UserLog>> listRecent(const QString& userId, const std::optional<QString>& tag,
+                                        int limit = kRecentLimit) const;
+    static constexpr int kRecentLimit = 400;
+
     DbResult<bool> insertOrReplace(const UserLog&) const = delete;
     DbResult<bool> update(const UserLog&) const = delete;
     DbResult<void> saveAll(const QList<UserLog>&, bool = false) const = delete;

@@ -50,6 +50,11 @@ HttpClient::HttpClient(const QString& baseUrl, int timeoutSec)
 
 HttpClient::~HttpClient() = default;
 
+bool HttpClient::useProxy(const QString& proxy)
+{
+    return ProxyHttpOverrides::setProxy(m_nam.get(), proxy);
+}
+
 QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& headers) const
 {
     // Kept-alive connections to the server send this request without

@@ -50,6 +50,11 @@ public:
     /// unless changed), so time-outs can be checked without real waiting.
     static void setMsPerSecondForTests(int ms);
 
+    /// Routes this client's connections, from now on, through the HTTP
+    /// proxy "host:port" instead of the rule it was built with; false (and
+    /// no change) for an empty or malformed text.
+    bool useProxy(const QString& proxy);
+
     QString baseUrl() const { return m_baseUrl; }
     int timeoutSec() const { return m_timeoutSec; }
 

@@ -468,8 +468,9 @@ void TestBillDao::importAndSyncedDeletes()
     QCOMPARE(allIds(), (QList<qint64>{1, 2, 3, 4, 5}));
     QVERIFY(dao.deleteImportList(QStringLiteral("u1"), 5).ok());
     QCOMPARE(allIds(), (QList<qint64>{3, 4, 5}));
-    QCOMPARE(dao.deleteSyncedData().value(), 2);
-    QCOMPARE(allIds(), QList<qint64>{5});
+    // Only the user's synced rows: u2's synced row 3 and u1's waiting row 5 stay.
+    QCOMPARE(dao.deleteSyncedData(QStringLiteral("u1")).value(), 1);
+    QCOMPARE(allIds(), (QList<qint64>{3, 5}));
 }
 
 void TestBillDao::reimbursementRecordsOfBills()

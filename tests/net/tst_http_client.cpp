@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "net/common_request.h"
 #include "net/low_delay_sockets.h"
+#include "net/proxy/proxy_connection_test.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
@@ -163,25 +164,6 @@ private Q_SLOTS:
         QCOMPARE(f->server.requestCount(), 0);
     }
 
-    void testProxyIsUsedByExactlyOneClient()
-    {
-        LoopbackProxy proxy;
-        QVERIFY(proxy.start());
-        ProxyHttpOverrides::setTestProxy(proxy.hostPort());
-        std::unique_ptr<QNetworkAccessManager> first(ProxyHttpOverrides::createHttpClient());
-        QCOMPARE(ProxyHttpOverrides::testProxy(), std::nullopt);
-        std::unique_ptr<QNetworkAccessManager> second(ProxyHttpOverrides::createHttpClient());
-        QCOMPARE(first->proxy().type(), QNetworkProxy::HttpProxy);
-        QCOMPARE(first->proxy().port(), proxy.port());
-        QCOMPARE(second->proxy().type(), QNetworkProxy::NoProxy);
-
-        // The one-shot proxy beats the saved one.
-        ServerHostConfig::setServerProxy("127.0.0.1:1");
-        ProxyHttpOverrides::setTestProxy(proxy.hostPort());
-        QCOMPARE(call().ec, 200);
-        QCOMPARE(proxy.requestLines().size(), 1);
-    }
-
     void certificateErrorsAreNeverIgnored()
     {
         TestServer tls;
@@ -198,23 +180,66 @@ private Q_SLOTS:
     void proxySettingsTestRequest()
     {
         // The proxy settings page tests an entered proxy with a client of its
-        // own: one-shot proxy, 5 s time-outs, a GET of the currency list.
+        // own: the proxy handed to it alone, 5 s time-outs, a GET of the
+        // currency list. The shared client meanwhile goes straight out.
         LoopbackProxy proxy;
         QVERIFY(proxy.start());
-        f->server.setCheckSignature(false);
-        f->server.setPathHandler("clientweb/currencylist",
-                                 [](const ServerRequest&) { return ServerReply::ok(); });
-        ProxyHttpOverrides::setTestProxy(proxy.hostPort());
-        HttpClient client(ServerHostConfig::getCurrentHost(), 5);
-        ProxyHttpOverrides::setTestProxy(std::nullopt);
-        const HttpClient::Outcome out = QCoro::waitFor(client.get("clientweb/currencylist"));
-        QVERIFY(!out.failure);
+        f->server.setOpenPath(ProxyConnectionTest::path(),
+                              [](const ServerRequest&) { return ServerReply::ok(); });
+        auto test = ProxyConnectionTest::run(proxy.hostPort(), ServerHostConfig::getCurrentHost());
+        QCOMPARE(call().ec, 200);
+        QVERIFY(QCoro::waitFor(std::move(test)));
         QCOMPARE(
             proxy.requestLines(),
             QStringList{QStringLiteral("GET %1clientweb/currencylist HTTP/1.1").arg(f->server.baseUrl())});
         QCOMPARE(f->server.lastRequest().method, QString("GET"));
-        QCOMPARE(call().ec, 200); // the shared client was not touched by the test proxy
+        QCOMPARE(call().ec, 200);
         QCOMPARE(proxy.requestLines().size(), 1);
+    }
+
+    void proxyTestOutcome_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("200") << 200 << true;
+        QTest::newRow("302") << 302 << true;
+        QTest::newRow("400") << 400 << true;
+        QTest::newRow("401") << 401 << false;
+        QTest::newRow("502") << 502 << false;
+    }
+
+    void proxyTestOutcome()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        LoopbackProxy proxy;
+        QVERIFY(proxy.start());
+        f->server.setOpenPath(ProxyConnectionTest::path(),
+                              [status](const ServerRequest&) { return ServerReply::raw(status, "x"); });
+        QCOMPARE(
+            QCoro::waitFor(ProxyConnectionTest::run(proxy.hostPort(), ServerHostConfig::getCurrentHost())),
+            ok);
+        QCOMPARE(proxy.requestLines().size(), 1);
+    }
+
+    void proxyTestFailsWithoutWorkingProxy_data()
+    {
+        QTest::addColumn<bool>("malformed");
+        QTest::newRow("closed proxy") << false;
+        QTest::newRow("malformed proxy") << true;
+    }
+
+    void proxyTestFailsWithoutWorkingProxy()
+    {
+        QFETCH(bool, malformed);
+        f->server.setOpenPath(ProxyConnectionTest::path(),
+                              [](const ServerRequest&) { return ServerReply::ok(); });
+        LoopbackProxy proxy;
+        QVERIFY(proxy.start());
+        const QString address = malformed ? QStringLiteral("127.0.0.1") : proxy.hostPort();
+        proxy.close();
+        QVERIFY(!QCoro::waitFor(ProxyConnectionTest::run(address, ServerHostConfig::getCurrentHost())));
+        QCOMPARE(f->server.requestCount(), 0);
     }
 
     void timeOut_data()

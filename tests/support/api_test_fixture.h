@@ -36,7 +36,6 @@ public:
         ServerHostConfig::clearCaches();
         ImageHostConfig::clearCaches();
         Configs::resetCaches();
-        ProxyHttpOverrides::setTestProxy(std::nullopt);
         ProxyHttpOverrides::install();
         AbsRequest::dropSharedClient();
 
@@ -50,7 +49,6 @@ public:
     ~ApiTestFixture()
     {
         AbsRequest::dropSharedClient();
-        ProxyHttpOverrides::setTestProxy(std::nullopt);
         CoreHooks::reset();
         NetHooks::reset();
         DeploymentConfig::reset();

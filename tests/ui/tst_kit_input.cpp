@@ -159,7 +159,9 @@ void TestKitInput::hostCheck_data()
     QTest::newRow("one-letter top label") << "example.c" << false;
     QTest::newRow("digits in top label") << "example.c0m" << false;
     QTest::newRow("four groups") << "1.2.3.4" << true;
-    QTest::newRow("group value not tested") << "999.1.1.1" << true;
+    QTest::newRow("largest groups") << "255.255.255.255" << true;
+    QTest::newRow("group above 255") << "256.1.1.1" << false;
+    QTest::newRow("three-digit group above 255") << "999.1.1.1" << false;
     QTest::newRow("three groups") << "1.2.3" << false;
     QTest::newRow("four-digit group") << "1000.1.1.1" << false;
     QTest::newRow("trailing line break") << "example.com\n" << false;

@@ -10,22 +10,12 @@
 
 namespace zv {
 
-namespace {
-std::optional<QString> g_testProxy;
-}
-
 QNetworkAccessManager* ProxyHttpOverrides::createHttpClient(QObject* parent)
 {
     auto* client = new QNetworkAccessManager(parent);
     // Without a rule of its own a client would follow the system proxy
     // settings; the application decides alone where its connections go.
     client->setProxy(QNetworkProxy::NoProxy);
-    if (g_testProxy && !g_testProxy->isEmpty()) {
-        const QString once = *g_testProxy;
-        g_testProxy.reset();
-        setProxy(client, once);
-        return client;
-    }
     const QString saved = ServerHostConfig::getServerProxy();
     if (!saved.isEmpty())
         setProxy(client, saved);
@@ -49,16 +39,6 @@ bool ProxyHttpOverrides::setProxy(QNetworkAccessManager* client, const QString& 
         host = host.mid(1, host.size() - 2);
     client->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(port)));
     return true;
-}
-
-std::optional<QString> ProxyHttpOverrides::testProxy()
-{
-    return g_testProxy;
-}
-
-void ProxyHttpOverrides::setTestProxy(const std::optional<QString>& proxy)
-{
-    g_testProxy = proxy;
 }
 
 void ProxyHttpOverrides::install()

@@ -13,7 +13,16 @@ bool DomainIPTextInputFormatter::checkValue(const QString& text) const
 {
     if (text.isEmpty())
         return false;
-    return m_domain.match(text).hasMatch() || m_ip.match(text).hasMatch();
+    if (m_domain.match(text).hasMatch())
+        return true;
+    if (!m_ip.match(text).hasMatch())
+        return false;
+    // A group above 255 names no address: the proxy could never be reached.
+    for (const QString& group : text.split(QLatin1Char('.'))) {
+        if (group.toInt() > 255)
+            return false;
+    }
+    return true;
 }
 
 QString DomainIPTextInputFormatter::formatEditUpdate(const QString& oldText, const QString& newText) const

@@ -7,7 +7,7 @@ namespace zv {
 
 /// The test of a proxy host: a host name of two or more dot-joined labels
 /// ending in a label of two or more ASCII letters, or four dot-joined groups
-/// of one to three digits (the value of a group is not tested).
+/// of one to three digits, none above 255.
 class DomainIPTextInputFormatter final
 {
 public:

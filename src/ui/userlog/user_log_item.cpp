@@ -1,0 +1,82 @@
+#include "ui/userlog/user_log_item.h"
+
+#include "core/shared_functions.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+/// The message with invisible break chances after its separators and inside
+/// long unbroken runs, so an address or a "name=...;id=..." record wraps
+/// inside the card instead of running past it. The copied text is the
+/// message itself.
+QString breakableText(const QString& text)
+{
+    static const QString separators = QStringLiteral(";,=&/?.:");
+    const QChar zeroWidthSpace(0x200B);
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (const QChar c : text) {
+        out.append(c);
+        run = c.isSpace() ? 0 : run + 1;
+        if (separators.contains(c) || run >= 24) {
+            out.append(zeroWidthSpace);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+UserLogItemWidget::UserLogItemWidget(int index, const UserLog& log, QWidget* parent) : TapSurface(parent)
+{
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    setFill(theme.cardColor);
+    setCorners(CornerRadii::all(8));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(6);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(8);
+    m_badge = new PlainLabel(QString::number(index + 1), this);
+    m_badge->setObjectName(QStringLiteral("userLogBadge"));
+    m_badge->setAlignment(Qt::AlignCenter);
+    applyTextStyle(m_badge, TextStyle{theme.cardColor, 10, QFont::Bold});
+    m_badge->setStyleSheet(
+        QStringLiteral("QLabel{background:%1;color:%2;border-radius:3px;padding:1px 6px;}")
+            .arg(theme.hintColor.name(QColor::HexArgb), theme.cardColor.name(QColor::HexArgb)));
+    first->addWidget(m_badge);
+    m_time = new PlainLabel(timeText(log.time), this);
+    m_time->setObjectName(QStringLiteral("userLogTime"));
+    applyTextStyle(m_time, buildHintTextStyle());
+    first->addWidget(m_time, 1);
+    column->addLayout(first);
+    if (log.tag && !log.tag->isEmpty()) {
+        m_tag = new PlainLabel(QLatin1Char('#') + *log.tag, this);
+        m_tag->setObjectName(QStringLiteral("userLogTag"));
+        applyTextStyle(m_tag, TextStyle{theme.bodyMedium.color, theme.bodyMedium.size, QFont::Bold});
+        column->addWidget(m_tag);
+    }
+    m_message = new PlainLabel(breakableText(log.message), this);
+    m_message->setObjectName(QStringLiteral("userLogMessage"));
+    m_message->setWordWrap(true);
+    column->addWidget(m_message);
+    const QString message = log.message;
+    setOnTap([message] { copyToClipboard(message); });
+}
+
+QString UserLogItemWidget::timeText(qint64 timeMs)
+{
+    return QDateTime::fromSecsSinceEpoch(timeMs / 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace zv
