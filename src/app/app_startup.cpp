@@ -29,6 +29,7 @@
 #include "ui/card/list/card_manage.h"
 #include "ui/currency/currency_manage_page.h"
 #include "ui/export/export_page.h"
+#include "ui/import/import_page.h"
 #include "ui/home/weekly/weekly_entry_helper.h"
 #include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
@@ -187,6 +188,7 @@ void AppStartup::registerPages()
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();
+    ImportPage::registerPages();
 }
 
 void AppStartup::init()
