@@ -293,7 +293,7 @@ private Q_SLOTS:
         // A second file asks for the source again.
         pick(page, writeFile(QStringLiteral("b.csv"), csv(1)));
         QVERIFY(!page->state().platform());
-        QCOMPARE(page->sourceRow()->trailingLabel()->text(), S::common_not_select());
+        QCOMPARE(page->sourceValue()->text(), S::common_not_select());
     }
 
     void startWithoutSourceOnlyTells()

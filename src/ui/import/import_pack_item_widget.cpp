@@ -19,6 +19,24 @@
 
 namespace zv {
 
+namespace {
+
+/// The file name with break chances after its separators, so a long name
+/// without spaces wraps instead of running out of the row.
+QString breakableFileName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size() + 8);
+    for (const QChar c : name) {
+        out += c;
+        if (c == u'_' || c == u'-' || c == u'(')
+            out += QChar(0x200B);
+    }
+    return out;
+}
+
+} // namespace
+
 ImportPackItemWidget::ImportPackItemWidget(const ImportPack& pack,
                                            std::function<void(const ImportPack&)> onDelete, QWidget* parent)
     : TapSurface(parent), m_pack(pack), m_onDelete(std::move(onDelete))
@@ -38,7 +56,8 @@ ImportPackItemWidget::ImportPackItemWidget(const ImportPack& pack,
     texts->addWidget(m_name);
     const std::optional<QString> fileName = pack.info ? pack.info->name : std::nullopt;
     if (fileName && !fileName->isEmpty()) {
-        m_file = new PlainLabel(S::import_pack_file() + QStringLiteral("\uFF1A") + *fileName, this);
+        m_file = new PlainLabel(
+            S::import_pack_file() + QStringLiteral("\uFF1A") + breakableFileName(*fileName), this);
         m_file->setObjectName(QStringLiteral("packFile"));
         m_file->setWordWrap(true);
         applyTextStyle(m_file, t.bodySmall);

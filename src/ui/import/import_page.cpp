@@ -74,8 +74,11 @@ TapSurface* importWrappingRow(const QString& title, const QString& below, const 
     QLabel* valueLabel = nullptr;
     if (value) {
         valueLabel = new PlainLabel(*value, row);
+        valueLabel->setWordWrap(true);
+        valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         applyTextStyle(valueLabel, TextStyle{color, t.bodyMedium.size, QFont::Normal});
-        line->addWidget(valueLabel, 0, Qt::AlignVCenter);
+        line->setStretch(0, 3);
+        line->addWidget(valueLabel, 2, Qt::AlignVCenter);
     }
     line->addWidget(buildArrowIndicator(color, row), 0, Qt::AlignVCenter);
     if (belowOut)
@@ -170,9 +173,8 @@ QWidget* ImportPage::buildContent()
     column->setSpacing(0);
     m_fileRow = nullptr;
     m_filePath = nullptr;
-    m_sourceRow = m_bookRow = nullptr;
-    m_assetRow = nullptr;
-    m_assetValue = nullptr;
+    m_sourceRow = m_bookRow = m_assetRow = nullptr;
+    m_sourceValue = m_bookValue = m_assetValue = nullptr;
     m_start = nullptr;
 
     auto* guide = importLinkRow(
@@ -199,30 +201,28 @@ QWidget* ImportPage::buildContent()
         const std::optional<ImportPlatform>& platform = m_state->platform();
         const bool showsBook = m_state->ledgerCount() >= 1;
         const bool showsAsset = m_state->showsLinkedAccount();
+        // Titles and values wrap instead of being cut on narrow windows.
         const auto valueRow = [&](const QString& title, const std::optional<QString>& value, bool last,
-                                  std::function<void()> onTap) {
-            ListTileWithLongTrailing::Options options;
-            options.title = title;
-            options.trailingText = value.value_or(S::common_not_select());
-            options.trailingTextStyle = importValueStyle(value.has_value());
-            options.withDivider = !last;
-            options.shape = last ? CornerRadii::bottom(8) : CornerRadii();
-            options.onTap = std::move(onTap);
-            auto* row = new ListTileWithLongTrailing(std::move(options), content);
-            row->setFill(t.cardColor);
+                                  QLabel** valueOut, std::function<void()> onTap) {
+            TapSurface* row =
+                importWrappingRow(title, QString(), value.value_or(S::common_not_select()),
+                                  value ? t.scheme.secondary : t.hintColor,
+                                  last ? CornerRadii::bottom(8) : CornerRadii(), nullptr, valueOut, content);
+            row->setBottomLine(last ? 0 : 0.5);
+            row->setOnTap(std::move(onTap));
             return row;
         };
         m_sourceRow =
             valueRow(S::import_source(),
                      platform ? std::optional<QString>(platform->name.value_or(QString())) : std::nullopt,
-                     !showsBook && !showsAsset, [this] { chooseSource(); });
+                     !showsBook && !showsAsset, &m_sourceValue, [this] { chooseSource(); });
         m_sourceRow->setObjectName(QStringLiteral("importSource"));
         column->addWidget(m_sourceRow);
         if (showsBook) {
             const std::optional<Book>& book = m_state->book();
             m_bookRow = valueRow(S::import_book(),
                                  book ? std::optional<QString>(book->name.value_or(QString())) : std::nullopt,
-                                 !showsAsset, [this] { chooseBook(); });
+                                 !showsAsset, &m_bookValue, [this] { chooseBook(); });
             m_bookRow->setObjectName(QStringLiteral("importBook"));
             column->addWidget(m_bookRow);
         }

@@ -43,8 +43,9 @@ public:
     // The rows of the current build; null when not shown.
     TapSurface* fileRow() const { return m_fileRow; }
     QLabel* filePathLabel() const { return m_filePath; }
-    ListTileWithLongTrailing* sourceRow() const { return m_sourceRow; }
-    ListTileWithLongTrailing* bookRow() const { return m_bookRow; }
+    TapSurface* sourceRow() const { return m_sourceRow; }
+    QLabel* sourceValue() const { return m_sourceValue; }
+    TapSurface* bookRow() const { return m_bookRow; }
     TapSurface* linkedAccountRow() const { return m_assetRow; }
     QLabel* linkedAccountValue() const { return m_assetValue; }
     ProcessButton* startButton() const { return m_start; }
@@ -75,8 +76,10 @@ private:
     QWidget* m_content = nullptr;
     TapSurface* m_fileRow = nullptr;
     QLabel* m_filePath = nullptr;
-    ListTileWithLongTrailing* m_sourceRow = nullptr;
-    ListTileWithLongTrailing* m_bookRow = nullptr;
+    TapSurface* m_sourceRow = nullptr;
+    QLabel* m_sourceValue = nullptr;
+    TapSurface* m_bookRow = nullptr;
+    QLabel* m_bookValue = nullptr;
     TapSurface* m_assetRow = nullptr;
     QLabel* m_assetValue = nullptr;
     ProcessButton* m_start = nullptr;
