@@ -92,13 +92,6 @@ public:
     int calls(const QString& action) const { return m_calls.value(action); }
 
 private:
-    struct Parsed
-    {
-        QList<QJsonObject> bills;
-        QStringList accounts;             // account names in order of first use
-        QList<QPair<QString, int>> cates; // (name, type) in order of first use
-    };
-
     ServerReply platforms(const ServerRequest& r);
     ServerReply submit(const ServerRequest& r);
     ServerReply confirm(const ServerRequest& r);
@@ -106,7 +99,6 @@ private:
     ServerReply remove(const ServerRequest& r);
     std::optional<ServerReply> refused(const QString& action, const ServerRequest& r);
 
-    static std::optional<Parsed> parseCsv(const QByteArray& bytes, qint64 offsetSec);
     qint64 nowSec() const;
     /// The first of `count` new ids of the counter.
     qint64 next(const QString& counter, qint64 first, qint64 count = 1);

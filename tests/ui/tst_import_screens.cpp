@@ -25,6 +25,7 @@
 #include "ui/import/import_pack_item_widget.h"
 #include "ui/import/import_page.h"
 #include "ui/import/import_page_state.h"
+#include "ui/import/import_platform_list_sheet.h"
 #include "ui/import/import_preview_page.h"
 #include "ui/import/import_preview_state.h"
 #include "ui/import/import_success_sheet.h"
@@ -35,6 +36,7 @@
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
+#include "ui/kit/show_sheet.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/sheet/simple_option_list_sheet.h"
 #include "ui/kit/tips/simple_sheet_confirm_button_widget.h"
@@ -294,6 +296,36 @@ private Q_SLOTS:
         pick(page, writeFile(QStringLiteral("b.csv"), csv(1)));
         QVERIFY(!page->state().platform());
         QCOMPARE(page->sourceValue()->text(), S::common_not_select());
+    }
+
+    void sourceSheetAsksEachTimeAndDropsTheAccount()
+    {
+        withImportService();
+        auto* page = host(BasePage::create<ImportPage>());
+        pick(page, writeFile(QStringLiteral("a.csv"), csv(1)));
+        page->state().setPlatform(platform(ImportPageState::kWeChat, QStringLiteral("W")));
+        page->state().setLinkedAsset(asset(7, ImportPageState::kWeChatSType, QStringLiteral("Wallet")));
+        // A failed call leaves the sheet empty; the next opening asks again.
+        f->api.server.enqueueReply("import", "platforms", ServerReply::error(500, "down"));
+        for (int round = 1; round <= 2; ++round) {
+            page->chooseSource();
+            ImportPlatformListSheet* sheet = nullptr;
+            QTRY_VERIFY((sheet = topSheet<ImportPlatformListSheet>(page)));
+            QTRY_COMPARE(f->api.server.requestsTo("import/platforms").size(), round);
+            QTRY_VERIFY(!sheet->isLoading());
+            QCOMPARE(sheet->itemCount(), round == 1 ? 0 : 3);
+            if (round == 1) {
+                closeSheet(sheet);
+                QTRY_VERIFY(!topSheet<ImportPlatformListSheet>(page));
+                continue;
+            }
+            QTRY_VERIFY(sheet->list()->rowWidget(0));
+            QTest::mouseClick(sheet->list()->rowWidget(0), Qt::LeftButton);
+            QTRY_VERIFY(!topSheet<ImportPlatformListSheet>(page));
+        }
+        QCOMPARE(page->state().platform()->id, std::optional<qint64>(ImportService::kAlipay));
+        QVERIFY(!page->state().linkedAsset());
+        QCOMPARE(page->sourceValue()->text(), *page->state().platform()->name);
     }
 
     void startWithoutSourceOnlyTells()
