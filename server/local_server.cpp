@@ -162,6 +162,12 @@ bool LocalServer::start(const QString& folder, quint16 port)
     }
     m_store.put(kConfigKind, QString(), QStringLiteral("port"), QJsonObject{{QStringLiteral("port"), m_server.port()}});
     m_categories->iconBase = baseUrl();
+    m_imports->iconBase = baseUrl();
+    m_imports->serveIcons();
+    if (!m_storage.start()) {
+        m_error = QStringLiteral("cannot start the file storage on 127.0.0.1");
+        return false;
+    }
     log(QStringLiteral("listening on ") + baseUrl());
     return true;
 }
@@ -256,6 +262,24 @@ void LocalServer::seed()
     };
     m_baoxiao = std::make_unique<BaoxiaoService>(m_server, *m_bills, m_assetLists.get());
     m_labs = std::make_unique<LabsService>(m_server);
+    m_uploadTokens = std::make_unique<UploadTokenService>(m_server, m_storage);
+    m_imports = std::make_unique<ImportService>(m_server, m_storage, *m_bills);
+    m_imports->now = [] { return QDateTime::currentSecsSinceEpoch(); };
+    m_imports->categoriesOf = [this](const QString& userId, qint64 bookId) {
+        return m_categories->tree(userId, bookId);
+    };
+    m_imports->onCategories = [this](const QString& userId, qint64 bookId, const QList<QJsonObject>& added) {
+        // A book nobody has listed yet still gets its defaults at its first
+        // listing; storing the imported categories alone would skip them.
+        const QList<QJsonObject> tree = m_categories->tree(userId, bookId);
+        if (!tree.isEmpty())
+            m_categories->setBook(userId, bookId, tree + added);
+    };
+    m_imports->assetsOf = [this](const QString& userId) { return m_assetSubmits->assetsOf(userId); };
+    m_imports->onAsset = [this](const QString& userId, const QJsonObject& asset) {
+        m_assetSubmits->setAsset(userId, asset);
+        m_assetLists->upsert(userId, asset);
+    };
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {
@@ -307,7 +331,11 @@ QJsonObject LocalServer::deployment()
                        {QStringLiteral("api_sign_digits"), k.digits},
                        {QStringLiteral("api_sign_letters"), k.letters},
                        {QStringLiteral("api_sign_time_addend"), QString::number(k.timeAddend)},
-                       {QStringLiteral("verify_code_join"), m_verifyJoin}};
+                       {QStringLiteral("verify_code_join"), m_verifyJoin},
+                       {QStringLiteral("upload_host"), m_storage.baseUrl()},
+                       {QStringLiteral("upload_host_overseas"), m_storage.baseUrl()},
+                       {QStringLiteral("image_host"), m_storage.baseUrl()},
+                       {QStringLiteral("image_host_overseas"), m_storage.baseUrl()}};
 }
 
 void LocalServer::log(const QString& line)

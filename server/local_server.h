@@ -13,9 +13,12 @@
 #include "server/debt_loan_service.h"
 #include "server/fake_account_service.h"
 #include "server/labs_service.h"
+#include "server/fake_object_storage.h"
+#include "server/import_service.h"
 #include "server/refund_service.h"
 #include "server/server_store.h"
 #include "server/test_server.h"
+#include "server/upload_token_service.h"
 #include "server/user_config_service.h"
 
 #include <QFile>
@@ -90,6 +93,10 @@ private:
     std::unique_ptr<BaoxiaoService> m_baoxiao;
     std::unique_ptr<UserConfigService> m_userConfigs;
     std::unique_ptr<LabsService> m_labs;
+    // Import files go to an object storage of its own on another loopback port.
+    FakeObjectStorage m_storage;
+    std::unique_ptr<UploadTokenService> m_uploadTokens;
+    std::unique_ptr<ImportService> m_imports;
 };
 
 } // namespace zv::test

@@ -32,6 +32,7 @@
 #include "ui/card/list/card_manage.h"
 #include "ui/currency/currency_manage_page.h"
 #include "ui/export/export_page.h"
+#include "ui/import/import_page.h"
 #include "ui/home/weekly/weekly_entry_helper.h"
 #include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
@@ -197,6 +198,7 @@ void AppStartup::registerPages()
     LabsPage::registerPages();
     GuideHomePage::registerPages();
     WebPages::registerPages();
+    ImportPage::registerPages();
 }
 
 void AppStartup::init()

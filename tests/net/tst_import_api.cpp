@@ -73,7 +73,7 @@ QList<ApiCase> cases()
     out << ApiCase{"import/confirmresult cancel",
                    [=] { return api.confirmResult(kUser, kPackId, false); },
                    "import/confirmresult",
-                   Fields{{"uid", kUser}, {"v", "0"}, {"did", "1710000000000123456"}},
+                   Fields{{"uid", kUser}, {"v", "false"}, {"did", "1710000000000123456"}},
                    QJsonObject(),
                    [](const APIResult& r) {
                        QVERIFY(r.data.isValid());
@@ -82,7 +82,7 @@ QList<ApiCase> cases()
     out << ApiCase{"import/confirmresult confirm",
                    [=] { return api.confirmResult(kUser, kPackId, true); },
                    "import/confirmresult",
-                   Fields{{"uid", kUser}, {"v", "1"}, {"did", "1710000000000123456"}},
+                   Fields{{"uid", kUser}, {"v", "true"}, {"did", "1710000000000123456"}},
                    QJsonObject{{"cates", QJsonArray{QJsonObject(), jsonObject("{'name':'x','type':0}"),
                                                     jsonObject("{'id':9,'name':'Tea','type':0}")}}},
                    [](const APIResult& r) {

@@ -18,12 +18,18 @@
 #include "net/api/baoxiao_api.h"
 #include "net/api/book_api.h"
 #include "net/api/category_api.h"
+#include "net/api/common_api.h"
+#include "net/api/import_api.h"
 #include "net/api/password_digest.h"
 #include "net/api/register_form.h"
 #include "net/api/submit_asset_wrapper.h"
 #include "net/api/verify_code_digest.h"
 #include "net/login_data.h"
 #include "net/parser/baoxiao_result.h"
+#include "net/parser/import_result.h"
+#include "net/storage/http_object_storage_client.h"
+#include "core/shared_functions.h"
+#include "model/import_pack.h"
 #include "net/net_hooks.h"
 #include "net/sync/data_syncer_v2.h"
 #include "server/fake_account_service.h"
@@ -274,6 +280,7 @@ private Q_SLOTS:
     void killedServiceLosesNoAnsweredPush();
     void signInPagesActionsAcrossARestart();
     void reimbursementAcrossARestart();
+    void importAcrossARestart();
 
 private:
     QString m_folder;
@@ -424,6 +431,87 @@ void TestLocalServer::killedServiceLosesNoAnsweredPush()
 }
 
 ZV_TEST_MAIN(TestLocalServer)
+void TestLocalServer::importAcrossARestart()
+{
+    ServerProcess server(m_folder);
+    QVERIFY(server.start());
+    LoginData annLogin;
+    QString annId;
+    qint64 packId = 0;
+    QList<qint64> billIds;
+    {
+        Device phone(QStringLiteral("phone"), server);
+        const std::optional<LoginData> login =
+            signUp(server, QStringLiteral("im@example.com"), QStringLiteral("pw-im-1"));
+        QVERIFY(login && login->user);
+        phone.signIn(*login);
+        annLogin = *login;
+        annId = phone.uid;
+        QVERIFY(!categoriesOf(annId).isEmpty());
+
+        const QString path = QDir(TestEnvironment::newFolder(QStringLiteral("import"))).filePath("bills.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QStringLiteral(
+                "\uFEFF\u65f6\u95f4,\u5206\u7c7b,\u7c7b\u578b,\u91d1\u989d,\u8d26\u62371,\u5907\u6ce8\r\n"
+                "2025-10-02 12:30:00,Snacks,\u652f\u51fa,12.5,Wallet,\"tea, cake\"\r\n"
+                "2025-10-03 09:00:00,Snacks,\u652f\u51fa,3,Wallet,\r\n")
+                .toUtf8());
+        file.close();
+        const APIResult token = run(CommonAPI().getUploadToken(annId, CommonAPI::kUploadImportFile));
+        QCOMPARE(token.ec, std::optional<int>(200));
+        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
+        const ObjectPutResult put =
+            QCoro::waitFor(HttpObjectStorageClient().putFile(path, key, token.dataAs<QString>(), {}));
+        QVERIFY2(put.isSuccess(), qPrintable(put.error));
+        const APIResult submitted =
+            run(ImportAPI().submit(annId, Book::kDefaultBookId, key, "bills.csv", 1, -1));
+        QCOMPARE(submitted.ec, std::optional<int>(200));
+        const ImportPack pack = submitted.dataAs<ImportPack>();
+        QCOMPARE(pack.count, qint64(2));
+        QCOMPARE(pack.new_spend_cates, QStringList{QStringLiteral("Snacks")});
+        QCOMPARE(pack.new_accounts, QStringList{QStringLiteral("Wallet")});
+        packId = pack.id;
+        const APIResult confirmed = run(ImportAPI().confirmResult(annId, packId, true));
+        QCOMPARE(confirmed.ec, std::optional<int>(200));
+        const QList<Category> cates = confirmed.dataAs<ImportResult>().cates;
+        QCOMPARE(cates.size(), 1);
+
+        // The bills arrive by the ordinary pull, in the new category.
+        QVERIFY(run(phone.syncer->startSync(true)));
+        for (const ImportBill& b : pack.billlist) {
+            const std::optional<Bill> local = localBill(b.id);
+            QVERIFY(local);
+            QCOMPARE(local->packId, packId);
+            QCOMPARE(local->cateid, cates.first().id);
+            billIds << b.id;
+        }
+        QCOMPARE(localBill(billIds.first())->remark, std::optional<QString>(QStringLiteral("tea, cake")));
+        bool listed = false;
+        for (const Category& c : categoriesOf(annId))
+            listed = listed || c.id == cates.first().id;
+        QVERIFY(listed);
+    }
+    server.stop();
+    QVERIFY(server.start());
+    {
+        Device laptop(QStringLiteral("laptop"), server);
+        laptop.signIn(annLogin);
+        QVERIFY(run(laptop.syncer->startSync(true)));
+        QVERIFY(localBill(billIds.first()));
+        const QList<ImportPack> packs = run(ImportAPI().packs(annId)).dataAs<QList<ImportPack>>();
+        QCOMPARE(packs.size(), 1);
+        QCOMPARE(packs.first().id, packId);
+        QCOMPARE(run(ImportAPI().deletePack(annId, packId)).ec, std::optional<int>(200));
+        laptop.syncer->reset();
+        QVERIFY(run(laptop.syncer->startSync(true)));
+        for (qint64 id : billIds)
+            QVERIFY(!localBill(id));
+        QVERIFY(run(ImportAPI().packs(annId)).dataAs<QList<ImportPack>>().isEmpty());
+    }
+}
+
 #include "tst_local_server.moc"
 
 void TestLocalServer::signInPagesActionsAcrossARestart()

@@ -43,7 +43,10 @@ QCoro::Task<APIResult> ImportAPI::submit(const QString& userId, qint64 bookId, c
 QCoro::Task<APIResult> ImportAPI::confirmResult(const QString& userId, qint64 packId, bool confirm) const
 {
     CommonRequest r;
-    r.path(kCtrl, QStringLiteral("confirmresult")).userId(userId).value(confirm ? 1 : 0).dataId(packId);
+    r.path(kCtrl, QStringLiteral("confirmresult"))
+        .userId(userId)
+        .value(confirm ? QStringLiteral("true") : QStringLiteral("false"))
+        .dataId(packId);
     r.parser = std::make_shared<ImportResultParser>();
     return postRequired(r, QStringLiteral("import result"));
 }

@@ -25,7 +25,7 @@ public:
     QCoro::Task<APIResult> submit(const QString& userId, qint64 bookId, const QString& fileKey,
                                   const QString& fileName, qint64 platformId, qint64 assetId,
                                   AbsRequest::ErrorCallback onError = {}) const;
-    /// `import/confirmresult`: "v" 1 to confirm, 0 to cancel. An
+    /// `import/confirmresult`: "v" "true" to confirm, "false" to cancel. An
     /// `ImportResult`; a success reply without data is a failure (code -1).
     QCoro::Task<APIResult> confirmResult(const QString& userId, qint64 packId, bool confirm) const;
     /// `import/packs`: the past imports, `QList<ImportPack>`.

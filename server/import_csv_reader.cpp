@@ -1,0 +1,85 @@
+#include "server/import_csv_reader.h"
+
+#include <QStringDecoder>
+
+namespace zv::test {
+
+QString ImportCsvReader::decode(const QByteArray& bytes)
+{
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gb("GB18030");
+    if (gb.isValid()) {
+        const QString wide = gb.decode(body);
+        if (!gb.hasError())
+            return wide;
+    }
+    return text;
+}
+
+QList<QStringList> ImportCsvReader::read(const QByteArray& bytes)
+{
+    return split(decode(bytes));
+}
+
+QList<QStringList> ImportCsvReader::split(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    // Whether the line holds anything yet, so that empty lines give no row
+    // while a line of empty fields (",,") still does.
+    bool lineStarted = false;
+    const auto endRow = [&] {
+        if (lineStarted) {
+            row << field;
+            rows << row;
+        }
+        row.clear();
+        field.clear();
+        lineStarted = false;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                    field += QLatin1Char('"');
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+            lineStarted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+            lineStarted = true;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            endRow();
+        } else {
+            field += c;
+            lineStarted = true;
+        }
+    }
+    // A file cut inside a quoted field keeps what it read of the field.
+    endRow();
+    return rows;
+}
+
+} // namespace zv::test
