@@ -25,6 +25,7 @@
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/statistics/bill_stat_page.h"
+#include "ui/statistics/sheets/stat_sheets.h"
 #include "ui/baoxiao/baoxiao_manage_page.h"
 #include "ui/card/list/card_manage.h"
 #include "ui/currency/currency_manage_page.h"
@@ -183,6 +184,7 @@ void AppStartup::registerPages()
     ExportPage::registerPages();
     LoginPage::registerPage();
     BillStatPage::registerPages();
+    StatSheets::registerPages();
     BookSubmitPage::install();
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
