@@ -26,6 +26,7 @@
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/statistics/bill_stat_page.h"
 #include "ui/statistics/sheets/stat_sheets.h"
+#include "ui/statistics/single/single_stat_page.h"
 #include "ui/baoxiao/baoxiao_manage_page.h"
 #include "ui/card/list/card_manage.h"
 #include "ui/currency/currency_manage_page.h"
@@ -185,6 +186,7 @@ void AppStartup::registerPages()
     LoginPage::registerPage();
     BillStatPage::registerPages();
     StatSheets::registerPages();
+    SingleStatPage::registerPages();
     BookSubmitPage::install();
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
