@@ -15,15 +15,7 @@ namespace zv {
 StatBillListSheet::StatBillListSheet(Key key, const QString& title, const DateFilter& date,
                                      const BookFilter& books, const BookMemberFilter* members,
                                      QWidget* parent)
-    : AbsBillListByFilterSheet(
-          key,
-          [&] {
-              Params p = sheetParams(title);
-              // The statistics' sheets take the height their layer gives them.
-              p.shrinkWrap = false;
-              return p;
-          }(),
-          date, books, members, parent)
+    : AbsBillListByFilterSheet(key, sheetParams(title), date, books, members, parent)
 {
 }
 

@@ -22,8 +22,8 @@ SingleStatCard::SingleStatCard(const SingleStatItem& item, const DateFilter& dat
     // The 12 px above the card, then the card's own padding.
     outer->setContentsMargins(16, 12 + 16, 16, 8);
     outer->setSpacing(0);
-    m_header =
-        new SingleStatePageHeader(SingleStatFigures::build(item, date, *list), std::move(onFigureTap), this);
+    m_header = new SingleStatePageHeader(SingleStatFigures::build(item, date, *list), std::move(onFigureTap),
+                                         window, this);
     outer->addWidget(m_header);
     outer->addSpacing(32);
     m_time = new SingleStatTimeBarChart(item, date, list, this);

@@ -220,6 +220,11 @@ QLabel* SingleStatPage::subTitleLabel() const
     return m_subTitle && !m_subTitle->isHidden() ? m_subTitle : nullptr;
 }
 
+SingleStatCard* SingleStatPage::statCard() const
+{
+    return static_cast<SingleStatCard*>(m_card.data());
+}
+
 QColor SingleStatPage::filterIconColor() const
 {
     const ThemeData& t = ThemeHelper::currentTheme();

@@ -54,7 +54,7 @@ public:
     MonthBillListView* listView() const { return m_list; }
     CategoryDateFilterPanel* datePanel() const { return m_panel; }
     /// None before the first load and while the period holds no bills.
-    SingleStatCard* statCard() const { return m_card; }
+    SingleStatCard* statCard() const;
     /// The "No bill data" box; none while there are bills.
     QWidget* emptyBox() const { return m_empty; }
     bool datePanelVisible() const { return m_panelVisible; }
@@ -90,7 +90,7 @@ private:
     SearchDimmingLayer* m_dim = nullptr;
     CategoryDateFilterPanel* m_panel = nullptr;
     QVariantAnimation* m_slide = nullptr;
-    QPointer<SingleStatCard> m_card;
+    QPointer<QWidget> m_card; // a SingleStatCard
     QPointer<QWidget> m_empty;
     double m_level = 0;
     bool m_panelVisible = false;

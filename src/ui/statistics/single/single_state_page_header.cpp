@@ -10,8 +10,8 @@
 namespace zv {
 
 SingleStatePageHeader::SingleStatePageHeader(QList<SingleStatFigures::Figure> figures, OnTap onTap,
-                                             QWidget* parent)
-    : QWidget(parent), m_figures(std::move(figures))
+                                             const QSizeF& window, QWidget* parent)
+    : QWidget(parent), m_figures(std::move(figures)), m_window(window)
 {
     setObjectName(QStringLiteral("SingleStatePageHeader"));
     for (int i = 0; i < m_figures.size(); ++i) {
@@ -30,7 +30,12 @@ SingleStatePageHeader::SingleStatePageHeader(QList<SingleStatFigures::Figure> fi
 
 std::pair<int, double> SingleStatePageHeader::shape() const
 {
-    const QSizeF window = this->window() ? QSizeF(this->window()->size()) : QSizeF(1280, 800);
+    // Until the card is placed in its page, its own box stands for nothing.
+    const QWidget* top = window();
+    const QSizeF window =
+        top && top != this && top->parentWidget() == nullptr && top->isWindow() && top->isVisible()
+            ? QSizeF(top->size())
+            : m_window;
     const Pair<int, double> s = ResponsiveExt::getGridItemColumnAndRatio(window);
     return {std::max(1, s.first), s.second > 0 ? s.second : 3};
 }
@@ -51,6 +56,10 @@ QSize SingleStatePageHeader::sizeHint() const
 void SingleStatePageHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The rows follow the width: the card's layout takes the new height.
+    const int wanted = heightForWidth(width());
+    if (wanted != height())
+        setFixedHeight(wanted);
     const auto [columns, ratio] = shape();
     const double cellW = double(width()) / columns;
     const double cellH = std::ceil(cellW / ratio);

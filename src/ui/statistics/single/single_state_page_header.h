@@ -21,7 +21,9 @@ class SingleStatePageHeader final : public QWidget
 public:
     using OnTap = std::function<void(const SingleStatFigures::Figure& figure)>;
 
-    SingleStatePageHeader(QList<SingleStatFigures::Figure> figures, OnTap onTap, QWidget* parent = nullptr);
+    /// `window`: the size of the window the grid is shown in, for its shape.
+    SingleStatePageHeader(QList<SingleStatFigures::Figure> figures, OnTap onTap, const QSizeF& window,
+                          QWidget* parent = nullptr);
 
     const QList<SingleStatFigures::Figure>& figures() const { return m_figures; }
     QList<StatTopItemsCellWidget*> cells() const { return m_cells; }
@@ -39,6 +41,7 @@ private:
 
     QList<SingleStatFigures::Figure> m_figures;
     QList<StatTopItemsCellWidget*> m_cells;
+    QSizeF m_window;
 };
 
 } // namespace zv
