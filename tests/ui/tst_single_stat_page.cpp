@@ -299,6 +299,38 @@ private Q_SLOTS:
         QVERIFY(pie.showValueLabel());
     }
 
+    void billEventsReloadWithoutMovingThePeriod()
+    {
+        auto page = open(SingleStatItem::ofCategory(salary()));
+        page->state().setPeriod(DateFilter::create(2024, 6));
+        QVERIFY(QTest::qWaitFor([&] { return page->state().shownDate().isMonthFilter(); }));
+        QVERIFY(page->emptyBox());
+        QSignalSpy loaded(&page->state(), &SingleStatState::loaded);
+        QVERIFY(BillDao().saveAll({bill(1, Bill::kIncome, 100, localTime(2024, 6, 3))}).ok());
+        // Two events before the loop runs: only the newest load is read.
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.add"));
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.on_sync_success"));
+        QVERIFY(loaded.wait(1000));
+        QTest::qWait(20);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(page->state().shownDate().month, 6);
+        QVERIFY(page->statCard());
+        QVERIFY(!page->emptyBox());
+    }
+
+    void panelClosesOnEscapeAndChoice()
+    {
+        auto page = open(SingleStatItem::ofCategory(salary()));
+        page->filterButton()->click();
+        QVERIFY(page->datePanelVisible());
+        QTest::keyClick(page.get(), Qt::Key_Escape);
+        QVERIFY(!page->datePanelVisible());
+        page->filterButton()->click();
+        page->datePanel()->choosePreset(CategoryDateFilterState::Preset::ThisMonth);
+        QVERIFY(!page->datePanelVisible());
+        QVERIFY(page->state().period().isThisMonth());
+    }
+
     void dropDownKeepsCustomDatesAsPicked()
     {
         PeriodHolder period(DateFilter::newMonthFilter());

@@ -9,7 +9,10 @@
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "ui/kit/page_navigator.h"
 #include "ui/kit/sheet/list_sheet_action_button.h"
+#include "ui/kit/show_sheet.h"
+#include "ui/stubs/named_pages.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/statistics/sheets/asset_init_value_widget.h"
 #include "ui/statistics/sheets/bill_list_by_asset.h"
@@ -142,6 +145,30 @@ private Q_SLOTS:
         QCOMPARE(int(sheet->items().size()), count);
         QTEST(headerTitle(*sheet), "title");
         QTEST(actionTexts(*sheet), "actions");
+    }
+
+    void statisticsActionClosesTheSheetAndOpensThePage()
+    {
+        PageNavigator navigator(new QWidget);
+        navigator.resize(1280, 800);
+        navigator.show();
+        NamedPages::clearOpened();
+        openSheet(&navigator, [](QWidget*) {
+            return BasePage::create<BillListByCategorySheet>(
+                S::bill_list_title(), DateFilter::create(2026, 11), std::nullopt, food(), false);
+        });
+        auto* sheet = navigator.window()->findChild<BillListByCategorySheet*>();
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->isLoading(); }));
+        auto* header = qobject_cast<SheetTitleWidget*>(sheet->header());
+        QVERIFY(header);
+        header->actionButtons().last()->click();
+        QCOMPARE(NamedPages::opened().size(), 1);
+        QCOMPARE(NamedPages::opened().first().name, QString(PageNames::kSingleStat));
+        QCOMPARE(NamedPages::opened().first().args.value(QStringLiteral("category")).value<Category>().id,
+                 std::optional<qint64>(kFood));
+        QTRY_VERIFY(!navigator.window()->findChild<BillListByCategorySheet*>());
+        NamedPages::reset();
     }
 
     void categorySheetWithSubCategoriesAndOtherBooks()
