@@ -9,6 +9,7 @@
 #include "bench_book.h"
 #include "bench_calendar.h"
 #include "bench_stat_page.h"
+#include "bench_single_stat.h"
 #include "bench_charts.h"
 #include "bench_debt_detail.h"
 #include "bench_editor.h"
@@ -302,6 +303,7 @@ int main(int argc, char** argv)
         registerSearchBenchmarks(b);
         registerCalendarBenchmarks(b);
         registerStatPageBenchmarks(b);
+        registerSingleStatBenchmarks(b);
         registerDebtDetailBenchmarks(b);
         registerAssetLineBenchmarks(b);
         registerExportBenchmarks(b);

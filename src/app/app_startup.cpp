@@ -28,6 +28,8 @@
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/statistics/bill_stat_page.h"
+#include "ui/statistics/sheets/stat_sheets.h"
+#include "ui/statistics/single/single_stat_page.h"
 #include "ui/baoxiao/baoxiao_manage_page.h"
 #include "ui/card/list/card_manage.h"
 #include "ui/currency/currency_manage_page.h"
@@ -189,6 +191,8 @@ void AppStartup::registerPages()
     ExportPage::registerPages();
     LoginPage::registerPage();
     BillStatPage::registerPages();
+    StatSheets::registerPages();
+    SingleStatPage::registerPages();
     BookSubmitPage::install();
     BookListPage::registerPages();
     CardManage::registerPages();

@@ -15,10 +15,10 @@ QList<qint64> AssetMonthBillSource::monthHeads()
 
 QList<Bill> AssetMonthBillSource::billsOfMonth(qint64 head)
 {
-    // The list's bounds are "after start" and "up to end"; like the whole
-    // list, no bill at time 0 or before.
-    const qint64 after = std::max<qint64>(getStartOfMonth(head) - 1, 0);
-    DbResult<QList<Bill>> bills = BillDao().listByAsset(m_userId, m_assetId, after, getStartOfNextMonth(head) - 1);
+    // Like the whole list, no bill at time 0 or before.
+    const qint64 first = std::max<qint64>(getStartOfMonth(head), BillDao::kFirstBillSec);
+    DbResult<QList<Bill>> bills =
+        BillDao().listByAsset(m_userId, m_assetId, first, getStartOfNextMonth(head) - 1);
     return bills.ok() ? std::move(bills).value() : QList<Bill>();
 }
 

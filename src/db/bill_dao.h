@@ -159,11 +159,15 @@ public:
     DbResult<QList<Bill>> listByCategory(const QString& userId, qint64 bookId, qint64 cateId,
                                          const DateFilter& date, const std::optional<BookConfig>& config,
                                          bool withSubs) const;
-    /// The user's bills that touch the account, with startSec < time
-    /// (no lower bound for a negative startSec) and time <= endSec (no upper
-    /// bound unless endSec > 0).
-    DbResult<QList<Bill>> listByAsset(const QString& userId, qint64 assetId, qint64 startTimeInSec = 0,
-                                      qint64 endTimeInSec = 0) const;
+    /// The first second a whole-history account listing starts from: bills at
+    /// time 0 or before are no part of an account's history.
+    static constexpr qint64 kFirstBillSec = 1;
+    /// The user's bills that touch the account, with startSec <= time (no
+    /// lower bound for a negative startSec, -1) and time <= endSec (no upper
+    /// bound unless endSec > 0). Both bounds are inclusive like every period
+    /// here, so a bill at the first second of the period belongs to it.
+    DbResult<QList<Bill>> listByAsset(const QString& userId, qint64 assetId,
+                                      qint64 startTimeInSec = kFirstBillSec, qint64 endTimeInSec = 0) const;
     /// The time of the newest bill of every local month in which the user
     /// has bills that touch the account (time > 0, as `listByAsset`),
     /// newest month first.

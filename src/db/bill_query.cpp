@@ -142,7 +142,7 @@ BillDao::Conditions BillDao::assetConditions(const QString& userId, qint64 asset
     where.add(QStringLiteral("(assetid=? OR fromid=? OR targetid=?)"), {assetId, assetId, assetId});
     where.add(kNotDeleted, {Bill::kStatusDeleted});
     if (startTimeInSec >= 0)
-        where.add(QStringLiteral("time>?"), {startTimeInSec});
+        where.add(QStringLiteral("time>=?"), {startTimeInSec});
     if (endTimeInSec > 0)
         where.add(QStringLiteral("time<=?"), {endTimeInSec});
     return where;

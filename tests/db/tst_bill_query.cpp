@@ -61,6 +61,8 @@ private Q_SLOTS:
     void customMonthBounds();
     void monthListUsesIndexes();
     void assetListUsesTheAccountIndexes();
+    void assetListBounds_data();
+    void assetListBounds();
     void booksAreListedOneAfterTheOther();
     void searchKeywords_data();
     void searchKeywords();
@@ -131,6 +133,39 @@ void TestBillQuery::assetListUsesTheAccountIndexes()
     for (const char* index : {"idx_user_bill_asset_time", "idx_user_bill_from_time", "idx_user_bill_target_time"})
         QVERIFY2(text.contains(QLatin1String(index)), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("idx_user_bill_user_time")), qPrintable(text));
+}
+
+void TestBillQuery::assetListBounds_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<QList<qint64>>("ids");
+    const qint64 first = at(2026, 11, 1, 0, 0, 0);
+    const qint64 last = at(2026, 11, 30, 23, 59, 59);
+    QTest::newRow("month: first and last second inside") << first << last << QList<qint64>{3, 2};
+    QTest::newRow("whole history leaves time 0 out")
+        << BillDao::kFirstBillSec << qint64(0) << QList<qint64>{4, 3, 2, 1};
+    QTest::newRow("no lower bound") << qint64(-1) << qint64(0) << QList<qint64>{4, 3, 2, 1, 5};
+    QTest::newRow("start one second later") << first + 1 << last << QList<qint64>{3};
+}
+
+void TestBillQuery::assetListBounds()
+{
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    auto onAccount = [](Bill b) {
+        b.assetid = 7;
+        return b;
+    };
+    QVERIFY(BillDao()
+                .saveAll({onAccount(bill(1, at(2026, 10, 31, 23, 59, 59))),
+                          onAccount(bill(2, at(2026, 11, 1, 0, 0, 0))),
+                          onAccount(bill(3, at(2026, 11, 30, 23, 59, 59))),
+                          onAccount(bill(4, at(2026, 12, 1, 0, 0, 0))), onAccount(bill(5, 0))})
+                .ok());
+    QTEST(idsOf(BillDao().listByAsset(kUser, 7, start, end)), "ids");
+    // The whole-history default keeps the account pages' lists as they were.
+    QCOMPARE(idsOf(BillDao().listByAsset(kUser, 7)), (QList<qint64>{4, 3, 2, 1}));
 }
 
 void TestBillQuery::booksAreListedOneAfterTheOther()

@@ -1,7 +1,9 @@
 #include "ui/stubs/named_pages.h"
 
 #include "ui/kit/base_page.h"
+#include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/kit/show_sheet.h"
 #include "ui/stubs/stub_page.h"
 
 #include <QHash>
@@ -11,6 +13,12 @@ namespace zv {
 namespace {
 
 QHash<QString, NamedPages::Builder>& builders()
+{
+    static QHash<QString, NamedPages::Builder> map;
+    return map;
+}
+
+QHash<QString, NamedPages::Builder>& sheetBuilders()
 {
     static QHash<QString, NamedPages::Builder> map;
     return map;
@@ -32,6 +40,14 @@ void NamedPages::setBuilder(const QString& name, Builder builder)
         builders().remove(name);
 }
 
+void NamedPages::setSheetBuilder(const QString& name, Builder builder)
+{
+    if (builder)
+        sheetBuilders().insert(name, std::move(builder));
+    else
+        sheetBuilders().remove(name);
+}
+
 bool NamedPages::hasBuilder(const QString& name)
 {
     return builders().contains(name);
@@ -51,6 +67,12 @@ QWidget* NamedPages::build(const QString& name, const QVariantMap& args)
 
 QWidget* NamedPages::open(QWidget* context, const QString& name, const QVariantMap& args)
 {
+    const auto sheet = sheetBuilders().constFind(name);
+    if (context && sheet != sheetBuilders().constEnd()) {
+        record().append({name, args});
+        const Builder builder = sheet.value();
+        return openSheet(context, [builder, args](QWidget*) -> QWidget* { return builder(args); });
+    }
     PageNavigator* navigator = context ? PageNavigator::of(context) : nullptr;
     if (!navigator)
         return nullptr;
@@ -73,6 +95,7 @@ void NamedPages::clearOpened()
 void NamedPages::reset()
 {
     builders().clear();
+    sheetBuilders().clear();
     record().clear();
 }
 

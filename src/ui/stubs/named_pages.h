@@ -64,11 +64,17 @@ public:
 
     /// Sets the page's builder; an empty one brings the placeholder back.
     static void setBuilder(const QString& name, Builder builder);
+    /// Sets the builder of a name that opens as a sheet (`openSheet`: a
+    /// dialog on wide windows, else a bottom panel) instead of a pushed page;
+    /// an empty one removes it.
+    static void setSheetBuilder(const QString& name, Builder builder);
     static bool hasBuilder(const QString& name);
     /// The page: from its builder, else a placeholder titled for the name.
     static QWidget* build(const QString& name, const QVariantMap& args = {});
     /// Builds the page, records the open and pushes the page on the stack
     /// of `context`. Null (and nothing recorded) when `context` has no stack.
+    /// A name with a sheet builder opens its sheet over the window of
+    /// `context` instead and answers the sheet's layer.
     static QWidget* open(QWidget* context, const QString& name, const QVariantMap& args = {});
 
     /// Every open since the last clear, oldest first.

@@ -78,9 +78,9 @@ DbResult<QList<AssetSnapshot>> AssetLinePresenterImpl::getSnapListOfAsset(const 
         return DbError{heads.error()};
     MonthFlows flows;
     for (const qint64 head : heads.value()) {
-        // Bounds as the reading of all bills: the first second of the month belongs to it.
+        // The first second of the month belongs to it.
         DbResult<QList<Bill>> bills =
-            dao.listByAsset(userId, asset.assetId, getStartOfMonth(head) - 1, getStartOfNextMonth(head) - 1);
+            dao.listByAsset(userId, asset.assetId, getStartOfMonth(head), getStartOfNextMonth(head) - 1);
         if (!bills)
             return DbError{bills.error()};
         flows.add(asset, std::move(bills).value());

@@ -97,6 +97,10 @@ struct BarChartData
     std::optional<QColor> borderColor{};
     std::optional<double> borderWidth{};
     BarTouchData touch{};
+    /// A label kept above each group's highest rod, `rodLabelSpace` over it
+    /// (an empty text draws nothing); none draws no such labels.
+    std::function<AxisLabel(int groupIndex)> rodLabel{};
+    double rodLabelSpace = 2;
     /// The group shown as touched when the data is set (-1 none); none keeps
     /// the chart's own touch.
     std::optional<int> touchedIndex{};

@@ -4,6 +4,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QFontMetricsF>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -264,6 +267,22 @@ void BarChartWidget::paintEvent(QPaintEvent*)
             ChartPainting::paintCrossLabel(painter, font(), plot, Qt::BottomEdge, m_data.bottomReserved,
                                            groupCenterX(i), slot,
                                            AxisLabel{title, m_data.bottomColor, double(m_data.bottomFontSize), 4});
+        }
+        if (m_data.rodLabel) {
+            const AxisLabel label = m_data.rodLabel(i);
+            double top = zeroY(plot);
+            for (int r = 0; r < group.rods.size(); ++r)
+                top = std::min(top, rodRect(i, r).top());
+            if (!label.text.isEmpty()) {
+                QFont f = font();
+                f.setPixelSize(qMax(1, int(label.fontSize)));
+                painter.setFont(f);
+                painter.setPen(label.color);
+                const QFontMetricsF metrics(f);
+                const QRectF box(groupCenterX(i) - slot / 2 - 8,
+                                 top - m_data.rodLabelSpace - metrics.height(), slot + 16, metrics.height());
+                painter.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, label.text);
+            }
         }
         if (m_data.top.show && m_data.top.builder)
             ChartPainting::paintCrossLabel(painter, font(), plot, Qt::TopEdge, m_data.top.reserved,

@@ -101,6 +101,18 @@ void AbsListSheetWidget::rebuild()
     updateOverlays();
 }
 
+void AbsListSheetWidget::refreshHeader()
+{
+    if (!m_column || !m_header || !m_params.title)
+        return;
+    QWidget* next = buildTitle(*m_params.title, m_params.subTitle);
+    delete m_column->replaceWidget(m_header, next);
+    // Later: the old header may be the sender of the tap that led here.
+    m_header->hide();
+    m_header->deleteLater();
+    m_header = next;
+}
+
 void AbsListSheetWidget::updateOverlays()
 {
     const bool allowed = overlaysAllowed();

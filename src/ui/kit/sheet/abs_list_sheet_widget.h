@@ -79,6 +79,9 @@ protected:
     void setLoading(bool on);
     /// Shows the current items: new rows, the placeholder when there are none.
     void rebuild();
+    /// Builds the header again in its place (a title or actions that follow
+    /// the items); nothing for a sheet without a title.
+    void refreshHeader();
 
     const Params& params() const { return m_params; }
 
