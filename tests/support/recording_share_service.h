@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QCoroTimer>
+
+#include <chrono>
 
 namespace zv::test {
 
@@ -39,11 +42,15 @@ public:
             call.bytes = file.readAll();
         call.folderPermissions = QFileInfo(QFileInfo(path).absolutePath()).permissions();
         calls.append(call);
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
         const Status answer = nextStatus;
         co_return answer;
     }
 
     Status nextStatus = Status::Done;
+    /// How long the share sheet stays open before it answers.
+    std::chrono::milliseconds delay{0};
     QList<Call> calls;
 };
 

@@ -1,0 +1,65 @@
+#include "ui/share/card_data_item_widget.h"
+
+#include "ui/kit/amount_label.h"
+#include "ui/kit/display/svg_picture.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/share/share_card_pictures.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+constexpr double kItemCorner = 12;
+constexpr int kItemRightInset = 4;
+
+} // namespace
+
+CardDataItemWidget::CardDataItemWidget(const CardDataItem& item, const YearCardTheme& theme, QWidget* parent)
+    : QWidget(parent), m_item(item), m_theme(theme)
+{
+    setObjectName(QStringLiteral("card_data_item"));
+    auto* row = new QHBoxLayout(this);
+    // 12 before the picture, which the paint step fills; 8 after it.
+    row->setContentsMargins(12 + kIconSize + 8, 0, kItemRightInset + 4, 0);
+    row->setSpacing(0);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(0);
+    m_value = new AmountLabel(item.value, this);
+    m_value->setObjectName(QStringLiteral("card_data_item_value"));
+    applyTextStyle(m_value, TextStyle{theme.valueColor(), 16, QFont::Bold});
+    m_title = new ElidedLabel(item.title, this);
+    m_title->setObjectName(QStringLiteral("card_data_item_title"));
+    applyTextStyle(m_title, TextStyle{theme.hintColor, 13, QFont::Normal});
+    column->addStretch(1);
+    column->addWidget(m_value);
+    column->addWidget(m_title);
+    column->addStretch(1);
+    row->addLayout(column, 1);
+}
+
+void CardDataItemWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0, 0, -kItemRightInset, 0);
+    QPainterPath path;
+    path.addRoundedRect(box, kItemCorner, kItemCorner);
+    painter.fillPath(path, m_theme.itemFill());
+    const QRectF icon(12, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    if (m_item.icon.endsWith(QLatin1String(".svg"))) {
+        const QPixmap picture = SvgPicture::render(m_item.icon, icon.size().toSize(), devicePixelRatioF());
+        if (!picture.isNull())
+            painter.drawPixmap(icon.topLeft(), picture);
+    } else {
+        painter.drawPixmap(icon.topLeft(),
+                           ShareCardPictures::pixmap(m_item.icon, kIconSize, devicePixelRatioF()));
+    }
+}
+
+} // namespace zv
