@@ -259,8 +259,14 @@ private Q_SLOTS:
         // The name's first character stands in for a missing avatar picture.
         QCOMPARE(page->card()->avatar()->initial(), QStringLiteral("M"));
         // Every figure shows whole.
-        for (CardDataItemWidget* item : page->card()->itemWidgets())
-            QVERIFY2(item->valueLabel()->showsWholeText(), qPrintable(item->item().value));
+        int amounts = 0;
+        for (CardDataItemWidget* item : page->card()->itemWidgets()) {
+            if (AmountLabel* amount = item->amountLabel()) {
+                ++amounts;
+                QVERIFY2(amount->showsWholeText(), qPrintable(item->item().value));
+            }
+        }
+        QCOMPARE(amounts, 4);
     }
 
     void saveWritesPng_data()

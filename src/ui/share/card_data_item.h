@@ -11,6 +11,8 @@ struct CardDataItem
     QString icon;
     QString value;
     QString title;
+    /// The value is an amount: shown whole on one line, shrinking if it must.
+    bool amount = false;
 
     bool operator==(const CardDataItem&) const = default;
 };

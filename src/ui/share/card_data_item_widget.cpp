@@ -2,8 +2,8 @@
 
 #include "ui/kit/amount_label.h"
 #include "ui/kit/display/svg_picture.h"
-#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
 #include "ui/share/share_card_pictures.h"
 
 #include <QHBoxLayout>
@@ -30,10 +30,19 @@ CardDataItemWidget::CardDataItemWidget(const CardDataItem& item, const YearCardT
     row->setSpacing(0);
     auto* column = new QVBoxLayout();
     column->setSpacing(0);
-    m_value = new AmountLabel(item.value, this);
+    if (item.amount) {
+        m_amount = new AmountLabel(item.value, this);
+        m_value = m_amount;
+    } else {
+        // Names and the verdict wrap on a narrow card.
+        auto* text = new PlainLabel(item.value, this);
+        text->setWordWrap(true);
+        m_value = text;
+    }
     m_value->setObjectName(QStringLiteral("card_data_item_value"));
     applyTextStyle(m_value, TextStyle{theme.valueColor(), 16, QFont::Bold});
-    m_title = new ElidedLabel(item.title, this);
+    m_title = new PlainLabel(item.title, this);
+    m_title->setWordWrap(true);
     m_title->setObjectName(QStringLiteral("card_data_item_title"));
     applyTextStyle(m_title, TextStyle{theme.hintColor, 13, QFont::Normal});
     column->addStretch(1);
@@ -41,6 +50,14 @@ CardDataItemWidget::CardDataItemWidget(const CardDataItem& item, const YearCardT
     column->addWidget(m_title);
     column->addStretch(1);
     row->addLayout(column, 1);
+}
+
+int CardDataItemWidget::contentHeight(int width) const
+{
+    const QMargins m = layout()->contentsMargins();
+    const int textWidth = qMax(1, width - m.left() - m.right());
+    const int value = m_amount ? m_amount->minimumSizeHint().height() : m_value->heightForWidth(textWidth);
+    return kVerticalPadding * 2 + value + m_title->heightForWidth(textWidth);
 }
 
 void CardDataItemWidget::paintEvent(QPaintEvent*)

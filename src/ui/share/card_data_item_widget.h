@@ -5,13 +5,16 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace zv {
 
 class AmountLabel;
-class ElidedLabel;
+class PlainLabel;
 
-/// One figure box of the share card: the picture, then the value (large,
-/// never cut: it shrinks to fit) over its title, on the theme's item fill.
+/// One figure box of the share card: the picture, then the value (large)
+/// over its title, on the theme's item fill. Neither is cut: a value too
+/// wide for a narrow card shrinks to fit, a title wraps.
 class CardDataItemWidget final : public QWidget
 {
     Q_OBJECT
@@ -19,11 +22,16 @@ class CardDataItemWidget final : public QWidget
 
 public:
     static constexpr int kIconSize = 24;
+    static constexpr int kVerticalPadding = 6;
 
     CardDataItemWidget(const CardDataItem& item, const YearCardTheme& theme, QWidget* parent = nullptr);
 
     const CardDataItem& item() const { return m_item; }
-    AmountLabel* valueLabel() const { return m_value; }
+    QLabel* valueLabel() const { return m_value; }
+    /// The value's label when it is an amount, else null.
+    AmountLabel* amountLabel() const { return m_amount; }
+    /// The height the value and the wrapped title need at a width.
+    int contentHeight(int width) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,8 +39,9 @@ protected:
 private:
     CardDataItem m_item;
     YearCardTheme m_theme;
-    AmountLabel* m_value = nullptr;
-    ElidedLabel* m_title = nullptr;
+    QLabel* m_value = nullptr;
+    AmountLabel* m_amount = nullptr;
+    PlainLabel* m_title = nullptr;
 };
 
 } // namespace zv

@@ -196,7 +196,7 @@ void ShareCardPage::showContent()
     m_column->addWidget(m_scroll, 1);
 
     m_bottomBar = new ShareCardBottomBar(
-        ThemeHelper::currentTheme().scheme.primary,
+        ThemeHelper::currentTheme().scheme.secondary,
         [this](ShareCardBottomBar::Item item) {
             switch (item) {
             case ShareCardBottomBar::Data:

@@ -75,11 +75,11 @@ QList<CardDataItem> YearCardConfig::getItems() const
 {
     QList<CardDataItem> items;
     if (totalSpend >= 0 && dataMode == kShowTotals)
-        items.append(
-            {QStringLiteral("assets/share/year_card_spend.png"), beautyValue(totalSpend), S::total_spend()});
+        items.append({QStringLiteral("assets/share/year_card_spend.png"), beautyValue(totalSpend),
+                      S::total_spend(), true});
     if (totalIncome >= 0 && dataMode == kShowTotals)
         items.append({QStringLiteral("assets/share/year_card_income.png"), beautyValue(totalIncome),
-                      S::total_income()});
+                      S::total_income(), true});
     if (maxCategory)
         items.append({QStringLiteral("assets/share/year_card_max_category3.png"),
                       maxCategory->name.value_or(QString()), S::share_card_max_category()});
@@ -87,9 +87,9 @@ QList<CardDataItem> YearCardConfig::getItems() const
         items.append({QStringLiteral("assets/share/year_card_min_category2.png"),
                       minCategory->name.value_or(QString()), S::share_card_min_category()});
     items.append({QStringLiteral("assets/share/year_card_max_spend.png"), beautyValue(maxSpend),
-                  S::share_card_max_spend()});
+                  S::share_card_max_spend(), true});
     items.append({QStringLiteral("assets/share/year_card_min_spend.png"), beautyValue(minSpend),
-                  S::share_card_min_spend()});
+                  S::share_card_min_spend(), true});
     if (billCount > 0)
         items.append({QStringLiteral("assets/share/year_card_count.png"),
                       QString::number(billCount) + S::search_page_count_suffix(),

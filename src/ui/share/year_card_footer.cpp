@@ -1,7 +1,6 @@
 #include "ui/share/year_card_footer.h"
 
 #include "i18n/s.h"
-#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
@@ -23,7 +22,8 @@ YearCardFooter::YearCardFooter(const QColor& fill, int sideMargin, QWidget* pare
     m_name = new PlainLabel(S::app_name(), this);
     m_name->setObjectName(QStringLiteral("year_card_footer_name"));
     applyTextStyle(m_name, TextStyle{onSecondary, 18, QFont::Bold});
-    m_slogan = new ElidedLabel(S::app_slogan(), this);
+    m_slogan = new PlainLabel(S::app_slogan(), this);
+    m_slogan->setWordWrap(true);
     m_slogan->setObjectName(QStringLiteral("year_card_footer_slogan"));
     m_slogan->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     applyTextStyle(m_slogan, TextStyle{onSecondary, 13, QFont::Normal});
@@ -42,16 +42,15 @@ void YearCardFooter::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
-    QPainterPath path;
     if (m_radius <= 0) {
-        path.addRect(r);
-    } else {
-        // Square on top, rounded below.
-        path.addRoundedRect(r, m_radius, m_radius);
-        path.addRect(QRectF(r.left(), r.top(), r.width(), qMin(r.height(), m_radius)));
-        path = path.simplified();
+        painter.fillRect(r, m_fill);
+        return;
     }
-    painter.fillPath(path, m_fill);
+    // Square on top, rounded below.
+    QPainterPath rounded;
+    rounded.addRoundedRect(r, m_radius, m_radius);
+    painter.fillPath(rounded, m_fill);
+    painter.fillRect(QRectF(r.left(), r.top(), r.width(), qMin(r.height(), m_radius)), m_fill);
 }
 
 } // namespace zv

@@ -12,9 +12,11 @@
 #include "ui/share/year_card_star_widget.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -53,6 +55,8 @@ YearCardWidget::YearCardWidget(const YearCardConfig& config, const YearCardTheme
     : QWidget(parent), m_theme(theme), m_small(small), m_sizes(sizesFor(small))
 {
     setObjectName(QStringLiteral("year_card"));
+    // As tall as its content, never stretched by the page.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -70,8 +74,11 @@ YearCardWidget::YearCardWidget(const YearCardConfig& config, const YearCardTheme
         new PlainLabel(QString::number(config.year) + QLatin1Char(' ') + S::share_card_title_year(), this);
     m_title->setObjectName(QStringLiteral("year_card_title"));
     applyTextStyle(m_title, TextStyle{theme.color, 20, QFont::Bold});
+    // A narrow card wraps the title rather than cutting it.
+    m_title->setWordWrap(true);
     titleRow->addWidget(m_title, 0, Qt::AlignVCenter);
-    titleRow->addWidget(new YearCardStarWidget(theme.color, this), 0, Qt::AlignVCenter);
+    m_star = new YearCardStarWidget(theme.color, this);
+    titleRow->addWidget(m_star, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     left->addLayout(titleRow);
     left->addSpacing(m_sizes.titleGap);
@@ -79,6 +86,7 @@ YearCardWidget::YearCardWidget(const YearCardConfig& config, const YearCardTheme
     m_registration->setObjectName(QStringLiteral("year_card_registration"));
     m_registration->setTextFormat(Qt::RichText);
     m_registration->setWordWrap(true);
+    m_registration->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_registration->setText(QStringLiteral("<div style=\"line-height:150%\">") +
                             registrationText(config).toHtmlEscaped() + QStringLiteral("</div>"));
     applyTextStyle(m_registration, TextStyle{theme.color, 16, QFont::Bold});
@@ -116,18 +124,37 @@ void YearCardWidget::setCornerRadius(double radius)
 
 void YearCardWidget::layoutItems()
 {
+    // Wrapped header texts take the height their width needs; the card is
+    // as tall as its content, whatever its parent's layout asks of it.
+    const int headerText = qMax(1, width() - 2 * m_sizes.sideMargin - m_avatar->width() - 12);
+    const int titleWidth = qMax(1, qMin(QFontMetrics(m_title->font()).horizontalAdvance(m_title->text()) + 2,
+                                        headerText - m_star->width()));
+    m_title->setFixedWidth(titleWidth);
+    m_title->setFixedHeight(m_title->heightForWidth(titleWidth));
+    QTextDocument text;
+    text.setDocumentMargin(0);
+    text.setDefaultFont(m_registration->font());
+    text.setHtml(m_registration->text());
+    text.setTextWidth(headerText);
+    m_registration->setFixedSize(headerText, int(std::ceil(text.size().height())) + 2);
+
     const int inner = qMax(0, width() - 2 * m_sizes.sideMargin);
     const double itemW = (inner - kItemGap) / 2.0;
-    const int itemH = qMax(1, int(std::ceil(itemW / m_sizes.itemAspect)));
-    for (int i = 0; i < m_items.size(); ++i) {
-        const int r = i / 2;
-        const int c = i % 2;
-        const int x = m_sizes.sideMargin + int(std::round(c * (itemW + kItemGap)));
-        const int nextX = m_sizes.sideMargin + int(std::round(c * (itemW + kItemGap) + itemW));
-        m_items.at(i)->setGeometry(x, r * (itemH + kItemGap), nextX - x, itemH);
+    const int ratioH = qMax(1, int(std::ceil(itemW / m_sizes.itemAspect)));
+    int y = 0;
+    for (int first = 0; first < m_items.size(); first += 2) {
+        // The ratio sets the height unless a wrapped title needs more.
+        int rowH = ratioH;
+        for (int i = first; i < qMin(first + 2, int(m_items.size())); ++i)
+            rowH = qMax(rowH, m_items.at(i)->contentHeight(int(itemW)));
+        for (int c = 0; c < 2 && first + c < m_items.size(); ++c) {
+            const int x = m_sizes.sideMargin + int(std::round(c * (itemW + kItemGap)));
+            const int nextX = m_sizes.sideMargin + int(std::round(c * (itemW + kItemGap) + itemW));
+            m_items.at(first + c)->setGeometry(x, y, nextX - x, rowH);
+        }
+        y += rowH + kItemGap;
     }
-    const int rows = (int(m_items.size()) + 1) / 2;
-    m_grid->setFixedHeight(rows > 0 ? rows * itemH + (rows - 1) * kItemGap : 0);
+    m_grid->setFixedHeight(qMax(0, y - kItemGap));
 }
 
 void YearCardWidget::resizeEvent(QResizeEvent* event)

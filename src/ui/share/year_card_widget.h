@@ -14,6 +14,7 @@ namespace zv {
 class CardDataItemWidget;
 class YearCardAvatarWidget;
 class YearCardFooter;
+class YearCardStarWidget;
 
 /// The yearly share card: the year with its sparkles, how long the user has
 /// kept accounts, the avatar, a two-column grid of the figures and the
@@ -73,6 +74,7 @@ private:
     Sizes m_sizes;
     double m_radius = 0;
     QLabel* m_title = nullptr;
+    YearCardStarWidget* m_star = nullptr;
     QLabel* m_registration = nullptr;
     YearCardAvatarWidget* m_avatar = nullptr;
     QWidget* m_grid = nullptr;
