@@ -6,6 +6,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/share/share_card_pictures.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,7 +41,7 @@ CardDataItemWidget::CardDataItemWidget(const CardDataItem& item, const YearCardT
         m_value = text;
     }
     m_value->setObjectName(QStringLiteral("card_data_item_value"));
-    applyTextStyle(m_value, TextStyle{theme.valueColor(), 16, QFont::Bold});
+    applyTextStyle(m_value, TextStyle{theme.valueColor(), kValueSize, QFont::Bold});
     m_title = new PlainLabel(item.title, this);
     m_title->setWordWrap(true);
     m_title->setObjectName(QStringLiteral("card_data_item_title"));
@@ -52,10 +53,33 @@ CardDataItemWidget::CardDataItemWidget(const CardDataItem& item, const YearCardT
     row->addLayout(column, 1);
 }
 
-int CardDataItemWidget::contentHeight(int width) const
+void CardDataItemWidget::fitWords(int textWidth)
+{
+    // A wrapped value cannot break inside a word: a word wider than the
+    // box makes the value's font smaller, down to 60 % of its size.
+    QFont font = m_value->font();
+    font.setPointSize(kValueSize);
+    const QStringList words = m_value->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int floor = int(kValueSize * 0.6);
+    while (font.pointSize() > floor) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& word : words)
+            widest = qMax(widest, metrics.horizontalAdvance(word));
+        if (widest <= textWidth)
+            break;
+        font.setPointSize(font.pointSize() - 1);
+    }
+    if (font != m_value->font())
+        m_value->setFont(font);
+}
+
+int CardDataItemWidget::contentHeight(int width)
 {
     const QMargins m = layout()->contentsMargins();
     const int textWidth = qMax(1, width - m.left() - m.right());
+    if (!m_amount)
+        fitWords(textWidth);
     const int value = m_amount ? m_amount->minimumSizeHint().height() : m_value->heightForWidth(textWidth);
     return kVerticalPadding * 2 + value + m_title->heightForWidth(textWidth);
 }

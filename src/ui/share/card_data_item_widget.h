@@ -23,6 +23,7 @@ class CardDataItemWidget final : public QWidget
 public:
     static constexpr int kIconSize = 24;
     static constexpr int kVerticalPadding = 6;
+    static constexpr int kValueSize = 16;
 
     CardDataItemWidget(const CardDataItem& item, const YearCardTheme& theme, QWidget* parent = nullptr);
 
@@ -31,12 +32,14 @@ public:
     /// The value's label when it is an amount, else null.
     AmountLabel* amountLabel() const { return m_amount; }
     /// The height the value and the wrapped title need at a width.
-    int contentHeight(int width) const;
+    int contentHeight(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitWords(int textWidth);
+
     CardDataItem m_item;
     YearCardTheme m_theme;
     QLabel* m_value = nullptr;
