@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
 #include "support/page_host.h"
+#include "support/recording_clipboard.h"
 #include "support/recording_save_file_dialog.h"
 #include "support/recording_share_service.h"
 #include "support/temp_database.h"
@@ -414,6 +415,42 @@ private Q_SLOTS:
         QTRY_COMPARE(share.calls.size(), 1);
         QTRY_VERIFY(!page->state().busy());
         QCOMPARE(toasts.texts(), QStringList{S::common_share_failed()});
+    }
+
+    void desktopShareCopiesPicture()
+    {
+        ToastRecorder toasts;
+        RecordingClipboard clipboard;
+        const QString folder = TestEnvironment::newFolder(QStringLiteral("desktop_share"));
+        QImage picture(8, 6, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        const QString png = folder + QStringLiteral("/card.png");
+        QVERIFY(picture.save(png, "PNG"));
+        const QString text = folder + QStringLiteral("/note.txt");
+        QFile note(text);
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("not a picture");
+        note.close();
+
+        QWidget context;
+        std::optional<ShareService::Status> status;
+        const auto share = [&](const QString& path) {
+            status.reset();
+            startTask([](std::optional<ShareService::Status>* out, QWidget* host,
+                         QString path) -> QCoro::Task<void> {
+                *out = co_await ShareService::instance().shareFile(host, path, QStringLiteral("image/png"),
+                                                                   S::common_share());
+            }(&status, &context, path));
+            QTRY_VERIFY(status.has_value());
+        };
+        share(png);
+        QCOMPARE(*status, ShareService::Status::Done);
+        QCOMPARE(clipboard.images.size(), 1);
+        QCOMPARE(clipboard.images.first().size(), QSize(8, 6));
+        QCOMPARE(toasts.texts(), QStringList{S::share_card_copied()});
+        share(text);
+        QCOMPARE(*status, ShareService::Status::Unavailable);
+        QCOMPARE(clipboard.images.size(), 1);
     }
 
     void busyKeepsSecondActionOut()
