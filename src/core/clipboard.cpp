@@ -15,6 +15,11 @@ public:
         if (auto* cb = QGuiApplication::clipboard())
             cb->setText(text);
     }
+    void setImage(const QImage& image) override
+    {
+        if (auto* cb = QGuiApplication::clipboard())
+            cb->setImage(image);
+    }
     QString text() const override
     {
         const auto* cb = QGuiApplication::clipboard();

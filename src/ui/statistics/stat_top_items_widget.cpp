@@ -13,6 +13,7 @@
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/show_sheet.h"
+#include "ui/share/share_card_entry_widget.h"
 #include "ui/statistics/common_stat_header_widget.h"
 #include "ui/statistics/stat_chevron.h"
 #include "ui/statistics/stat_page_state.h"
@@ -63,11 +64,12 @@ StatTopItemsWidget::StatTopItemsWidget(StatPageState& selection, TimeRangeStatis
     toggleRow->setContentsMargins(24, 4, 24, 4);
     column->addWidget(m_toggle);
 
-    // The share card entry goes here.
     m_shareSlot = new QWidget(this);
     m_shareSlot->setObjectName(QStringLiteral("stat_share_slot"));
     auto* slotLayout = new QVBoxLayout(m_shareSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_shareEntry = new ShareCardEntryWidget(m_selection, m_shareSlot);
+    slotLayout->addWidget(m_shareEntry);
     column->addWidget(m_shareSlot);
 
     connect(&m_selection, &StatPageState::dateFilterChanged, this, [this] { update(); });
@@ -200,6 +202,13 @@ void StatTopItemsWidget::setCollapsed(bool collapsed)
 
 void StatTopItemsWidget::rebuild()
 {
+    ShareCardParams params;
+    const DateFilter& period = m_selection.dateFilter();
+    params.year = period.year > 0 ? period.year : -1;
+    params.statistics = m_statistics;
+    params.bookIds = m_selection.bookFilter().ids();
+    m_shareEntry->setParams(std::move(params));
+
     m_cells = buildCells(m_statistics);
     qDeleteAll(m_cellWidgets);
     m_cellWidgets.clear();

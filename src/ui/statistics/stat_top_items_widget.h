@@ -12,6 +12,7 @@ class QGridLayout;
 
 namespace zv {
 
+class ShareCardEntryWidget;
 class StatPageState;
 class StatTopItemsCellWidget;
 class TapSurface;
@@ -22,7 +23,7 @@ class TapSurface;
 /// is present. A tap opens the tips of how a figure is made up, or a sheet
 /// (or page) of the bills behind it, built from the page's selection at the
 /// moment of the tap. More than four cells add a toggle that shows only the
-/// first four. The foot is left for the share card entry.
+/// first four. At the foot sits the yearly share card's banner.
 class StatTopItemsWidget final : public QWidget
 {
     Q_OBJECT
@@ -89,8 +90,9 @@ public:
     Shape shape() const { return m_shape; }
     /// Null with four cells or fewer.
     TapSurface* toggle() const { return m_toggle; }
-    /// The empty slot at the foot of the card.
+    /// The foot of the card, holding the share card banner.
     QWidget* shareSlot() const { return m_shareSlot; }
+    ShareCardEntryWidget* shareEntry() const { return m_shareEntry; }
     /// Runs a cell's tap.
     void tapCell(Tap tap);
 
@@ -113,6 +115,7 @@ private:
     QWidget* m_grid = nullptr;
     TapSurface* m_toggle = nullptr;
     QWidget* m_shareSlot = nullptr;
+    ShareCardEntryWidget* m_shareEntry = nullptr;
 };
 
 } // namespace zv
