@@ -22,6 +22,7 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
+#include "ui/profile/account_info_page.h"
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/statistics/bill_stat_page.h"
@@ -187,6 +188,7 @@ void AppStartup::registerPages()
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();
+    AccountInfoPage::registerPage();
 }
 
 void AppStartup::init()
