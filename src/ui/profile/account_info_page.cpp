@@ -1,5 +1,6 @@
 #include "ui/profile/account_info_page.h"
 
+#include "core/event_bus.h"
 #include "i18n/s.h"
 #include "model/user.h"
 #include "net/account_manager.h"
@@ -96,6 +97,9 @@ AccountInfoPage::AccountInfoPage(Key key, QWidget* parent) : BasePage(key, paren
 
 AccountInfoPage::~AccountInfoPage()
 {
+    // The handlers go first: the commit announces "account.refresh", which must not rebuild a page being
+    // destroyed.
+    EventBus::eventBus().removeOwner(this);
     m_state->commitAvatar();
 }
 
