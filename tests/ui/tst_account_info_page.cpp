@@ -193,7 +193,7 @@ private Q_SLOTS:
     void unbindRefusedKeepsTheRow()
     {
         // The e-mail of a phone account; the server refuses the unbind.
-        m_env->api->server.setReply("account", "unbind", ServerReply::error(4011, "refused"));
+        m_env->api->server.enqueueReply("account", "unbind", ServerReply::error(4011, "refused"));
         User user = m_env->signIn(m_uid, User::kPlatformPhone);
         user.email = QStringLiteral("ann@example.com");
         QVERIFY(AccountManager::instance().updateInfo(user, false));
@@ -240,7 +240,7 @@ private Q_SLOTS:
 
     void logoutSignsOutEvenWhenTheServerFails()
     {
-        m_env->api->server.setReply("account", "logout", ServerReply::error(500, "down"));
+        m_env->api->server.enqueueReply("account", "logout", ServerReply::error(500, "down"));
         m_env->signIn(m_uid, User::kPlatformPhone);
         QPointer<AccountInfoPage> page = openPage();
         page->confirmLogout();
