@@ -24,10 +24,10 @@ private:
     static QString titleAt(CrossPlatformPage* page, int position)
     {
         QWidget* item = page->itemAt(position);
-        if (auto* label = qobject_cast<QLabel*>(item))
-            return label->text();
-        auto* row = item ? item->findChild<OptionItem*>() : nullptr;
-        return row ? row->titleLabel()->text() : QString();
+        if (auto* row = item ? item->findChild<OptionItem*>() : nullptr)
+            return row->titleLabel()->text();
+        auto* label = item ? item->findChild<QLabel*>() : nullptr;
+        return label ? label->text() : QString();
     }
 
 private Q_SLOTS:

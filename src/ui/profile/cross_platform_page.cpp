@@ -75,10 +75,13 @@ CrossPlatformPage::CrossPlatformPage(Key key, QWidget* parent) : BasePage(key, p
             S::login_record_manage(), std::nullopt, [this] { LoginRecordManagePage::start(this); },
             QMargins(kSide, 0, kSide, 0), body);
     }
-    auto* group = new QLabel(S::cross_platform_platform_group(), body);
-    group->setTextFormat(Qt::PlainText);
-    applyTextStyle(group, ThemeHelper::currentTheme().bodySmall);
-    group->setContentsMargins(kSide, 24, kSide, 8);
+    auto* group = new QWidget(body);
+    auto* groupLine = new QHBoxLayout(group);
+    groupLine->setContentsMargins(kSide, 24, kSide, 8);
+    auto* groupTitle = new QLabel(S::cross_platform_platform_group(), group);
+    groupTitle->setTextFormat(Qt::PlainText);
+    applyTextStyle(groupTitle, ThemeHelper::currentTheme().bodySmall);
+    groupLine->addWidget(groupTitle);
     m_items[m_positions.groupTitle] = group;
     for (int i = 0; i < platforms.size(); ++i) {
         const CrossPlatformItem item = platforms.at(i);

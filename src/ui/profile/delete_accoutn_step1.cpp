@@ -4,7 +4,8 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/kit/process_button.h"
+#include "ui/kit/corner_radii.h"
+#include "ui/kit/option/tap_surface.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/profile/account_deletion.h"
 #include "ui/theme/theme_helper.h"
@@ -63,16 +64,26 @@ DeleteAccoutnStep1::DeleteAccoutnStep1(Key key, QWidget* parent) : BasePage(key,
         column->addLayout(item);
     }
     column->addSpacing(50 - column->spacing());
-    auto* next = new ProcessButton(
-        S::cancel_account_risk_next(), [this] { this->next(); },
-        ProcessButton::Options{.bgColor = QColor(AccountDeletion::kRedAccent),
-                               .textColor = QColor(Qt::white)},
-        body);
+    // A tap surface rather than a one-line button: the long label wraps on narrow windows instead of being
+    // cut.
+    auto* next = new TapSurface(body);
     next->setObjectName(QStringLiteral("riskNext"));
+    next->setFill(QColor(AccountDeletion::kRedAccent));
+    next->setCorners(CornerRadii::all(6));
+    next->setOnTap([this] { this->next(); });
+    next->setMinimumHeight(36);
+    auto* label =
+        text(S::cancel_account_risk_next(), {QColor(Qt::white), theme.bodyLarge.size, QFont::Normal}, next);
+    label->setAlignment(Qt::AlignCenter);
+    auto* inside = new QVBoxLayout(next);
+    inside->setContentsMargins(12, 8, 12, 8);
+    inside->addWidget(label);
     m_next = next;
     column->addWidget(next);
     column->addStretch();
     scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 }
 

@@ -2,8 +2,6 @@
 
 #include "ui/kit/base_page.h"
 
-class QAbstractButton;
-
 namespace zv {
 
 /// The risk notice before an account is deleted: three risks and the button
@@ -17,12 +15,12 @@ class DeleteAccoutnStep1 final : public BasePage
 public:
     explicit DeleteAccoutnStep1(Key key, QWidget* parent = nullptr);
 
-    QAbstractButton* nextButton() const { return m_next; }
+    QWidget* nextButton() const { return m_next; }
     /// "Aware of the risks, continue with cancellation".
     void next();
 
 private:
-    QAbstractButton* m_next = nullptr;
+    QWidget* m_next = nullptr;
 };
 
 } // namespace zv

@@ -83,7 +83,12 @@ QCoro::Task<void> LoginRecordManagePage::load()
     const APIResult result = co_await AccountAPI().getLoginRecords(AccountManager::instance().userId());
     if (!self || !result.isSuccess())
         co_return;
-    m_records = result.data.isValid() ? result.dataAs<QList<LoginRecord>>() : QList<LoginRecord>();
+    showRecords(result.data.isValid() ? result.dataAs<QList<LoginRecord>>() : QList<LoginRecord>());
+}
+
+void LoginRecordManagePage::showRecords(const QList<LoginRecord>& records)
+{
+    m_records = records;
     rebuild();
 }
 

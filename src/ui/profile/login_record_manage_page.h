@@ -32,6 +32,8 @@ public:
     QList<LoginRecordItemWidget*> rows() const { return m_rows; }
     QAbstractScrollArea* primaryScrollArea() const override;
 
+    /// Shows the records of a successful load (a reply without a list shows none).
+    void showRecords(const QList<LoginRecord>& records);
     /// The explanation sheet of the "About" action.
     void showTips();
     /// Asks, then deletes the record at `index`.
