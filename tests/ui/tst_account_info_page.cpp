@@ -138,6 +138,21 @@ private Q_SLOTS:
         QCOMPARE(logs.first().message, "old=https://avatar.example/original.png\r\n" + third);
     }
 
+    void userWithoutAvatarGetsARandomOne()
+    {
+        m_env->signIn(m_uid, User::kPlatformPhone);
+        QVERIFY(!AccountManager::instance().user()->avatar);
+        auto* page = openPage();
+        const QString drawn = page->avatar()->currentAvatar();
+        QVERIFY(drawn.startsWith("http"));
+        QVERIFY(m_env->navigator()->pop());
+        QTRY_COMPARE(requests("user/update").size(), 1);
+        QCOMPARE(AccountManager::instance().user()->avatar, std::optional<QString>(drawn));
+        const QList<UserLog> logs = UserLogDao().listAll().value();
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(logs.first().message.endsWith("\r\n" + drawn));
+    }
+
     void unchangedAvatarSendsNothing()
     {
         m_env->signIn(m_uid, User::kPlatformPhone);
