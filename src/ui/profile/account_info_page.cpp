@@ -236,6 +236,15 @@ QCoro::Task<void> AccountInfoPage::sendName()
         loading->close();
 }
 
+QCoro::Task<void> AccountInfoPage::runLogout()
+{
+    // Covers the window, not the page: the sign-out closes the page while the dialog is up.
+    QPointer<LoadingDialog> loading = showLoadingDialog(this, {}, false);
+    co_await m_state->logout();
+    if (loading)
+        loading->close();
+}
+
 void AccountInfoPage::tapBind(int kind)
 {
     const auto& user = AccountManager::instance().user();
@@ -282,7 +291,7 @@ void AccountInfoPage::confirmLogout()
                     {.confirmCallback =
                          [self = QPointer<AccountInfoPage>(this)] {
                              if (self)
-                                 startTask(self->m_state->logout());
+                                 startTask(self->runLogout());
                          },
                      .themeColor = errorColor()});
 }

@@ -54,6 +54,7 @@ protected:
 private:
     void rebuild();
     QCoro::Task<void> sendName();
+    QCoro::Task<void> runLogout();
     QWidget* buildRows();
 
     AccountInfoState* m_state = nullptr;

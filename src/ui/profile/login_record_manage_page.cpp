@@ -7,6 +7,8 @@
 #include "net/catcher/start_task.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/loading_dialog.h"
+#include "ui/kit/zelvik_dialog.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/show_sheet.h"
@@ -154,8 +156,11 @@ void LoginRecordManagePage::askDelete(int index)
 QCoro::Task<void> LoginRecordManagePage::doDelete(LoginRecord record)
 {
     QPointer<LoginRecordManagePage> self(this);
+    QPointer<LoadingDialog> loading = showLoadingDialog(this, {}, false);
     const APIResult result = co_await AccountAPI().removeLoginRecord(
         AccountManager::instance().userId(), record.id.value_or(0), record.deviceid.value_or(QString()));
+    if (loading)
+        loading->close();
     if (!self || !result.isSuccess() || !m_records)
         co_return;
     // By id rather than position: another deletion may have moved the rows meanwhile.
