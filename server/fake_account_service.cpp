@@ -1,5 +1,6 @@
 #include "server/fake_account_service.h"
 
+#include "core/clock.h"
 #include "core/deployment_config.h"
 
 #include <QCryptographicHash>
@@ -60,7 +61,8 @@ FakeAccountService::FakeAccountService(TestServer& server) : m_server(server), m
             m_profiles.insert(row.owner, Profile{row.body.value(QStringLiteral("name")).toString(),
                                                  row.body.value(QStringLiteral("avatar")).toString(),
                                                  row.body.value(QStringLiteral("email")).toString(),
-                                                 row.body.value(QStringLiteral("phone")).toString()});
+                                                 row.body.value(QStringLiteral("phone")).toString(),
+                                                 row.body.value(QStringLiteral("time")).toInteger()});
         }
         // Accounts kept before profiles were: their address still names the user.
         for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it) {
@@ -81,14 +83,17 @@ FakeAccountService::FakeAccountService(TestServer& server) : m_server(server), m
         const auto it = m_accounts.constFind(account);
         if (it == m_accounts.constEnd() || it->pwd != pwd)
             return ServerReply::error(kWrongPassword, QStringLiteral("wrong account or password"));
-        return signIn(account);
+        return signIn(account, r);
     });
     server.setHandler(ctrl, QStringLiteral("setpwd"), [this](const ServerRequest& r) { return setPassword(r); });
     server.setHandler(ctrl, QStringLiteral("bindaccount"), [this](const ServerRequest& r) { return bindAccount(r); });
     server.setHandler(ctrl, QStringLiteral("logout"), [this](const ServerRequest& r) {
-        m_server.removeToken(QString::fromUtf8(r.header("utoken")));
+        const QString token = QString::fromUtf8(r.header("utoken"));
+        dropLogin(TestServer::digestOf(token));
+        m_server.removeToken(token);
         return ServerReply::ok();
     });
+    registerProfileActions();
 }
 
 ServerReply FakeAccountService::getVerifyCode(const ServerRequest& r)
@@ -133,10 +138,11 @@ ServerReply FakeAccountService::registerAccount(const ServerRequest& r)
     keepAccount(account, Account{userId, pwd});
     Profile profile;
     profile.name = name;
+    profile.time = Clock::instance().nowSec();
     profile.avatar = form.value(QStringLiteral("avatar")).toString();
     keepProfile(userId, profile);
     addToProfile(userId, account);
-    return signIn(account);
+    return signIn(account, r);
 }
 
 ServerReply FakeAccountService::setPassword(const ServerRequest& r)
@@ -183,6 +189,9 @@ QString FakeAccountService::addAccount(const QString& account, const QString& pa
 {
     const QString id = QString::number(m_nextUser++);
     keepAccount(account, Account{id, md5(password)});
+    Profile profile;
+    profile.time = Clock::instance().nowSec();
+    keepProfile(id, profile);
     addToProfile(id, account);
     return id;
 }
@@ -221,7 +230,8 @@ void FakeAccountService::keepProfile(const QString& userId, const Profile& profi
                      QJsonObject{{QStringLiteral("name"), profile.name},
                                  {QStringLiteral("avatar"), profile.avatar},
                                  {QStringLiteral("email"), profile.email},
-                                 {QStringLiteral("phone"), profile.phone}});
+                                 {QStringLiteral("phone"), profile.phone},
+                                 {QStringLiteral("time"), profile.time}});
 }
 
 QString FakeAccountService::codeDigest(const QString& account, const QString& code) const
@@ -258,17 +268,24 @@ QJsonObject FakeAccountService::userJson(const QString& userId) const
         user.insert(QStringLiteral("email"), profile.email);
     if (!profile.phone.isEmpty())
         user.insert(QStringLiteral("phone"), profile.phone);
+    if (profile.time > 0)
+        user.insert(QStringLiteral("time"), profile.time);
     return user;
 }
 
-ServerReply FakeAccountService::signIn(const QString& account)
+ServerReply FakeAccountService::signIn(const QString& account, const ServerRequest& r)
 {
     const QString userId = m_accounts.value(account).userId;
     QJsonObject user = userJson(userId);
-    user.insert(QStringLiteral("platform"), account.contains(QLatin1Char('@')) ? 6 : 2);
+    const int platform = account.contains(QLatin1Char('@')) ? kPlatformEmail : kPlatformPhone;
+    user.insert(QStringLiteral("platform"), platform);
     // Random, so that no token can be guessed from a user id or the order of sign-ins.
     m_lastToken = randomToken();
     m_server.addUser(userId, m_lastToken);
+    QString device = QString::fromUtf8(r.header("Devname")).trimmed();
+    if (device.isEmpty())
+        device = QStringLiteral("Unknown device");
+    addLoginRecord(userId, m_lastToken, QString::fromUtf8(r.header("devid")), device, platform);
     return ServerReply::ok(
         QJsonObject{{QStringLiteral("user"), user},
                     {QStringLiteral("token"), m_lastToken},

@@ -18,8 +18,10 @@ namespace zv::test {
 /// accepted.
 ///
 /// Handles "account/getverifycode", "register", "login", "setpwd",
-/// "bindaccount" and "logout". A "pwd" that is not a 32-digit lower-case
-/// hexadecimal digest is refused (code 4009): passwords never come in clear.
+/// "bindaccount" and "logout", and the profile actions of a signed-in user
+/// (fake_account_service_profile.cpp): "user/update", "account/unbind",
+/// "loginrecords2", "removelogin", "cancelaccount" and "cancelthirdaccount". A "pwd" that is not a 32-digit
+/// lower-case hexadecimal digest is refused (code 4009): passwords never come in clear.
 ///
 /// A code that was given wrong five times is dropped: a new one must be asked for.
 /// A registration code (kind 1) is refused for an account that exists (4010),
@@ -44,6 +46,14 @@ public:
     static constexpr int kNoSuchAccount = 4005;
     static constexpr int kNotADigest = 4009;
     static constexpr int kAccountTaken = 4010;
+    /// Unbinding the user's last way to sign in.
+    static constexpr int kLastSignIn = 4011;
+    /// A platform authorisation that names no account or carries a wrong token.
+    static constexpr int kWrongAuthorization = 4012;
+    static constexpr int kNoSuchRecord = 4013;
+
+    static constexpr int kPlatformPhone = 2;
+    static constexpr int kPlatformEmail = 6;
 
     explicit FakeAccountService(TestServer& server);
     Q_DISABLE_COPY_MOVE(FakeAccountService)
@@ -70,6 +80,20 @@ public:
     QString userIdOf(const QString& account) const { return m_accounts.value(account).userId; }
     /// The user's record as the server sends it.
     QJsonObject user(const QString& userId) const { return userJson(userId); }
+    /// Whether the user exists (has an account, a platform binding or a profile).
+    bool hasUser(const QString& userId) const { return m_profiles.contains(userId); }
+
+    /// Adds a user who signs in through Weibo (3) or QQ (5): the platform's
+    /// user id and the access token its authorisation hands out (kept as a
+    /// digest). The user's id.
+    QString addSocialAccount(int platform, const QString& platformUserId, const QString& accessToken,
+                             const QString& name);
+    /// Records a sign-in of the user with the token from a device; its record id.
+    /// Sign-ins through "login" and "register" record themselves.
+    qint64 addLoginRecord(const QString& userId, const QString& token, const QString& deviceId,
+                          const QString& deviceName, int platform, qint64 timeSec = 0);
+    /// The ids of the user's login records, oldest first.
+    QList<qint64> loginRecordIds(const QString& userId) const;
 
 private:
     struct Account
@@ -89,13 +113,44 @@ private:
         QString avatar;
         QString email;
         QString phone;
+        qint64 time = 0; // registration, epoch seconds
+    };
+    struct Social
+    {
+        QString userId;
+        QString tokenDigest;
+    };
+    struct Login
+    {
+        qint64 id = 0;
+        QString userId;
+        qint64 time = 0;
+        QString deviceId;
+        QString name;
+        QString tokenDigest;
+        int platform = 0;
     };
 
     ServerReply getVerifyCode(const ServerRequest& r);
     ServerReply registerAccount(const ServerRequest& r);
     ServerReply setPassword(const ServerRequest& r);
     ServerReply bindAccount(const ServerRequest& r);
-    ServerReply signIn(const QString& account);
+    ServerReply signIn(const QString& account, const ServerRequest& r);
+    void registerProfileActions();
+    ServerReply updateUser(const ServerRequest& r);
+    ServerReply unbind(const ServerRequest& r);
+    ServerReply listLogins(const ServerRequest& r);
+    ServerReply removeLogin(const ServerRequest& r);
+    ServerReply cancelAccount(const ServerRequest& r);
+    ServerReply cancelThirdAccount(const ServerRequest& r);
+    /// The user as the caller sees it: with the login kind of the caller's sign-in.
+    QJsonObject callerJson(const ServerRequest& r) const;
+    /// Removes the user's accounts, bindings, profile, login records and tokens.
+    void deleteUser(const QString& userId);
+    void keepLogin(const Login& login);
+    /// Forgets the login record of the token (its sign-out).
+    void dropLogin(const QString& tokenDigest);
+    void loadProfileState();
     bool takeCode(const QString& account, int kind, const QString& code);
     QString codeDigest(const QString& account, const QString& code) const;
     QJsonObject userJson(const QString& userId) const;
@@ -110,6 +165,9 @@ private:
     QHash<QString, Account> m_accounts;
     QHash<QString, Code> m_codes;
     QHash<QString, Profile> m_profiles; // user id -> profile
+    QHash<QString, Social> m_social;    // "<platform>:<platform user id>" -> binding
+    QList<Login> m_logins;
+    qint64 m_nextLogin = 1;
     QString m_lastToken;
     int m_nextUser = 1001;
     ServerStore* m_store = nullptr;

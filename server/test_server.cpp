@@ -124,10 +124,26 @@ void TestServer::addUser(const QString& userId, const QString& token)
 
 void TestServer::removeToken(const QString& token)
 {
-    const QString digest = tokenDigest(token);
+    removeTokenDigest(tokenDigest(token));
+}
+
+void TestServer::removeTokenDigest(const QString& digest)
+{
     const QString userId = m_tokens.take(digest);
     if (m_store && !userId.isEmpty())
         m_store->remove(kTokenKind, userId, digest);
+}
+
+void TestServer::removeUser(const QString& userId)
+{
+    const QStringList digests = m_tokens.keys(userId);
+    for (const QString& digest : digests)
+        removeTokenDigest(digest);
+}
+
+QString TestServer::digestOf(const QString& token)
+{
+    return tokenDigest(token);
 }
 
 void TestServer::setReply(const QString& controller, const QString& action, const ServerReply& reply)

@@ -74,6 +74,12 @@ public:
     /// Registers a signed-in user and its login token.
     void addUser(const QString& userId, const QString& token);
     void removeToken(const QString& token);
+    /// Ends one sign-in given the digest of its token.
+    void removeTokenDigest(const QString& digest);
+    /// Ends every sign-in of the user (a deleted account).
+    void removeUser(const QString& userId);
+    /// The form in which the server keeps a token.
+    static QString digestOf(const QString& token);
 
     /// The reply for every call of the action.
     void setReply(const QString& controller, const QString& action, const ServerReply& reply);

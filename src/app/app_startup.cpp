@@ -25,6 +25,7 @@
 #include "ui/guide/guide_home_page.h"
 #include "ui/settings/labs_page.h"
 #include "ui/webview/web_pages.h"
+#include "ui/profile/account_info_page.h"
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
 #include "ui/statistics/bill_stat_page.h"
@@ -203,6 +204,7 @@ void AppStartup::registerPages()
     GuideHomePage::registerPages();
     WebPages::registerPages();
     ImportPage::registerPages();
+    AccountInfoPage::registerPage();
 }
 
 void AppStartup::init()
