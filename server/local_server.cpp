@@ -228,6 +228,7 @@ void LocalServer::seed()
         }
         return false;
     };
+    m_assetLineInit = std::make_unique<AssetLineInitService>(m_server);
     m_baoxiao = std::make_unique<BaoxiaoService>(m_server, *m_bills, m_assetLists.get());
 
     // The catalogues carry icon paths; the client needs whole addresses.
