@@ -2,6 +2,7 @@
 
 #include "model/balance_sheet.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
 
 #include <QPointer>
 #include <optional>
@@ -16,7 +17,6 @@ class AssetTrendChartWrapper;
 class AssetTrendState;
 class AssetTrendTipsWidget;
 class DateFilterPickWidget;
-class ZVRefreshAppBarButton;
 
 /// The user's net worth month by month for one year: the year switch, the
 /// trend chart card, the hint card and a timeline of month cards, newest
