@@ -3,6 +3,7 @@
 // the same file and reports its time as a multiple of that floor (vs_raw).
 
 #include "bench_asset_line.h"
+#include "bench_asset_trend.h"
 #include "bench_assets.h"
 #include "bench_baoxiao.h"
 #include "bench_bill_list_sheets.h"
@@ -306,6 +307,7 @@ int main(int argc, char** argv)
         registerSingleStatBenchmarks(b);
         registerDebtDetailBenchmarks(b);
         registerAssetLineBenchmarks(b);
+        registerAssetTrendBenchmarks(b);
         registerExportBenchmarks(b);
         registerBaoxiaoBenchmarks(b);
         registerUnsyncListBenchmarks(b);

@@ -260,6 +260,7 @@ void LocalServer::seed()
         }
         return false;
     };
+    m_assetLineInit = std::make_unique<AssetLineInitService>(m_server);
     m_baoxiao = std::make_unique<BaoxiaoService>(m_server, *m_bills, m_assetLists.get());
     m_labs = std::make_unique<LabsService>(m_server);
     m_uploadTokens = std::make_unique<UploadTokenService>(m_server, m_storage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/asset_line_init_service.h"
 #include "server/asset_line_service.h"
 #include "server/asset_list_service.h"
 #include "server/asset_submit_service.h"
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<BudgetListService> m_budgets;
     std::unique_ptr<RefundService> m_refunds;
     std::unique_ptr<AssetLineService> m_assetLines;
+    std::unique_ptr<AssetLineInitService> m_assetLineInit;
     std::unique_ptr<BaoxiaoService> m_baoxiao;
     std::unique_ptr<UserConfigService> m_userConfigs;
     std::unique_ptr<LabsService> m_labs;

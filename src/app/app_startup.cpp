@@ -49,6 +49,7 @@
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/detail/asset_detail_screens.h"
 #include "ui/assetrecord/assetline/list/asset_line_page.h"
+#include "ui/assetrecord/assettrend/asset_trend_page.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/asset/debtloan/debt_loan_pages.h"
@@ -180,6 +181,7 @@ void AppStartup::registerPages()
     AssetEditorScreens::install();
     AssetDetailScreens::install();
     AssetLinePage::registerPages();
+    AssetTrendPage::registerPages();
     DebtLoanPages::registerPages();
     MainBillListForMobile::registerPage();
     SearchPage::registerPages();

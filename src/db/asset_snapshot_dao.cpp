@@ -1,5 +1,7 @@
 #include "db/asset_snapshot_dao.h"
 
+#include "db/db_transaction.h"
+
 namespace zv {
 
 DbResult<QList<AssetSnapshot>> AssetSnapshotDao::loadByAsset(const QString& userId, const Asset& asset,
@@ -16,6 +18,23 @@ DbResult<QList<AssetSnapshot>> AssetSnapshotDao::loadByAsset(const QString& user
     for (AssetSnapshot& s : snaps.value())
         s.asset = shared;
     return snaps;
+}
+
+DbResult<void> AssetSnapshotDao::replaceForUser(const QString& userId,
+                                                const QList<AssetSnapshot>& snapshots) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbTransaction transaction(db.value());
+    if (const DbResult<void> begun = transaction.begun(); !begun)
+        return begun;
+    const DbResult<int> deleted = deleteAll({QStringLiteral("userid")}, {userArg(userId)});
+    if (!deleted)
+        return DbError{deleted.error()};
+    if (const DbResult<void> saved = saveAll(snapshots); !saved)
+        return saved;
+    return transaction.commit();
 }
 
 } // namespace zv

@@ -6,8 +6,9 @@
 namespace zv {
 
 /// The month-end balances the user adjusted, in "asset_snapshot", keyed by
-/// "dataid" (asset id followed by yyyyMMdd). Replaced as a whole with the
-/// server's copy (`saveAll` with clearing first).
+/// "dataid" (asset id followed by yyyyMMdd). A user's rows are replaced as a
+/// whole with the server's copy (`replaceForUser`); other users' rows on the
+/// same device stay.
 class AssetSnapshotDao final : public BaseDao<AssetSnapshot>
 {
 public:
@@ -17,6 +18,10 @@ public:
     /// included, each with the asset attached; in the store's own order.
     DbResult<QList<AssetSnapshot>> loadByAsset(const QString& userId, const Asset& asset,
                                                qint64 endInSec) const;
+
+    /// In one transaction: removes every row of the user, then writes the
+    /// given snapshots. Nothing changes when any step fails.
+    DbResult<void> replaceForUser(const QString& userId, const QList<AssetSnapshot>& snapshots) const;
 };
 
 } // namespace zv

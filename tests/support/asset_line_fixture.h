@@ -2,6 +2,7 @@
 
 // Header-only: it uses the ui layer, so only tests of ui and above include it.
 
+#include "server/asset_line_init_service.h"
 #include "server/asset_line_service.h"
 #include "support/asset_screen_fixture.h"
 #include "support/fake_clock.h"
@@ -19,12 +20,14 @@ struct AssetLineFixture
     AssetLineFixture(const QString& userId, const QString& databaseName, const QDateTime& now)
         : clock(std::make_unique<FakeClock>(now.toMSecsSinceEpoch())),
           screens(std::make_unique<AssetScreenFixture>(userId, databaseName)),
-          lines(std::make_unique<AssetLineService>(screens->api->server))
+          lines(std::make_unique<AssetLineService>(screens->api->server)),
+          lineInit(std::make_unique<AssetLineInitService>(screens->api->server))
     {
         ready = screens->ready;
     }
     ~AssetLineFixture()
     {
+        lineInit.reset();
         lines.reset();
         screens.reset();
         clock.reset();
@@ -34,6 +37,7 @@ struct AssetLineFixture
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<AssetScreenFixture> screens;
     std::unique_ptr<AssetLineService> lines;
+    std::unique_ptr<AssetLineInitService> lineInit;
     bool ready = false;
 };
 

@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         QFETCH(double, ratio);
         QFETCH(int, level);
-        QCOMPARE(int(DebtRatio::getLevel(ratio)), level);
+        QCOMPARE(int(DebtRatio::levelOf(ratio)), level);
     }
 
     void percentBar_data()

@@ -25,19 +25,7 @@ double BalanceSheetEntryPercentWidget::fillFraction() const
 
 QColor BalanceSheetEntryPercentWidget::levelColor(DebtRatio::Level level)
 {
-    switch (level) {
-    case DebtRatio::Level::Low:
-        return QColor(0x4C, 0xAF, 0x50);
-    case DebtRatio::Level::Normal:
-        return QColor(0x21, 0x96, 0xF3);
-    case DebtRatio::Level::Alert:
-        return QColor(0xFF, 0x98, 0x00);
-    case DebtRatio::Level::High:
-        return QColor(0xF4, 0x43, 0x36);
-    case DebtRatio::Level::Danger:
-        return QColor(0xB7, 0x1C, 0x1C);
-    }
-    return QColor(0x21, 0x96, 0xF3);
+    return QColor::fromRgba(DebtRatio::of(level).color);
 }
 
 void BalanceSheetEntryPercentWidget::paintEvent(QPaintEvent*)

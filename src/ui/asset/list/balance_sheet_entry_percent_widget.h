@@ -23,7 +23,8 @@ public:
     double ratio() const { return m_ratio; }
     /// The share of the width filled: the ratio within 0..1.
     double fillFraction() const;
-    DebtRatio::Level level() const { return DebtRatio::getLevel(m_ratio); }
+    DebtRatio::Level level() const { return DebtRatio::levelOf(m_ratio); }
+    /// The level's own colour.
     static QColor levelColor(DebtRatio::Level level);
 
     QSize sizeHint() const override { return {120, kHeight}; }
