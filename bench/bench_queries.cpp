@@ -9,6 +9,7 @@
 #include "raw_sqlite.h"
 
 #include "db/bill_dao.h"
+#include "db/category_dao.h"
 #include "db/book_dao.h"
 #include "db/user_budget_dao.h"
 #include "model/budget/budget_set_v2.h"
@@ -318,12 +319,30 @@ std::optional<UserBudget> groupBudget(const Book& current)
     return std::nullopt;
 }
 
+/// The floor of a category budget's use: the statement BillDao::listByCategory
+/// runs for the group's category and its sub-categories in November 2026.
 void cateStatRaw(benchmark::State& state, BenchBook* book)
 {
+    const std::optional<UserBudget> group = groupBudget(book->currentBook());
+    if (!group || !group->category || !group->category->id) {
+        state.SkipWithError("no category budget with sub-category budgets");
+        return;
+    }
+    const DbResult<QList<qint64>> subs = CategoryDao().getSubListIds(*group->category->id);
+    if (!subs) {
+        state.SkipWithError("the sub-categories could not be read");
+        return;
+    }
+    const QList<qint64> ids = QList<qint64>{*group->category->id} + subs.value();
+    QVariantList args = periodArgs(BookGenerator::kDailyBook, budgetMonth());
+    std::string sql = "SELECT * FROM user_bill WHERE bookid=? AND time>=? AND time<=? AND status!=? AND cateid IN (";
+    for (int i = 0; i < ids.size(); ++i) {
+        sql += i == 0 ? "?" : ",?";
+        args << ids.at(i);
+    }
+    sql += ") ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC";
     RawSqlite raw(book->path());
-    loop(state, book, "budget_cate_stat", true, [&]() -> qsizetype {
-        return raw.readAll(kPeriodSql, periodArgs(BookGenerator::kDailyBook, budgetMonth()));
-    });
+    loop(state, book, "budget_cate_stat", true, [&]() -> qsizetype { return raw.readAll(sql.c_str(), args); });
 }
 
 void cateStatZv(benchmark::State& state, BenchBook* book)
