@@ -3,7 +3,9 @@
 // balance starts at each account's first month), one stored month per
 // account and month over the ten years replaces the computed ones, a sheet
 // is built per month and the page is drawn at a desktop size. The floor
-// reads the same bills and stored months with the statements the page runs.
+// reads the same bills and stored months: per account, the statement of the
+// whole list (the page reads the same rows month by month) and the
+// statement of the stored months.
 
 #include "bench_asset_trend.h"
 
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QPixmap>
+#include <QSet>
 
 #include <memory>
 
@@ -49,11 +52,11 @@ QList<Asset> countedAccounts()
 }
 
 /// One stored month per account and month of the ten years up to last month,
-/// written once into the run's copy of the book.
-bool storeMonths(const QList<Asset>& accounts)
+/// written once into each size's copy of the book.
+bool storeMonths(const BenchBook* book, const QList<Asset>& accounts)
 {
-    static bool stored = false;
-    if (stored)
+    static QSet<const BenchBook*> storedIn;
+    if (storedIn.contains(book))
         return true;
     const QString user = QString::fromLatin1(BookGenerator::kUserId);
     const QDate today = Clock::instance().now().date();
@@ -66,15 +69,17 @@ bool storeMonths(const QList<Asset>& accounts)
                                     1000.0 + m.month() * 10.5);
         }
     }
-    stored = AssetSnapshotDao().replaceForUser(user, months).ok();
-    return stored;
+    if (!AssetSnapshotDao().replaceForUser(user, months).ok())
+        return false;
+    storedIn.insert(book);
+    return true;
 }
 
 void assetTrendRaw(benchmark::State& state, BenchBook* book)
 {
     book->install();
     const QList<Asset> accounts = countedAccounts();
-    if (accounts.isEmpty() || !storeMonths(accounts)) {
+    if (accounts.isEmpty() || !storeMonths(book, accounts)) {
         state.SkipWithError("no accounts");
         return;
     }
@@ -102,7 +107,7 @@ void assetTrendZv(benchmark::State& state, BenchBook* book)
 {
     book->install();
     const QList<Asset> accounts = countedAccounts();
-    if (accounts.isEmpty() || !storeMonths(accounts)) {
+    if (accounts.isEmpty() || !storeMonths(book, accounts)) {
         state.SkipWithError("no accounts");
         return;
     }
