@@ -23,6 +23,8 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/search/filter_date_period_button.h"
+#include "ui/statistics/bill_stat_page.h"
+#include "ui/statistics/bill_stat_page_state.h"
 #include "ui/statistics/filter/bill_stat_filter_list.h"
 #include "ui/statistics/filter/book_member_filter_list.h"
 #include "ui/statistics/filter/stat_filter_action_button_for_mobile.h"
@@ -554,6 +556,40 @@ private Q_SLOTS:
         page.applyFilters(date, &books, &members);
         QCOMPARE(StatFilterActionButtonForMobile::isFiltered(page), tinted);
         QCOMPARE(button->iconColor() != before, tinted);
+    }
+
+    void statPageShowsThePanelWideAndTheButtonCompact()
+    {
+        auto* page = BasePage::create<BillStatPage>(std::nullopt);
+        PageHost host(page, {1280, 800});
+        QTRY_COMPARE(page->state().dataCount(), 1);
+        QVERIFY(page->filterPanel());
+        QVERIFY(page->filterPanel()->isVisible());
+        QVERIFY(!page->filterButton()->isVisible());
+        // A preset in the side panel reloads the page once.
+        settle();
+        page->filterPanel()->timePanel()->presetChip(Preset::LastYear)->click();
+        QTRY_COMPARE(page->state().dataCount(), 2);
+        QVERIFY(page->state().selection().dateFilter().isLastYear());
+
+        host.widget.resize(400, 860);
+        QTRY_VERIFY(page->filterButton()->isVisible());
+        QTRY_VERIFY(!page->filterPanel());
+        // The phone page's Confirm hands its choices over with one reload.
+        page->filterButton()->open();
+        PageNavigator* navigator = PageNavigator::of(page);
+        QCOMPARE(navigator->depth(), 2);
+        auto* mobile = qobject_cast<StatFilterPageForMobile*>(navigator->top());
+        QVERIFY(mobile);
+        settle();
+        mobile->panel()->state().checkCustomFilter(march(3), true);
+        mobile->panel()->state().checkCustomFilter(march(9), false);
+        const int refreshes = page->state().selection().refreshCount();
+        mobile->confirm();
+        QCOMPARE(page->state().selection().refreshCount(), refreshes + 1);
+        QVERIFY(page->state().selection().dateFilter().isRangeFilter());
+        QTRY_COMPARE(navigator->depth(), 1);
+        QVERIFY(StatFilterActionButtonForMobile::isFiltered(page->state().selection()));
     }
 
     void memberCellElidesAndLoadsOnlyWebAvatars_data()
