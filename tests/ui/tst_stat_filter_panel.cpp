@@ -238,6 +238,13 @@ private Q_SLOTS:
             panel->timePanel()->presetChip(preset)->click();
             ++count;
             QCOMPARE(selectedPresets(panel->timePanel()), QList<Preset>{preset});
+            // Label and outline alike follow the chip's own test.
+            for (Preset other : StatFilterPanelState::presets()) {
+                FilterDatePeriodButton* chip = panel->timePanel()->presetChip(other);
+                QVERIFY(chip->isOutlined());
+                QCOMPARE(chip->outlineColor() == chip->fillColor(), other == preset);
+                QCOMPARE(chip->labelFont().bold(), other == preset);
+            }
             QCOMPARE(page.refreshCount(), count);
             QVERIFY(StatFilterPanelState::presetMatches(preset, page.dateFilter()));
         }

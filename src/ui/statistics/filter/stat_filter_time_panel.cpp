@@ -91,6 +91,7 @@ void StatFilterTimePanel::rebuild()
             [this, preset] { m_state.choosePreset(preset); }, StatFilterPanelState::presetLabel(preset),
             StatFilterPanelState::presetMatches(preset, period), std::nullopt, presets);
         chip->setObjectName(presetName(preset));
+        chip->setOutlined(true);
         chip->setFocusPolicy(Qt::StrongFocus);
         flow->addWidget(chip);
     }
@@ -115,11 +116,13 @@ void StatFilterTimePanel::rebuild()
         [this] { pickStart(); }, start ? DateTimeExtension::formattedDate(*start) : S::common_start_date(),
         start.has_value(), theme.hintColor, card);
     m_start->setObjectName(QStringLiteral("stat_custom_start"));
+    m_start->setOutlined(true);
     m_start->setFocusPolicy(Qt::StrongFocus);
     m_end = new FilterDatePeriodButton([this] { pickEnd(); },
                                        end ? DateTimeExtension::formattedDate(*end) : S::common_end_date(),
                                        end.has_value(), theme.hintColor, card);
     m_end->setObjectName(QStringLiteral("stat_custom_end"));
+    m_end->setOutlined(true);
     m_end->setFocusPolicy(Qt::StrongFocus);
     row->addWidget(m_start);
     row->addWidget(new QLabel(QStringLiteral(" ~ "), card));
