@@ -324,8 +324,13 @@ private Q_SLOTS:
         QCOMPARE(idsOf(panel->state().books().books()), QList<qint64>{11});
         QVERIFY(!books->confirmChip()->isVisible());
 
-        // Two ledger taps change only the working choice.
-        books->grid()->cards().at(1)->tap();
+        // Two ledger taps change only the working choice; Space taps and the
+        // card keeps the keyboard.
+        window.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+        books->grid()->cards().at(1)->setFocus();
+        QTest::keyClick(books->grid()->cards().at(1), Qt::Key_Space);
+        QVERIFY(books->grid()->cards().at(1)->hasFocus());
         books->grid()->cards().at(0)->tap();
         QCOMPARE(idsOf(panel->state().books().books()), QList<qint64>{12});
         QCOMPARE(page.refreshCount(), 0);

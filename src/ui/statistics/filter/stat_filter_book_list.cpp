@@ -4,6 +4,7 @@
 #include "net/catcher/start_task.h"
 #include "ui/book/book_list_presenter_impl.h"
 #include "ui/book/list/book_grid_widget.h"
+#include "ui/book/list/book_item_widget.h"
 #include "ui/search/filter_date_period_button.h"
 #include "ui/statistics/filter/stat_filter_card.h"
 #include "ui/statistics/filter/stat_filter_panel_state.h"
@@ -104,6 +105,12 @@ void StatFilterBookList::rebuild()
     if (m_books.isEmpty())
         return;
     updateShape();
+    // Keep the keyboard on the card that had it.
+    std::optional<qint64> focused;
+    for (BookItemWidget* card : m_grid->cards()) {
+        if (card->hasFocus())
+            focused = card->book().bookid;
+    }
     const BookFilter& chosen = m_state.books();
     m_grid->setBooks(m_books, [this, &chosen](const Book& book) {
         BookItemWidget::Options options;
@@ -115,6 +122,12 @@ void StatFilterBookList::rebuild()
         options.allowAnyTap = true;
         return options;
     });
+    if (focused) {
+        for (BookItemWidget* card : m_grid->cards()) {
+            if (card->book().bookid == *focused)
+                card->setFocus();
+        }
+    }
     updateHeader();
 }
 
