@@ -12,7 +12,11 @@
 #include "book_generator.h"
 #include "raw_sqlite.h"
 
+#include "db/book_dao.h"
 #include "model/bill.h"
+#include "net/account_manager.h"
+#include "ui/statistics/filter/bill_stat_filter_list.h"
+#include "ui/statistics/filter/stat_filter_panel_state.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/statistics/bill_stat_page.h"
 #include "ui/statistics/bill_stat_page_state.h"
@@ -106,10 +110,56 @@ void statPageZv(benchmark::State& state, BenchBook* book, Period which)
     finish(state, nameOf(which), book->bills(), total, false);
 }
 
+/// The side filter panel's ledger Confirm: the daily and the family book
+/// over 2026, from the tap to the page drawn with the new statistics.
+void statPageFilterZv(benchmark::State& state, BenchBook* book)
+{
+    std::optional<Book> family;
+    const DbResult<QList<Book>> books = BookDao().listByUser(AccountManager::instance().userId());
+    if (books) {
+        for (const Book& b : books.value()) {
+            if (b.bookid == BookGenerator::kFamilyBook)
+                family = b;
+        }
+    }
+    if (book->currentBook().bookid != BookGenerator::kDailyBook || !family) {
+        state.SkipWithError("the daily and family books were not read");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        auto* page = BasePage::create<BillStatPage>(DateFilter::newYearFilter(2026));
+        auto window = std::make_unique<PageNavigator>(page);
+        window->resize(1280, 800);
+        window->show();
+        waitForLoads(page, 1);
+        while (!page->filterPanel())
+            QCoreApplication::processEvents();
+        StatFilterPanelState& panel = page->filterPanel()->state();
+        panel.toggleBook(*family);
+        const int loaded = page->state().dataCount();
+        const double t = timed([&] {
+            panel.confirmBooks();
+            waitForLoads(page, loaded + 1);
+            (void)window->grab();
+        });
+        const qsizetype chosen = page->state().selection().bookFilter().books().size();
+        window.reset();
+        if (chosen != 2) {
+            state.SkipWithError("the ledgers were not handed over");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    finish(state, "stat_page_filter", book->bills(), total, false);
+}
+
 } // namespace
 
 void registerStatPageBenchmarks(BenchBook* book)
 {
+    add("stat_page_filter/zv", book, [](benchmark::State& s, BenchBook* b) { statPageFilterZv(s, b); });
     for (const Period which : {Period::Month, Period::Year, Period::All}) {
         const std::string name = nameOf(which);
         add(name + "/raw", book, [which](benchmark::State& s, BenchBook* b) { statPageRaw(s, b, which); });

@@ -39,6 +39,17 @@ QColor FilterDatePeriodButton::fillColor() const
     return c;
 }
 
+void FilterDatePeriodButton::setOutlined(bool outlined)
+{
+    m_outlined = outlined;
+    update();
+}
+
+QColor FilterDatePeriodButton::outlineColor() const
+{
+    return m_selected ? fillColor() : ThemeHelper::currentTheme().dividerColor;
+}
+
 QColor FilterDatePeriodButton::labelColor() const
 {
     const ThemeData& theme = ThemeHelper::currentTheme();
@@ -72,6 +83,11 @@ void FilterDatePeriodButton::paintEvent(QPaintEvent*)
     if (m_selected) {
         p.setBrush(fillColor());
         p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    }
+    if (m_outlined) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(outlineColor(), 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     }
     p.setFont(labelFont());
     p.setPen(labelColor());

@@ -24,6 +24,11 @@ public:
                            QWidget* parent = nullptr);
 
     bool isSelected() const { return m_selected; }
+    /// Draws a 1-pixel outline: the selected fill's colour when selected,
+    /// the divider colour otherwise. Off by default.
+    void setOutlined(bool outlined);
+    bool isOutlined() const { return m_outlined; }
+    QColor outlineColor() const;
     QColor fillColor() const;
     QColor labelColor() const;
     QFont labelFont() const;
@@ -36,6 +41,7 @@ protected:
 
 private:
     bool m_selected;
+    bool m_outlined = false;
     std::optional<QColor> m_unselectedColor;
 };
 

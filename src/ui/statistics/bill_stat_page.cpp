@@ -18,6 +18,8 @@
 #include "ui/statistics/year_chart_wrapper.h"
 #include "ui/statistics/category_stat_widget.h"
 #include "ui/statistics/daily_stat_detail_header_layout.h"
+#include "ui/statistics/filter/bill_stat_filter_list.h"
+#include "ui/statistics/filter/stat_filter_action_button_for_mobile.h"
 #include "ui/statistics/stat_date_filter_pick_widget.h"
 #include "ui/statistics/stat_detail_row_widget.h"
 #include "ui/statistics/stat_title_widget2.h"
@@ -63,7 +65,14 @@ BillStatPage::BillStatPage(Key key, std::optional<DateFilter> period, QWidget* p
     bar.centerTitle = true;
     bar.withDivider = false;
     bar.tapScrollToTop = true;
-    bar.actions = {new SyncIngActionButton};
+    QPointer<BillStatPage> self(this);
+    m_filterButton = new StatFilterActionButtonForMobile(
+        selection, [self](const DateFilter& date, const BookFilter& books, const BookMemberFilter& members) {
+            if (self)
+                self->m_state->selection().applyFilters(date, &books, &members);
+        });
+    m_filterButton->hide();
+    bar.actions = {m_filterButton, new SyncIngActionButton};
     m_appBar = new ZVAppBar(bar, this);
     column->addWidget(m_appBar);
 
@@ -114,6 +123,8 @@ BillStatPage::BillStatPage(Key key, std::optional<DateFilter> period, QWidget* p
     // The filter panel goes here.
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("stat_filter_panel_slot"));
+    auto* panelColumn = new QVBoxLayout(m_panel);
+    panelColumn->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_panel, 3);
     column->addLayout(body, 1);
 
@@ -204,9 +215,19 @@ void BillStatPage::arrange()
     const QSizeF size = window()->size();
     const std::optional<QPair<int, int>> widths = panelWidths(size);
     m_panel->setVisible(bool(widths));
+    m_filterButton->setVisible(!widths);
     if (widths) {
         m_panel->setMinimumWidth(widths->first);
         m_panel->setMaximumWidth(widths->second);
+        // A panel made anew starts from the page's current choices.
+        if (!m_filterPanel) {
+            m_filterPanel = new BillStatFilterList(m_state->selection(), true, m_panel);
+            m_panel->layout()->addWidget(m_filterPanel);
+        }
+    } else if (m_filterPanel) {
+        m_filterPanel->hide();
+        m_filterPanel->deleteLater();
+        m_filterPanel.clear();
     }
 }
 
@@ -263,6 +284,11 @@ void BillStatPage::rebuildList()
     }
     m_list->addStretch(1);
     updateHint();
+}
+
+BillStatFilterList* BillStatPage::filterPanel() const
+{
+    return m_filterPanel;
 }
 
 BaseChartWrapper* BillStatPage::chartCard() const

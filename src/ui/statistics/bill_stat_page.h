@@ -17,10 +17,12 @@ namespace zv {
 class ActivityIndicator;
 class BaseChartWrapper;
 class MemberPieChartWrapper;
+class BillStatFilterList;
 class BillStatPageState;
 class CategoryStat;
 class MemberStat;
 class StatDateFilterPickWidget;
+class StatFilterActionButtonForMobile;
 class StatTitleWidget2;
 class StatTopItemsWidget;
 class ZVAppBar;
@@ -63,6 +65,10 @@ public:
     StatTopItemsWidget* topItems() const { return m_top; }
     /// The filter panel's place; hidden when compact.
     QWidget* panelSlot() const { return m_panel; }
+    /// The side filter panel; none when compact.
+    BillStatFilterList* filterPanel() const;
+    /// The app bar's filter action, shown when compact.
+    StatFilterActionButtonForMobile* filterButton() const { return m_filterButton; }
     /// The list's rows, top to bottom.
     QList<QWidget*> rows() const { return m_rows; }
     QWidget* busyBar() const { return m_busyBar; }
@@ -101,6 +107,8 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_list = nullptr;
     QWidget* m_panel = nullptr;
+    QPointer<BillStatFilterList> m_filterPanel;
+    StatFilterActionButtonForMobile* m_filterButton = nullptr;
     QLabel* m_hint = nullptr;
     StatTopItemsWidget* m_top = nullptr;
     /// Kept across rebuilds with their series, mode and member type; the

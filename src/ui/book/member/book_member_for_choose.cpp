@@ -1,0 +1,150 @@
+#include "ui/book/member/book_member_for_choose.h"
+
+#include "ui/kit/display/network_image_wrapper.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zv {
+
+namespace {
+
+bool isWebAddress(const std::optional<QString>& url)
+{
+    return url && (url->startsWith(QLatin1String("http://")) || url->startsWith(QLatin1String("https://")));
+}
+
+/// Drawn above the avatar picture: the selection's dark circle and check.
+class CheckOverlay final : public QWidget
+{
+public:
+    explicit CheckOverlay(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, BookMemberForChoose::kOverlayAlpha));
+        p.drawEllipse(QRectF(rect()));
+        const double s = width();
+        QPen pen(Qt::white, std::max(2.0, s / 16), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        QPainterPath check;
+        check.moveTo(s * 0.30, s * 0.52);
+        check.lineTo(s * 0.45, s * 0.66);
+        check.lineTo(s * 0.71, s * 0.38);
+        p.drawPath(check);
+    }
+};
+
+} // namespace
+
+BookMemberForChoose::BookMemberForChoose(BookMember member, bool selected,
+                                         std::function<void(const BookMember&)> onTap, QWidget* parent)
+    : QWidget(parent), m_member(std::move(member)), m_selected(selected), m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("book_member_for_choose"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_member.name.value_or(m_member.id));
+    if (isWebAddress(m_member.avatar)) {
+        m_image = new NetworkImageWrapper(*m_member.avatar, kAvatar, kAvatar, this);
+        m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (m_selected) {
+        m_overlay = new CheckOverlay(this);
+        m_overlay->raise();
+    }
+}
+
+int BookMemberForChoose::avatarSize() const
+{
+    return std::max(1, std::min(kAvatar, width()));
+}
+
+QRect BookMemberForChoose::avatarRect() const
+{
+    const int s = avatarSize();
+    return QRect((width() - s) / 2, 0, s, s);
+}
+
+QFont BookMemberForChoose::nameFont() const
+{
+    QFont f = font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    return f;
+}
+
+QString BookMemberForChoose::shownName() const
+{
+    const QFontMetrics fm(nameFont());
+    return fm.elidedText(m_member.name.value_or(QString()), Qt::ElideRight, std::max(0, width()));
+}
+
+QSize BookMemberForChoose::sizeHint() const
+{
+    return QSize(kAvatar, kAvatar + 2 + QFontMetrics(nameFont()).height());
+}
+
+void BookMemberForChoose::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QRect r = avatarRect();
+    if (m_image) {
+        m_image->setGeometry(r);
+        m_image->setMask(QRegion(QRect(0, 0, r.width(), r.height()), QRegion::Ellipse));
+    }
+    if (m_overlay)
+        m_overlay->setGeometry(r);
+}
+
+void BookMemberForChoose::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(kAvatarBackground));
+    const QRect avatar = avatarRect();
+    p.drawEllipse(QRectF(avatar));
+    if (hasFocus()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ThemeHelper::currentTheme().scheme.secondary, 2));
+        p.drawEllipse(QRectF(avatar).adjusted(1, 1, -1, -1));
+    }
+    p.setFont(nameFont());
+    p.setPen(ThemeHelper::currentTheme().bodyMedium.color);
+    const QRect name(0, avatar.bottom() + 1 + 2, width(), QFontMetrics(nameFont()).height());
+    p.drawText(name, Qt::AlignHCenter | Qt::AlignTop, shownName());
+}
+
+void BookMemberForChoose::tap()
+{
+    if (m_onTap)
+        m_onTap(m_member);
+}
+
+void BookMemberForChoose::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        tap();
+}
+
+void BookMemberForChoose::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        tap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace zv
