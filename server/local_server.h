@@ -14,6 +14,7 @@
 #include "server/fake_account_service.h"
 #include "server/labs_service.h"
 #include "server/refund_service.h"
+#include "server/repeat_task_service.h"
 #include "server/server_store.h"
 #include "server/test_server.h"
 #include "server/user_config_service.h"
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<BaoxiaoService> m_baoxiao;
     std::unique_ptr<UserConfigService> m_userConfigs;
     std::unique_ptr<LabsService> m_labs;
+    std::unique_ptr<RepeatTaskService> m_repeatTasks;
 };
 
 } // namespace zv::test
