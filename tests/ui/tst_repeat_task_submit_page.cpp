@@ -38,7 +38,16 @@ const QString kToken = QStringLiteral("tok-repeat-page");
 QString trailing(RepeatTaskSubmitPage* page, const QString& row)
 {
     ListTileWithLongTrailing* tile = page->row(row);
-    return tile && tile->trailingLabel() ? tile->trailingLabel()->text() : QStringLiteral("<none>");
+    if (!tile)
+        return QStringLiteral("<none>");
+    if (tile->trailingLabel())
+        return tile->trailingLabel()->text();
+    if (auto* value = tile->findChild<QLabel*>(QStringLiteral("repeat_task_value")))
+        return value->text();
+    // An account with an amount: its name, then the amount in brackets.
+    auto* name = tile->findChild<QLabel*>(QStringLiteral("repeat_task_asset_name"));
+    auto* amount = tile->findChild<QLabel*>(QStringLiteral("repeat_task_asset_amount"));
+    return name && amount ? name->text() + amount->text() : QStringLiteral("<none>");
 }
 
 Asset asset(qint64 id, const QString& name)

@@ -18,6 +18,7 @@
 #include "ui/image/image_panel_state.h"
 #include "ui/image/image_panel_widget.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/loading_dialog.h"
@@ -214,12 +215,29 @@ ListTileWithLongTrailing* RepeatTaskSubmitPage::row(const QString& name) const
 
 void RepeatTaskSubmitPage::addRow(const QString& name, const QString& title,
                                   const std::optional<QString>& hint, const QString& trailing, bool chosen,
-                                  std::function<void()> onTap)
+                                  std::function<void()> onTap, bool keepWhole)
 {
     ListTileWithLongTrailing::Options options;
     options.title = title;
     options.hint = hint;
-    if (chosen) {
+    if (keepWhole) {
+        // A short value (a date, an amount) stays whole; the title wraps instead.
+        auto* value = new QWidget(m_form);
+        auto* line = new QHBoxLayout(value);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        auto* label = new PlainLabel(chosen ? trailing : S::common_to_select(), value);
+        label->setObjectName(QStringLiteral("repeat_task_value"));
+        std::optional<QColor> arrowColor;
+        if (!chosen) {
+            arrowColor = ThemeHelper::currentTheme().hintColor;
+            applyTextStyle(label, TextStyle{*arrowColor, 15, QFont::Normal});
+        }
+        line->addWidget(label);
+        line->addWidget(
+            new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize, arrowColor, true, value));
+        options.trailingWidgets = {value};
+    } else if (chosen) {
         options.trailingText = trailing;
     } else {
         options.trailingText = S::common_to_select();
@@ -236,19 +254,49 @@ void RepeatTaskSubmitPage::addAssetRow(bool second)
 {
     const RepeatTaskSubmitState& state = m_presenter->state();
     const std::optional<Asset>& asset = second ? state.targetAsset() : state.fromAsset();
+    const QString name = second ? QStringLiteral("target") : QStringLiteral("from");
     QPointer<RepeatTaskSubmitPage> self(this);
-    addRow(second ? QStringLiteral("target") : QStringLiteral("from"),
-           second ? state.secondAssetTitle() : state.firstAssetTitle(), std::nullopt,
-           state.assetAmountText(second), asset.has_value(), [self, second] {
-               if (self)
-                   self->showAssetPicker(second);
-           });
-    // The bracketed amount takes the colour of income or spending.
-    if (ListTileWithLongTrailing* tile = row(second ? QStringLiteral("target") : QStringLiteral("from"));
-        tile && tile->trailingLabel() && asset && state.moneyForAsset(second).value_or(0) != 0) {
-        const QColor color = getBillColor(state.assetIncoming(second) ? 1 : 0);
-        tile->trailingLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    auto onTap = [self, second] {
+        if (self)
+            self->showAssetPicker(second);
+    };
+    const double amount = state.moneyForAsset(second).value_or(0);
+    if (!asset || amount == 0) {
+        addRow(name, second ? state.secondAssetTitle() : state.firstAssetTitle(), std::nullopt,
+               state.assetAmountText(second), asset.has_value(), onTap);
+        return;
     }
+    // The account's name gives way; the bracketed amount, in the colour of
+    // income or spending, is never cut.
+    auto* trailing = new QWidget(m_form);
+    auto* line = new QHBoxLayout(trailing);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    auto* assetName = new ElidedLabel(asset->name, trailing);
+    assetName->setObjectName(QStringLiteral("repeat_task_asset_name"));
+    assetName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    assetName->setMaxLines(2);
+    assetName->setMaximumWidth(assetNameWidth());
+    line->addWidget(assetName, 1);
+    const QString money = QStringLiteral("(") +
+                          (state.assetIncoming(second) ? QStringLiteral("+") : QStringLiteral("-")) +
+                          state.showMoney(amount) + QStringLiteral(")");
+    auto* amountLabel = new PlainLabel(money, trailing);
+    amountLabel->setObjectName(QStringLiteral("repeat_task_asset_amount"));
+    const QColor color = getBillColor(state.assetIncoming(second) ? 1 : 0);
+    amountLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    line->addWidget(amountLabel);
+    line->addWidget(
+        new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize, std::nullopt, true, trailing));
+
+    ListTileWithLongTrailing::Options options;
+    options.title = second ? state.secondAssetTitle() : state.firstAssetTitle();
+    options.trailingWidgets = {trailing};
+    options.onTap = onTap;
+    auto* tile = new ListTileWithLongTrailing(std::move(options), m_form);
+    tile->setObjectName(QStringLiteral("repeat_task_") + name);
+    m_rowByName.insert(name, tile);
+    m_rows->addWidget(divideWidget(tile, false));
 }
 
 void RepeatTaskSubmitPage::rebuild()
@@ -266,7 +314,7 @@ void RepeatTaskSubmitPage::rebuild()
 
     addRow(QStringLiteral("start"), S::repeattask_start_date(), S::repeattask_start_date_hint(),
            state.start().value_or(QString()), state.start().has_value(),
-           tap(&RepeatTaskSubmitPage::showDatePicker));
+           tap(&RepeatTaskSubmitPage::showDatePicker), true);
     addRow(QStringLiteral("repeat"), S::repeattask_repeat(), std::nullopt,
            state.repeat() ? getRepeatDescription(*state.repeat()) : QString(), state.repeat().has_value(),
            tap(&RepeatTaskSubmitPage::showRepeatPicker));
@@ -283,7 +331,7 @@ void RepeatTaskSubmitPage::rebuild()
     if (RepeatTaskSubmitState::isTwoAssetType(state.billType()))
         addAssetRow(true);
     addRow(QStringLiteral("money"), S::repeattask_money(), std::nullopt, state.showMoney(state.total()), true,
-           tap(&RepeatTaskSubmitPage::showMoneyDialog));
+           tap(&RepeatTaskSubmitPage::showMoneyDialog), true);
 
     QString hint = state.moneyHintText();
     if (!hint.isEmpty() && state.multipleCurrencyHint())
@@ -364,6 +412,19 @@ void RepeatTaskSubmitPage::rebuild()
     m_save->setLoading(m_presenter->isSaving());
     line->addWidget(m_save, 1);
     m_buttonBox->addWidget(buttons);
+}
+
+int RepeatTaskSubmitPage::assetNameWidth() const
+{
+    // The row's title keeps its room on a phone; the name wraps, then is cut.
+    return std::max(64, (width() - 2 * kSide) / 5);
+}
+
+void RepeatTaskSubmitPage::resizeEvent(QResizeEvent* event)
+{
+    BasePage::resizeEvent(event);
+    for (ElidedLabel* name : findChildren<ElidedLabel*>(QStringLiteral("repeat_task_asset_name")))
+        name->setMaximumWidth(assetNameWidth());
 }
 
 bool RepeatTaskSubmitPage::eventFilter(QObject* watched, QEvent* event)

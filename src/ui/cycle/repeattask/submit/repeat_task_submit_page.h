@@ -77,12 +77,15 @@ public:
 protected:
     void initState() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
     void addRow(const QString& name, const QString& title, const std::optional<QString>& hint,
-                const QString& trailing, bool chosen, std::function<void()> onTap);
+                const QString& trailing, bool chosen, std::function<void()> onTap, bool keepWhole = false);
     void addAssetRow(bool second);
+    /// The widest an account's name gets beside its amount.
+    int assetNameWidth() const;
     void dropFocus();
     QCoro::Task<void> doDelete();
 
