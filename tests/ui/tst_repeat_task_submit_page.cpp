@@ -21,6 +21,8 @@
 #include "ui/cycle/repeattask/submit/repeat_task_submit_presenter.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
+#include "ui/kit/page_helpers.h"
+#include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/process_button.h"
 
@@ -171,8 +173,45 @@ private Q_SLOTS:
         PageHost host(page);
         QCOMPARE(page->toggleButton()->text(), S::repeattask_suspend());
         QCoro::waitFor(page->startToggle());
-        QVERIFY(topReactDialog(page));
+        ZVDialogReact* ask = topReactDialog(page);
+        QVERIFY(ask);
         QVERIFY(!page->presenter().isToggling());
+        QVERIFY(m_service->tasks(kUid).isEmpty());
+
+        // The server holds it: confirmed, it pauses and the button says so.
+        QJsonObject held = transfer(RepeatTask::kStatusRunning).toJson();
+        m_service->setTask(kUid, held);
+        ask->confirmButton()->click();
+        QVERIFY(QTest::qWaitFor(
+            [page] { return page->presenter().state().task()->status == RepeatTask::kStatusSuspended; }));
+        QVERIFY(QTest::qWaitFor([page] { return page->toggleButton()->text() == S::status_suspend(); }));
+    }
+
+    void aRefusedDeleteClosesOnlyTheLoadingDialog()
+    {
+        m_service->setTask(kUid, transfer(RepeatTask::kStatusSuspended).toJson());
+        auto* first = BasePage::create<RepeatTaskSubmitPage>(std::nullopt);
+        PageHost host(first);
+        auto* page = BasePage::create<RepeatTaskSubmitPage>(transfer(RepeatTask::kStatusSuspended));
+        gotoPage(first, page);
+        QVERIFY(QTest::qWaitFor([page] { return page->isVisible(); }));
+        m_service->failWith(1002, QStringLiteral("refused"));
+        QCoro::waitFor(page->startDelete());
+        ZVDialogReact* ask = topReactDialog(page);
+        QVERIFY(ask);
+        ask->confirmButton()->click();
+        QVERIFY(QTest::qWaitFor(
+            [page] { return !ModalOverlay::topOf(page) && !page->presenter().isDeleting(); }));
+        QVERIFY(page->isVisible());
+        QCOMPARE(m_service->tasks(kUid).size(), qsizetype(1));
+
+        // Accepted, the page closes.
+        m_service->failWith(0);
+        QPointer<RepeatTaskSubmitPage> alive(page);
+        QCoro::waitFor(page->startDelete());
+        topReactDialog(page)->confirmButton()->click();
+        QVERIFY(QTest::qWaitFor([alive] { return !alive || !alive->isVisible(); }));
+        QVERIFY(m_service->tasks(kUid).isEmpty());
     }
 };
 
