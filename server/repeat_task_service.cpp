@@ -421,9 +421,7 @@ ServerReply RepeatTaskService::list(const ServerRequest& r)
     QJsonArray out;
     for (const QJsonObject& t : tasks(r.userId))
         out.append(replyOf(t, {}).value(QStringLiteral("task")));
-    // The list is the payload itself.
-    return ServerReply::json(QJsonObject{
-        {QStringLiteral("ec"), 200}, {QStringLiteral("em"), QString()}, {QStringLiteral("data"), out}});
+    return ServerReply::ok(QJsonObject{{QStringLiteral("list"), out}});
 }
 
 } // namespace zv::test

@@ -181,6 +181,10 @@ private Q_SLOTS:
         const APIResult next = submit(kAnn, spending(QStringLiteral("2026-07-01")));
         QVERIFY(*next.dataAs<RepeatTaskSubmitBean>().task->taskId > packId);
         QVERIFY(!next.dataAs<RepeatTaskSubmitBean>().bills);
+        // The list gives the caller's templates.
+        const APIResult listed = QCoro::waitFor(RepeatTaskAPI().list(kAnn, SortFilter(0, false)));
+        QCOMPARE(listed.ec, 200);
+        QCOMPARE(listed.dataAs<QList<RepeatTask>>().size(), qsizetype(2));
         // Deleted, it is gone for good.
         QCOMPARE(QCoro::waitFor(RepeatTaskAPI().deleteTask(kAnn, id)).ec, 200);
         RepeatTaskService third(m_fixture->server);
