@@ -281,6 +281,12 @@ void LocalServer::seed()
         m_assetSubmits->setAsset(userId, asset);
         m_assetLists->upsert(userId, asset);
     };
+    // The bills of recurring templates reach the device through sync too.
+    m_repeatTasks = std::make_unique<RepeatTaskService>(m_server);
+    m_repeatTasks->onBill = [this](const QString& userId, const QJsonObject& bill) {
+        m_bills->putBill(userId, bill);
+    };
+    m_repeatTasks->newBillId = [this] { return nextId(QStringLiteral("repeat_bill"), 9'500'000); };
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {

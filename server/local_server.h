@@ -17,6 +17,7 @@
 #include "server/fake_object_storage.h"
 #include "server/import_service.h"
 #include "server/refund_service.h"
+#include "server/repeat_task_service.h"
 #include "server/server_store.h"
 #include "server/test_server.h"
 #include "server/upload_token_service.h"
@@ -99,6 +100,7 @@ private:
     FakeObjectStorage m_storage;
     std::unique_ptr<UploadTokenService> m_uploadTokens;
     std::unique_ptr<ImportService> m_imports;
+    std::unique_ptr<RepeatTaskService> m_repeatTasks;
 };
 
 } // namespace zv::test
