@@ -21,6 +21,7 @@
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -100,6 +101,24 @@ QStringList sidewaysLists(const QWidget* root)
             out << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(v->metaObject()->className()), v->objectName());
     }
     return out;
+}
+
+/// Brings every animation of the window to a fixed frame, so two renders of
+/// a case draw the same pixels: endless ones (spinners) to their start,
+/// transitions to their end.
+void settleAnimations(QWidget* root)
+{
+    for (QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>()) {
+        if (a->state() == QAbstractAnimation::Stopped)
+            continue;
+        if (a->loopCount() < 0) {
+            a->pause();
+            a->setCurrentTime(0);
+        } else {
+            a->setCurrentTime(a->totalDuration());
+        }
+    }
+    QCoreApplication::processEvents();
 }
 
 /// The part of `w` that its ancestors up to `root` leave in view, in root's
@@ -247,6 +266,8 @@ private Q_SLOTS:
                  "the Noto CJK fonts (fonts-noto-cjk) are not installed");
         ThemeHelper::applyTheme(AppTheme::build(false));
         QApplication::setStyle(new KitStyle);
+        // A steady text cursor: a blinking one would differ between renders.
+        QApplication::setCursorFlashTime(0);
         // Pages open by name as in the application, whichever case runs first.
         AppStartup::registerPages();
         QCOMPARE(QFontInfo(FontConfigs::font()).family(), QStringLiteral("Noto Sans CJK SC"));
@@ -313,6 +334,7 @@ private Q_SLOTS:
             return;
         // Let deferred layouts, deletions and first paints run.
         QTest::qWait(30);
+        settleAnimations(window.get());
 
         const QStringList missing = missingGlyphs(window.get());
         QVERIFY2(missing.isEmpty(),
