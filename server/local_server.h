@@ -15,6 +15,7 @@
 #include "server/labs_service.h"
 #include "server/fake_object_storage.h"
 #include "server/import_service.h"
+#include "server/installment_service.h"
 #include "server/refund_service.h"
 #include "server/server_store.h"
 #include "server/test_server.h"
@@ -97,6 +98,7 @@ private:
     FakeObjectStorage m_storage;
     std::unique_ptr<UploadTokenService> m_uploadTokens;
     std::unique_ptr<ImportService> m_imports;
+    std::unique_ptr<InstallmentService> m_installments;
 };
 
 } // namespace zv::test
