@@ -38,7 +38,11 @@ InstallmentPlanBillsSheet::InstallmentPlanBillsSheet(Key key, const Installment&
 
 void InstallmentPlanBillsSheet::show(QWidget* context, const Installment& plan)
 {
-    openSheet(context, [plan](QWidget*) { return BasePage::create<InstallmentPlanBillsSheet>(plan); });
+    // The list takes the height it is given rather than only its rows'.
+    SheetOptions options;
+    options.isFullHeight = true;
+    openSheet(
+        context, [plan](QWidget*) { return BasePage::create<InstallmentPlanBillsSheet>(plan); }, options);
 }
 
 QCoro::Task<std::optional<InstallmentPlanBillsSheet::Items>> InstallmentPlanBillsSheet::loadFromDB()
@@ -110,10 +114,13 @@ QWidget* InstallmentPlanBillsSheet::buildTitle(const QString&, const std::option
         auto* cell = new QWidget(figures);
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(16, 8, 16, 8);
+        cellLayout->setAlignment(Qt::AlignTop);
         auto* figure = new HeaderMoneyItemWidget(money, caption, cell);
+        // Three captions share a phone's width: they wrap rather than lose words.
+        figure->captionLabel()->setWordWrap(true);
         cellLayout->addWidget(figure);
         m_figures << figure;
-        row->addWidget(cell, 1);
+        row->addWidget(cell, 1, Qt::AlignTop);
     }
     column->addWidget(figures);
     return header;

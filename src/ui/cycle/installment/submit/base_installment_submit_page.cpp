@@ -66,9 +66,13 @@ QWidget* stepItem(int index, bool current, const QString& label, QWidget* parent
     return item;
 }
 
+// The thin line between two steps, level with the circles' middle.
 QWidget* stepLine(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
+    auto* holder = new QWidget(parent);
+    auto* box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, kStepCircle / 2, 0, 0);
+    auto* line = new QWidget(holder);
     line->setFixedHeight(1);
     line->setMinimumWidth(12);
     QColor color = ThemeHelper::currentTheme().hintColor;
@@ -77,7 +81,9 @@ QWidget* stepLine(QWidget* parent)
     QPalette pal = line->palette();
     pal.setColor(QPalette::Window, color);
     line->setPalette(pal);
-    return line;
+    box->addWidget(line);
+    box->addStretch(1);
+    return holder;
 }
 
 } // namespace

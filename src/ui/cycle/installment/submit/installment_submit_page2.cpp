@@ -11,6 +11,7 @@
 #include "net/catcher/start_task.h"
 #include "ui/cycle/installment/installment_plan_bills_sheet.h"
 #include "ui/cycle/installment/submit/installment_submit_state.h"
+#include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/option/option_edit_item.h"
@@ -26,6 +27,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -42,7 +44,7 @@ const QStringList kInstallmentFeeTypes{QStringLiteral("ave"), QStringLiteral("fi
 const QStringList kInstallmentLeftTypes{QStringLiteral("first"), QStringLiteral("last"),
                                         QStringLiteral("rndf"), QStringLiteral("rnd")};
 
-void replaceInstallmentRow(QVBoxLayout* box, ListTileWithLongTrailing*& row, ListTileWithLongTrailing* next)
+template <class Row> void replaceInstallmentRow(QVBoxLayout* box, Row*& row, Row* next)
 {
     if (row) {
         box->removeWidget(row);
@@ -50,6 +52,27 @@ void replaceInstallmentRow(QVBoxLayout* box, ListTileWithLongTrailing*& row, Lis
     }
     row = next;
     box->addWidget(next);
+}
+
+// The trailing part of a chooser row: the value and the arrow. A date keeps
+// its line; a rule's label may wrap within its share of the row.
+QWidget* installmentRowValue(const QString& text, const QColor& color, bool wrap, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* label = new PlainLabel(text, box);
+    label->setObjectName(QStringLiteral("installment_row_value"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setWordWrap(wrap);
+    if (wrap)
+        label->setMaximumWidth(160);
+    applyTextStyle(label, TextStyle{color, 15, QFont::Normal});
+    row->addWidget(label);
+    row->addWidget(new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize,
+                                                 ThemeHelper::currentTheme().hintColor, true, box));
+    return box;
 }
 
 QLabel* installmentTipsLabel(QWidget* parent)
@@ -192,21 +215,22 @@ void InstallmentSubmitPage2::rebuildRows()
     QPointer<InstallmentSubmitPage2> self(this);
     const TextStyle hintStyle{theme.hintColor, 15, QFont::Normal};
 
-    ListTileWithLongTrailing::Options start;
-    start.title = S::installment_start_date();
-    start.hint = S::installment_start_date_hint();
-    if (const auto& date = m_state.startDate()) {
-        start.trailingText =
-            m_withTime ? time2DateTimeNoSecond(date->toSecsSinceEpoch()) : format2Date(*date);
-    } else {
-        start.trailingText = S::common_to_select();
-        start.trailingTextStyle = hintStyle;
-    }
+    OptionItem::Options start;
+    start.subTitle = S::installment_start_date_hint();
     start.onTap = [self] {
         if (self)
             self->showDatePicker();
     };
-    replaceInstallmentRow(m_startBox, m_startRow, new ListTileWithLongTrailing(std::move(start), this));
+    QWidget* startValue = nullptr;
+    if (const auto& date = m_state.startDate()) {
+        startValue = installmentRowValue(m_withTime ? time2DateTimeNoSecond(date->toSecsSinceEpoch())
+                                                    : format2Date(*date),
+                                         theme.scheme.secondary, false, this);
+    } else {
+        startValue = installmentRowValue(S::common_to_select(), theme.hintColor, false, this);
+    }
+    replaceInstallmentRow(m_startBox, m_startRow,
+                          new OptionItem(S::installment_start_date(), startValue, std::move(start), this));
     m_startRow->setObjectName(QStringLiteral("installment_start_date"));
 
     ListTileWithLongTrailing::Options executed;
@@ -224,26 +248,30 @@ void InstallmentSubmitPage2::rebuildRows()
     m_executedRow->setObjectName(QStringLiteral("installment_has_count"));
 
     const InstallmentData& data = *m_state.plan().data;
-    ListTileWithLongTrailing::Options feeRule;
-    feeRule.title = S::installment_fee_type();
-    feeRule.trailingText = InstallmentData::getFeeTypeName(data.feetype);
+    const QColor textColor = theme.bodyMedium.color;
+    OptionItem::Options feeRule;
     feeRule.onTap = [self] {
         if (self)
             self->showFeeRuleSheet();
     };
-    replaceInstallmentRow(m_feeRuleBox, m_feeRuleRow, new ListTileWithLongTrailing(std::move(feeRule), this));
+    replaceInstallmentRow(m_feeRuleBox, m_feeRuleRow,
+                          new OptionItem(S::installment_fee_type(),
+                                         installmentRowValue(InstallmentData::getFeeTypeName(data.feetype),
+                                                             textColor, true, this),
+                                         std::move(feeRule), this));
     m_feeRuleRow->setObjectName(QStringLiteral("installment_fee_type"));
 
-    ListTileWithLongTrailing::Options leftRule;
-    leftRule.title = S::installment_left_type_title();
-    leftRule.hint = S::installment_left_type_tips();
-    leftRule.trailingText = InstallmentData::getLeftTypeName(data.lefttype);
+    OptionItem::Options leftRule;
+    leftRule.subTitle = S::installment_left_type_tips();
     leftRule.onTap = [self] {
         if (self)
             self->showLeftRuleSheet();
     };
     replaceInstallmentRow(m_leftRuleBox, m_leftRuleRow,
-                          new ListTileWithLongTrailing(std::move(leftRule), this));
+                          new OptionItem(S::installment_left_type_title(),
+                                         installmentRowValue(InstallmentData::getLeftTypeName(data.lefttype),
+                                                             textColor, true, this),
+                                         std::move(leftRule), this));
     m_leftRuleRow->setObjectName(QStringLiteral("installment_left_type"));
 }
 

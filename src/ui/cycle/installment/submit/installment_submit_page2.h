@@ -12,6 +12,7 @@ namespace zv {
 
 class ListTileWithLongTrailing;
 class OptionEditItem;
+class OptionItem;
 class ProcessButton;
 class ZVSwitchWidget;
 
@@ -36,13 +37,13 @@ public:
     InstallmentSubmitPage2(InstallmentSubmitState& state, OnSaved onSaved, QWidget* parent = nullptr);
 
     ZVSwitchWidget* inCountSwitch() const { return m_inCount; }
-    ListTileWithLongTrailing* startRow() const { return m_startRow; }
+    OptionItem* startRow() const { return m_startRow; }
     OptionEditItem* principalItem() const { return m_principal; }
     OptionEditItem* periodsItem() const { return m_periods; }
     OptionEditItem* interestItem() const { return m_interest; }
     ListTileWithLongTrailing* executedRow() const { return m_executedRow; }
-    ListTileWithLongTrailing* feeRuleRow() const { return m_feeRuleRow; }
-    ListTileWithLongTrailing* leftRuleRow() const { return m_leftRuleRow; }
+    OptionItem* feeRuleRow() const { return m_feeRuleRow; }
+    OptionItem* leftRuleRow() const { return m_leftRuleRow; }
     QLabel* moneyTipsLabel() const { return m_moneyTips; }
     QLabel* feeTipsLabel() const { return m_feeTips; }
     ProcessButton* planButton() const { return m_plan; }
@@ -74,7 +75,7 @@ private:
     bool m_revealPending = false;
     ZVSwitchWidget* m_inCount = nullptr;
     QVBoxLayout* m_startBox = nullptr;
-    ListTileWithLongTrailing* m_startRow = nullptr;
+    OptionItem* m_startRow = nullptr;
     OptionEditItem* m_principal = nullptr;
     OptionEditItem* m_periods = nullptr;
     QVBoxLayout* m_executedBox = nullptr;
@@ -82,10 +83,10 @@ private:
     QLabel* m_moneyTips = nullptr;
     OptionEditItem* m_interest = nullptr;
     QVBoxLayout* m_feeRuleBox = nullptr;
-    ListTileWithLongTrailing* m_feeRuleRow = nullptr;
+    OptionItem* m_feeRuleRow = nullptr;
     QLabel* m_feeTips = nullptr;
     QVBoxLayout* m_leftRuleBox = nullptr;
-    ListTileWithLongTrailing* m_leftRuleRow = nullptr;
+    OptionItem* m_leftRuleRow = nullptr;
     ProcessButton* m_plan = nullptr;
     ProcessButton* m_save = nullptr;
 };
