@@ -10,7 +10,9 @@
 #include "support/page_host.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
+#include "ui/bill/installment_plan_bill_item_row.h"
 #include "ui/cycle/installment/installment_plan_bills_sheet.h"
+#include "ui/theme/theme_helper.h"
 #include "ui/cycle/installment/submit/installment_submit_page.h"
 #include "ui/cycle/installment/submit/installment_submit_page0.h"
 #include "ui/cycle/installment/submit/installment_submit_page1.h"
@@ -305,6 +307,13 @@ private Q_SLOTS:
         QCOMPARE(sheet->limitNote() != nullptr, note);
         QCOMPARE(sheet->figures().size(), 3);
         QCOMPARE(sheet->figures().at(1)->moneyLabel()->text(), QStringLiteral("0.00"));
+        // Today is 31 March: period 1 (1 March) is due, period 2 (1 April) lies ahead.
+        QTRY_VERIFY(sheet->list()->rowWidget(1));
+        auto* due = qobject_cast<InstallmentPlanBillItemRow*>(sheet->list()->rowWidget(0));
+        auto* ahead = qobject_cast<InstallmentPlanBillItemRow*>(sheet->list()->rowWidget(1));
+        QVERIFY(due && ahead);
+        QCOMPARE(due->circleColor(), ThemeHelper::currentTheme().hintColor);
+        QCOMPARE(ahead->circleColor(), ThemeHelper::currentTheme().scheme.secondary);
     }
 };
 
