@@ -287,6 +287,21 @@ void LocalServer::seed()
         m_bills->putBill(userId, bill);
     };
     m_repeatTasks->newBillId = [this] { return nextId(QStringLiteral("repeat_bill"), 9'500'000); };
+    // A plan is of one of the user's credit cards; the periods it books are
+    // synced like any bill.
+    m_installments = std::make_unique<InstallmentService>(m_server);
+    m_installments->isCreditCard = [this](const QString& userId, qint64 assetId) {
+        for (const QJsonObject& asset : m_assetSubmits->assetsOf(userId)) {
+            if (asset.value(QStringLiteral("id")).toVariant().toLongLong() == assetId)
+                return asset.value(QStringLiteral("type")).toInt() == 2;
+        }
+        return false;
+    };
+    m_installments->onBill = [this](const QString& userId, const QJsonObject& bill) {
+        m_bills->putBill(userId, bill);
+    };
+    m_installments->newBillId = [this] { return nextId(QStringLiteral("installment_bill"), 6'800'000); };
+    m_installments->now = [] { return QDateTime::currentSecsSinceEpoch(); };
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {

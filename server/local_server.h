@@ -16,6 +16,7 @@
 #include "server/labs_service.h"
 #include "server/fake_object_storage.h"
 #include "server/import_service.h"
+#include "server/installment_service.h"
 #include "server/refund_service.h"
 #include "server/repeat_task_service.h"
 #include "server/server_store.h"
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<UploadTokenService> m_uploadTokens;
     std::unique_ptr<ImportService> m_imports;
     std::unique_ptr<RepeatTaskService> m_repeatTasks;
+    std::unique_ptr<InstallmentService> m_installments;
 };
 
 } // namespace zv::test

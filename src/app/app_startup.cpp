@@ -22,6 +22,7 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
+#include "ui/cycle/installment/submit/installment_submit_page.h"
 #include "ui/guide/guide_home_page.h"
 #include "ui/settings/labs_page.h"
 #include "ui/webview/web_pages.h"
@@ -207,6 +208,7 @@ void AppStartup::registerPages()
     WebPages::registerPages();
     ImportPage::registerPages();
     AccountInfoPage::registerPage();
+    InstallmentSubmitPage::registerPages();
 }
 
 void AppStartup::init()

@@ -38,6 +38,16 @@ QJsonObject planJson()
     return p;
 }
 
+Installment phonePlan()
+{
+    Installment p;
+    p.dataId = kBigId;
+    p.name = QStringLiteral("Phone");
+    p.totalCount = 12;
+    p.money = 900;
+    return p;
+}
+
 QJsonObject taskJson()
 {
     QJsonObject t = jsonObject("{'type':0,'status':1,'data':{'repeat':{'type':'month','value':[1]}}}");
@@ -64,9 +74,19 @@ QList<ApiCase> cases()
                    }};
     out << ApiCase{
         "installment/submit without bills",
-        [=] { return plans.submit(kUser, jsonObject("{'name':'Phone','data':{'feetype':'ave'}}")); },
+        [=] {
+            Installment p = Installment::newInstance();
+            p.name = QStringLiteral("Phone");
+            return plans.submit(kUser, p);
+        },
         "installment/submit",
-        Fields{{"uid", kUser}, {"v", "{\"data\":{\"feetype\":\"ave\"},\"name\":\"Phone\"}"}},
+        Fields{{"uid", kUser},
+               {"v", "{\"id\":null,\"name\":\"Phone\",\"userid\":null,\"assetid\":null,\"type\":1,"
+                     "\"starttime\":0,\"updatetime\":0,\"createtime\":0,\"totalcount\":0,\"count\":0,"
+                     "\"totalmoney\":0,\"totalfee\":0,\"money\":0,\"fee\":0,\"status\":1,\"packid\":null,"
+                     "\"incount\":1,\"data\":{\"cateid\":null,\"remark\":null,\"images\":null,"
+                     "\"feetype\":\"ave\",\"lefttype\":\"first\",\"category\":\"null\",\"asset\":null,"
+                     "\"billflag\":0}}"}},
         QJsonObject{{"install", planJson()}},
         [](const APIResult& r) {
             const auto bean = r.dataAs<InstallmentSubmitBean>();
@@ -75,11 +95,14 @@ QList<ApiCase> cases()
             QVERIFY(!bean.bills);
         }};
     out << ApiCase{"installment/submit with empty bills",
-                   [=] { return plans.submit(kUser, planJson()); },
+                   [=] { return plans.submit(kUser, phonePlan()); },
                    "installment/submit",
                    Fields{{"uid", kUser},
-                          {"v", "{\"id\":1710000000000123456,\"money\":900,\"name\":\"Phone\",\"status\":1,"
-                                "\"totalcount\":12}"}},
+                          {"v", "{\"id\":1710000000000123456,\"name\":\"Phone\",\"userid\":null,"
+                                "\"assetid\":null,\"type\":1,\"starttime\":0,\"updatetime\":0,"
+                                "\"createtime\":0,\"totalcount\":12,\"count\":0,\"totalmoney\":0,"
+                                "\"totalfee\":0,\"money\":900,\"fee\":0,\"status\":1,\"packid\":null,"
+                                "\"incount\":1,\"data\":null}"}},
                    QJsonObject{{"install", planJson()}, {"bills", QJsonArray()}},
                    [](const APIResult& r) {
                        const auto bean = r.dataAs<InstallmentSubmitBean>();
@@ -182,7 +205,7 @@ private Q_SLOTS:
         m_fixture->server.setReply(parts.at(0), parts.at(1), ServerReply::okWithoutData());
         APIResult result;
         if (path == "installment/submit")
-            result = QCoro::waitFor(InstallmentAPI().submit(kUser, planJson()));
+            result = QCoro::waitFor(InstallmentAPI().submit(kUser, phonePlan()));
         else if (path == "repeat_task/submit")
             result = QCoro::waitFor(RepeatTaskAPI().submit(kUser, taskJson()));
         else

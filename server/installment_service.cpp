@@ -1,0 +1,228 @@
+#include "server/installment_service.h"
+
+#include "core/clock.h"
+#include "core/decimal.h"
+#include "core/format_money.h"
+#include "core/installment_schedule.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <cmath>
+#include <optional>
+
+namespace zv::test {
+
+namespace {
+
+const QString kPlanKind = QStringLiteral("installment");
+constexpr int kPlanMaxNameLength = 20;
+constexpr int kPlanMaxPeriods = 9999;
+constexpr int kPlanBillSource = 121;
+
+// An integer member sent as a whole number or a digit text; none otherwise.
+std::optional<qint64> planIntegerOf(const QJsonValue& v)
+{
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (d != std::trunc(d))
+            return std::nullopt;
+        return v.toInteger();
+    }
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+// An object member sent as an object or as its JSON text.
+std::optional<QJsonObject> planObjectOf(const QJsonValue& v)
+{
+    if (v.isObject())
+        return v.toObject();
+    if (v.isString()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(v.toString().toUtf8());
+        if (doc.isObject())
+            return doc.object();
+    }
+    return std::nullopt;
+}
+
+// The words the period bills carry, the same whatever the caller's language.
+QString planBillDescription(double principal, double interest)
+{
+    static const QString principalWord = QString::fromUtf16(u"\u672c\u91d1");
+    static const QString interestWord = QString::fromUtf16(u"\u5229\u606f");
+    MoneyFormatOptions plain;
+    plain.withThousands = false;
+    QStringList parts;
+    if (principal > 0)
+        parts << principalWord + QLatin1Char(' ') + formatMoney(principal, plain);
+    if (interest > 0)
+        parts << interestWord + QLatin1Char(' ') + formatMoney(interest, plain);
+    return parts.join(QStringLiteral(" + "));
+}
+
+ServerReply planRefusal(const QString& why)
+{
+    return ServerReply::error(1001, why);
+}
+
+} // namespace
+
+InstallmentService::InstallmentService(TestServer& server) : m_store(server.store())
+{
+    if (m_store) {
+        for (const ServerStore::Row& row : m_store->rows(kPlanKind)) {
+            m_plans[row.owner].append(row.body);
+            m_nextPlanId =
+                std::max(m_nextPlanId, planIntegerOf(row.body.value(QStringLiteral("id"))).value_or(0) + 1);
+            m_nextPackId = std::max(m_nextPackId,
+                                    planIntegerOf(row.body.value(QStringLiteral("packid"))).value_or(0) + 1);
+        }
+    }
+    server.setHandler(QStringLiteral("installment"), QStringLiteral("submit"),
+                      [this](const ServerRequest& r) { return submit(r); });
+}
+
+QList<QJsonObject> InstallmentService::plans(const QString& userId) const
+{
+    return m_plans.value(userId);
+}
+
+ServerReply InstallmentService::submit(const ServerRequest& r)
+{
+    const QString text = r.field(QStringLiteral("v"));
+    m_calls.append(text);
+    if (m_failCode != 0)
+        return ServerReply::error(m_failCode, QStringLiteral("refused"));
+    const QString uid = r.field(QStringLiteral("uid"));
+    if (r.userId.isEmpty() || uid != r.userId)
+        return planRefusal(QStringLiteral("not signed in"));
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isObject())
+        return planRefusal(QStringLiteral("bad plan"));
+    QJsonObject plan = doc.object();
+    if (!plan.value(QStringLiteral("id")).isNull() && !plan.value(QStringLiteral("id")).isUndefined())
+        return planRefusal(QStringLiteral("plans are only created"));
+
+    const QString name = plan.value(QStringLiteral("name")).toString().trimmed();
+    if (name.isEmpty() || name.size() > kPlanMaxNameLength)
+        return planRefusal(QStringLiteral("bad name"));
+    const std::optional<qint64> assetId = planIntegerOf(plan.value(QStringLiteral("assetid")));
+    if (!assetId || *assetId <= 0)
+        return planRefusal(QStringLiteral("no account"));
+    const std::optional<qint64> periods = planIntegerOf(plan.value(QStringLiteral("totalcount")));
+    if (!periods || *periods < 1 || *periods > kPlanMaxPeriods)
+        return planRefusal(QStringLiteral("bad periods"));
+    const QJsonValue moneyValue = plan.value(QStringLiteral("totalmoney"));
+    const QJsonValue feeValue = plan.value(QStringLiteral("totalfee"));
+    if (!moneyValue.isDouble() || !(moneyValue.toDouble() > 0))
+        return planRefusal(QStringLiteral("bad principal"));
+    if (!(feeValue.isDouble() || feeValue.isNull()) || feeValue.toDouble() < 0)
+        return planRefusal(QStringLiteral("bad interest"));
+    const double totalMoney = moneyValue.toDouble();
+    const double totalFee = feeValue.toDouble();
+    const std::optional<qint64> start = planIntegerOf(plan.value(QStringLiteral("starttime")));
+    if (!start || *start <= 0)
+        return planRefusal(QStringLiteral("bad start"));
+    const std::optional<qint64> executed = planIntegerOf(plan.value(QStringLiteral("count")));
+    if (!executed || *executed < 0 || *executed > *periods)
+        return planRefusal(QStringLiteral("bad executed periods"));
+    const qint64 nowSec = now ? now() : Clock::instance().nowSec();
+    const int count = int(*executed);
+    const int total = int(*periods);
+    if (count > 0 && InstallmentSchedule::periodTime(*start, count - 1) > nowSec)
+        return planRefusal(QStringLiteral("executed periods lie ahead"));
+    const std::optional<qint64> inCount = planIntegerOf(plan.value(QStringLiteral("incount")));
+    if (inCount && *inCount != 0 && *inCount != 1)
+        return planRefusal(QStringLiteral("bad incount"));
+
+    const QJsonValue dataValue = plan.value(QStringLiteral("data"));
+    if (!dataValue.isObject())
+        return planRefusal(QStringLiteral("no plan data"));
+    const QJsonObject data = dataValue.toObject();
+    const QString leftType = data.value(QStringLiteral("lefttype")).toString();
+    const QString feeType = data.value(QStringLiteral("feetype")).toString();
+    static const QStringList leftTypes{QStringLiteral("first"), QStringLiteral("last"),
+                                       QStringLiteral("rndf"), QStringLiteral("rnd")};
+    static const QStringList feeTypes{QStringLiteral("ave"), QStringLiteral("first"), QStringLiteral("last")};
+    if (!leftTypes.contains(leftType) || !feeTypes.contains(feeType))
+        return planRefusal(QStringLiteral("bad rule"));
+    const std::optional<qint64> flag = planIntegerOf(data.value(QStringLiteral("billflag")));
+    if (flag && (*flag < 0 || *flag > 3))
+        return planRefusal(QStringLiteral("bad flag"));
+    const std::optional<QJsonObject> category = planObjectOf(data.value(QStringLiteral("category")));
+    const std::optional<qint64> cateId =
+        category ? planIntegerOf(category->value(QStringLiteral("id"))) : std::nullopt;
+    const std::optional<qint64> bookId =
+        category ? planIntegerOf(category->value(QStringLiteral("bookid"))) : std::nullopt;
+    if (!cateId || !bookId)
+        return planRefusal(QStringLiteral("no category"));
+    if (isCreditCard && !isCreditCard(uid, *assetId))
+        return ServerReply::error(1002, QStringLiteral("no such credit card"));
+
+    const qint64 planId = m_nextPlanId;
+    const qint64 packId = m_nextPackId;
+    QJsonArray bills;
+    double bookedMoney = 0;
+    double bookedFee = 0;
+    qint64 nextBillId = m_nextBillId;
+    for (int i = 0; i < count; ++i) {
+        const InstallmentSchedule::Period p =
+            InstallmentSchedule::period(i, total, totalMoney, totalFee, leftType, feeType);
+        bookedMoney = Decimal::add(bookedMoney, p.principal);
+        bookedFee = Decimal::add(bookedFee, p.interest);
+        const QString desc = planBillDescription(p.principal, p.interest);
+        QJsonObject bill{{QStringLiteral("id"), newBillId ? newBillId() : nextBillId++},
+                         {QStringLiteral("userid"), uid},
+                         {QStringLiteral("bookid"), *bookId},
+                         {QStringLiteral("type"), 0},
+                         {QStringLiteral("money"), p.principal + p.interest},
+                         {QStringLiteral("status"), 1},
+                         {QStringLiteral("cateid"), *cateId},
+                         {QStringLiteral("category"), *category},
+                         {QStringLiteral("time"), InstallmentSchedule::periodTime(*start, i)},
+                         {QStringLiteral("createtime"), nowSec},
+                         {QStringLiteral("updatetime"), nowSec},
+                         {QStringLiteral("assetid"), *assetId},
+                         {QStringLiteral("remark"), data.value(QStringLiteral("remark"))},
+                         {QStringLiteral("descinfo"), desc.isEmpty() ? QJsonValue() : QJsonValue(desc)},
+                         {QStringLiteral("packid"), packId},
+                         {QStringLiteral("platform"), kPlanBillSource},
+                         {QStringLiteral("images"), data.value(QStringLiteral("images")).isArray()
+                                                        ? data.value(QStringLiteral("images"))
+                                                        : QJsonValue()}};
+        if (flag.value_or(0) != 0)
+            bill.insert(QStringLiteral("extra"), QJsonObject{{QStringLiteral("flag"), int(*flag)}});
+        bills.append(bill);
+    }
+
+    plan.insert(QStringLiteral("id"), planId);
+    plan.insert(QStringLiteral("packid"), packId);
+    plan.insert(QStringLiteral("userid"), uid);
+    plan.insert(QStringLiteral("name"), name);
+    plan.insert(QStringLiteral("createtime"), nowSec);
+    plan.insert(QStringLiteral("updatetime"), nowSec);
+    plan.insert(QStringLiteral("incount"), int(inCount.value_or(1)));
+    plan.insert(QStringLiteral("money"), Decimal::sub(totalMoney, bookedMoney));
+    plan.insert(QStringLiteral("fee"), Decimal::sub(totalFee, bookedFee));
+    plan.insert(QStringLiteral("status"), count == total ? -1 : 1);
+    if (m_store && !m_store->put(kPlanKind, uid, QString::number(planId), plan))
+        return ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
+    m_nextPlanId = planId + 1;
+    m_nextPackId = packId + 1;
+    m_nextBillId = nextBillId;
+    m_plans[uid].append(plan);
+    if (onBill) {
+        for (const QJsonValue& bill : bills)
+            onBill(uid, bill.toObject());
+    }
+    return ServerReply::ok(QJsonObject{{QStringLiteral("install"), plan}, {QStringLiteral("bills"), bills}});
+}
+
+} // namespace zv::test

@@ -1,0 +1,67 @@
+#include "ui/cycle/installment/submit/installment_submit_page.h"
+
+#include "i18n/s.h"
+#include "ui/cycle/installment/submit/installment_submit_page0.h"
+#include "ui/cycle/installment/submit/installment_submit_page1.h"
+#include "ui/cycle/installment/submit/installment_submit_page2.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/zv_app_bar.h"
+#include "ui/stubs/named_pages.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zv {
+
+InstallmentSubmitPage::InstallmentSubmitPage(Key key, QWidget* parent) : BasePage(key, parent)
+{
+    setObjectName(QStringLiteral("InstallmentSubmitPage"));
+    m_body = new QVBoxLayout(this);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    ZVAppBar::Params bar;
+    bar.title = S::installment_submit_title();
+    bar.withDivider = false;
+    m_body->addWidget(new ZVAppBar(std::move(bar), this));
+    showStep();
+}
+
+void InstallmentSubmitPage::registerPages()
+{
+    NamedPages::setBuilder(QStringLiteral("InstallmentSubmitPage"),
+                           [](const QVariantMap&) { return BasePage::create<InstallmentSubmitPage>(); });
+}
+
+void InstallmentSubmitPage::showStep()
+{
+    if (m_step) {
+        m_body->removeWidget(m_step);
+        m_step->hide();
+        m_step->deleteLater();
+    }
+    QPointer<InstallmentSubmitPage> self(this);
+    const auto next = [self] {
+        if (self)
+            self->showStep();
+    };
+    switch (m_state.step()) {
+    case 0:
+        m_step = new InstallmentSubmitPage0(m_state, next, this);
+        break;
+    case 1:
+        m_step = new InstallmentSubmitPage1(m_state, next, this);
+        break;
+    default:
+        m_step = new InstallmentSubmitPage2(
+            m_state,
+            [self] {
+                if (self)
+                    PageNavigator::maybePop(self);
+            },
+            this);
+        break;
+    }
+    m_body->addWidget(m_step, 1);
+}
+
+} // namespace zv
