@@ -117,6 +117,8 @@ CategoryIconPanel::CategoryIconPanel(CategorySubmitState* state, QWidget* parent
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* gridHolder = new QWidget();
+    gridHolder->setAutoFillBackground(true);
+    gridHolder->setPalette(palette);
     auto* gridBox = new QVBoxLayout(gridHolder);
     gridBox->setContentsMargins(0, 0, 0, 0);
     m_grid = new CategoryIconGrid(gridHolder);

@@ -114,6 +114,7 @@ CategorySubmitPage::CategorySubmitPage(Key key, CategorySubmitState::Args args, 
         const Category& parentCategory = *m_state->args().parent;
         body->addSpacing(12);
         auto* parentRow = new TapSurface(this);
+        m_parentRow = parentRow;
         parentRow->setObjectName(QStringLiteral("parentRow"));
         parentRow->setCorners(buildOptionBgTop());
         parentRow->setBottomLine(0.5);
@@ -210,6 +211,11 @@ void CategorySubmitPage::refresh()
         m_switch->setValue(multiple);
     if (m_parentSubtitle)
         m_parentSubtitle->setVisible(multiple);
+    if (m_parentRow) {
+        // Without the name row under it the parent row is a card of its own.
+        m_parentRow->setCorners(multiple ? buildOptionBg() : buildOptionBgTop());
+        m_parentRow->setBottomLine(multiple ? 0 : 0.5);
+    }
     m_nameRow->setVisible(!multiple);
     m_iconHeader->setVisible(m_state->iconStatus() == CategorySubmitState::IconStatus::Loaded);
     showChosenIcon();

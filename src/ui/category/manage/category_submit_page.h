@@ -65,6 +65,7 @@ private:
     ZVAppBar* m_appBar = nullptr;
     TapSurface* m_multipleRow = nullptr;
     ZVSwitchWidget* m_switch = nullptr;
+    TapSurface* m_parentRow = nullptr;
     QLabel* m_parentSubtitle = nullptr;
     QWidget* m_nameRow = nullptr;
     QLineEdit* m_name = nullptr;
