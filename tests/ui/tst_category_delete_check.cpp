@@ -4,12 +4,14 @@
 #include "core/event_bus.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
+#include "db/bill_dao.h"
 #include "db/category_dao.h"
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "server/category_list_service.h"
 #include "support/api_test_fixture.h"
+#include "support/bill_builder.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
@@ -241,6 +243,27 @@ private Q_SLOTS:
         QCOMPARE(deletes.first().toList(), (QVariantList{qint64(1), 0}));
         QVERIFY(!CategoryDao().findById(1).value());
         QVERIFY(!m_service->find(1));
+    }
+
+    void billsMovedToAnotherBookTakeThatBook()
+    {
+        m_service->setBook(kUid, 8, {CategoryListService::category(21, QStringLiteral("零食"), 0, 8)});
+        Bill mine = makeBill(901, Bill::kSpend, 12, 1'700'000'000);
+        mine.userid = kUid;
+        mine.bookId = kBook;
+        mine.cateid = 1;
+        QVERIFY(BillDao().saveAll({mine}).ok());
+        CategoryDeleteCheckPage* page = open(1, 0);
+        Category snacks = cat(21, QStringLiteral("零食"));
+        snacks.bookId = 8;
+        page->choose(snacks, book(8, QStringLiteral("旅行")));
+        QVERIFY(page->movesBook());
+        page->deleteButton()->click();
+        typeTheCode();
+        QTRY_COMPARE(m_navigator->depth(), 1);
+        const Bill moved = *BillDao().findById(901).value();
+        QCOMPARE(moved.cateid.value_or(0), 21);
+        QCOMPARE(moved.bookId, 8);
     }
 
     void aRefusalKeepsThePageAndTheChoice()

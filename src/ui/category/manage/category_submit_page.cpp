@@ -166,7 +166,9 @@ CategorySubmitPage::CategorySubmitPage(Key key, CategorySubmitState::Args args, 
     namePalette.setColor(QPalette::Text, theme.scheme.secondary);
     namePalette.setColor(QPalette::Base, Qt::transparent);
     m_name->setPalette(namePalette);
-    m_name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // A style sheet overrides the palette's text colour, so it names the colour too.
+    m_name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
+                              .arg(theme.scheme.secondary.name()));
     nameLayout->addWidget(m_name, 1);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_state->setName(text); });
     connect(m_name, &QLineEdit::returnPressed, m_name, [this] { m_name->clearFocus(); });
