@@ -56,6 +56,9 @@
 #include "ui/asset/debtloan/debt_loan_pages.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/home/dashboard/home_dashboards.h"
+#include "ui/category/manage/cate_sort_page.h"
+#include "ui/category/manage/category_delete_check_page.h"
+#include "ui/category/manage/category_submit_page.h"
 #include "ui/search/search_page.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
@@ -209,6 +212,9 @@ void AppStartup::registerPages()
     ImportPage::registerPages();
     AccountInfoPage::registerPage();
     InstallmentSubmitPage::registerPages();
+    CategorySubmitPage::registerPages();
+    CateSortPage::registerPages();
+    CategoryDeleteCheckPage::registerPages();
 }
 
 void AppStartup::init()

@@ -2,6 +2,7 @@
 
 #include "ui/kit/base_page.h"
 #include "ui/share/share_card_params.h"
+#include "ui/share/year_card_widget.h"
 
 #include <QByteArray>
 #include <QPointer>

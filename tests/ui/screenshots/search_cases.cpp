@@ -75,6 +75,16 @@ void showResults(QWidget* window, const ScreenshotContext&)
     QTRY_VERIFY(!page->state().isLoading());
 }
 
+// A keyword no bill holds: the page says so instead of staying blank.
+void showNoMatch(QWidget* window, const ScreenshotContext&)
+{
+    SearchPage* page = pageOf(window);
+    QVERIFY(page);
+    page->keywordField()->lineEdit()->setText(QStringLiteral("zzqx"));
+    page->state().setKeyword(QStringLiteral("zzqx"));
+    QTRY_VERIFY(!page->state().isLoading());
+}
+
 void openDatePanel(QWidget* window, const ScreenshotContext& context)
 {
     showResults(window, context);
@@ -127,6 +137,7 @@ void openBooks(QWidget* window, const ScreenshotContext& context)
 } // namespace
 
 ZV_SCREENSHOT_CASE({QStringLiteral("search_results"), buildPage, showResults});
+ZV_SCREENSHOT_CASE({QStringLiteral("search_no_match"), buildPage, showNoMatch});
 ZV_SCREENSHOT_CASE({QStringLiteral("search_date_panel"), buildPage, openDatePanel});
 ZV_SCREENSHOT_CASE({QStringLiteral("search_more_panel"), buildPage, openMorePanel});
 ZV_SCREENSHOT_CASE({QStringLiteral("search_books"), buildSignedIn, openBooks});

@@ -100,8 +100,17 @@ void ZVYearPicker::showEvent(QShowEvent* event)
     // Once laid out, the selected year sits in the middle of the box rather
     // than rows below the newest years.
     QTimer::singleShot(0, this, [this] {
-        if (ZVDatePickerItemWidget* cell = selectedCell())
-            m_scroll->ensureWidgetVisible(cell, 0, (kBoxHeight - kRowHeight) / 2);
+        ZVDatePickerItemWidget* cell = selectedCell();
+        if (!cell)
+            return;
+        // The sheet may not have laid the grid out yet: do it now, so the
+        // cell's place is known.
+        if (QLayout* own = layout())
+            own->activate();
+        if (QWidget* grid = m_scroll->widget(); grid && grid->layout())
+            grid->layout()->activate();
+        const int top = cell->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
+        m_scroll->verticalScrollBar()->setValue(top - (kBoxHeight - kRowHeight) / 2);
     });
 }
 
