@@ -24,6 +24,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/guide/guide_home_page.h"
 #include "ui/settings/labs_page.h"
+#include "ui/settings/settings_page.h"
 #include "ui/webview/web_pages.h"
 #include "ui/profile/account_info_page.h"
 #include "ui/account/login_page.h"
@@ -204,6 +205,7 @@ void AppStartup::registerPages()
     GuideHomePage::registerPages();
     WebPages::registerPages();
     ImportPage::registerPages();
+    SettingsPage::registerPages();
     AccountInfoPage::registerPage();
 }
 
