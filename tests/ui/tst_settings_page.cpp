@@ -20,6 +20,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/profile/cross_platform_page.h"
+#include "ui/profile/cross_platform_widget.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_page_content.h"
 #include "ui/settings/settings_page_pc_delegate.h"
@@ -300,9 +301,10 @@ private Q_SLOTS:
         QCOMPARE(content->row(QStringLiteral("setting_billtime"))->accessibleName(),
                  S::bill_time() + QLatin1Char(' ') + S::a11y_switch_off() + QLatin1Char(' ') +
                      S::a11_double_click_to_toggle());
-        // Import needs an account.
+        // Categories and import need an account; export does not.
+        content->openCategories();
         content->openImport();
-        QCOMPARE(m_fixture->toasts.texts(), QStringList{S::import_not_login_tips()});
+        QCOMPARE(m_fixture->toasts.texts(), (QStringList{S::login_check_not(), S::import_not_login_tips()}));
         QCOMPARE(PageNavigator::of(page)->depth(), 1);
     }
 
@@ -368,6 +370,20 @@ private Q_SLOTS:
         QCOMPARE(shown, icons);
     }
 
+    void keyboardReachesAndSwitchesRows()
+    {
+        PageHost host(BasePage::create<SettingsPage>(), {820, 1180});
+        SettingsPageContent* content = loadedContent(host.widget.findChild<SettingsPage*>());
+        ZVListTile* row = content->row(QStringLiteral("setting_billtime"));
+        QCOMPARE(row->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(row->findChild<QWidget*>(QStringLiteral("switch"))->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!content->state()->billTime());
+        QTest::keyClick(row, Qt::Key_Space);
+        QVERIFY(content->state()->billTime());
+        QTRY_VERIFY(
+            content->row(QStringLiteral("setting_billtime"))->accessibleName().contains(S::a11y_switch_on()));
+    }
+
     void deviceInfoLine()
     {
         QCOMPARE(SettingsPageContent::deviceInfoFor(1000, 700, 2),
@@ -400,6 +416,10 @@ private Q_SLOTS:
         QTRY_VERIFY(qAbs(page->desktop()->pane()->width() * 2 - content->width() * 3) <= 5);
         page->setPaneId(QStringLiteral("unknown"));
         QVERIFY(qobject_cast<CrossPlatformPage*>(page->desktop()->pane()));
+        // The cross-platform card chooses its pane too, pushing nothing.
+        content->listView()->findChild<CrossPlatformWidget*>()->tap();
+        QCOMPARE(page->paneId(), std::optional<QString>(QStringLiteral("cross_platform")));
+        QCOMPARE(PageNavigator::of(page)->depth(), 1);
     }
 
     void reopenedSettingsStartWithoutAPane()

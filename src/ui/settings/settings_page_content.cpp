@@ -39,6 +39,7 @@
 #include "ui/settings/labs_page.h"
 #include "ui/settings/settings_item_icons.h"
 #include "ui/settings/settings_page_state.h"
+#include "ui/settings/settings_row_parts.h"
 #include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
@@ -57,85 +58,8 @@ namespace {
 
 constexpr int kGroupGap = 24;
 constexpr int kCorner = 8;
-constexpr int kLockIconSize = 16;
-
-const QString kClearBookPage = QStringLiteral("ClearBookPage");
-
-/// Lets Tab reach a row and Space or Enter act on it, as a click would.
-class RowKeys final : public QObject
-{
-public:
-    explicit RowKeys(TapSurface* row) : QObject(row), m_row(row)
-    {
-        row->setFocusPolicy(Qt::StrongFocus);
-        row->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_row && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_row->tap();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TapSurface* m_row;
-};
-
-QWidget* valueTrailing(const QString& text, QWidget* extra)
-{
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    if (!text.isEmpty()) {
-        auto* label = new PlainLabel(text, box);
-        label->setObjectName(QStringLiteral("trailingText"));
-        applyTextStyle(label, buildHintTextStyle());
-        row->addWidget(label);
-    }
-    if (extra) {
-        extra->setParent(box);
-        row->addWidget(extra);
-    }
-    return box;
-}
-
-QWidget* lockIcons(int type)
-{
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("lockIcons"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    const QColor hint = ThemeHelper::currentTheme().hintColor;
-    const auto add = [&](const QString& name) {
-        QWidget* icon = SettingsItemIcons::build(name, kLockIconSize, hint, box);
-        icon->setObjectName(name);
-        row->addWidget(icon);
-    };
-    if (type == LocalAuthKit::Security_Protect_BIO || type == LocalAuthKit::Security_Protect_CODE_BIO)
-        add(QStringLiteral("lock_fingerprint"));
-    if (type == LocalAuthKit::Security_Protect_CODE || type == LocalAuthKit::Security_Protect_CODE_BIO)
-        add(QStringLiteral("lock_password"));
-    row->addWidget(buildArrowIndicator(std::nullopt, box));
-    return box;
-}
 
 } // namespace
-
-/// One row to show: its id and how it is built with the corners it gets.
-struct SettingsPageContent::Row
-{
-    QString id;
-    std::function<QWidget*(const CornerRadii& shape, bool last)> build;
-};
 
 SettingsPageContent::SettingsPageContent(bool inDesktopPane, SelectPane selectPane, QWidget* parent)
     : QWidget(parent), m_inDesktopPane(inDesktopPane), m_selectPane(std::move(selectPane)),
@@ -280,229 +204,6 @@ void SettingsPageContent::open(const QString& paneId, const std::function<void()
     push();
 }
 
-QList<QList<SettingsPageContent::Row>> SettingsPageContent::rowsToShow()
-{
-    const bool signedIn = SettingsPageState::isSignedIn();
-    SettingsPageState* state = m_state;
-    QPointer<SettingsPageContent> self(this);
-
-    const auto tile = [this](const QString& id, const QString& title, const QString& subtitle,
-                             std::function<QWidget*()> trailing, std::function<void()> onTap) {
-        return Row{id, [=](const CornerRadii& shape, bool last) -> QWidget* {
-                       ZVListTile::Options options;
-                       options.icon = SettingsItemIcons::build(id);
-                       options.title = title;
-                       options.subtitle = subtitle;
-                       options.trailing = trailing();
-                       options.shape = shape;
-                       options.onTap = onTap;
-                       auto* row = new ZVListTile(std::move(options));
-                       row->setObjectName(id);
-                       row->setAccessibleName(title);
-                       if (!last)
-                           row->setBottomLine(ThemeHelper::currentTheme().dividerThickness);
-                       new RowKeys(row);
-                       return row;
-                   }};
-    };
-    const auto chevron = [] { return static_cast<QWidget*>(buildArrowIndicator()); };
-    const auto switchRow = [&tile](const QString& id, const QString& title, const QString& subtitle,
-                                   std::function<bool()> value, std::function<void()> toggle,
-                                   const QString& spokenTitle = QString()) {
-        Row row = tile(
-            id, title, subtitle,
-            [value, toggle] {
-                auto* sw = new ZVSwitchWidget(value(), [toggle](bool) { toggle(); });
-                sw->setObjectName(QStringLiteral("switch"));
-                // The row speaks for the switch and takes the keys.
-                sw->setFocusPolicy(Qt::NoFocus);
-                sw->setAccessibleName(QString());
-                return static_cast<QWidget*>(sw);
-            },
-            toggle);
-        const auto build = row.build;
-        row.build = [build, value, title, spokenTitle](const CornerRadii& shape, bool last) {
-            QWidget* w = build(shape, last);
-            w->setAccessibleName((spokenTitle.isEmpty() ? title : spokenTitle) + QLatin1Char(' ') +
-                                 (value() ? S::a11y_switch_on() : S::a11y_switch_off()) + QLatin1Char(' ') +
-                                 S::a11_double_click_to_toggle());
-            return w;
-        };
-        return row;
-    };
-
-    QList<QList<Row>> groups;
-
-    groups.append({tile(
-        QStringLiteral("setting_theme"), S::title_theme(), QString(),
-        [] { return valueTrailing(SettingsPageState::getThemeName(), buildArrowIndicator()); },
-        [self] {
-            if (self)
-                self->showThemeOption();
-        })});
-
-    QList<Row> assets;
-    if (signedIn) {
-        assets.append(switchRow(QStringLiteral("setting_asset"), S::asset_title(), S::asset_switch_hint(),
-                                &SettingsPageState::assetOn, [state] { state->_toggleAssetSwitch(); }));
-        if (SettingsPageState::assetOn()) {
-            assets.append(switchRow(QStringLiteral("setting_grace_period"), S::grace_period(),
-                                    S::grace_period_switch_hint(), &SettingsPageState::gracePeriodOn,
-                                    [state] { state->_toggleGracePeriodSwitch(); }));
-            assets.append(switchRow(
-                QStringLiteral("setting_balance"), S::balance_sheet() + QLatin1Char('&') + S::asset_line(),
-                QString(), &SettingsPageState::balanceSheetOn, [state] { state->_toggleAssetRecordSwitch(); },
-                S::asset_title()));
-        }
-    }
-    groups.append(assets);
-
-    QList<Row> currency;
-    if (signedIn) {
-        currency.append(switchRow(QStringLiteral("setting_currency"), S::multiple_currency_title(),
-                                  S::currency_switch_hint(), &SettingsPageState::multiCurrencyOn,
-                                  [state] { state->_toggleMultiCurrency(); }));
-        if (SettingsPageState::multiCurrencyOn()) {
-            currency.append(tile(
-                QStringLiteral("setting_currency_manage"), S::currency_manage_title(), QString(),
-                [] { return valueTrailing(SettingsPageState::baseCurrency(), buildArrowIndicator()); },
-                [self] {
-                    if (self)
-                        self->openCurrency();
-                }));
-        } else {
-            currency.append(Row{
-                QStringLiteral("base_currency"), [](const CornerRadii& shape, bool) -> QWidget* {
-                    auto* w = new BaseCurrencyWidget(
-                        false, SettingsItemIcons::build(QStringLiteral("setting_currency_manage")), shape);
-                    w->setObjectName(QStringLiteral("base_currency"));
-                    return w;
-                }});
-        }
-    }
-    groups.append(currency);
-
-    QList<Row> features;
-    if (signedIn)
-        features.append(switchRow(QStringLiteral("setting_baoxiao"), S::baoxiao(), S::baoxiao_switch_hint(),
-                                  &SettingsPageState::baoxiaoOn, [state] { state->_toggleBaoxiaoSwitch(); }));
-    features.append(switchRow(
-        QStringLiteral("setting_coupon"), S::coupon(), S::coupon_hint_settings(),
-        [state] { return state->coupon(); }, [state] { state->_toggleCoupon(); }));
-    features.append(switchRow(
-        QStringLiteral("setting_billimg"), S::bill_image_title(), S::bill_image_hint(),
-        [state] { return state->billImage(); }, [state] { state->_toggleBillImage(); }));
-    features.append(switchRow(
-        QStringLiteral("setting_billflag"), S::bill_flag_title(), S::bill_flag_hint(),
-        [state] { return state->billFlag(); }, [state] { state->_toggleBillFlag(); }));
-    features.append(switchRow(
-        QStringLiteral("setting_billtime"), S::bill_time(), S::bill_time_switch_hint(),
-        [state] { return state->billTime(); }, [state] { state->_toggleBillTime(); }));
-    groups.append(features);
-
-    QList<Row> categories;
-    if (signedIn)
-        categories.append(
-            tile(QStringLiteral("setting_category"), S::category_manage(), QString(), chevron, [self] {
-                if (self)
-                    self->openCategories();
-            }));
-    groups.append(categories);
-
-    QList<Row> data;
-    data.append(tile(QStringLiteral("setting_import"), S::import_title(), QString(), chevron, [self] {
-        if (self)
-            self->openImport();
-    }));
-    data.append(tile(QStringLiteral("setting_export"), S::export_title(), QString(), chevron, [self] {
-        if (self)
-            self->openExport();
-    }));
-    if (signedIn)
-        data.append(
-            tile(QStringLiteral("setting_clear_data"), S::book_clear_title(), QString(), chevron, [self] {
-                if (self)
-                    self->openClearBook();
-            }));
-    groups.append(data);
-
-    QList<Row> preferences;
-    preferences.append(switchRow(
-        QStringLiteral("setting_quick"), S::quick_open_title(), S::quick_open_hint(),
-        [state] { return state->quickOpen(); }, [state] { state->_toggleQuickOpen(); }));
-    MoneyFormatOptions grouped;
-    grouped.withThousands = true;
-    preferences.append(switchRow(
-        QStringLiteral("setting_decimal_group"), S::thousands_switch(),
-        S::thousands_switch_hint() + QLatin1Char(' ') + formatMoney(123456.78, grouped),
-        [state] { return state->thousands(); }, [state] { state->_toggleThousands(); }));
-    if (signedIn)
-        preferences.append(switchRow(
-            QStringLiteral("setting_expand_sub"), S::settings_expand_sub_list(),
-            S::settings_expand_sub_list_hint(), [state] { return state->expandSubList(); },
-            [state] { state->_toggleExpandSubList(); }));
-    preferences.append(switchRow(QStringLiteral("setting_budget"), S::main_budget_entry(), QString(),
-                                 &SettingsPageState::budgetEntryOn,
-                                 [state] { state->_toggleBudgetEntry(); }));
-    preferences.append(switchRow(QStringLiteral("setting_weekly"), S::weekly_stat_title_setting(), QString(),
-                                 &SettingsPageState::weeklyEntryOn,
-                                 [state] { state->_toggleWeeklyStatEntry(); }));
-    preferences.append(tile(
-        QStringLiteral("setting_security"), S::security_protect_title(), QString(),
-        [] { return lockIcons(LocalAuthKit::securityType()); },
-        [self] {
-            if (self)
-                self->showSecurityProtectSheet();
-        }));
-    preferences.append(tile(
-        QStringLiteral("setting_money_color"), S::money_color_title(), QString(),
-        [] {
-            return valueTrailing(SettingsPageState::redSpend() ? S::money_color_red_spend()
-                                                               : S::money_color_green_spend(),
-                                 nullptr);
-        },
-        [self] {
-            if (self)
-                self->switchMoneyColor();
-        }));
-    groups.append(preferences);
-
-    QList<Row> about;
-    about.append(tile(QStringLiteral("setting_guide"), S::app_user_guide(), QString(), chevron, [self] {
-        if (self)
-            self->openUserGuide();
-    }));
-    if (m_version) {
-        const QString version = *m_version;
-        about.append(tile(
-            QStringLiteral("setting_changelog"), S::app_version_history(), QString(),
-            [version] { return valueTrailing(version, buildArrowIndicator()); },
-            [self] {
-                if (self)
-                    self->openVersionHistory();
-            }));
-    } else {
-        loadVersion();
-    }
-    const QString beian = ApiConfigs::getAppBeiAn();
-    if (DeviceUtils::isChineseMain() && !beian.isEmpty())
-        about.append(tile(QStringLiteral("setting_beian"), S::settings_beian_title(), QString(),
-                          [beian] { return valueTrailing(beian, nullptr); }, {}));
-    groups.append(about);
-
-    QList<Row> labs;
-    labs.append(tile(QStringLiteral("setting_labs"), S::labs_title(), QString(), chevron, [self] {
-        if (self)
-            self->openLabs();
-    }));
-    labs.append(tile(QStringLiteral("setting_i18n"), S::settings_i18n(), QString(), chevron, [self] {
-        if (self)
-            self->gotoLanguageSettings();
-    }));
-    groups.append(labs);
-    return groups;
-}
-
 QWidget* SettingsPageContent::buildList()
 {
     auto* content = new QWidget;
@@ -523,7 +224,7 @@ QWidget* SettingsPageContent::buildList()
                 self->m_selectPane(CrossPlatformWidget::kPaneId);
         });
     }
-    new RowKeys(card);
+    new SettingsRowKeys(card);
     column->addWidget(card);
 
     m_shown.clear();
@@ -696,7 +397,7 @@ void SettingsPageContent::openExport()
 
 void SettingsPageContent::openClearBook()
 {
-    open(QStringLiteral("clear_book"), [this] { NamedPages::open(this, kClearBookPage); });
+    open(QStringLiteral("clear_book"), [this] { NamedPages::open(this, QStringLiteral("ClearBookPage")); });
 }
 
 void SettingsPageContent::openCurrency()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/corner_radii.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -75,7 +77,13 @@ public:
     void rebuildNow();
 
 private:
-    struct Row;
+    /// One row to show: its id and how it is built with the corners it gets.
+    struct Row
+    {
+        QString id;
+        std::function<QWidget*(const CornerRadii& shape, bool last)> build;
+    };
+
     void scheduleRebuild();
     void startLoading();
     void loadVersion();
