@@ -5,6 +5,7 @@
 #include "core/local_auth_kit.h"
 #include "core/user_api_configs.h"
 #include "i18n/app_locale.h"
+#include "i18n/language_notifier.h"
 #include "i18n/s.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
@@ -28,6 +29,8 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -459,6 +462,41 @@ private Q_SLOTS:
         QTRY_COMPARE(content->appBar()->titleLabel()->text(), S::title_settings_about());
         QCOMPARE(page->paneId(), std::optional<QString>(QStringLiteral("lab")));
         QCOMPARE(page->desktop()->pane(), pane);
+        S::load(AppLocale(before.section(QLatin1Char('_'), 0, 0)));
+    }
+
+    void pageBuiltAnewDuringALanguageChangeKeepsThePane()
+    {
+        const QString before = S::localeName();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QPointer<SettingsPage> old = BasePage::create<SettingsPage>();
+        layout->addWidget(old);
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(old->isDesktopLayout());
+        old->setPaneId(QStringLiteral("export"));
+        // The window builds its content again on the change, as the desktop home does.
+        QPointer<SettingsPage> fresh;
+        connect(&LanguageNotifier::instance(), &LanguageNotifier::languageChanged, &window, [&] {
+            fresh = BasePage::create<SettingsPage>();
+            delete layout->replaceWidget(old, fresh);
+            delete old;
+        });
+        SettingsPageState state;
+        state._setLanguage(QStringLiteral("zh"));
+        QVERIFY(fresh);
+        QTRY_VERIFY(fresh->isDesktopLayout());
+        QCOMPARE(fresh->paneId(), std::optional<QString>(QStringLiteral("export")));
+        QVERIFY(qobject_cast<ExportPage*>(fresh->desktop()->pane()));
+        // The hand-over ends with the change: a page opened later starts alone.
+        QTest::qWait(10);
+        auto* later = BasePage::create<SettingsPage>();
+        layout->addWidget(later);
+        QTRY_VERIFY(later->isDesktopLayout());
+        QVERIFY(!later->paneId());
+        QObject::disconnect(&LanguageNotifier::instance(), nullptr, &window, nullptr);
         S::load(AppLocale(before.section(QLatin1Char('_'), 0, 0)));
     }
 };

@@ -8,9 +8,32 @@
 #include "ui/settings/settings_page_pc_delegate.h"
 #include "ui/stubs/named_pages.h"
 
+#include "i18n/language_notifier.h"
+
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zv {
+
+namespace {
+
+/// A pane id handed from a settings page to the one its window builds in
+/// its place while the language changes (the desktop home builds its
+/// content again then). It lasts until the event loop turns.
+struct PaneHandOver
+{
+    QPointer<QWidget> window;
+    std::optional<QString> id;
+};
+
+PaneHandOver& paneHandOver()
+{
+    static PaneHandOver handOver;
+    return handOver;
+}
+
+} // namespace
 
 SettingsPage::SettingsPage(Key key, QWidget* parent) : BasePage(key, parent)
 {
@@ -18,8 +41,27 @@ SettingsPage::SettingsPage(Key key, QWidget* parent) : BasePage(key, parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    new WindowSizeWatcher(this, [this] { relayout(); });
+    new WindowSizeWatcher(this, [this] {
+        takeHandedOverPane();
+        relayout();
+    });
+    connect(&LanguageNotifier::instance(), &LanguageNotifier::languageChanged, this, [this] {
+        if (!m_paneId || window() == this)
+            return;
+        paneHandOver() = {window(), m_paneId};
+        QTimer::singleShot(0, [] { paneHandOver() = {}; });
+    });
     relayout();
+}
+
+void SettingsPage::takeHandedOverPane()
+{
+    PaneHandOver& handOver = paneHandOver();
+    if (m_paneId || !handOver.id || !handOver.window || handOver.window != window())
+        return;
+    const std::optional<QString> id = handOver.id;
+    handOver = {};
+    setPaneId(id);
 }
 
 SettingsPage::~SettingsPage() = default;

@@ -16,7 +16,9 @@ class SettingsPagePCDelegate;
 ///
 /// The page holds the id of that right pane (`settingPageIndexProvider`).
 /// It lives and dies with the page, so a reopened page or another window
-/// starts with the list alone; a change of language keeps it.
+/// starts with the list alone. A change of language keeps it: the page
+/// keeps itself, and a page its window builds anew during the change (the
+/// desktop home does) takes the pane of the page it replaces.
 class SettingsPage final : public BasePage
 {
     Q_OBJECT
@@ -44,6 +46,9 @@ Q_SIGNALS:
 
 private:
     void relayout();
+    /// Takes the pane of the page this one replaces in its window during a
+    /// change of language.
+    void takeHandedOverPane();
 
     std::optional<QString> m_paneId;
     std::optional<bool> m_builtDesktop;
