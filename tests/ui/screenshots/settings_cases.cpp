@@ -7,6 +7,8 @@
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_page_content.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zv;
@@ -70,6 +72,19 @@ void loaded(QWidget* window, const ScreenshotContext&)
     waitLoaded(window);
 }
 
+void scrolledToEnd(QWidget* window, const ScreenshotContext&)
+{
+    if (SettingsPageContent* content = waitLoaded(window)) {
+        QScrollBar* bar = content->scrollArea()->verticalScrollBar();
+        // The range settles once the rebuilt list is laid out.
+        for (int i = 0; i < 3; ++i) {
+            QTest::qWait(30);
+            bar->setValue(bar->maximum());
+        }
+    }
+    QTest::qWait(20);
+}
+
 std::function<void(QWidget*, const ScreenshotContext&)> withPane(const QString& id)
 {
     return [id](QWidget* window, const ScreenshotContext&) {
@@ -93,6 +108,7 @@ std::function<void(QWidget*, const ScreenshotContext&)> withDialog(void (Setting
 
 ZV_SCREENSHOT_CASE({QStringLiteral("settings_signed_in"), signedIn, loaded});
 ZV_SCREENSHOT_CASE({QStringLiteral("settings_signed_out"), signedOut, loaded});
+ZV_SCREENSHOT_CASE({QStringLiteral("settings_signed_in_end"), signedIn, scrolledToEnd});
 ZV_SCREENSHOT_CASE({QStringLiteral("settings_theme_dialog"), signedIn,
                     withDialog(&SettingsPageContent::showThemeOption)});
 ZV_SCREENSHOT_CASE({QStringLiteral("settings_language_dialog"), signedIn,
