@@ -13,6 +13,7 @@
 #include "server/user_config_service.h"
 #include "support/api_test_fixture.h"
 #include "support/page_host.h"
+#include "support/recording_clipboard.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/export/export_page.h"
@@ -396,6 +397,12 @@ private Q_SLOTS:
         PageHost host(BasePage::create<SettingsPage>(), {1000, 700});
         SettingsPageContent* content = loadedContent(host.widget.findChild<SettingsPage*>());
         QVERIFY(content->deviceInfoLine().startsWith(QStringLiteral("DeviceInfo logic=1000x700 pixel=")));
+        auto* line = content->listView()->findChild<QLabel*>(QStringLiteral("deviceInfo"));
+        QCOMPARE(line->text(), content->deviceInfoLine());
+        RecordingClipboard clipboard;
+        content->copyDeviceInfo();
+        QCOMPARE(clipboard.texts, QStringList{content->getDeviceInfo()});
+        QCOMPARE(m_fixture->toasts.texts(), QStringList{S::settings_resolution_copied()});
     }
 
     // The desktop.
