@@ -25,6 +25,7 @@
 #include "ui/cycle/installment/submit/installment_submit_page.h"
 #include "ui/guide/guide_home_page.h"
 #include "ui/settings/labs_page.h"
+#include "ui/settings/settings_page.h"
 #include "ui/webview/web_pages.h"
 #include "ui/profile/account_info_page.h"
 #include "ui/account/login_page.h"
@@ -210,6 +211,7 @@ void AppStartup::registerPages()
     GuideHomePage::registerPages();
     WebPages::registerPages();
     ImportPage::registerPages();
+    SettingsPage::registerPages();
     AccountInfoPage::registerPage();
     InstallmentSubmitPage::registerPages();
     CategorySubmitPage::registerPages();

@@ -50,7 +50,11 @@ QString ThemeHelper::getThemeId()
 
 void ThemeHelper::setTheme(const QString& id)
 {
-    KV::saveSysString(QStringLiteral("theme_id"), id);
+    // No id means following the platform: nothing is kept for it.
+    if (id.isEmpty())
+        KV::removeSys(QStringLiteral("theme_id"));
+    else
+        KV::saveSysString(QStringLiteral("theme_id"), id);
 }
 
 QPair<ThemeData, ThemeData> ThemeHelper::getTheme(const QString& id)

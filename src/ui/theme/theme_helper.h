@@ -19,7 +19,8 @@ public:
     ThemeHelper() = delete;
 
     static QString getThemeId();
-    /// Stores the id; the caller then sets the shared theme id.
+    /// Stores the id (an empty one removes it); the caller then sets the
+    /// shared theme id.
     static void setTheme(const QString& id);
     /// The first theme is shown on a light platform, the second on a dark
     /// one: "dblack" dark/dark, "white" light/light, anything else the

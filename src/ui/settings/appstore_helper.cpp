@@ -1,0 +1,10 @@
+#include "ui/settings/appstore_helper.h"
+
+namespace zv {
+
+QCoro::Task<void> gotoAppStoreScore()
+{
+    co_return;
+}
+
+} // namespace zv
