@@ -9,11 +9,13 @@
 #include "screenshots/screenshot_registry.h"
 #include "ui/book/book_list_presenter_impl.h"
 #include "ui/book/choose_book_sheet.h"
+#include "ui/kit/input/search_widget_in_list.h"
 #include "ui/search/search_page.h"
 #include "ui/search/search_page_state.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace zv;
