@@ -18,7 +18,6 @@
 #include "ui/image/image_panel_state.h"
 #include "ui/image/permission_helper.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
-#include "ui/kit/kit_styles.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/option/option_item.h"
@@ -44,6 +43,8 @@
 namespace zv {
 
 namespace {
+
+constexpr int kMaxFormWidth = 640;
 
 /// Sample figures under the preview: what the home header would show.
 std::shared_ptr<const HomePageDataList> sampleTotals()
@@ -83,6 +84,12 @@ protected:
 private:
     std::function<void()> m_onTap;
 };
+
+/// The row's value colour; a style sheet, since the theme's sheet would win over a palette.
+void setTextColor(QLabel* label, const QColor& color)
+{
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(color.name(QColor::HexArgb)));
+}
 
 QWidget* trailingText(QLabel** label, const QString& name)
 {
@@ -148,7 +155,6 @@ BookSubmitPage::BookSubmitPage(Key key, std::optional<Book> editBook, QWidget* p
 
     OptionEditItem::Options nameOptions;
     nameOptions.hintText = S::common_click_to_input();
-    nameOptions.onFieldSubmitted = [this](const QString&) { startTask(onSave()); };
     m_name = new OptionEditItem(S::common_name(), nameOptions, body);
     m_name->setObjectName(QStringLiteral("bookNameField"));
     m_name->setFocusTarget(m_name->field());
@@ -186,7 +192,13 @@ BookSubmitPage::BookSubmitPage(Key key, std::optional<Book> editBook, QWidget* p
     rows->addWidget(buttonBox);
     rows->addStretch(1);
 
-    m_scroll->setWidget(body);
+    // On a wide window the form keeps a readable width, centred.
+    body->setMaximumWidth(kMaxFormWidth);
+    auto* centre = new QWidget;
+    auto* centreRow = new QHBoxLayout(centre);
+    centreRow->setContentsMargins(0, 0, 0, 0);
+    centreRow->addWidget(body);
+    m_scroll->setWidget(centre);
     column->addWidget(m_scroll, 1);
     setMinimumSize(320, 360);
 
@@ -206,10 +218,10 @@ void BookSubmitPage::refresh()
         const std::optional<BookType>& type = m_state->type();
         const bool chosen = type.has_value();
         m_typeText->setText(chosen ? type->name.value_or(QString()) : S::common_to_select());
-        applyTextStyle(m_typeText, {.color = chosen ? theme.scheme.secondary : theme.hintColor});
+        setTextColor(m_typeText, chosen ? theme.scheme.secondary : theme.hintColor);
     }
     m_dayText->setText(dayLabel(m_state->day()));
-    applyTextStyle(m_dayText, {.color = theme.scheme.secondary});
+    setTextColor(m_dayText, theme.scheme.secondary);
     if (m_preview->cover() != m_state->cover())
         m_preview->setCover(m_state->cover());
     m_save->setLoading(m_state->isLoading());

@@ -63,11 +63,6 @@ BookInviteCodeSheet::BookInviteCodeSheet(qint64 bookId, QWidget* parent) : QWidg
     valueRow->addStretch(1);
     m_area->addWidget(valueBox);
 
-    m_failure = new PlainLabel(S::common_error_failed(), m_area);
-    m_failure->setObjectName(QStringLiteral("inviteCodeFailure"));
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setWordWrap(true);
-    m_area->addWidget(m_failure);
     m_area->setFixedHeight(56);
     column->addWidget(m_area);
 

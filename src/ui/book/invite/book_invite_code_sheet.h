@@ -24,11 +24,11 @@ class BookInviteCodeSheet final : public QWidget
     Q_DISABLE_COPY_MOVE(BookInviteCodeSheet)
 
 public:
+    /// Server calls end in a result, never an error: the code area loads, then shows.
     enum class Phase
     {
         Loading,
-        Shown,
-        Failed
+        Shown
     };
 
     explicit BookInviteCodeSheet(qint64 bookId, QWidget* parent = nullptr);
@@ -64,7 +64,6 @@ private:
     QStackedWidget* m_area = nullptr;
     ActivityIndicator* m_spinner = nullptr;
     QLabel* m_codeLabel = nullptr;
-    QLabel* m_failure = nullptr;
     QAbstractButton* m_help = nullptr;
     QAbstractButton* m_copy = nullptr;
 };

@@ -145,9 +145,10 @@ QCoro::Task<void> JoinBookPage::startJoin()
 void JoinBookPage::showGuideSheet()
 {
     openSheet(this, [](QWidget*) -> QWidget* {
-        auto* sheet =
-            new IndexTipsListSheet({.title = S::book_join_guide_title()},
-                                   {S::book_join_guide_1(), S::book_join_guide_2(), S::book_join_guide_3()});
+        BaseTipsListSheet::Params params;
+        params.title = S::book_join_guide_title();
+        auto* sheet = new IndexTipsListSheet(
+            std::move(params), {S::book_join_guide_1(), S::book_join_guide_2(), S::book_join_guide_3()});
         sheet->setObjectName(QStringLiteral("joinGuideSheet"));
         return sheet;
     });
