@@ -47,7 +47,9 @@ FakeBookService::FakeBookService(TestServer& server) : m_store(server.store())
             m_order.append(id);
         }
     }
+    loadInvites();
     registerActions(server);
+    registerEditActions(server);
 }
 
 QJsonObject FakeBookService::book(qint64 id, const QString& ownerId, const QString& name, qint64 createtime,

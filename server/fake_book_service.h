@@ -29,6 +29,17 @@ namespace zv::test {
 ///   otherwise, also for a missing or malformed id).
 /// - "book/typeList" and "settings/headimages" answer the catalogues of
 ///   book kinds and cover addresses to anyone.
+/// - "book/submit" ("uid", "v" = the book's JSON text) makes a new book of
+///   the caller, or, with "bookid", changes the name, cover and month start
+///   of a book the caller owns (the device's default book -1 is the
+///   caller's own); the saved book comes back in "v". The name must hold 1
+///   to 24 characters after trimming, "range" be null or "m2" to "m28".
+/// - "book/invitecode" ("uid", "bookid") gives the owner of a shared-able
+///   book (never -1) a new 8-digit code, valid 5 minutes on the clock.
+/// - "book/infobycode" and "book/addbycode" ("uid", "v" = the code) show
+///   the book of a live code, and add the caller to it as a member.
+/// Every one of these needs a signed-in caller (nested code 40005); other
+/// refusals answer code 1001 with the reason.
 ///
 /// With the server's store the books live there. Counts nothing itself:
 /// the server's request log has every call.
@@ -63,6 +74,11 @@ public:
     /// Hears of a copied book (the category store copies its tree).
     std::function<void(const QString& userId, qint64 sourceId, qint64 newId)> onCopied;
 
+    /// The live invitation code of a book, when one was handed out.
+    std::optional<QString> codeOf(qint64 bookId) const;
+    /// How long an invitation code stays valid.
+    static constexpr qint64 kCodeLifeMs = 5 * 60 * 1000;
+
     /// Answers the next calls of every action with this code instead (0: answer normally).
     void failWith(int code) { m_failCode = code; }
 
@@ -83,7 +99,23 @@ private:
         QSet<QString> hiddenFor;
     };
 
+    struct Invite
+    {
+        qint64 bookId = 0;
+        qint64 expiresMs = 0;
+    };
+
     void registerActions(TestServer& server);
+    void registerEditActions(TestServer& server);
+    void loadInvites();
+    ServerReply submit(const ServerRequest& r);
+    ServerReply submitDefault(const QString& uid, const QJsonObject& form);
+    ServerReply inviteCode(const ServerRequest& r);
+    ServerReply infoByCode(const ServerRequest& r) const;
+    ServerReply addByCode(const ServerRequest& r);
+    /// The book of a live code; none for an unknown or expired one.
+    std::optional<qint64> bookOfCode(const QString& code) const;
+    qint64 nowMs() const;
     ServerReply list(const ServerRequest& r) const;
     ServerReply copy(const ServerRequest& r);
     bool mayUse(const Stored& book, const QString& userId) const;
@@ -94,6 +126,8 @@ private:
     QHash<qint64, Stored> m_books;
     QList<qint64> m_order; // the order the books were stored in
     qint64 m_nextId = 90'000'001;
+    QHash<QString, Invite> m_invites;           // code -> book and expiry
+    QHash<QString, QJsonObject> m_defaultBooks; // user -> that user's book -1
     QList<QJsonObject> m_types;
     QStringList m_covers;
     int m_failCode = 0;

@@ -47,6 +47,7 @@
 #include "ui/bill/refund/refund_submit_page.h"
 #include "ui/book/book_list_page.h"
 #include "ui/book/book_submit_page.h"
+#include "ui/book/join/join_book_page.h"
 #include "ui/budget/budget_manage_page.h"
 #include "ui/asset/asset_editor_screens.h"
 #include "ui/asset/detail/asset_detail_screens.h"
@@ -203,6 +204,7 @@ void AppStartup::registerPages()
     SingleStatPage::registerPages();
     BookSubmitPage::install();
     BookListPage::registerPages();
+    BookListPage::openJoin = [](QWidget* context) { JoinBookPage::open(context); };
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();

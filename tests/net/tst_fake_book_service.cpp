@@ -4,6 +4,8 @@
 #include "model/book.h"
 #include "model/book_type.h"
 #include "net/api/book_api.h"
+#include "net/common_request.h"
+#include "net/parser/book_parser.h"
 #include "server/fake_book_service.h"
 #include "server/server_store.h"
 #include "support/api_test_fixture.h"
@@ -11,6 +13,8 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace zv;
@@ -112,6 +116,120 @@ private Q_SLOTS:
         const APIResult next = QCoro::waitFor(BookAPI().copy(kAnn, copied));
         QCOMPARE(next.ec, 200);
         QVERIFY(next.dataAs<Book>().bookid > copied);
+    }
+
+    void submitChecksTheFormAndTheOwner_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("ec");
+        QTest::newRow("new book") << R"({"name":" Trip ","cover":"-","range":"m5","type":2})" << 200;
+        QTest::newRow("24 characters")
+            << R"({"name":"abcdefghijklmnopqrstuvwx","cover":null,"range":null})" << 200;
+        QTest::newRow("25 characters")
+            << R"({"name":"abcdefghijklmnopqrstuvwxy","cover":null,"range":null})" << 1001;
+        QTest::newRow("blank name") << R"({"name":"   ","cover":"-","range":null})" << 1001;
+        QTest::newRow("day 29") << R"({"name":"A","cover":"-","range":"m29"})" << 1001;
+        QTest::newRow("day 1 as m1") << R"({"name":"A","cover":"-","range":"m1"})" << 1001;
+        QTest::newRow("year option") << R"({"name":"A","cover":"-","range":"y"})" << 1001;
+        QTest::newRow("not json") << "{name" << 1001;
+        QTest::newRow("own book") << R"({"name":"Renamed","cover":"-","range":"m9","bookid":1})" << 200;
+        QTest::newRow("member's book")
+            << R"({"name":"Mine now","cover":"-","range":null,"bookid":2})" << 1001;
+        QTest::newRow("stranger's book")
+            << R"({"name":"Mine now","cover":"-","range":null,"bookid":3})" << 1001;
+        QTest::newRow("unknown book") << R"({"name":"A","cover":"-","range":null,"bookid":77})" << 1001;
+        QTest::newRow("device book") << R"({"name":"Default","cover":"-","range":"m3","bookid":-1})" << 200;
+    }
+    void submitChecksTheFormAndTheOwner()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, ec);
+        FakeClock clock(1'760'000'000'000);
+        FakeBookService books(m_fixture->server);
+        books.setTypes(
+            {QJsonObject{{QStringLiteral("type"), 2}, {QStringLiteral("name"), QStringLiteral("Travel")}}});
+        books.putBook(FakeBookService::book(1, kAnn, QStringLiteral("Home"), 10));
+        books.putBook(FakeBookService::book(2, kBo, QStringLiteral("Shared"), 20));
+        books.putBook(FakeBookService::book(3, kBo, QStringLiteral("Bo's own"), 30));
+        books.addMember(2, kAnn);
+        CommonRequest r;
+        r.path(QStringLiteral("book"), QStringLiteral("submit"));
+        r.parser = std::make_shared<BookParser>();
+        r.userId(kAnn).value(form);
+        const APIResult result = QCoro::waitFor(r.post());
+        QCOMPARE(result.ec, ec);
+        if (ec != 200) {
+            QCOMPARE(books.bookFor(2, kBo)->value(QStringLiteral("name")).toString(),
+                     QStringLiteral("Shared"));
+            return;
+        }
+        const Book saved = result.dataAs<Book>();
+        QCOMPARE(saved.userid, kAnn);
+        const QJsonObject sent = QJsonDocument::fromJson(form.toUtf8()).object();
+        QCOMPARE(saved.name.value_or(QString()), sent.value(QStringLiteral("name")).toString().trimmed());
+        const QJsonValue range = sent.value(QStringLiteral("range"));
+        QCOMPARE(saved.config ? saved.config->range : std::nullopt,
+                 range.isString() ? std::optional<QString>(range.toString()) : std::nullopt);
+        if (!sent.contains(QStringLiteral("bookid"))) {
+            QVERIFY(saved.bookid > 3);
+            QCOMPARE(saved.createtime, 1'760'000'000);
+            if (sent.contains(QStringLiteral("type")))
+                QCOMPARE(saved.typeName, std::optional<QString>(QStringLiteral("Travel")));
+            QVERIFY(books.bookFor(saved.bookid, kAnn).has_value());
+        }
+    }
+
+    void invitationCodesLetOthersJoinForFiveMinutes()
+    {
+        FakeClock clock(1'760'000'000'000);
+        const QString kCy = QStringLiteral("u-cy");
+        m_fixture->server.addUser(kCy, QStringLiteral("tok-cy"));
+        QString code;
+        {
+            FakeBookService books(m_fixture->server);
+            books.putBook(FakeBookService::book(1, kAnn, QStringLiteral("Home"), 10));
+            books.putBook(FakeBookService::book(2, kBo, QStringLiteral("Bo's"), 20));
+            books.addMember(2, kAnn);
+            // Only the owner, never the device book, and never a stranger's book.
+            QCOMPARE(QCoro::waitFor(BookAPI().getInviteCode(kAnn, 2)).ec, 1001);
+            QCOMPARE(QCoro::waitFor(BookAPI().getInviteCode(kAnn, -1)).ec, 1001);
+            QCOMPARE(QCoro::waitFor(BookAPI().getInviteCode(kAnn, 9)).ec, 1001);
+            const APIResult invite = QCoro::waitFor(BookAPI().getInviteCode(kAnn, 1));
+            QCOMPARE(invite.ec, 200);
+            code = invite.dataAs<QString>();
+            QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{8}$")).match(code).hasMatch(),
+                     qPrintable(code));
+            QCOMPARE(books.codeOf(1), std::optional<QString>(code));
+            QCOMPARE(QCoro::waitFor(BookAPI().getBookInfoByCode(kAnn, QStringLiteral("00000000"))).ec, 1001);
+        }
+        // A new service on the same store still knows the code.
+        FakeBookService books(m_fixture->server);
+        m_fixture->signIn(kCy, QStringLiteral("tok-cy"));
+        const APIResult info = QCoro::waitFor(BookAPI().getBookInfoByCode(kCy, code));
+        QCOMPARE(info.ec, 200);
+        QCOMPARE(info.dataAs<Book>().bookid, 1);
+        QVERIFY(!books.bookFor(1, kCy).has_value());
+        const APIResult joined = QCoro::waitFor(BookAPI().joinBookByCode(kCy, code));
+        QCOMPARE(joined.ec, 200);
+        QCOMPARE(joined.dataAs<Book>().membercount, 2);
+        QCOMPARE(joined.dataAs<Book>().memberId, std::optional<QString>(kCy));
+        QVERIFY(books.bookFor(1, kCy).has_value());
+        // Joining again keeps one membership; the owner cannot join its own book.
+        QCOMPARE(QCoro::waitFor(BookAPI().joinBookByCode(kCy, code)).dataAs<Book>().membercount, 2);
+        m_fixture->signIn(kAnn, QStringLiteral("tok-ann"));
+        QCOMPARE(QCoro::waitFor(BookAPI().joinBookByCode(kAnn, code)).ec, 1001);
+        // Five minutes later the code is gone.
+        m_fixture->signIn(kBo, QStringLiteral("tok-bo"));
+        clock.advanceMs(FakeBookService::kCodeLifeMs - 1);
+        QCOMPARE(QCoro::waitFor(BookAPI().getBookInfoByCode(kBo, code)).ec, 200);
+        clock.advanceMs(1);
+        QCOMPARE(QCoro::waitFor(BookAPI().getBookInfoByCode(kBo, code)).ec, 1001);
+        QCOMPARE(QCoro::waitFor(BookAPI().joinBookByCode(kBo, code)).ec, 1001);
+        QVERIFY(!books.bookFor(1, kBo).has_value());
+        // Signed out: nothing at all.
+        m_fixture->signOut();
+        QVERIFY(!QCoro::waitFor(BookAPI().getInviteCode(QString(), 1)).isSuccess());
+        QVERIFY(!QCoro::waitFor(BookAPI().joinBookByCode(QString(), code)).isSuccess());
     }
 
     void cataloguesAnswerAnyone()
