@@ -1,6 +1,7 @@
 #include "ui/asset/sort/asset_sort_row_delegate.h"
 
 #include <QLayout>
+#include <QListView>
 #include <QPainter>
 #include <QWidget>
 
@@ -45,6 +46,22 @@ QSize AssetSortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     const int width = option.rect.width() > 0 ? option.rect.width() : 360;
     layOut(w, width);
     return {width, w->height()};
+}
+
+void AssetSortRowDelegate::setUpOrderList(QListView* view, RowWidget rowWidget, int emptyRowHeight)
+{
+    view->setItemDelegate(new AssetSortRowDelegate(std::move(rowWidget), emptyRowHeight, view));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDropIndicatorShown(true);
+    view->setDragDropMode(QAbstractItemView::InternalMove);
+    view->setDefaultDropAction(Qt::MoveAction);
+    view->setUniformItemSizes(false);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->viewport()->setAutoFillBackground(false);
 }
 
 } // namespace zv

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QListView;
+
 namespace zv {
 
 /// Draws each row of a list with a widget that stands for it (a row of the
@@ -19,6 +21,10 @@ public:
     using RowWidget = std::function<QWidget*(int row)>;
 
     AssetSortRowDelegate(RowWidget rowWidget, int emptyRowHeight, QObject* parent = nullptr);
+
+    /// Makes `view` an order list drawn by a new delegate of this kind: one
+    /// row selected at a time, moved by dragging, on the page's background.
+    static void setUpOrderList(QListView* view, RowWidget rowWidget, int emptyRowHeight);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

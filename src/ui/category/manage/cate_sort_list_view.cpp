@@ -19,19 +19,8 @@ CateSortListView::CateSortListView(QWidget* parent) : QListView(parent)
     // The row widgets only draw; they are never shown themselves.
     m_holder = new QWidget;
     m_holder->setAttribute(Qt::WA_DontShowOnScreen);
-    setItemDelegate(
-        new AssetSortRowDelegate([this](int row) { return rowWidget(row); }, kFooterHeight, this));
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::InternalMove);
-    setDefaultDropAction(Qt::MoveAction);
-    setUniformItemSizes(false);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
+    AssetSortRowDelegate::setUpOrderList(
+        this, [this](int row) { return rowWidget(row); }, kFooterHeight);
 }
 
 CateSortListView::~CateSortListView()
