@@ -10,14 +10,23 @@ namespace zv::test {
 
 namespace {
 QTemporaryDir* g_home = nullptr;
-}
+QString g_fixedHome;
+} // namespace
 
 void TestEnvironment::prepare()
 {
-    if (g_home)
+    if (g_home || !g_fixedHome.isEmpty())
         return;
-    g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/zelvik-test-XXXXXX"));
-    const QByteArray home = g_home->path().toUtf8();
+    // A test whose output shows paths (the screenshots) names its home, so
+    // two runs draw the same text; it is emptied first, never shared.
+    g_fixedHome = qEnvironmentVariable("ZV_TEST_HOME");
+    if (!g_fixedHome.isEmpty()) {
+        QDir(g_fixedHome).removeRecursively();
+        QDir().mkpath(g_fixedHome);
+    } else {
+        g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/zelvik-test-XXXXXX"));
+    }
+    const QByteArray home = (g_home ? g_home->path() : g_fixedHome).toUtf8();
     qputenv("HOME", home);
     qputenv("XDG_DATA_HOME", home + "/.local/share");
     qputenv("XDG_CONFIG_HOME", home + "/.config");
@@ -38,7 +47,7 @@ void TestEnvironment::prepare()
 QString TestEnvironment::home()
 {
     prepare();
-    return g_home->path();
+    return g_home ? g_home->path() : g_fixedHome;
 }
 
 QString TestEnvironment::newFolder(const QString& name)

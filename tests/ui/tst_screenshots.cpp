@@ -121,6 +121,34 @@ void settleAnimations(QWidget* root)
     QCoreApplication::processEvents();
 }
 
+/// Where every shown widget of the window sits, as one number.
+size_t layoutFingerprint(const QWidget* root)
+{
+    size_t seed = 0;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+        seed = qHashMulti(seed, r.x(), r.y(), r.width(), r.height());
+    }
+    return seed;
+}
+
+/// Waits until two looks 20 ms apart find the same layout, settling any
+/// animation started meanwhile (up to about a second).
+void waitForStillLayout(QWidget* root)
+{
+    size_t last = layoutFingerprint(root);
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(20);
+        settleAnimations(root);
+        const size_t now = layoutFingerprint(root);
+        if (now == last)
+            return;
+        last = now;
+    }
+}
+
 /// The part of `w` that its ancestors up to `root` leave in view, in root's
 /// coordinates.
 QRect shownPart(const QWidget* w, const QWidget* root)
@@ -332,9 +360,12 @@ private Q_SLOTS:
             c.afterShown(window.get(), context);
         if (QTest::currentTestFailed())
             return;
-        // Let deferred layouts, deletions and first paints run.
+        // Let deferred layouts, deletions and first paints run, then wait
+        // for the window to hold still: a sheet that grows to rows built
+        // after it showed starts a new slide, which is settled in turn.
         QTest::qWait(30);
         settleAnimations(window.get());
+        waitForStillLayout(window.get());
 
         const QStringList missing = missingGlyphs(window.get());
         QVERIFY2(missing.isEmpty(),

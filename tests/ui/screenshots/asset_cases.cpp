@@ -120,19 +120,35 @@ void openChooser(QWidget* window, std::optional<QList<Asset>> given, bool canCho
     }));
 }
 
+/// The rows are built after the sheet shows and the layer then grows to
+/// them: drawn before that, a render catches the sheet half grown.
+void waitRowsSettled(QWidget* window)
+{
+    auto* sheet = window->findChild<ChooseAssetSheetWidget*>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->list()->rowWidget(0));
+    // A long list stops short of its hint (the sheet scrolls), so wait for
+    // the geometry to hold still rather than for one height.
+    QRect last;
+    int still = 0;
+    for (int i = 0; i < 60 && still < 3; ++i) {
+        QTest::qWait(50);
+        const QRect now(sheet->list()->mapTo(window, QPoint()), sheet->list()->size());
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
 void showChooser(QWidget* window, const ScreenshotContext&)
 {
     openChooser(window, accounts(), true);
+    waitRowsSettled(window);
 }
 
 void showEmptyChooser(QWidget* window, const ScreenshotContext&)
 {
     openChooser(window, QList<Asset>(), true);
-    // The row is built after the sheet shows; the layer then grows to it.
-    auto* sheet = window->findChild<ChooseAssetSheetWidget*>();
-    QVERIFY(sheet);
-    QTRY_VERIFY(sheet->list()->rowWidget(0));
-    QTRY_COMPARE(sheet->list()->height(), sheet->list()->sizeHint().height());
+    waitRowsSettled(window);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "db/kv_dao.h"
 #include "i18n/s.h"
 #include "model/user.h"
+#include "net/image/network_image_cache.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "screenshots/screenshot_host.h"
@@ -18,8 +19,11 @@
 #include "ui/book/type/choose_book_type_sheet.h"
 #include "ui/kit/show_sheet.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QTest>
 
 using namespace zv;
@@ -157,13 +161,35 @@ void openTypeChooser(QWidget* window, const ScreenshotContext& context)
     QTRY_COMPARE(sheet->itemCount(), 3);
 }
 
+/// A plain cover picture: a tinted field with a lighter band.
+QByteArray coverPicture(const QColor& tint)
+{
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(tint);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 110, 320, 40), tint.lighter(130));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 void openCoverChooser(QWidget* window, const ScreenshotContext&)
 {
     KeyValue row;
     row.key = QString::fromLatin1(ChooseBookCoverSheet::kCoversKey);
-    // Addresses nobody answers: the cells keep their placeholder.
-    row.value = QStringLiteral("[\"http://127.0.0.1:9/c1.jpg\",\"http://127.0.0.1:9/c2.jpg\","
-                               "\"http://127.0.0.1:9/c3.jpg\"]");
+    // The covers are in the image cache, drawn by the test: a cover that
+    // came from the network would show whenever the reply happened to land.
+    const QStringList urls{QStringLiteral("http://127.0.0.1:9/c1.png"),
+                           QStringLiteral("http://127.0.0.1:9/c2.png"),
+                           QStringLiteral("http://127.0.0.1:9/c3.png")};
+    const QList<QColor> tints{QColor(0xFF7A9E7E), QColor(0xFFD9A05B), QColor(0xFF5B7DB1)};
+    for (int i = 0; i < urls.size(); ++i)
+        NetworkImageCache::instance().putBytes(urls.at(i), coverPicture(tints.at(i)));
+    row.value =
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(urls)).toJson(QJsonDocument::Compact));
     KVDao().insertOrReplace(row);
     recordExpire(QString::fromLatin1(ChooseBookCoverSheet::kRefreshKey));
     openSheet(hostTop(window), [](QWidget*) -> QWidget* {
