@@ -31,6 +31,7 @@
 #include "ui/search/search_filter_button.h"
 #include "ui/search/search_list_model.h"
 #include "ui/search/search_page.h"
+#include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/search/search_page_state.h"
 #include "ui/stubs/named_pages.h"
 
@@ -283,10 +284,15 @@ private Q_SLOTS:
         QTRY_COMPARE(page->state().keyword(), keyword.trimmed());
         waitIdle(page);
         QCOMPARE(shownIds(*page), expected);
-        // No result: only the field, no summary card.
+        // No result: only the field and the "No data" hint, no summary card.
+        QCOMPARE(page->emptyHint()->isVisible(), expected.isEmpty());
         if (expected.isEmpty()) {
             QCOMPARE(page->resultModel()->rowCount(), 2);
             QVERIFY(!page->summary()->isShown());
+            QCOMPARE(page->emptyHint()->shownHint(), std::optional<QString>(S::common_no_data()));
+            const QWidget* field = page->keywordField();
+            QVERIFY(page->emptyHint()->geometry().top() >=
+                    field->mapTo(page->emptyHint()->parentWidget(), QPoint(0, field->height())).y());
         }
     }
 

@@ -5,6 +5,7 @@
 #include "ui/book/choose_book_sheet.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/display/animation_utils.h"
+#include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/input/search_widget_in_list.h"
 #include "ui/kit/show_sheet.h"
@@ -159,12 +160,19 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
     m_loading = new ActivityIndicator(24, QColor(), m_body);
     m_loading->setObjectName(QStringLiteral("search_loading"));
     m_loading->hide();
+    // Without it a search that found nothing looks like one still running.
+    m_empty = new EmptyListHintWidget(m_body);
+    m_empty->setObjectName(QStringLiteral("search_empty"));
+    m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_empty->hide();
 
     connect(m_state, &SearchPageState::changed, this, &SearchPage::onChanged);
     connect(m_state, &SearchPageState::panelsChanged, this, &SearchPage::animatePanels);
     connect(m_state, &SearchPageState::resultsChanged, this, [this] {
         m_model->setBillRows(m_state->results().rows);
+        m_answered = true;
         rebuildSummary();
+        updateEmptyHint();
     });
 
     new WindowSizeWatcher(this, [this] {
@@ -303,6 +311,29 @@ void SearchPage::onChanged()
     m_loading->setVisible(m_state->isLoading());
     if (m_state->isLoading())
         m_loading->raise();
+    updateEmptyHint();
+}
+
+void SearchPage::updateEmptyHint()
+{
+    const bool show = m_answered && !m_state->isLoading() && m_state->results().rows.isEmpty();
+    m_empty->setVisible(show);
+    if (show) {
+        placeEmptyHint();
+        // Under the panels and their dimming, above the list.
+        m_empty->stackUnder(m_dim);
+    }
+}
+
+void SearchPage::placeEmptyHint()
+{
+    const QRect area = m_body->rect();
+    const QWidget* field = m_list->indexWidget(m_model->index(SearchListModel::kFieldRow));
+    const int top = field ? field->mapTo(m_body, QPoint(0, field->height())).y() : 0;
+    const QSize hint = m_empty->sizeHint();
+    const int free = qMax(0, area.bottom() - top);
+    m_empty->setGeometry(
+        QRect(QPoint(area.center().x() - hint.width() / 2, top + qMax(0, (free - hint.height()) / 3)), hint));
 }
 
 void SearchPage::animatePanels()
@@ -384,6 +415,8 @@ void SearchPage::layoutBody()
     m_loading->setGeometry(
         QRect(QPoint(area.center().x() - indicator.width() / 2, area.center().y() - indicator.height() / 2),
               indicator));
+    if (m_empty->isVisible())
+        placeEmptyHint();
     placePanels();
 }
 

@@ -12,6 +12,7 @@ class QVariantAnimation;
 namespace zv {
 
 class ActivityIndicator;
+class EmptyListHintWidget;
 class BillListStatSummaryWidget;
 class ChooseBookSheet;
 class DateFilterPanel;
@@ -62,6 +63,8 @@ public:
     MoreFilterPanel* morePanel() const { return m_morePanel; }
     SearchDimmingLayer* dimmingLayer() const { return m_dim; }
     ActivityIndicator* loadingIndicator() const { return m_loading; }
+    /// "No data" under the field once a finished search found nothing.
+    EmptyListHintWidget* emptyHint() const { return m_empty; }
     ZVAppBar* appBar() const { return m_appBar; }
     /// The filter bar's buttons: period, filters and, signed in, ledgers.
     QList<SearchFilterButton*> filterButtons() const;
@@ -85,6 +88,8 @@ private:
     void rebuildBar();
     void rebuildSummary();
     void onChanged();
+    void updateEmptyHint();
+    void placeEmptyHint();
     void animatePanels();
     void layoutBody();
     void placePanels();
@@ -105,6 +110,8 @@ private:
     DateFilterPanel* m_datePanel = nullptr;
     MoreFilterPanel* m_morePanel = nullptr;
     ActivityIndicator* m_loading = nullptr;
+    EmptyListHintWidget* m_empty = nullptr;
+    bool m_answered = false;
     QVariantAnimation* m_dateSlide = nullptr;
     QVariantAnimation* m_moreSlide = nullptr;
     double m_dateLevel = 0;
