@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace zv {
@@ -171,6 +172,21 @@ bool LazyWidgetList::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest)
         scheduleBuild();
+    // A scroll bar coming or going narrows or widens the rows without
+    // resizing the list: rows that keep their shape change height, and a
+    // wrapped list must grow or shrink with them or its last row is cut.
+    if (event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->oldSize().width() != resize->size().width()) {
+            for (int row = 0; row < m_rows.size(); ++row) {
+                if (m_rows[row])
+                    m_delegate->rowChanged(m_model->index(row));
+            }
+            if (m_shrinkWrap)
+                updateGeometry();
+            scheduleBuild();
+        }
+    }
     return QListView::viewportEvent(event);
 }
 
