@@ -152,6 +152,7 @@ private Q_SLOTS:
     void oversizedUploadIsRefused();
     void errorReportsAreKept();
     void newDebtOpensWithItsBill();
+    void signedOutEditorGetsTheDefaultCategories();
     void everyActionOfTheAppIsAnswered_data();
     void everyActionOfTheAppIsAnswered();
 
@@ -335,6 +336,27 @@ void TestLocalServerRecords::newDebtOpensWithItsBill()
         }
     }
     QVERIFY(seen);
+}
+
+void TestLocalServerRecords::signedOutEditorGetsTheDefaultCategories()
+{
+    LocalServer server;
+    QVERIFY(server.start(m_folder));
+    pointClientAt(server);
+    CoreHooks::userId = [] { return QString(); };
+    NetHooks::userToken = [] { return std::optional<QString>(); };
+    // What a fresh install asks before anyone signs in: the local book's both trees.
+    const APIResult r = post("category", "listv2", {{"uid", QString()}, {"bookid", "-1"}, {"t", "-1"}});
+    QCOMPARE(r.ec, std::optional<int>(200));
+    int spending = 0;
+    int income = 0;
+    for (const QJsonValue& v : r.json->value("list").toArray()) {
+        const QJsonObject top = v.toObject();
+        (top.value("type").toInt() == 0 ? spending : income) += 1;
+        QVERIFY(!top.value("name").toString().isEmpty());
+        QVERIFY(top.value("icon").toString().startsWith(server.baseUrl()));
+    }
+    QVERIFY2(spending >= 10 && income >= 4, qPrintable(QStringLiteral("%1 %2").arg(spending).arg(income)));
 }
 
 void TestLocalServerRecords::everyActionOfTheAppIsAnswered_data()
