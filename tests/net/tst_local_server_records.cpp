@@ -146,6 +146,7 @@ private Q_SLOTS:
             QDir(TestEnvironment::newFolder(QStringLiteral("service"))).filePath(QStringLiteral("server"));
     }
     void cleanup() { m_fixture.reset(); }
+    void cleanupTestCase() { m_shared.reset(); }
 
     void cardsAreKeptAndRefusedToOthers();
     void uploadsAreKeptOnDiskForTheirUser();
@@ -158,6 +159,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ApiTestFixture> m_fixture;
+    std::unique_ptr<LocalServer> m_shared;
     QString m_folder;
 };
 
@@ -441,10 +443,14 @@ void TestLocalServerRecords::everyActionOfTheAppIsAnswered_data()
 void TestLocalServerRecords::everyActionOfTheAppIsAnswered()
 {
     QFETCH(QString, path);
-    LocalServer server;
-    QVERIFY(server.start(m_folder));
+    // One service for all rows (a row may leave its records behind; each row has a user of its own).
+    if (!m_shared) {
+        m_shared = std::make_unique<LocalServer>();
+        QVERIFY(m_shared->start(m_folder));
+    }
+    LocalServer& server = *m_shared;
     pointClientAt(server);
-    const Caller a = signUp(server, QStringLiteral("a@example.com"));
+    const Caller a = signUp(server, QString(path).replace('/', '.') + QStringLiteral("@example.com"));
     QVERIFY(!a.id.isEmpty());
     const QString controller = path.section('/', 0, 0);
     const QString action = path.section('/', 1, 1);
