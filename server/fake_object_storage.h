@@ -34,7 +34,8 @@ namespace zv::test {
 /// user each key belongs to are kept in the service's store: a restart
 /// keeps every file and every token the app holds. A key stays with the
 /// user who first stored it; another user's upload under it is refused
-/// (HTTP 403).
+/// (HTTP 403). A long-running service records no uploads or GETs
+/// (`uploads`, `getPaths` stay empty).
 class FakeObjectStorage final : public QAbstractHttpServer
 {
     Q_OBJECT
