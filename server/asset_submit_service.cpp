@@ -87,6 +87,7 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
         return ServerReply::error(1001, QStringLiteral("bad request"));
     QJsonObject asset = doc.object();
     qint64 id = idOf(asset);
+    const bool isNew = id < 1;
     double oldMoney = 0;
     if (id >= 1) {
         const std::optional<QJsonObject> stored = this->asset(uid, id);
@@ -124,6 +125,16 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
         if (onBill)
             onBill(uid, bill);
         data.insert(QStringLiteral("bill"), bill);
+    }
+    if (isNew && openingBill && r.hasField(QStringLiteral("extra")) &&
+        !r.hasField(QStringLiteral("diffparams"))) {
+        const QJsonObject extra = QJsonDocument::fromJson(r.field(QStringLiteral("extra")).toUtf8()).object();
+        if (const std::optional<QJsonObject> bill = openingBill(uid, asset, extra)) {
+            m_bills << *bill;
+            if (onBill)
+                onBill(uid, *bill);
+            data.insert(QStringLiteral("bill"), *bill);
+        }
     }
     keepCounters();
     if (onStored)

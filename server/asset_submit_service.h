@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace zv::test {
 
 /// The "asset/submit" action of the test server, with state: the server's
@@ -45,6 +48,13 @@ public:
     std::function<void(const QString& userId, const QJsonObject& bill)> onBill;
     /// The time (epoch seconds) a correction bill is booked at; a fixed moment when unset.
     std::function<qint64()> now;
+    /// The bill a new asset submitted with "extra" (and without
+    /// "diffparams") opens with, answered as "bill" and told to `onBill`;
+    /// none when unset or when it answers none (the local service makes a
+    /// debt's or loan's opening bill).
+    std::function<std::optional<QJsonObject>(const QString& userId, const QJsonObject& asset,
+                                             const QJsonObject& extra)>
+        openingBill;
     /// Drops the server's copy (the asset was deleted).
     void forget(const QString& userId, qint64 id);
 

@@ -86,25 +86,30 @@ ServerReply DebtLoanService::submit(const ServerRequest& r)
         stored.insert(QStringLiteral("icon"), QStringLiteral("debt_icon.png"));
     list << stored;
     QJsonObject data{{QStringLiteral("asset"), stored}};
-    if (m_makesBills) {
-        const int stype = stored.value(QStringLiteral("stype")).toInt();
-        const int type = m_billType != 0 ? m_billType : stype == 51 ? 6 : 7;
-        const qint64 accountId = call.extra.contains(QStringLiteral("accountId"))
-                                     ? idOf(call.extra, QStringLiteral("accountId"))
-                                     : -1;
-        QJsonObject bill{
-            {QStringLiteral("id"), m_nextBillId++},
-            {QStringLiteral("userid"), uid},
-            {QStringLiteral("type"), type},
-            {QStringLiteral("status"), 1},
-            {QStringLiteral("time"), kCreateTime},
-            {QStringLiteral("money"), std::fabs(stored.value(QStringLiteral("money")).toDouble())},
-            {QStringLiteral("assetid"), newId},
-            {QStringLiteral("bookid"), call.extra.value(QStringLiteral("bookid")).toVariant().toLongLong()}};
-        bill.insert(type == 6 ? QStringLiteral("targetid") : QStringLiteral("fromid"), accountId);
-        data.insert(QStringLiteral("bill"), bill);
-    }
+    if (m_makesBills)
+        data.insert(QStringLiteral("bill"),
+                    openingBill(uid, stored, call.extra, m_nextBillId++, kCreateTime, m_billType));
     return ServerReply::ok(data).after(m_submitDelay);
+}
+
+QJsonObject DebtLoanService::openingBill(const QString& userId, const QJsonObject& asset,
+                                         const QJsonObject& extra, qint64 billId, qint64 time, int type)
+{
+    if (type == 0)
+        type = asset.value(QStringLiteral("stype")).toInt() == 51 ? 6 : 7;
+    const qint64 accountId =
+        extra.contains(QStringLiteral("accountId")) ? idOf(extra, QStringLiteral("accountId")) : -1;
+    QJsonObject bill{
+        {QStringLiteral("id"), billId},
+        {QStringLiteral("userid"), userId},
+        {QStringLiteral("type"), type},
+        {QStringLiteral("status"), 1},
+        {QStringLiteral("time"), time},
+        {QStringLiteral("money"), std::fabs(asset.value(QStringLiteral("money")).toDouble())},
+        {QStringLiteral("assetid"), idOf(asset, QStringLiteral("id"))},
+        {QStringLiteral("bookid"), extra.value(QStringLiteral("bookid")).toVariant().toLongLong()}};
+    bill.insert(type == 6 ? QStringLiteral("targetid") : QStringLiteral("fromid"), accountId);
+    return bill;
 }
 
 ServerReply DebtLoanService::listLoan(const ServerRequest& r)

@@ -92,6 +92,12 @@ public:
     };
     const QList<FinishCall>& finishCalls() const { return m_finishCalls; }
 
+    /// The bill a new debt or loan opens with: type 6 for a debt (sub-type
+    /// 51), 7 for a loan, unless `type` names another; the absolute amount,
+    /// the account of "extra"'s "accountId" and its "bookid".
+    static QJsonObject openingBill(const QString& userId, const QJsonObject& asset, const QJsonObject& extra,
+                                   qint64 billId, qint64 time, int type = 0);
+
     static constexpr qint64 kFirstAssetId = 7000;
     static constexpr qint64 kFirstBillId = 8000;
     /// Creation time of new assets (epoch seconds).

@@ -1,9 +1,15 @@
 #include "server/fake_object_storage.h"
 
+#include "core/clock.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTcpSocket>
 
 namespace zv::test {
@@ -78,16 +84,123 @@ QByteArray jsonResponse(int status, const QJsonObject& object)
     return response(status, QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json");
 }
 
+const QString kTokenKind = QStringLiteral("storagetoken");
+const QString kObjectKind = QStringLiteral("object");
+
+QString sha256(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 } // namespace
 
 FakeObjectStorage::FakeObjectStorage(QObject* parent) : QAbstractHttpServer(parent) {}
 
 FakeObjectStorage::~FakeObjectStorage() = default;
 
-bool FakeObjectStorage::start()
+bool FakeObjectStorage::start(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, 0);
+    m_port = listen(QHostAddress::LocalHost, port);
+    if (m_port == 0 && port != 0)
+        m_port = listen(QHostAddress::LocalHost, 0);
     return m_port != 0;
+}
+
+bool FakeObjectStorage::keepIn(const QString& folder, ServerStore* store)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_folder = folder;
+    m_store = store;
+    if (!m_store)
+        return true;
+    const qint64 now = Clock::instance().nowSec();
+    for (const ServerStore::Row& row : m_store->rows(kTokenKind)) {
+        const qint64 issued = row.body.value(QStringLiteral("time")).toInteger();
+        if (issued + kTokenLifetimeSec < now) {
+            m_store->remove(kTokenKind, row.owner, row.key);
+            continue;
+        }
+        m_tokens.insert(row.key, row.owner);
+        m_issued.insert(row.key, issued);
+    }
+    return true;
+}
+
+QString FakeObjectStorage::filePath(const QString& key) const
+{
+    return QDir(m_folder).filePath(sha256(key));
+}
+
+QString FakeObjectStorage::userOf(const QString& owner)
+{
+    return owner.section(QLatin1Char('/'), 0, 0);
+}
+
+QString FakeObjectStorage::ownerOf(const QString& token) const
+{
+    return m_tokens.value(sha256(token));
+}
+
+void FakeObjectStorage::revokeTokens()
+{
+    if (m_store) {
+        for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
+            m_store->remove(kTokenKind, it.value(), it.key());
+    }
+    m_tokens.clear();
+    m_issued.clear();
+}
+
+bool FakeObjectStorage::tokenValid(const QString& token) const
+{
+    const QString digest = sha256(token);
+    if (!m_tokens.contains(digest))
+        return false;
+    return m_folder.isEmpty() || m_issued.value(digest) + kTokenLifetimeSec >= Clock::instance().nowSec();
+}
+
+QString FakeObjectStorage::uploaderOf(const QString& key) const
+{
+    if (m_store && !m_folder.isEmpty())
+        return m_store->get(kObjectKind, QString(), sha256(key)).value(QStringLiteral("owner")).toString();
+    for (auto it = m_uploads.crbegin(); it != m_uploads.crend(); ++it) {
+        if (it->key == key)
+            return ownerOf(it->token);
+    }
+    return QString();
+}
+
+bool FakeObjectStorage::hasObject(const QString& key) const
+{
+    return m_folder.isEmpty() ? m_objects.contains(key) : QFile::exists(filePath(key));
+}
+
+QByteArray FakeObjectStorage::object(const QString& key) const
+{
+    if (m_folder.isEmpty())
+        return m_objects.value(key);
+    QFile file(filePath(key));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void FakeObjectStorage::putObject(const QString& key, const QByteArray& bytes)
+{
+    if (m_folder.isEmpty())
+        m_objects.insert(key, bytes);
+    else
+        writeFile(key, bytes);
+}
+
+bool FakeObjectStorage::writeFile(const QString& key, const QByteArray& bytes)
+{
+    // Written whole or not at all: a file cut short by a killed service would be served as an image.
+    QSaveFile file(filePath(key));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    QFile::setPermissions(filePath(key), QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }
 
 QString FakeObjectStorage::baseUrl() const
@@ -97,10 +210,18 @@ QString FakeObjectStorage::baseUrl() const
 
 QString FakeObjectStorage::issueToken(const QString& owner)
 {
-    const QString token = QStringLiteral("st%1:%2")
+    const QString token = QStringLiteral("st%1:%2%3")
                               .arg(m_nextToken++)
-                              .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    m_tokens.insert(token, owner);
+                              .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))
+                              .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString digest = sha256(token);
+    m_tokens.insert(digest, owner);
+    if (!m_folder.isEmpty()) {
+        const qint64 now = Clock::instance().nowSec();
+        m_issued.insert(digest, now);
+        if (m_store)
+            m_store->put(kTokenKind, owner, digest, QJsonObject{{QStringLiteral("time"), now}});
+    }
     return token;
 }
 
@@ -139,25 +260,47 @@ QByteArray FakeObjectStorage::handleUpload(const QHttpServerRequest& request)
         --m_failCount;
         return jsonResponse(m_failStatus, QJsonObject{{"error", "storage failure"}});
     }
-    if (!m_tokens.contains(token))
+    if (!tokenValid(token))
         return jsonResponse(401, QJsonObject{{"error", "bad token"}});
     if (key.isEmpty() || !fields.contains("file"))
         return jsonResponse(400, QJsonObject{{"error", "incomplete form"}});
+    if (key.size() > 512)
+        return jsonResponse(400, QJsonObject{{"error", "key too long"}});
     const QByteArray bytes = fields.value("file").body;
-    m_objects.insert(key, bytes);
-    m_uploads.append(Upload{key, token, bytes});
+    if (m_folder.isEmpty()) {
+        m_objects.insert(key, bytes);
+    } else {
+        const QString user = userOf(ownerOf(token));
+        const QString keyDigest = sha256(key);
+        if (m_store) {
+            const QJsonObject held = m_store->get(kObjectKind, QString(), keyDigest);
+            if (!held.isEmpty() && held.value(QStringLiteral("user")).toString() != user)
+                return jsonResponse(403, QJsonObject{{"error", "the key belongs to another user"}});
+        }
+        if (!writeFile(key, bytes))
+            return jsonResponse(500, QJsonObject{{"error", "the file could not be kept"}});
+        if (m_store && !m_store->put(kObjectKind, QString(), keyDigest,
+                                     QJsonObject{{QStringLiteral("user"), user},
+                                                 {QStringLiteral("owner"), ownerOf(token)},
+                                                 {QStringLiteral("size"), double(bytes.size())}}))
+            return jsonResponse(500, QJsonObject{{"error", "the file could not be kept"}});
+    }
+    // A long-running service keeps no copy of every upload in memory.
+    if (m_folder.isEmpty())
+        m_uploads.append(Upload{key, token, bytes});
     return jsonResponse(200, QJsonObject{{"key", key}, {"hash", QString::number(qHash(bytes), 16)}});
 }
 
 void FakeObjectStorage::serveObject(const QString& path, QTcpSocket* socket)
 {
-    m_gets.append(path);
+    if (m_folder.isEmpty())
+        m_gets.append(path);
     const QString key = path.section(QLatin1Char('!'), 0, 0);
-    if (!m_objects.contains(key)) {
+    if (!hasObject(key)) {
         socket->write(response(404, "no such key", "text/plain"));
         return;
     }
-    const QByteArray bytes = m_objects.value(key);
+    const QByteArray bytes = object(key);
     if (m_sendLength) {
         socket->write(response(200, bytes, "image/jpeg"));
         return;
@@ -180,6 +323,10 @@ bool FakeObjectStorage::handleRequest(const QHttpServerRequest& request, QTcpSoc
         return true;
     }
     ++m_attempts;
+    if (request.body().size() > m_maxUploadBytes) {
+        socket->write(jsonResponse(413, QJsonObject{{"error", "the file is too large"}}));
+        return true;
+    }
     ++m_inFlight;
     m_peak = qMax(m_peak, m_inFlight);
     const QByteArray reply = handleUpload(request);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/server_store.h"
+
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHash>
@@ -24,6 +26,16 @@ namespace zv::test {
 ///   be made to fail.
 /// - Image host: a GET of "/<key>" or "/<key>!<style>" serves the stored
 ///   bytes (404 for unknown keys); GETs are counted.
+/// - An upload above `kMaxUploadBytes` (or the cap set) is refused with HTTP 413.
+///
+/// With a folder (`keepIn`, the local service) the stored files live there,
+/// each named by the SHA-256 of its key so that no key chooses a path, and
+/// the issued tokens (as their digest, for `kTokenLifetimeSec`) and the
+/// user each key belongs to are kept in the service's store: a restart
+/// keeps every file and every token the app holds. A key stays with the
+/// user who first stored it; another user's upload under it is refused
+/// (HTTP 403). A long-running service records no uploads or GETs
+/// (`uploads`, `getPaths` stay empty).
 class FakeObjectStorage final : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -40,24 +52,38 @@ public:
     explicit FakeObjectStorage(QObject* parent = nullptr);
     ~FakeObjectStorage() override;
 
-    bool start();
+    static constexpr qsizetype kMaxUploadBytes = 20 * 1024 * 1024;
+    static constexpr qint64 kTokenLifetimeSec = 2 * 3600;
+
+    /// Keeps files in the folder and tokens and key owners in the store;
+    /// false when the folder cannot be made.
+    bool keepIn(const QString& folder, ServerStore* store);
+
+    /// Refuses uploads above this many bytes instead (`kMaxUploadBytes` by default).
+    void setMaxUploadBytes(qsizetype bytes) { m_maxUploadBytes = bytes; }
+
+    /// Listens on 127.0.0.1: the port asked for, else any free one.
+    bool start(quint16 port = 0);
     quint16 port() const { return m_port; }
     /// "http://127.0.0.1:<port>/".
     QString baseUrl() const;
 
     /// A new token the storage accepts, issued to the owner (a free text).
     QString issueToken(const QString& owner);
-    QString ownerOf(const QString& token) const { return m_tokens.value(token); }
+    QString ownerOf(const QString& token) const;
     /// Refuses every token issued so far, as when they expire.
-    void revokeTokens() { m_tokens.clear(); }
+    void revokeTokens();
 
     /// Accepted uploads in the order they arrived.
     const QList<Upload>& uploads() const { return m_uploads; }
     /// Every upload request that arrived, refused ones included.
     int uploadAttempts() const { return m_attempts; }
-    bool hasObject(const QString& key) const { return m_objects.contains(key); }
-    QByteArray object(const QString& key) const { return m_objects.value(key); }
-    void putObject(const QString& key, const QByteArray& bytes) { m_objects.insert(key, bytes); }
+    /// The owner of the token the key's file was stored with; empty for a
+    /// key nobody uploaded.
+    QString uploaderOf(const QString& key) const;
+    bool hasObject(const QString& key) const;
+    QByteArray object(const QString& key) const;
+    void putObject(const QString& key, const QByteArray& bytes);
 
     int inFlight() const { return m_inFlight; }
     int peakInFlight() const { return m_peak; }
@@ -89,9 +115,20 @@ private:
 
     QByteArray handleUpload(const QHttpServerRequest& request);
     void serveObject(const QString& path, QTcpSocket* socket);
+    /// The file of a key in the folder.
+    QString filePath(const QString& key) const;
+    /// The user part of a token's owner ("uid/kind/location").
+    static QString userOf(const QString& owner);
+    bool tokenValid(const QString& token) const;
+    /// Writes the bytes of a key to its file; false when they could not be kept.
+    bool writeFile(const QString& key, const QByteArray& bytes);
 
     quint16 m_port = 0;
-    QHash<QString, QString> m_tokens; // token -> owner
+    QHash<QString, QString> m_tokens; // digest of the token -> owner
+    QHash<QString, qint64> m_issued;  // digest of the token -> issue time (seconds), with a folder only
+    QString m_folder;
+    ServerStore* m_store = nullptr;
+    qsizetype m_maxUploadBytes = kMaxUploadBytes;
     int m_nextToken = 1;
     QHash<QString, QByteArray> m_objects;
     QList<Upload> m_uploads;

@@ -244,13 +244,8 @@ ServerReply ImportService::submit(const ServerRequest& r)
     }
 
     // Only a file this user uploaded with an import token may be read.
-    const FakeObjectStorage::Upload* upload = nullptr;
-    for (const FakeObjectStorage::Upload& u : m_storage.uploads()) {
-        if (u.key == key)
-            upload = &u;
-    }
-    const QString owner = upload ? m_storage.ownerOf(upload->token) : QString();
-    if (!upload || !owner.startsWith(r.userId + QStringLiteral("/3/")))
+    const QString owner = m_storage.uploaderOf(key);
+    if (owner.isEmpty() || !owner.startsWith(r.userId + QStringLiteral("/3/")))
         return ServerReply::error(
             kNotFound, importText(r, "文件不存在，请重新上传", "The file was not found; upload it again"));
 

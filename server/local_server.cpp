@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
+#include <cmath>
+
 namespace zv::test {
 
 namespace {
@@ -139,6 +141,11 @@ bool LocalServer::start(const QString& folder, quint16 port)
     m_server.setKeys(keys);
     m_server.setKeepLog(false);
     m_server.setStore(&m_store);
+    const QString files = QDir(folder).filePath(QStringLiteral("files"));
+    if (!m_storage.keepIn(files, &m_store)) {
+        m_error = QStringLiteral("cannot make the file folder ") + files;
+        return false;
+    }
     m_server.onAnswered = [this](const ServerRequest& r, const ServerReply& reply) {
         QString line = r.method + QLatin1Char(' ') + r.path;
         if (!r.userId.isEmpty())
@@ -160,14 +167,19 @@ bool LocalServer::start(const QString& folder, quint16 port)
         m_error = QStringLiteral("cannot listen on 127.0.0.1") + (port ? QStringLiteral(":%1").arg(port) : QString());
         return false;
     }
-    m_store.put(kConfigKind, QString(), QStringLiteral("port"), QJsonObject{{QStringLiteral("port"), m_server.port()}});
     m_categories->iconBase = baseUrl();
     m_imports->iconBase = baseUrl();
     m_imports->serveIcons();
-    if (!m_storage.start()) {
+    // The storage keeps its port too: the images the app has cached are filed by their address.
+    const quint16 lastStorage =
+        quint16(m_store.get(kConfigKind, QString(), QStringLiteral("port")).value("storage").toInt());
+    if (!m_storage.start(lastStorage)) {
         m_error = QStringLiteral("cannot start the file storage on 127.0.0.1");
         return false;
     }
+    m_store.put(kConfigKind, QString(), QStringLiteral("port"),
+                QJsonObject{{QStringLiteral("port"), m_server.port()},
+                            {QStringLiteral("storage"), m_storage.port()}});
     log(QStringLiteral("listening on ") + baseUrl());
     return true;
 }
@@ -217,6 +229,8 @@ void LocalServer::seed()
     };
     m_assetSubmits->now = [] { return QDateTime::currentSecsSinceEpoch(); };
     m_assetSubmits->onBill = [this](const QString& userId, const QJsonObject& bill) { m_bills->putBill(userId, bill); };
+    m_assetSubmits->openingBill = [this](const QString& userId, const QJsonObject& asset,
+                                         const QJsonObject& extra) { return openDebt(userId, asset, extra); };
     m_assetLists->onDeleted = [this](const QString& userId, qint64 id) { m_assetSubmits->forget(userId, id); };
     m_currencies = std::make_unique<CurrencyListService>(m_server);
     m_currencies->listFor = [](const ServerRequest& r) { return DefaultCatalogues::currencies(wantsChinese(r)); };
@@ -302,6 +316,14 @@ void LocalServer::seed()
     };
     m_installments->newBillId = [this] { return nextId(QStringLiteral("installment_bill"), 6'800'000); };
     m_installments->now = [] { return QDateTime::currentSecsSinceEpoch(); };
+    m_cards = std::make_unique<CardService>(m_server);
+    m_cards->now = [] { return QDateTime::currentSecsSinceEpoch(); };
+    m_clientLogs = std::make_unique<ClientLogService>(m_server);
+    // Sign-in with another platform needs that platform; this service offers none.
+    m_server.setHandler(QStringLiteral("account"), QStringLiteral("bindapple"), [](const ServerRequest&) {
+        return ServerReply::error(
+            1001, QStringLiteral("sign-in with other platforms is not offered by this service"));
+    });
 
     // The catalogues carry icon paths; the client needs whole addresses.
     const auto withIcons = [this](QList<QJsonObject> list) {
@@ -329,6 +351,31 @@ void LocalServer::seed()
         m_server.setOpenPath(DefaultIcons::path(name),
                              [svg](const ServerRequest&) { return ServerReply::raw(200, svg, "image/svg+xml"); });
     }
+}
+
+std::optional<QJsonObject> LocalServer::openDebt(const QString& userId, const QJsonObject& asset,
+                                                 const QJsonObject& extra)
+{
+    if (asset.value(QStringLiteral("type")).toInt() != 5)
+        return std::nullopt;
+    const QJsonObject bill =
+        DebtLoanService::openingBill(userId, asset, extra, nextId(QStringLiteral("debt_bill"), 8'500'000),
+                                     QDateTime::currentSecsSinceEpoch());
+    // Borrowed money comes into the account, lent money leaves it; only an account of this user moves.
+    const qint64 accountId = extra.value(QStringLiteral("accountId")).toVariant().toLongLong();
+    if (std::optional<QJsonObject> account = m_assetSubmits->asset(userId, accountId);
+        account && accountId > 0) {
+        const double money = std::fabs(bill.value(QStringLiteral("money")).toDouble());
+        const double before = account->value(QStringLiteral("money")).toDouble();
+        const double after =
+            std::round((bill.value(QStringLiteral("type")).toInt() == 6 ? before + money : before - money) *
+                       100) /
+            100;
+        account->insert(QStringLiteral("money"), after);
+        m_assetSubmits->setAsset(userId, *account);
+        m_assetLists->upsert(userId, *account);
+    }
+    return bill;
 }
 
 qint64 LocalServer::nextId(const QString& counter, qint64 first)

@@ -7,6 +7,8 @@
 #include "server/baoxiao_service.h"
 #include "server/bill_sync_server.h"
 #include "server/budget_list_service.h"
+#include "server/card_service.h"
+#include "server/client_log_service.h"
 #include "server/fake_book_service.h"
 #include "server/category_list_service.h"
 #include "server/client_init_service.h"
@@ -42,7 +44,9 @@ namespace zv::test {
 /// for, else on the port of the last run when it is free, else on any free
 /// one, and writes one line per request to "<folder>/zelvik-server.log"
 /// (path, caller, outcome; never a body). Sign-in codes are not mailed: they
-/// go to the log and to `onCodeSent`.
+/// go to the log and to `onCodeSent`. Uploaded files are kept in
+/// "<folder>/files", served by a file storage of its own on the next port
+/// it can take (again the last run's when free).
 class LocalServer final
 {
 public:
@@ -70,6 +74,9 @@ public:
 
 private:
     void seed();
+    /// The opening bill of a new debt or loan; the linked account's balance moves with it.
+    std::optional<QJsonObject> openDebt(const QString& userId, const QJsonObject& asset,
+                                        const QJsonObject& extra);
     void log(const QString& line);
     /// The next value of a named id counter kept in the store, from `first`.
     qint64 nextId(const QString& counter, qint64 first);
@@ -103,6 +110,8 @@ private:
     std::unique_ptr<ImportService> m_imports;
     std::unique_ptr<RepeatTaskService> m_repeatTasks;
     std::unique_ptr<InstallmentService> m_installments;
+    std::unique_ptr<CardService> m_cards;
+    std::unique_ptr<ClientLogService> m_clientLogs;
 };
 
 } // namespace zv::test

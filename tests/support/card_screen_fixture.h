@@ -5,7 +5,7 @@
 #include "db/card_dao.h"
 #include "model/card.h"
 #include "support/asset_screen_fixture.h"
-#include "support/card_service.h"
+#include "server/card_service.h"
 #include "support/fake_clock.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "support/card_service.h"
+#include "server/card_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +17,10 @@ qint64 cardIdOf(const QJsonObject& json)
     return v.toVariant().toLongLong();
 }
 
+const QString kCardKind = QStringLiteral("card");
+const QString kCounterKind = QStringLiteral("counter");
+const QString kCounterKey = QStringLiteral("card");
+
 ServerReply cardBadRequest()
 {
     return ServerReply::error(1001, QStringLiteral("bad request"));
@@ -24,8 +28,17 @@ ServerReply cardBadRequest()
 
 } // namespace
 
-CardService::CardService(TestServer& server)
+CardService::CardService(TestServer& server) : m_store(server.store())
 {
+    if (m_store) {
+        for (const ServerStore::Row& row : m_store->rows(kCardKind)) {
+            m_cards[row.owner] << row.body;
+            m_nextId = std::max(m_nextId, cardIdOf(row.body) + 1);
+        }
+        m_nextId = std::max(m_nextId, m_store->get(kCounterKind, QString(), kCounterKey)
+                                          .value(QStringLiteral("next"))
+                                          .toInteger(m_nextId));
+    }
     const QString ctrl = QStringLiteral("usercard");
     server.setHandler(ctrl, QStringLiteral("mycards"), [this](const ServerRequest& r) { return list(r); });
     server.setHandler(ctrl, QStringLiteral("submit"), [this](const ServerRequest& r) { return submit(r); });
@@ -35,7 +48,16 @@ CardService::CardService(TestServer& server)
 
 void CardService::addCards(const QString& userId, const QList<QJsonObject>& cards)
 {
-    m_cards[userId] << cards;
+    for (const QJsonObject& card : cards) {
+        m_cards[userId] << card;
+        keep(userId, card);
+    }
+}
+
+void CardService::keep(const QString& userId, const QJsonObject& card)
+{
+    if (m_store)
+        m_store->put(kCardKind, userId, QString::number(cardIdOf(card)), card);
 }
 
 QList<QJsonObject> CardService::cardsOf(const QString& userId) const
@@ -46,8 +68,10 @@ QList<QJsonObject> CardService::cardsOf(const QString& userId) const
         const int sb = b.value(QStringLiteral("sort")).toInt();
         if (sa != sb)
             return sa < sb;
-        return a.value(QStringLiteral("createtime")).toVariant().toLongLong() >
-               b.value(QStringLiteral("createtime")).toVariant().toLongLong();
+        const qint64 ta = a.value(QStringLiteral("createtime")).toVariant().toLongLong();
+        const qint64 tb = b.value(QStringLiteral("createtime")).toVariant().toLongLong();
+        // Cards made within one second keep the order they were made in.
+        return ta != tb ? ta > tb : cardIdOf(a) > cardIdOf(b);
     });
     return cards;
 }
@@ -88,9 +112,12 @@ ServerReply CardService::submit(const ServerRequest& r)
     const qint64 id = cardIdOf(card);
     if (id == -1) {
         card.insert(QStringLiteral("id"), m_nextId++);
-        card.insert(QStringLiteral("createtime"), kCreateTime + m_nextId);
+        card.insert(QStringLiteral("createtime"), now ? now() : kCreateTime + m_nextId);
         card.insert(QStringLiteral("sort"), 0);
         cards << card;
+        if (m_store)
+            m_store->put(kCounterKind, QString(), kCounterKey,
+                         QJsonObject{{QStringLiteral("next"), m_nextId}});
     } else {
         auto it = std::find_if(cards.begin(), cards.end(), [id](const QJsonObject& c) { return cardIdOf(c) == id; });
         if (it == cards.end())
@@ -99,6 +126,7 @@ ServerReply CardService::submit(const ServerRequest& r)
         card.insert(QStringLiteral("sort"), it->value(QStringLiteral("sort")));
         *it = card;
     }
+    keep(uid, card);
     if (m_submitWithoutCard)
         return ServerReply::okWithoutData().after(delay);
     return ServerReply::ok(card).after(delay);
@@ -116,8 +144,11 @@ ServerReply CardService::remove(const ServerRequest& r)
         return cardBadRequest();
     QList<QJsonObject>& cards = m_cards[uid];
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        if (cardIdOf(cards.at(i)) == id)
+        if (cardIdOf(cards.at(i)) == id) {
+            if (m_store)
+                m_store->remove(kCardKind, uid, QString::number(id));
             return ServerReply::ok(cards.takeAt(i)).after(delay);
+        }
     }
     return ServerReply::error(1002, QStringLiteral("no such card")).after(delay);
 }
@@ -141,8 +172,10 @@ ServerReply CardService::reorder(const ServerRequest& r)
     }
     for (QJsonObject& card : cards) {
         const qsizetype at = ids.indexOf(cardIdOf(card));
-        if (at >= 0)
+        if (at >= 0) {
             card.insert(QStringLiteral("sort"), int(at));
+            keep(uid, card);
+        }
     }
     return ServerReply::okWithoutData().after(delay);
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace zv::test {
 
 /// The card actions of the test server ("usercard"). The server itself has
@@ -21,6 +23,8 @@ namespace zv::test {
 /// - "reorder": "v" a JSON array of the user's card ids; each gets its
 ///   index as sort. Unknown ids refuse the whole call.
 /// A call without its fields, or with a "v" of the wrong kind, gets 1001.
+///
+/// With the server's store the cards and the id counter are kept there.
 class CardService final
 {
 public:
@@ -45,6 +49,10 @@ public:
     /// Calls of the action so far.
     int calls(const QString& action) const { return m_calls.value(action); }
 
+    /// The creation time (epoch seconds) of a new card; a fixed moment
+    /// counted on by the id when unset.
+    std::function<qint64()> now;
+
 private:
     std::optional<ServerReply> refused(const QString& action);
     ServerReply list(const ServerRequest& r);
@@ -52,6 +60,7 @@ private:
     ServerReply remove(const ServerRequest& r);
     ServerReply reorder(const ServerRequest& r);
     int delayOf(const QString& action) const { return m_delay.value(action); }
+    void keep(const QString& userId, const QJsonObject& card);
 
     QHash<QString, QList<QJsonObject>> m_cards;
     QHash<QString, int> m_fail;
@@ -59,6 +68,7 @@ private:
     QHash<QString, int> m_calls;
     qint64 m_nextId = kFirstCardId;
     bool m_submitWithoutCard = false;
+    ServerStore* m_store = nullptr;
 };
 
 } // namespace zv::test
