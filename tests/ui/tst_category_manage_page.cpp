@@ -350,6 +350,22 @@ private Q_SLOTS:
         QTRY_COMPARE(choiceTexts(window()), childOptions);
     }
 
+    void keysOpenTheOptionsAndTheCard()
+    {
+        CategoryManagePage* page = open(0);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        CategoryManageCard* card = page->list(0)->cardOf(2);
+        card->setFocus();
+        QTRY_VERIFY(card->hasFocus());
+        QTest::keyClick(card, Qt::Key_Space);
+        QVERIFY(page->list(0)->cardOf(2)->expanded());
+        // The rebuilt card keeps the focus, and Enter gives its options.
+        QTRY_VERIFY(page->list(0)->cardOf(2)->hasFocus());
+        QTest::keyClick(page->list(0)->cardOf(2), Qt::Key_Return);
+        QTRY_COMPARE(choiceTexts(window()).size(), 5);
+    }
+
     void theEditorOpensForTheCategorysKind()
     {
         CategoryManagePage* page = open(1);

@@ -148,7 +148,7 @@ void CateManageSinglePage::rebuild()
     // The focused card keeps the focus through the rebuild (keyboard use).
     std::optional<qint64> focused;
     for (CategoryManageCard* card : std::as_const(m_cards)) {
-        if (card->hasFocus())
+        if (card->window()->focusWidget() == card)
             focused = card->category().id;
     }
     for (CategoryManageCard* card : std::as_const(m_cards)) {
@@ -183,8 +183,11 @@ void CateManageSinglePage::rebuild()
                                                 callbacks, cardParent);
         m_cardColumn->addWidget(card);
         m_cards << card;
-        if (focused && category.id == focused)
+        if (focused && category.id == focused) {
+            // A widget takes the focus only once shown.
+            card->show();
             card->setFocus();
+        }
     }
     m_empty->setVisible(m_state->cateList().isEmpty());
 }
