@@ -40,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace zv;
 using namespace zv::test;
@@ -256,6 +257,27 @@ private Q_SLOTS:
         QTRY_COMPARE(page->pageView()->position(), double(1 - firstTab));
         QCOMPARE(changes.size(), 0);
         QVERIFY(page->list(1 - firstTab)->isVisible());
+    }
+
+    void aSidewaysSwipeTurnsThePage()
+    {
+        CategoryManagePage* page = open(0);
+        CateManagePageView* view = page->pageView();
+        const auto swipe = [view](int dx) {
+            const QPointF at(view->width() / 2.0, view->height() / 2.0);
+            QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(dx, 0), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view, &wheel);
+        };
+        swipe(-120);
+        QCOMPARE(page->currentTab(), 1);
+        QCOMPARE(page->switchButton()->selectedIndex(), 1);
+        QTRY_COMPARE(view->position(), 1.0);
+        // There is no page after the last.
+        swipe(-120);
+        QCOMPARE(page->currentTab(), 1);
+        swipe(120);
+        QCOMPARE(page->currentTab(), 0);
     }
 
     void aListAsksTheServerWhenItsRuleSays_data()
