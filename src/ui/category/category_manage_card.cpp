@@ -109,9 +109,10 @@ void CategoryManageCard::mouseReleaseEvent(QMouseEvent* event)
 
 void CategoryManageCard::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+    // Enter opens the options as the more button does; Space expands.
+    if (event->key() == Qt::Key_Space)
         tap();
-    else if (event->key() == Qt::Key_Menu)
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Menu)
         more();
     else
         QWidget::keyPressEvent(event);

@@ -15,9 +15,9 @@ class CategorySubGrid;
 /// The card of a top-level category on the management page, 12 pixels
 /// below the one before: the icon (with the badge when it has
 /// sub-categories), the name, a "more" button and a chevron (right when
-/// collapsed, down when expanded). A tap on the line (or Enter/Space) calls
-/// the tap callback; the more button, or the context menu, the more
-/// callback. Expanded, the card shows the sub-category grid on the page
+/// collapsed, down when expanded). A tap on the line (or Space) calls the
+/// tap callback; the more button, the context menu, Enter or the Menu key
+/// the more callback. Expanded, the card shows the sub-category grid on the page
 /// background with 16 pixels of margin left, right and below.
 class CategoryManageCard final : public QWidget
 {

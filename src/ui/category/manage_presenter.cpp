@@ -186,6 +186,39 @@ QCoro::Task<bool> ManagePresenter::reOrder(QList<Category> categories, int kind,
     co_return saved;
 }
 
+QCoro::Task<bool> ManagePresenter::changeLevel(qint64 categoryId, qint64 parentId) const
+{
+    const QString user = writer();
+    if (user.isEmpty())
+        co_return false;
+    const APIResult result = co_await CategoryAPI().changeLevel(user, categoryId, parentId);
+    co_return storeMoved(result);
+}
+
+QCoro::Task<bool> ManagePresenter::moveSubCategory(qint64 categoryId, qint64 parentId) const
+{
+    const QString user = writer();
+    if (user.isEmpty())
+        co_return false;
+    const APIResult result = co_await CategoryAPI().moveSubCategory(user, categoryId, parentId);
+    co_return storeMoved(result);
+}
+
+bool ManagePresenter::storeMoved(const APIResult& result) const
+{
+    if (result.ec != 200)
+        return false;
+    auto moved = result.dataAs<Category>();
+    // Rows of the local default book are told apart by their owner.
+    if (moved.bookId.value_or(-1) == -1)
+        moved.userid = ownerId();
+    const DbResult<bool> stored = CategoryDao().update(moved);
+    if (!stored)
+        qWarning().noquote() << "moved category not stored:" << stored.error();
+    EventBus::eventBus().sendEvent(QStringLiteral("category.update"), moved.type);
+    return stored && stored.value();
+}
+
 QList<Category> ManagePresenter::loadSubList(const Category& parent) const
 {
     const DbResult<QList<Category>> read =

@@ -2,6 +2,7 @@
 
 #include "model/category.h"
 #include "model/category_icon.h"
+#include "net/api_result.h"
 #include "net/parser/delete_category_check_result.h"
 #include "ui/category/presenter.h"
 
@@ -72,12 +73,22 @@ public:
     /// clearFirst); "category.reorder" goes out with the kind.
     QCoro::Task<bool> reOrder(QList<Category> categories, int kind, bool clearFirst) const;
 
+    /// Moves a category between the levels: under the top-level category
+    /// parentId (above 0), else to the top. The reply's record is stored and
+    /// "category.update" goes out with its kind. True when stored.
+    QCoro::Task<bool> changeLevel(qint64 categoryId, qint64 parentId) const;
+    /// Moves a sub-category under another top-level category, stored and
+    /// announced as `changeLevel` does.
+    QCoro::Task<bool> moveSubCategory(qint64 categoryId, qint64 parentId) const;
+
     /// The parent's sub-categories from the local table, in their order.
     QList<Category> loadSubList(const Category& parent) const;
 
 private:
     /// The signed-in user's id; empty, after the sign-in toast, when nobody is.
     static QString writer();
+    /// Stores the changed category of a level change or move and announces it.
+    bool storeMoved(const APIResult& result) const;
 };
 
 } // namespace zv
