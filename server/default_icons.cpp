@@ -54,11 +54,14 @@ QByteArray DefaultIcons::svg(const QString& name)
     const auto it = icons().constFind(name);
     if (it == icons().constEnd())
         return {};
-    return QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96' viewBox='0 0 24 24'>"
-                             "<circle cx='12' cy='12' r='12' fill='") +
+    // A line figure on a clear ground: the app tints category icons with
+    // one colour over their own round backdrop, so a filled disc here would
+    // come out as a plain blot.
+    return QByteArrayLiteral(
+               "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96' viewBox='0 0 24 24'>"
+               "<g fill='none' stroke='") +
            it->colour +
-           QByteArrayLiteral("'/><g fill='none' stroke='#FFFFFF' stroke-width='1.8' stroke-linecap='round' "
-                             "stroke-linejoin='round'>") +
+           QByteArrayLiteral("' stroke-width='1.8' stroke-linecap='round' stroke-linejoin='round'>") +
            it->figure + QByteArrayLiteral("</g></svg>");
 }
 

@@ -10,6 +10,7 @@
 #include "ui/kit/abs_zv_button.h"
 #include "ui/kit/amount_label.h"
 #include "ui/kit/circle_image.h"
+#include "ui/kit/circle_image_network_loader.h"
 #include "ui/kit/display/network_image_wrapper.h"
 #include "ui/kit/chart/pie_chart_widget.h"
 #include "ui/kit/elided_label.h"
@@ -298,6 +299,9 @@ private Q_SLOTS:
         QApplication::setCursorFlashTime(0);
         // Pages open by name as in the application, whichever case runs first.
         AppStartup::registerPages();
+        // Round pictures (category icons, avatars) come through the image
+        // cache as in the application; the cases seed what they show.
+        installCircleImageNetworkLoader();
         QCOMPARE(QFontInfo(FontConfigs::font()).family(), QStringLiteral("Noto Sans CJK SC"));
 
         QVERIFY(!ScreenshotRegistry::cases().isEmpty());
