@@ -172,7 +172,8 @@ void TestBillDao::queueReadNeedsNoSort()
 {
     QSqlQuery plan(m_db->db());
     QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + BillDao::unSyncSql()));
-    for (const QVariant& v : QVariantList{0, QStringLiteral("u1"), 22, 2, QStringLiteral("u1"), 22, 200})
+    for (const QVariant& v : QVariantList{0, QStringLiteral("u1"), 22, QStringLiteral("[7]"), 2,
+                                          QStringLiteral("u1"), 22, QStringLiteral("[7]"), 200})
         plan.addBindValue(v);
     QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
     QStringList steps;
