@@ -396,13 +396,28 @@ DbResult<int> BillDao::countUnSyncOfBook(const QString& userId, qint64 bookId) c
     return rows.value().first().value(QStringLiteral("n")).toInt();
 }
 
+QString BillDao::clearSyncedBookSql(bool defaultBook)
+{
+    // The unary plus keeps SQLite on the book's index: the status index
+    // would walk every synchronised bill of every book.
+    return defaultBook ? QStringLiteral("DELETE FROM user_bill WHERE bookid=? AND +status=? AND +userid=?")
+                       : QStringLiteral("DELETE FROM user_bill WHERE bookid=? AND +status=?");
+}
+
 DbResult<int> BillDao::clearSyncedBook(const QString& userId, qint64 bookId) const
 {
-    if (bookId == -1)
-        return deleteAll({QStringLiteral("userid=?"), QStringLiteral("bookid=?"), QStringLiteral("status=?")},
-                         {userArg(userId), -1, Bill::kStatusSynced}, false);
-    return deleteAll({QStringLiteral("bookid=?"), QStringLiteral("status=?")}, {bookId, Bill::kStatusSynced},
-                     false);
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    const bool defaultBook = bookId == -1;
+    QVariantList args{bookId, Bill::kStatusSynced};
+    if (defaultBook)
+        args << userArg(userId);
+    QSqlQuery q(db.value());
+    const DbResult<void> ran = exec(q, clearSyncedBookSql(defaultBook), args);
+    if (!ran)
+        return DbError{ran.error()};
+    return q.numRowsAffected();
 }
 
 DbResult<void> BillDao::deleteImportList(const QString& userId, qint64 packId) const

@@ -142,6 +142,8 @@ public:
     /// book -1 only the user's); rows waiting for the push stay. The number
     /// deleted.
     DbResult<int> clearSyncedBook(const QString& userId, qint64 bookId) const;
+    /// The statement of clearSyncedBook (its plan is checked by the tests).
+    static QString clearSyncedBookSql(bool defaultBook);
     /// Deletes the user's rows of an import batch; nothing for packId <= 0.
     DbResult<void> deleteImportList(const QString& userId, qint64 packId) const;
     /// Deletes the user's synchronised rows (status 1), so a full pull can

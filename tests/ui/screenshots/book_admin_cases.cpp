@@ -1,3 +1,4 @@
+#include "core/core_hooks.h"
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
@@ -31,6 +32,7 @@ public:
     ~SignOutWithWindow() override
     {
         AccountManager::instance().resetForTest();
+        CoreHooks::userId = [] { return QString(); };
         BookManager::instance().init();
     }
 };
@@ -67,9 +69,15 @@ QList<BookMember> members(const ScreenshotContext& context)
                    isZh(context) ? QStringLiteral("张三") : QStringLiteral("Sam Taylor"))};
 }
 
-std::unique_ptr<QWidget> host(const QString& user, QWidget* page)
+/// Signs the user in for the rows' owner tests, made when the page is.
+void signIn(const QString& user)
 {
     AccountManager::instance().onPreLogin(User(user), QStringLiteral("token"));
+    CoreHooks::userId = [user] { return user; };
+}
+
+std::unique_ptr<QWidget> host(QWidget* page)
+{
     std::unique_ptr<QWidget> window = hostPage(page);
     new SignOutWithWindow(window.get());
     return window;
@@ -77,11 +85,11 @@ std::unique_ptr<QWidget> host(const QString& user, QWidget* page)
 
 std::unique_ptr<QWidget> buildDetail(const QString& user, const ScreenshotContext& context)
 {
-    AccountManager::instance().onPreLogin(User(user), QStringLiteral("token"));
+    signIn(user);
     Book book = sharedBook(context);
     if (user != kOwner)
         book.memberId = user;
-    return host(user, BasePage::create<BookDetailPage>(book));
+    return host(BasePage::create<BookDetailPage>(book));
 }
 
 BookDetailPage* showMembers(QWidget* window, const ScreenshotContext& context)
@@ -111,8 +119,8 @@ ZV_SCREENSHOT_CASE({QStringLiteral("book_member_permissions"),
                     }});
 ZV_SCREENSHOT_CASE({QStringLiteral("book_clear"),
                     [](const ScreenshotContext& c) {
-                        AccountManager::instance().onPreLogin(User(kOwner), QStringLiteral("token"));
-                        return host(kOwner, BasePage::create<ClearBookPage>(sharedBook(c)));
+                        signIn(kOwner);
+                        return host(BasePage::create<ClearBookPage>(sharedBook(c)));
                     },
                     [](QWidget* window, const ScreenshotContext&) {
                         auto* page = qobject_cast<ClearBookPage*>(hostTop(window));
@@ -122,8 +130,8 @@ ZV_SCREENSHOT_CASE({QStringLiteral("book_clear"),
                     }});
 ZV_SCREENSHOT_CASE({QStringLiteral("book_migrate"),
                     [](const ScreenshotContext& c) {
-                        AccountManager::instance().onPreLogin(User(kOwner), QStringLiteral("token"));
-                        return host(kOwner, BasePage::create<MigrateBookPage>(sharedBook(c)));
+                        signIn(kOwner);
+                        return host(BasePage::create<MigrateBookPage>(sharedBook(c)));
                     },
                     [](QWidget* window, const ScreenshotContext& c) {
                         auto* page = qobject_cast<MigrateBookPage*>(hostTop(window));
@@ -131,5 +139,6 @@ ZV_SCREENSHOT_CASE({QStringLiteral("book_migrate"),
                         page->state()->chooseTarget(travelBook(c));
                     }});
 ZV_SCREENSHOT_CASE({QStringLiteral("book_delete"), [](const ScreenshotContext& c) {
-                        return host(kOwner, BasePage::create<DeleteBookPage>(sharedBook(c)));
+                        signIn(kOwner);
+                        return host(BasePage::create<DeleteBookPage>(sharedBook(c)));
                     }});

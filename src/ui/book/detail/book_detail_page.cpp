@@ -235,6 +235,7 @@ void BookDetailPage::buildRows()
     permissionRow->addWidget(link);
     permissionRow->addWidget(
         new CircleGlyph(false, 16, ThemeHelper::currentTheme().scheme.secondary, permission));
+    permission->setFill(QColor(Qt::transparent));
     permission->setOnTap([this] { showMemberPermissionSheet(); });
     headerRow->addWidget(permission);
     add(QStringLiteral("memberHeader"), header);

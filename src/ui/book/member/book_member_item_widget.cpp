@@ -47,6 +47,11 @@ BookMemberItemWidget::BookMemberItemWidget(const Book& book, BookMember member,
 {
     setObjectName(QStringLiteral("bookMemberRow"));
     const ThemeData& theme = ThemeHelper::currentTheme();
+    // A row of the card group under the members' heading.
+    setAutoFillBackground(true);
+    QPalette card = palette();
+    card.setColor(QPalette::Window, theme.cardColor);
+    setPalette(card);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
