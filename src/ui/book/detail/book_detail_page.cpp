@@ -294,7 +294,11 @@ void BookDetailPage::onEdit()
 {
     if (!m_state->mayEdit())
         return;
-    BookSubmitPage::show(this, m_state->book());
+    QPointer<BookDetailState> state(m_state);
+    BookSubmitPage::show(this, m_state->book(), [state](const Book& saved) {
+        if (state)
+            state->takeEdited(saved);
+    });
 }
 
 void BookDetailPage::onCategory()

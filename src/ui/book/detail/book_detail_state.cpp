@@ -24,6 +24,14 @@ QString BookDetailState::me()
     return AccountManager::instance().userId();
 }
 
+void BookDetailState::takeEdited(const Book& book)
+{
+    if (book.bookid != m_book.bookid)
+        return;
+    m_book = book;
+    Q_EMIT changed();
+}
+
 bool BookDetailState::canEditBook() const
 {
     return m_book.isBookOwner(me());

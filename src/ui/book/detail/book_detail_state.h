@@ -29,6 +29,8 @@ public:
     explicit BookDetailState(Book book, QObject* parent = nullptr);
 
     const Book& book() const { return m_book; }
+    /// The book as the editor saved it (same id); other ids are ignored.
+    void takeEdited(const Book& book);
     const QList<BookMember>& members() const { return m_members; }
     /// The signed-in user's id ("" signed out).
     static QString me();
