@@ -21,17 +21,25 @@
 #include "server/fake_book_service.h"
 #include "support/api_test_fixture.h"
 #include "support/temp_database.h"
+#include "support/top_dialogs.h"
 #include "support/test_main.h"
+#include "ui/book/clear/clear_book_page.h"
 #include "ui/book/clear/clear_book_state.h"
+#include "ui/book/delete/delete_book_page.h"
 #include "ui/book/delete/delete_book_state.h"
 #include "ui/book/detail/book_detail_page.h"
 #include "ui/book/detail/book_detail_state.h"
 #include "ui/book/member/book_member_item_widget.h"
 #include "ui/book/migrate/migrate_book_state.h"
+#include "ui/kit/confirm_code_dialog.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/kit/process_button.h"
+#include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_alert_button.h"
 
 #include <QCoroTask>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace zv;
@@ -39,6 +47,7 @@ using namespace zv::test;
 
 namespace {
 
+constexpr int kCode = 4817;
 const QString kOwner = QStringLiteral("u-owner");
 const QString kMember = QStringLiteral("u-member");
 const QString kOther = QStringLiteral("u-other");
@@ -165,9 +174,20 @@ private Q_SLOTS:
                                ServerReply::ok(QJsonObject{{QStringLiteral("list"), QJsonArray()}}));
         signInAs(kOwner);
         listen();
+        setConfirmCodeSource([] { return kCode; });
+    }
+
+    /// Types the code into the dialog over `context` and confirms.
+    void typeCode(QWidget* context)
+    {
+        TextFieldAlertContent* dialog = nullptr;
+        QTRY_VERIFY((dialog = topCodeDialog(context)) != nullptr);
+        QTest::keyClicks(dialog->field(), QString::number(kCode));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     }
     void cleanup()
     {
+        setConfirmCodeSource({});
         m_window.reset();
         EventBus::eventBus().clear();
         SyncHooks::reset();
@@ -445,6 +465,42 @@ private Q_SLOTS:
         QVERIFY(!BookDao().findByUserAndId(kShared, kOwner).value());
         QVERIFY(!m_books->hasBook(kShared));
         QCOMPARE(localIds(), QList<qint64>{1}); // the bills stay
+    }
+
+    void deletingFromTheDetailsClosesBoth()
+    {
+        QPointer<BookDetailPage> details = openDetail(kShared);
+        details->onDelete();
+        QPointer<DeleteBookPage> page;
+        QTRY_VERIFY((page = qobject_cast<DeleteBookPage*>(m_navigator->top())));
+        page->deleteButton()->click();
+        QVERIFY(m_api->server.requestsTo(QStringLiteral("book/delete")).isEmpty());
+        typeCode(page);
+        QTRY_VERIFY(!page);
+        QTRY_VERIFY(!details);
+        QVERIFY(!m_books->hasBook(kShared));
+    }
+
+    void clearingFromThePage()
+    {
+        QVERIFY(BillDao()
+                    .saveAll(
+                        {billOf(1, kShared, at(2024, 5, 31, 23, 59, 59)), billOf(2, kShared, at(2024, 6, 1))})
+                    .ok());
+        openDetail(kShared);
+        auto* page = BasePage::create<ClearBookPage>(book(kShared));
+        m_navigator->push(page);
+        QPointer<ClearBookPage> alive(page);
+        page->startButton()->click();
+        QCOMPARE(m_api->toasts.texts().last(), S::error_choose_date_range());
+        page->state()->setStart(QDate(2024, 5, 31));
+        page->state()->setEnd(QDate(2024, 5, 31));
+        QCOMPARE(page->startText()->text(), QStringLiteral("2024-05-31"));
+        QCOMPARE(page->bookText()->text(), QStringLiteral("Shop"));
+        page->startButton()->click();
+        typeCode(page);
+        QTRY_VERIFY(!alive);
+        QCOMPARE(localIds(), QList<qint64>{2});
     }
 
     void pushLeavesLeftBooksOut()
