@@ -8,6 +8,7 @@
 #include "bench_baoxiao.h"
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
+#include "bench_book_admin.h"
 #include "bench_calendar.h"
 #include "bench_stat_page.h"
 #include "bench_single_stat.h"
@@ -311,6 +312,7 @@ int main(int argc, char** argv)
         registerExportBenchmarks(b);
         registerBaoxiaoBenchmarks(b);
         registerUnsyncListBenchmarks(b);
+        registerBookAdminBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -34,8 +34,9 @@ void unsyncListRaw(benchmark::State& state, BenchBook* book)
     for (auto _ : state) {
         const double t = timed([&] {
             rows =
-                raw.readAll(sql.constData(), {Bill::kStatusDeleted, user, Bill::kPack, Bill::kStatusChanged,
-                                              user, Bill::kPack, UnSyncBillListState::kLimit});
+                raw.readAll(sql.constData(), {Bill::kStatusDeleted, user, Bill::kPack, QStringLiteral("[]"),
+                                              Bill::kStatusChanged, user, Bill::kPack, QStringLiteral("[]"),
+                                              UnSyncBillListState::kLimit});
         });
         if (rows <= 0) {
             state.SkipWithError("no waiting bills");

@@ -50,6 +50,7 @@ FakeBookService::FakeBookService(TestServer& server) : m_store(server.store())
     loadInvites();
     registerActions(server);
     registerEditActions(server);
+    registerAdminActions(server);
 }
 
 QJsonObject FakeBookService::book(qint64 id, const QString& ownerId, const QString& name, qint64 createtime,

@@ -12,6 +12,8 @@
 
 namespace zv::test {
 
+class BillSyncServer;
+
 /// The "book" actions of the test server and the book catalogues: a store
 /// of books, each with its owner, its members (in the order they joined) and
 /// the users who hid it.
@@ -38,6 +40,19 @@ namespace zv::test {
 ///   book (never -1) a new 8-digit code, valid 5 minutes on the clock.
 /// - "book/infobycode" and "book/addbycode" ("uid", "v" = the code) show
 ///   the book of a live code, and add the caller to it as a member.
+/// - "book/members" ("uid", "bookid") lists the owner and then the members
+///   of a book the caller may use.
+/// - "book/visible" ("uid", "bookid") hides the book for its owner, or shows
+///   it again; "book/delete" deletes it with its members and codes; both
+///   only for the owner and never for -1.
+/// - "book/quit" ("uid", "bookid", "v" = the member who leaves): a member
+///   leaves, or the owner removes another member; the owner never leaves.
+/// - "data/clearbook" ("uid", "bookid", "start", "end" in epoch seconds,
+///   both included) deletes the book's bills of every user of it (of -1
+///   only the caller's) through `clearBills`; "data/mergebook" ("uid",
+///   "bookid" the source, "did" the target, never the same) moves them
+///   through `moveBills` and adds the source's members to the target. Both
+///   need the caller to own the book (both books for a merge).
 /// Every one of these needs a signed-in caller (nested code 40005); other
 /// refusals answer code 1001 with the reason.
 ///
@@ -74,6 +89,15 @@ public:
     /// Hears of a copied book (the category store copies its tree).
     std::function<void(const QString& userId, qint64 sourceId, qint64 newId)> onCopied;
 
+    /// Deletes the users' bills of a book with start <= time <= end.
+    std::function<void(const QStringList& users, qint64 bookId, qint64 start, qint64 end)> clearBills;
+    /// Moves the users' bills of the source book into the target.
+    std::function<void(const QStringList& users, qint64 sourceId, qint64 targetId)> moveBills;
+    /// Hears of a merge (the category store copies the source's tree).
+    std::function<void(const QString& userId, qint64 sourceId, qint64 targetId)> onMerged;
+    /// Clears and moves through the bill store.
+    void useBills(BillSyncServer& bills);
+
     /// The live invitation code of a book, when one was handed out.
     std::optional<QString> codeOf(qint64 bookId) const;
     /// How long an invitation code stays valid.
@@ -107,6 +131,15 @@ private:
 
     void registerActions(TestServer& server);
     void registerEditActions(TestServer& server);
+    void registerAdminActions(TestServer& server);
+    ServerReply members(const ServerRequest& r) const;
+    ServerReply changeVisible(const ServerRequest& r);
+    ServerReply deleteBook(const ServerRequest& r);
+    ServerReply quit(const ServerRequest& r);
+    ServerReply clearBook(const ServerRequest& r);
+    ServerReply mergeBook(const ServerRequest& r);
+    /// The owner and the members of a stored book.
+    QStringList usersOf(const Stored& book) const;
     void loadInvites();
     ServerReply submit(const ServerRequest& r);
     ServerReply submitDefault(const QString& uid, const QJsonObject& form);

@@ -214,6 +214,7 @@ void LocalServer::seed()
     }
     m_bills = std::make_unique<BillSyncServer>(m_server);
     m_bills->pageSize = 500;
+    m_books->useBills(*m_bills);
     m_categories = std::make_unique<CategoryListService>(m_server);
     m_categories->seedNewBooks = true;
     m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };

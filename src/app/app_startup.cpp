@@ -47,6 +47,8 @@
 #include "ui/bill/refund/refund_submit_page.h"
 #include "ui/book/book_list_page.h"
 #include "ui/book/book_submit_page.h"
+#include "ui/book/clear/clear_book_page.h"
+#include "ui/book/detail/book_detail_page.h"
 #include "ui/book/join/join_book_page.h"
 #include "ui/budget/budget_manage_page.h"
 #include "ui/asset/asset_editor_screens.h"
@@ -205,6 +207,10 @@ void AppStartup::registerPages()
     BookSubmitPage::install();
     BookListPage::registerPages();
     BookListPage::openJoin = [](QWidget* context) { JoinBookPage::open(context); };
+    BookListPage::openDetail = [](QWidget* context, const Book& book) {
+        BookDetailPage::show(context, book);
+    };
+    ClearBookPage::registerPages();
     CardManage::registerPages();
     CurrencyManagePage::registerPages();
     BxManagePage::registerPages();

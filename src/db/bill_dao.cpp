@@ -73,22 +73,58 @@ QString BillDao::unSyncSql()
     // One arm per waiting status, each handed out by the status index in the
     // bill order, merged in that order: a batch reads its rows and stops,
     // where "status=? OR status=?" would sort every waiting row for each one.
-    const QString arm =
-        QStringLiteral("SELECT * FROM user_bill WHERE status=? AND (userid=? or userid='' ) AND type!=?");
+    // Bills of a book the user no longer has wait on the device: the server
+    // would refuse them and stall every push behind them.
+    const QString arm = QStringLiteral(
+        "SELECT * FROM user_bill WHERE status=? AND (userid=? or userid='' ) AND type!=? "
+        "AND NOT EXISTS (SELECT 1 FROM json_each(?) AS gone WHERE gone.value=user_bill.bookid)");
     return arm + QStringLiteral(" UNION ALL ") + arm +
            QStringLiteral(" ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC LIMIT ?");
 }
 
+QString BillDao::bookListArg(const QList<qint64>& bookIds)
+{
+    QStringList ids;
+    for (qint64 id : bookIds)
+        ids << QString::number(id);
+    return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+DbResult<QMap<qint64, int>> BillDao::countUnSyncByBooks(const QString& userId,
+                                                        const QList<qint64>& bookIds) const
+{
+    QMap<qint64, int> counts;
+    if (bookIds.isEmpty())
+        return counts;
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    const DbResult<QList<QVariantMap>> rows = queryRows(
+        db.value(),
+        QStringLiteral("SELECT bookid, COUNT(id) AS n FROM user_bill WHERE (status=? OR status=?) "
+                       "AND (userid=? OR userid='') AND type!=? "
+                       "AND bookid IN (SELECT value FROM json_each(?)) GROUP BY bookid"),
+        {Bill::kStatusDeleted, Bill::kStatusChanged, userArg(userId), Bill::kPack, bookListArg(bookIds)});
+    if (!rows)
+        return DbError{rows.error()};
+    for (const QVariantMap& row : rows.value())
+        counts.insert(row.value(QStringLiteral("bookid")).toLongLong(),
+                      row.value(QStringLiteral("n")).toInt());
+    return counts;
+}
+
 DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, QList<SkippedRow>* unreadable,
-                                          PushedRows* pushed) const
+                                          PushedRows* pushed, const QList<qint64>& leftBooks) const
 {
     const DbResult<QSqlDatabase> db = connection();
     if (!db)
         return DbError{db.error()};
     const QVariant user = userArg(userId);
-    DbResult<StatementCache::Lease> query = DBProvider::db().statements().run(
-        db.value(), unSyncSql(),
-        {Bill::kStatusDeleted, user, Bill::kPack, Bill::kStatusChanged, user, Bill::kPack, limit});
+    const QString left = bookListArg(leftBooks);
+    DbResult<StatementCache::Lease> query =
+        DBProvider::db().statements().run(db.value(), unSyncSql(),
+                                          {Bill::kStatusDeleted, user, Bill::kPack, left,
+                                           Bill::kStatusChanged, user, Bill::kPack, left, limit});
     if (!query)
         return DbError{query.error()};
     RowSeen keep;
@@ -341,6 +377,47 @@ DbResult<int> BillDao::clearBook(const QString& userId, qint64 bookId, qint64 st
                          {userArg(userId), -1, startSec, endSec}, false);
     return deleteAll({QStringLiteral("bookid=?"), QStringLiteral("time>=?"), QStringLiteral("time<?")},
                      {bookId, startSec, endSec}, false);
+}
+
+DbResult<int> BillDao::countUnSyncOfBook(const QString& userId, qint64 bookId) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    const DbResult<QList<QVariantMap>> rows = queryRows(
+        db.value(),
+        QStringLiteral("SELECT COUNT(id) AS n FROM user_bill WHERE bookid=? AND (status=? OR status=?) "
+                       "AND (userid=? OR userid='') AND type!=?"),
+        {bookId, Bill::kStatusDeleted, Bill::kStatusChanged, userArg(userId), Bill::kPack});
+    if (!rows)
+        return DbError{rows.error()};
+    if (rows.value().isEmpty())
+        return 0;
+    return rows.value().first().value(QStringLiteral("n")).toInt();
+}
+
+QString BillDao::clearSyncedBookSql(bool defaultBook)
+{
+    // The unary plus keeps SQLite on the book's index: the status index
+    // would walk every synchronised bill of every book.
+    return defaultBook ? QStringLiteral("DELETE FROM user_bill WHERE bookid=? AND +status=? AND +userid=?")
+                       : QStringLiteral("DELETE FROM user_bill WHERE bookid=? AND +status=?");
+}
+
+DbResult<int> BillDao::clearSyncedBook(const QString& userId, qint64 bookId) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    const bool defaultBook = bookId == -1;
+    QVariantList args{bookId, Bill::kStatusSynced};
+    if (defaultBook)
+        args << userArg(userId);
+    QSqlQuery q(db.value());
+    const DbResult<void> ran = exec(q, clearSyncedBookSql(defaultBook), args);
+    if (!ran)
+        return DbError{ran.error()};
+    return q.numRowsAffected();
 }
 
 DbResult<void> BillDao::deleteImportList(const QString& userId, qint64 packId) const

@@ -9,6 +9,7 @@
 #include "model/category.h"
 #include "model/sync_data_set.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -99,11 +100,19 @@ public:
     /// listed there, instead of failing the whole reading; it still counts
     /// toward the limit. With `pushed`, the row of each bill read is kept
     /// there for the write-back of the reply.
+    /// Bills of the books in `leftBooks` (books the user left or deleted)
+    /// are not read.
     DbResult<QList<Bill>> listUnSync(const QString& userId, int limit,
-                                     QList<SkippedRow>* unreadable = nullptr,
-                                     PushedRows* pushed = nullptr) const;
+                                     QList<SkippedRow>* unreadable = nullptr, PushedRows* pushed = nullptr,
+                                     const QList<qint64>& leftBooks = {}) const;
     /// The statement listUnSync runs (its plan is checked by the tests).
+    /// Binds per arm: status, user, pack type, the left books as a JSON
+    /// array; then the limit.
     static QString unSyncSql();
+    /// The left books as listUnSync binds them.
+    static QString bookListArg(const QList<qint64>& bookIds);
+    /// How many bills wait for the push in each of the books (those with none are left out).
+    DbResult<QMap<qint64, int>> countUnSyncByBooks(const QString& userId, const QList<qint64>& bookIds) const;
 
     /// Writes the bills and the categories they carry (the first object met
     /// for each category id), in one transaction.
@@ -126,6 +135,15 @@ public:
     /// Deletes a ledger's bills with startSec <= time < endSec (for book -1
     /// only the user's); the number deleted. Nothing is queued for the push.
     DbResult<int> clearBook(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec) const;
+    /// The bills of a ledger still waiting for the push (changed or deleted),
+    /// the user's and those recorded while signed out.
+    DbResult<int> countUnSyncOfBook(const QString& userId, qint64 bookId) const;
+    /// Deletes a ledger's synchronised rows (status 1) of every time (for
+    /// book -1 only the user's); rows waiting for the push stay. The number
+    /// deleted.
+    DbResult<int> clearSyncedBook(const QString& userId, qint64 bookId) const;
+    /// The statement of clearSyncedBook (its plan is checked by the tests).
+    static QString clearSyncedBookSql(bool defaultBook);
     /// Deletes the user's rows of an import batch; nothing for packId <= 0.
     DbResult<void> deleteImportList(const QString& userId, qint64 packId) const;
     /// Deletes the user's synchronised rows (status 1), so a full pull can

@@ -75,6 +75,9 @@ private Q_SLOTS:
     void queueIsReadInIndexOrder();
     void queueReadNeedsNoSort();
     void queueCountReadsOnlyWaitingBills();
+    void mergeClearKeepsWaitingBills();
+    void bookClearsUseTheBookIndex_data();
+    void bookClearsUseTheBookIndex();
     void pushReplyConfirmsOnlyUnchangedBills_data();
     void pushReplyConfirmsOnlyUnchangedBills();
     void conflictMovesTheBillWithItsReferences();
@@ -172,7 +175,8 @@ void TestBillDao::queueReadNeedsNoSort()
 {
     QSqlQuery plan(m_db->db());
     QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + BillDao::unSyncSql()));
-    for (const QVariant& v : QVariantList{0, QStringLiteral("u1"), 22, 2, QStringLiteral("u1"), 22, 200})
+    for (const QVariant& v : QVariantList{0, QStringLiteral("u1"), 22, QStringLiteral("[7]"), 2,
+                                          QStringLiteral("u1"), 22, QStringLiteral("[7]"), 200})
         plan.addBindValue(v);
     QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
     QStringList steps;
@@ -201,6 +205,48 @@ void TestBillDao::queueCountReadsOnlyWaitingBills()
         steps << plan.value(QStringLiteral("detail")).toString();
     // Every index led by the user would walk all of the user's bills.
     QVERIFY2(steps.join(QLatin1Char('\n')).contains(QStringLiteral("USING INDEX idx_user_bill_status_time")),
+             qPrintable(steps.join(QLatin1Char('\n'))));
+}
+
+void TestBillDao::mergeClearKeepsWaitingBills()
+{
+    BillDao dao;
+    const int spend = Bill::kSpend;
+    QVERIFY(dao.saveAll({bill(1, "u1", 1, 100, spend, 5), bill(2, "u1", 2, 100, spend, 5),
+                         bill(3, "u2", 1, 4'000'000'000, spend, 5), bill(4, "", 0, 100, spend, 5),
+                         bill(6, "u1", 1, 100)})
+                .ok());
+    QCOMPARE(dao.countUnSyncOfBook(QStringLiteral("u1"), 5).value(), 2);
+    QCOMPARE(dao.clearSyncedBook(QStringLiteral("u1"), 5).value(), 2);
+    // Waiting bills and other books' bills stay.
+    QList<qint64> left = idsOf(dao.listAll().value());
+    std::sort(left.begin(), left.end());
+    QCOMPARE(left, (QList<qint64>{2, 4, 6}));
+}
+
+void TestBillDao::bookClearsUseTheBookIndex_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("args");
+    QTest::newRow("merge") << BillDao::clearSyncedBookSql(false) << QVariantList{5, 1};
+    QTest::newRow("merge, default book") << BillDao::clearSyncedBookSql(true) << QVariantList{-1, 1, "u1"};
+    QTest::newRow("clear") << QStringLiteral("DELETE FROM user_bill WHERE bookid=? AND time>=? AND time<? ")
+                           << QVariantList{5, 0, 100};
+}
+
+void TestBillDao::bookClearsUseTheBookIndex()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, args);
+    QSqlQuery plan(m_db->db());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
+    for (const QVariant& v : args)
+        plan.addBindValue(v);
+    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(QStringLiteral("detail")).toString();
+    QVERIFY2(steps.join(QLatin1Char('\n')).contains(QStringLiteral("USING INDEX idx_user_bill_book_time")),
              qPrintable(steps.join(QLatin1Char('\n'))));
 }
 

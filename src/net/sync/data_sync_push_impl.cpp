@@ -1,11 +1,15 @@
 #include "net/sync/data_sync_push_impl.h"
 
 #include "core/core_hooks.h"
+#include "core/kv.h"
 #include "db/bill_dao.h"
+#include "db/book_dao.h"
 #include "net/sync/bill_api.h"
 #include "net/sync_hooks.h"
 
 #include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -29,8 +33,59 @@ bool hasFiniteAmounts(const Bill& bill)
 
 } // namespace
 
+void DataSyncPushImpl::rememberLeftBook(qint64 bookId)
+{
+    if (bookId == Book::kDefaultBookId)
+        return;
+    const QString key = QLatin1String(kLeftBooksKey);
+    QJsonArray ids = QJsonDocument::fromJson(KV::getUserString(key).toUtf8()).array();
+    for (const QJsonValue& v : std::as_const(ids)) {
+        if (v.toInteger() == bookId)
+            return;
+    }
+    ids.append(bookId);
+    KV::saveUserString(key, QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
+}
+
+QList<qint64> DataSyncPushImpl::leftBooks(const QString& userId)
+{
+    const QString key = QLatin1String(kLeftBooksKey);
+    const QJsonArray stored = QJsonDocument::fromJson(KV::getUserString(key).toUtf8()).array();
+    QList<qint64> left;
+    QJsonArray kept;
+    for (const QJsonValue& v : stored) {
+        const qint64 id = v.toInteger();
+        // Joined again (or restored): its bills go out like any other.
+        const DbResult<std::optional<Book>> back = BookDao().findByUserAndId(id, userId);
+        if (back && back.value())
+            continue;
+        left << id;
+        kept.append(id);
+    }
+    if (kept.size() != stored.size())
+        KV::saveUserString(key, QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+    return left;
+}
+
 DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
 {
+    const QList<qint64> left = leftBooks(userId);
+    if (!left.isEmpty()) {
+        const DbResult<QMap<qint64, int>> waiting = BillDao().countUnSyncByBooks(userId, left);
+        if (waiting) {
+            for (auto it = waiting.value().cbegin(); it != waiting.value().cend(); ++it) {
+                const QString key = userId + QLatin1Char(':') + QString::number(it.key());
+                if (m_leftReported.contains(key))
+                    continue;
+                m_leftReported.insert(key);
+                SyncHooks::reportPushFailure(
+                    QStringLiteral("PushUnSyncBill:book %1: %2 bills wait for a book "
+                                   "this account no longer has")
+                        .arg(it.key())
+                        .arg(it.value()));
+            }
+        }
+    }
     // Rows known to be unreadable still wait in the queue and take places
     // of the reading: ask for that many more, and read again while a full
     // reading turns up new ones, so they never starve the rest.
@@ -40,7 +95,7 @@ DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
         const int limit = kBatchSize + int(m_unreadable.size());
         QList<SkippedRow> skipped;
         rows = PushedRows();
-        bills = BillDao().listUnSync(userId, limit, &skipped, &rows);
+        bills = BillDao().listUnSync(userId, limit, &skipped, &rows, left);
         if (!bills)
             return DbError{bills.error()};
         // Infinity has no JSON form and the server would store garbage for

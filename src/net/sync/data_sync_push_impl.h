@@ -56,6 +56,14 @@ public:
 
     bool isRunning() const { return m_running; }
 
+    /// Remembers, for the signed-in user, a book the user left or deleted:
+    /// its waiting bills stay on the device and are no longer pushed (the
+    /// server would refuse them), until the book is back in the book table.
+    static void rememberLeftBook(qint64 bookId);
+    /// The remembered books the book table does not hold again for the user.
+    static QList<qint64> leftBooks(const QString& userId);
+    static constexpr const char* kLeftBooksKey = "push_left_books";
+
 private:
     bool alive(quint64 run) const { return m_running && m_run == run; }
     /// One batch; true when the push may go on.
@@ -65,6 +73,8 @@ private:
     quint64 m_run = 0;
     /// Keys of the unreadable rows already reported.
     QSet<QString> m_unreadable;
+    /// Left books ("user:book") whose waiting bills were already reported.
+    QSet<QString> m_leftReported;
 };
 
 } // namespace zv

@@ -40,7 +40,13 @@ public:
     qint64 getLastSyncTimeInSec() { return m_pull.getLastSyncTimeInSec(); }
     void interrupt();
     void reset();
-    void deleteBook(qint64 bookId) { m_pull.deleteBook(bookId); }
+    /// The book was deleted or left: its pull time goes, and its waiting
+    /// bills stay out of the push.
+    void deleteBook(qint64 bookId)
+    {
+        m_pull.deleteBook(bookId);
+        DataSyncPushImpl::rememberLeftBook(bookId);
+    }
     bool checkStatus() const;
     bool isRunning() const { return m_running; }
     void clearPullCache() { m_pull.clearCache(); }

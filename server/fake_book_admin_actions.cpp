@@ -1,0 +1,241 @@
+// The book actions of a book's administration: members, hiding, leaving,
+// deleting, and the bulk operations on a book's bills (clearing a period,
+// moving every bill into another book).
+#include "server/bill_sync_server.h"
+#include "server/fake_book_service.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace zv::test {
+
+namespace {
+
+const QString kKind = QStringLiteral("book");
+const QString kInviteKind = QStringLiteral("book_invite");
+const QString kBookId = QStringLiteral("bookid");
+const QString kUserId = QStringLiteral("userid");
+constexpr qint64 kDeviceBookId = -1;
+
+ServerReply refused(const QString& why)
+{
+    return ServerReply::error(1001, why);
+}
+
+ServerReply notSignedIn()
+{
+    return ServerReply::nested(40005, QStringLiteral("not signed in"));
+}
+
+std::optional<qint64> idField(const ServerRequest& r, const QString& name)
+{
+    bool ok = false;
+    const qint64 id = r.field(name).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<qint64> secondsField(const ServerRequest& r, const QString& name)
+{
+    return idField(r, name);
+}
+
+} // namespace
+
+void FakeBookService::registerAdminActions(TestServer& server)
+{
+    const auto guarded = [this](auto handler) {
+        return [this, handler](const ServerRequest& r) {
+            if (m_failCode != 0)
+                return ServerReply::error(m_failCode, QStringLiteral("failed"));
+            if (r.field(QStringLiteral("uid")).isEmpty())
+                return notSignedIn();
+            return handler(r);
+        };
+    };
+    server.setHandler(QStringLiteral("book"), QStringLiteral("members"),
+                      guarded([this](const ServerRequest& r) { return members(r); }));
+    server.setHandler(QStringLiteral("book"), QStringLiteral("visible"),
+                      guarded([this](const ServerRequest& r) { return changeVisible(r); }));
+    server.setHandler(QStringLiteral("book"), QStringLiteral("delete"),
+                      guarded([this](const ServerRequest& r) { return deleteBook(r); }));
+    server.setHandler(QStringLiteral("book"), QStringLiteral("quit"),
+                      guarded([this](const ServerRequest& r) { return quit(r); }));
+    server.setHandler(QStringLiteral("data"), QStringLiteral("clearbook"),
+                      guarded([this](const ServerRequest& r) { return clearBook(r); }));
+    server.setHandler(QStringLiteral("data"), QStringLiteral("mergebook"),
+                      guarded([this](const ServerRequest& r) { return mergeBook(r); }));
+}
+
+void FakeBookService::useBills(BillSyncServer& bills)
+{
+    clearBills = [&bills](const QStringList& users, qint64 bookId, qint64 start, qint64 end) {
+        for (const QString& user : users) {
+            const QMap<qint64, QJsonObject> held = bills.bills(user);
+            for (auto it = held.cbegin(); it != held.cend(); ++it) {
+                const qint64 time = it->value(QStringLiteral("time")).toVariant().toLongLong();
+                if (it->value(kBookId).toVariant().toLongLong() == bookId && time >= start && time <= end)
+                    bills.deleteBill(user, it.key());
+            }
+        }
+    };
+    moveBills = [&bills](const QStringList& users, qint64 sourceId, qint64 targetId) {
+        for (const QString& user : users) {
+            for (QJsonObject bill : bills.bills(user)) {
+                if (bill.value(kBookId).toVariant().toLongLong() != sourceId)
+                    continue;
+                bill.insert(kBookId, targetId);
+                bills.putBill(user, bill);
+            }
+        }
+    };
+}
+
+QStringList FakeBookService::usersOf(const Stored& book) const
+{
+    QStringList users{book.record.value(kUserId).toString()};
+    for (const Member& m : book.members)
+        users << m.id;
+    return users;
+}
+
+ServerReply FakeBookService::members(const ServerRequest& r) const
+{
+    const QString uid = r.field(QStringLiteral("uid"));
+    const std::optional<qint64> id = idField(r, kBookId);
+    const auto it = id ? m_books.constFind(*id) : m_books.cend();
+    if (it == m_books.cend() || !mayUse(*it, uid))
+        return refused(QStringLiteral("no such book"));
+    const QString owner = it->record.value(kUserId).toString();
+    QJsonArray list;
+    list.append(QJsonObject{{kBookId, *id}, {QStringLiteral("id"), owner}, {QStringLiteral("name"), owner}});
+    for (const Member& m : it->members)
+        list.append(
+            QJsonObject{{kBookId, *id}, {QStringLiteral("id"), m.id}, {QStringLiteral("name"), m.name}});
+    return ServerReply::ok(QJsonObject{{QStringLiteral("list"), list}});
+}
+
+ServerReply FakeBookService::changeVisible(const ServerRequest& r)
+{
+    const QString uid = r.field(QStringLiteral("uid"));
+    const std::optional<qint64> id = idField(r, kBookId);
+    if (id == kDeviceBookId)
+        return refused(QStringLiteral("the default book cannot be hidden"));
+    auto it = id ? m_books.find(*id) : m_books.end();
+    if (it == m_books.end() || !mayUse(*it, uid))
+        return refused(QStringLiteral("no such book"));
+    if (it->record.value(kUserId).toString() != uid)
+        return refused(QStringLiteral("only the owner can hide the book"));
+    setHidden(*id, uid, !it->hiddenFor.contains(uid));
+    return ServerReply::ok();
+}
+
+ServerReply FakeBookService::deleteBook(const ServerRequest& r)
+{
+    const QString uid = r.field(QStringLiteral("uid"));
+    const std::optional<qint64> id = idField(r, kBookId);
+    if (id == kDeviceBookId)
+        return refused(QStringLiteral("the default book cannot be deleted"));
+    const auto it = id ? m_books.constFind(*id) : m_books.cend();
+    if (it == m_books.cend() || !mayUse(*it, uid))
+        return refused(QStringLiteral("no such book"));
+    if (it->record.value(kUserId).toString() != uid)
+        return refused(QStringLiteral("only the owner can delete the book"));
+    m_books.remove(*id);
+    m_order.removeAll(*id);
+    if (m_store)
+        m_store->remove(kKind, uid, QString::number(*id));
+    for (auto i = m_invites.begin(); i != m_invites.end();) {
+        if (i->bookId != *id) {
+            ++i;
+            continue;
+        }
+        if (m_store)
+            m_store->remove(kInviteKind, QString(), i.key());
+        i = m_invites.erase(i);
+    }
+    return ServerReply::ok();
+}
+
+ServerReply FakeBookService::quit(const ServerRequest& r)
+{
+    const QString uid = r.field(QStringLiteral("uid"));
+    const QString leaving = r.field(QStringLiteral("v"));
+    const std::optional<qint64> id = idField(r, kBookId);
+    auto it = id ? m_books.find(*id) : m_books.end();
+    if (it == m_books.end() || !mayUse(*it, uid))
+        return refused(QStringLiteral("no such book"));
+    const QString owner = it->record.value(kUserId).toString();
+    if (leaving == owner)
+        return refused(QStringLiteral("the owner cannot leave the book"));
+    // Only the owner removes someone else.
+    if (leaving != uid && owner != uid)
+        return refused(QStringLiteral("only the owner can remove a member"));
+    const auto member = std::find_if(it->members.begin(), it->members.end(),
+                                     [&](const Member& m) { return m.id == leaving; });
+    if (member == it->members.end())
+        return refused(QStringLiteral("no such member"));
+    it->members.erase(member);
+    it->hiddenFor.remove(leaving);
+    persist(*id);
+    return ServerReply::ok();
+}
+
+ServerReply FakeBookService::clearBook(const ServerRequest& r)
+{
+    const QString uid = r.field(QStringLiteral("uid"));
+    const std::optional<qint64> id = idField(r, kBookId);
+    const std::optional<qint64> start = secondsField(r, QStringLiteral("start"));
+    const std::optional<qint64> end = secondsField(r, QStringLiteral("end"));
+    if (!id || !start || !end || *start > *end)
+        return refused(QStringLiteral("malformed period"));
+    QStringList users{uid};
+    if (*id != kDeviceBookId) {
+        const auto it = m_books.constFind(*id);
+        if (it == m_books.cend() || !mayUse(*it, uid))
+            return refused(QStringLiteral("no such book"));
+        if (it->record.value(kUserId).toString() != uid)
+            return refused(QStringLiteral("only the owner can clear the book"));
+        users = usersOf(*it);
+    }
+    if (clearBills)
+        clearBills(users, *id, *start, *end);
+    return ServerReply::ok();
+}
+
+ServerReply FakeBookService::mergeBook(const ServerRequest& r)
+{
+    const QString uid = r.field(QStringLiteral("uid"));
+    const std::optional<qint64> source = idField(r, kBookId);
+    const std::optional<qint64> target = idField(r, QStringLiteral("did"));
+    if (!source || !target)
+        return refused(QStringLiteral("no such book"));
+    if (*source == *target)
+        return refused(QStringLiteral("the source and the target are the same book"));
+    const auto owned = [&](qint64 bookId) -> std::optional<QString> {
+        if (bookId == kDeviceBookId)
+            return std::nullopt;
+        const auto it = m_books.constFind(bookId);
+        if (it == m_books.cend() || !mayUse(*it, uid))
+            return QStringLiteral("no such book");
+        if (it->record.value(kUserId).toString() != uid)
+            return QStringLiteral("only the owner can merge the book");
+        return std::nullopt;
+    };
+    for (qint64 bookId : {*source, *target}) {
+        if (const std::optional<QString> why = owned(bookId))
+            return refused(*why);
+    }
+    const QStringList users = *source == kDeviceBookId ? QStringList{uid} : usersOf(m_books[*source]);
+    if (moveBills)
+        moveBills(users, *source, *target);
+    if (*source != kDeviceBookId && *target != kDeviceBookId) {
+        for (const Member& m : QList<Member>(m_books[*source].members))
+            addMember(*target, m.id, m.name);
+    }
+    if (onMerged)
+        onMerged(uid, *source, *target);
+    return ServerReply::ok();
+}
+
+} // namespace zv::test

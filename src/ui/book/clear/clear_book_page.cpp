@@ -1,0 +1,189 @@
+#include "ui/book/clear/clear_book_page.h"
+
+#include "i18n/s.h"
+#include "net/account_manager.h"
+#include "net/catcher/start_task.h"
+#include "ui/book/choose_book_sheet.h"
+#include "ui/book/clear/clear_book_state.h"
+#include "ui/book/detail/book_admin_rows.h"
+#include "ui/goto/goto_pages.h"
+#include "ui/kit/confirm_code_dialog.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/option/option_item.h"
+#include "ui/kit/picker/date_picker_widget.h"
+#include "ui/kit/process_button.h"
+#include "ui/kit/rounded_card.h"
+#include "ui/kit/show_sheet.h"
+#include "ui/stubs/named_pages.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zv {
+
+ClearBookPage::ClearBookPage(Key key, std::optional<Book> book, QWidget* parent) : BasePage(key, parent)
+{
+    setObjectName(QLatin1String(kPageName));
+    m_state = new ClearBookState(book, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(AppTheme::buildAppBar(S::book_clear_title(), {.centerTitle = true}));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(16, 16, 16, 16);
+    rows->setSpacing(16);
+
+    auto* card = new RoundedCard(
+        buildOptionBg(), [] { return ThemeHelper::currentTheme().cardColor; }, body);
+    auto* group = new QWidget;
+    auto* groupRows = new QVBoxLayout(group);
+    groupRows->setContentsMargins(0, 0, 0, 0);
+    groupRows->setSpacing(0);
+    if (AccountManager::instance().isLogin()) {
+        m_bookRow =
+            new OptionItem(S::title_clear_book(),
+                           BookAdminRows::valueWithChevron(&m_bookText, QStringLiteral("clearBookText")),
+                           {.onTap = [this] { chooseBook(); }}, group);
+        m_bookRow->setObjectName(QStringLiteral("clearBookRow"));
+        groupRows->addWidget(m_bookRow);
+    }
+    m_startRow =
+        new OptionItem(S::title_clear_book_start(),
+                       BookAdminRows::valueWithChevron(&m_startText, QStringLiteral("clearStartText")),
+                       {.onTap = [this] { showDatePicker(true); }}, group);
+    m_startRow->setObjectName(QStringLiteral("clearStartRow"));
+    groupRows->addWidget(m_startRow);
+    m_endRow = new OptionItem(S::title_clear_book_end(),
+                              BookAdminRows::valueWithChevron(&m_endText, QStringLiteral("clearEndText")),
+                              {.onTap = [this] { showDatePicker(false); }}, group);
+    m_endRow->setObjectName(QStringLiteral("clearEndRow"));
+    groupRows->addWidget(m_endRow);
+    card->setContent(group);
+    rows->addWidget(card);
+
+    rows->addWidget(BookAdminRows::note(S::clear_book_tips(), body));
+    m_button = new ProcessButton(
+        S::start_clear_book(), [this] { showConfirmDialog(); },
+        {.bgColor = ThemeHelper::currentTheme().scheme.error}, body);
+    m_button->setObjectName(QStringLiteral("clearBookButton"));
+    rows->addWidget(m_button);
+    rows->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    connect(m_state, &ClearBookState::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void ClearBookPage::registerPages()
+{
+    NamedPages::setBuilder(QLatin1String(kPageName),
+                           [](const QVariantMap&) -> QWidget* { return BasePage::create<ClearBookPage>(); });
+    GotoPages::setOpener(GotoPage::ClearBook, [](QWidget* context, const GotoPageArgs&) {
+        NamedPages::open(context, QLatin1String(kPageName));
+    });
+}
+
+void ClearBookPage::refresh()
+{
+    const auto dateText = [](const std::optional<QDate>& date) {
+        return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    };
+    if (m_bookText)
+        m_bookText->setText(m_state->book() ? m_state->book()->name.value_or(QString()) : QString());
+    m_startText->setText(dateText(m_state->start()));
+    m_endText->setText(dateText(m_state->end()));
+    m_button->setLoading(m_state->isBusy());
+}
+
+void ClearBookPage::chooseBook()
+{
+    QPointer<ClearBookPage> self(this);
+    ChooseBookSheet::Options options;
+    options.title = S::title_choose_book_to_clear();
+    options.visible = -1;
+    options.selectedBookId = m_state->book() ? m_state->book()->bookid : 0;
+    openSheet(this, [self, options](QWidget* sheet) mutable -> QWidget* {
+        QPointer<QWidget> holder(sheet);
+        options.onChoose = [self, holder](const Book& book) {
+            if (holder)
+                closeSheet(holder);
+            if (self)
+                self->m_state->chooseBook(book);
+        };
+        auto* chooser = BasePage::create<ChooseBookSheet>(options);
+        chooser->setObjectName(QStringLiteral("clearBookChooser"));
+        return chooser;
+    });
+}
+
+void ClearBookPage::showDatePicker(bool start)
+{
+    const std::optional<QDate>& current = start ? m_state->start() : m_state->end();
+    DatePickerParams params;
+    if (current)
+        params.initDate = QDateTime(*current, QTime(0, 0));
+    QPointer<ClearBookPage> self(this);
+    openSheet(this, [self, params, start](QWidget* sheet) -> QWidget* {
+        QPointer<QWidget> holder(sheet);
+        auto* picker = new DatePickerWidget(
+            params,
+            [self, holder, start](const QDateTime& picked) {
+                if (holder)
+                    closeSheet(holder);
+                if (!self)
+                    return;
+                if (start)
+                    self->m_state->setStart(picked.date());
+                else
+                    self->m_state->setEnd(picked.date());
+            },
+            [holder] {
+                if (holder)
+                    closeSheet(holder);
+            });
+        picker->setObjectName(QStringLiteral("clearDatePicker"));
+        return picker;
+    });
+}
+
+void ClearBookPage::showConfirmDialog()
+{
+    if (m_state->isBusy() || !m_state->checkStart())
+        return;
+    QPointer<ClearBookPage> self(this);
+    showConfirmCodeDialog(this, [self] {
+        if (self)
+            startTask(self->startClear());
+    });
+}
+
+QCoro::Task<void> ClearBookPage::startClear()
+{
+    QPointer<ClearBookPage> self(this);
+    const bool cleared = co_await m_state->startClear();
+    if (!self || !cleared)
+        co_return;
+    if (!BookAdminRows::close(self)) {
+        // A settings pane stays: it starts over with the same book.
+        auto* fresh = new ClearBookState(self->m_state->book(), self);
+        self->m_state->deleteLater();
+        self->m_state = fresh;
+        self->connect(fresh, &ClearBookState::changed, self, [self] {
+            if (self)
+                self->refresh();
+        });
+        self->refresh();
+    }
+}
+
+} // namespace zv

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/book.h"
+#include "ui/kit/base_page.h"
+
+#include <QCoroTask>
+#include <optional>
+
+class QLabel;
+
+namespace zv {
+
+class ClearBookState;
+class OptionItem;
+class ProcessButton;
+
+/// Clearing the bills of one of the user's books within a range of days:
+/// the book row (signed in only), the first and the last day, the warning
+/// and "Start Clearing", which asks for the typed-back code first. A
+/// success closes the page (as a settings pane it starts over instead).
+/// Opened from a book's details with the book, and without one from the
+/// settings and the in-app link "open_clear". The logic is `ClearBookState`'s.
+class ClearBookPage final : public BasePage
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ClearBookPage)
+
+public:
+    static constexpr const char* kPageName = "ClearBookPage";
+
+    ClearBookPage(Key key, std::optional<Book> book = std::nullopt, QWidget* parent = nullptr);
+
+    /// The named page and the in-app link's opener.
+    static void registerPages();
+
+    ClearBookState* state() const { return m_state; }
+    /// Null while signed out.
+    OptionItem* bookRow() const { return m_bookRow; }
+    OptionItem* startRow() const { return m_startRow; }
+    OptionItem* endRow() const { return m_endRow; }
+    ProcessButton* startButton() const { return m_button; }
+    QLabel* bookText() const { return m_bookText; }
+    QLabel* startText() const { return m_startText; }
+    QLabel* endText() const { return m_endText; }
+
+    /// `_chooseBook`.
+    void chooseBook();
+    /// `_showDatePicker` for the first (true) or the last day.
+    void showDatePicker(bool start);
+    /// `_showConfirmDialog`: the checks, then the code dialog.
+    void showConfirmDialog();
+    QCoro::Task<void> startClear();
+
+    QSize sizeHint() const override { return {520, 560}; }
+
+private:
+    void refresh();
+
+    ClearBookState* m_state = nullptr;
+    OptionItem* m_bookRow = nullptr;
+    OptionItem* m_startRow = nullptr;
+    OptionItem* m_endRow = nullptr;
+    QLabel* m_bookText = nullptr;
+    QLabel* m_startText = nullptr;
+    QLabel* m_endText = nullptr;
+    ProcessButton* m_button = nullptr;
+};
+
+} // namespace zv

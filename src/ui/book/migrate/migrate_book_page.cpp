@@ -1,0 +1,137 @@
+#include "ui/book/migrate/migrate_book_page.h"
+
+#include "i18n/s.h"
+#include "net/catcher/start_task.h"
+#include "ui/book/choose_book_sheet.h"
+#include "ui/book/detail/book_admin_rows.h"
+#include "ui/book/migrate/migrate_book_state.h"
+#include "ui/kit/confirm_code_dialog.h"
+#include "ui/kit/kit_styles.h"
+#include "ui/kit/option/option_item.h"
+#include "ui/kit/process_button.h"
+#include "ui/kit/rounded_card.h"
+#include "ui/kit/show_dialog_react.h"
+#include "ui/kit/show_sheet.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zv {
+
+MigrateBookPage::MigrateBookPage(Key key, Book book, QWidget* parent) : BasePage(key, parent)
+{
+    setObjectName(QStringLiteral("MigrateBookPage"));
+    m_state = new MigrateBookState(book, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(AppTheme::buildAppBar(S::migrate_book_title(), {.centerTitle = true}));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(16, 16, 16, 16);
+    rows->setSpacing(12);
+
+    auto* card = new RoundedCard(
+        buildOptionBg(), [] { return ThemeHelper::currentTheme().cardColor; }, body);
+    auto* group = new QWidget;
+    auto* groupRows = new QVBoxLayout(group);
+    groupRows->setContentsMargins(0, 0, 0, 0);
+    groupRows->setSpacing(0);
+    m_sourceRow = new OptionItem(
+        S::source_book(), BookAdminRows::valueWithChevron(&m_sourceText, QStringLiteral("migrateSourceText")),
+        {.onTap = [this] { chooseBook(true); }}, group);
+    m_sourceRow->setObjectName(QStringLiteral("migrateSourceRow"));
+    groupRows->addWidget(m_sourceRow);
+    m_targetRow = new OptionItem(
+        S::target_book(), BookAdminRows::valueWithChevron(&m_targetText, QStringLiteral("migrateTargetText")),
+        {.onTap = [this] { chooseBook(false); }}, group);
+    m_targetRow->setObjectName(QStringLiteral("migrateTargetRow"));
+    groupRows->addWidget(m_targetRow);
+    card->setContent(group);
+    rows->addWidget(card);
+
+    for (const QString& text : {S::migrate_book_alert_1(), S::migrate_book_alert_2(),
+                                S::migrate_book_alert_3(), S::migrate_book_alert_4()})
+        rows->addWidget(BookAdminRows::note(text, body));
+    rows->addSpacing(12);
+    m_button = new ProcessButton(
+        S::migrate_book_start(), [this] { showConfirmDialog(); },
+        {.bgColor = ThemeHelper::currentTheme().scheme.error}, body);
+    m_button->setObjectName(QStringLiteral("migrateBookButton"));
+    rows->addWidget(m_button);
+    rows->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    connect(m_state, &MigrateBookState::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void MigrateBookPage::refresh()
+{
+    const auto nameOf = [](const std::optional<Book>& book) {
+        return book ? book->name.value_or(QString()) : QString();
+    };
+    m_sourceText->setText(nameOf(m_state->source()));
+    m_targetText->setText(nameOf(m_state->target()));
+    m_button->setLoading(m_state->isBusy());
+}
+
+void MigrateBookPage::chooseBook(bool source)
+{
+    const std::optional<Book>& side = source ? m_state->source() : m_state->target();
+    ChooseBookSheet::Options options;
+    options.title = S::title_choose_book_to_clear();
+    options.visible = -1;
+    options.selectedBookId = side ? side->bookid : 0;
+    QPointer<MigrateBookPage> self(this);
+    openSheet(this, [self, options, source](QWidget* sheet) mutable -> QWidget* {
+        QPointer<QWidget> holder(sheet);
+        options.onChoose = [self, holder, source](const Book& book) {
+            if (holder)
+                closeSheet(holder);
+            if (!self)
+                return;
+            if (source)
+                self->m_state->chooseSource(book);
+            else
+                self->m_state->chooseTarget(book);
+        };
+        auto* chooser = BasePage::create<ChooseBookSheet>(options);
+        chooser->setObjectName(QStringLiteral("migrateBookChooser"));
+        return chooser;
+    });
+}
+
+void MigrateBookPage::showConfirmDialog()
+{
+    if (m_state->isBusy() || !m_state->checkStart())
+        return;
+    QPointer<MigrateBookPage> self(this);
+    showConfirmCodeDialog(this, [self] {
+        if (self)
+            startTask(self->startMigrate());
+    });
+}
+
+QCoro::Task<void> MigrateBookPage::startMigrate()
+{
+    QPointer<MigrateBookPage> self(this);
+    const bool moved = co_await m_state->startMigrate();
+    if (!self || !moved)
+        co_return;
+    co_await showDialogReact(self, S::common_tips(), S::migrate_book_finished_and_start_sync(),
+                             {.barrierDismissible = false, .withCancel = false});
+    if (self)
+        BookAdminRows::close(self);
+}
+
+} // namespace zv
