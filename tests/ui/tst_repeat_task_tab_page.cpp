@@ -151,7 +151,9 @@ private Q_SLOTS:
         auto* page = BasePage::create<RepeatTaskTabPage>(tab);
         PageHost host(page);
         QTRY_VERIFY(page->installmentList()->isReady() && page->repeatTaskList()->isReady());
-        QTRY_VERIFY(!page->refreshButton()->isRefreshing());
+        // The first loads (empty tables: the server at once) have ended.
+        QTRY_VERIFY(!page->installmentList()->isLoading() && !page->repeatTaskList()->isLoading());
+        QVERIFY(!page->refreshButton()->isRefreshing());
         if (fail) {
             m_tasks->failWith(500);
             m_plans->failWith(500);

@@ -45,6 +45,8 @@ public:
     /// Whether the presenter has been made (250 ms after the page).
     bool isReady() const { return m_ready; }
     bool isRefreshPending() const { return m_refreshPending; }
+    /// Whether a load runs now.
+    bool isLoading() const { return m_running; }
 
     LazyWidgetList* list() const { return m_list; }
     ZVRefreshIndicator* indicator() const { return m_indicator; }

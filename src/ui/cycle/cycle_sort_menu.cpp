@@ -60,6 +60,13 @@ QMenu* CycleSortMenu::build(QWidget* parent, const QList<Entry>& entries, const 
     applyTextStyle(subtitle, buildHintTextStyle());
     column->addWidget(title);
     column->addWidget(subtitle);
+    // The header is disabled so it cannot be chosen, but reads as a title.
+    for (QLabel* label : {static_cast<QLabel*>(title), static_cast<QLabel*>(subtitle)}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                         palette.color(QPalette::Active, QPalette::WindowText));
+        label->setPalette(palette);
+    }
     auto* headerAction = new QWidgetAction(menu);
     headerAction->setDefaultWidget(header);
     headerAction->setEnabled(false);

@@ -8,6 +8,7 @@
 #include "ui/kit/kit_styles.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 
 namespace zv {
@@ -34,8 +35,12 @@ InstallmentDetailHeader::InstallmentDetailHeader(const Installment& plan, QWidge
         {plan.fee, S::installment_left_fee()},
         {Decimal::add(plan.money, plan.fee), S::installment_left_pay()},
     };
-    for (const auto& [money, caption] : figures)
-        m_cells << new HeaderMoneyItemWidget(money, caption, this);
+    for (const auto& [money, caption] : figures) {
+        auto* cell = new HeaderMoneyItemWidget(money, caption, this);
+        // Three cells share a phone's width: long captions take two lines.
+        cell->captionLabel()->setWordWrap(true);
+        m_cells << cell;
+    }
     new WindowSizeWatcher(this, [this] { arrange(); });
     arrange();
 }

@@ -67,7 +67,14 @@ InstallmentDetailPage::InstallmentDetailPage(Key key, const Installment& plan, Q
     options.showDate = true;
     options.fullDate = true;
     m_list->setBillOptions(options);
-    layout->addWidget(m_list, 1);
+    // The list stands 12 in from the page's sides, its cards and rows with it.
+    auto* inset = new QWidget(this);
+    auto* insetLayout = new QVBoxLayout(inset);
+    insetLayout->setContentsMargins(12, 0, 12, 0);
+    insetLayout->setSpacing(0);
+    m_list->setParent(inset);
+    insetLayout->addWidget(m_list);
+    layout->addWidget(inset, 1);
     connect(m_bills, &CyclePackBills::changed, this, &InstallmentDetailPage::rebuild);
 }
 
@@ -118,10 +125,9 @@ QColor InstallmentDetailPage::statusColor(const Installment& plan)
 
 QWidget* InstallmentDetailPage::buildPlanRow()
 {
-    // Kept apart from the row so the list's side inset frames it.
     auto* box = new QWidget;
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(kSide, 0, kSide, 0);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
     auto* row = new TapSurface(box);
     row->setObjectName(QStringLiteral("installment_plan_row"));
     row->setCorners(buildOptionBg());

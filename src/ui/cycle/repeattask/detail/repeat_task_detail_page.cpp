@@ -31,7 +31,14 @@ RepeatTaskDetailPage::RepeatTaskDetailPage(Key key, const RepeatTask& task, QWid
     options.showDate = true;
     options.fullDate = true;
     m_list->setBillOptions(options);
-    layout->addWidget(m_list, 1);
+    // The list stands 12 in from the page's sides, its cards and rows with it.
+    auto* inset = new QWidget(this);
+    auto* insetLayout = new QVBoxLayout(inset);
+    insetLayout->setContentsMargins(12, 0, 12, 0);
+    insetLayout->setSpacing(0);
+    m_list->setParent(inset);
+    insetLayout->addWidget(m_list);
+    layout->addWidget(inset, 1);
     connect(m_bills, &CyclePackBills::changed, this, &RepeatTaskDetailPage::rebuild);
 }
 
