@@ -9,6 +9,7 @@
 #include "bench_bill_list_sheets.h"
 #include "bench_book.h"
 #include "bench_calendar.h"
+#include "bench_cycle.h"
 #include "bench_stat_page.h"
 #include "bench_single_stat.h"
 #include "bench_charts.h"
@@ -311,6 +312,7 @@ int main(int argc, char** argv)
         registerExportBenchmarks(b);
         registerBaoxiaoBenchmarks(b);
         registerUnsyncListBenchmarks(b);
+        registerCycleBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
