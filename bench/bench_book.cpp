@@ -21,7 +21,7 @@ namespace zv::bench {
 namespace {
 
 /// Bumped whenever the generator changes what it writes, so stale caches are not reused.
-constexpr int kGeneratorVersion = 3;
+constexpr int kGeneratorVersion = 4;
 
 QString dataDir()
 {

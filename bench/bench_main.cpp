@@ -10,6 +10,7 @@
 #include "bench_book.h"
 #include "bench_book_admin.h"
 #include "bench_calendar.h"
+#include "bench_cycle.h"
 #include "bench_stat_page.h"
 #include "bench_single_stat.h"
 #include "bench_charts.h"
@@ -313,6 +314,7 @@ int main(int argc, char** argv)
         registerBaoxiaoBenchmarks(b);
         registerUnsyncListBenchmarks(b);
         registerBookAdminBenchmarks(b);
+        registerCycleBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

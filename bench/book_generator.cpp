@@ -5,11 +5,15 @@
 #include "db/book_dao.h"
 #include "db/category_dao.h"
 #include "db/db_provider.h"
+#include "db/installment_dao.h"
+#include "db/repeat_task_dao.h"
 #include "db/user_budget_dao.h"
 #include "model/asset.h"
 #include "model/book_member.h"
 #include "model/currency.h"
 #include "model/filter/date_filter.h"
+#include "model/installment.h"
+#include "model/repeat_task.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -192,6 +196,104 @@ UserBudget budget(qint64 id, const DateFilter& period, double limit, const QList
         }
     }
     return b;
+}
+
+/// Installment plans and recurring-bill templates of the daily book with
+/// the bills the server made for them, each bill carrying its plan's or
+/// template's pack id. Nothing here draws a random number, so the other
+/// bills stay those of earlier versions.
+QString writeCyclePacks(const QList<Category>& cats)
+{
+    const QString uid = QString::fromLatin1(BookGenerator::kUserId);
+    const Category& spend = cats.first();
+    QList<Installment> plans;
+    QList<RepeatTask> tasks;
+    QList<Bill> bills;
+    qint64 billId = BookGenerator::kCycleBillBase;
+    const auto addBill = [&](qint64 packId, qint64 time, double money, qint64 assetId, int source) {
+        Bill b;
+        b.id = billId++;
+        b.userid = uid;
+        b.bookId = BookGenerator::kDailyBook;
+        b.type = Bill::kSpend;
+        b.money = money;
+        b.status = Bill::kStatusSynced;
+        b.cateid = spend.id;
+        b.time = time;
+        b.createtime = time;
+        b.updatetime = time;
+        b.assetid = assetId;
+        b.packId = packId;
+        b.platform = source;
+        bills << b;
+    };
+    // Eight plans of 24 months on the four credit cards, the last ones still running.
+    for (int i = 0; i < BookGenerator::kPlanCount; ++i) {
+        const qint64 packId = BookGenerator::kPlanPackBase + i;
+        const qint64 card = 7017 + i % 4;
+        const QDateTime start(BookGenerator::firstDay().addMonths(13 * i), QTime(10, 0));
+        Installment plan = Installment::newInstance();
+        plan.dataId = 6'000'000 + i;
+        plan.userid = uid;
+        plan.assetid = card;
+        plan.name = QStringLiteral("Plan %1").arg(i + 1);
+        plan.startInSec = start.toSecsSinceEpoch();
+        plan.createInSec = plan.startInSec;
+        plan.totalCount = 24;
+        plan.totalMoney = 2400 + 600 * i;
+        plan.totalFee = 120;
+        plan.packId = packId;
+        int booked = 0;
+        for (int m = 0; m < 24; ++m) {
+            const QDateTime at = start.addMonths(m);
+            if (at.date() > BookGenerator::lastDay())
+                break;
+            addBill(packId, at.toSecsSinceEpoch(), (plan.totalMoney + plan.totalFee) / 24, card,
+                    Bill::kSourceInstallment);
+            ++booked;
+        }
+        plan.count = booked;
+        plan.money = plan.totalMoney * (24 - booked) / 24;
+        plan.fee = plan.totalFee * (24 - booked) / 24;
+        plan.status = booked == 24 ? Installment::kStatusDone : Installment::kStatusRunning;
+        plans << plan;
+    }
+    // Four templates: a monthly rent, a weekly and a daily one, and a yearly fee.
+    const int steps[BookGenerator::kTemplateCount] = {30, 7, 1, 365};
+    for (int i = 0; i < BookGenerator::kTemplateCount; ++i) {
+        const qint64 packId = BookGenerator::kTemplatePackBase + i;
+        RepeatTask task;
+        task.taskId = 6'500'000 + i;
+        task.userId = uid;
+        task.type = Bill::kSpend;
+        task.status = RepeatTask::kStatusRunning;
+        task.packId = packId;
+        task.createInSec = QDateTime(BookGenerator::firstDay(), QTime(9, 0)).toSecsSinceEpoch();
+        RepeatTaskData data;
+        data.start = BookGenerator::firstDay().toString(Qt::ISODate);
+        RepeatConfig rule;
+        rule.type = QStringLiteral("day");
+        data.repeat = rule;
+        data.money = 50 + 100 * i;
+        data.category = spend;
+        task.data = data;
+        int runs = 0;
+        for (QDate day = BookGenerator::firstDay(); day <= BookGenerator::lastDay();
+             day = day.addDays(steps[i])) {
+            addBill(packId, QDateTime(day, QTime(9, 0)).toSecsSinceEpoch(), data.money, 7001,
+                    Bill::kSourceRepeat);
+            ++runs;
+        }
+        task.count = runs;
+        tasks << task;
+    }
+    if (const auto r = InstallmentDao().saveAll(plans); !r)
+        return r.error();
+    if (const auto r = RepeatTaskDao().saveAll(tasks); !r)
+        return r.error();
+    if (const auto r = BillDao().saveAll(bills); !r)
+        return r.error();
+    return QString();
 }
 
 /// The daily book's budgets: every month of the last year up to the last
@@ -528,7 +630,9 @@ QString BookGenerator::generate() const
     }
     // Budgets draw nothing from the random numbers, so the bills stay the
     // same whatever budgets are written.
-    return writeBudgets(categories(0, kDailyBook));
+    if (const QString failed = writeBudgets(categories(0, kDailyBook)); !failed.isEmpty())
+        return failed;
+    return writeCyclePacks(categories(0, kDailyBook));
 }
 
 } // namespace zv::bench

@@ -35,6 +35,13 @@ public:
     /// from this id up.
     static constexpr int kReimbursePackSize = 24;
     static constexpr qint64 kReimbursePackBase = 7000000;
+    /// Installment plans and recurring-bill templates of the daily book;
+    /// their bills carry pack ids from these bases, with ids from kCycleBillBase.
+    static constexpr int kPlanCount = 8;
+    static constexpr qint64 kPlanPackBase = 8100000;
+    static constexpr int kTemplateCount = 4;
+    static constexpr qint64 kTemplatePackBase = 8200000;
+    static constexpr qint64 kCycleBillBase = 1600000000000000000LL;
 
     BookGenerator(qint64 billCount, quint64 seed) : m_billCount(billCount), m_seed(seed) {}
 

@@ -7,8 +7,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPair>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -72,6 +74,39 @@ ServerReply planRefusal(const QString& why)
     return ServerReply::error(1001, why);
 }
 
+// The value a plan is ordered by under a list's sort type.
+double planSortValue(const QJsonObject& plan, int sortType)
+{
+    const auto number = [&plan](const char* key) { return plan.value(QLatin1String(key)).toDouble(); };
+    switch (sortType) {
+    case 1:
+        return number("status");
+    case 2:
+        return number("totalmoney");
+    case 3:
+        return number("money");
+    case 4:
+        return number("starttime");
+    case 5:
+        return number("totalcount") - number("count");
+    default:
+        return number("createtime");
+    }
+}
+
+// The "sort" of a list's "flts": the type and whether ascending; creation
+// time descending when it cannot be read.
+QPair<int, bool> listSortOf(const QString& flts)
+{
+    const QJsonObject filters = QJsonDocument::fromJson(flts.toUtf8()).object();
+    const QStringList parts = filters.value(QStringLiteral("sort")).toString().split(QLatin1Char(','));
+    bool ok = false;
+    const int type = parts.value(0).trimmed().toInt(&ok);
+    if (!ok || type < 0 || type > 5)
+        return {0, false};
+    return {type, parts.value(1).trimmed() == QStringLiteral("1")};
+}
+
 } // namespace
 
 InstallmentService::InstallmentService(TestServer& server) : m_store(server.store())
@@ -87,11 +122,56 @@ InstallmentService::InstallmentService(TestServer& server) : m_store(server.stor
     }
     server.setHandler(QStringLiteral("installment"), QStringLiteral("submit"),
                       [this](const ServerRequest& r) { return submit(r); });
+    server.setHandler(QStringLiteral("installment"), QStringLiteral("list"),
+                      [this](const ServerRequest& r) { return list(r); });
+    server.setHandler(QStringLiteral("installment"), QStringLiteral("delete"),
+                      [this](const ServerRequest& r) { return remove(r); });
 }
 
 QList<QJsonObject> InstallmentService::plans(const QString& userId) const
 {
     return m_plans.value(userId);
+}
+
+ServerReply InstallmentService::list(const ServerRequest& r)
+{
+    if (m_failCode != 0)
+        return ServerReply::error(m_failCode, QStringLiteral("refused"));
+    const QString uid = r.field(QStringLiteral("uid"));
+    if (r.userId.isEmpty() || uid != r.userId)
+        return planRefusal(QStringLiteral("not signed in"));
+    const auto [type, asc] = listSortOf(r.field(QStringLiteral("flts")));
+    QList<QJsonObject> plans = m_plans.value(uid);
+    std::stable_sort(plans.begin(), plans.end(),
+                     [type = type, asc = asc](const QJsonObject& a, const QJsonObject& b) {
+                         const double va = planSortValue(a, type);
+                         const double vb = planSortValue(b, type);
+                         return asc ? va < vb : va > vb;
+                     });
+    QJsonArray out;
+    for (const QJsonObject& plan : plans)
+        out.append(plan);
+    return ServerReply::ok(QJsonObject{{QStringLiteral("list"), out}});
+}
+
+ServerReply InstallmentService::remove(const ServerRequest& r)
+{
+    if (m_failCode != 0)
+        return ServerReply::error(m_failCode, QStringLiteral("refused"));
+    const QString uid = r.field(QStringLiteral("uid"));
+    if (r.userId.isEmpty() || uid != r.userId)
+        return planRefusal(QStringLiteral("not signed in"));
+    const std::optional<qint64> id = planIntegerOf(QJsonValue(r.field(QStringLiteral("did"))));
+    QList<QJsonObject>& plans = m_plans[uid];
+    const auto it = std::find_if(plans.begin(), plans.end(), [&id](const QJsonObject& plan) {
+        return id && planIntegerOf(plan.value(QStringLiteral("id"))) == id;
+    });
+    if (it == plans.end())
+        return ServerReply::error(1002, QStringLiteral("no such plan"));
+    if (m_store && !m_store->remove(kPlanKind, uid, QString::number(*id)))
+        return ServerReply::error(500, QStringLiteral("storage failure, nothing was deleted"));
+    plans.erase(it);
+    return ServerReply::okWithoutData();
 }
 
 ServerReply InstallmentService::submit(const ServerRequest& r)

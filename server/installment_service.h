@@ -29,6 +29,13 @@ namespace zv::test {
 /// schedule, and the plan keeps what is still to repay (status -1 when every
 /// period is booked). The reply holds "install" and "bills". With a store
 /// the plans are kept on disk; a failed write answers 500.
+///
+/// "installment/list" answers the caller's plans as {"list"}, ordered by the
+/// "sort" of "flts" (creation, status, principal, principal left, start,
+/// periods left; creation time descending when absent or unreadable).
+/// "installment/delete" ("did") removes one of the caller's plans; an id
+/// the caller does not own is refused with 1002 and nothing changes. The
+/// plan's bills are the user's and stay. Both need "uid" to be the token's user.
 class InstallmentService final
 {
 public:
@@ -55,6 +62,8 @@ public:
 
 private:
     ServerReply submit(const ServerRequest& r);
+    ServerReply list(const ServerRequest& r);
+    ServerReply remove(const ServerRequest& r);
 
     ServerStore* m_store = nullptr;
     QHash<QString, QList<QJsonObject>> m_plans;

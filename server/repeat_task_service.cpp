@@ -418,8 +418,28 @@ ServerReply RepeatTaskService::list(const ServerRequest& r)
         return ServerReply::error(m_failCode, m_failMessage);
     if (const QString why = refusal(r); !why.isEmpty())
         return ServerReply::error(1001, why);
+    // The "sort" of "flts": creation time, status, runs or bill type, and
+    // the direction; creation time descending when it cannot be read.
+    const QStringList sort = QJsonDocument::fromJson(r.field(QStringLiteral("flts")).toUtf8())
+                                 .object()
+                                 .value(QStringLiteral("sort"))
+                                 .toString()
+                                 .split(QLatin1Char(','));
+    bool ok = false;
+    int type = sort.value(0).trimmed().toInt(&ok);
+    if (!ok || type < 0 || type > 3)
+        type = 0;
+    const bool asc = ok && sort.value(1).trimmed() == QStringLiteral("1");
+    static const char* const kSortKeys[] = {"createtime", "status", "count", "type"};
+    const QLatin1String key(kSortKeys[type]);
+    QList<QJsonObject> list = tasks(r.userId);
+    std::stable_sort(list.begin(), list.end(), [&key, asc](const QJsonObject& a, const QJsonObject& b) {
+        const double va = a.value(key).toDouble();
+        const double vb = b.value(key).toDouble();
+        return asc ? va < vb : va > vb;
+    });
     QJsonArray out;
-    for (const QJsonObject& t : tasks(r.userId))
+    for (const QJsonObject& t : list)
         out.append(replyOf(t, {}).value(QStringLiteral("task")));
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), out}});
 }

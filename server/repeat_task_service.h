@@ -32,8 +32,11 @@ namespace zv::test {
 /// "toggle" ("did") pauses a running template (1 -> 0) and resumes any other
 /// one (-> 1, or -1 when its end is already reached), recording the runs a
 /// resumed template missed, and answers like "submit". "delete" ("did")
-/// removes the caller's template. With a store the templates are kept on
-/// disk; a failed write answers 500 and changes nothing.
+/// removes the caller's template. "list" answers the caller's templates as
+/// {"list"} in the order of the "sort" of "flts" (creation time, status,
+/// runs, bill type; creation time descending when unreadable). With a store
+/// the templates are kept on disk; a failed write answers 500 and changes
+/// nothing.
 class RepeatTaskService final
 {
 public:

@@ -23,6 +23,7 @@
 #include "net/sync_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "ui/cycle/installment/submit/installment_submit_page.h"
+#include "ui/cycle/repeattask_tab_page.h"
 #include "ui/guide/guide_home_page.h"
 #include "ui/settings/labs_page.h"
 #include "ui/settings/settings_page.h"
@@ -225,6 +226,7 @@ void AppStartup::registerPages()
     CategorySubmitPage::registerPages();
     CateSortPage::registerPages();
     CategoryDeleteCheckPage::registerPages();
+    RepeatTaskTabPage::registerPages();
 }
 
 void AppStartup::init()

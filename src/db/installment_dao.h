@@ -16,6 +16,13 @@ public:
     DbResult<QList<Installment>> listByAsset(const QString& userId, qint64 assetId) const;
     /// The user's plans that start in the calendar year, in local time.
     DbResult<QList<Installment>> listByYear(const QString& userId, int year) const;
+    /// The user's plans in the order of a list's sort type: 0 creation
+    /// time, 1 status, 2 principal, 3 principal still to pay, 4 start,
+    /// 5 periods still ahead; any other type sorts by creation time. The
+    /// order text comes from that fixed table only.
+    DbResult<QList<Installment>> listSorted(const QString& userId, int sortType, bool asc) const;
+    /// The order text of a sort type (a column or the periods-left expression).
+    static QString sortOrderOf(int sortType);
 };
 
 } // namespace zv

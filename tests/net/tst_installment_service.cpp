@@ -208,6 +208,69 @@ private Q_SLOTS:
         QCOMPARE(again.plans(kAnn).size(), 2);
         m_fixture->server.setStore(nullptr);
     }
+
+    void listFollowsTheSortFilter_data()
+    {
+        QTest::addColumn<int>("sortType");
+        QTest::addColumn<bool>("asc");
+        QTest::addColumn<QList<double>>("principals");
+        QTest::newRow("principal ascending") << 2 << true << QList<double>{100, 200, 300};
+        QTest::newRow("principal descending") << 2 << false << QList<double>{300, 200, 100};
+        // The latest start first: 300 starts last, 100 first.
+        QTest::newRow("start descending") << 4 << false << QList<double>{300, 200, 100};
+        QTest::newRow("unknown type: creation, newest first") << 9 << true << QList<double>{300, 200, 100};
+    }
+    void listFollowsTheSortFilter()
+    {
+        QFETCH(int, sortType);
+        QFETCH(bool, asc);
+        QFETCH(QList<double>, principals);
+        InstallmentService service(m_fixture->server);
+        for (int i = 1; i <= 3; ++i) {
+            m_clock->setNowMs(localDateTime(2025, 3, 5, 12 + i).toMSecsSinceEpoch());
+            Installment plan = validPlan();
+            plan.totalMoney = 100 * i;
+            plan.count = 0;
+            plan.startInSec = localDateTime(2025, 1, i, 9, 30).toSecsSinceEpoch();
+            QCOMPARE(submit(plan).ec, std::optional<int>(200));
+        }
+        const APIResult listed = QCoro::waitFor(InstallmentAPI().list(kAnn, SortFilter(sortType, asc)));
+        QCOMPARE(listed.ec, std::optional<int>(200));
+        QList<double> got;
+        for (const Installment& plan : listed.dataAs<QList<Installment>>())
+            got << plan.totalMoney;
+        QCOMPARE(got, principals);
+        // Nobody else sees them.
+        m_fixture->signIn(kBo, QStringLiteral("tok-bo"));
+        const APIResult other = QCoro::waitFor(InstallmentAPI().list(kBo, SortFilter(0, false)));
+        QVERIFY(other.dataAs<QList<Installment>>().isEmpty());
+        QVERIFY(QCoro::waitFor(InstallmentAPI().list(kAnn, SortFilter(0, false))).ec !=
+                std::optional<int>(200));
+    }
+
+    void deleteRemovesOnlyTheCallersPlan()
+    {
+        ServerStore store;
+        QVERIFY(store.open(TestEnvironment::newFolder(QStringLiteral("plandel")) + QStringLiteral("/s.db")));
+        m_fixture->server.setStore(&store);
+        {
+            InstallmentService service(m_fixture->server);
+            const qint64 id = submit(validPlan()).dataAs<InstallmentSubmitBean>().install->dataId.value();
+            // Another user cannot delete it, not even naming Ann's id.
+            m_fixture->signIn(kBo, QStringLiteral("tok-bo"));
+            QCOMPARE(QCoro::waitFor(InstallmentAPI().deletePlan(kBo, id)).ec, std::optional<int>(1002));
+            QVERIFY(QCoro::waitFor(InstallmentAPI().deletePlan(kAnn, id)).ec != std::optional<int>(200));
+            QCOMPARE(service.plans(kAnn).size(), 1);
+            m_fixture->signIn(kAnn, QStringLiteral("tok-ann"));
+            QCOMPARE(QCoro::waitFor(InstallmentAPI().deletePlan(kAnn, id)).ec, std::optional<int>(200));
+            QVERIFY(service.plans(kAnn).isEmpty());
+            QCOMPARE(QCoro::waitFor(InstallmentAPI().deletePlan(kAnn, id)).ec, std::optional<int>(1002));
+        }
+        // The deletion was kept.
+        InstallmentService again(m_fixture->server);
+        QVERIFY(again.plans(kAnn).isEmpty());
+        m_fixture->server.setStore(nullptr);
+    }
 };
 
 Q_DECLARE_METATYPE(std::function<void(zv::Installment&)>)

@@ -1,0 +1,69 @@
+#include "ui/cycle/cycle_pack_bills.h"
+
+#include "core/core_hooks.h"
+#include "db/bill_dao.h"
+#include "i18n/s.h"
+#include "model/billlist/abs_bill_group.h"
+#include "ui/bill/bill_group_header_widget.h"
+#include "ui/bill/bill_item.h"
+
+#include <QDebug>
+
+namespace zv {
+
+QStringList CyclePackBills::reloadEvents()
+{
+    return {QStringLiteral("bill.edit"), QStringLiteral("bill.delete"), QStringLiteral("bill.add"),
+            QStringLiteral("bill.on_sync_success")};
+}
+
+CyclePackBills::CyclePackBills(std::optional<qint64> packId, QObject* parent)
+    : QObject(parent), m_packId(packId)
+{
+}
+
+void CyclePackBills::load()
+{
+    if (!m_packId)
+        return;
+    ++m_loads;
+    const QString uid = CoreHooks::userId ? CoreHooks::userId() : QString();
+    DbResult<QList<Bill>> read = BillDao().listByPackId(uid, *m_packId);
+    if (!read) {
+        qWarning().noquote() << "bills of pack" << *m_packId << "not read:" << read.error();
+        return;
+    }
+    m_list.refresh(std::move(read).value());
+    emit changed();
+}
+
+QList<BillListRow> CyclePackBills::billRows() const
+{
+    QList<BillListRow> rows;
+    for (const BillListRow& row : m_list.rows) {
+        if (!row.isGroup())
+            rows << row;
+    }
+    return rows;
+}
+
+QString CyclePackBills::groupTitle(const QString& title) const
+{
+    return title + QLatin1Char('(') + QString::number(billCount()) + S::common_tiao() + QLatin1Char(')');
+}
+
+QWidget* CyclePackBills::buildGroupHeader(const QString& title, QWidget* parent) const
+{
+    if (billCount() == 0)
+        return nullptr;
+    std::optional<QString> total;
+    for (const BillListRow& row : m_list.rows) {
+        if (row.isGroup()) {
+            total = row.group->getTotal();
+            break;
+        }
+    }
+    return buildCommonGroup(groupTitle(title), total, {}, parent);
+}
+
+} // namespace zv
