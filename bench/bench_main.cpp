@@ -4,6 +4,7 @@
 
 #include "bench_asset_line.h"
 #include "bench_asset_trend.h"
+#include "bench_asset_open.h"
 #include "bench_assets.h"
 #include "bench_baoxiao.h"
 #include "bench_bill_list_sheets.h"
@@ -311,6 +312,7 @@ int main(int argc, char** argv)
         registerExportBenchmarks(b);
         registerBaoxiaoBenchmarks(b);
         registerUnsyncListBenchmarks(b);
+        registerAssetOpenBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
