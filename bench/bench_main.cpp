@@ -108,11 +108,11 @@ void homeListZv(benchmark::State& state, BenchBook* book)
     loop(
         state, book, "month_list", false,
         [&]() -> qsizetype {
-            const DbResult<QList<Bill>> bills = listMonth(current);
+            DbResult<QList<Bill>> bills = listMonth(current);
             if (!bills)
                 return -1;
             HomePageDataList home(filter);
-            home.refresh(bills.value(), filter);
+            home.refresh(std::move(bills).value(), filter);
             return home.size();
         },
         "rows");
