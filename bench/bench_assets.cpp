@@ -14,10 +14,7 @@
 #include "db/bill_dao.h"
 #include "db/currency_dao.h"
 #include "db/db_transaction.h"
-#include "model/billlist/range_bill_list_credit.h"
-#include "model/billlist/range_bill_list_month.h"
 #include "net/currency_rate_loader.h"
-#include "ui/asset/detail/abs_asset_detail_state.h"
 #include "ui/asset/list/asset_list_state.h"
 
 #include <cstdlib>
@@ -50,43 +47,6 @@ void storeRates()
     recordExpire(CurrencyRateLoader::kRefreshKey, false);
 }
 
-/// The detail base as the account pages set it up: groups collapse, and
-/// only the newest is open at first.
-class MonthDetailState final : public AbsAssetDetailState
-{
-public:
-    explicit MonthDetailState(const Asset& asset)
-        : AbsAssetDetailState(asset, std::make_unique<RangeBillListMonth>(asset))
-    {
-        billList().setCollapseParam();
-    }
-};
-
-class CreditDetailState final : public AbsAssetDetailState
-{
-public:
-    explicit CreditDetailState(const Asset& asset)
-        : AbsAssetDetailState(asset, std::make_unique<RangeBillListCredit>(asset))
-    {
-        billList().setCollapseParam();
-    }
-};
-
-/// What opening a details page reads: the refresh, then the totals of the
-/// group headers among the rows of the first screen (a closed month reads
-/// its totals when its header is drawn). The number of bills held.
-qsizetype openDetails(AbsAssetDetailState& detail)
-{
-    constexpr int kFirstScreenRows = 20;
-    detail.doRefresh();
-    const QList<BillListRow>& rows = detail.billList().rows;
-    for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), kFirstScreenRows); ++i) {
-        if (rows.at(i).isGroup())
-            rows.at(i).group->totals();
-    }
-    return detail.billList().bills.size();
-}
-
 // 1. The asset list from the local table: the user's assets of every status
 // with debts and loans, the price map, the grouping with its totals and the
 // month's balance sheet (AssetListState::refreshLocal).
@@ -104,11 +64,8 @@ void assetListZv(benchmark::State& state, BenchBook* book)
         "assets");
 }
 
-// 2. The details page of the account whose bill count is nearest 20,000 (the
-// size the target names): its months, the newest month's bills grouped with
-// their totals, and the totals of the other headers of the first screen.
-// The floor reads every bill of the account with the statement of the whole
-// list (BillDao::listByAsset), which the page no longer runs.
+// 2. The accounts the details benchmarks (bench_asset_open.cpp) and the
+// deletions below work on, counted with the statement of the account's list.
 
 constexpr const char* kAccountSql =
     "SELECT * FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=? "
@@ -142,67 +99,6 @@ std::optional<Asset> accountNearTarget(BenchBook* book)
         }
     }
     return nearestAsset;
-}
-
-
-void assetDetailRaw(benchmark::State& state, BenchBook* book)
-{
-    book->install();
-    const std::optional<Asset> account = accountNearTarget(book);
-    if (!account) {
-        state.SkipWithError("no accounts");
-        return;
-    }
-    RawSqlite raw(book->path());
-    const QVariantList args = accountArgs(*account);
-    loop(state, book, "asset_detail", true, [&] { return raw.readAll(kAccountSql, args); });
-}
-
-void assetDetailZv(benchmark::State& state, BenchBook* book)
-{
-    book->install();
-    const std::optional<Asset> account = accountNearTarget(book);
-    if (!account) {
-        state.SkipWithError("no accounts");
-        return;
-    }
-    MonthDetailState detail(*account);
-    loop(state, book, "asset_detail", false, [&] { return openDetails(detail); });
-}
-
-// 2b. The details page of the account with the most bills (in the generated
-// book, three quarters of all bills): its months through the indexes, the
-// newest month's bills and the first screen's totals. No floor: the floor
-// statement would read every bill of the account, which the page does not.
-void assetDetailLargestZv(benchmark::State& state, BenchBook* book)
-{
-    book->install();
-    qsizetype count = 0;
-    const std::optional<Asset> account = busiestAccount(book, -1, &count);
-    if (!account) {
-        state.SkipWithError("no accounts");
-        return;
-    }
-    MonthDetailState detail(*account);
-    loop(state, book, "asset_detail_largest", false, [&] { return openDetails(detail); });
-    state.counters["account_bills"] = static_cast<double>(count);
-    state.counters["peak_rss_MiB"] = BenchBook::peakResidentMiB();
-}
-
-// 2c. The details page of the credit card with the most bills, grouped by
-// statement period.
-void assetDetailCardZv(benchmark::State& state, BenchBook* book)
-{
-    book->install();
-    qsizetype count = 0;
-    const std::optional<Asset> card = busiestAccount(book, Asset::kTypeCredit, &count);
-    if (!card) {
-        state.SkipWithError("no cards");
-        return;
-    }
-    CreditDetailState detail(*card);
-    loop(state, book, "asset_detail_card", false, [&] { return openDetails(detail); });
-    state.counters["account_bills"] = static_cast<double>(count);
 }
 
 // 3. Deleting, on the device, the account with the most bills
@@ -265,6 +161,13 @@ void deleteLoop(benchmark::State& state, BenchBook* book, const char* family, co
 
 } // namespace
 
+std::optional<Asset> accountNearTwentyThousand(BenchBook* book, qsizetype* count)
+{
+    std::optional<Asset> account = accountNearTarget(book);
+    *count = account ? RawSqlite(book->path()).readAll(kAccountIdsSql, accountArgs(*account)) : -1;
+    return account;
+}
+
 std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count)
 {
     const DbResult<QList<Asset>> assets = AssetDao().listAllAssets(userId(), -1);
@@ -288,10 +191,6 @@ std::optional<Asset> busiestAccount(BenchBook* book, int type, qsizetype* count)
 void registerAssetBenchmarks(BenchBook* book)
 {
     add("asset_list/zv", book, assetListZv);
-    add("asset_detail/raw", book, assetDetailRaw);
-    add("asset_detail/zv", book, assetDetailZv);
-    add("asset_detail_largest/zv", book, assetDetailLargestZv);
-    add("asset_detail_card/zv", book, assetDetailCardZv);
     add("asset_delete/zv", book, assetDeleteZv);
     add("asset_delete_typical/zv", book, assetDeleteTypicalZv);
 }

@@ -4,6 +4,7 @@
 
 #include "bench_asset_line.h"
 #include "bench_asset_trend.h"
+#include "bench_asset_open.h"
 #include "bench_assets.h"
 #include "bench_baoxiao.h"
 #include "bench_bill_list_sheets.h"
@@ -109,11 +110,11 @@ void homeListZv(benchmark::State& state, BenchBook* book)
     loop(
         state, book, "month_list", false,
         [&]() -> qsizetype {
-            const DbResult<QList<Bill>> bills = listMonth(current);
+            DbResult<QList<Bill>> bills = listMonth(current);
             if (!bills)
                 return -1;
             HomePageDataList home(filter);
-            home.refresh(bills.value(), filter);
+            home.refresh(std::move(bills).value(), filter);
             return home.size();
         },
         "rows");
@@ -315,6 +316,7 @@ int main(int argc, char** argv)
         registerUnsyncListBenchmarks(b);
         registerBookAdminBenchmarks(b);
         registerCycleBenchmarks(b);
+        registerAssetOpenBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -202,6 +202,13 @@ void searchZv(benchmark::State& state, BenchBook* book)
     loop(state, book, "search", false, [&] { return projectSearch(books); });
 }
 
+// The floor of the search page (bench_search.cpp): the same statements.
+void searchPageRaw(benchmark::State& state, BenchBook* book)
+{
+    RawSqlite raw(book->path());
+    loop(state, book, "search_page", true, [&] { return rawSearch(raw, false); });
+}
+
 void searchAllRaw(benchmark::State& state, BenchBook* book)
 {
     RawSqlite raw(book->path());
@@ -378,6 +385,7 @@ void registerQueryBenchmarks(BenchBook* book)
     add("all_time_stat_all_books/zv", book, allTimeStatAllZv);
     add("search/raw", book, searchRaw);
     add("search/zv", book, searchZv);
+    add("search_page/raw", book, searchPageRaw);
     add("search_all_books/raw", book, searchAllRaw);
     add("search_all_books/zv", book, searchAllZv);
     add("budget_use/raw", book, budgetRaw);

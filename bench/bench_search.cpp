@@ -1,6 +1,8 @@
-// 9. The search screen: the keyword "coffee" reaches a shown search page on
-// the current book (all time, all types, newest first), the page's search
-// runs, its results are grouped by month into the list and the page is drawn.
+// 9. The search screen: on a new search page of the current book (all time,
+// all types, newest first), shown and done with its first search, "coffee"
+// is typed into the field; the field reports it (its 200 ms pause after the
+// last keystroke left out), the page's search runs, its results are grouped
+// by month into the list and the page is drawn.
 
 #include "bench_search.h"
 
@@ -15,6 +17,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QLineEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -42,39 +46,39 @@ void searchPageZv(benchmark::State& state, BenchBook* book)
         state.SkipWithError("the current book was not read");
         return;
     }
-    std::unique_ptr<SearchPage> page(BasePage::create<SearchPage>());
-    // The keyword is in place before the first frame, so the page's own
-    // first search (after 300 ms) is the same search, not all the book. It
-    // is in the field too, as typed: an answer for a keyword the field does
-    // not hold is dropped.
-    auto* field = page->findChild<SearchWidgetInList*>(QStringLiteral("search_keyword"));
-    if (!field) {
-        state.SkipWithError("the page has no keyword field");
-        return;
-    }
-    field->setText(QStringLiteral("coffee"));
-    page->state().setKeyword(QStringLiteral("coffee"));
-    page->resize(1280, 800);
-    page->show();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 400 || page->state().isLoading()) {
-        if (settle.elapsed() > 30'000) {
-            state.SkipWithError("the first search did not end");
-            return;
-        }
-        QCoreApplication::processEvents();
-    }
-
     double total = 0;
     double untilShown = 0;
     qsizetype found = 0;
     for (auto _ : state) {
+        // A new page each time, shown and done with its own first search
+        // (the whole book), as the user finds it before typing.
+        std::unique_ptr<SearchPage> page(BasePage::create<SearchPage>());
+        auto* field = page->findChild<SearchWidgetInList*>(QStringLiteral("search_keyword"));
+        if (!field) {
+            state.SkipWithError("the page has no keyword field");
+            return;
+        }
+        // The field's pause after the last keystroke is left out.
+        field->setReportDelayMs(0);
+        page->resize(1280, 800);
+        page->show();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 400 || page->state().isLoading()) {
+            if (settle.elapsed() > 30'000) {
+                state.SkipWithError("the first search did not end");
+                return;
+            }
+            QCoreApplication::processEvents();
+        }
         bool idle = false;
         double shown = 0;
         const double t = timed([&] {
             shown = timed([&] {
-                page->state().setKeyword(QStringLiteral("coffee"));
+                QTest::keyClicks(field->lineEdit(), QStringLiteral("coffee"));
+                // The report comes from the field's timer.
+                while (page->state().keyword() != QStringLiteral("coffee"))
+                    QCoreApplication::processEvents();
                 idle = waitIdle(*page);
             });
             (void)page->grab();

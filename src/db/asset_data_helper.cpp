@@ -5,6 +5,7 @@
 #include "core/user_api_configs.h"
 #include "db/asset_cache.h"
 #include "db/asset_dao.h"
+#include "db/asset_deletion.h"
 #include "db/bill_dao.h"
 #include "db/db_transaction.h"
 
@@ -354,43 +355,14 @@ DbResult<void> AssetDataHelper::deleteSingleBill(const Bill& bill)
 
 DbResult<void> AssetDataHelper::deleteAsset(const QString& userId, qint64 assetId) const
 {
-    // Two statements over the account's bills rather than a read and a
-    // write per bill: an account can hold most of a book's bills.
-    // The unary plus keeps SQLite on the account's three indexes.
-    static const QString touches = QStringLiteral("+userid=? AND status!=? AND (assetid=? OR fromid=? OR targetid=?)");
-    static const QString goesWith = QStringLiteral(
-        "((type IN (?,?,?,?) AND assetid=?) OR (type IN (?,?) AND fromid=?) OR (type IN (?,?) AND (fromid=? OR targetid=?)))");
-    const QVariant user = TableAccess::userArg(userId);
-    const QVariantList touchArgs{user, Bill::kStatusDeleted, assetId, assetId, assetId};
-    return TableAccess::inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
-        const DbResult<bool> gone = AssetDao().deleteById(assetId);
-        if (!gone)
-            return DbError{gone.error()};
-        QSqlQuery remove(db);
-        QVariantList removeArgs = touchArgs;
-        removeArgs << Bill::kDebtReceive << Bill::kDebtBorrow << Bill::kDebtLend << Bill::kDebtRepay << assetId
-                   << Bill::kDebtInterestOut << Bill::kDebtInterestIn << assetId << Bill::kTransfer
-                   << Bill::kCreditRepay << assetId << assetId;
-        if (const DbResult<void> r =
-                TableAccess::exec(remove, QStringLiteral("DELETE FROM user_bill WHERE %1 AND %2").arg(touches, goesWith),
-                                  removeArgs);
-            !r)
-            return DbError{QStringLiteral("deleting the account's bills failed: %1").arg(r.error())};
-        // What is left of the account's bills keeps its row and its status.
-        QSqlQuery unlink(db);
-        QVariantList unlinkArgs{assetId, assetId, assetId};
-        unlinkArgs << touchArgs;
-        if (const DbResult<void> r = TableAccess::exec(
-                unlink,
-                QStringLiteral("UPDATE user_bill SET assetid=CASE WHEN assetid=? THEN -1 ELSE assetid END, "
-                               "fromid=CASE WHEN fromid=? THEN -1 ELSE fromid END, "
-                               "targetid=CASE WHEN targetid=? THEN -1 ELSE targetid END WHERE %1")
-                    .arg(touches),
-                unlinkArgs);
-            !r)
-            return DbError{QStringLiteral("unlinking the account's bills failed: %1").arg(r.error())};
-        return {};
-    });
+    AssetDeletion deletion(userId, assetId);
+    if (const DbResult<void> begun = deletion.begin(); !begun)
+        return begun;
+    while (!deletion.atEnd()) {
+        if (const DbResult<void> done = deletion.step(); !done)
+            return done;
+    }
+    return deletion.commit();
 }
 
 } // namespace zv

@@ -78,7 +78,8 @@ public:
     /// the account (receipts, borrowing, lending, repayments; interest where
     /// it is the debt side) and the transfers and repayments on either side
     /// are removed, every other bill keeps its row with that account set to
-    /// -1 and its status unchanged. No balance changes, no events.
+    /// -1 and its status unchanged. No balance changes, no events. All of it
+    /// at once, in one transaction; `AssetDeletion` runs the same in steps.
     DbResult<void> deleteAsset(const QString& userId, qint64 assetId) const;
 
     // ---- Debt and loan bills (asset_data_helper_debt.cpp) ----

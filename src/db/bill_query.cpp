@@ -7,6 +7,7 @@
 #include "core/zv_money_formatter.h"
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
+#include "db/db_provider.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/date_filter.h"
 #include "model/filter/image_filter.h"
@@ -159,31 +160,43 @@ DbResult<QList<qint64>> BillDao::assetMonthHeads(const QString& userId, qint64 a
     const DbResult<QSqlDatabase> db = connection();
     if (!db)
         return DbError{db.error()};
-    // Each step finds the newest bill below a bound through the account's
-    // three (column, time) indexes and moves the bound to the start of that
-    // bill's month: a few index probes per month, however many bills the
-    // account has. The unary plus keeps the user's indexes out, as above.
+    // Each month's head is the newest bill below a bound among the account's
+    // three (column, time) indexes; the bound then moves to the start of that
+    // bill's month. A column's newest bill below the bound stays its answer
+    // while the bound is above it, so a column is probed again only once the
+    // bound passes its last answer: about one probe a month on the account's
+    // busiest column and a few on the others, never a walk over its bills.
+    // The unary plus keeps the user's indexes out, as above.
     static const QString newestBelow = QStringLiteral(
         "SELECT time FROM user_bill WHERE %1=? AND time<? AND time>0 AND +userid=? AND status!=? "
         "ORDER BY time DESC LIMIT 1");
-    static const QString sql = QStringLiteral("SELECT max(t) AS t FROM (SELECT (%1) AS t UNION ALL SELECT (%2) "
-                                              "UNION ALL SELECT (%3))")
-                                   .arg(newestBelow.arg(QStringLiteral("assetid")),
-                                        newestBelow.arg(QStringLiteral("fromid")),
-                                        newestBelow.arg(QStringLiteral("targetid")));
+    static const QString probes[3] = {newestBelow.arg(QStringLiteral("assetid")),
+                                      newestBelow.arg(QStringLiteral("fromid")),
+                                      newestBelow.arg(QStringLiteral("targetid"))};
+    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    qint64 answers[3] = {0, 0, 0};
+    bool probed[3] = {false, false, false};
+    const QVariant user = userArg(userId);
     QList<qint64> heads;
     qint64 bound = std::numeric_limits<qint64>::max();
     for (;;) {
-        QVariantList args;
-        for (int i = 0; i < 3; ++i)
-            args << assetId << bound << userArg(userId) << Bill::kStatusDeleted;
-        const DbResult<QList<QVariantMap>> rows = queryRows(db.value(), sql, args);
-        if (!rows)
-            return DbError{rows.error()};
-        const QVariant t = rows.value().isEmpty() ? QVariant() : rows.value().first().value(QStringLiteral("t"));
-        if (t.isNull() || !t.isValid())
+        qint64 head = kNone;
+        for (int c = 0; c < 3; ++c) {
+            if (!probed[c] || (answers[c] != kNone && answers[c] >= bound)) {
+                DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
+                    db.value(), probes[c], {assetId, bound, user, Bill::kStatusDeleted});
+                if (!lease)
+                    return DbError{lease.error()};
+                SqlStatement& rows = lease.value().rows();
+                answers[c] = rows.next() && rows.kind(0) != RowSource::Kind::Null ? rows.integer(0) : kNone;
+                if (!rows.error().isEmpty())
+                    return DbError{rows.error()};
+                probed[c] = true;
+            }
+            head = std::max(head, answers[c]);
+        }
+        if (head == kNone)
             break;
-        const qint64 head = t.toLongLong();
         heads << head;
         const qint64 next = getStartOfMonth(head);
         if (next >= bound) // a clock quirk must never loop

@@ -3,11 +3,14 @@
 #include "db/asset_cache.h"
 #include "db/asset_dao.h"
 #include "db/asset_data_helper.h"
+#include "db/asset_deletion.h"
 #include "db/bill_dao.h"
+#include "db/db_provider.h"
 #include "db/db_transaction.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace zv;
@@ -105,6 +108,40 @@ private:
                               .arg(table)
                               .arg(id)),
                  QString());
+    }
+
+    /// `count` bills of the user naming `account`, a minute apart from id
+    /// `firstId` on: every fifth a transfer out of it into the bank (removed
+    /// with it), the others spending on it (unlinked); one more spending on
+    /// it without a time.
+    void fillAccount(qint64 account, int count, qint64 firstId)
+    {
+        SqlFile raw(m_db->dataFile());
+        QCOMPARE(
+            raw.exec(QStringLiteral(
+                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<?) "
+                         "INSERT INTO user_bill (id, userid, type, money, status, time, assetid, fromid, "
+                         "targetid, bookid) SELECT ?+i, ?, CASE WHEN i%5=0 THEN ? ELSE ? END, 1, ?, ?+i*60, "
+                         "CASE WHEN i%5=0 THEN -1 ELSE ? END, CASE WHEN i%5=0 THEN ? ELSE -1 END, "
+                         "CASE WHEN i%5=0 THEN ? ELSE -1 END, 1 FROM n"),
+                     {count, firstId, kUser, int(Bill::kTransfer), int(Bill::kSpend),
+                      int(Bill::kStatusSynced), qint64(1'700'000'000), account, account, kBank}),
+            QString());
+        QCOMPARE(
+            raw.exec(QStringLiteral("INSERT INTO user_bill (id, userid, type, money, status, time, assetid, "
+                                    "fromid, targetid, bookid) VALUES (?, ?, ?, 1, ?, NULL, ?, -1, -1, 1)"),
+                     {firstId - 1, kUser, int(Bill::kSpend), int(Bill::kStatusSynced), account}),
+            QString());
+    }
+    static qint64 countBills(const QString& where, const QVariantList& args)
+    {
+        QSqlQuery q(DBProvider::db().database().value());
+        q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE ") + where);
+        for (const QVariant& v : args)
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            return -1;
+        return q.value(0).toLongLong();
     }
 
 private Q_SLOTS:
@@ -658,6 +695,41 @@ private Q_SLOTS:
         QVERIFY(asset(kCash));
         QVERIFY(bill(931));
         QCOMPARE(bill(930)->assetid, kCash);
+    }
+
+    void aStepwiseDeletionCommitsAllOrNothing()
+    {
+        constexpr int kBills = 3 * AssetDeletion::kBillsPerStep + 500;
+        fillAccount(kCash, kBills, 100'000);
+        const QString naming = QStringLiteral("assetid=? OR fromid=? OR targetid=?");
+        const QVariantList cash{kCash, kCash, kCash};
+        QCOMPARE(countBills(naming, cash), kBills + 1);
+        {
+            // Left before its commit, as when the app closes part-way.
+            AssetDeletion abandoned(kUser, kCash);
+            QVERIFY(abandoned.begin().ok());
+            QCOMPARE(abandoned.stepCount(), 4);
+            QVERIFY(abandoned.step().ok());
+            QVERIFY(abandoned.step().ok());
+            QVERIFY(!abandoned.atEnd());
+            QVERIFY(!abandoned.commit().ok());
+        }
+        QVERIFY(asset(kCash));
+        QCOMPARE(countBills(naming, cash), kBills + 1);
+
+        AssetDeletion deletion(kUser, kCash);
+        QVERIFY(deletion.begin().ok());
+        while (!deletion.atEnd())
+            QVERIFY(deletion.step().ok());
+        QCOMPARE(deletion.stepsDone(), 4);
+        QVERIFY(deletion.commit().ok());
+        QVERIFY(!asset(kCash));
+        QCOMPARE(countBills(naming, cash), 0);
+        // The spending stays, unlinked (the one without a time too); the transfers went.
+        QCOMPARE(countBills(QStringLiteral("assetid=-1 AND type=?"), {int(Bill::kSpend)}),
+                 kBills - kBills / 5 + 1);
+        QCOMPARE(countBills(QStringLiteral("type=?"), {int(Bill::kTransfer)}), 0);
+        QCOMPARE(countBills(QStringLiteral("id=? AND assetid=-1"), {99'999}), 1);
     }
 };
 

@@ -64,6 +64,22 @@ private Q_SLOTS:
         QVERIFY(source.billsOfMonth(localTime(2026, 3, 1)).isEmpty());
     }
 
+    void anOlderTransferStaysTheHeadOfItsMonth()
+    {
+        // The transfer's column answers once and is asked again only after
+        // the months above it: its month's head is still the newest bill.
+        QVERIFY(
+            BillDao()
+                .saveAll({bill(1, localTime(2026, 6, 3), kAccount), bill(2, localTime(2026, 5, 3), kAccount),
+                          bill(3, localTime(2026, 4, 3), kAccount), bill(4, localTime(2026, 3, 3), kAccount),
+                          bill(5, localTime(2026, 4, 28), -1, 9, kAccount), // in
+                          bill(6, localTime(2026, 1, 2), -1, kAccount, 9)}) // out
+                .ok());
+        QCOMPARE(AssetMonthBillSource(kUser, kAccount).monthHeads(),
+                 (QList<qint64>{localTime(2026, 6, 3), localTime(2026, 5, 3), localTime(2026, 4, 28),
+                                localTime(2026, 3, 3), localTime(2026, 1, 2)}));
+    }
+
     void noBillsNoMonths()
     {
         QVERIFY(AssetMonthBillSource(kUser, kAccount).monthHeads().isEmpty());

@@ -1,6 +1,7 @@
 #include "core/event_bus.h"
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
+#include "db/db_provider.h"
 #include "db/user_log_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
@@ -25,6 +26,9 @@
 #include "ui/stubs/stub_page.h"
 
 #include <QLabel>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QLineEdit>
 #include <memory>
 
@@ -221,6 +225,85 @@ private Q_SLOTS:
         QCOMPARE(entries.at(0).tag, std::optional<QString>(QStringLiteral("AssetDelete")));
         QCOMPARE(entries.at(0).message, QStringLiteral("name=Wallet 31;id=ass31;money=66.5"));
         QVERIFY(!top(m_page)); // the busy dialog is gone
+    }
+
+    void aLargeAccountGoesWhileTheWindowKeepsRunning_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("a late step fails: nothing changes") << true;
+    }
+    void aLargeAccountGoesWhileTheWindowKeepsRunning()
+    {
+        QFETCH(bool, fails);
+        constexpr int kBills = 50'000;
+        constexpr qint64 kFirst = 1'000'000;
+        const Asset doomed = helperAsset(51, Asset::kTypeCash);
+        m_screen->assets.setAssets(kHelperUser, 0, {doomed.toJson()});
+        m_screen->assets.setDeleteCheck(51, 0, 0);
+        storeLocal(doomed);
+        {
+            // Every fifth a transfer out of it (removed), the others spending on it (unlinked).
+            test::SqlFile raw(m_screen->db.dataFile());
+            QCOMPARE(
+                raw.exec(
+                    QStringLiteral(
+                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<?) "
+                        "INSERT INTO user_bill (id, userid, type, money, status, time, assetid, fromid, "
+                        "targetid, bookid) SELECT ?+i, ?, CASE WHEN i%5=0 THEN ? ELSE ? END, 5, ?, "
+                        "1700000000+i*60, CASE WHEN i%5=0 THEN -1 ELSE 51 END, "
+                        "CASE WHEN i%5=0 THEN 51 ELSE -1 END, CASE WHEN i%5=0 THEN 52 ELSE -1 END, 1 FROM n"),
+                    {kBills, kFirst, kHelperUser, int(Bill::kTransfer), int(Bill::kSpend),
+                     int(Bill::kStatusSynced)}),
+                QString());
+            // A spending among the newest: its step comes last.
+            if (fails)
+                QCOMPARE(raw.exec(QStringLiteral("CREATE TRIGGER fail_late BEFORE UPDATE ON user_bill WHEN "
+                                                 "OLD.id = %1 BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
+                                      .arg(kFirst + kBills - 2)),
+                         QString());
+        }
+        const auto naming = [] {
+            QSqlQuery q(DBProvider::db().database().value());
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM user_bill WHERE assetid=51 OR fromid=51 OR "
+                                       "targetid=51")) ||
+                !q.next())
+                return qint64(-1);
+            return q.value(0).toLongLong();
+        };
+        QCOMPARE(naming(), kBills);
+        ToastRecorder toasts;
+        // Ticks of the window's event loop seen while the local deletion runs.
+        int ticks = 0;
+        QSet<QString> progress;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            auto* busy = qobject_cast<LoadingDialog*>(top(m_page));
+            if (busy && !busy->text().isEmpty()) {
+                ++ticks;
+                progress.insert(busy->text());
+            }
+        });
+        ticker.start();
+        AssetHelper().deleteAsset(m_page, doomed);
+        passFirstDialogAndCode();
+        QTRY_COMPARE_WITH_TIMEOUT(m_events.size(), 3, 120'000);
+        ticker.stop();
+        QVERIFY2(ticks > 5, qPrintable(QString::number(ticks)));
+        QVERIFY(progress.size() > 5);
+        QVERIFY(!top(m_page));
+        if (fails) {
+            QVERIFY(storedLocally(51));
+            QCOMPARE(naming(), kBills);
+            QCOMPARE(toasts.texts(), QStringList{S::asset_delete_local_failed()});
+        } else {
+            QVERIFY(!storedLocally(51));
+            QCOMPARE(naming(), 0);
+            QVERIFY(!BillDao().findById(kFirst).value());
+            QCOMPARE(BillDao().findById(kFirst + 1).value()->assetid, -1);
+            QVERIFY(toasts.texts().isEmpty());
+        }
     }
 
     void busyDialogCoversTheDeletion()

@@ -680,6 +680,27 @@ private Q_SLOTS:
         QCOMPARE(reset.size(), 0);
     }
 
+    void anEarlierResultIsLetGoAfterTheNewOne()
+    {
+        SearchListModel model;
+        QList<BillListRow> rows;
+        std::weak_ptr<Bill> first;
+        for (int i = 0; i < 4500; ++i) {
+            auto b = std::make_shared<Bill>(bill(i + 1, 0, 1, 0));
+            if (i == 0)
+                first = b;
+            rows << BillListRow{nullptr, b};
+        }
+        model.setBillRows(std::move(rows));
+        model.setBillRows({BillListRow{nullptr, std::make_shared<Bill>(bill(9001, 0, 1, 0))}});
+        // The new rows are in at once; the old bills go from the event loop.
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.releasePending(), 4500);
+        QVERIFY(!first.expired());
+        QTRY_COMPARE(model.releasePending(), 0);
+        QVERIFY(first.expired());
+    }
+
     void registeredAsTheSearchPage()
     {
         SearchPage::registerPages();

@@ -23,6 +23,13 @@ void HomePageDataList::refresh(const QList<Bill>& bills, const DateFilter& f)
         list->refresh(bills);
 }
 
+void HomePageDataList::refresh(QList<Bill>&& bills, const DateFilter& f)
+{
+    filter = f;
+    if (list)
+        list->refresh(std::move(bills));
+}
+
 bool HomePageDataList::append(const Bill& bill)
 {
     if (list)

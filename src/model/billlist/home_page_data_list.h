@@ -22,6 +22,9 @@ public:
 
     /// Stores the filter and refreshes the list with the bills.
     void refresh(const QList<Bill>& bills, const DateFilter& filter);
+    /// The same with the bills moved in: a month read only to be shown here
+    /// is not copied.
+    void refresh(QList<Bill>&& bills, const DateFilter& filter);
     /// Appends the bill and rebuilds; always true.
     bool append(const Bill& bill);
     bool remove(const Bill& bill);

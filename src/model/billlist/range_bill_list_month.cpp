@@ -7,7 +7,14 @@ namespace zv {
 
 bool RangeBillListMonth::isSameGroup(const Bill& bill, const Bill* previous)
 {
-    return isSameMonth(bill.time, previous ? previous->time : 0);
+    const qint64 before = previous ? previous->time : 0;
+    if (before < m_spanStart || before >= m_spanEnd) {
+        m_spanStart = getStartOfMonth(before);
+        m_spanEnd = getStartOfNextMonth(before);
+        if (m_spanEnd <= m_spanStart) // no usable span: compare the dates
+            return isSameMonth(bill.time, before);
+    }
+    return bill.time >= m_spanStart && bill.time < m_spanEnd;
 }
 
 std::shared_ptr<AbsBillGroup> RangeBillListMonth::buildNewGroup(const Bill& bill)

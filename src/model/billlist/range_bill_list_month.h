@@ -18,6 +18,12 @@ public:
 protected:
     bool isSameGroup(const Bill& bill, const Bill* previous) override;
     std::shared_ptr<AbsBillGroup> buildNewGroup(const Bill& bill) override;
+
+private:
+    // The local month of the last bill compared, as a span of seconds: a
+    // bill inside it needs no time-zone conversion.
+    qint64 m_spanStart = 0;
+    qint64 m_spanEnd = 0;
 };
 
 } // namespace zv

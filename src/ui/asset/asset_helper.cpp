@@ -2,7 +2,7 @@
 
 #include "core/event_bus.h"
 #include "core/toast.h"
-#include "db/asset_data_helper.h"
+#include "db/asset_deletion.h"
 #include "db/user_log_dao.h"
 #include "i18n/s.h"
 #include "model/asset_delete_check.h"
@@ -18,7 +18,10 @@
 #include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QCoroTimer>
 #include <QDebug>
+
+#include <chrono>
 
 namespace zv {
 
@@ -114,20 +117,41 @@ QCoro::Task<void> AssetHelper::doDelete(QPointer<QWidget> context, Asset asset,
     const QString userId = AccountManager::instance().userId();
     auto task = AssetAPI().deleteAsset(userId, asset.assetId);
     const APIResult result = co_await std::move(task);
+    if (!result.isSuccess()) {
+        if (busy && !busy->isClosed())
+            busy->close();
+        co_return;
+    }
+    // The busy dialog stays up over the local part, which can take seconds.
+    auto local = afterDelete(userId, asset, busy);
+    co_await std::move(local);
     if (busy && !busy->isClosed())
         busy->close();
-    if (!result.isSuccess())
-        co_return;
-    afterDelete(userId, asset);
     if (context && successCallback)
         successCallback();
 }
 
-void AssetHelper::afterDelete(const QString& userId, const Asset& asset)
+QCoro::Task<void> AssetHelper::afterDelete(QString userId, Asset asset, QPointer<LoadingDialog> busy)
 {
     if (const DbResult<void> logged = UserLogDao().insert(UserLog::newDeleteAssetLog(asset)); !logged)
         qWarning().noquote() << "asset deletion: the user log entry was not written:" << logged.error();
-    if (const DbResult<void> done = AssetDataHelper().deleteAsset(userId, asset.assetId); !done) {
+    // An account can hold most of the book: its bills go in steps of one
+    // transaction, the window painting and showing the progress between
+    // them. Closing the app meanwhile rolls the whole deletion back.
+    AssetDeletion deletion(userId, asset.assetId);
+    DbResult<void> done = deletion.begin();
+    while (done && !deletion.atEnd()) {
+        done = deletion.step();
+        if (!done || deletion.atEnd())
+            break;
+        if (busy)
+            busy->setText(
+                S::asset_delete_local_progress().arg(deletion.stepsDone() * 100 / deletion.stepCount()));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    if (done)
+        done = deletion.commit();
+    if (!done) {
         // The server has deleted it: the next list from the server drops it here too.
         qWarning().noquote() << "asset deletion: the local rows of" << asset.assetId
                              << "were not changed:" << done.error();

@@ -12,6 +12,7 @@ class QWidget;
 namespace zv {
 
 class AssetDeleteCheck;
+class LoadingDialog;
 
 /// Deletes an asset through its guarded flow and opens an asset's editor or
 /// details page by its type.
@@ -21,7 +22,8 @@ class AssetDeleteCheck;
 /// debts and loans) with a second warning when there are any, the server's
 /// deletion behind a busy dialog, and on its success the user-log entry, the
 /// local deletion (`AssetDataHelper::deleteAsset`) and "bill.main_refresh_local",
-/// "asset.refresh_local", "asset.delete" in that order. Any refusal on the
+/// "asset.refresh_local", "asset.delete" in that order. The busy dialog
+/// stays up over the local deletion and shows its progress. Any refusal on the
 /// way ends the flow with nothing changed on the device.
 ///
 /// Editors and details pages of other screens are reached through the
@@ -68,7 +70,9 @@ private:
                                            std::function<void()> successCallback);
     static QCoro::Task<void> doDelete(QPointer<QWidget> context, Asset asset,
                                       std::function<void()> successCallback);
-    static void afterDelete(const QString& userId, const Asset& asset);
+    /// The user-log entry, the local deletion in steps (its progress on
+    /// `busy` while it is up) and the refresh events.
+    static QCoro::Task<void> afterDelete(QString userId, Asset asset, QPointer<LoadingDialog> busy);
 };
 
 } // namespace zv

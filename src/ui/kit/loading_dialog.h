@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace zv {
 
 /// Covers the window while a caller works: a 100 x 100 box (corners 8, the
@@ -21,6 +23,10 @@ public:
 
     bool cancelOnTouchOutSide() const { return m_cancelOnTouch; }
     QWidget* box() const { return m_box; }
+    /// A line under the spinner (the progress of a long piece of work); the
+    /// box widens to hold it. Empty hides it.
+    void setText(const QString& text);
+    QString text() const;
 
 protected:
     void placeContent() override;
@@ -32,6 +38,7 @@ private:
     void cancel();
 
     QWidget* m_box = nullptr;
+    QLabel* m_text = nullptr;
     bool m_cancelOnTouch;
     std::function<void()> m_onCancel;
 };

@@ -2,6 +2,10 @@
 
 #include "ui/bill/bill_list_model.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 namespace zv {
 
 SearchListModel::SearchListModel(QObject* parent)
@@ -17,14 +21,33 @@ void SearchListModel::setBillRows(QList<BillListRow> rows)
 {
     const int old = m_bills->rowCount();
     if (old > 0) {
+        // Shared, not copied: the model's list is the only other holder.
+        if (m_released.isEmpty())
+            m_released = m_bills->rows();
+        else
+            m_released.append(m_bills->rows());
         beginRemoveRows({}, kFirstBillRow, kFirstBillRow + old - 1);
         m_bills->setRows({});
         endRemoveRows();
+        if (!m_releaseQueued) {
+            m_releaseQueued = true;
+            QTimer::singleShot(0, this, &SearchListModel::releaseSome);
+        }
     }
     if (!rows.isEmpty()) {
         beginInsertRows({}, kFirstBillRow, kFirstBillRow + int(rows.size()) - 1);
         m_bills->setRows(std::move(rows));
         endInsertRows();
+    }
+}
+
+void SearchListModel::releaseSome()
+{
+    m_releaseQueued = false;
+    m_released.resize(m_released.size() - std::min(m_released.size(), kReleasedPerTurn));
+    if (!m_released.isEmpty()) {
+        m_releaseQueued = true;
+        QTimer::singleShot(0, this, &SearchListModel::releaseSome);
     }
 }
 

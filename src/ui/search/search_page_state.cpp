@@ -139,13 +139,13 @@ void SearchPageState::closePanels()
     setPanels(false, false);
 }
 
-void SearchPageState::onGetListFromLocal(const QString& keyword, const QList<Bill>& bills, quint64 searchId)
+void SearchPageState::onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId)
 {
     // An answer to an older search, or to a keyword the field no longer holds, is dropped.
     const QString current = m_fieldText ? m_fieldText().trimmed() : m_keyword;
     if (searchId != m_searchId || keyword != current)
         return;
-    m_results.refresh(bills);
+    m_results.refresh(std::move(bills));
     m_loading = false;
     Q_EMIT resultsChanged();
     Q_EMIT changed();

@@ -77,7 +77,7 @@ public:
     void toggleFilterPanel();
     void closePanels();
 
-    void onGetListFromLocal(const QString& keyword, const QList<Bill>& bills, quint64 searchId) override;
+    void onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId) override;
 
     /// Where the field's current text is read: an answer is shown only
     /// while its keyword is still that text, trimmed. Without it, the last

@@ -20,7 +20,7 @@ QList<Bill> SearchPresenterImpl::runQuery(const SearchQuery& query)
     const QString userId = AccountManager::instance().userId();
     BookFilter books;
     books.addAll(query.books);
-    const DbResult<QList<Bill>> found = BillDao().search(
+    DbResult<QList<Bill>> found = BillDao().search(
         userId, query.keyword, query.date, query.money ? &*query.money : nullptr, query.types, books,
         query.source ? &*query.source : nullptr, query.image ? &*query.image : nullptr, query.withoutAsset,
         query.includeSubCategories, query.newestFirst, CategoryAPI::localOwnerId(userId));
@@ -28,7 +28,7 @@ QList<Bill> SearchPresenterImpl::runQuery(const SearchQuery& query)
         qWarning() << "search: the bills could not be read:" << found.error();
         return {};
     }
-    return found.value();
+    return std::move(found).value();
 }
 
 QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
@@ -37,9 +37,9 @@ QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!self || !m_view)
         co_return;
-    const QList<Bill> bills = runQuery(query);
+    QList<Bill> bills = runQuery(query);
     if (self && m_view)
-        m_view->onGetListFromLocal(query.keyword, bills, query.searchId);
+        m_view->onGetListFromLocal(query.keyword, std::move(bills), query.searchId);
 }
 
 } // namespace zv

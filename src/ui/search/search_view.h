@@ -14,7 +14,7 @@ public:
     virtual ~SearchView() = default;
 
     /// The bills found for a keyword by the search with that number.
-    virtual void onGetListFromLocal(const QString& keyword, const QList<Bill>& bills, quint64 searchId) = 0;
+    virtual void onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId) = 0;
 };
 
 } // namespace zv

@@ -28,7 +28,7 @@ bool HomePageDataLoader::loadData(HomeState& state, const DateFilter& filter)
     // The read may finish after the user moved to another month.
     if (!samePeriod(filter, state.homeMonth()))
         return false;
-    list->refresh(bills.value(), filter);
+    list->refresh(std::move(bills).value(), filter);
     state.setHomeData(std::move(list));
     return true;
 }

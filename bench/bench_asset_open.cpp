@@ -1,0 +1,294 @@
+// An account's details page as the user meets it: a new page made at the
+// desktop size and shown, its months and first groups read from the event
+// loop after its first frame, and its first screen drawn (the closed
+// headers on it read their month's totals while they are drawn).
+//
+// The floor reads through the C API what the page reads: the month heads
+// with the page's statements, then every row of each month whose group
+// header is on the first screen. "Cold" runs give the page and the floor a
+// new connection each time and first drop the file from the system's page
+// cache, as for the first opening after the file was last read long ago.
+
+#include "bench_asset_open.h"
+
+#include "bench_assets.h"
+#include "bench_book.h"
+#include "bench_timing.h"
+#include "book_generator.h"
+#include "raw_sqlite.h"
+
+#include "core/date_utils.h"
+#include "db/asset_dao.h"
+#include "db/bill_dao.h"
+#include "db/db_provider.h"
+#include "model/billlist/bill_group_month.h"
+#include "ui/asset/detail/abs_asset_detail_state.h"
+#include "ui/asset/detail/common_asset_detail_page.h"
+#include "ui/asset/detail/credit_asset_detail_page.h"
+#include "ui/kit/base_page.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QPixmap>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <sqlite3.h>
+
+namespace zv::bench {
+
+namespace {
+
+QString userId()
+{
+    return QString::fromLatin1(BookGenerator::kUserId);
+}
+
+/// Asks the system to forget the file's cached pages.
+void dropFileCache(const QString& path)
+{
+    const int fd = ::open(path.toUtf8().constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+/// A new details page of the account, shown at 1280 x 800, its first load
+/// done and its first screen drawn.
+std::unique_ptr<AbsAssetDetailPage> openPage(const Asset& account)
+{
+    std::unique_ptr<AbsAssetDetailPage> page;
+    if (account.type == Asset::kTypeCredit)
+        page.reset(BasePage::create<CreditAssetDetailPage>(account));
+    else
+        page.reset(BasePage::create<CommonAssetDetailPage>(account));
+    page->resize(1280, 800);
+    page->show();
+    // The bills are read from the event loop after the first frame.
+    while (page->state().refreshCount() == 0)
+        QCoreApplication::processEvents();
+    (void)page->grab();
+    return page;
+}
+
+/// The months whose group headers are on the page's first screen, by the
+/// time that opened each group.
+QList<qint64> firstScreenMonths(const AbsAssetDetailPage& page)
+{
+    QList<qint64> months;
+    const auto* view = qobject_cast<const QAbstractItemView*>(page.primaryScrollArea());
+    const QList<BillListRow>& rows = page.state().billList().rows;
+    qsizetype last = rows.size() - 1;
+    if (view) {
+        const QModelIndex bottom = view->indexAt(QPoint(1, view->viewport()->height() - 1));
+        if (bottom.isValid())
+            last = bottom.row();
+    }
+    for (qsizetype i = 0; i <= last && i < rows.size(); ++i) {
+        if (const auto* month = dynamic_cast<const BillGroupMonth*>(rows.at(i).group.get()))
+            months << month->time;
+    }
+    return months;
+}
+
+constexpr const char* kMonthRowsSql =
+    "SELECT * FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=? "
+    "AND time>=? AND time<=? ORDER BY time DESC, packid DESC, id DESC";
+
+/// The month heads as the page reads them (`BillDao::assetMonthHeads`): the
+/// newest bill below a bound in each of the account's three indexes, a
+/// column probed again only once the bound passed its last answer; the bound
+/// then moves to the start of the head's month.
+int readHeads(const RawSqlite& raw, const Asset& account)
+{
+    constexpr const char* kProbes[3] = {
+        "SELECT time FROM user_bill WHERE assetid=? AND time<? AND time>0 AND +userid=? AND status!=? "
+        "ORDER BY time DESC LIMIT 1",
+        "SELECT time FROM user_bill WHERE fromid=? AND time<? AND time>0 AND +userid=? AND status!=? "
+        "ORDER BY time DESC LIMIT 1",
+        "SELECT time FROM user_bill WHERE targetid=? AND time<? AND time>0 AND +userid=? AND status!=? "
+        "ORDER BY time DESC LIMIT 1"};
+    sqlite3_stmt* probes[3] = {raw.prepare(kProbes[0]), raw.prepare(kProbes[1]), raw.prepare(kProbes[2])};
+    if (!probes[0] || !probes[1] || !probes[2])
+        return -1;
+    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    qint64 answers[3] = {0, 0, 0};
+    bool probed[3] = {false, false, false};
+    int heads = 0;
+    qint64 bound = std::numeric_limits<qint64>::max();
+    for (;;) {
+        qint64 head = kNone;
+        for (int c = 0; c < 3; ++c) {
+            if (!probed[c] || (answers[c] != kNone && answers[c] >= bound)) {
+                sqlite3_reset(probes[c]);
+                RawSqlite::bind(probes[c], {account.assetId, bound, userId(), Bill::kStatusDeleted});
+                answers[c] =
+                    sqlite3_step(probes[c]) == SQLITE_ROW ? sqlite3_column_int64(probes[c], 0) : kNone;
+                probed[c] = true;
+            }
+            head = std::max(head, answers[c]);
+        }
+        if (head == kNone)
+            break;
+        ++heads;
+        const qint64 next = getStartOfMonth(head);
+        if (next >= bound)
+            break;
+        bound = next;
+    }
+    for (sqlite3_stmt* p : probes)
+        sqlite3_finalize(p);
+    return heads;
+}
+
+constexpr const char* kAccountRowsSql =
+    "SELECT * FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=? "
+    "ORDER BY time DESC, packid DESC, id DESC";
+
+/// The floor: what the page reads. A card's list reads every bill of the
+/// card; a month list its month heads and the rows of each month whose
+/// header is on the first screen. The rows read, -1 on failure.
+int readLikeThePage(const RawSqlite& raw, const Asset& account, const QList<qint64>& months)
+{
+    const QVariantList accountArgs{userId(), account.assetId, account.assetId, account.assetId,
+                                   Bill::kStatusDeleted};
+    if (account.type == Asset::kTypeCredit)
+        return raw.readAll(kAccountRowsSql, accountArgs);
+    if (readHeads(raw, account) < 0)
+        return -1;
+    int rows = 0;
+    for (const qint64 month : months) {
+        QVariantList args = accountArgs;
+        args << std::max<qint64>(getStartOfMonth(month), 1) << getStartOfNextMonth(month) - 1;
+        const int n = raw.readAll(kMonthRowsSql, args);
+        if (n < 0)
+            return -1;
+        rows += n;
+    }
+    return rows;
+}
+
+/// The account each benchmark opens.
+enum class Which
+{
+    NearTwentyThousand,
+    Largest,
+    LargestCard,
+};
+
+std::optional<Asset> accountOf(BenchBook* book, Which which, qsizetype* count)
+{
+    if (which == Which::Largest)
+        return busiestAccount(book, -1, count);
+    if (which == Which::LargestCard)
+        return busiestAccount(book, Asset::kTypeCredit, count);
+    return accountNearTwentyThousand(book, count);
+}
+
+void openRaw(benchmark::State& state, BenchBook* book, const std::string& family, Which which, bool cold)
+{
+    book->install();
+    qsizetype count = 0;
+    const std::optional<Asset> account = accountOf(book, which, &count);
+    if (!account) {
+        state.SkipWithError("no account");
+        return;
+    }
+    QList<qint64> months;
+    {
+        const std::unique_ptr<AbsAssetDetailPage> page = openPage(*account);
+        months = firstScreenMonths(*page);
+    }
+    std::unique_ptr<RawSqlite> raw;
+    if (!cold)
+        raw = std::make_unique<RawSqlite>(book->path());
+    double total = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        if (cold) {
+            raw.reset();
+            dropFileCache(book->path());
+            raw = std::make_unique<RawSqlite>(book->path());
+        }
+        const double t = timed([&] { rows = readLikeThePage(*raw, *account, months); });
+        if (rows < 0) {
+            state.SkipWithError("the query failed");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["bills"] = rows;
+    state.counters["months"] = static_cast<double>(months.size());
+    state.counters["account_bills"] = static_cast<double>(count);
+    finish(state, family, book->bills(), total, true);
+}
+
+void openZv(benchmark::State& state, BenchBook* book, const std::string& family, Which which, bool cold)
+{
+    book->install();
+    qsizetype count = 0;
+    const std::optional<Asset> account = accountOf(book, which, &count);
+    if (!account) {
+        state.SkipWithError("no account");
+        return;
+    }
+    if (!cold)
+        (void)openPage(*account); // the first opening of the process is the cold one
+    std::unique_ptr<DBProvider> fresh;
+    double total = 0;
+    qsizetype held = 0;
+    for (auto _ : state) {
+        if (cold) {
+            // A new connection, as in a new process; the schema check of
+            // its opening happens at start-up, not when the page opens.
+            DBProvider::setInstance(&book->provider());
+            fresh.reset();
+            dropFileCache(book->path());
+            fresh = std::make_unique<DBProvider>(book->folder(), book->folder());
+            DBProvider::setInstance(fresh.get());
+            if (!fresh->database()) {
+                state.SkipWithError("the file did not open");
+                return;
+            }
+        }
+        std::unique_ptr<AbsAssetDetailPage> page;
+        const double t = timed([&] { page = openPage(*account); });
+        held = page->state().billList().bills.size();
+        page.reset();
+        state.SetIterationTime(t);
+        total += t;
+    }
+    DBProvider::setInstance(&book->provider());
+    fresh.reset();
+    state.counters["bills"] = static_cast<double>(held);
+    state.counters["account_bills"] = static_cast<double>(count);
+    state.counters["peak_rss_MiB"] = BenchBook::peakResidentMiB();
+    finish(state, family, book->bills(), total, false);
+}
+
+void registerPair(BenchBook* book, const std::string& family, Which which, bool cold)
+{
+    add(family + "/raw", book,
+        [family, which, cold](benchmark::State& s, BenchBook* b) { openRaw(s, b, family, which, cold); });
+    add(family + "/zv", book,
+        [family, which, cold](benchmark::State& s, BenchBook* b) { openZv(s, b, family, which, cold); });
+}
+
+} // namespace
+
+void registerAssetOpenBenchmarks(BenchBook* book)
+{
+    registerPair(book, "asset_detail", Which::NearTwentyThousand, false);
+    registerPair(book, "asset_detail_largest", Which::Largest, false);
+    registerPair(book, "asset_detail_largest_cold", Which::Largest, true);
+    registerPair(book, "asset_detail_card", Which::LargestCard, false);
+}
+
+} // namespace zv::bench
