@@ -45,6 +45,9 @@ struct BillTimeListOptions
     /// Replaces the bill order when not empty.
     QList<OrderByCol> order;
     bool sortByTimeDesc = true;
+    /// Categories kept across the readings of one run (see
+    /// BillListAssembler::Options::categories); none: read for this listing.
+    BillListAssembler::Categories* categories = nullptr;
 };
 
 /// Data-access object of the bill table "user_bill". Bills are written on the
@@ -202,6 +205,9 @@ public:
     DbResult<qint64> findLastBillOfTransfer(const QString& userId, qint64 bookId) const;
     /// The number of bills waiting for the push.
     DbResult<int> getUnSyncCount(const QString& userId) const;
+    /// The book's rows of the period, deleted ones included: their count
+    /// bounds timeConditions' and comes from the book's time index alone.
+    static Conditions periodBound(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec);
     /// How many bills meet the conditions (built by this class's condition
     /// builders, never from outside text).
     DbResult<qint64> countWhere(const Conditions& where) const;
@@ -219,7 +225,8 @@ public:
 private:
     DbResult<QList<Bill>> queryBills(const Conditions& where, const QList<OrderByCol>& order,
                                      bool withCategory, const Filter& filter = {},
-                                     bool loadParentCategory = false, bool loadSubBaoxiaoBills = true) const;
+                                     bool loadParentCategory = false, bool loadSubBaoxiaoBills = true,
+                                     BillListAssembler::Categories* categories = nullptr) const;
     /// The listing's bills, completed by a BillListAssembler with those
     /// options. With `skipped`, unreadable rows are left out and listed there.
     DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,

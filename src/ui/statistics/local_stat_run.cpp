@@ -61,7 +61,10 @@ DbResult<void> LocalStatRun::planMonths()
             return DbError{last.error()};
         // The run keeps every bill it reads; one block of the right size
         // spares moving them all again when a growing list reallocates.
-        const DbResult<qint64> count = BillDao().countWhere(where);
+        // Deleted bills included, the count is an upper bound that the
+        // book's time index gives without visiting the rows.
+        const DbResult<qint64> count =
+            BillDao().countWhere(BillDao::periodBound(m_userId, book.bookid, start, end));
         if (!count)
             return DbError{count.error()};
         total += count.value();
@@ -83,6 +86,8 @@ DbResult<void> LocalStatRun::step()
     if (atEnd())
         return {};
     const Step& next = m_steps.at(m_done);
+    // A category is read once for the whole run, not once per month.
+    m_options.categories = &m_categories;
     DbResult<QList<Bill>> read = BillDao().listByTime(m_userId, m_books, next.date, next.config, m_options);
     if (!read)
         return DbError{read.error()};
