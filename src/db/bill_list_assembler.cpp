@@ -3,6 +3,8 @@
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace zv {
@@ -70,11 +72,25 @@ DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
         return ids;
     };
 
-    // Ids are the table's key, so each bill has one position.
+    // The positions of the bills that are some bill's sub-bill: only those
+    // are ever looked up, and a map of every bill of a long list cost more
+    // than the rest of the assembly. Ids are the table's key, so each bill
+    // has one position.
+    QSet<qint64> subIdSet;
+    for (const Bill& b : std::as_const(bills)) {
+        if (b.extra) {
+            for (qint64 id : subIds(b))
+                subIdSet.insert(id);
+        }
+    }
     QHash<qint64, qsizetype> position;
-    position.reserve(bills.size());
-    for (qsizetype i = 0; i < bills.size(); ++i)
-        position.insert(bills.at(i).id, i);
+    if (!subIdSet.isEmpty()) {
+        position.reserve(subIdSet.size());
+        for (qsizetype i = 0; i < bills.size(); ++i) {
+            if (subIdSet.contains(bills.at(i).id))
+                position.insert(bills.at(i).id, i);
+        }
+    }
     // Whether the owner's sub-bill stands for the row read by id (with its
     // category) rather than the list's own copy of an earlier sub-bill.
     const auto readById = [&position](qsizetype owner, const Bill& sub) {

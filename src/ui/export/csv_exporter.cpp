@@ -153,7 +153,9 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
             out.cancelWriting();
             co_return ExportOutcome{false, bills.error()};
         }
-        text.clear();
+        // Emptied, not freed: the month's text takes the room of the last.
+        text.resize(0);
+        text.reserve(bills.value().size() * 160);
         for (const Bill& bill : bills.value())
             appendRow(text, rowOf(bill, times.text(bill.time), cn));
         failed = writePart(out, text.toUtf8());
