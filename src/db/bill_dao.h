@@ -151,6 +151,14 @@ public:
     DbResult<QList<Bill>> listByTime(const QString& userId, const BookFilter& books, const DateFilter& date,
                                      const std::optional<BookConfig>& config = std::nullopt,
                                      const TimeListOptions& options = {}) const;
+    /// listByTime of one book, appended in place to `into`: the bills
+    /// already there are left as they are (and `into` as it was on a
+    /// failure). A run that keeps the bills of many readings in one list
+    /// spares moving each of them again.
+    DbResult<void> appendByTime(QList<Bill>& into, const QString& userId, const Book& book,
+                                const DateFilter& date,
+                                const std::optional<BookConfig>& config = std::nullopt,
+                                const TimeListOptions& options = {}) const;
     DbResult<QList<Bill>> listByDay(const QString& userId, const DateFilter& date,
                                     const BookFilter& books) const;
     /// The book's bills of the period under the book's own month configuration.
@@ -232,6 +240,9 @@ private:
     DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,
                                    const ListOptions& options, BillListAssembler::Options assembly,
                                    QList<SkippedRow>* skipped = nullptr) const;
+    /// readList appending to `into` (left as it was on a failure).
+    DbResult<void> appendList(QList<Bill>& into, const QStringList& wheres, const QVariantList& args,
+                              const ListOptions& options, BillListAssembler::Options assembly) const;
     DbResult<QList<Bill>> _searchInner(const QString& userId, const QString& categoryOwnerId, qint64 bookId,
                                        const QString& keyword, const DateFilter& date,
                                        const MoneyFilter* money, const TypesFilter& types,

@@ -51,6 +51,9 @@ public:
 
     /// The bills in their order, completed and filtered.
     DbResult<QList<Bill>> assemble(QList<Bill> bills);
+    /// The same for the bills of `list` from position `from` on, in place:
+    /// those before it are left as they are.
+    DbResult<void> assembleTail(QList<Bill>& list, qsizetype from);
 
 private:
     /// Reads the categories of those ids that were not read yet; a missing

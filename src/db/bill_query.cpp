@@ -89,6 +89,22 @@ DbResult<QList<Bill>> BillDao::listByTime(const QString& userId, const BookFilte
     return all;
 }
 
+DbResult<void> BillDao::appendByTime(QList<Bill>& into, const QString& userId, const Book& book,
+                                     const DateFilter& date, const std::optional<BookConfig>& config,
+                                     const TimeListOptions& options) const
+{
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(date, config);
+    const QList<OrderByCol> order =
+        options.order.isEmpty() ? billOrderCols(!options.sortByTimeDesc) : options.order;
+    const Conditions where =
+        timeConditions(userId, book.bookid, start, end, options.memberId, options.categoryId);
+    ListOptions list;
+    list.whereEquals = false;
+    list.orderCols = order;
+    return appendList(into, where.wheres, where.args, list,
+                      {true, options.filter, options.loadParentCategory, true, options.categories});
+}
+
 DbResult<QList<Bill>> BillDao::listByDay(const QString& userId, const DateFilter& date,
                                          const BookFilter& books) const
 {

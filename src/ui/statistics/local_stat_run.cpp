@@ -88,6 +88,19 @@ DbResult<void> LocalStatRun::step()
     const Step& next = m_steps.at(m_done);
     // A category is read once for the whole run, not once per month.
     m_options.categories = &m_categories;
+    if (m_books.books().size() == 1) {
+        // One book's bills come in order: they are read straight into the
+        // run's list.
+        QList<Bill>& kept = m_accumulator.keptBills();
+        const qsizetype from = kept.size();
+        const DbResult<void> read = BillDao().appendByTime(kept, m_userId, m_books.books().first(), next.date,
+                                                           next.config, m_options);
+        if (!read)
+            return read;
+        m_accumulator.addAppended(from);
+        ++m_done;
+        return {};
+    }
     DbResult<QList<Bill>> read = BillDao().listByTime(m_userId, m_books, next.date, next.config, m_options);
     if (!read)
         return DbError{read.error()};
