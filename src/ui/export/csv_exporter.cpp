@@ -11,6 +11,7 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -196,6 +197,30 @@ void CsvExporter::appendTitleRow(QString& out)
 
 void CsvExporter::appendRow(QString& out, const QStringList& row)
 {
+    // Most rows quote nothing: their texts are copied in one go, which
+    // costs a fraction of appending seventeen texts and sixteen commas.
+    qsizetype length = 2 + kColumns - 1;
+    bool plain = true;
+    for (int i = 0; i < kColumns && plain; ++i) {
+        const QString& field = row.at(i);
+        plain = std::none_of(field.cbegin(), field.cend(),
+                             [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; });
+        length += field.size();
+    }
+    if (plain) {
+        const qsizetype at = out.size();
+        out.resize(at + length);
+        QChar* p = out.data() + at;
+        *p++ = u'\r';
+        *p++ = u'\n';
+        for (int i = 0; i < kColumns; ++i) {
+            if (i)
+                *p++ = u',';
+            const QString& field = row.at(i);
+            p = std::copy(field.cbegin(), field.cend(), p);
+        }
+        return;
+    }
     out += u"\r\n";
     for (int i = 0; i < kColumns; ++i) {
         if (i)
