@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -150,6 +151,17 @@ protected:
     DbResult<QList<T>> readWith(RowSource& rows, const Filter& filter, QList<SkippedRow>* skipped = nullptr,
                                 const RowSeen& seen = {}) const
     {
+        QList<T> out;
+        if (DbResult<void> read = appendWith<Reader>(rows, out, filter, skipped, seen); !read)
+            return DbError{read.error()};
+        return out;
+    }
+
+    /// readWith, appending the records to `into` (left as it was on a failure).
+    template <typename Reader>
+    DbResult<void> appendWith(RowSource& rows, QList<T>& into, const Filter& filter,
+                              QList<SkippedRow>* skipped = nullptr, const RowSeen& seen = {}) const
+    {
         // The row count is known only at the end and records can be large:
         // growing one list row by row would move them into ever larger
         // blocks several times, so each is built in a small block of its
@@ -183,11 +195,12 @@ protected:
         }
         if (!rows.error().isEmpty())
             return DbError{rows.error()};
-        QList<T> out;
-        out.reserve(static_cast<qsizetype>(read.size()));
+        const qsizetype need = into.size() + static_cast<qsizetype>(read.size());
+        if (need > into.capacity())
+            into.reserve(into.isEmpty() ? need : std::max(need, into.capacity() * 2));
         for (T& r : read)
-            out.append(std::move(r));
-        return out;
+            into.append(std::move(r));
+        return {};
     }
 };
 

@@ -52,6 +52,21 @@ DbResult<QList<Bill>> BillDao::readList(const QStringList& wheres, const QVarian
     return BillListAssembler(std::move(assembly)).assemble(std::move(bills).value());
 }
 
+DbResult<void> BillDao::appendList(QList<Bill>& into, const QStringList& wheres, const QVariantList& args,
+                                   const ListOptions& options, BillListAssembler::Options assembly) const
+{
+    DbResult<StatementCache::Lease> query = select(wheres, args, options);
+    if (!query)
+        return DbError{query.error()};
+    const qsizetype from = into.size();
+    if (DbResult<void> read = appendWith<BillRowReader>(query.value().rows(), into, {}); !read)
+        return read;
+    DbResult<void> done = BillListAssembler(std::move(assembly)).assembleTail(into, from);
+    if (!done)
+        into.resize(from);
+    return done;
+}
+
 DbResult<std::optional<Bill>> BillDao::findById(qint64 id, bool withCategory) const
 {
     DbResult<std::optional<Bill>> found = BaseDao::findById(QVariant(id));

@@ -46,6 +46,9 @@ struct BillTimeListOptions
     /// Replaces the bill order when not empty.
     QList<OrderByCol> order;
     bool sortByTimeDesc = true;
+    /// Categories kept across the readings of one run (see
+    /// BillListAssembler::Options::categories); none: read for this listing.
+    BillListAssembler::Categories* categories = nullptr;
 };
 
 /// Data-access object of the bill table "user_bill". Bills are written on the
@@ -166,6 +169,14 @@ public:
     DbResult<QList<Bill>> listByTime(const QString& userId, const BookFilter& books, const DateFilter& date,
                                      const std::optional<BookConfig>& config = std::nullopt,
                                      const TimeListOptions& options = {}) const;
+    /// listByTime of one book, appended in place to `into`: the bills
+    /// already there are left as they are (and `into` as it was on a
+    /// failure). A run that keeps the bills of many readings in one list
+    /// spares moving each of them again.
+    DbResult<void> appendByTime(QList<Bill>& into, const QString& userId, const Book& book,
+                                const DateFilter& date,
+                                const std::optional<BookConfig>& config = std::nullopt,
+                                const TimeListOptions& options = {}) const;
     DbResult<QList<Bill>> listByDay(const QString& userId, const DateFilter& date,
                                     const BookFilter& books) const;
     /// The book's bills of the period under the book's own month configuration.
@@ -220,6 +231,9 @@ public:
     DbResult<qint64> findLastBillOfTransfer(const QString& userId, qint64 bookId) const;
     /// The number of bills waiting for the push.
     DbResult<int> getUnSyncCount(const QString& userId) const;
+    /// The book's rows of the period, deleted ones included: their count
+    /// bounds timeConditions' and comes from the book's time index alone.
+    static Conditions periodBound(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec);
     /// How many bills meet the conditions (built by this class's condition
     /// builders, never from outside text).
     DbResult<qint64> countWhere(const Conditions& where) const;
@@ -237,12 +251,16 @@ public:
 private:
     DbResult<QList<Bill>> queryBills(const Conditions& where, const QList<OrderByCol>& order,
                                      bool withCategory, const Filter& filter = {},
-                                     bool loadParentCategory = false, bool loadSubBaoxiaoBills = true) const;
+                                     bool loadParentCategory = false, bool loadSubBaoxiaoBills = true,
+                                     BillListAssembler::Categories* categories = nullptr) const;
     /// The listing's bills, completed by a BillListAssembler with those
     /// options. With `skipped`, unreadable rows are left out and listed there.
     DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,
                                    const ListOptions& options, BillListAssembler::Options assembly,
                                    QList<SkippedRow>* skipped = nullptr) const;
+    /// readList appending to `into` (left as it was on a failure).
+    DbResult<void> appendList(QList<Bill>& into, const QStringList& wheres, const QVariantList& args,
+                              const ListOptions& options, BillListAssembler::Options assembly) const;
     DbResult<QList<Bill>> _searchInner(const QString& userId, const QString& categoryOwnerId, qint64 bookId,
                                        const QString& keyword, const DateFilter& date,
                                        const MoneyFilter* money, const TypesFilter& types,

@@ -3,6 +3,9 @@
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
 
+#include <QSet>
+
+#include <span>
 #include <vector>
 
 namespace zv {
@@ -60,8 +63,18 @@ DbResult<void> BillListAssembler::loadCategories(const QList<qint64>& ids)
 
 DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
 {
-    if (bills.isEmpty())
-        return bills;
+    if (const DbResult<void> done = assembleTail(bills, 0); !done)
+        return DbError{done.error()};
+    return bills;
+}
+
+DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from)
+{
+    if (list.size() <= from)
+        return {};
+    // The bills of this reading; those before `from` are left alone.
+    std::span<Bill> bills(list.data() + from, static_cast<size_t>(list.size() - from));
+    const auto count = static_cast<qsizetype>(bills.size());
     const bool withRecords = m_options.loadSubBaoxiaoBills;
     const auto subIds = [withRecords](const Bill& b) {
         QList<qint64> ids = b.extra->getRefundBillIds();
@@ -70,11 +83,25 @@ DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
         return ids;
     };
 
-    // Ids are the table's key, so each bill has one position.
+    // The positions of the bills that are some bill's sub-bill: only those
+    // are ever looked up, and a map of every bill of a long list cost more
+    // than the rest of the assembly. Ids are the table's key, so each bill
+    // has one position.
+    QSet<qint64> subIdSet;
+    for (const Bill& b : bills) {
+        if (b.extra) {
+            for (qint64 id : subIds(b))
+                subIdSet.insert(id);
+        }
+    }
     QHash<qint64, qsizetype> position;
-    position.reserve(bills.size());
-    for (qsizetype i = 0; i < bills.size(); ++i)
-        position.insert(bills.at(i).id, i);
+    if (!subIdSet.isEmpty()) {
+        position.reserve(subIdSet.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            if (subIdSet.contains(bills[size_t(i)].id))
+                position.insert(bills[size_t(i)].id, i);
+        }
+    }
     // Whether the owner's sub-bill stands for the row read by id (with its
     // category) rather than the list's own copy of an earlier sub-bill.
     const auto readById = [&position](qsizetype owner, const Bill& sub) {
@@ -83,7 +110,7 @@ DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
     };
 
     QList<qint64> outsideIds;
-    for (const Bill& b : std::as_const(bills)) {
+    for (const Bill& b : bills) {
         if (!b.extra)
             continue;
         for (qint64 id : subIds(b)) {
@@ -107,7 +134,7 @@ DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
         for (qint64 id : ids) {
             const qsizetype at = position.value(id, -1);
             if (at >= 0) {
-                subs << bills.at(at);
+                subs << bills[size_t(at)];
                 continue;
             }
             const auto found = outside.constFind(id);
@@ -124,8 +151,8 @@ DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
 
     std::vector<SubBills> subs(bills.size());
     QList<qint64> wanted;
-    for (qsizetype i = 0; i < bills.size(); ++i) {
-        const Bill& b = bills.at(i);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Bill& b = bills[size_t(i)];
         if (b.extra) {
             subs[i].refunds = collect(b.extra->getRefundBillIds());
             if (withRecords)
@@ -147,8 +174,8 @@ DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
     // The kept bills move up in place: a month's list is large enough that
     // a second list of it costs more than the filtering.
     qsizetype kept = 0;
-    for (qsizetype i = 0; i < bills.size(); ++i) {
-        Bill& b = bills[i];
+    for (qsizetype i = 0; i < count; ++i) {
+        Bill& b = bills[size_t(i)];
         if (b.extra) {
             subs[i].forEach([&](Bill& sub) {
                 if (readById(i, sub) && sub.cateid && *sub.cateid > 0)
@@ -161,14 +188,15 @@ DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
         if (m_options.filter && !m_options.filter(b))
             continue;
         if (kept != i)
-            bills[kept] = std::move(b);
+            bills[size_t(kept)] = std::move(b);
         ++kept;
     }
-    bills.resize(kept);
+    list.resize(from + kept);
+    bills = std::span<Bill>(list.data() + from, static_cast<size_t>(kept));
 
     if (m_options.filter) {
         QList<qint64> keptIds;
-        for (const Bill& b : std::as_const(bills)) {
+        for (const Bill& b : bills) {
             if (const auto id = categoryId(b))
                 keptIds << *id;
         }
@@ -184,14 +212,14 @@ DbResult<QList<Bill>> BillListAssembler::assemble(QList<Bill> bills)
         }
     }
     if (!m_options.loadParentCategory || parents.isEmpty())
-        return bills;
+        return {};
     if (const DbResult<void> loaded = loadCategories(parents); !loaded)
         return DbError{loaded.error()};
     for (Bill& b : bills) {
         if (categoryId(b) && b.category && b.category->parentid.value_or(-1) > 0)
             b.parentCategory = category(*b.category->parentid);
     }
-    return bills;
+    return {};
 }
 
 } // namespace zv

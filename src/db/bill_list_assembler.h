@@ -28,6 +28,8 @@ class BillListAssembler final
 {
 public:
     using Filter = std::function<bool(const Bill&)>;
+    /// Categories by id as read (null for an id without a row).
+    using Categories = QHash<qint64, std::shared_ptr<const Category>>;
 
     struct Options
     {
@@ -36,12 +38,22 @@ public:
         Filter filter;
         bool loadParentCategory = false;
         bool loadSubBaoxiaoBills = true;
+        /// When given, the categories read by earlier readings of the same
+        /// run (a long period read a month at a time): used, and added to,
+        /// instead of reading them again for every part.
+        Categories* categories = nullptr;
     };
 
-    explicit BillListAssembler(Options options) : m_options(std::move(options)) {}
+    explicit BillListAssembler(Options options)
+        : m_options(std::move(options)), m_categories(m_options.categories ? *m_options.categories : m_own)
+    {
+    }
 
     /// The bills in their order, completed and filtered.
     DbResult<QList<Bill>> assemble(QList<Bill> bills);
+    /// The same for the bills of `list` from position `from` on, in place:
+    /// those before it are left as they are.
+    DbResult<void> assembleTail(QList<Bill>& list, qsizetype from);
 
 private:
     /// Reads the categories of those ids that were not read yet; a missing
@@ -50,7 +62,8 @@ private:
     std::shared_ptr<const Category> category(qint64 id) const { return m_categories.value(id); }
 
     Options m_options;
-    QHash<qint64, std::shared_ptr<const Category>> m_categories;
+    Categories m_own;
+    Categories& m_categories;
 };
 
 } // namespace zv

@@ -37,13 +37,14 @@ QString anyOf(const QString& column, qsizetype count)
 
 DbResult<QList<Bill>> BillDao::queryBills(const Conditions& where, const QList<OrderByCol>& order,
                                           bool withCategory, const Filter& filter, bool loadParentCategory,
-                                          bool loadSubBaoxiaoBills) const
+                                          bool loadSubBaoxiaoBills,
+                                          BillListAssembler::Categories* categories) const
 {
     ListOptions options;
     options.whereEquals = false;
     options.orderCols = order;
     return readList(where.wheres, where.args, options,
-                    {withCategory, filter, loadParentCategory, loadSubBaoxiaoBills});
+                    {withCategory, filter, loadParentCategory, loadSubBaoxiaoBills, categories});
 }
 
 BillDao::Conditions BillDao::timeConditions(const QString& userId, qint64 bookId, qint64 startSec,
@@ -78,8 +79,8 @@ DbResult<QList<Bill>> BillDao::listByTime(const QString& userId, const BookFilte
     for (const Book& book : books.books()) {
         const Conditions where =
             timeConditions(userId, book.bookid, start, end, options.memberId, options.categoryId);
-        DbResult<QList<Bill>> list =
-            queryBills(where, order, true, options.filter, options.loadParentCategory);
+        DbResult<QList<Bill>> list = queryBills(where, order, true, options.filter,
+                                                options.loadParentCategory, true, options.categories);
         if (!list)
             return list;
         if (books.books().size() == 1)
@@ -87,6 +88,22 @@ DbResult<QList<Bill>> BillDao::listByTime(const QString& userId, const BookFilte
         all << std::move(list).value();
     }
     return all;
+}
+
+DbResult<void> BillDao::appendByTime(QList<Bill>& into, const QString& userId, const Book& book,
+                                     const DateFilter& date, const std::optional<BookConfig>& config,
+                                     const TimeListOptions& options) const
+{
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(date, config);
+    const QList<OrderByCol> order =
+        options.order.isEmpty() ? billOrderCols(!options.sortByTimeDesc) : options.order;
+    const Conditions where =
+        timeConditions(userId, book.bookid, start, end, options.memberId, options.categoryId);
+    ListOptions list;
+    list.whereEquals = false;
+    list.orderCols = order;
+    return appendList(into, where.wheres, where.args, list,
+                      {true, options.filter, options.loadParentCategory, true, options.categories});
 }
 
 DbResult<QList<Bill>> BillDao::listByDay(const QString& userId, const DateFilter& date,
@@ -529,6 +546,17 @@ DbResult<int> BillDao::getUnSyncCount(const QString& userId) const
     if (rows.value().isEmpty())
         return 0;
     return rows.value().first().value(QStringLiteral("n")).toInt();
+}
+
+BillDao::Conditions BillDao::periodBound(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec)
+{
+    Conditions c;
+    if (bookId == Book::kDefaultBookId)
+        c.add(QStringLiteral("userid=?"), {userArg(userId)});
+    c.add(QStringLiteral("bookid=?"), {bookId});
+    c.add(QStringLiteral("time>=?"), {startSec});
+    c.add(QStringLiteral("time<=?"), {endSec});
+    return c;
 }
 
 DbResult<qint64> BillDao::countWhere(const Conditions& where) const

@@ -1,5 +1,7 @@
 #include "db/bill_row_reader.h"
 
+#include "db/bill_extra_text_reader.h"
+
 #include <QCache>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,28 +83,53 @@ BillRowReader::BillRowReader(const RowSource& rows)
 {
 }
 
-bool BillRowReader::readExtra(const QByteArray& text, std::optional<BillExtra>& out)
+bool BillRowReader::readUserId(const RowSource& rows, QString& out) const
+{
+    if (m_columns.kind(rows, kUserId) != RowSource::Kind::Text)
+        return false;
+    const int at = m_columns.at(kUserId);
+    const QByteArrayView bytes = rows.utf8View(at);
+    if (!m_hasUserId || bytes != m_userIdUtf8) {
+        m_userIdUtf8 = bytes.toByteArray();
+        // Read as the other texts are; the bytes decide the text.
+        m_userId = rows.text(at);
+        m_hasUserId = true;
+    }
+    out = m_userId;
+    return true;
+}
+
+bool BillRowReader::readExtra(QByteArrayView text, std::optional<BillExtra>& out)
 {
     if (text == kNullText) {
         out.reset();
         return true;
     }
+    // The texts this application writes are read directly, which costs
+    // less than even finding a kept extension; the others go through the
+    // JSON document and are kept.
+    BillExtra direct;
+    if (BillExtraTextReader::read(text, direct)) {
+        out = std::move(direct);
+        return true;
+    }
     // Per thread: the application reads on one thread, but nothing here
     // should depend on it.
     thread_local QCache<QByteArray, BillExtra> parsed(kParsedExtras);
-    if (const BillExtra* kept = parsed.object(text)) {
+    const QByteArray key = text.toByteArray();
+    if (const BillExtra* kept = parsed.object(key)) {
         out = *kept;
         return true;
     }
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(key, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     ReadResult<BillExtra> extra = BillExtra::fromJson(doc.object());
     if (!extra.ok() || !extra.hasValue())
         return false;
     out = std::move(extra).optional();
-    parsed.insert(text, new BillExtra(*out));
+    parsed.insert(key, new BillExtra(*out));
     return true;
 }
 
@@ -117,14 +144,14 @@ bool BillRowReader::read(const RowSource& rows, Bill& b) const
         b.extra.reset();
         break;
     case RowSource::Kind::Text:
-        if (!readExtra(q.utf8(c.at(kExtra)), b.extra))
+        if (!readExtra(q.utf8View(c.at(kExtra)), b.extra))
             return false;
         break;
     default:
         return false;
     }
     return c.integerOr(q, kBookId, -1, b.bookId) && c.integer(q, kId, b.id) && c.int32(q, kType, b.type) &&
-           c.int32(q, kStatus, b.status) && c.integer(q, kTime, b.time) && c.text(q, kUserId, b.userid) &&
+           c.int32(q, kStatus, b.status) && c.integer(q, kTime, b.time) && readUserId(q, b.userid) &&
            c.number(q, kMoney, b.money) && c.integerOr(q, kCreateTime, 0, b.createtime) &&
            c.integerOr(q, kUpdateTime, 0, b.updatetime) && c.integerOr(q, kAssetId, -1, b.assetid) &&
            c.integerOr(q, kFromId, -1, b.fromid) && c.integerOr(q, kTargetId, -1, b.targetid) &&

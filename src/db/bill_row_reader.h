@@ -42,11 +42,17 @@ public:
 private:
     /// The extension of an "extra" text, kept or parsed now; false when the
     /// text needs the general reading.
-    static bool readExtra(const QByteArray& text, std::optional<BillExtra>& out);
+    static bool readExtra(QByteArrayView text, std::optional<BillExtra>& out);
+    /// The "userid" text; the previous row's text when the bytes are the
+    /// same (a list's rows are mostly one user's), so the bills share it.
+    bool readUserId(const RowSource& rows, QString& out) const;
 
     static constexpr int kParsedExtras = 2048;
 
     ColumnReader m_columns;
+    mutable QByteArray m_userIdUtf8;
+    mutable QString m_userId;
+    mutable bool m_hasUserId = false;
 };
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,9 +46,19 @@ public:
     virtual QString text(int c) const = 0;
     /// A text value as UTF-8 (what JSON is parsed from).
     virtual QByteArray utf8(int c) const = 0;
+    /// The same bytes without a copy where the statement holds them; valid
+    /// until the next call on this source.
+    virtual QByteArrayView utf8View(int c) const
+    {
+        m_utf8 = utf8(c);
+        return m_utf8;
+    }
     /// The value in the general form: an integer as qlonglong, a real as
     /// double, a text as QString, a blob as QByteArray, NULL as a null QVariant.
     virtual QVariant value(int c) const = 0;
+
+private:
+    mutable QByteArray m_utf8;
 };
 
 } // namespace zv

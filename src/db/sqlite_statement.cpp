@@ -240,6 +240,14 @@ QByteArray SqliteStatement::utf8(int c) const
     return QByteArray(data, sqlite3_column_bytes(m_stmt, c));
 }
 
+QByteArrayView SqliteStatement::utf8View(int c) const
+{
+    // SQLite keeps the text until the statement steps or the value is
+    // converted, which no reader does before it is done with the view.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, c));
+}
+
 QVariant SqliteStatement::value(int c) const
 {
     switch (kind(c)) {

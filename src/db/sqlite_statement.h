@@ -39,6 +39,7 @@ public:
     double real(int c) const override;
     QString text(int c) const override;
     QByteArray utf8(int c) const override;
+    QByteArrayView utf8View(int c) const override;
     QVariant value(int c) const override;
 
 private:

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void assetListBounds_data();
     void assetListBounds();
     void booksAreListedOneAfterTheOther();
+    void appendByTimeAddsWhatListByTimeReads_data();
+    void appendByTimeAddsWhatListByTimeReads();
     void searchKeywords_data();
     void searchKeywords();
     void searchFindsLastSecondOfRange();
@@ -180,6 +182,64 @@ void TestBillQuery::booksAreListedOneAfterTheOther()
     books.addBook(Book(8, kUser));
     QCOMPARE(idsOf(BillDao().listByDay(kUser, DateFilter::create(2026, 3), books)),
              (QList<qint64>{3, 1, 2}));
+}
+
+void TestBillQuery::appendByTimeAddsWhatListByTimeReads_data()
+{
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("every bill") << false;
+    QTest::newRow("filtered") << true;
+}
+
+// The in-place reading appends exactly the bills the list reading gives
+// (sub-bills and categories included) and leaves the bills before alone.
+void TestBillQuery::appendByTimeAddsWhatListByTimeReads()
+{
+    QFETCH(bool, filtered);
+    Category food(QStringLiteral("Food"), 0);
+    food.id = 900;
+    food.userid = kUser;
+    QVERIFY(CategoryDao().insertOrReplace(food).ok());
+    Bill spend = bill(1, localTime(2026, 3, 2), 40, Bill::kSpend, 7);
+    spend.cateid = 900;
+    spend.extra = BillExtra();
+    spend.extra->rfds = BillIdAmounts{{2, 5.0}, {3, 6.0}};
+    Bill inside = bill(2, localTime(2026, 3, 9), 5, Bill::kRefund, 7);
+    inside.extra = BillExtra();
+    inside.extra->refundsid = 1;
+    // A refund of another month: read by id.
+    Bill outside = bill(3, localTime(2026, 4, 2), 6, Bill::kRefund, 7);
+    outside.cateid = 900;
+    Bill income = bill(4, localTime(2026, 3, 20), 70, Bill::kIncome, 7);
+    QVERIFY(BillDao().saveAll({spend, inside, outside, income}).ok());
+
+    BillTimeListOptions options;
+    if (filtered)
+        options.filter = [](const Bill& b) { return b.type != Bill::kIncome; };
+    const Book book(7, kUser);
+    const DateFilter march = DateFilter::create(2026, 3);
+    const DbResult<QList<Bill>> listed =
+        BillDao().listByTime(kUser, BookFilter(book), march, std::nullopt, options);
+    QVERIFY(listed.ok());
+    const auto describe = [](const Bill& b) {
+        QStringList subs;
+        for (const Bill& r : b.refundBills.value_or(QList<Bill>()))
+            subs << QString::number(r.id) + (r.category ? *r.category->name : QStringLiteral("-"));
+        return b.toString() + (b.category ? *b.category->name : QStringLiteral("-")) + subs.join(u',');
+    };
+    QList<Bill> into{bill(99, 1), bill(98, 2)};
+    QVERIFY(BillDao().appendByTime(into, kUser, book, march, std::nullopt, options).ok());
+    QCOMPARE(into.size(), 2 + listed.value().size());
+    QCOMPARE(into.at(0).id, 99);
+    QCOMPARE(into.at(1).id, 98);
+    QStringList expected;
+    for (const Bill& b : listed.value())
+        expected << describe(b);
+    QStringList appended;
+    for (qsizetype i = 2; i < into.size(); ++i)
+        appended << describe(into.at(i));
+    QCOMPARE(appended, expected);
+    QCOMPARE(idsOf(listed), filtered ? (QList<qint64>{2, 1}) : (QList<qint64>{4, 2, 1}));
 }
 
 void TestBillQuery::searchKeywords_data()

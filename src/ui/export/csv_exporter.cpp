@@ -11,6 +11,7 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -153,7 +154,9 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
             out.cancelWriting();
             co_return ExportOutcome{false, bills.error()};
         }
-        text.clear();
+        // Emptied, not freed: the month's text takes the room of the last.
+        text.resize(0);
+        text.reserve(bills.value().size() * 160);
         for (const Bill& bill : bills.value())
             appendRow(text, rowOf(bill, times.text(bill.time), cn));
         failed = writePart(out, text.toUtf8());
@@ -194,6 +197,30 @@ void CsvExporter::appendTitleRow(QString& out)
 
 void CsvExporter::appendRow(QString& out, const QStringList& row)
 {
+    // Most rows quote nothing: their texts are copied in one go, which
+    // costs a fraction of appending seventeen texts and sixteen commas.
+    qsizetype length = 2 + kColumns - 1;
+    bool plain = true;
+    for (int i = 0; i < kColumns && plain; ++i) {
+        const QString& field = row.at(i);
+        plain = std::none_of(field.cbegin(), field.cend(),
+                             [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; });
+        length += field.size();
+    }
+    if (plain) {
+        const qsizetype at = out.size();
+        out.resize(at + length);
+        QChar* p = out.data() + at;
+        *p++ = u'\r';
+        *p++ = u'\n';
+        for (int i = 0; i < kColumns; ++i) {
+            if (i)
+                *p++ = u',';
+            const QString& field = row.at(i);
+            p = std::copy(field.cbegin(), field.cend(), p);
+        }
+        return;
+    }
     out += u"\r\n";
     for (int i = 0; i < kColumns; ++i) {
         if (i)

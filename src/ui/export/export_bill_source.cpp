@@ -31,6 +31,7 @@ DbResult<void> ExportBillSource::plan()
     m_done = 0;
     m_pending.reset();
     m_read = 0;
+    m_categories = std::make_shared<BillListAssembler::Categories>();
     const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, std::nullopt);
     const BillDao::Conditions where = BillDao::timeConditions(m_userId, m_book.bookid, start, end);
     const BillDao dao;
@@ -59,6 +60,7 @@ DbResult<QList<Bill>> ExportBillSource::readMonth(const DateFilter& month) const
     const bool asc = !m_timeDesc;
     options.order = {{QStringLiteral("time"), asc}, {QStringLiteral("packid"), asc}, {QStringLiteral("id"), asc}};
     options.sortByTimeDesc = m_timeDesc;
+    options.categories = m_categories.get();
     const BookFilter books(m_book);
     return BillDao().listByTime(m_userId, books, month, std::nullopt, options);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/bill_list_assembler.h"
 #include "db/db_result.h"
 #include "model/bill.h"
 #include "model/book.h"
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace zv {
@@ -62,6 +64,10 @@ private:
     int m_done = 0;
     std::optional<QList<Bill>> m_pending;
     qint64 m_read = 0;
+    /// The categories read by earlier months of this export: a category is
+    /// read once, not once per month.
+    std::shared_ptr<BillListAssembler::Categories> m_categories =
+        std::make_shared<BillListAssembler::Categories>();
 };
 
 } // namespace zv

@@ -61,7 +61,10 @@ DbResult<void> LocalStatRun::planMonths()
             return DbError{last.error()};
         // The run keeps every bill it reads; one block of the right size
         // spares moving them all again when a growing list reallocates.
-        const DbResult<qint64> count = BillDao().countWhere(where);
+        // Deleted bills included, the count is an upper bound that the
+        // book's time index gives without visiting the rows.
+        const DbResult<qint64> count =
+            BillDao().countWhere(BillDao::periodBound(m_userId, book.bookid, start, end));
         if (!count)
             return DbError{count.error()};
         total += count.value();
@@ -83,6 +86,21 @@ DbResult<void> LocalStatRun::step()
     if (atEnd())
         return {};
     const Step& next = m_steps.at(m_done);
+    // A category is read once for the whole run, not once per month.
+    m_options.categories = &m_categories;
+    if (m_books.books().size() == 1) {
+        // One book's bills come in order: they are read straight into the
+        // run's list.
+        QList<Bill>& kept = m_accumulator.keptBills();
+        const qsizetype from = kept.size();
+        const DbResult<void> read = BillDao().appendByTime(kept, m_userId, m_books.books().first(), next.date,
+                                                           next.config, m_options);
+        if (!read)
+            return read;
+        m_accumulator.addAppended(from);
+        ++m_done;
+        return {};
+    }
     DbResult<QList<Bill>> read = BillDao().listByTime(m_userId, m_books, next.date, next.config, m_options);
     if (!read)
         return DbError{read.error()};

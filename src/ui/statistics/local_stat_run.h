@@ -62,6 +62,7 @@ private:
     BookFilter m_books;
     QString m_userId;
     BillTimeListOptions m_options;
+    BillListAssembler::Categories m_categories;
     StatAccumulator m_accumulator;
     QList<Step> m_steps;
     qsizetype m_done = 0;

@@ -81,6 +81,12 @@ void StatAccumulator::add(QList<Bill>&& bills)
         m_bills.append(std::move(bills));
 }
 
+void StatAccumulator::addAppended(qsizetype from)
+{
+    for (qsizetype i = from; i < m_bills.size(); ++i)
+        walk(m_bills.at(i));
+}
+
 void StatAccumulator::walk(const Bill& bill)
 {
     // A bill inside the running period's bounds belongs to it: two
@@ -145,17 +151,27 @@ void StatAccumulator::openPeriod(qint64 time)
 
 void StatAccumulator::addMember(const Bill& bill, const StatSet& item)
 {
-    auto it = m_members.find(bill.userid);
-    if (it == m_members.end()) {
-        it = m_members.insert(bill.userid, MemberStat());
-        it->userid = bill.userid;
-        m_memberOrder << bill.userid;
+    // Bills come in runs of one member's: the entry of the bill before is
+    // kept, so most bills skip hashing their user id. The pointer is taken
+    // again after every insertion, which may move the entries.
+    if (!m_lastMember || bill.userid != m_lastMember->userid) {
+        auto it = m_members.find(bill.userid);
+        if (it == m_members.end()) {
+            it = m_members.insert(bill.userid, MemberStat());
+            it->userid = bill.userid;
+            m_memberOrder << bill.userid;
+        }
+        m_lastMember = &*it;
     }
-    it->stat.copy(item);
-    QString name = bill.userName.value_or(QString());
-    if (name.isEmpty() && bill.userid == m_userId)
-        name = m_userName;
-    it->userName = name.isEmpty() ? QStringLiteral("None") : name;
+    MemberStat& member = *m_lastMember;
+    member.stat.copy(item);
+    const QString& name = bill.userName ? *bill.userName : m_noName;
+    if (!name.isEmpty())
+        member.userName = name;
+    else if (bill.userid == m_userId && !m_userName.isEmpty())
+        member.userName = m_userName;
+    else
+        member.userName = m_none;
 }
 
 void StatAccumulator::addAmount(CategoryStat& entry, const Bill& bill, double amount)

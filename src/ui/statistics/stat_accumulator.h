@@ -40,6 +40,8 @@ public:
     /// The period, its range under the books' shared configuration and its
     /// series kind; the base currency and the signed-in user are read here.
     StatAccumulator(const DateFilter& date, const BookFilter& books);
+    // It keeps a pointer into its own member table.
+    Q_DISABLE_COPY_MOVE(StatAccumulator)
 
     /// The series a date filter gives: days for a month, months for a year,
     /// years for all time, none for a range with one end, and for a range
@@ -52,6 +54,10 @@ public:
     void reserveBills(qsizetype count);
     /// Walks the bills in their order and keeps them for the result.
     void add(QList<Bill>&& bills);
+    /// The list the bills are kept in, for a reading that appends to it in
+    /// place; addAppended(from) then walks the bills from that position.
+    QList<Bill>& keptBills() { return m_bills; }
+    void addAppended(qsizetype from);
 
     /// The statistics; fails when the parent categories cannot be read.
     /// The accumulator is spent afterwards.
@@ -107,6 +113,10 @@ private:
     Running<YearStat> m_year;
     QList<std::shared_ptr<TimeGroupStat>> m_periods;
     QHash<QString, MemberStat> m_members;
+    /// The entry of the last bill's member (see addMember).
+    MemberStat* m_lastMember = nullptr;
+    const QString m_noName;
+    const QString m_none = QStringLiteral("None");
     QList<QString> m_memberOrder;
     Side m_spend;
     Side m_income;
