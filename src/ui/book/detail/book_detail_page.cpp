@@ -230,6 +230,10 @@ void BookDetailPage::buildRows()
     QFont small = link->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     link->setFont(small);
+    // On a phone in English the two texts are wider together than the
+    // page: the link wraps rather than pushing every row past the edge.
+    link->setWordWrap(true);
+    link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     link->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
                             .arg(ThemeHelper::currentTheme().scheme.secondary.name(QColor::HexArgb)));
     permissionRow->addWidget(link);

@@ -7,6 +7,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -123,7 +125,11 @@ int LazyWidgetList::rowHeight(int row) const
     const QWidget* w = rowWidget(row);
     if (!w)
         return m_estimate;
-    const int width = viewport()->width();
+    // A wrapped list measures its rows at its whole width: measured at the
+    // viewport's, a scroll bar that shows while the list grows would make
+    // the rows shorter, the list then fits without it, and the list could
+    // settle either way by a pixel or two.
+    const int width = m_shrinkWrap ? std::max(0, this->width() - 2 * frameWidth()) : viewport()->width();
     int h = w->hasHeightForWidth() && width > 0 ? w->heightForWidth(width) : w->sizeHint().height();
     if (h < 0)
         h = w->sizeHint().height();
