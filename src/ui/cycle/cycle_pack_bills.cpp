@@ -6,8 +6,11 @@
 #include "model/billlist/abs_bill_group.h"
 #include "ui/bill/bill_group_header_widget.h"
 #include "ui/bill/bill_item.h"
+#include "ui/home/mainbilllist/month_bill_list_view.h"
 
+#include <QBoxLayout>
 #include <QDebug>
+#include <QVBoxLayout>
 
 namespace zv {
 
@@ -64,6 +67,33 @@ QWidget* CyclePackBills::buildGroupHeader(const QString& title, QWidget* parent)
         }
     }
     return buildCommonGroup(groupTitle(title), total, {}, parent);
+}
+
+MonthBillListView* CyclePackBills::addBillList(const QString& objectName, QWidget* page, QBoxLayout* layout)
+{
+    auto* list = new MonthBillListView(false, page);
+    list->setObjectName(objectName);
+    BillItemOptions options;
+    options.showDate = true;
+    options.fullDate = true;
+    list->setBillOptions(options);
+    // The list stands 12 in from the page's sides, its cards and rows with it.
+    auto* inset = new QWidget(page);
+    auto* insetLayout = new QVBoxLayout(inset);
+    insetLayout->setContentsMargins(12, 0, 12, 0);
+    insetLayout->setSpacing(0);
+    list->setParent(inset);
+    insetLayout->addWidget(list);
+    layout->addWidget(inset, 1);
+    return list;
+}
+
+BasePage::EventHandlers CyclePackBills::reloadHandlers()
+{
+    BasePage::EventHandlers handlers;
+    for (const QString& name : reloadEvents())
+        handlers.append({name, [this](const QVariant&) { load(); }});
+    return handlers;
 }
 
 } // namespace zv

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "model/billlist/range_bill_list_single_group.h"
+#include "ui/kit/base_page.h"
 
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <optional>
 
+class QBoxLayout;
+
 namespace zv {
+
+class MonthBillListView;
 
 /// The bills the server made for one recurring-bill template or installment
 /// plan: the signed-in user's bills carrying its pack id that are not
@@ -22,6 +27,12 @@ class CyclePackBills final : public QObject
 public:
     /// The bill events after which the detail pages read their bills again.
     static QStringList reloadEvents();
+    /// A detail page's list of these bills, dated rows, 12 in from the
+    /// page's sides, added to `layout` with all the room left.
+    static MonthBillListView* addBillList(const QString& objectName, QWidget* page, QBoxLayout* layout);
+
+    /// Handlers that read the bills again on each of `reloadEvents`.
+    BasePage::EventHandlers reloadHandlers();
 
     explicit CyclePackBills(std::optional<qint64> packId, QObject* parent = nullptr);
 

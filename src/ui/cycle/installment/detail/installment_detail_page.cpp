@@ -61,20 +61,7 @@ InstallmentDetailPage::InstallmentDetailPage(Key key, const Installment& plan, Q
     bar.actions = {m_delete};
     m_appBar = new ZVAppBar(std::move(bar), this);
     layout->addWidget(m_appBar);
-    m_list = new MonthBillListView(false, this);
-    m_list->setObjectName(QStringLiteral("installment_bills"));
-    BillItemOptions options;
-    options.showDate = true;
-    options.fullDate = true;
-    m_list->setBillOptions(options);
-    // The list stands 12 in from the page's sides, its cards and rows with it.
-    auto* inset = new QWidget(this);
-    auto* insetLayout = new QVBoxLayout(inset);
-    insetLayout->setContentsMargins(12, 0, 12, 0);
-    insetLayout->setSpacing(0);
-    m_list->setParent(inset);
-    insetLayout->addWidget(m_list);
-    layout->addWidget(inset, 1);
+    m_list = CyclePackBills::addBillList(QStringLiteral("installment_bills"), this, layout);
     connect(m_bills, &CyclePackBills::changed, this, &InstallmentDetailPage::rebuild);
 }
 
@@ -87,10 +74,7 @@ QAbstractScrollArea* InstallmentDetailPage::primaryScrollArea() const
 
 BasePage::EventHandlers InstallmentDetailPage::initEventBus()
 {
-    EventHandlers handlers;
-    for (const QString& name : CyclePackBills::reloadEvents())
-        handlers.append({name, [this](const QVariant&) { m_bills->load(); }});
-    return handlers;
+    return m_bills->reloadHandlers();
 }
 
 void InstallmentDetailPage::initState()

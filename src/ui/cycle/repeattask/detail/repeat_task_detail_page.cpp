@@ -25,20 +25,7 @@ RepeatTaskDetailPage::RepeatTaskDetailPage(Key key, const RepeatTask& task, QWid
     bar.tapScrollToTop = true;
     m_appBar = new ZVAppBar(std::move(bar), this);
     layout->addWidget(m_appBar);
-    m_list = new MonthBillListView(false, this);
-    m_list->setObjectName(QStringLiteral("repeat_task_bills"));
-    BillItemOptions options;
-    options.showDate = true;
-    options.fullDate = true;
-    m_list->setBillOptions(options);
-    // The list stands 12 in from the page's sides, its cards and rows with it.
-    auto* inset = new QWidget(this);
-    auto* insetLayout = new QVBoxLayout(inset);
-    insetLayout->setContentsMargins(12, 0, 12, 0);
-    insetLayout->setSpacing(0);
-    m_list->setParent(inset);
-    insetLayout->addWidget(m_list);
-    layout->addWidget(inset, 1);
+    m_list = CyclePackBills::addBillList(QStringLiteral("repeat_task_bills"), this, layout);
     connect(m_bills, &CyclePackBills::changed, this, &RepeatTaskDetailPage::rebuild);
 }
 
@@ -51,10 +38,7 @@ QAbstractScrollArea* RepeatTaskDetailPage::primaryScrollArea() const
 
 BasePage::EventHandlers RepeatTaskDetailPage::initEventBus()
 {
-    EventHandlers handlers;
-    for (const QString& name : CyclePackBills::reloadEvents())
-        handlers.append({name, [this](const QVariant&) { m_bills->load(); }});
-    return handlers;
+    return m_bills->reloadHandlers();
 }
 
 void RepeatTaskDetailPage::initState()
