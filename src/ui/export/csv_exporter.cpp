@@ -20,35 +20,47 @@ namespace zv {
 // Named, not anonymous: the export coroutine's frame keeps one.
 namespace csv_detail {
 
-void appendTwo(QString& out, int value)
-{
-    out += QChar(u'0' + value / 10);
-    out += QChar(u'0' + value % 10);
-}
-
-/// Local times as "yyyy-MM-dd HH:mm:ss". Bills come sorted, so most share
-/// the day of the one before: the day's text is kept while the bill falls
-/// inside a day of exactly 24 hours with one UTC offset.
+/// Local times as "yyyy-MM-dd HH:mm:ss", appended as bytes. Bills come
+/// sorted, so most share the day of the one before: the day's text is kept
+/// while the bill falls inside a day of exactly 24 hours with one UTC offset.
 class LocalTimeTexts
 {
 public:
-    QString text(qint64 sec)
+    void append(QByteArray& out, qint64 sec)
     {
         if (sec < m_dayStart || sec >= m_dayEnd)
             enterDay(sec);
-        if (m_dayEnd <= m_dayStart)
-            return QDateTime::fromSecsSinceEpoch(sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (m_dayEnd <= m_dayStart) {
+            out +=
+                QDateTime::fromSecsSinceEpoch(sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            return;
+        }
         const int inDay = int(sec - m_dayStart);
-        QString out = m_date;
-        appendTwo(out, inDay / 3600);
-        out += u':';
-        appendTwo(out, inDay / 60 % 60);
-        out += u':';
-        appendTwo(out, inDay % 60);
-        return out;
+        const qsizetype at = out.size();
+        out.resize(at + m_date.size() + 8);
+        char* p = std::copy(m_date.cbegin(), m_date.cend(), out.data() + at);
+        p = two(p, inDay / 3600);
+        *p++ = ':';
+        p = two(p, inDay / 60 % 60);
+        *p++ = ':';
+        two(p, inDay % 60);
+    }
+
+    QString text(qint64 sec)
+    {
+        QByteArray out;
+        append(out, sec);
+        return QString::fromUtf8(out);
     }
 
 private:
+    static char* two(char* p, int value)
+    {
+        *p++ = char('0' + value / 10);
+        *p++ = char('0' + value % 10);
+        return p;
+    }
+
     void enterDay(qint64 sec)
     {
         const QDate day = QDateTime::fromSecsSinceEpoch(sec).date();
@@ -61,16 +73,130 @@ private:
             m_dayEnd = m_dayStart; // a day with a clock change: every bill on its own
             return;
         }
-        m_date = day.toString(QStringLiteral("yyyy-MM-dd")) + u' ';
+        m_date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + ' ';
     }
 
     qint64 m_dayStart = 1;
     qint64 m_dayEnd = 0;
-    QString m_date;
+    QByteArray m_date;
 };
+
+/// The number's text (see CsvExporter::numberText) into `buffer`; returns its end.
+char* numberChars(char* buffer, char* last, double value)
+{
+    const double size = std::fabs(value);
+    if (!std::isfinite(value))
+        return std::to_chars(buffer, last, value).ptr;
+    if (size != 0 && (size < 1e-6 || size >= 1e21)) {
+        char* end = std::to_chars(buffer, last, value, std::chars_format::scientific).ptr;
+        // "1e-07" -> "1e-7": the exponent without padding.
+        char* digits = std::find(buffer, end, 'e') + 2;
+        char* firstKept = digits;
+        while (firstKept < end - 1 && *firstKept == '0')
+            ++firstKept;
+        return std::copy(firstKept, end, digits);
+    }
+    char* end = std::to_chars(buffer, last, value, std::chars_format::fixed).ptr;
+    if (std::find(buffer, end, '.') == end) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return end;
+}
+
+void appendNumber(QByteArray& out, double value)
+{
+    char buffer[64];
+    out.append(buffer, numberChars(buffer, buffer + sizeof buffer - 2, value) - buffer);
+}
+
+void appendBillId(QByteArray& out, qint64 id)
+{
+    char buffer[32] = {'z', 'v'};
+    out.append(buffer, std::to_chars(buffer + 2, buffer + sizeof buffer, id).ptr - buffer);
+}
+
+/// Appends the text as UTF-8. Lone surrogates take Qt's own conversion so
+/// the bytes match QString::toUtf8 in every case.
+void appendUtf8(QByteArray& out, QStringView text)
+{
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * 3);
+    char* p = out.data() + at;
+    const char16_t* src = text.utf16();
+    const char16_t* const end = src + text.size();
+    for (; src != end; ++src) {
+        const char16_t u = *src;
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u < 0xDC00 && src + 1 != end && src[1] >= 0xDC00 && src[1] <= 0xDFFF) {
+            const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(src[1]) - 0xDC00);
+            ++src;
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            out.resize(at);
+            out += text.toUtf8();
+            return;
+        }
+    }
+    out.resize(p - out.data());
+}
+
+bool startsLikeFormula(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Appends one text cell, guarded against formulas when asked and quoted
+/// when it holds a comma, a double quote, CR or LF.
+void appendCell(QByteArray& out, QStringView text, bool guard)
+{
+    const qsizetype at = out.size();
+    if (guard && startsLikeFormula(text))
+        out += '\'';
+    appendUtf8(out, text);
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(out.cbegin() + at, out.cend(), special))
+        return;
+    const QByteArray cell = out.mid(at);
+    out.resize(at);
+    out += '"';
+    for (const char c : cell) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
 
 } // namespace csv_detail
 
+using csv_detail::appendBillId;
+using csv_detail::appendCell;
+using csv_detail::appendNumber;
+using csv_detail::appendUtf8;
 using csv_detail::LocalTimeTexts;
 
 namespace {
@@ -125,6 +251,63 @@ QString moneyOrEmpty(bool shown, double value)
     return shown ? CsvExporter::numberText(value) : QString();
 }
 
+/// CR LF, then the bill's row, written straight as UTF-8: a million bills
+/// are exported without a text or a list per cell.
+void appendRowBytes(QByteArray& out, const Bill& bill, LocalTimeTexts& times, bool isChineseMain)
+{
+    out += "\r\n";
+    appendBillId(out, bill.id);
+    out += ',';
+    times.append(out, bill.time);
+    out += ',';
+    if (bill.parentCategory) {
+        appendCell(out, bill.parentCategory->name ? QStringView(*bill.parentCategory->name) : QStringView(),
+                   true);
+        out += ',';
+        appendCell(out, nameOrOther(bill.category), true);
+    } else {
+        appendCell(out, nameOrOther(bill.category), true);
+        out += ',';
+    }
+    out += ',';
+    appendCell(out, bill.getTitle(false), true);
+    out += ',';
+    appendNumber(out, bill.money);
+    out += ',';
+    appendCell(out, CurrencyHelper::getBillCurrencySymbol(bill), true);
+    out += ',';
+    appendCell(out, bill.fromact ? QStringView(*bill.fromact) : QStringView(), true);
+    out += ',';
+    appendCell(out, bill.targetact ? QStringView(*bill.targetact) : QStringView(), true);
+    out += ',';
+    appendCell(out, bill.remark ? QStringView(*bill.remark) : QStringView(), true);
+    out += ',';
+    if (bill.type == Bill::kBaoxiao && bill.hasBaoxiaoedCompat())
+        appendUtf8(out, QStringView(kReimbursed));
+    out += ',';
+    const double fee = bill.extra ? bill.extra->transfee : 0;
+    if (fee > 0)
+        appendNumber(out, fee);
+    out += ',';
+    if (fee < 0)
+        appendNumber(out, -fee);
+    out += ',';
+    appendCell(out, CsvExporter::parseUserName(bill), true);
+    out += ',';
+    if (bill.extra)
+        appendCell(out, CsvExporter::parseBillFlag(bill.extra, isChineseMain), false);
+    out += ',';
+    if (bill.images)
+        appendCell(out, CsvExporter::parseRealImageUrls(bill.images), true);
+    out += ',';
+    if (bill.extra) {
+        if (bill.extra->bxsid > 0)
+            appendBillId(out, bill.extra->bxsid);
+        else if (bill.extra->refundsid > 0)
+            appendBillId(out, bill.extra->refundsid);
+    }
+}
+
 } // namespace
 
 CsvExporter::CsvExporter(QString file) : BaseExporter(std::move(file)) {}
@@ -143,9 +326,10 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
     QSaveFile out(file());
     if (!out.open(QIODevice::WriteOnly))
         co_return ExportOutcome{false, out.errorString()};
-    QString text;
-    appendTitleRow(text);
-    std::optional<ExportOutcome> failed = writePart(out, QByteArray(kBom) + text.toUtf8());
+    QString titles;
+    appendTitleRow(titles);
+    std::optional<ExportOutcome> failed = writePart(out, QByteArray(kBom) + titles.toUtf8());
+    QByteArray text;
     const bool cn = chineseMain();
     LocalTimeTexts times;
     while (!failed && !source.atEnd()) {
@@ -158,8 +342,8 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
         text.resize(0);
         text.reserve(bills.value().size() * 160);
         for (const Bill& bill : bills.value())
-            appendRow(text, rowOf(bill, times.text(bill.time), cn));
-        failed = writePart(out, text.toUtf8());
+            appendRowBytes(text, bill, times, cn);
+        failed = writePart(out, text);
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!owner) {
             out.cancelWriting();
@@ -175,14 +359,15 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
 
 QByteArray CsvExporter::buildCsv(const QList<Bill>& bills) const
 {
-    QString out;
+    QString titles;
+    appendTitleRow(titles);
+    QByteArray out = titles.toUtf8();
     out.reserve((bills.size() + 1) * 160);
-    appendTitleRow(out);
     const bool cn = chineseMain();
     LocalTimeTexts times;
     for (const Bill& bill : bills)
-        appendRow(out, rowOf(bill, times.text(bill.time), cn));
-    return out.toUtf8();
+        appendRowBytes(out, bill, times, cn);
+    return out;
 }
 
 void CsvExporter::appendTitleRow(QString& out)
@@ -192,40 +377,6 @@ void CsvExporter::appendTitleRow(QString& out)
         if (i)
             out += u',';
         appendField(out, titles.at(i));
-    }
-}
-
-void CsvExporter::appendRow(QString& out, const QStringList& row)
-{
-    // Most rows quote nothing: their texts are copied in one go, which
-    // costs a fraction of appending seventeen texts and sixteen commas.
-    qsizetype length = 2 + kColumns - 1;
-    bool plain = true;
-    for (int i = 0; i < kColumns && plain; ++i) {
-        const QString& field = row.at(i);
-        plain = std::none_of(field.cbegin(), field.cend(),
-                             [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; });
-        length += field.size();
-    }
-    if (plain) {
-        const qsizetype at = out.size();
-        out.resize(at + length);
-        QChar* p = out.data() + at;
-        *p++ = u'\r';
-        *p++ = u'\n';
-        for (int i = 0; i < kColumns; ++i) {
-            if (i)
-                *p++ = u',';
-            const QString& field = row.at(i);
-            p = std::copy(field.cbegin(), field.cend(), p);
-        }
-        return;
-    }
-    out += u"\r\n";
-    for (int i = 0; i < kColumns; ++i) {
-        if (i)
-            out += u',';
-        appendField(out, row.at(i));
     }
 }
 
@@ -331,26 +482,8 @@ QString CsvExporter::parseUserName(const Bill& bill)
 QString CsvExporter::numberText(double value)
 {
     char buffer[64];
-    const double size = std::fabs(value);
-    if (!std::isfinite(value)) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        return QString::fromLatin1(buffer, end - buffer);
-    }
-    if (size != 0 && (size < 1e-6 || size >= 1e21)) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-        QString text = QString::fromLatin1(buffer, end - buffer);
-        // "1e-07" -> "1e-7": the exponent without padding.
-        const qsizetype e = text.indexOf(u'e');
-        qsizetype digits = e + 2;
-        while (digits < text.size() - 1 && text.at(digits) == u'0')
-            text.remove(digits, 1);
-        return text;
-    }
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-    QString text = QString::fromLatin1(buffer, end - buffer);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
+    return QString::fromLatin1(buffer,
+                               csv_detail::numberChars(buffer, buffer + sizeof buffer - 2, value) - buffer);
 }
 
 QString CsvExporter::guardFormula(const QString& text)
