@@ -26,31 +26,29 @@ namespace csv_detail {
 class LocalTimeTexts
 {
 public:
-    void append(QByteArray& out, qint64 sec)
+    /// Writes the time's text (at most 64 bytes) at `p`; returns its end.
+    char* write(char* p, qint64 sec)
     {
         if (sec < m_dayStart || sec >= m_dayEnd)
             enterDay(sec);
         if (m_dayEnd <= m_dayStart) {
-            out +=
+            const QByteArray text =
                 QDateTime::fromSecsSinceEpoch(sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-            return;
+            return std::copy(text.cbegin(), text.cbegin() + std::min<qsizetype>(text.size(), 64), p);
         }
         const int inDay = int(sec - m_dayStart);
-        const qsizetype at = out.size();
-        out.resize(at + m_date.size() + 8);
-        char* p = std::copy(m_date.cbegin(), m_date.cend(), out.data() + at);
+        p = std::copy(m_date.cbegin(), m_date.cend(), p);
         p = two(p, inDay / 3600);
         *p++ = ':';
         p = two(p, inDay / 60 % 60);
         *p++ = ':';
-        two(p, inDay % 60);
+        return two(p, inDay % 60);
     }
 
     QString text(qint64 sec)
     {
-        QByteArray out;
-        append(out, sec);
-        return QString::fromUtf8(out);
+        char buffer[64];
+        return QString::fromUtf8(buffer, write(buffer, sec) - buffer);
     }
 
 private:
@@ -104,25 +102,20 @@ char* numberChars(char* buffer, char* last, double value)
     return end;
 }
 
-void appendNumber(QByteArray& out, double value)
+/// Writes "zv" and the id at `p`; returns the end (at most 22 bytes).
+char* writeBillId(char* p, qint64 id)
 {
-    char buffer[64];
-    out.append(buffer, numberChars(buffer, buffer + sizeof buffer - 2, value) - buffer);
+    *p++ = 'z';
+    *p++ = 'v';
+    return std::to_chars(p, p + 20, id).ptr;
 }
 
-void appendBillId(QByteArray& out, qint64 id)
+/// Writes the text as UTF-8 at `p` (at most three bytes a unit); returns
+/// the end. Lone surrogates take Qt's own conversion so the bytes match
+/// QString::toUtf8 in every case.
+char* writeUtf8(char* p, QStringView text)
 {
-    char buffer[32] = {'z', 'v'};
-    out.append(buffer, std::to_chars(buffer + 2, buffer + sizeof buffer, id).ptr - buffer);
-}
-
-/// Appends the text as UTF-8. Lone surrogates take Qt's own conversion so
-/// the bytes match QString::toUtf8 in every case.
-void appendUtf8(QByteArray& out, QStringView text)
-{
-    const qsizetype at = out.size();
-    out.resize(at + text.size() * 3);
-    char* p = out.data() + at;
+    char* const start = p;
     const char16_t* src = text.utf16();
     const char16_t* const end = src + text.size();
     for (; src != end; ++src) {
@@ -144,15 +137,14 @@ void appendUtf8(QByteArray& out, QStringView text)
             *p++ = char(0x80 | ((c >> 6) & 0x3F));
             *p++ = char(0x80 | (c & 0x3F));
         } else {
-            out.resize(at);
-            out += text.toUtf8();
-            return;
+            const QByteArray bytes = text.toUtf8();
+            return std::copy(bytes.cbegin(), bytes.cend(), start);
         }
     }
-    out.resize(p - out.data());
+    return p;
 }
 
-bool startsLikeFormula(QStringView text)
+inline bool startsLikeFormula(QStringView text)
 {
     if (text.isEmpty())
         return false;
@@ -169,35 +161,44 @@ bool startsLikeFormula(QStringView text)
     }
 }
 
-/// Appends one text cell, guarded against formulas when asked and quoted
-/// when it holds a comma, a double quote, CR or LF.
-void appendCell(QByteArray& out, QStringView text, bool guard)
+/// The most bytes writeCell takes for the text: three a unit, one more for
+/// each quote doubled, the apostrophe and the two quotes around.
+inline qsizetype cellBound(QStringView text)
 {
-    const qsizetype at = out.size();
+    return text.size() * 4 + 3;
+}
+
+/// Writes one text cell at `p`, guarded against formulas when asked and
+/// quoted when it holds a comma, a double quote, CR or LF; returns the end.
+char* writeCell(char* p, QStringView text, bool guard)
+{
+    char* const start = p;
     if (guard && startsLikeFormula(text))
-        out += '\'';
-    appendUtf8(out, text);
+        *p++ = '\'';
+    p = writeUtf8(p, text);
     const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-    if (std::none_of(out.cbegin() + at, out.cend(), special))
-        return;
-    const QByteArray cell = out.mid(at);
-    out.resize(at);
-    out += '"';
+    if (std::none_of(start, p, special))
+        return p;
+    const std::string cell(start, p);
+    p = start;
+    *p++ = '"';
     for (const char c : cell) {
         if (c == '"')
-            out += '"';
-        out += c;
+            *p++ = '"';
+        *p++ = c;
     }
-    out += '"';
+    *p++ = '"';
+    return p;
 }
 
 } // namespace csv_detail
 
-using csv_detail::appendBillId;
-using csv_detail::appendCell;
-using csv_detail::appendNumber;
-using csv_detail::appendUtf8;
+using csv_detail::cellBound;
 using csv_detail::LocalTimeTexts;
+using csv_detail::numberChars;
+using csv_detail::writeBillId;
+using csv_detail::writeCell;
+using csv_detail::writeUtf8;
 
 namespace {
 
@@ -251,61 +252,83 @@ QString moneyOrEmpty(bool shown, double value)
     return shown ? CsvExporter::numberText(value) : QString();
 }
 
-/// CR LF, then the bill's row, written straight as UTF-8: a million bills
-/// are exported without a text or a list per cell.
+/// CR LF, then the bill's row, written straight as UTF-8 into room sized
+/// once for the row: a million bills are exported without a text or a list
+/// per cell.
 void appendRowBytes(QByteArray& out, const Bill& bill, LocalTimeTexts& times, bool isChineseMain)
 {
-    out += "\r\n";
-    appendBillId(out, bill.id);
-    out += ',';
-    times.append(out, bill.time);
-    out += ',';
+    const auto view = [](const std::optional<QString>& text) {
+        return text ? QStringView(*text) : QStringView();
+    };
+    QString first;
+    QString second;
     if (bill.parentCategory) {
-        appendCell(out, bill.parentCategory->name ? QStringView(*bill.parentCategory->name) : QStringView(),
-                   true);
-        out += ',';
-        appendCell(out, nameOrOther(bill.category), true);
+        first = bill.parentCategory->name.value_or(QString());
+        second = nameOrOther(bill.category);
     } else {
-        appendCell(out, nameOrOther(bill.category), true);
-        out += ',';
+        first = nameOrOther(bill.category);
     }
-    out += ',';
-    appendCell(out, bill.getTitle(false), true);
-    out += ',';
-    appendNumber(out, bill.money);
-    out += ',';
-    appendCell(out, CurrencyHelper::getBillCurrencySymbol(bill), true);
-    out += ',';
-    appendCell(out, bill.fromact ? QStringView(*bill.fromact) : QStringView(), true);
-    out += ',';
-    appendCell(out, bill.targetact ? QStringView(*bill.targetact) : QStringView(), true);
-    out += ',';
-    appendCell(out, bill.remark ? QStringView(*bill.remark) : QStringView(), true);
-    out += ',';
-    if (bill.type == Bill::kBaoxiao && bill.hasBaoxiaoedCompat())
-        appendUtf8(out, QStringView(kReimbursed));
-    out += ',';
+    const QString title = bill.getTitle(false);
+    const QString currency = CurrencyHelper::getBillCurrencySymbol(bill);
+    const QString member = CsvExporter::parseUserName(bill);
+    const QString flag = bill.extra ? CsvExporter::parseBillFlag(bill.extra, isChineseMain) : QString();
+    const QString images = bill.images ? CsvExporter::parseRealImageUrls(bill.images) : QString();
     const double fee = bill.extra ? bill.extra->transfee : 0;
+
+    // Two line-break bytes, 16 commas, the id, the time, three numbers, the
+    // reimbursed mark, the source id and the text cells.
+    const qsizetype bound = 2 + 16 + 22 + 64 + 3 * 64 + 16 + 22 + cellBound(first) + cellBound(second) +
+                            cellBound(title) + cellBound(currency) + cellBound(view(bill.fromact)) +
+                            cellBound(view(bill.targetact)) + cellBound(view(bill.remark)) +
+                            cellBound(member) + cellBound(flag) + cellBound(images);
+    const qsizetype at = out.size();
+    out.resize(at + bound);
+    char* const begin = out.data();
+    char* p = begin + at;
+    *p++ = '\r';
+    *p++ = '\n';
+    p = writeBillId(p, bill.id);
+    *p++ = ',';
+    p = times.write(p, bill.time);
+    *p++ = ',';
+    p = writeCell(p, first, true);
+    *p++ = ',';
+    p = writeCell(p, second, true);
+    *p++ = ',';
+    p = writeCell(p, title, true);
+    *p++ = ',';
+    p = numberChars(p, p + 62, bill.money);
+    *p++ = ',';
+    p = writeCell(p, currency, true);
+    *p++ = ',';
+    p = writeCell(p, view(bill.fromact), true);
+    *p++ = ',';
+    p = writeCell(p, view(bill.targetact), true);
+    *p++ = ',';
+    p = writeCell(p, view(bill.remark), true);
+    *p++ = ',';
+    if (bill.type == Bill::kBaoxiao && bill.hasBaoxiaoedCompat())
+        p = writeUtf8(p, QStringView(kReimbursed));
+    *p++ = ',';
     if (fee > 0)
-        appendNumber(out, fee);
-    out += ',';
+        p = numberChars(p, p + 62, fee);
+    *p++ = ',';
     if (fee < 0)
-        appendNumber(out, -fee);
-    out += ',';
-    appendCell(out, CsvExporter::parseUserName(bill), true);
-    out += ',';
-    if (bill.extra)
-        appendCell(out, CsvExporter::parseBillFlag(bill.extra, isChineseMain), false);
-    out += ',';
-    if (bill.images)
-        appendCell(out, CsvExporter::parseRealImageUrls(bill.images), true);
-    out += ',';
+        p = numberChars(p, p + 62, -fee);
+    *p++ = ',';
+    p = writeCell(p, member, true);
+    *p++ = ',';
+    p = writeCell(p, flag, false);
+    *p++ = ',';
+    p = writeCell(p, images, true);
+    *p++ = ',';
     if (bill.extra) {
         if (bill.extra->bxsid > 0)
-            appendBillId(out, bill.extra->bxsid);
+            p = writeBillId(p, bill.extra->bxsid);
         else if (bill.extra->refundsid > 0)
-            appendBillId(out, bill.extra->refundsid);
+            p = writeBillId(p, bill.extra->refundsid);
     }
+    out.resize(p - begin);
 }
 
 } // namespace
