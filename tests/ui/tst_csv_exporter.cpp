@@ -237,6 +237,41 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u',' + field + u',') || text.endsWith(u',' + field), qPrintable(text));
     }
 
+    void rowBytesAreTheCellsInUtf8_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("fee");
+        QTest::newRow("plain") << QStringLiteral("lunch") << 0.0;
+        QTest::newRow("two-byte letters") << QStringLiteral("caf\u00e9 \u00fc") << 1.5;
+        QTest::newRow("emoji") << QStringLiteral("tea \U0001F375") << -0.25;
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD83C)) + QStringLiteral("x") << 1e-7;
+        QTest::newRow("lone low surrogate at the end") << QStringLiteral("x") + QChar(0xDF75) << 1e21;
+        QTest::newRow("formula with comma and quote") << QStringLiteral("=SUM(A1,\"b\")") << 0.0;
+        QTest::newRow("line breaks and a non-ASCII letter") << QStringLiteral("a\r\n\u00e9\"") << 3.0;
+    }
+
+    void rowBytesAreTheCellsInUtf8()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, fee);
+        Bill bill = makeBill(7, Bill::kSpend, 12.5, localDateTime(2025, 3, 4, 5, 6, 7).toSecsSinceEpoch());
+        bill.remark = text;
+        bill.fromact = text;
+        bill.userName = text;
+        bill.category = category(text);
+        extraOf(bill).transfee = fee;
+        CsvExporter exporter(QStringLiteral("unused.csv"));
+        exporter.setChineseMain(true);
+        QString expected;
+        const QStringList row = exporter.parseData(bill);
+        for (int i = 0; i < row.size(); ++i) {
+            if (i)
+                expected += u',';
+            CsvExporter::appendField(expected, row.at(i));
+        }
+        QCOMPARE(exporter.buildCsv({bill}), kHeader + "\r\n" + expected.toUtf8());
+    }
+
     void imageAddressesInLargeForm()
     {
         const QString joined =

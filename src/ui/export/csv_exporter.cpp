@@ -20,35 +20,45 @@ namespace zv {
 // Named, not anonymous: the export coroutine's frame keeps one.
 namespace csv_detail {
 
-void appendTwo(QString& out, int value)
-{
-    out += QChar(u'0' + value / 10);
-    out += QChar(u'0' + value % 10);
-}
-
-/// Local times as "yyyy-MM-dd HH:mm:ss". Bills come sorted, so most share
-/// the day of the one before: the day's text is kept while the bill falls
-/// inside a day of exactly 24 hours with one UTC offset.
+/// Local times as "yyyy-MM-dd HH:mm:ss", appended as bytes. Bills come
+/// sorted, so most share the day of the one before: the day's text is kept
+/// while the bill falls inside a day of exactly 24 hours with one UTC offset.
 class LocalTimeTexts
 {
 public:
-    QString text(qint64 sec)
+    /// Writes the time's text (at most 64 bytes) at `p`; returns its end.
+    char* write(char* p, qint64 sec)
     {
         if (sec < m_dayStart || sec >= m_dayEnd)
             enterDay(sec);
-        if (m_dayEnd <= m_dayStart)
-            return QDateTime::fromSecsSinceEpoch(sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (m_dayEnd <= m_dayStart) {
+            const QByteArray text =
+                QDateTime::fromSecsSinceEpoch(sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            return std::copy(text.cbegin(), text.cbegin() + std::min<qsizetype>(text.size(), 64), p);
+        }
         const int inDay = int(sec - m_dayStart);
-        QString out = m_date;
-        appendTwo(out, inDay / 3600);
-        out += u':';
-        appendTwo(out, inDay / 60 % 60);
-        out += u':';
-        appendTwo(out, inDay % 60);
-        return out;
+        p = std::copy(m_date.cbegin(), m_date.cend(), p);
+        p = two(p, inDay / 3600);
+        *p++ = ':';
+        p = two(p, inDay / 60 % 60);
+        *p++ = ':';
+        return two(p, inDay % 60);
+    }
+
+    QString text(qint64 sec)
+    {
+        char buffer[64];
+        return QString::fromUtf8(buffer, write(buffer, sec) - buffer);
     }
 
 private:
+    static char* two(char* p, int value)
+    {
+        *p++ = char('0' + value / 10);
+        *p++ = char('0' + value % 10);
+        return p;
+    }
+
     void enterDay(qint64 sec)
     {
         const QDate day = QDateTime::fromSecsSinceEpoch(sec).date();
@@ -61,17 +71,134 @@ private:
             m_dayEnd = m_dayStart; // a day with a clock change: every bill on its own
             return;
         }
-        m_date = day.toString(QStringLiteral("yyyy-MM-dd")) + u' ';
+        m_date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + ' ';
     }
 
     qint64 m_dayStart = 1;
     qint64 m_dayEnd = 0;
-    QString m_date;
+    QByteArray m_date;
 };
+
+/// The number's text (see CsvExporter::numberText) into `buffer`; returns its end.
+char* numberChars(char* buffer, char* last, double value)
+{
+    const double size = std::fabs(value);
+    if (!std::isfinite(value))
+        return std::to_chars(buffer, last, value).ptr;
+    if (size != 0 && (size < 1e-6 || size >= 1e21)) {
+        char* end = std::to_chars(buffer, last, value, std::chars_format::scientific).ptr;
+        // "1e-07" -> "1e-7": the exponent without padding.
+        char* digits = std::find(buffer, end, 'e') + 2;
+        char* firstKept = digits;
+        while (firstKept < end - 1 && *firstKept == '0')
+            ++firstKept;
+        return std::copy(firstKept, end, digits);
+    }
+    char* end = std::to_chars(buffer, last, value, std::chars_format::fixed).ptr;
+    if (std::find(buffer, end, '.') == end) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return end;
+}
+
+/// Writes "zv" and the id at `p`; returns the end (at most 22 bytes).
+char* writeBillId(char* p, qint64 id)
+{
+    *p++ = 'z';
+    *p++ = 'v';
+    return std::to_chars(p, p + 20, id).ptr;
+}
+
+/// Writes the text as UTF-8 at `p` (at most three bytes a unit); returns
+/// the end. Lone surrogates take Qt's own conversion so the bytes match
+/// QString::toUtf8 in every case.
+char* writeUtf8(char* p, QStringView text)
+{
+    char* const start = p;
+    const char16_t* src = text.utf16();
+    const char16_t* const end = src + text.size();
+    for (; src != end; ++src) {
+        const char16_t u = *src;
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u < 0xDC00 && src + 1 != end && src[1] >= 0xDC00 && src[1] <= 0xDFFF) {
+            const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(src[1]) - 0xDC00);
+            ++src;
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            const QByteArray bytes = text.toUtf8();
+            return std::copy(bytes.cbegin(), bytes.cend(), start);
+        }
+    }
+    return p;
+}
+
+inline bool startsLikeFormula(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The most bytes writeCell takes for the text: three a unit, one more for
+/// each quote doubled, the apostrophe and the two quotes around.
+inline qsizetype cellBound(QStringView text)
+{
+    return text.size() * 4 + 3;
+}
+
+/// Writes one text cell at `p`, guarded against formulas when asked and
+/// quoted when it holds a comma, a double quote, CR or LF; returns the end.
+char* writeCell(char* p, QStringView text, bool guard)
+{
+    char* const start = p;
+    if (guard && startsLikeFormula(text))
+        *p++ = '\'';
+    p = writeUtf8(p, text);
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(start, p, special))
+        return p;
+    const std::string cell(start, p);
+    p = start;
+    *p++ = '"';
+    for (const char c : cell) {
+        if (c == '"')
+            *p++ = '"';
+        *p++ = c;
+    }
+    *p++ = '"';
+    return p;
+}
 
 } // namespace csv_detail
 
+using csv_detail::cellBound;
 using csv_detail::LocalTimeTexts;
+using csv_detail::numberChars;
+using csv_detail::writeBillId;
+using csv_detail::writeCell;
+using csv_detail::writeUtf8;
 
 namespace {
 
@@ -125,6 +252,85 @@ QString moneyOrEmpty(bool shown, double value)
     return shown ? CsvExporter::numberText(value) : QString();
 }
 
+/// CR LF, then the bill's row, written straight as UTF-8 into room sized
+/// once for the row: a million bills are exported without a text or a list
+/// per cell.
+void appendRowBytes(QByteArray& out, const Bill& bill, LocalTimeTexts& times, bool isChineseMain)
+{
+    const auto view = [](const std::optional<QString>& text) {
+        return text ? QStringView(*text) : QStringView();
+    };
+    QString first;
+    QString second;
+    if (bill.parentCategory) {
+        first = bill.parentCategory->name.value_or(QString());
+        second = nameOrOther(bill.category);
+    } else {
+        first = nameOrOther(bill.category);
+    }
+    const QString title = bill.getTitle(false);
+    const QString currency = CurrencyHelper::getBillCurrencySymbol(bill);
+    const QString member = CsvExporter::parseUserName(bill);
+    const QString flag = bill.extra ? CsvExporter::parseBillFlag(bill.extra, isChineseMain) : QString();
+    const QString images = bill.images ? CsvExporter::parseRealImageUrls(bill.images) : QString();
+    const double fee = bill.extra ? bill.extra->transfee : 0;
+
+    // Two line-break bytes, 16 commas, the id, the time, three numbers, the
+    // reimbursed mark, the source id and the text cells.
+    const qsizetype bound = 2 + 16 + 22 + 64 + 3 * 64 + 16 + 22 + cellBound(first) + cellBound(second) +
+                            cellBound(title) + cellBound(currency) + cellBound(view(bill.fromact)) +
+                            cellBound(view(bill.targetact)) + cellBound(view(bill.remark)) +
+                            cellBound(member) + cellBound(flag) + cellBound(images);
+    const qsizetype at = out.size();
+    out.resize(at + bound);
+    char* const begin = out.data();
+    char* p = begin + at;
+    *p++ = '\r';
+    *p++ = '\n';
+    p = writeBillId(p, bill.id);
+    *p++ = ',';
+    p = times.write(p, bill.time);
+    *p++ = ',';
+    p = writeCell(p, first, true);
+    *p++ = ',';
+    p = writeCell(p, second, true);
+    *p++ = ',';
+    p = writeCell(p, title, true);
+    *p++ = ',';
+    p = numberChars(p, p + 62, bill.money);
+    *p++ = ',';
+    p = writeCell(p, currency, true);
+    *p++ = ',';
+    p = writeCell(p, view(bill.fromact), true);
+    *p++ = ',';
+    p = writeCell(p, view(bill.targetact), true);
+    *p++ = ',';
+    p = writeCell(p, view(bill.remark), true);
+    *p++ = ',';
+    if (bill.type == Bill::kBaoxiao && bill.hasBaoxiaoedCompat())
+        p = writeUtf8(p, QStringView(kReimbursed));
+    *p++ = ',';
+    if (fee > 0)
+        p = numberChars(p, p + 62, fee);
+    *p++ = ',';
+    if (fee < 0)
+        p = numberChars(p, p + 62, -fee);
+    *p++ = ',';
+    p = writeCell(p, member, true);
+    *p++ = ',';
+    p = writeCell(p, flag, false);
+    *p++ = ',';
+    p = writeCell(p, images, true);
+    *p++ = ',';
+    if (bill.extra) {
+        if (bill.extra->bxsid > 0)
+            p = writeBillId(p, bill.extra->bxsid);
+        else if (bill.extra->refundsid > 0)
+            p = writeBillId(p, bill.extra->refundsid);
+    }
+    out.resize(p - begin);
+}
+
 } // namespace
 
 CsvExporter::CsvExporter(QString file) : BaseExporter(std::move(file)) {}
@@ -143,9 +349,10 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
     QSaveFile out(file());
     if (!out.open(QIODevice::WriteOnly))
         co_return ExportOutcome{false, out.errorString()};
-    QString text;
-    appendTitleRow(text);
-    std::optional<ExportOutcome> failed = writePart(out, QByteArray(kBom) + text.toUtf8());
+    QString titles;
+    appendTitleRow(titles);
+    std::optional<ExportOutcome> failed = writePart(out, QByteArray(kBom) + titles.toUtf8());
+    QByteArray text;
     const bool cn = chineseMain();
     LocalTimeTexts times;
     while (!failed && !source.atEnd()) {
@@ -158,8 +365,8 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
         text.resize(0);
         text.reserve(bills.value().size() * 160);
         for (const Bill& bill : bills.value())
-            appendRow(text, rowOf(bill, times.text(bill.time), cn));
-        failed = writePart(out, text.toUtf8());
+            appendRowBytes(text, bill, times, cn);
+        failed = writePart(out, text);
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!owner) {
             out.cancelWriting();
@@ -175,14 +382,15 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
 
 QByteArray CsvExporter::buildCsv(const QList<Bill>& bills) const
 {
-    QString out;
+    QString titles;
+    appendTitleRow(titles);
+    QByteArray out = titles.toUtf8();
     out.reserve((bills.size() + 1) * 160);
-    appendTitleRow(out);
     const bool cn = chineseMain();
     LocalTimeTexts times;
     for (const Bill& bill : bills)
-        appendRow(out, rowOf(bill, times.text(bill.time), cn));
-    return out.toUtf8();
+        appendRowBytes(out, bill, times, cn);
+    return out;
 }
 
 void CsvExporter::appendTitleRow(QString& out)
@@ -192,40 +400,6 @@ void CsvExporter::appendTitleRow(QString& out)
         if (i)
             out += u',';
         appendField(out, titles.at(i));
-    }
-}
-
-void CsvExporter::appendRow(QString& out, const QStringList& row)
-{
-    // Most rows quote nothing: their texts are copied in one go, which
-    // costs a fraction of appending seventeen texts and sixteen commas.
-    qsizetype length = 2 + kColumns - 1;
-    bool plain = true;
-    for (int i = 0; i < kColumns && plain; ++i) {
-        const QString& field = row.at(i);
-        plain = std::none_of(field.cbegin(), field.cend(),
-                             [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; });
-        length += field.size();
-    }
-    if (plain) {
-        const qsizetype at = out.size();
-        out.resize(at + length);
-        QChar* p = out.data() + at;
-        *p++ = u'\r';
-        *p++ = u'\n';
-        for (int i = 0; i < kColumns; ++i) {
-            if (i)
-                *p++ = u',';
-            const QString& field = row.at(i);
-            p = std::copy(field.cbegin(), field.cend(), p);
-        }
-        return;
-    }
-    out += u"\r\n";
-    for (int i = 0; i < kColumns; ++i) {
-        if (i)
-            out += u',';
-        appendField(out, row.at(i));
     }
 }
 
@@ -331,26 +505,8 @@ QString CsvExporter::parseUserName(const Bill& bill)
 QString CsvExporter::numberText(double value)
 {
     char buffer[64];
-    const double size = std::fabs(value);
-    if (!std::isfinite(value)) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        return QString::fromLatin1(buffer, end - buffer);
-    }
-    if (size != 0 && (size < 1e-6 || size >= 1e21)) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-        QString text = QString::fromLatin1(buffer, end - buffer);
-        // "1e-07" -> "1e-7": the exponent without padding.
-        const qsizetype e = text.indexOf(u'e');
-        qsizetype digits = e + 2;
-        while (digits < text.size() - 1 && text.at(digits) == u'0')
-            text.remove(digits, 1);
-        return text;
-    }
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-    QString text = QString::fromLatin1(buffer, end - buffer);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
+    return QString::fromLatin1(buffer,
+                               csv_detail::numberChars(buffer, buffer + sizeof buffer - 2, value) - buffer);
 }
 
 QString CsvExporter::guardFormula(const QString& text)

@@ -59,8 +59,6 @@ private:
     bool chineseMain() const;
     static QStringList rowOf(const Bill& bill, const QString& time, bool isChineseMain);
     static void appendTitleRow(QString& out);
-    /// CR LF, then the row's fields.
-    static void appendRow(QString& out, const QStringList& row);
 
     std::optional<bool> m_chineseMain;
 };
