@@ -330,6 +330,8 @@ private Q_SLOTS:
         page->state().refresh();
         QTRY_COMPARE(page->state().dataCount(), loads + 1);
         QCOMPARE(page->state().statistics().getTotalSpend(), 40.0);
+        // Several months may share a turn; the last report still counts them all.
+        QCOMPARE(progress.last().at(0).toInt(), progress.last().at(1).toInt());
     }
 
     void leavingStopsTheLoad()
