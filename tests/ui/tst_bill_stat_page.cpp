@@ -156,6 +156,32 @@ private Q_SLOTS:
         QCOMPARE(page->state().statistics().getTotalSpend(), loads == 2 ? 15.0 : 10.0);
     }
 
+    void earlierBillsFreedOnLaterTurns()
+    {
+        BillStatPage* page = showLoaded();
+        auto result = [](int count) {
+            TimeRangeStatistics stats;
+            stats.bills = QList<Bill>();
+            for (int i = 0; i < count; ++i)
+                stats.bills->append(bill(100 + i, 0, 1, localDateTime(2024, 3, 2, 9)));
+            return stats;
+        };
+        page->state().onGetData(result(4500));
+        const QList<Bill> kept = *result(3).bills;
+        TimeRangeStatistics shared = result(0);
+        shared.bills = kept;
+        page->state().onGetData(shared);
+        // The previous result's bills wait until the new one is shown.
+        QCOMPARE(page->state().releasePending(), qsizetype(4500));
+        QCOMPARE(page->state().statistics().bills->size(), qsizetype(3));
+        page->state().onGetData(result(1));
+        QCOMPARE(page->state().releasePending(), qsizetype(4503));
+        QTRY_COMPARE(page->state().releasePending(), qsizetype(0));
+        // A list someone else still holds is left whole for them.
+        QCOMPARE(kept.size(), qsizetype(3));
+        QCOMPARE(page->state().statistics().bills->size(), qsizetype(1));
+    }
+
     void kindFollowsTheData()
     {
         save({bill(1, 1, 100, localDateTime(2024, 3, 2, 9))});
@@ -304,6 +330,8 @@ private Q_SLOTS:
         page->state().refresh();
         QTRY_COMPARE(page->state().dataCount(), loads + 1);
         QCOMPARE(page->state().statistics().getTotalSpend(), 40.0);
+        // Several months may share a turn; the last report still counts them all.
+        QCOMPARE(progress.last().at(0).toInt(), progress.last().at(1).toInt());
     }
 
     void leavingStopsTheLoad()

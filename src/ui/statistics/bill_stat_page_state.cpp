@@ -1,5 +1,9 @@
 #include "ui/statistics/bill_stat_page_state.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 namespace zv {
 
 BillStatPageState::BillStatPageState(const std::optional<DateFilter>& period, QObject* parent)
@@ -56,9 +60,48 @@ void BillStatPageState::onGetData(TimeRangeStatistics statistics)
     const auto& shown = m_kind == 1 ? statistics.incomeCateStats : statistics.spendCateStats;
     if (!shown || shown->isEmpty())
         m_kind = m_kind == 0 ? 1 : 0;
+    if (m_statistics.bills && !m_statistics.bills->isEmpty()) {
+        // All time holds tens of thousands of bills: freeing them at once
+        // would delay the new page by a frame or more, so the last reference
+        // stays here and goes in slices on later turns.
+        m_released.append(std::move(*m_statistics.bills));
+        if (!m_releaseQueued) {
+            m_releaseQueued = true;
+            QTimer::singleShot(0, this, &BillStatPageState::releaseSome);
+        }
+    }
     m_statistics = std::move(statistics);
     ++m_dataCount;
     Q_EMIT changed();
+}
+
+qsizetype BillStatPageState::releasePending() const
+{
+    qsizetype pending = 0;
+    for (const QList<Bill>& bills : m_released)
+        pending += bills.size();
+    return pending;
+}
+
+void BillStatPageState::releaseSome()
+{
+    m_releaseQueued = false;
+    if (m_released.isEmpty())
+        return;
+    QList<Bill>& bills = m_released.first();
+    if (!bills.isDetached()) {
+        // Someone else (a share card) still holds the list: shrinking it
+        // here would copy it, so only this reference goes.
+        m_released.removeFirst();
+    } else {
+        bills.resize(bills.size() - std::min(bills.size(), kReleasedPerTurn));
+        if (bills.isEmpty())
+            m_released.removeFirst();
+    }
+    if (!m_released.isEmpty()) {
+        m_releaseQueued = true;
+        QTimer::singleShot(0, this, &BillStatPageState::releaseSome);
+    }
 }
 
 } // namespace zv

@@ -33,6 +33,8 @@ public:
     int categoryKind() const { return m_kind; }
     /// Number of results applied so far (tests and the bench).
     int dataCount() const { return m_dataCount; }
+    /// Bills of earlier results still waiting to be freed (tests).
+    qsizetype releasePending() const;
 
     /// Loads the statistics of the selection.
     void refresh();
@@ -53,11 +55,20 @@ Q_SIGNALS:
     void changed();
 
 private:
+    /// Frees a slice of the earlier results' bills, then queues the next turn.
+    void releaseSome();
+
+    /// Bills freed per event-loop turn: about a millisecond of work.
+    static constexpr qsizetype kReleasedPerTurn = 2000;
+
     StatPageState m_selection;
     StatPresenterImpl m_presenter;
     TimeRangeStatistics m_statistics;
     int m_kind = 0;
     int m_dataCount = 0;
+    /// Bill lists of earlier results, freed in slices after the page is drawn.
+    QList<QList<Bill>> m_released;
+    bool m_releaseQueued = false;
 };
 
 } // namespace zv

@@ -5,6 +5,8 @@
 #include "net/catcher/error_catcher.h"
 #include "ui/statistics/local_stat_run.h"
 
+#include <QElapsedTimer>
+
 namespace zv {
 
 StatPresenterImpl::StatPresenterImpl(StatView* view, QObject* parent) : QObject(parent), StatPresenter(view)
@@ -69,8 +71,12 @@ void StatPresenterImpl::advance(int sequence)
         if (m_byMonth)
             Q_EMIT progressChanged(0, m_run->stepCount());
     } else if (!m_run->atEnd()) {
-        if (const DbResult<void> done = m_run->step(); !done)
-            return fail(done.error());
+        QElapsedTimer turn;
+        turn.start();
+        do {
+            if (const DbResult<void> done = m_run->step(); !done)
+                return fail(done.error());
+        } while (!m_run->atEnd() && turn.elapsed() < kTurnBudgetMs);
         if (m_byMonth)
             Q_EMIT progressChanged(m_run->stepsDone(), m_run->stepCount());
     }

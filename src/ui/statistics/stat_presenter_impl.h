@@ -28,6 +28,10 @@ class StatPresenterImpl final : public QObject, public StatPresenter
 public:
     /// A load still running after this long shows the busy indicator.
     static constexpr int kBusyDelayMs = 150;
+    /// Steps of a month-by-month run share a turn of the event loop until it
+    /// has taken this long: the page keeps painting between turns without
+    /// paying a turn for every month.
+    static constexpr int kTurnBudgetMs = 8;
 
     explicit StatPresenterImpl(StatView* view = nullptr, QObject* parent = nullptr);
     ~StatPresenterImpl() override;
