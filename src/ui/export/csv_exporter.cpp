@@ -511,19 +511,7 @@ QString CsvExporter::numberText(double value)
 
 QString CsvExporter::guardFormula(const QString& text)
 {
-    if (text.isEmpty())
-        return text;
-    switch (text.front().unicode()) {
-    case u'=':
-    case u'+':
-    case u'-':
-    case u'@':
-    case u'\t':
-    case u'\r':
-        return QChar(u'\'') + text;
-    default:
-        return text;
-    }
+    return csv_detail::startsLikeFormula(text) ? QChar(u'\'') + text : text;
 }
 
 void CsvExporter::appendField(QString& out, const QString& field)
