@@ -22,6 +22,7 @@
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_search.h"
+#include "bench_startup.h"
 #include "bench_unsync_list.h"
 #include "bench_timing.h"
 #include "book_generator.h"
@@ -317,6 +318,7 @@ int main(int argc, char** argv)
         registerBookAdminBenchmarks(b);
         registerCycleBenchmarks(b);
         registerAssetOpenBenchmarks(b);
+        registerStartupBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -174,7 +174,9 @@ QCoro::Task<void> AppStartup::main()
     HomeStartupWork::setEnabled(true);
     installCircleImageNetworkLoader();
     registerPages();
-    g_window = std::make_unique<MainWindow>(state);
+    // Sized before the home is built: a home built at the default size would
+    // be built again for the real width once the window is sized.
+    g_window = std::make_unique<MainWindow>(state, nullptr, WindowSetup::windowSize());
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());
     co_return;

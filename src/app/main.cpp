@@ -1,4 +1,5 @@
 #include "app/app_startup.h"
+#include "app/first_paint_report.h"
 #include "app/zv_application.h"
 #include "net/catcher/error_catcher.h"
 #include "ui/kit/kit_style.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
     QApplication::setStyle(new zv::KitStyle);
+    zv::FirstPaintReport::installFromEnvironment();
     // Start once the event loop runs, so a failing step can end it.
     QTimer::singleShot(0, &app, [] { startUp(); });
     const int code = app.exec();

@@ -25,9 +25,11 @@ bool fpsEnabled()
 
 } // namespace
 
-MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(AppState& state, QWidget* parent, QSize size) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
+    if (size.isValid())
+        resize(size);
     auto* root = new QWidget(this);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -18,7 +18,9 @@ class MainWindow final : public QMainWindow
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
-    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+    /// `size`, when valid, is the window's size before its content is
+    /// built, so the home is laid out once for the width it opens at.
+    explicit MainWindow(AppState& state, QWidget* parent = nullptr, QSize size = QSize());
 
     MainApp* mainApp() const { return m_app; }
     ToastOverlay* toastOverlay() const { return m_toasts; }

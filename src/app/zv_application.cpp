@@ -1,6 +1,10 @@
 #include "app/zv_application.h"
 
+#include "app/first_paint_report.h"
+
 #include "net/catcher/error_catcher.h"
+
+#include <QPointer>
 
 namespace zv {
 
@@ -9,7 +13,13 @@ ZvApplication::ZvApplication(int& argc, char** argv) : QApplication(argc, argv) 
 bool ZvApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        if (!FirstPaintReport::active() || event->type() != QEvent::Paint)
+            return QApplication::notify(receiver, event);
+        const QPointer<QObject> painted(receiver);
+        const bool handled = QApplication::notify(receiver, event);
+        if (painted)
+            FirstPaintReport::afterPaint(painted);
+        return handled;
     } catch (...) {
         ErrorCatcher::instance().reportException(std::current_exception());
         return false;

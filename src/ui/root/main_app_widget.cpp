@@ -64,7 +64,9 @@ MainAppWidget::~MainAppWidget()
 void MainAppWidget::rebuild()
 {
     if (!m_home) {
-        m_home = BasePage::create<HomePage>();
+        // Made inside the window, so the home lays itself out once for the
+        // window's width instead of for a lone widget's default size.
+        m_home = BasePage::create<HomePage>(this);
         m_navigator = new PageNavigator(m_home, this);
         m_stack->addWidget(m_navigator);
     }

@@ -1,0 +1,326 @@
+// 28. Start-up: the release application started as a new process with the
+// book as the signed-in user's current book, timed from the process start to
+// the moment the home month's bill rows are first painted; in the same loop,
+// alternating, an empty Qt window started the same way, timed to its first
+// paint. Both report the moment themselves (ZELVIK_REPORT_FIRST_PAINT) and
+// quit; their exit is not timed.
+
+#include "bench_startup.h"
+
+#include "bench_book.h"
+#include "bench_timing.h"
+#include "book_generator.h"
+#include "raw_sqlite.h"
+
+#include "core/clock.h"
+#include "core/kv.h"
+#include "model/book_config.h"
+#include "model/filter/date_filter.h"
+#include "model/user.h"
+#include "net/account_manager.h"
+#include "net/book_manager.h"
+#include "ui/home/home_month.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace zv::bench {
+
+namespace {
+
+/// Pairs of starts per benchmark iteration count; each iteration starts both.
+constexpr int kPairs = 10;
+constexpr int kTimeoutMs = 60'000;
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+QString homeFolder()
+{
+    return QString::fromUtf8(ZV_BENCH_DATA_DIR) + QStringLiteral("/startup-home");
+}
+
+QString appFolder()
+{
+    // Where the application finds its data under XDG_DATA_HOME.
+    return homeFolder() + QStringLiteral("/data/Zelvik/Zelvik");
+}
+
+QString reportFile()
+{
+    return homeFolder() + QStringLiteral("/first-paint");
+}
+
+/// A loopback port nobody listens on: the service is not running, and a
+/// request is refused at once instead of reaching any real host.
+int closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 9;
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+bool writeJson(const QString& path, const QJsonObject& object)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(QJsonDocument(object).toJson()) > 0;
+}
+
+qint64 scalar(const RawSqlite& raw, const char* sql, const QVariantList& args)
+{
+    sqlite3_stmt* stmt = raw.prepare(sql);
+    if (!stmt)
+        return -1;
+    RawSqlite::bind(stmt, args);
+    const qint64 value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+/// The generated book ends with November 2026; the application opens on the
+/// month of today. So that month holds a month of the user's bills as well:
+/// the daily book's last generated month is copied into it (new ids, the
+/// same days and times). Returns the bills of the month the app opens on.
+qint64 fillCurrentMonth(const QString& path)
+{
+    const QDate today = Clock::instance().now().date();
+    const auto [year, month] = checkMonth(today.year(), today.month());
+    const auto source = BookConfig::getTimeRangeByDateFilter(DateFilter::create(2026, 11), std::nullopt);
+    const auto target = BookConfig::getTimeRangeByDateFilter(DateFilter::create(year, month), std::nullopt);
+    RawSqlite raw(path);
+    const QVariantList monthArgs{BookGenerator::kDailyBook, target[0], target[1]};
+    constexpr const char* kCount = "SELECT COUNT(*) FROM user_bill WHERE bookid=? AND time>=? AND time<=?";
+    if (target[0] <= source[0])
+        return scalar(raw, kCount, monthArgs);
+    const qint64 shift = target[0] - source[0];
+    bool ok =
+        raw.exec("BEGIN") &&
+        raw.exec(
+            "CREATE TEMP TABLE shifted AS SELECT * FROM user_bill WHERE bookid=? AND time>=? AND time<=?",
+            {BookGenerator::kDailyBook, source[0], source[1]}) &&
+        raw.exec("UPDATE shifted SET time = time + ?", {shift}) &&
+        raw.exec("DELETE FROM shifted WHERE time > ?", {target[1]});
+    const qint64 maxId = ok ? scalar(raw, "SELECT MAX(id) FROM user_bill", {}) : -1;
+    const qint64 minId = ok ? scalar(raw, "SELECT MIN(id) FROM shifted", {}) : -1;
+    ok = ok && maxId > 0 && minId > 0 && raw.exec("UPDATE shifted SET id = id + ?", {maxId - minId + 1}) &&
+         raw.exec("INSERT INTO user_bill SELECT * FROM shifted") && raw.exec("DROP TABLE shifted") &&
+         raw.exec("COMMIT");
+    return ok ? scalar(raw, kCount, monthArgs) : -1;
+}
+
+/// The user signed in on the application's own settings, with the daily
+/// book as the current one, as an earlier run would have left them; the
+/// bench's own settings are put back afterwards.
+bool signIn()
+{
+    const QString benchSettings = KV::folder();
+    KV::initAt(appFolder());
+    AccountManager& account = AccountManager::instance();
+    bool ok = account.onPreLogin(User(QString::fromLatin1(BookGenerator::kUserId)),
+                                 QStringLiteral("bench-token")) &&
+              account.afterLogin();
+    ok = ok && KV::saveUserInt(QLatin1String(BookManager::kCurrentBookKey), BookGenerator::kDailyBook);
+    ok = KV::flush() && ok;
+    KV::initAt(benchSettings);
+    return ok;
+}
+
+/// The home folder of the started processes, made from the book's cached
+/// file outside any timing. Returns the month's bill count, -1 on failure.
+qint64 prepareHome(BenchBook* book)
+{
+    QDir(homeFolder()).removeRecursively();
+    for (const char* sub : {"data/Zelvik/Zelvik", "config", "cache", "runtime"})
+        QDir().mkpath(homeFolder() + QLatin1Char('/') + QLatin1String(sub));
+    QFile::setPermissions(homeFolder() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString cached = BenchBook::cachedFile(book->bills());
+    const QString db = appFolder() + QStringLiteral("/zelvikapp.db");
+    if (cached.isEmpty() || !QFile::copy(cached, db))
+        return -1;
+    const QString service = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    QJsonObject deployment{{QStringLiteral("allow_loopback_http"), true}};
+    for (const char* key : {"api_host_main", "configkit_url", "appcenter_ingestion_url", "upload_host",
+                            "upload_host_overseas", "image_host", "image_host_overseas", "avatar_image_host"})
+        deployment.insert(QLatin1String(key), service);
+    // The app window at its default size fits the screen: the desktop layout.
+    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("bench")},
+                             {QStringLiteral("x"), 0},
+                             {QStringLiteral("y"), 0},
+                             {QStringLiteral("width"), 1280},
+                             {QStringLiteral("height"), 800},
+                             {QStringLiteral("logicalDpi"), 96},
+                             {QStringLiteral("logicalBaseDpi"), 96},
+                             {QStringLiteral("dpr"), 1}};
+    if (!writeJson(appFolder() + QStringLiteral("/deployment.json"), deployment) ||
+        !writeJson(homeFolder() + QStringLiteral("/screen.json"),
+                   QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}))
+        return -1;
+    if (!signIn())
+        return -1;
+    return fillCurrentMonth(db);
+}
+
+/// The environment of both processes: the bench's own with the home folder,
+/// the screen and the report asked for.
+std::vector<std::string> childEnvironment()
+{
+    const std::string home = homeFolder().toStdString();
+    const std::vector<std::pair<std::string, std::string>> set{
+        {"HOME", home},
+        {"XDG_DATA_HOME", home + "/data"},
+        {"XDG_CONFIG_HOME", home + "/config"},
+        {"XDG_CACHE_HOME", home + "/cache"},
+        {"XDG_RUNTIME_DIR", home + "/runtime"},
+        {"QT_QPA_PLATFORM", "offscreen:configfile=" + home + "/screen.json"},
+        {"ZELVIK_REPORT_FIRST_PAINT", reportFile().toStdString()},
+        {"ZELVIK_EXIT_AFTER_FIRST_PAINT", "1"},
+    };
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        // A deployment file of the caller's would point the app at a service.
+        const bool replaced =
+            name == "ZELVIK_DEPLOYMENT" ||
+            std::any_of(set.begin(), set.end(), [&](const auto& kv) { return kv.first == name; });
+        if (!replaced)
+            env.push_back(entry);
+    }
+    for (const auto& [name, value] : set)
+        env.push_back(name + "=" + value);
+    return env;
+}
+
+/// Starts the program and waits for it; the milliseconds from just before
+/// the start to its reported first paint, -1 when it reported nothing.
+double startToFirstPaint(const char* program, const std::vector<std::string>& env)
+{
+    QFile::remove(reportFile());
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    const std::string log = (homeFolder() + QStringLiteral("/children.log")).toStdString();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const qint64 start = monotonicNs();
+    const int spawned = posix_spawn(&pid, program, &files, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    for (qint64 waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 1) {
+        if (waited > kTimeoutMs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        usleep(1000);
+    }
+    QFile report(reportFile());
+    if (!report.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const qint64 painted = report.readAll().trimmed().toLongLong(&ok);
+    return ok && painted > start ? double(painted - start) / 1e6 : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+void startupZv(benchmark::State& state, BenchBook* book)
+{
+    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    const qint64 monthBills = prepareHome(book);
+    // The bench's own state, which signing in on the app's settings touched.
+    book->currentBook();
+    if (monthBills <= 0) {
+        state.SkipWithError("the start-up home could not be prepared");
+        return;
+    }
+    const std::vector<std::string> env = childEnvironment();
+    // Once each outside the timing: font caches, the file in the page cache.
+    if (startToFirstPaint(ZV_BENCH_EMPTY_WINDOW, env) < 0 || startToFirstPaint(ZV_BENCH_APP, env) < 0) {
+        state.SkipWithError("a process did not report its first paint (see startup-home/children.log)");
+        return;
+    }
+    std::vector<double> app;
+    std::vector<double> empty;
+    for (auto _ : state) {
+        // Alternating which one starts first, so neither always follows the other.
+        const bool emptyFirst = app.size() % 2 == 0;
+        double a = -1;
+        double e = -1;
+        if (emptyFirst)
+            e = startToFirstPaint(ZV_BENCH_EMPTY_WINDOW, env);
+        a = startToFirstPaint(ZV_BENCH_APP, env);
+        if (!emptyFirst)
+            e = startToFirstPaint(ZV_BENCH_EMPTY_WINDOW, env);
+        if (a < 0 || e < 0) {
+            state.SkipWithError("a process did not report its first paint (see startup-home/children.log)");
+            return;
+        }
+        app.push_back(a);
+        empty.push_back(e);
+        state.SetIterationTime(a / 1000.0);
+    }
+    const double appMedian = median(app);
+    const double emptyMedian = median(empty);
+    state.counters["month_bills"] = double(monthBills);
+    state.counters["zv_median_ms"] = appMedian;
+    state.counters["zv_min_ms"] = *std::min_element(app.begin(), app.end());
+    state.counters["zv_max_ms"] = *std::max_element(app.begin(), app.end());
+    state.counters["empty_median_ms"] = emptyMedian;
+    state.counters["empty_min_ms"] = *std::min_element(empty.begin(), empty.end());
+    state.counters["empty_max_ms"] = *std::max_element(empty.begin(), empty.end());
+    state.counters["vs_empty"] = emptyMedian > 0 ? appMedian / emptyMedian : 0;
+}
+
+} // namespace
+
+void registerStartupBenchmarks(BenchBook* book)
+{
+    benchmark::RegisterBenchmark(("startup/zv/" + std::to_string(book->bills())).c_str(), startupZv, book)
+        ->UseManualTime()
+        ->Iterations(kPairs)
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace zv::bench
