@@ -42,6 +42,12 @@
 #include "ui/home/weekly/weekly_entry_helper.h"
 #include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
+#include "ui/home/frames/home_page_data_loader.h"
+#include "ui/home/home_month.h"
+#include "ui/home/home_page.h"
+#include "ui/home/main_right_side.h"
+#include "net/login_token_refresher.h"
+#include "model/home/home_state.h"
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/asset/asset_helper.h"
 #include "ui/bill/preview/bill_preview_sheet.h"
@@ -123,6 +129,18 @@ void tellDatabaseUnreadable(const QString& path, const QString& reason)
                      S::startup_database_untouched());
 }
 
+/// Whether a window of that size opens on the desktop home frame, whose
+/// bill list shows the home month (signed in only).
+bool opensOnDesktopList(const QSize& window)
+{
+    if (!AccountManager::instance().isLogin())
+        return false;
+    const HomePage::Layout layout = HomePage::layoutFor(window, LoginTokenRefresher().needRefresh());
+    if (layout != HomePage::Layout::Desktop && layout != HomePage::Layout::Tablet)
+        return false;
+    return MainRightSide::frameFor(window) == HomeFramePlaceholder::Frame::Desktop;
+}
+
 QString savedLanguage()
 {
     try {
@@ -176,7 +194,19 @@ QCoro::Task<void> AppStartup::main()
     registerPages();
     // Sized before the home is built: a home built at the default size would
     // be built again for the real width once the window is sized.
-    g_window = std::make_unique<MainWindow>(state, nullptr, WindowSetup::windowSize());
+    const QSize size = WindowSetup::windowSize();
+    // The month the desktop home opens on is read before the home is built,
+    // so the home is built with its bills and its first frame shows them
+    // rather than an empty list; the holder keeps them until the home reads them.
+    QObject holder;
+    HomeState& home = HomeState::instance();
+    if (opensOnDesktopList(size)) {
+        resetMonth(home);
+        home.watchHomeData(&holder);
+        HomePageDataLoader::loadData(home, home.homeMonth());
+    }
+    g_window = std::make_unique<MainWindow>(state, nullptr, size);
+    home.unwatchHomeData(&holder);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());
     co_return;

@@ -8,6 +8,7 @@
 #include "core/event_bus.h"
 #include "core/kv.h"
 #include "core/local_auth_kit.h"
+#include "db/bill_dao.h"
 #include "db/book_dao.h"
 #include "db/db_provider.h"
 #include "i18n/s.h"
@@ -16,11 +17,16 @@
 #include "net/catcher/error_catcher.h"
 #include "net/net_hooks.h"
 #include "net/sync_hooks.h"
+#include "model/billlist/home_page_data_list.h"
+#include "support/bill_builder.h"
+#include "support/fake_clock.h"
 #include "support/file_bytes.h"
 #include "support/test_main.h"
 #include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/home_page.h"
 #include "ui/home/home_startup_work.h"
+#include "ui/home/mainbilllist/main_bill_list_empty_widget.h"
+#include "ui/home/mainbilllist/main_bill_list_for_pc.h"
 #include "ui/root/main_app.h"
 #include "ui/root/main_app_widget.h"
 #include "ui/security/local_auth_page.h"
@@ -40,6 +46,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 using namespace zv;
 using namespace zv::test;
@@ -183,6 +190,46 @@ private Q_SLOTS:
         QVERIFY(root()->homePage()->isVisible());
         QVERIFY(!root()->isLocked());
         QCOMPARE(notices(), QStringList());
+    }
+
+    void desktopHomeShowsItsMonthFromTheFirstFrame()
+    {
+        FakeClock clock(localTime(2026, 3, 5) * 1000);
+        signedInEarlier([] {
+            const qint64 book = BookManager::instance().getCurrentBookId();
+            QList<Bill> bills;
+            for (const auto& [id, money, time] :
+                 {std::tuple{1, 20.0, localTime(2026, 3, 2)}, std::tuple{2, 30.0, localTime(2026, 3, 4)},
+                  std::tuple{3, 999.0, localTime(2026, 2, 3)}}) {
+                Bill b = makeBill(id, Bill::kSpend, money, time);
+                b.userid = kUid;
+                b.bookId = book;
+                bills << b;
+            }
+            QVERIFY(BillDao().saveAll(bills).ok());
+        });
+        KV::close();
+        useFreshProvider();
+        QCoro::waitFor(AppStartup::main());
+        HomeStartupWork::setEnabled(false);
+
+        // Before the window has drawn anything, its list already holds the
+        // month the home opens on: the first frame shows those bills.
+        auto* frame = AppStartup::window()->findChild<HomePageForPC*>();
+        QVERIFY(frame);
+        QCOMPARE(frame->loads(), 0);
+        auto* list = frame->findChild<MainBillListForPC*>();
+        QVERIFY(list);
+        QVERIFY(list->data());
+        QCOMPARE(list->data()->filter.month, 3);
+        QCOMPARE(list->data()->totalSpend(), 50.0);
+        QVERIFY(!list->emptyView());
+        QVERIFY(AppStartup::window()->findChildren<MainBillListEmptyWidget*>().isEmpty());
+
+        // The frame's own first load still follows its first frame, with the same month.
+        QVERIFY(QTest::qWaitForWindowExposed(AppStartup::window()));
+        QTRY_COMPARE(frame->loads(), 1);
+        QCOMPARE(list->data()->totalSpend(), 50.0);
     }
 
     void damagedSettingsComeBackFromTheLastGoodCopy()

@@ -60,7 +60,9 @@ void MainRightContentDelegate::showKey(const QString& key)
     QVariantMap args;
     const QString name = pageNameOf(key, &args);
     if (key == NavKeys::kBills) {
-        m_pane = new MainRightSide;
+        // Made in place: it picks its frame for the window it is in, and
+        // its built tree is not moved to another parent.
+        m_pane = new MainRightSide(this);
     } else if (name.isEmpty()) {
         // A key no pane is made for shows as a plain blue pane.
         m_pane = new QWidget;

@@ -30,10 +30,13 @@ void FpsOverlay::setOverlayEnabled(bool on)
     m_enabled = on;
     m_frames.clear();
     m_label->setText(QStringLiteral("-- fps"));
-    adjustSize();
     setVisible(on);
-    if (on)
+    // Only a shown overlay needs its size: measuring the label's own small
+    // font costs a hidden one's window time at start-up.
+    if (on) {
+        adjustSize();
         raise();
+    }
 }
 
 bool FpsOverlay::eventFilter(QObject* watched, QEvent* event)

@@ -64,11 +64,13 @@ MainAppWidget::~MainAppWidget()
 void MainAppWidget::rebuild()
 {
     if (!m_home) {
-        // Made inside the window, so the home lays itself out once for the
-        // window's width instead of for a lone widget's default size.
-        m_home = BasePage::create<HomePage>(this);
-        m_navigator = new PageNavigator(m_home, this);
+        // The home is made inside its navigator in the window: it lays
+        // itself out once for the window's width (not a lone widget's
+        // default size), and its built tree is not moved to another parent.
+        m_navigator = new PageNavigator(nullptr, this);
         m_stack->addWidget(m_navigator);
+        m_home = BasePage::create<HomePage>(m_navigator);
+        m_navigator->push(m_home);
     }
     m_home->retranslate();
     // A lock that nothing on this machine can verify never covers the page.
