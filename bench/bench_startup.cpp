@@ -255,6 +255,14 @@ double startToFirstPaint(const char* program, const std::vector<std::string>& en
     return ok && painted > start ? double(painted - start) / 1e6 : -1;
 }
 
+/// The application started: this build's, or another build's named by
+/// ZV_BENCH_STARTUP_APP (to compare two builds on one machine).
+std::string appBinary()
+{
+    const QByteArray other = qgetenv("ZV_BENCH_STARTUP_APP");
+    return other.isEmpty() ? std::string(ZV_BENCH_APP) : other.toStdString();
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -276,8 +284,10 @@ void startupZv(benchmark::State& state, BenchBook* book)
         return;
     }
     const std::vector<std::string> env = childEnvironment();
+    const std::string appPath = appBinary();
+    const char* appProgram = appPath.c_str();
     // Once each outside the timing: font caches, the file in the page cache.
-    if (startToFirstPaint(ZV_BENCH_EMPTY_WINDOW, env) < 0 || startToFirstPaint(ZV_BENCH_APP, env) < 0) {
+    if (startToFirstPaint(ZV_BENCH_EMPTY_WINDOW, env) < 0 || startToFirstPaint(appProgram, env) < 0) {
         state.SkipWithError("a process did not report its first paint (see startup-home/children.log)");
         return;
     }
@@ -290,7 +300,7 @@ void startupZv(benchmark::State& state, BenchBook* book)
         double e = -1;
         if (emptyFirst)
             e = startToFirstPaint(ZV_BENCH_EMPTY_WINDOW, env);
-        a = startToFirstPaint(ZV_BENCH_APP, env);
+        a = startToFirstPaint(appProgram, env);
         if (!emptyFirst)
             e = startToFirstPaint(ZV_BENCH_EMPTY_WINDOW, env);
         if (a < 0 || e < 0) {
