@@ -4,6 +4,12 @@
 // series, categories), the page rebuilds its sections, the time chart and
 // the pies included, and is drawn into a picture. The floor reads the same
 // rows of the book with one statement.
+//
+// stat_page_all_paired sets the page beside the engine's own all-time run
+// (as all_time_stat times it) in the same iteration, in alternating order:
+// the two separate benchmarks drift apart by more than the page adds when
+// anything else runs on the machine, the difference within one iteration
+// does not.
 
 #include "bench_stat_page.h"
 
@@ -14,19 +20,24 @@
 
 #include "db/book_dao.h"
 #include "model/bill.h"
+#include "model/filter/book_filter.h"
+#include "model/stat/time_range_statistics.h"
 #include "net/account_manager.h"
 #include "ui/statistics/filter/bill_stat_filter_list.h"
 #include "ui/statistics/filter/stat_filter_panel_state.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/statistics/bill_stat_page.h"
 #include "ui/statistics/bill_stat_page_state.h"
+#include "ui/statistics/local_stat_helper.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zv::bench {
 
@@ -110,6 +121,80 @@ void statPageZv(benchmark::State& state, BenchBook* book, Period which)
     finish(state, nameOf(which), book->bills(), total, false);
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+/// The engine's all-time run of the current book as all_time_stat times it:
+/// read, classify, prepare and free. Returns seconds, or -1 on failure.
+double engineAllTime(BenchBook* book)
+{
+    BookFilter books;
+    books.addBook(book->currentBook());
+    const DateFilter period;
+    LocalStatHelper::RunControl control;
+    bool ok = false;
+    const double t = timed([&] {
+        DbResult<std::optional<TimeRangeStatistics>> stat =
+            LocalStatHelper::stat(&period, &books, nullptr, control);
+        if (stat && stat.value()) {
+            stat.value()->prepare();
+            ok = true;
+        }
+    });
+    return ok ? t : -1;
+}
+
+/// The page's change to all time, each iteration beside one engine run; the
+/// iteration time is the page's, `over_engine_ms` the median of the page's
+/// time less the engine's within the same iteration.
+void statPageAllPairedZv(benchmark::State& state, BenchBook* book)
+{
+    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    std::vector<double> engine;
+    std::vector<double> over;
+    double total = 0;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        auto* page = BasePage::create<BillStatPage>(DateFilter());
+        auto window = std::make_unique<PageNavigator>(page);
+        window->resize(1280, 800);
+        window->show();
+        waitForLoads(page, 1);
+        const int loaded = page->state().dataCount();
+        double e = engineFirst ? engineAllTime(book) : 0;
+        const double t = timed([&] {
+            page->state().refresh();
+            waitForLoads(page, loaded + 1);
+            (void)window->grab();
+        });
+        if (!engineFirst)
+            e = engineAllTime(book);
+        engineFirst = !engineFirst;
+        const double spend = page->state().statistics().getTotalSpend();
+        window.reset();
+        if (spend <= 0 || e < 0) {
+            state.SkipWithError("the period was not loaded");
+            return;
+        }
+        engine.push_back(e * 1000);
+        over.push_back((t - e) * 1000);
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["engine_ms"] = median(engine);
+    state.counters["over_engine_ms"] = median(over);
+    finish(state, "stat_page_all_paired", book->bills(), total, false);
+}
+
 /// The side filter panel's ledger Confirm: the daily and the family book
 /// over 2026, from the tap to the page drawn with the new statistics.
 void statPageFilterZv(benchmark::State& state, BenchBook* book)
@@ -165,6 +250,7 @@ void registerStatPageBenchmarks(BenchBook* book)
         add(name + "/raw", book, [which](benchmark::State& s, BenchBook* b) { statPageRaw(s, b, which); });
         add(name + "/zv", book, [which](benchmark::State& s, BenchBook* b) { statPageZv(s, b, which); });
     }
+    add("stat_page_all_paired/zv", book, statPageAllPairedZv);
 }
 
 } // namespace zv::bench

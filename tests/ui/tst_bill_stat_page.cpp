@@ -182,6 +182,28 @@ private Q_SLOTS:
         QCOMPARE(page->state().statistics().bills->size(), qsizetype(1));
     }
 
+    void earlierBillsWaitWhileALoadRuns()
+    {
+        BillStatPage* page = showLoaded();
+        TimeRangeStatistics big;
+        big.bills = QList<Bill>();
+        for (int i = 0; i < 4500; ++i)
+            big.bills->append(bill(100 + i, 0, 1, localDateTime(2024, 3, 2, 9)));
+        page->state().onGetData(big);
+        big = TimeRangeStatistics();
+        page->state().onGetData(TimeRangeStatistics());
+        // The user moves on at once: the new load's turns go to the load.
+        qsizetype pendingAtEnd = -1;
+        connect(&page->state().presenter(), &StatPresenterImpl::finished, page,
+                [&] { pendingAtEnd = page->state().releasePending(); });
+        const qsizetype pending = page->state().releasePending();
+        QVERIFY(pending >= 4500);
+        page->state().refresh();
+        QTRY_VERIFY(pendingAtEnd >= 0);
+        QCOMPARE(pendingAtEnd, pending);
+        QTRY_COMPARE(page->state().releasePending(), qsizetype(0));
+    }
+
     void kindFollowsTheData()
     {
         save({bill(1, 1, 100, localDateTime(2024, 3, 2, 9))});

@@ -12,6 +12,8 @@ BillStatPageState::BillStatPageState(const std::optional<DateFilter>& period, QO
     if (period)
         m_selection.setDateFilter(StatPageState::openingFilter(*period));
     connect(&m_selection, &StatPageState::refreshChanged, this, &BillStatPageState::refresh);
+    // Freeing waits while a load runs (see releaseSome) and goes on after it.
+    connect(&m_presenter, &StatPresenterImpl::finished, this, &BillStatPageState::queueRelease);
 }
 
 BillStatPageState::~BillStatPageState()
@@ -65,10 +67,7 @@ void BillStatPageState::onGetData(TimeRangeStatistics statistics)
         // would delay the new page by a frame or more, so the last reference
         // stays here and goes in slices on later turns.
         m_released.append(std::move(*m_statistics.bills));
-        if (!m_releaseQueued) {
-            m_releaseQueued = true;
-            QTimer::singleShot(0, this, &BillStatPageState::releaseSome);
-        }
+        queueRelease();
     }
     m_statistics = std::move(statistics);
     ++m_dataCount;
@@ -83,10 +82,21 @@ qsizetype BillStatPageState::releasePending() const
     return pending;
 }
 
+void BillStatPageState::queueRelease()
+{
+    if (m_releaseQueued || m_released.isEmpty())
+        return;
+    m_releaseQueued = true;
+    QTimer::singleShot(0, this, &BillStatPageState::releaseSome);
+}
+
 void BillStatPageState::releaseSome()
 {
     m_releaseQueued = false;
-    if (m_released.isEmpty())
+    // A load that runs meanwhile (the user moved on at once) would share its
+    // turns with the freeing and reach the page later; the slices wait for
+    // its end.
+    if (m_released.isEmpty() || m_presenter.isLoading())
         return;
     QList<Bill>& bills = m_released.first();
     if (!bills.isDetached()) {
@@ -98,10 +108,7 @@ void BillStatPageState::releaseSome()
         if (bills.isEmpty())
             m_released.removeFirst();
     }
-    if (!m_released.isEmpty()) {
-        m_releaseQueued = true;
-        QTimer::singleShot(0, this, &BillStatPageState::releaseSome);
-    }
+    queueRelease();
 }
 
 } // namespace zv

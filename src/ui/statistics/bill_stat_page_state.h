@@ -55,6 +55,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    /// Queues releaseSome for a later turn unless it is queued or nothing waits.
+    void queueRelease();
     /// Frees a slice of the earlier results' bills, then queues the next turn.
     void releaseSome();
 
