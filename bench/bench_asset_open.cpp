@@ -1,7 +1,8 @@
 // An account's details page as the user meets it: a new page made at the
-// desktop size and shown, its months and first groups read from the event
-// loop after its first frame, and its first screen drawn (the closed
-// headers on it read their month's totals while they are drawn).
+// desktop size in the window and shown, its months and first groups read
+// from the event loop, and its first screen with them drawn by the event
+// loop (the closed headers on it read their month's totals while they are
+// drawn, the rows drawn are read whole).
 //
 // The floor reads through the C API what the page reads: the month heads
 // with the page's statements, the outline columns of every bill of each
@@ -24,12 +25,15 @@
 #include "db/db_provider.h"
 #include "model/billlist/bill_group_month.h"
 #include "ui/asset/detail/abs_asset_detail_state.h"
+#include "ui/asset/detail/asset_detail_list_view.h"
 #include "ui/asset/detail/common_asset_detail_page.h"
 #include "ui/asset/detail/credit_asset_detail_page.h"
 #include "ui/kit/base_page.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -78,8 +82,23 @@ QWidget& hostWindow()
     return *host;
 }
 
+/// Counts the paints of the list after the page's bills were read.
+class PaintsAfterLoad final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 /// A new details page of the account, shown at 1280 x 800 in the window,
-/// its first load done and its first screen drawn.
+/// its first load done and its first screen drawn by the event loop.
 std::unique_ptr<AbsAssetDetailPage> openPage(const Asset& account)
 {
     QWidget& host = hostWindow();
@@ -88,13 +107,18 @@ std::unique_ptr<AbsAssetDetailPage> openPage(const Asset& account)
         page.reset(BasePage::create<CreditAssetDetailPage>(account));
     else
         page.reset(BasePage::create<CommonAssetDetailPage>(account));
+    PaintsAfterLoad watch;
+    page->list()->viewport()->installEventFilter(&watch);
+    QObject::connect(&page->state(), &AbsAssetDetailState::changed, &watch, [&watch] { watch.paints = 0; });
     host.layout()->addWidget(page.get());
     page->show();
-    // The bills are read from the event loop after the first frame.
-    while (page->state().refreshCount() == 0)
+    // The bills are read from the event loop; the frame that shows them
+    // comes with the window's next update.
+    QElapsedTimer guard;
+    guard.start();
+    while ((page->state().refreshCount() == 0 || watch.paints == 0) && guard.elapsed() < 10000)
         QCoreApplication::processEvents();
-    // The frame with the bills, drawn now as the next update would draw it.
-    page->repaint();
+    page->list()->viewport()->removeEventFilter(&watch);
     return page;
 }
 

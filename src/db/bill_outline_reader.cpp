@@ -173,12 +173,21 @@ DbResult<QList<std::shared_ptr<Bill>>> BillOutlineReader::read(RowSource& rows)
     return bills;
 }
 
+namespace {
+
+bool namesSubBills(const Bill& b)
+{
+    return b.extra && (b.extra->hasRefunded() || b.extra->hasBaoXiaoEdV2());
+}
+
+} // namespace
+
 DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& bills)
 {
     // Few bills name sub-bills: only their ids are looked up.
     QHash<qint64, const Bill*> named;
     for (const auto& b : std::as_const(bills)) {
-        if (!b->extra)
+        if (!namesSubBills(*b))
             continue;
         for (const qint64 id : b->extra->getRefundBillIds())
             named.insert(id, nullptr);
@@ -225,7 +234,7 @@ DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& b
     };
     std::vector<Subs> subs;
     for (const auto& b : std::as_const(bills)) {
-        if (b->extra)
+        if (namesSubBills(*b))
             subs.push_back(
                 {b.get(), collect(b->extra->getRefundBillIds()), collect(b->extra->getBaoxiaoEDBillIds())});
     }

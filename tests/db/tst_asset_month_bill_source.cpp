@@ -211,6 +211,12 @@ private Q_SLOTS:
         QTest::newRow("refunds beyond the amount")
             << Cases{refunded(1, 30, {{2, 25}, {3, 20}}), subOf(2, Bill::kRefund, 25, 1),
                      subOf(3, Bill::kRefund, 20, 1, localTime(2026, 4, 2))};
+        QTest::newRow("refunded in the older form") << Cases{withExtra(on(1, Bill::kSpend, 30),
+                                                                       [](BillExtra& e) {
+                                                                           e.refundid = 2;
+                                                                           e.refundv = 10;
+                                                                       }),
+                                                             subOf(2, Bill::kRefund, 10, 1)};
         QTest::newRow("refunded income") << Cases{withExtra(on(1, Bill::kIncome, 10),
                                                             [](BillExtra& e) {
                                                                 e.rfds = BillIdAmounts{{2, 15}};
