@@ -228,16 +228,11 @@ int readLikeThePage(const RawSqlite& raw, const Asset& account, const PageReads&
         rows += n;
     }
     if (!reads.wholeIds.isEmpty()) {
-        QStringList marks;
-        QVariantList ids;
-        for (const qint64 id : reads.wholeIds) {
-            marks << QStringLiteral("?");
-            ids << id;
-        }
-        const QByteArray sql = QStringLiteral("SELECT * FROM user_bill WHERE id IN (%1)")
-                                   .arg(marks.join(QLatin1Char(',')))
-                                   .toUtf8();
-        if (raw.readAll(sql.constData(), ids) < 0)
+        QStringList ids;
+        for (const qint64 id : reads.wholeIds)
+            ids << QString::number(id);
+        if (raw.readAll("SELECT * FROM user_bill WHERE id IN (SELECT value FROM json_each(?))",
+                        {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}) < 0)
             return -1;
     }
     return rows;

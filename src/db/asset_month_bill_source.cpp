@@ -4,6 +4,7 @@
 #include "db/bill_dao.h"
 #include "db/bill_list_assembler.h"
 #include "db/bill_outline_reader.h"
+#include "db/bill_row_reader.h"
 #include "db/db_provider.h"
 #include "db/statement_cache.h"
 #include "db/table_access.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace zv {
 
@@ -20,6 +22,37 @@ qint64 firstOfMonth(qint64 head)
 {
     // Like the whole list, no bill at time 0 or before.
     return std::max<qint64>(getStartOfMonth(head), BillDao::kFirstBillSec);
+}
+
+/// The rows of the ids straight from the columns, in one statement
+/// whatever their number; false when a row needs the general reading or
+/// the statement fails.
+bool readByIds(const QList<qint64>& ids, QList<Bill>& out)
+{
+    static const QString sql =
+        QStringLiteral("SELECT * FROM user_bill WHERE id IN (SELECT value FROM json_each(?))");
+    QStringList list;
+    list.reserve(ids.size());
+    for (const qint64 id : ids)
+        list << QString::number(id);
+    const DbResult<QSqlDatabase> db = TableAccess::connection();
+    if (!db)
+        return false;
+    DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
+        db.value(), sql, {QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']')});
+    if (!lease)
+        return false;
+    SqlStatement& rows = lease.value().rows();
+    std::optional<BillRowReader> reader;
+    while (rows.next()) {
+        if (!reader)
+            reader.emplace(rows);
+        Bill b;
+        if (!reader->read(rows, b))
+            return false;
+        out << std::move(b);
+    }
+    return rows.error().isEmpty();
 }
 
 } // namespace
@@ -77,10 +110,14 @@ bool AssetMonthBillSource::complete(const QList<std::shared_ptr<Bill>>& bills)
         order.insert(b->id, ids.size());
         ids << b->id;
     }
-    DbResult<QList<Bill>> read = BillDao().listByIds(ids);
-    if (!read)
-        return false;
-    QList<Bill> found = std::move(read).value();
+    QList<Bill> found;
+    if (!readByIds(ids, found)) {
+        // A row the direct reading declines: the general reading decides.
+        DbResult<QList<Bill>> read = BillDao().listByIds(ids);
+        if (!read)
+            return false;
+        found = std::move(read).value();
+    }
     // In the list's order, so that sub-bills resolve as in a list reading.
     std::sort(found.begin(), found.end(),
               [&order](const Bill& a, const Bill& b) { return order.value(a.id) < order.value(b.id); });
