@@ -1,11 +1,13 @@
 // An account's details page as the user meets it: a new page made at the
-// desktop size and shown, its months and first groups read from the event
-// loop after its first frame, and its first screen drawn (the closed
-// headers on it read their month's totals while they are drawn).
+// desktop size in the window and shown, its months and first groups read
+// from the event loop, and its first screen with them drawn by the event
+// loop (the closed headers on it read their month's totals while they are
+// drawn, the rows drawn are read whole).
 //
 // The floor reads through the C API what the page reads: the month heads
-// with the page's statements, then every row of each month whose group
-// header is on the first screen. "Cold" runs give the page and the floor a
+// with the page's statements, the outline columns of every bill of each
+// month whose group header is on the first screen, then the rows the page
+// drew (and the packs' records) whole by id. "Cold" runs give the page and the floor a
 // new connection each time and first drop the file from the system's page
 // cache, as for the first opening after the file was last read long ago.
 
@@ -23,13 +25,17 @@
 #include "db/db_provider.h"
 #include "model/billlist/bill_group_month.h"
 #include "ui/asset/detail/abs_asset_detail_state.h"
+#include "ui/asset/detail/asset_detail_list_view.h"
 #include "ui/asset/detail/common_asset_detail_page.h"
 #include "ui/asset/detail/credit_asset_detail_page.h"
 #include "ui/kit/base_page.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
-#include <QPixmap>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,21 +65,60 @@ void dropFileCache(const QString& path)
     ::close(fd);
 }
 
-/// A new details page of the account, shown at 1280 x 800, its first load
-/// done and its first screen drawn.
+/// The window the pages open in, made and shown once, as the application's
+/// window holds its page stack: a page draws into the window's existing
+/// backing store rather than a new window's.
+QWidget& hostWindow()
+{
+    static QWidget* const host = [] {
+        auto* w = new QWidget;
+        w->resize(1280, 800);
+        auto* column = new QVBoxLayout(w);
+        column->setContentsMargins(0, 0, 0, 0);
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    return *host;
+}
+
+/// Counts the paints of the list after the page's bills were read.
+class PaintsAfterLoad final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+/// A new details page of the account, shown at 1280 x 800 in the window,
+/// its first load done and its first screen drawn by the event loop.
 std::unique_ptr<AbsAssetDetailPage> openPage(const Asset& account)
 {
+    QWidget& host = hostWindow();
     std::unique_ptr<AbsAssetDetailPage> page;
     if (account.type == Asset::kTypeCredit)
         page.reset(BasePage::create<CreditAssetDetailPage>(account));
     else
         page.reset(BasePage::create<CommonAssetDetailPage>(account));
-    page->resize(1280, 800);
+    PaintsAfterLoad watch;
+    page->list()->viewport()->installEventFilter(&watch);
+    QObject::connect(&page->state(), &AbsAssetDetailState::changed, &watch, [&watch] { watch.paints = 0; });
+    host.layout()->addWidget(page.get());
     page->show();
-    // The bills are read from the event loop after the first frame.
-    while (page->state().refreshCount() == 0)
+    // The bills are read from the event loop; the frame that shows them
+    // comes with the window's next update.
+    QElapsedTimer guard;
+    guard.start();
+    while ((page->state().refreshCount() == 0 || watch.paints == 0) && guard.elapsed() < 10000)
         QCoreApplication::processEvents();
-    (void)page->grab();
+    page->list()->viewport()->removeEventFilter(&watch);
     return page;
 }
 
@@ -97,8 +142,11 @@ QList<qint64> firstScreenMonths(const AbsAssetDetailPage& page)
     return months;
 }
 
-constexpr const char* kMonthRowsSql =
-    "SELECT * FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=? "
+/// A month as the page reads it: the outline's columns of every bill (for
+/// the group's totals and its rows' shape).
+constexpr const char* kMonthOutlineSql =
+    "SELECT id, type, money, time, assetid, fromid, targetid, packid, extra, images FROM user_bill "
+    "WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=? "
     "AND time>=? AND time<=? ORDER BY time DESC, packid DESC, id DESC";
 
 /// The month heads as the page reads them (`BillDao::assetMonthHeads`): the
@@ -151,10 +199,18 @@ constexpr const char* kAccountRowsSql =
     "SELECT * FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) AND status!=? "
     "ORDER BY time DESC, packid DESC, id DESC";
 
+/// What the page read, for its floor.
+struct PageReads
+{
+    QList<qint64> months;   // the months whose headers are on the first screen
+    QList<qint64> wholeIds; // the bills read whole (the rows drawn and the packs' records)
+};
+
 /// The floor: what the page reads. A card's list reads every bill of the
-/// card; a month list its month heads and the rows of each month whose
-/// header is on the first screen. The rows read, -1 on failure.
-int readLikeThePage(const RawSqlite& raw, const Asset& account, const QList<qint64>& months)
+/// card; a month list its month heads, the outline of each month whose
+/// header is on the first screen, and the rows drawn whole by id. The rows
+/// read, -1 on failure.
+int readLikeThePage(const RawSqlite& raw, const Asset& account, const PageReads& reads)
 {
     const QVariantList accountArgs{userId(), account.assetId, account.assetId, account.assetId,
                                    Bill::kStatusDeleted};
@@ -163,13 +219,21 @@ int readLikeThePage(const RawSqlite& raw, const Asset& account, const QList<qint
     if (readHeads(raw, account) < 0)
         return -1;
     int rows = 0;
-    for (const qint64 month : months) {
+    for (const qint64 month : reads.months) {
         QVariantList args = accountArgs;
         args << std::max<qint64>(getStartOfMonth(month), 1) << getStartOfNextMonth(month) - 1;
-        const int n = raw.readAll(kMonthRowsSql, args);
+        const int n = raw.readAll(kMonthOutlineSql, args);
         if (n < 0)
             return -1;
         rows += n;
+    }
+    if (!reads.wholeIds.isEmpty()) {
+        QStringList ids;
+        for (const qint64 id : reads.wholeIds)
+            ids << QString::number(id);
+        if (raw.readAll("SELECT * FROM user_bill WHERE id IN (SELECT value FROM json_each(?))",
+                        {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}) < 0)
+            return -1;
     }
     return rows;
 }
@@ -200,10 +264,11 @@ void openRaw(benchmark::State& state, BenchBook* book, const std::string& family
         state.SkipWithError("no account");
         return;
     }
-    QList<qint64> months;
+    PageReads reads;
     {
         const std::unique_ptr<AbsAssetDetailPage> page = openPage(*account);
-        months = firstScreenMonths(*page);
+        reads.months = firstScreenMonths(*page);
+        reads.wholeIds = page->state().billList().completedIds();
     }
     std::unique_ptr<RawSqlite> raw;
     if (!cold)
@@ -216,7 +281,7 @@ void openRaw(benchmark::State& state, BenchBook* book, const std::string& family
             dropFileCache(book->path());
             raw = std::make_unique<RawSqlite>(book->path());
         }
-        const double t = timed([&] { rows = readLikeThePage(*raw, *account, months); });
+        const double t = timed([&] { rows = readLikeThePage(*raw, *account, reads); });
         if (rows < 0) {
             state.SkipWithError("the query failed");
             return;
@@ -225,7 +290,8 @@ void openRaw(benchmark::State& state, BenchBook* book, const std::string& family
         total += t;
     }
     state.counters["bills"] = rows;
-    state.counters["months"] = static_cast<double>(months.size());
+    state.counters["months"] = static_cast<double>(reads.months.size());
+    state.counters["whole"] = static_cast<double>(reads.wholeIds.size());
     state.counters["account_bills"] = static_cast<double>(count);
     finish(state, family, book->bills(), total, true);
 }

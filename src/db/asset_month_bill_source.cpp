@@ -2,10 +2,60 @@
 
 #include "core/date_utils.h"
 #include "db/bill_dao.h"
+#include "db/bill_list_assembler.h"
+#include "db/bill_outline_reader.h"
+#include "db/bill_row_reader.h"
+#include "db/db_provider.h"
+#include "db/statement_cache.h"
+#include "db/table_access.h"
+
+#include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace zv {
+
+namespace {
+
+qint64 firstOfMonth(qint64 head)
+{
+    // Like the whole list, no bill at time 0 or before.
+    return std::max<qint64>(getStartOfMonth(head), BillDao::kFirstBillSec);
+}
+
+/// The rows of the ids straight from the columns, in one statement
+/// whatever their number; false when a row needs the general reading or
+/// the statement fails.
+bool readByIds(const QList<qint64>& ids, QList<Bill>& out)
+{
+    static const QString sql =
+        QStringLiteral("SELECT * FROM user_bill WHERE id IN (SELECT value FROM json_each(?))");
+    QStringList list;
+    list.reserve(ids.size());
+    for (const qint64 id : ids)
+        list << QString::number(id);
+    const DbResult<QSqlDatabase> db = TableAccess::connection();
+    if (!db)
+        return false;
+    DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
+        db.value(), sql, {QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']')});
+    if (!lease)
+        return false;
+    SqlStatement& rows = lease.value().rows();
+    std::optional<BillRowReader> reader;
+    while (rows.next()) {
+        if (!reader)
+            reader.emplace(rows);
+        Bill b;
+        if (!reader->read(rows, b))
+            return false;
+        out << std::move(b);
+    }
+    return rows.error().isEmpty();
+}
+
+} // namespace
 
 QList<qint64> AssetMonthBillSource::monthHeads()
 {
@@ -15,11 +65,79 @@ QList<qint64> AssetMonthBillSource::monthHeads()
 
 QList<Bill> AssetMonthBillSource::billsOfMonth(qint64 head)
 {
-    // Like the whole list, no bill at time 0 or before.
-    const qint64 first = std::max<qint64>(getStartOfMonth(head), BillDao::kFirstBillSec);
     DbResult<QList<Bill>> bills =
-        BillDao().listByAsset(m_userId, m_assetId, first, getStartOfNextMonth(head) - 1);
+        BillDao().listByAsset(m_userId, m_assetId, firstOfMonth(head), getStartOfNextMonth(head) - 1);
     return bills.ok() ? std::move(bills).value() : QList<Bill>();
+}
+
+MonthBillSource::Outline AssetMonthBillSource::outlineOfMonth(qint64 head)
+{
+    // The statement of listByAsset for one month, with the outline's columns.
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) "
+                       "AND status!=? AND time>=? AND time<=? ORDER BY time DESC, packid DESC, id DESC")
+            .arg(BillOutlineReader::columns());
+    const DbResult<QSqlDatabase> db = TableAccess::connection();
+    if (db) {
+        DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
+            db.value(), sql,
+            {TableAccess::userArg(m_userId), m_assetId, m_assetId, m_assetId, Bill::kStatusDeleted,
+             firstOfMonth(head), getStartOfNextMonth(head) - 1});
+        if (lease) {
+            DbResult<QList<std::shared_ptr<Bill>>> read = BillOutlineReader::read(lease.value().rows());
+            if (read)
+                return {std::move(read).value(), false};
+        }
+    }
+    // An odd row (or a failed statement) is left to the whole reading,
+    // which skips or reports it as every list does.
+    Outline whole;
+    QList<Bill> bills = billsOfMonth(head);
+    whole.bills.reserve(bills.size());
+    for (Bill& b : bills)
+        whole.bills.append(std::make_shared<Bill>(std::move(b)));
+    return whole;
+}
+
+bool AssetMonthBillSource::complete(const QList<std::shared_ptr<Bill>>& bills)
+{
+    if (bills.isEmpty())
+        return true;
+    QList<qint64> ids;
+    ids.reserve(bills.size());
+    QHash<qint64, qsizetype> order;
+    for (const auto& b : bills) {
+        order.insert(b->id, ids.size());
+        ids << b->id;
+    }
+    QList<Bill> found;
+    if (!readByIds(ids, found)) {
+        // A row the direct reading declines: the general reading decides.
+        DbResult<QList<Bill>> read = BillDao().listByIds(ids);
+        if (!read)
+            return false;
+        found = std::move(read).value();
+    }
+    // In the list's order, so that sub-bills resolve as in a list reading.
+    std::sort(found.begin(), found.end(),
+              [&order](const Bill& a, const Bill& b) { return order.value(a.id) < order.value(b.id); });
+    DbResult<QList<Bill>> whole = BillListAssembler({}).assemble(std::move(found));
+    if (!whole)
+        return false;
+    QHash<qint64, Bill*> byId;
+    for (Bill& b : whole.value())
+        byId.insert(b.id, &b);
+    for (const auto& b : bills) {
+        Bill* read = byId.value(b->id);
+        // A bill gone since the outline was read keeps its outline until
+        // the list reads its months again (the change announces itself).
+        if (!read)
+            continue;
+        const bool groupLast = b->isGroupLast;
+        *b = std::move(*read);
+        b->isGroupLast = groupLast;
+    }
+    return true;
 }
 
 } // namespace zv

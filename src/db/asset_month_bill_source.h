@@ -9,7 +9,7 @@ namespace zv {
 /// An account's bills read one local month at a time from the bill table:
 /// the months through the account's three (column, time) indexes, a few
 /// probes per month, and a month's bills with the account's own statement
-/// bounded to that month.
+/// bounded to that month, whole or in outline (`BillOutlineReader`).
 class AssetMonthBillSource final : public MonthBillSource
 {
 public:
@@ -19,6 +19,12 @@ public:
     QList<qint64> monthHeads() override;
     /// Empty when the read fails.
     QList<Bill> billsOfMonth(qint64 head) override;
+    /// The month in outline; the whole bills when a row needs the whole
+    /// reading; empty when the read fails.
+    Outline outlineOfMonth(qint64 head) override;
+    /// Reads the bills whole by their ids, with their categories and
+    /// sub-bills as a list reading gives them.
+    bool complete(const QList<std::shared_ptr<Bill>>& bills) override;
 
 private:
     QString m_userId;

@@ -1,10 +1,17 @@
 #include "core/date_utils.h"
 #include "db/asset_month_bill_source.h"
 #include "db/bill_dao.h"
+#include "db/category_dao.h"
+#include "db/db_provider.h"
+#include "model/billlist/bill_list_totals.h"
 #include "support/bill_builder.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+#include <functional>
 #include <memory>
 
 using namespace zv;
@@ -25,6 +32,116 @@ Bill bill(qint64 id, qint64 time, qint64 asset, qint64 from = -1, qint64 target 
     b.targetid = target;
     return b;
 }
+
+const qint64 kMay = localTime(2026, 5, 28);
+
+Bill on(qint64 id, int type, double money, qint64 time = localTime(2026, 5, 10))
+{
+    Bill b = bill(id, time, kAccount);
+    b.type = type;
+    b.money = money;
+    b.cateid = 501;
+    b.remark = QStringLiteral("note %1").arg(id);
+    return b;
+}
+
+Bill withExtra(Bill b, const std::function<void(BillExtra&)>& set)
+{
+    if (!b.extra)
+        b.extra = BillExtra();
+    set(*b.extra);
+    return b;
+}
+
+/// A refund or reimbursement record of `owner` booked on the account.
+Bill subOf(qint64 id, int type, double money, qint64 owner, qint64 time = localTime(2026, 5, 12))
+{
+    Bill b = on(id, type, money, time);
+    b.cateid.reset();
+    if (type == Bill::kBaoxiaoRecord)
+        b.packId = 7000;
+    return withExtra(b, [owner](BillExtra& e) { e.bxsid = owner; });
+}
+
+/// Every amount of the totals, so that two sets compare field by field.
+QList<double> amounts(const StatSet& s)
+{
+    return {s.incomeIn,
+            s.baoxiaoIn,
+            s.refundIn,
+            s.transferIn,
+            s.creditHuanKuanIn,
+            s.zhaiwuShouKuanIn,
+            s.zhaiwuLixiInflow,
+            s.pureIncome,
+            s.baoxiaoIncome,
+            s.refundIncome,
+            s.refundSpend,
+            s.zhaiwuDebtIn,
+            s.zhaiwuLixiIncome,
+            s.spendOut,
+            s.baoxiaoOut,
+            s.transferOut,
+            s.transferFeeOut,
+            s.creditHuanKuanOut,
+            s.zhaiwuLoanOut,
+            s.zhaiwuHuanKuanOut,
+            s.zhaiwuLixiOutflow,
+            s.pureSpend,
+            s.baoxiaoSpend,
+            s.transferFee,
+            s.zhaiwuLixiSpend,
+            s.totalBaoXiao,
+            s.notBaoXiao,
+            s.hasBaoXiao,
+            s.baoxiaoWithRefund,
+            s.transfer,
+            double(s.transferCount),
+            s.creditHuanKuan,
+            double(s.creditHuanKuanCount),
+            double(s.spendCount),
+            double(s.incomeCount),
+            double(s.totalBaoXiaoCount),
+            double(s.notBaoXiaoCount),
+            s.coupon,
+            s.edBaoxiao,
+            s.refund,
+            double(s.refundCount),
+            s.totalFlagBoth,
+            s.totalFlagNotBudget,
+            s.totalFlagNotCount,
+            double(s.imageCount)};
+}
+
+/// The group's and the list's totals of the bills, as the account's list adds them.
+QList<double> totalsOf(const QList<std::shared_ptr<Bill>>& bills)
+{
+    StatSet group;
+    StatSet list;
+    for (const auto& b : bills)
+        BillListTotals::add(*b, group, &list, nullptr, kAccount, QStringLiteral("CNY"));
+    return amounts(group) + amounts(list);
+}
+
+QList<std::shared_ptr<Bill>> shared(const QList<Bill>& bills)
+{
+    QList<std::shared_ptr<Bill>> out;
+    for (const Bill& b : bills)
+        out << std::make_shared<Bill>(b);
+    return out;
+}
+
+QByteArray jsonOf(const Bill& b)
+{
+    return QJsonDocument(b.toJson()).toJson(QJsonDocument::Compact);
+}
+
+QList<qint64> subIds(const std::optional<QList<Bill>>& subs)
+{
+    return subs ? idsOf(*subs) : QList<qint64>{-1};
+}
+
+using Cases = QList<Bill>;
 
 } // namespace
 
@@ -78,6 +195,129 @@ private Q_SLOTS:
         QCOMPARE(AssetMonthBillSource(kUser, kAccount).monthHeads(),
                  (QList<qint64>{localTime(2026, 6, 3), localTime(2026, 5, 3), localTime(2026, 4, 28),
                                 localTime(2026, 3, 3), localTime(2026, 1, 2)}));
+    }
+
+    void outlineGivesTheWholeBillsTotals_data()
+    {
+        QTest::addColumn<Cases>("bills");
+        const auto refunded = [](qint64 id, double money, const BillIdAmounts& refunds) {
+            return withExtra(on(id, Bill::kSpend, money), [refunds](BillExtra& e) { e.rfds = refunds; });
+        };
+        QTest::newRow("spending and income") << Cases{on(1, Bill::kSpend, 12.5), on(2, Bill::kIncome, 100)};
+        QTest::newRow("refund in the month")
+            << Cases{refunded(1, 50, {{2, 20}}), subOf(2, Bill::kRefund, 20, 1)};
+        QTest::newRow("refund in another month")
+            << Cases{refunded(1, 50, {{2, 20}}), subOf(2, Bill::kRefund, 20, 1, localTime(2026, 6, 2))};
+        QTest::newRow("refunds beyond the amount")
+            << Cases{refunded(1, 30, {{2, 25}, {3, 20}}), subOf(2, Bill::kRefund, 25, 1),
+                     subOf(3, Bill::kRefund, 20, 1, localTime(2026, 4, 2))};
+        QTest::newRow("refunded in the older form") << Cases{withExtra(on(1, Bill::kSpend, 30),
+                                                                       [](BillExtra& e) {
+                                                                           e.refundid = 2;
+                                                                           e.refundv = 10;
+                                                                       }),
+                                                             subOf(2, Bill::kRefund, 10, 1)};
+        QTest::newRow("refunded income") << Cases{withExtra(on(1, Bill::kIncome, 10),
+                                                            [](BillExtra& e) {
+                                                                e.rfds = BillIdAmounts{{2, 15}};
+                                                            }),
+                                                  subOf(2, Bill::kRefund, 15, 1)};
+        QTest::newRow("reimbursed by records")
+            << Cases{withExtra(on(1, Bill::kBaoxiao, 80),
+                               [](BillExtra& e) {
+                                   e.bxs = BillIdAmounts{{2, 60}, {3, 30}};
+                               }),
+                     subOf(2, Bill::kBaoxiaoRecord, 60, 1),
+                     subOf(3, Bill::kBaoxiaoRecord, 30, 1, localTime(2026, 7, 1))};
+        QTest::newRow("reimbursed in the older form") << Cases{withExtra(on(1, Bill::kBaoxiao, 40),
+                                                                         [](BillExtra& e) {
+                                                                             e.baoxiaoed = 1;
+                                                                             e.baoxiaov = 30;
+                                                                         }),
+                                                               on(2, Bill::kBaoxiao, 15)};
+        Bill out = bill(1, localTime(2026, 5, 3), -1, kAccount, 9);
+        out.money = 40;
+        Bill in = bill(2, localTime(2026, 5, 4), -1, 9, kAccount);
+        in.money = 25;
+        Bill repay = bill(3, localTime(2026, 5, 5), -1, kAccount, 11);
+        repay.type = Bill::kCreditRepay;
+        repay.money = 300;
+        QTest::newRow("transfers with fee and coupon, a repayment")
+            << Cases{withExtra(out, [](BillExtra& e) { e.transfee = 2; }),
+                     withExtra(in, [](BillExtra& e) { e.transfee = -3; }), repay};
+        QTest::newRow("excluded from statistics or budget") << Cases{
+            withExtra(on(1, Bill::kSpend, 9), [](BillExtra& e) { e.flag = BillExtra::kFlagNotCount; }),
+            withExtra(on(2, Bill::kSpend, 7),
+                      [](BillExtra& e) { e.flag = BillExtra::kFlagNotCount | BillExtra::kFlagNotBudget; }),
+            withExtra(on(3, Bill::kIncome, 5), [](BillExtra& e) { e.flag = BillExtra::kFlagNotBudget; })};
+        Bill pictured = on(2, Bill::kSpend, 4);
+        pictured.images = QStringList{QStringLiteral("a.jpg"), QStringLiteral("b_hg")};
+        QTest::newRow("foreign currency and images")
+            << Cases{withExtra(on(1, Bill::kSpend, 10),
+                               [](BillExtra& e) {
+                                   CurrencyExtra c;
+                                   c.srcSymbol = QStringLiteral("USD");
+                                   c.srcValue = 10;
+                                   c.baseSymbol = QStringLiteral("CNY");
+                                   c.baseValue = 72.1;
+                                   e.curr = c;
+                                   e.transfee = 1;
+                               }),
+                     pictured};
+        Bill lend = bill(1, localTime(2026, 5, 6), -1, kAccount, 30);
+        lend.type = Bill::kDebtLend;
+        lend.money = 500;
+        Bill interest = on(2, Bill::kDebtInterestOut, 12);
+        QTest::newRow("debt and interest") << Cases{lend, interest};
+    }
+
+    void outlineGivesTheWholeBillsTotals()
+    {
+        QFETCH(Cases, bills);
+        QVERIFY(BillDao().saveAll(bills).ok());
+        Category food;
+        food.id = 501;
+        food.name = QStringLiteral("Food");
+        QVERIFY(CategoryDao().insertOrReplace(food).ok());
+
+        AssetMonthBillSource source(kUser, kAccount);
+        MonthBillSource::Outline outline = source.outlineOfMonth(kMay);
+        QVERIFY(!outline.whole);
+        const QList<Bill> whole = source.billsOfMonth(kMay);
+        QVERIFY(!whole.isEmpty());
+        QList<qint64> outlineIds;
+        for (const auto& b : std::as_const(outline.bills)) {
+            outlineIds << b->id;
+            QVERIFY(!b->remark && !b->category); // only what totals need
+        }
+        QCOMPARE(outlineIds, idsOf(whole));
+        QCOMPARE(totalsOf(outline.bills), totalsOf(shared(whole)));
+
+        // Made whole, each is the bill the list reading gives.
+        outline.bills.first()->isGroupLast = true;
+        QVERIFY(source.complete(outline.bills));
+        QVERIFY(outline.bills.first()->isGroupLast);
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            const Bill& made = *outline.bills.at(i);
+            QCOMPARE(jsonOf(made), jsonOf(whole.at(i)));
+            QCOMPARE(made.category != nullptr, whole.at(i).category != nullptr);
+            QCOMPARE(subIds(made.refundBills), subIds(whole.at(i).refundBills));
+            QCOMPARE(subIds(made.baoxiaoBills), subIds(whole.at(i).baoxiaoBills));
+        }
+    }
+
+    void anOddRowLeavesTheMonthToTheWholeReading()
+    {
+        QVERIFY(BillDao().saveAll({on(1, Bill::kSpend, 5), on(2, Bill::kSpend, 6)}).ok());
+        QSqlQuery odd(DBProvider::db().database().value());
+        QVERIFY(odd.exec(QStringLiteral("UPDATE user_bill SET money='five' WHERE id=2")));
+        AssetMonthBillSource source(kUser, kAccount);
+        const MonthBillSource::Outline outline = source.outlineOfMonth(kMay);
+        QVERIFY(outline.whole);
+        QList<qint64> ids;
+        for (const auto& b : outline.bills)
+            ids << b->id;
+        QCOMPARE(ids, idsOf(source.billsOfMonth(kMay)));
     }
 
     void noBillsNoMonths()

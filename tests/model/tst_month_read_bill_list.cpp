@@ -54,6 +54,49 @@ private:
     QList<Bill> m_bills;
 };
 
+/// The same bills served in outline: without their remarks until made
+/// whole, counting each completion (and failing it when asked).
+class OutlineMonthSource final : public MonthBillSource
+{
+public:
+    explicit OutlineMonthSource(QList<Bill> bills) : m_whole(std::move(bills)) {}
+
+    QList<qint64> monthHeads() override { return m_whole.monthHeads(); }
+    QList<Bill> billsOfMonth(qint64 head) override { return m_whole.billsOfMonth(head); }
+    Outline outlineOfMonth(qint64 head) override
+    {
+        Outline outline;
+        outline.whole = false;
+        for (Bill b : m_whole.billsOfMonth(head)) {
+            b.remark.reset();
+            outline.bills << std::make_shared<Bill>(std::move(b));
+        }
+        return outline;
+    }
+    bool complete(const QList<std::shared_ptr<Bill>>& bills) override
+    {
+        QList<qint64> ids;
+        for (const auto& b : bills)
+            ids << b->id;
+        if (fail)
+            return false;
+        completions << ids;
+        for (const auto& b : bills) {
+            for (const Bill& whole : m_whole.bills()) {
+                if (whole.id == b->id)
+                    b->remark = whole.remark;
+            }
+        }
+        return true;
+    }
+
+    bool fail = false;
+    QList<QList<qint64>> completions;
+
+private:
+    CountingMonthSource m_whole;
+};
+
 Asset account()
 {
     Asset a;
@@ -220,6 +263,47 @@ private Q_SLOTS:
         auto again = std::make_shared<CountingMonthSource>(threeMonths());
         list.refreshByMonth(again);
         QCOMPARE(shape(list), QStringLiteral("G B1 P2 B4* G B5 B6 B7* G B8*"));
+    }
+
+    void outlinesAreMadeWholeWhenTheirRowsAreAsked()
+    {
+        QList<Bill> bills = threeMonths();
+        for (Bill& b : bills)
+            b.remark = QStringLiteral("r%1").arg(b.id);
+        auto source = std::make_shared<OutlineMonthSource>(bills);
+        RangeBillListMonth whole(account());
+        whole.setCollapseParam();
+        whole.refresh(bills);
+        RangeBillListMonth list(account());
+        list.setCollapseParam();
+        list.refreshByMonth(source);
+
+        QCOMPARE(shape(list), shape(whole));
+        QCOMPARE(flows(groupsOf(list).at(0)->stat), flows(groupsOf(whole).at(0)->stat));
+        // A pack row keeps copies of its records: they are whole at once.
+        QCOMPARE(source->completions, (QList<QList<qint64>>{{2, 3}}));
+        QCOMPARE(list.rows.at(2).bill->packBills->first().remark, QStringLiteral("r2"));
+        QVERIFY(!list.rows.at(1).bill->remark);
+
+        // One read for the rows asked, outlines only; the group's last row stays last.
+        source->fail = true;
+        list.completeBills({list.rows.at(1).bill, list.rows.at(2).bill, list.rows.at(3).bill});
+        QVERIFY(!list.rows.at(3).bill->remark);
+        source->fail = false;
+        list.completeBills({list.rows.at(1).bill, list.rows.at(2).bill, list.rows.at(3).bill});
+        QCOMPARE(source->completions.last(), (QList<qint64>{1, 4}));
+        QCOMPARE(list.rows.at(3).bill->remark, QStringLiteral("r4"));
+        QVERIFY(list.rows.at(3).bill->isGroupLast);
+        QCOMPARE(list.completedIds(), (QList<qint64>{2, 3, 1, 4}));
+        list.completeBills({list.rows.at(1).bill});
+        QCOMPARE(source->completions.size(), 2);
+
+        // Opening April reads it in outline; May's whole bills are kept.
+        list.toggleGroupCollapse(*groupsOf(list).at(1));
+        QCOMPARE(shape(list), QStringLiteral("G B1 P2 B4* G B5 B6 B7* G"));
+        QCOMPARE(list.rows.at(1).bill->remark, QStringLiteral("r1"));
+        QVERIFY(!list.rows.at(5).bill->remark);
+        QCOMPARE(flows(groupsOf(list).at(1)->stat), flows(groupsOf(whole).at(1)->stat));
     }
 
     void staleHeaderReadsNothing()

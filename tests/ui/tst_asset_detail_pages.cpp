@@ -428,8 +428,10 @@ private Q_SLOTS:
     {
         const Asset asset = detailCash(9);
         QList<Bill> bills;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 400; ++i) {
             bills << detailBill(100 + i, 9, 1 + i, localTime(2026, 5, 1 + i % 18, 1 + i % 20));
+            bills.last().remark = QStringLiteral("r%1").arg(100 + i);
+        }
         for (int m = 1; m <= 4; ++m)
             bills << detailBill(900 + m, 9, 5, localTime(2025, m, 3));
         saveBills(bills);
@@ -439,11 +441,27 @@ private Q_SLOTS:
         page->list()->ensureGroupWidgets();
         const int built = page->list()->billModel().builtCount();
         QVERIFY2(built > 0 && built < 60, qPrintable(QString::number(built)));
+        // The month was read in outline: only rows about to be drawn were read whole.
+        const BillListModel& model = page->list()->billModel();
+        const auto checkBuiltRowsWhole = [&model] {
+            for (int row = 0; row < model.rowCount(); ++row) {
+                if (model.isGroup(row) || !model.isBuilt(row))
+                    continue;
+                const BillItemRow* drawn = model.billRow(row);
+                QCOMPARE(drawn->remark, model.rows().at(row).bill->remark);
+                QVERIFY2(drawn->remark, qPrintable(QString::number(row)));
+            }
+        };
+        checkBuiltRowsWhole();
+        const qsizetype whole = page->state().billList().completedIds().size();
+        QVERIFY2(whole >= built && whole < 60, qPrintable(QString::number(whole)));
+        QVERIFY(!model.rows().at(200).bill->remark);
         // The older months' headers are not made until scrolled to.
         QCOMPARE(page->list()->groupWidgetCount(), 1);
         page->list()->scrollToBottom();
         page->list()->ensureGroupWidgets();
         QTRY_VERIFY(page->list()->groupWidgetCount() >= 4);
+        checkBuiltRowsWhole();
     }
 
     void openingAGroupKeepsItsHeaderInPlace()

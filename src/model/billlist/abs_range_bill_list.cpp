@@ -4,6 +4,7 @@
 #include "model/billlist/bill_list_totals.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <QDateTime>
 
@@ -15,12 +16,54 @@ struct AbsRangeBillList::MonthState
     QList<qint64> heads;
     QHash<qint64, QList<std::shared_ptr<Bill>>> open; // the bills of open groups, by head
     QHash<qint64, StatSet> closedTotals;              // totals read for closed headers, by head
+    QHash<qint64, QSet<const Bill*>> outlined;        // open groups' bills still in outline, by head
+    QList<qint64> completed;                          // ids of outlines made whole
 
     void reread()
     {
         heads = source->monthHeads();
         open.clear();
         closedTotals.clear();
+        outlined.clear();
+        completed.clear();
+    }
+
+    /// Reads an open month. Reimbursement records are made whole at once:
+    /// a pack row keeps copies of them.
+    QList<std::shared_ptr<Bill>> readOpen(qint64 head)
+    {
+        MonthBillSource::Outline read = source->outlineOfMonth(head);
+        if (read.whole)
+            return std::move(read.bills);
+        QList<std::shared_ptr<Bill>> records;
+        QSet<const Bill*>& pending = outlined[head];
+        pending.reserve(read.bills.size());
+        for (const auto& b : std::as_const(read.bills)) {
+            if (b->type == Bill::kBaoxiaoRecord)
+                records << b;
+            else
+                pending.insert(b.get());
+        }
+        if (!records.isEmpty()) {
+            if (source->complete(records)) {
+                for (const auto& b : std::as_const(records))
+                    completed << b->id;
+            } else {
+                for (const auto& b : std::as_const(records))
+                    pending.insert(b.get());
+            }
+        }
+        return std::move(read.bills);
+    }
+
+    /// Takes the bill off the outlines; false when it is not one.
+    bool takeOutline(const Bill* bill)
+    {
+        for (auto it = outlined.begin(); it != outlined.end(); ++it) {
+            if (it->remove(bill))
+                return true;
+        }
+        return false;
     }
 };
 
@@ -298,24 +341,20 @@ void AbsRangeBillList::setupByMonth()
                 const std::shared_ptr<MonthState> state = weak.lock();
                 if (!state)
                     return totals;
-                for (const Bill& bill : state->source->billsOfMonth(head))
-                    BillListTotals::add(bill, totals, nullptr, nullptr, listAsset, convertCurrency);
+                for (const auto& bill : state->source->outlineOfMonth(head).bills)
+                    BillListTotals::add(*bill, totals, nullptr, nullptr, listAsset, convertCurrency);
                 state->closedTotals.insert(head, totals);
                 return totals;
             });
             continue;
         }
-        QList<std::shared_ptr<Bill>> groupBills = months.open.value(head);
-        if (!months.open.contains(head)) {
-            QList<Bill> read = months.source->billsOfMonth(head);
-            groupBills.reserve(read.size());
-            for (Bill& bill : read)
-                groupBills.append(std::make_shared<Bill>(std::move(bill)));
-        }
+        QList<std::shared_ptr<Bill>> groupBills =
+            months.open.contains(head) ? months.open.value(head) : months.readOpen(head);
         for (const auto& billPtr : std::as_const(groupBills)) {
             billPtr->isGroupLast = false;
             builder.addBill(billPtr);
-            addTotals(*billPtr, group->stat, convertCurrency);
+            // Outlines carry no category: no category totals by month.
+            BillListTotals::add(*billPtr, group->stat, &stat, nullptr, listAsset, convertCurrency);
             typeCountMap[billPtr->type] += 1;
         }
         bills += groupBills;
@@ -324,6 +363,45 @@ void AbsRangeBillList::setupByMonth()
     builder.finish();
     // A group that closed lets its bills go.
     months.open = std::move(stillOpen);
+    for (auto it = months.outlined.begin(); it != months.outlined.end();) {
+        if (months.open.contains(it.key()))
+            ++it;
+        else
+            it = months.outlined.erase(it);
+    }
+}
+
+void AbsRangeBillList::completeBills(const QList<std::shared_ptr<Bill>>& rowBills)
+{
+    if (!m_months || m_months->outlined.isEmpty())
+        return;
+    QList<std::shared_ptr<Bill>> wanted;
+    for (const auto& b : rowBills) {
+        if (b && m_months->takeOutline(b.get()))
+            wanted << b;
+    }
+    if (wanted.isEmpty())
+        return;
+    if (!m_months->source->complete(wanted)) {
+        // Tried again when the rows are next built.
+        for (const auto& b : std::as_const(wanted)) {
+            for (qsizetype i = 0; i < m_months->heads.size(); ++i) {
+                const qint64 head = m_months->heads.at(i);
+                if (m_months->open.value(head).contains(b)) {
+                    m_months->outlined[head].insert(b.get());
+                    break;
+                }
+            }
+        }
+        return;
+    }
+    for (const auto& b : std::as_const(wanted))
+        m_months->completed << b->id;
+}
+
+QList<qint64> AbsRangeBillList::completedIds() const
+{
+    return m_months ? m_months->completed : QList<qint64>();
 }
 
 void AbsRangeBillList::addTotals(const Bill& bill, StatSet& groupStat, const QString& convertCurrency)

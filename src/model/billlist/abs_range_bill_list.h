@@ -33,8 +33,11 @@ namespace zv {
 /// A month-grouped list can instead read its months from a `MonthBillSource`
 /// (`refreshByMonth`): it then holds only the bills of its open groups, and
 /// a closed group's header reads its month's totals when first asked
-/// (`AbsBillGroup::totals`). The list's own totals, category totals and
-/// type counts then cover the open groups only.
+/// (`AbsBillGroup::totals`). The list's own totals and type counts then
+/// cover the open groups only, and it keeps no category totals. An open
+/// group's bills may come in outline (`MonthBillSource::outlineOfMonth`):
+/// they give the same totals and rows, and the rows a view shows are made
+/// whole with `completeBills` before they are drawn.
 class AbsRangeBillList
 {
 public:
@@ -63,6 +66,12 @@ public:
     void refreshByMonth(std::shared_ptr<MonthBillSource> source);
     /// Whether the list reads its groups from a month source.
     bool readsByMonth() const { return m_months != nullptr; }
+    /// Makes those of the given row bills that are still outlines whole
+    /// (one read for all); nothing for the others or a list of whole bills.
+    void completeBills(const QList<std::shared_ptr<Bill>>& rowBills);
+    /// The ids of the outlines made whole so far since the months were
+    /// read, in that order (benchmarks).
+    QList<qint64> completedIds() const;
     /// Whether groups are calendar months, so the list can read by month.
     virtual bool groupsByMonth() const { return false; }
     /// Adds bills at the end and rebuilds. The four changes below work on

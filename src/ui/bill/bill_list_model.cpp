@@ -4,13 +4,23 @@
 
 namespace zv {
 
+namespace {
+
+template <typename T> void resetRowSlots(std::vector<std::unique_ptr<T>>& built, qsizetype count)
+{
+    built.clear();
+    built.resize(static_cast<size_t>(count));
+}
+
+} // namespace
+
 BillListModel::BillListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void BillListModel::setOptions(BillItemOptions options)
 {
     beginResetModel();
     m_options = std::move(options);
-    m_billRows.assign(m_rows.size(), std::nullopt);
+    resetRowSlots(m_billRows, m_rows.size());
     m_built = 0;
     endResetModel();
 }
@@ -20,7 +30,7 @@ void BillListModel::setGroupHeaderStyle(bool clickable, double firstTopMargin)
     beginResetModel();
     m_clickableHeaders = clickable;
     m_firstTopMargin = firstTopMargin;
-    m_headers.assign(m_rows.size(), std::nullopt);
+    resetRowSlots(m_headers, m_rows.size());
     endResetModel();
 }
 
@@ -28,8 +38,8 @@ void BillListModel::setRows(QList<BillListRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    m_billRows.assign(m_rows.size(), std::nullopt);
-    m_headers.assign(m_rows.size(), std::nullopt);
+    resetRowSlots(m_billRows, m_rows.size());
+    resetRowSlots(m_headers, m_rows.size());
     m_built = 0;
     endResetModel();
 }
@@ -43,29 +53,32 @@ const BillItemRow* BillListModel::billRow(int row) const
 {
     if (row < 0 || row >= m_rows.size() || !m_rows[row].bill)
         return nullptr;
-    std::optional<BillItemRow>& slot = m_billRows[size_t(row)];
+    std::unique_ptr<BillItemRow>& slot = m_billRows[size_t(row)];
     if (!slot) {
-        slot = BillViewHelper::buildRow(*m_rows[row].bill, m_options);
+        if (m_prepare)
+            m_prepare(row);
+        slot = std::make_unique<BillItemRow>(BillViewHelper::buildRow(*m_rows[row].bill, m_options));
         ++m_built;
     }
-    return &*slot;
+    return slot.get();
 }
 
 const BillGroupHeader* BillListModel::groupHeader(int row) const
 {
     if (!isGroup(row))
         return nullptr;
-    std::optional<BillGroupHeader>& slot = m_headers[size_t(row)];
+    std::unique_ptr<BillGroupHeader>& slot = m_headers[size_t(row)];
     if (!slot)
-        slot = BillGroupHeader::of(*m_rows[row].group, m_clickableHeaders, row == 0 ? m_firstTopMargin : 12);
-    return &*slot;
+        slot = std::make_unique<BillGroupHeader>(
+            BillGroupHeader::of(*m_rows[row].group, m_clickableHeaders, row == 0 ? m_firstTopMargin : 12));
+    return slot.get();
 }
 
 bool BillListModel::isBuilt(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return false;
-    return !m_rows[row].bill || m_billRows[size_t(row)].has_value();
+    return !m_rows[row].bill || m_billRows[size_t(row)] != nullptr;
 }
 
 int BillListModel::rowCount(const QModelIndex& parent) const

@@ -6,6 +6,8 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace zv {
@@ -33,6 +35,10 @@ public:
     /// the top margin of the first row's header (the others keep 12).
     void setGroupHeaderStyle(bool clickable, double firstTopMargin = 12);
     void setRows(QList<BillListRow> rows);
+    /// Called with a bill row's index before its texts are first built, so
+    /// that a list holding bills in outline makes them whole (the row and
+    /// those after it at once) before they are drawn.
+    void setRowPreparer(std::function<void(int row)> prepare) { m_prepare = std::move(prepare); }
     const QList<BillListRow>& rows() const { return m_rows; }
 
     bool isGroup(int row) const;
@@ -53,9 +59,12 @@ private:
     BillItemOptions m_options;
     bool m_clickableHeaders = false;
     double m_firstTopMargin = 12;
+    std::function<void(int row)> m_prepare;
     mutable int m_built = 0;
-    mutable std::vector<std::optional<BillItemRow>> m_billRows;
-    mutable std::vector<std::optional<BillGroupHeader>> m_headers;
+    // Built on first use, one pointer per row: a month of an account can
+    // hold thousands of rows of which a screenful is drawn.
+    mutable std::vector<std::unique_ptr<BillItemRow>> m_billRows;
+    mutable std::vector<std::unique_ptr<BillGroupHeader>> m_headers;
 };
 
 } // namespace zv

@@ -56,6 +56,21 @@ AbsAssetDetailPage::AbsAssetDetailPage(Key key, AbsAssetDetailState* state, QWid
     m_list->setIsCollapsed(
         [this](const AbsBillGroup& group) { return m_state->billList().isGroupCollapsed(group); });
     QPointer<AbsAssetDetailPage> self(this);
+    // A month read in outline is made whole a screenful at a time, from
+    // the first row drawn.
+    m_list->billModel().setRowPreparer(
+        [state = QPointer<AbsAssetDetailState>(m_state), model = &m_list->billModel()](int row) {
+            constexpr int kAhead = 24;
+            if (!state)
+                return;
+            const QList<BillListRow>& rows = model->rows();
+            QList<std::shared_ptr<Bill>> ahead;
+            for (int i = row; i < rows.size() && i < row + kAhead; ++i) {
+                if (rows.at(i).bill && !model->isBuilt(i))
+                    ahead << rows.at(i).bill;
+            }
+            state->billList().completeBills(ahead);
+        });
     m_list->setOnGroupTap([self](const std::shared_ptr<AbsBillGroup>& group) {
         // Later: the tapped header goes with the rebuild.
         QTimer::singleShot(0, self.data(), [self, group] {

@@ -1,0 +1,248 @@
+#include "db/bill_outline_reader.h"
+
+#include "db/bill_dao.h"
+#include "db/bill_extra_text_reader.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <limits>
+#include <vector>
+
+namespace zv {
+
+// Named as well: a unity build joins this file's helpers with the row reader's.
+namespace {
+namespace outline {
+
+using Kind = RowSource::Kind;
+
+enum Column
+{
+    kId,
+    kType,
+    kMoney,
+    kTime,
+    kAssetId,
+    kFromId,
+    kTargetId,
+    kPackId,
+    kExtra,
+    kImages,
+};
+
+const QByteArray kNullText = QByteArrayLiteral("null");
+
+bool integerOf(const RowSource& rows, int c, qint64& out)
+{
+    if (rows.kind(c) != Kind::Integer)
+        return false;
+    out = rows.integer(c);
+    return true;
+}
+
+/// NULL reads as -1, as the whole reading does.
+bool idOf(const RowSource& rows, int c, qint64& out)
+{
+    if (rows.kind(c) == Kind::Null) {
+        out = -1;
+        return true;
+    }
+    return integerOf(rows, c, out);
+}
+
+bool moneyOf(const RowSource& rows, int c, double& out)
+{
+    switch (rows.kind(c)) {
+    case Kind::Integer:
+        out = static_cast<double>(rows.integer(c));
+        return true;
+    case Kind::Real:
+        out = rows.real(c);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool extraOf(const RowSource& rows, int c, std::optional<BillExtra>& out)
+{
+    const Kind kind = rows.kind(c);
+    if (kind == Kind::Null) {
+        out.reset();
+        return true;
+    }
+    if (kind != Kind::Text)
+        return false;
+    const QByteArrayView text = rows.utf8View(c);
+    if (text == kNullText) {
+        out.reset();
+        return true;
+    }
+    BillExtra direct;
+    if (BillExtraTextReader::read(text, direct)) {
+        out = std::move(direct);
+        return true;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toByteArray(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    ReadResult<BillExtra> extra = BillExtra::fromJson(doc.object());
+    if (!extra.ok() || !extra.hasValue())
+        return false;
+    out = std::move(extra).optional();
+    return true;
+}
+
+/// Only how many images a bill has counts in totals; the names come with
+/// the whole bill.
+bool imagesOf(const RowSource& rows, int c, std::optional<QStringList>& out)
+{
+    const Kind kind = rows.kind(c);
+    if (kind == Kind::Null) {
+        out = QStringList();
+        return true;
+    }
+    if (kind != Kind::Text)
+        return false;
+    const QByteArray text = rows.utf8(c);
+    if (text == kNullText) {
+        out = QStringList();
+        return true;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isArray())
+        return false;
+    QStringList names;
+    for (const QJsonValue e : doc.array()) {
+        if (e.isNull())
+            continue;
+        if (!e.isString())
+            return false;
+        names << e.toString();
+    }
+    out = std::move(names);
+    return true;
+}
+
+} // namespace outline
+} // namespace
+
+QString BillOutlineReader::columns()
+{
+    return QStringLiteral("id, type, money, time, assetid, fromid, targetid, packid, extra, images");
+}
+
+bool BillOutlineReader::readRow(const RowSource& rows, Bill& b)
+{
+    qint64 type = 0;
+    if (!outline::integerOf(rows, outline::kId, b.id) || !outline::integerOf(rows, outline::kType, type) ||
+        !outline::integerOf(rows, outline::kTime, b.time))
+        return false;
+    if (type < std::numeric_limits<int>::min() || type > std::numeric_limits<int>::max())
+        return false;
+    b.type = static_cast<int>(type);
+    return outline::moneyOf(rows, outline::kMoney, b.money) &&
+           outline::idOf(rows, outline::kAssetId, b.assetid) &&
+           outline::idOf(rows, outline::kFromId, b.fromid) &&
+           outline::idOf(rows, outline::kTargetId, b.targetid) &&
+           outline::idOf(rows, outline::kPackId, b.packId) &&
+           outline::extraOf(rows, outline::kExtra, b.extra) &&
+           outline::imagesOf(rows, outline::kImages, b.images);
+}
+
+DbResult<QList<std::shared_ptr<Bill>>> BillOutlineReader::read(RowSource& rows)
+{
+    if (rows.columnCount() != outline::kImages + 1)
+        return DbError{QStringLiteral("an outline reading needs the columns %1").arg(columns())};
+    QList<std::shared_ptr<Bill>> bills;
+    while (rows.next()) {
+        auto bill = std::make_shared<Bill>();
+        if (!readRow(rows, *bill))
+            return DbError{QStringLiteral("bill row %1 needs the whole reading").arg(bill->id)};
+        bills.append(std::move(bill));
+    }
+    if (!rows.error().isEmpty())
+        return DbError{rows.error()};
+    if (const DbResult<void> attached = attachSubBills(bills); !attached)
+        return DbError{attached.error()};
+    return bills;
+}
+
+namespace {
+
+bool namesSubBills(const Bill& b)
+{
+    return b.extra && (b.extra->hasRefunded() || b.extra->hasBaoXiaoEdV2());
+}
+
+} // namespace
+
+DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& bills)
+{
+    // Few bills name sub-bills: only their ids are looked up.
+    QHash<qint64, const Bill*> named;
+    for (const auto& b : std::as_const(bills)) {
+        if (!namesSubBills(*b))
+            continue;
+        for (const qint64 id : b->extra->getRefundBillIds())
+            named.insert(id, nullptr);
+        for (const qint64 id : b->extra->getBaoxiaoEDBillIds())
+            named.insert(id, nullptr);
+    }
+    if (named.isEmpty())
+        return {};
+    for (const auto& b : std::as_const(bills)) {
+        if (const auto it = named.find(b->id); it != named.end())
+            *it = b.get();
+    }
+    QList<qint64> outsideIds;
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        if (!it.value())
+            outsideIds << it.key();
+    }
+    QHash<qint64, Bill> outside;
+    if (!outsideIds.isEmpty()) {
+        DbResult<QList<Bill>> read = BillDao().listByIds(outsideIds);
+        if (!read)
+            return DbError{read.error()};
+        for (Bill& b : read.value())
+            outside.insert(b.id, std::move(b));
+    }
+    const auto collect = [&](const QList<qint64>& ids) -> std::optional<QList<Bill>> {
+        if (ids.isEmpty())
+            return std::nullopt;
+        QList<Bill> subs;
+        for (const qint64 id : ids) {
+            if (const Bill* inList = named.value(id))
+                subs << *inList;
+            else if (const auto found = outside.constFind(id); found != outside.constEnd())
+                subs << *found;
+        }
+        return subs;
+    };
+    // Every copy is a bill as read, before any bill gets its sub-bills.
+    struct Subs
+    {
+        Bill* owner;
+        std::optional<QList<Bill>> refunds;
+        std::optional<QList<Bill>> records;
+    };
+    std::vector<Subs> subs;
+    for (const auto& b : std::as_const(bills)) {
+        if (namesSubBills(*b))
+            subs.push_back(
+                {b.get(), collect(b->extra->getRefundBillIds()), collect(b->extra->getBaoxiaoEDBillIds())});
+    }
+    for (Subs& s : subs) {
+        s.owner->refundBills = std::move(s.refunds);
+        s.owner->baoxiaoBills = std::move(s.records);
+    }
+    return {};
+}
+
+} // namespace zv
