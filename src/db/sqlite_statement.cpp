@@ -170,14 +170,11 @@ void SqliteStatement::finish()
 
 void SqliteStatement::takeRow()
 {
-    // One call per column; the reads below then work on the values
-    // themselves instead of finding the column again for its kind and again
-    // for its value (two calls through the API per value, most of the
-    // reading's own cost).
-    const int n = sqlite3_data_count(m_stmt);
-    m_row.resize(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c)
-        m_row[static_cast<size_t>(c)] = sqlite3_column_value(m_stmt, c);
+    // Each value is found once, on its first read; the reads then work on
+    // the value itself instead of finding the column again for its kind and
+    // again for its value (two calls through the API per value were most of
+    // the reading's own cost). A reader of a few columns finds only those.
+    m_row.assign(static_cast<size_t>(sqlite3_data_count(m_stmt)), nullptr);
 }
 
 bool SqliteStatement::next()
@@ -219,7 +216,12 @@ int SqliteStatement::columnCount() const
 
 sqlite3_value* SqliteStatement::at(int c) const
 {
-    return c >= 0 && static_cast<size_t>(c) < m_row.size() ? m_row[static_cast<size_t>(c)] : nullptr;
+    if (c < 0 || static_cast<size_t>(c) >= m_row.size())
+        return nullptr;
+    sqlite3_value*& value = m_row[static_cast<size_t>(c)];
+    if (!value)
+        value = sqlite3_column_value(m_stmt, c);
+    return value;
 }
 
 RowSource::Kind SqliteStatement::kind(int c) const

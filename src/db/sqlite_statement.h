@@ -49,7 +49,7 @@ private:
     /// The connection's last error, worded with the SQL.
     QString failure(const QString& what) const;
     DbResult<void> bind(const QVariantList& args);
-    /// Takes the values of the row the statement stands on.
+    /// Starts the row the statement stands on (its values found as read).
     void takeRow();
     /// The value of column c of the current row; null outside the row.
     sqlite3_value* at(int c) const;
@@ -62,8 +62,9 @@ private:
     /// at once; next() then hands out that row first.
     bool m_rowWaiting = false;
     bool m_done = true;
-    /// The current row's values (SQLite's own, valid until the next step).
-    std::vector<sqlite3_value*> m_row;
+    /// The current row's values found so far (SQLite's own, valid until
+    /// the next step); null where not read yet.
+    mutable std::vector<sqlite3_value*> m_row;
 };
 
 } // namespace zv
