@@ -1,8 +1,11 @@
 // 8. The desktop home frame on the home month: a new frame is shown, loads
 // November 2026 of the current book into the home data and is drawn.
-// 9. The phone month list on the same month: a new list is shown at a phone
-// size, loads the month and draws its first screen; only the rows on that
-// screen are built.
+// 9. The phone month list on the same month: a new list is made
+// (BasePage::create) and shown at a phone size, loads the month from the
+// event loop after its first frame and draws its first screen; only the rows
+// on that screen are built. Its floor runs the reading statements the list
+// ran, recorded on its connection. The list has no month chooser of its own
+// (the phone frame's title holds it), so there is no switch on it.
 // 10. The desktop dashboards on the same month: a new dashboard column is
 // shown beside the loaded home data and drawn once its category statistics
 // are computed.
@@ -12,6 +15,8 @@
 #include "bench_book.h"
 #include "bench_timing.h"
 #include "book_generator.h"
+#include "page_statements.h"
+#include "raw_sqlite.h"
 
 #include "core/shared_functions.h"
 #include "model/billlist/home_page_data_list.h"
@@ -77,42 +82,94 @@ void homeFrameZv(benchmark::State& state, BenchBook* book)
     finish(state, "home_frame", book->bills(), total, false);
 }
 
+/// One phone month list as the user meets it: made, shown, its first load
+/// run from the event loop after its first frame, and drawn. The list, and
+/// the rows whose texts were built; null when the month did not load.
+MainBillListForMobile* showPhoneList(std::unique_ptr<PageNavigator>& window)
+{
+    auto* list = BasePage::create<MainBillListForMobile>();
+    window = std::make_unique<PageNavigator>(list);
+    window->resize(400, 860);
+    window->show();
+    // The first load runs from the event loop once the list is drawn.
+    while (list->loads() == 0)
+        QCoreApplication::processEvents();
+    (void)window->grab();
+    return list->data() && list->data()->size() > 0 ? list : nullptr;
+}
+
+void usePhoneListHooks(bool on)
+{
+    if (on) {
+        MainBillListForMobile::syncHooks() = {[] { return false; },
+                                              []() -> QCoro::Task<bool> { co_return false; }};
+        HomeState::instance().setHomeMonth(DateFilter::create(2026, 11));
+    } else {
+        MainBillListForMobile::syncHooks() = {};
+    }
+}
+
+/// The reading statements of one list, from its making to its drawing,
+/// recorded after a first list (as every timed one follows others).
+const QList<QByteArray>& phoneListStatements()
+{
+    return PageStatements::of("phone_month_list", [] {
+        usePhoneListHooks(true);
+        std::unique_ptr<PageNavigator> window;
+        showPhoneList(window);
+        window.reset();
+        PageStatements::record(true);
+        showPhoneList(window);
+        PageStatements::record(false);
+        window.reset();
+        usePhoneListHooks(false);
+    });
+}
+
+void monthListRaw(benchmark::State& state, BenchBook* book)
+{
+    // Signed in on the book's copy, as the page runs.
+    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    const QList<QByteArray>& statements = phoneListStatements();
+    if (statements.isEmpty()) {
+        state.SkipWithError("the list's statements were not recorded");
+        return;
+    }
+    RawSqlite raw(book->path());
+    loop(
+        state, book, "phone_month_list", true, [&] { return PageStatements::replay(raw, statements); },
+        "rows");
+    state.counters["statements"] = double(statements.size());
+}
+
 void monthListZv(benchmark::State& state, BenchBook* book)
 {
     if (book->currentBook().bookid != BookGenerator::kDailyBook) {
         state.SkipWithError("the current book was not read");
         return;
     }
-    MainBillListForMobile::syncHooks() = {[] { return false; },
-                                          []() -> QCoro::Task<bool> { co_return false; }};
-    HomeState::instance().setHomeMonth(DateFilter::create(2026, 11));
+    usePhoneListHooks(true);
     double total = 0;
     int rows = 0;
     int built = 0;
     for (auto _ : state) {
         std::unique_ptr<PageNavigator> window;
         MainBillListForMobile* list = nullptr;
-        const double t = timed([&] {
-            list = BasePage::create<MainBillListForMobile>();
-            window = std::make_unique<PageNavigator>(list);
-            window->resize(400, 860);
-            window->show();
-            // The first load runs from the event loop once the list is drawn.
-            while (list->loads() == 0)
-                QCoreApplication::processEvents();
-            (void)window->grab();
-        });
-        rows = list->data() ? list->data()->size() : -1;
-        built = list->listView()->billModel().builtCount();
-        window.reset();
-        if (rows <= 0) {
+        const double t = timed([&] { list = showPhoneList(window); });
+        if (!list) {
             state.SkipWithError("the month was not loaded");
             return;
         }
+        rows = list->data()->size();
+        built = list->listView()->billModel().builtCount();
+        window.reset();
         state.SetIterationTime(t);
         total += t;
     }
-    MainBillListForMobile::syncHooks() = {};
+    usePhoneListHooks(false);
     state.counters["rows"] = rows;
     state.counters["built"] = built;
     finish(state, "phone_month_list", book->bills(), total, false);
@@ -165,6 +222,7 @@ void dashboardsZv(benchmark::State& state, BenchBook* book)
 void registerHomeBenchmarks(BenchBook* book)
 {
     add("home_frame/zv", book, homeFrameZv);
+    add("phone_month_list/raw", book, monthListRaw);
     add("phone_month_list/zv", book, monthListZv);
     add("home_dashboards/zv", book, dashboardsZv);
 }

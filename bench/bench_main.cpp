@@ -19,6 +19,7 @@
 #include "bench_editor.h"
 #include "bench_export.h"
 #include "bench_home.h"
+#include "bench_home_switch.h"
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_search.h"
@@ -319,6 +320,7 @@ int main(int argc, char** argv)
         registerCycleBenchmarks(b);
         registerAssetOpenBenchmarks(b);
         registerStartupBenchmarks(b);
+        registerHomeSwitchBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,8 @@
 
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
+#include "db/db_provider.h"
+#include "db/kept_readings.h"
 
 #include <QSet>
 
@@ -39,9 +41,16 @@ struct SubBills
 
 DbResult<void> BillListAssembler::loadCategories(const QList<qint64>& ids)
 {
+    KeptReadings& kept = KeptReadings::instance();
+    const bool keeping = m_keeping && kept.follow(DBProvider::db().statements().contentStamp());
     QList<qint64> missing;
     for (qint64 id : ids) {
-        if (!m_categories.contains(id))
+        if (m_categories.contains(id))
+            continue;
+        std::shared_ptr<const Category> known;
+        if (keeping && kept.findCategory(id, known))
+            m_categories.insert(id, std::move(known));
+        else
             missing << id;
     }
     if (missing.isEmpty())
@@ -55,8 +64,14 @@ DbResult<void> BillListAssembler::loadCategories(const QList<qint64>& ids)
     }
     // A missing category is remembered too: the answer cannot change within one reading.
     for (qint64 id : missing) {
-        if (!m_categories.contains(id))
+        const auto found = m_categories.constFind(id);
+        if (found == m_categories.constEnd()) {
             m_categories.insert(id, nullptr);
+            if (keeping)
+                kept.keepCategory(id, nullptr);
+        } else if (keeping) {
+            kept.keepCategory(id, *found);
+        }
     }
     return {};
 }
@@ -118,13 +133,35 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
                 outsideIds << id;
         }
     }
-    QHash<qint64, Bill> outside;
-    if (!outsideIds.isEmpty()) {
-        DbResult<QList<Bill>> read = BillDao().listByIds(outsideIds);
+    // Sub-bills outside the list, as read by id: kept from earlier listings
+    // while the database is unchanged, the others read now. The stamp is
+    // taken after the list's own statement ran, which noticed any commit of
+    // another connection before it.
+    KeptReadings& readings = KeptReadings::instance();
+    m_keeping = readings.follow(DBProvider::db().statements().contentStamp());
+    QHash<qint64, std::shared_ptr<const Bill>> outside;
+    QList<qint64> unread;
+    for (qint64 id : outsideIds) {
+        std::shared_ptr<const Bill> known;
+        if (m_keeping && readings.findBill(id, known))
+            outside.insert(id, std::move(known));
+        else
+            unread << id;
+    }
+    if (!unread.isEmpty()) {
+        DbResult<QList<Bill>> read = BillDao().listByIds(unread);
         if (!read)
             return DbError{read.error()};
-        for (Bill& b : read.value())
-            outside.insert(b.id, std::move(b));
+        for (Bill& b : read.value()) {
+            const qint64 id = b.id;
+            outside.insert(id, std::make_shared<const Bill>(std::move(b)));
+        }
+        for (qint64 id : unread) {
+            if (!outside.contains(id))
+                outside.insert(id, nullptr);
+            if (m_keeping)
+                readings.keepBill(id, outside.value(id));
+        }
     }
 
     const auto collect = [&](const QList<qint64>& ids) -> std::optional<QList<Bill>> {
@@ -138,8 +175,8 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
                 continue;
             }
             const auto found = outside.constFind(id);
-            if (found != outside.constEnd())
-                subs << *found;
+            if (found != outside.constEnd() && *found)
+                subs << **found;
         }
         return subs;
     };

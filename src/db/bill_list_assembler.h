@@ -19,7 +19,8 @@ namespace zv {
 /// A sub-bill that the list holds is taken from it; the others are read with
 /// one `id IN (...)` statement, and the categories with one more (plus one
 /// for parents not read yet), so a month costs a handful of statements
-/// whatever its length. Each bill receives what reading its sub-bills one by
+/// whatever its length. Both are kept for the next listing while the
+/// database is unchanged (KeptReadings). Each bill receives what reading its sub-bills one by
 /// one in list order gives: a refund bill or reimbursement record that comes
 /// earlier in the list (or the bill itself) is the copy read for the list,
 /// without category; any other sub-bill is the row read by id, with its
@@ -62,6 +63,8 @@ private:
     std::shared_ptr<const Category> category(qint64 id) const { return m_categories.value(id); }
 
     Options m_options;
+    /// Whether this reading may use and fill KeptReadings.
+    bool m_keeping = false;
     Categories m_own;
     Categories& m_categories;
 };

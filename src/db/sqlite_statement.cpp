@@ -144,6 +144,7 @@ DbResult<void> SqliteStatement::run(const QVariantList& args)
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
         m_rowWaiting = true;
+        takeRow();
         return {};
     }
     m_done = true;
@@ -163,7 +164,17 @@ void SqliteStatement::finish()
     sqlite3_clear_bindings(m_stmt);
     m_rowWaiting = false;
     m_done = true;
+    m_row.clear();
     m_error.clear();
+}
+
+void SqliteStatement::takeRow()
+{
+    // Each value is found once, on its first read; the reads then work on
+    // the value itself instead of finding the column again for its kind and
+    // again for its value (two calls through the API per value were most of
+    // the reading's own cost). A reader of a few columns finds only those.
+    m_row.assign(static_cast<size_t>(sqlite3_data_count(m_stmt)), nullptr);
 }
 
 bool SqliteStatement::next()
@@ -175,8 +186,11 @@ bool SqliteStatement::next()
     if (m_done)
         return false;
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW) {
+        takeRow();
         return true;
+    }
+    m_row.clear();
     m_done = true;
     if (rc != SQLITE_DONE) {
         DBProvider::noteResultCode(rc);
@@ -200,9 +214,20 @@ int SqliteStatement::columnCount() const
     return sqlite3_column_count(m_stmt);
 }
 
+sqlite3_value* SqliteStatement::at(int c) const
+{
+    if (c < 0 || static_cast<size_t>(c) >= m_row.size())
+        return nullptr;
+    sqlite3_value*& value = m_row[static_cast<size_t>(c)];
+    if (!value)
+        value = sqlite3_column_value(m_stmt, c);
+    return value;
+}
+
 RowSource::Kind SqliteStatement::kind(int c) const
 {
-    switch (sqlite3_column_type(m_stmt, c)) {
+    sqlite3_value* const v = at(c);
+    switch (v ? sqlite3_value_type(v) : SQLITE_NULL) {
     case SQLITE_INTEGER:
         return Kind::Integer;
     case SQLITE_FLOAT:
@@ -218,34 +243,38 @@ RowSource::Kind SqliteStatement::kind(int c) const
 
 qint64 SqliteStatement::integer(int c) const
 {
-    return sqlite3_column_int64(m_stmt, c);
+    sqlite3_value* const v = at(c);
+    return v ? sqlite3_value_int64(v) : 0;
 }
 
 double SqliteStatement::real(int c) const
 {
-    return sqlite3_column_double(m_stmt, c);
-}
-
-QString SqliteStatement::text(int c) const
-{
-    // The pointer first, then the length: asking for the length first could
-    // make SQLite convert the value again.
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, c));
-}
-
-QByteArray SqliteStatement::utf8(int c) const
-{
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-    return QByteArray(data, sqlite3_column_bytes(m_stmt, c));
+    sqlite3_value* const v = at(c);
+    return v ? sqlite3_value_double(v) : 0.0;
 }
 
 QByteArrayView SqliteStatement::utf8View(int c) const
 {
-    // SQLite keeps the text until the statement steps or the value is
-    // converted, which no reader does before it is done with the view.
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, c));
+    sqlite3_value* const v = at(c);
+    if (!v)
+        return {};
+    // The pointer first, then the length: asking for the length first could
+    // make SQLite convert the value again. SQLite keeps the text until the
+    // statement steps or the value is converted, which no reader does before
+    // it is done with the view.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(data, sqlite3_value_bytes(v));
+}
+
+QString SqliteStatement::text(int c) const
+{
+    const QByteArrayView bytes = utf8View(c);
+    return QString::fromUtf8(bytes.data(), bytes.size());
+}
+
+QByteArray SqliteStatement::utf8(int c) const
+{
+    return utf8View(c).toByteArray();
 }
 
 QVariant SqliteStatement::value(int c) const
@@ -258,8 +287,9 @@ QVariant SqliteStatement::value(int c) const
     case Kind::Text:
         return QVariant(text(c));
     case Kind::Blob: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, c));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, c)));
+        sqlite3_value* const v = at(c);
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
     }
     case Kind::Null:
         break;

@@ -3,9 +3,11 @@
 #include "db/sql_statement.h"
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace zv {
 
@@ -47,6 +49,10 @@ private:
     /// The connection's last error, worded with the SQL.
     QString failure(const QString& what) const;
     DbResult<void> bind(const QVariantList& args);
+    /// Starts the row the statement stands on (its values found as read).
+    void takeRow();
+    /// The value of column c of the current row; null outside the row.
+    sqlite3_value* at(int c) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
@@ -56,6 +62,9 @@ private:
     /// at once; next() then hands out that row first.
     bool m_rowWaiting = false;
     bool m_done = true;
+    /// The current row's values found so far (SQLite's own, valid until
+    /// the next step); null where not read yet.
+    mutable std::vector<sqlite3_value*> m_row;
 };
 
 } // namespace zv

@@ -10,9 +10,24 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <unordered_map>
 
 namespace zv {
+
+namespace {
+
+/// Tells connections apart for ContentStamp across every cache of the
+/// process: a new connection may reuse the handle address of a closed one.
+qint64 nextConnectionSerial()
+{
+    static std::atomic<qint64> serial{0};
+    return ++serial;
+}
+
+} // namespace
 
 struct StatementCache::Entries
 {
@@ -29,6 +44,7 @@ struct StatementCache::Entries
     /// driver), and its handle when it may be used straight (see SqliteHandle).
     const void* connection = nullptr;
     sqlite3* direct = nullptr;
+    qint64 serial = nextConnectionSerial();
 
     /// Reads the schema cookie, which every change of a table or index moves on.
     std::unique_ptr<QSqlQuery> versionQuery;
@@ -47,6 +63,7 @@ struct StatementCache::Entries
         drop();
         connection = nullptr;
         direct = nullptr;
+        serial = nextConnectionSerial();
         versionQuery.reset();
         version = -1;
     }
@@ -194,6 +211,22 @@ void StatementCache::setDirect(bool allowed)
 bool StatementCache::ranDirect() const
 {
     return m_entries->direct && m_entries->directAllowed;
+}
+
+std::optional<StatementCache::ContentStamp> StatementCache::contentStamp() const
+{
+    if (!ranDirect())
+        return std::nullopt;
+    sqlite3* const db = m_entries->direct;
+    if (sqlite3_get_autocommit(db) == 0)
+        return std::nullopt;
+    // The pager's data version moves with every commit on this connection
+    // and with every change by another one that a read here has noticed; the
+    // change count adds this connection's writes.
+    unsigned int version = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
+    return ContentStamp{m_entries->serial, version, sqlite3_total_changes64(db)};
 }
 
 } // namespace zv

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zv {
 
@@ -68,6 +69,22 @@ public:
     void setDirect(bool allowed);
     /// Whether statements on the connection last run go straight to SQLite.
     bool ranDirect() const;
+
+    /// What readings kept between listings are checked against (KeptCategories):
+    /// it moves on with every change of the database made through this
+    /// connection, every transaction committed by another one (noticed at
+    /// this connection's next read) and every new connection.
+    struct ContentStamp
+    {
+        qint64 connection = 0;
+        unsigned int dataVersion = 0;
+        qint64 changes = 0;
+        bool operator==(const ContentStamp&) const = default;
+    };
+    /// The stamp of the connection last run, when its statements go straight
+    /// to SQLite and no transaction is open on it (uncommitted rows may still
+    /// be rolled back without moving the stamp); empty otherwise.
+    std::optional<ContentStamp> contentStamp() const;
 
 private:
     DbResult<qint64> schemaVersion(const QSqlDatabase& db);

@@ -1,11 +1,14 @@
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
+#include "db/db_provider.h"
+#include "db/kept_readings.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/date_filter.h"
 #include "support/bill_builder.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -13,6 +16,7 @@
 using namespace zv;
 using zv::test::idsOf;
 using zv::test::localTime;
+using zv::test::SqlFile;
 using zv::test::TempDatabase;
 
 namespace {
@@ -79,6 +83,9 @@ private Q_SLOTS:
     void manySubBillsSpanStatements();
     void reimbursementListKeepsOnlyItsBills_data();
     void reimbursementListKeepsOnlyItsBills();
+    void keptReadingsFollowEveryChange_data();
+    void keptReadingsFollowEveryChange();
+    void keptReadingsSkipOpenTransactions();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -245,6 +252,96 @@ void TestBillListAssembler::reimbursementListKeepsOnlyItsBills()
         if (b.id == 1 && BXFilterType(mode) != BXFilterType::not_)
             QCOMPARE(idsOf(*b.baoxiaoBills), QList<qint64>{2});
     }
+}
+
+void TestBillListAssembler::keptReadingsFollowEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<double>("refund");
+
+    // The month's bill names category 11 and has a refund in April; a
+    // reading keeps both, and the next one must see any change since.
+    const QString rename = QStringLiteral("UPDATE category SET name = 'Dinner' WHERE id = 11");
+    const QString refund = QStringLiteral("UPDATE user_bill SET money = 4 WHERE id = %1").arg(kSub);
+    const QString move = QStringLiteral("UPDATE user_bill SET cateid = 12 WHERE id = %1").arg(kSource);
+    const QString add =
+        QStringLiteral("INSERT INTO category (id, name, type, bookid, userid, level, parentid) "
+                       "VALUES (12, 'Snacks', 0, 7, 'u1', 1, -1)");
+    QTest::newRow("nothing changed") << QString() << false << "Lunch" << 2.5;
+    QTest::newRow("category renamed here") << rename << false << "Dinner" << 2.5;
+    QTest::newRow("category renamed by another connection") << rename << true << "Dinner" << 2.5;
+    QTest::newRow("refund changed here") << refund << false << "Lunch" << 4.0;
+    QTest::newRow("refund changed by another connection") << refund << true << "Lunch" << 4.0;
+    QTest::newRow("missing category added by another connection")
+        << add + QLatin1Char(';') + move << true << "Snacks" << 2.5;
+}
+
+void TestBillListAssembler::keptReadingsFollowEveryChange()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, elsewhere);
+    QFETCH(QString, category);
+    QFETCH(double, refund);
+    Bill source = bill(kSource, localTime(2026, 3, 10));
+    source.extra = BillExtra();
+    source.extra->rfds = BillIdAmounts{{kSub, 2.5}};
+    Bill sub = bill(kSub, localTime(2026, 4, 2), Bill::kRefund);
+    sub.money = 2.5;
+    QVERIFY(BillDao().saveAll({source, sub}).ok());
+    // A bill naming category 12, which has no row yet.
+    QVERIFY(BillDao().saveAll({bill(3, localTime(2026, 3, 1), Bill::kSpend, 12)}).ok());
+
+    const auto read = [](QString& name, double& money) {
+        const DbResult<QList<Bill>> list = march();
+        QVERIFY2(list.ok(), qPrintable(list.error()));
+        const Bill* b = find(list.value(), kSource);
+        QVERIFY(b && b->category && b->refundBills && b->refundBills->size() == 1);
+        name = b->category->name.value_or(QString());
+        money = b->refundBills->first().money;
+    };
+    QString name;
+    double money = 0;
+    read(name, money);
+    QCOMPARE(name, QStringLiteral("Lunch"));
+    if (DBProvider::db().statements().ranDirect()) {
+        // The reading was kept: the next one is served from it.
+        QVERIFY(KeptReadings::instance().categoryCount() > 0);
+        QCOMPARE(KeptReadings::instance().billCount(), 1);
+    }
+    for (const QString& sql : change.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (elsewhere) {
+            SqlFile other(m_db->dataFile());
+            QCOMPARE(other.exec(sql), QString());
+        } else {
+            QSqlQuery q(m_db->db());
+            QVERIFY2(q.exec(sql), qPrintable(sql));
+        }
+    }
+    read(name, money);
+    QCOMPARE(name, category);
+    QCOMPARE(money, refund);
+}
+
+void TestBillListAssembler::keptReadingsSkipOpenTransactions()
+{
+    QVERIFY(BillDao().saveAll({bill(kSource, localTime(2026, 3, 10))}).ok());
+    const auto nameRead = [] {
+        const DbResult<QList<Bill>> list = march();
+        const Bill* b = list.ok() ? find(list.value(), kSource) : nullptr;
+        return b && b->category ? b->category->name.value_or(QString()) : QString();
+    };
+    QCOMPARE(nameRead(), QStringLiteral("Lunch"));
+    // A change read inside a transaction that is then rolled back moves no
+    // stamp: what was read meanwhile must not be kept.
+    QSqlDatabase db = m_db->db();
+    QVERIFY(db.transaction());
+    QSqlQuery rename(db);
+    QVERIFY(rename.exec(QStringLiteral("UPDATE category SET name = 'Dinner' WHERE id = 11")));
+    QCOMPARE(nameRead(), QStringLiteral("Dinner"));
+    QVERIFY(db.rollback());
+    QCOMPARE(nameRead(), QStringLiteral("Lunch"));
 }
 
 ZV_TEST_MAIN(TestBillListAssembler)

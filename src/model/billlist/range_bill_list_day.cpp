@@ -5,12 +5,31 @@
 
 #include <QDateTime>
 
+#include <ctime>
+
 namespace zv {
+
+namespace {
+
+/// The local UTC offset at an instant. The C library's own conversion,
+/// which QDateTime's local time goes through as well, without the date
+/// object around it (three of them a day were most of the grouping).
+int offsetAt(qint64 t)
+{
+    const auto seconds = static_cast<time_t>(t);
+    tm parts{};
+    if (static_cast<qint64>(seconds) == t && localtime_r(&seconds, &parts))
+        return static_cast<int>(parts.tm_gmtoff);
+    return QDateTime::fromSecsSinceEpoch(t).offsetFromUtc();
+}
+
+} // namespace
 
 void RangeBillListDay::learnDayOf(qint64 time)
 {
     constexpr qint64 kDay = 24 * 3600;
-    const auto offsetAt = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t).offsetFromUtc(); };
+    // As QDateTime does before each conversion: a changed TZ is followed.
+    tzset();
     const int offset = offsetAt(time);
     const qint64 local = time + offset;
     const qint64 days = local >= 0 ? local / kDay : (local - kDay + 1) / kDay;

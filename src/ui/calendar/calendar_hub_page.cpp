@@ -103,6 +103,22 @@ CalendarHubPage::CalendarHubPage(Key key, int year, int month, QWidget* parent) 
 
 CalendarHubPage::~CalendarHubPage() = default;
 
+namespace {
+
+int g_startDelayMs = CalendarHubPage::kLazyStartMs;
+
+} // namespace
+
+void CalendarHubPage::setStartDelayMs(int ms)
+{
+    g_startDelayMs = ms;
+}
+
+int CalendarHubPage::startDelayMs()
+{
+    return g_startDelayMs;
+}
+
 void CalendarHubPage::registerPages()
 {
     NamedPages::setBuilder(QString::fromLatin1(kPageName), [](const QVariantMap& args) {
@@ -130,7 +146,7 @@ void CalendarHubPage::initState()
 {
     connect(m_state, &CalendarHubState::changed, this, &CalendarHubPage::rebuild);
     new WindowSizeWatcher(this, [this] { layoutGrid(); });
-    QTimer::singleShot(kLazyStartMs, this, [this] {
+    QTimer::singleShot(startDelayMs(), this, [this] {
         buildBody();
         m_state->setLoaded();
     });

@@ -30,6 +30,10 @@ class CalendarHubPage final : public BasePage
 public:
     static constexpr const char* kPageName = "CalendarHubPage";
     static constexpr int kLazyStartMs = 250;
+    /// The start-up delay of pages made from now on (kLazyStartMs unless
+    /// set); a benchmark sets 0 to time the page without its fixed pause.
+    static void setStartDelayMs(int ms);
+    static int startDelayMs();
     static constexpr int kTodayFadeMs = 250;
 
     /// Year and month of 0 or less: today's month.

@@ -1,0 +1,91 @@
+#include "page_statements.h"
+
+#include "db/db_provider.h"
+#include "db/sqlite_handle.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+
+namespace zv::bench {
+
+namespace {
+
+int onTrace(unsigned int what, void* context, void* statement, void* text)
+{
+    if (what != SQLITE_TRACE_STMT)
+        return 0;
+    // Statements of triggers come as comments; only the reads are a floor.
+    const char* sql = static_cast<const char*>(text);
+    if (!sql || qstrncmp(sql, "--", 2) == 0)
+        return 0;
+    const QByteArray head = QByteArray(sql).trimmed().left(6).toUpper();
+    if (head != "SELECT" && !head.startsWith("WITH"))
+        return 0;
+    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    if (expanded) {
+        static_cast<QList<QByteArray>*>(context)->append(QByteArray(expanded));
+        sqlite3_free(expanded);
+    }
+    return 0;
+}
+
+sqlite3* g_handle = nullptr;
+QList<QByteArray>* g_list = nullptr;
+
+} // namespace
+
+void PageStatements::record(bool on)
+{
+    if (!g_handle || !g_list)
+        return;
+    if (on) {
+        g_list->clear();
+        sqlite3_trace_v2(g_handle, SQLITE_TRACE_STMT, onTrace, g_list);
+    } else {
+        sqlite3_trace_v2(g_handle, 0, nullptr, nullptr);
+    }
+}
+
+const QList<QByteArray>& PageStatements::of(const std::string& family, const std::function<void()>& action)
+{
+    static std::map<std::string, QList<QByteArray>> recorded;
+    const auto found = recorded.find(family);
+    if (found != recorded.end())
+        return found->second;
+    QList<QByteArray>& list = recorded[family];
+    const DbResult<QSqlDatabase> db = DBProvider::db().database();
+    sqlite3* const handle = db ? SqliteHandle::of(db.value()) : nullptr;
+    if (!handle)
+        return list;
+    g_handle = handle;
+    g_list = &list;
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, onTrace, &list);
+    action();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    g_handle = nullptr;
+    g_list = nullptr;
+    // ZV_BENCH_STATEMENTS=1 shows what a floor runs.
+    if (qEnvironmentVariableIntValue("ZV_BENCH_STATEMENTS") == 1) {
+        for (const QByteArray& sql : list)
+            std::fprintf(stderr, "%s: %s\n", family.c_str(), sql.left(300).constData());
+    }
+    return list;
+}
+
+int PageStatements::replay(const RawSqlite& raw, const QList<QByteArray>& statements)
+{
+    if (statements.isEmpty())
+        return -1;
+    int rows = 0;
+    for (const QByteArray& sql : statements) {
+        const int read = raw.readAll(sql.constData(), {});
+        if (read < 0)
+            return -1;
+        rows += read;
+    }
+    return rows;
+}
+
+} // namespace zv::bench

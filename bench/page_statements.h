@@ -1,0 +1,35 @@
+#pragma once
+
+// The floor of a page benchmark: the statements the page itself runs,
+// recorded once on the project's connection while the page does what the
+// benchmark times, then run again through the raw C API.
+
+#include "raw_sqlite.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <functional>
+#include <string>
+
+namespace zv::bench {
+
+class PageStatements final
+{
+public:
+    /// The reading statements (with their values written in) that the
+    /// project's connection ran during `action`; recorded on the first call
+    /// for a family and kept for the run, so a floor and its page, in
+    /// whichever order they run, use the same list. Empty when the
+    /// connection cannot be traced.
+    static const QList<QByteArray>& of(const std::string& family, const std::function<void()>& action);
+    /// Within an action: record(true) starts the list afresh (what ran
+    /// before is setting up), record(false) ends it.
+    static void record(bool on);
+
+    /// Runs the statements through the C API, reading every column of every
+    /// row; the rows read, -1 on an error.
+    static int replay(const RawSqlite& raw, const QList<QByteArray>& statements);
+};
+
+} // namespace zv::bench
