@@ -9,6 +9,7 @@
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/rounded_card.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/statistics/bill_stat_page_state.h"
 #include "ui/statistics/category_pie_chart_wrapper.h"
@@ -79,26 +80,30 @@ BillStatPage::BillStatPage(Key key, std::optional<DateFilter> period, QWidget* p
     m_periodBar = new StatDateFilterPickWidget(selection, this);
     column->addWidget(m_periodBar);
 
-    m_busyBar = new QWidget(this);
+    // The busy pill floats over the top of the list instead of taking a row:
+    // showing it, its progress and hiding it then repaint only the pill, not
+    // the whole page laid out again while a long load runs.
+    auto* busyCard = new RoundedCard(
+        CornerRadii::all(16), [] { return ThemeHelper::currentTheme().cardColor; }, this);
+    m_busyBar = busyCard;
     m_busyBar->setObjectName(QStringLiteral("stat_busy_bar"));
-    auto* busyRow = new QHBoxLayout(m_busyBar);
+    auto* busyContent = new QWidget;
+    auto* busyRow = new QHBoxLayout(busyContent);
     busyRow->setContentsMargins(12, 4, 12, 4);
-    busyRow->addStretch(1);
-    m_spinner = new ActivityIndicator(18, QColor(), m_busyBar);
+    m_spinner = new ActivityIndicator(18, QColor(), busyContent);
     busyRow->addWidget(m_spinner);
-    m_progress = new QLabel(m_busyBar);
+    m_progress = new QLabel(busyContent);
     m_progress->setObjectName(QStringLiteral("stat_progress"));
     applyTextStyle(m_progress, buildHintTextStyle());
     busyRow->addWidget(m_progress);
-    m_cancel = new QPushButton(S::common_cancel(), m_busyBar);
+    m_cancel = new QPushButton(S::common_cancel(), busyContent);
     m_cancel->setObjectName(QStringLiteral("stat_cancel"));
     m_cancel->setFlat(true);
     m_cancel->setCursor(Qt::PointingHandCursor);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_state->presenter().cancel(); });
     busyRow->addWidget(m_cancel);
-    busyRow->addStretch(1);
+    busyCard->setContent(busyContent);
     m_busyBar->hide();
-    column->addWidget(m_busyBar);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(12, 0, 12, 0);
@@ -240,11 +245,36 @@ void BillStatPage::updateBusy()
     m_cancel->setVisible(busy && presenter.showsProgress());
     if (progress)
         m_progress->setText(S::stat_loading_progress().arg(m_progressDone).arg(m_progressTotal));
+    if (busy) {
+        placeBusyBar();
+        m_busyBar->raise();
+    }
     m_busyBar->setVisible(busy);
     if (!presenter.isLoading()) {
         m_progressDone = 0;
         m_progressTotal = 0;
     }
+}
+
+void BillStatPage::placeBusyBar()
+{
+    if (m_progressTotal > 0) {
+        // As wide as its widest count, so the pill does not twitch as the
+        // count grows.
+        const QString widest = S::stat_loading_progress().arg(m_progressTotal).arg(m_progressTotal);
+        m_progress->setMinimumWidth(m_progress->fontMetrics().horizontalAdvance(widest));
+    }
+    m_busyBar->adjustSize();
+    const QRect list(m_scroll->mapTo(this, QPoint(0, 0)), m_scroll->size());
+    const QSize size = m_busyBar->size().boundedTo(list.size());
+    m_busyBar->setGeometry(QRect(QPoint(list.center().x() - size.width() / 2, list.top() + 8), size));
+}
+
+void BillStatPage::resizeEvent(QResizeEvent* event)
+{
+    BasePage::resizeEvent(event);
+    if (m_busyBar->isVisible())
+        placeBusyBar();
 }
 
 void BillStatPage::updateHint()

@@ -82,6 +82,7 @@ public:
 protected:
     EventHandlers initEventBus() override;
     void initState() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuildList();
@@ -90,6 +91,8 @@ private:
     QWidget* memberRow();
     void updateHint();
     void updateBusy();
+    /// Centres the busy pill over the top of the list at its current size.
+    void placeBusyBar();
     void arrange();
     void onClickCateStatLayout(const CategoryStat& stat, int index);
     void showBillListByCategory(const CategoryStat& stat);
