@@ -43,6 +43,9 @@
 #include "ui/stubs/named_pages.h"
 #include "ui/stubs/stub_page.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -422,6 +425,35 @@ private Q_SLOTS:
         EventBus::eventBus().sendEvent(QStringLiteral("asset.submit"), QVariant::fromValue(renamed));
         QCOMPARE(page->state().refreshCount(), 3);
         QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Renamed"));
+    }
+
+    void headerCardStaysUntilTheAccountChanges()
+    {
+        const Asset asset = detailCash(7, 100);
+        saveBills({detailBill(1, 7, 10, localTime(2026, 5, 3))});
+        auto* page = open<CommonAssetDetailPage>(asset);
+        const QPointer<AssetDetailHeaderWidget> first = page->headerWidget();
+        QVERIFY(first);
+        const QString shown = first->moneyLabel()->text();
+
+        // A reload of the bills keeps the card, still on screen at the top.
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.add"));
+        QCOMPARE(page->state().refreshCount(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first);
+        QCOMPARE(page->headerWidget(), first.data());
+        QTRY_VERIFY(first->isVisible());
+        QCOMPARE(page->list()->header()->geometry().top(), 0);
+        QVERIFY(page->list()->header()->height() > 0);
+
+        // A new balance makes a new card with it; the old one goes.
+        EventBus::eventBus().sendEvent(QStringLiteral("asset.submit"),
+                                       QVariant::fromValue(detailCash(7, 250)));
+        QCOMPARE(page->state().refreshCount(), 3);
+        QVERIFY(page->headerWidget() != first.data());
+        QVERIFY(page->headerWidget()->moneyLabel()->text() != shown);
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(page->headerWidget()->isVisible());
     }
 
     void rowsAreBuiltOnlyWhenShown()

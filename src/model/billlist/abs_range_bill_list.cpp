@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <array>
+
 namespace zv {
 
 struct AbsRangeBillList::MonthState
@@ -323,6 +325,10 @@ void AbsRangeBillList::setupByMonth()
     RowBuilder builder(*this);
     bool storedNewKey = false;
     QHash<qint64, QList<std::shared_ptr<Bill>>> stillOpen;
+    // A month can hold thousands of bills of a few types: counted here,
+    // put in the map once.
+    std::array<int, 64> smallTypes{};
+    QMap<int, int> otherTypes;
 
     for (const qint64 head : std::as_const(months.heads)) {
         Bill first;
@@ -355,12 +361,21 @@ void AbsRangeBillList::setupByMonth()
             builder.addBill(billPtr);
             // Outlines carry no category: no category totals by month.
             BillListTotals::add(*billPtr, group->stat, &stat, nullptr, listAsset, convertCurrency);
-            typeCountMap[billPtr->type] += 1;
+            const int type = billPtr->type;
+            if (type >= 0 && type < int(smallTypes.size()))
+                ++smallTypes[size_t(type)];
+            else
+                otherTypes[type] += 1;
         }
         bills += groupBills;
         stillOpen.insert(head, std::move(groupBills));
     }
     builder.finish();
+    typeCountMap = std::move(otherTypes);
+    for (size_t type = 0; type < smallTypes.size(); ++type) {
+        if (smallTypes[type] > 0)
+            typeCountMap.insert(int(type), smallTypes[type]);
+    }
     // A group that closed lets its bills go.
     months.open = std::move(stillOpen);
     for (auto it = months.outlined.begin(); it != months.outlined.end();) {

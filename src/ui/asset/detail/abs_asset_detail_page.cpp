@@ -123,6 +123,26 @@ void AbsAssetDetailPage::rebuild()
     if (QLabel* title = m_appBar->titleLabel())
         title->setText(asset.name);
 
+    // The card shows the account alone: a reload of the bills (the first
+    // one comes right after the page was made) keeps the card it has.
+    AssetDetailHeader header = AssetDetailHeader::of(asset);
+    const bool trend = UserApiConfigs::isAssetRecordOpened();
+    QWidget* headerBox = m_list->header();
+    if (!headerBox || !m_header || m_headerShown != header || m_headerTrend != trend) {
+        headerBox = buildHeader(header, trend);
+        m_headerShown = std::move(header);
+        m_headerTrend = trend;
+    }
+
+    BillItemOptions options;
+    options.asset = asset;
+    options.showDate = true;
+    m_list->billModel().setOptions(options);
+    m_list->setContent(headerBox, m_state->billList().rows);
+}
+
+QWidget* AbsAssetDetailPage::buildHeader(const AssetDetailHeader& header, bool trend)
+{
     QPointer<AbsAssetDetailPage> self(this);
     const auto withPage = [self](void (*run)(AbsAssetDetailPage*)) {
         return [self, run] {
@@ -135,7 +155,7 @@ void AbsAssetDetailPage::rebuild()
         NamedPages::open(page, PageNames::kRepeatTaskTab, {{QStringLiteral("initialTab"), 0}});
     });
     actions.onSharedLimit = withPage([](AbsAssetDetailPage* page) { page->showSharedLimitList(); });
-    if (UserApiConfigs::isAssetRecordOpened())
+    if (trend)
         actions.onTrend = withPage([](AbsAssetDetailPage* page) {
             NamedPages::open(page, QStringLiteral("AssetLinePage"),
                              {{QStringLiteral("asset"), QVariant::fromValue(page->state().asset())}});
@@ -146,17 +166,13 @@ void AbsAssetDetailPage::rebuild()
     });
     actions.onEdit =
         withPage([](AbsAssetDetailPage* page) { AssetHelper::gotoEdit(page, page->state().asset()); });
-    m_header = new AssetDetailHeaderWidget(AssetDetailHeader::of(asset), std::move(actions));
+    m_header = new AssetDetailHeaderWidget(header, std::move(actions));
     auto* headerBox = new QWidget;
     auto* headerLayout = new QVBoxLayout(headerBox);
     headerLayout->setContentsMargins(0, 12, 0, 0);
     headerLayout->addWidget(m_header);
 
-    BillItemOptions options;
-    options.asset = asset;
-    options.showDate = true;
-    m_list->billModel().setOptions(options);
-    m_list->setContent(headerBox, m_state->billList().rows);
+    return headerBox;
 }
 
 void AbsAssetDetailPage::openSettings()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/asset/detail/asset_detail_header.h"
 #include "ui/kit/base_page.h"
 
 #include <QList>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -55,12 +57,17 @@ protected:
 
 private:
     void rebuild();
+    /// A new header card (in its box, which the list takes) with its actions.
+    QWidget* buildHeader(const AssetDetailHeader& header, bool trend);
 
     AbsAssetDetailState* m_state = nullptr;
     ZVAppBar* m_appBar = nullptr;
     QAbstractButton* m_settings = nullptr;
     AssetDetailListView* m_list = nullptr;
     AssetDetailHeaderWidget* m_header = nullptr;
+    /// What the header card shows, to keep the card while it stays the same.
+    std::optional<AssetDetailHeader> m_headerShown;
+    bool m_headerTrend = false;
     QHBoxLayout* m_bottom = nullptr;
     QList<QWidget*> m_bottomButtons;
 };

@@ -26,6 +26,8 @@ struct AssetDetailHeader
         QString caption;
         QString value;
         bool isSet = false;
+
+        bool operator==(const Column&) const = default;
     };
 
     QString caption;
@@ -39,6 +41,8 @@ struct AssetDetailHeader
     Column limit;
     Column statement;
     Column repayment;
+
+    bool operator==(const AssetDetailHeader&) const = default;
 
     static AssetDetailHeader of(const Asset& asset);
     /// The repayment day as the card's column writes it: "05" for a fixed

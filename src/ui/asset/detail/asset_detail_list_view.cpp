@@ -8,6 +8,7 @@
 
 #include <QAbstractListModel>
 #include <QEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -124,6 +125,17 @@ public:
 
     int m_groupEstimate = 70;
 
+    /// The header the next reset lets go without deleting it (it is shown
+    /// again with the new rows).
+    QPointer<QWidget> m_keep;
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (editor && editor == m_keep)
+            return;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
@@ -173,8 +185,11 @@ void AssetDetailListView::setContent(QWidget* header, QList<BillListRow> rows)
     const bool scrolled = bar->value() > 0;
 
     m_groups.clear(); // the reset takes the old widgets (deleted later)
+    // The same header card comes through the reset whole.
+    m_delegate->m_keep = header && header == m_header ? header : nullptr;
     m_header = header;
     m_model->reset(std::move(rows));
+    m_delegate->m_keep = nullptr;
     if (header) {
         header->installEventFilter(this);
         setIndexWidget(m_model->index(0), header);

@@ -36,8 +36,8 @@ public:
     explicit AssetDetailListView(QWidget* parent = nullptr);
     ~AssetDetailListView() override;
 
-    /// Replaces the header (the view takes it) and the rows. The first row
-    /// shown keeps its place on the screen.
+    /// Replaces the header (the view takes it; the one it holds is kept as
+    /// it is) and the rows. The first row shown keeps its place on the screen.
     void setContent(QWidget* header, QList<BillListRow> rows);
     void setOnGroupTap(GroupTap onTap) { m_onGroupTap = std::move(onTap); }
     void setIsCollapsed(IsCollapsed isCollapsed) { m_isCollapsed = std::move(isCollapsed); }
