@@ -91,12 +91,7 @@ MonthBillSource::Outline AssetMonthBillSource::outlineOfMonth(qint64 head)
     }
     // An odd row (or a failed statement) is left to the whole reading,
     // which skips or reports it as every list does.
-    Outline whole;
-    QList<Bill> bills = billsOfMonth(head);
-    whole.bills.reserve(bills.size());
-    for (Bill& b : bills)
-        whole.bills.append(std::make_shared<Bill>(std::move(b)));
-    return whole;
+    return MonthBillSource::outlineOfMonth(head);
 }
 
 bool AssetMonthBillSource::complete(const QList<std::shared_ptr<Bill>>& bills)

@@ -1,12 +1,9 @@
 #include "db/bill_outline_reader.h"
 
 #include "db/bill_dao.h"
-#include "db/bill_extra_text_reader.h"
+#include "db/bill_row_reader.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 #include <limits>
 #include <vector>
@@ -32,8 +29,6 @@ enum Column
     kExtra,
     kImages,
 };
-
-const QByteArray kNullText = QByteArrayLiteral("null");
 
 bool integerOf(const RowSource& rows, int c, qint64& out)
 {
@@ -76,57 +71,7 @@ bool extraOf(const RowSource& rows, int c, std::optional<BillExtra>& out)
     }
     if (kind != Kind::Text)
         return false;
-    const QByteArrayView text = rows.utf8View(c);
-    if (text == kNullText) {
-        out.reset();
-        return true;
-    }
-    BillExtra direct;
-    if (BillExtraTextReader::read(text, direct)) {
-        out = std::move(direct);
-        return true;
-    }
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toByteArray(), &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
-    ReadResult<BillExtra> extra = BillExtra::fromJson(doc.object());
-    if (!extra.ok() || !extra.hasValue())
-        return false;
-    out = std::move(extra).optional();
-    return true;
-}
-
-/// Only how many images a bill has counts in totals; the names come with
-/// the whole bill.
-bool imagesOf(const RowSource& rows, int c, std::optional<QStringList>& out)
-{
-    const Kind kind = rows.kind(c);
-    if (kind == Kind::Null) {
-        out = QStringList();
-        return true;
-    }
-    if (kind != Kind::Text)
-        return false;
-    const QByteArray text = rows.utf8(c);
-    if (text == kNullText) {
-        out = QStringList();
-        return true;
-    }
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isArray())
-        return false;
-    QStringList names;
-    for (const QJsonValue e : doc.array()) {
-        if (e.isNull())
-            continue;
-        if (!e.isString())
-            return false;
-        names << e.toString();
-    }
-    out = std::move(names);
-    return true;
+    return BillRowReader::readExtra(rows.utf8View(c), out);
 }
 
 } // namespace outline
@@ -152,7 +97,7 @@ bool BillOutlineReader::readRow(const RowSource& rows, Bill& b)
            outline::idOf(rows, outline::kTargetId, b.targetid) &&
            outline::idOf(rows, outline::kPackId, b.packId) &&
            outline::extraOf(rows, outline::kExtra, b.extra) &&
-           outline::imagesOf(rows, outline::kImages, b.images);
+           BillRowReader::readImages(rows, outline::kImages, b.images);
 }
 
 DbResult<QList<std::shared_ptr<Bill>>> BillOutlineReader::read(RowSource& rows)

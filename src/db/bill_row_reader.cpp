@@ -41,38 +41,6 @@ enum Column
 
 const QByteArray kNullText = QByteArrayLiteral("null");
 
-/// The "images" column: NULL and the JSON text null are an empty list, a
-/// JSON list keeps its texts and skips its nulls.
-bool imagesOf(const RowSource& rows, int at, std::optional<QStringList>& out)
-{
-    const RowSource::Kind kind = rows.kind(at);
-    if (kind == RowSource::Kind::Null) {
-        out = QStringList();
-        return true;
-    }
-    if (kind != RowSource::Kind::Text)
-        return false;
-    const QByteArray text = rows.utf8(at);
-    if (text == kNullText) {
-        out = QStringList();
-        return true;
-    }
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isArray())
-        return false;
-    QStringList names;
-    for (const QJsonValue e : doc.array()) {
-        if (e.isNull())
-            continue;
-        if (!e.isString())
-            return false;
-        names << e.toString();
-    }
-    out = std::move(names);
-    return true;
-}
-
 } // namespace
 
 BillRowReader::BillRowReader(const RowSource& rows)
@@ -159,7 +127,37 @@ bool BillRowReader::read(const RowSource& rows, Bill& b) const
            c.textOrNull(q, kRemark, b.remark) && c.textOrNull(q, kDescInfo, b.descinfo) &&
            c.textOrNull(q, kFromAct, b.fromact) && c.textOrNull(q, kTargetAct, b.targetact) &&
            c.textOrNull(q, kUserName, b.userName) && c.textOrNull(q, kBookName, b.bookName) &&
-           imagesOf(q, c.at(kImages), b.images) && c.int32Or(q, kPlatform, Bill::kSourceByHand, b.platform);
+           readImages(q, c.at(kImages), b.images) && c.int32Or(q, kPlatform, Bill::kSourceByHand, b.platform);
+}
+
+bool BillRowReader::readImages(const RowSource& rows, int at, std::optional<QStringList>& out)
+{
+    const RowSource::Kind kind = rows.kind(at);
+    if (kind == RowSource::Kind::Null) {
+        out = QStringList();
+        return true;
+    }
+    if (kind != RowSource::Kind::Text)
+        return false;
+    const QByteArray text = rows.utf8(at);
+    if (text == kNullText) {
+        out = QStringList();
+        return true;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isArray())
+        return false;
+    QStringList names;
+    for (const QJsonValue e : doc.array()) {
+        if (e.isNull())
+            continue;
+        if (!e.isString())
+            return false;
+        names << e.toString();
+    }
+    out = std::move(names);
+    return true;
 }
 
 } // namespace zv

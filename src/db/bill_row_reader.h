@@ -39,10 +39,15 @@ public:
     /// general reading (the bill is then partly filled).
     bool read(const RowSource& rows, Bill& b) const;
 
-private:
+    /// The "images" column at `at`: a null, "null" or a JSON list of texts
+    /// (its nulls skipped); false for anything else.
+    static bool readImages(const RowSource& rows, int at, std::optional<QStringList>& out);
+
     /// The extension of an "extra" text, kept or parsed now; false when the
     /// text needs the general reading.
     static bool readExtra(QByteArrayView text, std::optional<BillExtra>& out);
+
+private:
     /// The "userid" text; the previous row's text when the bytes are the
     /// same (a list's rows are mostly one user's), so the bills share it.
     bool readUserId(const RowSource& rows, QString& out) const;
