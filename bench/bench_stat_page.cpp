@@ -125,9 +125,9 @@ double median(std::vector<double> values)
 {
     if (values.empty())
         return 0;
-    const auto middle = values.begin() + values.size() / 2;
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 /// The engine's all-time run of the current book as all_time_stat times it:
@@ -250,7 +250,12 @@ void registerStatPageBenchmarks(BenchBook* book)
         add(name + "/raw", book, [which](benchmark::State& s, BenchBook* b) { statPageRaw(s, b, which); });
         add(name + "/zv", book, [which](benchmark::State& s, BenchBook* b) { statPageZv(s, b, which); });
     }
-    add("stat_page_all_paired/zv", book, statPageAllPairedZv);
+    // An even number of iterations, so that each order counts as often.
+    benchmark::RegisterBenchmark(("stat_page_all_paired/zv/" + std::to_string(book->bills())).c_str(),
+                                 statPageAllPairedZv, book)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(12);
 }
 
 } // namespace zv::bench
