@@ -80,13 +80,18 @@ BillStatPage::BillStatPage(Key key, std::optional<DateFilter> period, QWidget* p
     m_periodBar = new StatDateFilterPickWidget(selection, this);
     column->addWidget(m_periodBar);
 
-    // The busy pill floats over the top of the list instead of taking a row:
+    // The busy pill floats over the foot of the list instead of taking a row:
     // showing it, its progress and hiding it then repaint only the pill, not
-    // the whole page laid out again while a long load runs.
-    auto* busyCard = new RoundedCard(
-        CornerRadii::all(16), [] { return ThemeHelper::currentTheme().cardColor; }, this);
-    m_busyBar = busyCard;
+    // the whole page laid out again while a long load runs. Its outline sets
+    // it apart from the cards beneath.
+    auto* busyOutline = new RoundedCard(
+        CornerRadii::all(16), [] { return ThemeHelper::currentTheme().dividerColor; }, this);
+    busyOutline->layout()->setContentsMargins(1, 1, 1, 1);
+    m_busyBar = busyOutline;
     m_busyBar->setObjectName(QStringLiteral("stat_busy_bar"));
+    auto* busyCard =
+        new RoundedCard(CornerRadii::all(15), [] { return ThemeHelper::currentTheme().cardColor; });
+    busyOutline->setContent(busyCard);
     auto* busyContent = new QWidget;
     auto* busyRow = new QHBoxLayout(busyContent);
     busyRow->setContentsMargins(12, 4, 12, 4);
@@ -267,7 +272,9 @@ void BillStatPage::placeBusyBar()
     m_busyBar->adjustSize();
     const QRect list(m_scroll->mapTo(this, QPoint(0, 0)), m_scroll->size());
     const QSize size = m_busyBar->size().boundedTo(list.size());
-    m_busyBar->setGeometry(QRect(QPoint(list.center().x() - size.width() / 2, list.top() + 8), size));
+    m_busyBar->setGeometry(QRect(QPoint(list.center().x() - size.width() / 2,
+                                        std::max(list.top(), list.bottom() - 16 - size.height())),
+                                 size));
 }
 
 void BillStatPage::resizeEvent(QResizeEvent* event)

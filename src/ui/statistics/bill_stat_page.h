@@ -91,7 +91,7 @@ private:
     QWidget* memberRow();
     void updateHint();
     void updateBusy();
-    /// Centres the busy pill over the top of the list at its current size.
+    /// Centres the busy pill over the foot of the list at its current size.
     void placeBusyBar();
     void arrange();
     void onClickCateStatLayout(const CategoryStat& stat, int index);
