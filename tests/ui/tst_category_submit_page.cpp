@@ -325,7 +325,8 @@ private Q_SLOTS:
         page->iconPanel()->retryButton()->click();
         QTRY_COMPARE(page->state()->iconStatus(), CategorySubmitState::IconStatus::Loaded);
         QCOMPARE(posts(QStringLiteral("iconlist")).size(), 2);
-        QCOMPARE(page->iconPanel()->groupList()->count(), 2);
+        // The panel rebuilds on the turn after the state changes.
+        QTRY_COMPARE(page->iconPanel()->groupList()->count(), 2);
     }
 
     void theTipsShowOnce()
