@@ -7,20 +7,15 @@
 #include "ui/book/clear/clear_book_state.h"
 #include "ui/book/detail/book_admin_rows.h"
 #include "ui/goto/goto_pages.h"
-#include "ui/kit/confirm_code_dialog.h"
-#include "ui/kit/kit_styles.h"
 #include "ui/kit/option/option_item.h"
 #include "ui/kit/picker/date_picker_widget.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/rounded_card.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/stubs/named_pages.h"
-#include "ui/theme/app_theme.h"
-#include "ui/theme/theme_helper.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -29,21 +24,10 @@ ClearBookPage::ClearBookPage(Key key, std::optional<Book> book, QWidget* parent)
 {
     setObjectName(QLatin1String(kPageName));
     m_state = new ClearBookState(book, this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(AppTheme::buildAppBar(S::book_clear_title(), {.centerTitle = true}));
+    QVBoxLayout* rows = BookAdminRows::frame(this, S::book_clear_title(), true, 16);
+    QWidget* body = rows->parentWidget();
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget;
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(16, 16, 16, 16);
-    rows->setSpacing(16);
-
-    auto* card = new RoundedCard(
-        buildOptionBg(), [] { return ThemeHelper::currentTheme().cardColor; }, body);
+    RoundedCard* card = BookAdminRows::card(body);
     auto* group = new QWidget;
     auto* groupRows = new QVBoxLayout(group);
     groupRows->setContentsMargins(0, 0, 0, 0);
@@ -71,14 +55,10 @@ ClearBookPage::ClearBookPage(Key key, std::optional<Book> book, QWidget* parent)
     rows->addWidget(card);
 
     rows->addWidget(BookAdminRows::note(S::clear_book_tips(), body));
-    m_button = new ProcessButton(
-        S::start_clear_book(), [this] { showConfirmDialog(); },
-        {.bgColor = ThemeHelper::currentTheme().scheme.error}, body);
-    m_button->setObjectName(QStringLiteral("clearBookButton"));
+    m_button = BookAdminRows::dangerButton(
+        S::start_clear_book(), [this] { showConfirmDialog(); }, QStringLiteral("clearBookButton"), body);
     rows->addWidget(m_button);
     rows->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
 
     connect(m_state, &ClearBookState::changed, this, [this] { refresh(); });
     refresh();
@@ -160,11 +140,7 @@ void ClearBookPage::showConfirmDialog()
 {
     if (m_state->isBusy() || !m_state->checkStart())
         return;
-    QPointer<ClearBookPage> self(this);
-    showConfirmCodeDialog(this, [self] {
-        if (self)
-            startTask(self->startClear());
-    });
+    BookAdminRows::confirmThen(this, [this] { startTask(startClear()); });
 }
 
 QCoro::Task<void> ClearBookPage::startClear()

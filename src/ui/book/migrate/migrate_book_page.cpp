@@ -5,19 +5,14 @@
 #include "ui/book/choose_book_sheet.h"
 #include "ui/book/detail/book_admin_rows.h"
 #include "ui/book/migrate/migrate_book_state.h"
-#include "ui/kit/confirm_code_dialog.h"
-#include "ui/kit/kit_styles.h"
 #include "ui/kit/option/option_item.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/rounded_card.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/theme/app_theme.h"
-#include "ui/theme/theme_helper.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -26,21 +21,10 @@ MigrateBookPage::MigrateBookPage(Key key, Book book, QWidget* parent) : BasePage
 {
     setObjectName(QStringLiteral("MigrateBookPage"));
     m_state = new MigrateBookState(book, this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(AppTheme::buildAppBar(S::migrate_book_title(), {.centerTitle = true}));
+    QVBoxLayout* rows = BookAdminRows::frame(this, S::migrate_book_title(), true, 12);
+    QWidget* body = rows->parentWidget();
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget;
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(16, 16, 16, 16);
-    rows->setSpacing(12);
-
-    auto* card = new RoundedCard(
-        buildOptionBg(), [] { return ThemeHelper::currentTheme().cardColor; }, body);
+    RoundedCard* card = BookAdminRows::card(body);
     auto* group = new QWidget;
     auto* groupRows = new QVBoxLayout(group);
     groupRows->setContentsMargins(0, 0, 0, 0);
@@ -62,14 +46,10 @@ MigrateBookPage::MigrateBookPage(Key key, Book book, QWidget* parent) : BasePage
                                 S::migrate_book_alert_3(), S::migrate_book_alert_4()})
         rows->addWidget(BookAdminRows::note(text, body));
     rows->addSpacing(12);
-    m_button = new ProcessButton(
-        S::migrate_book_start(), [this] { showConfirmDialog(); },
-        {.bgColor = ThemeHelper::currentTheme().scheme.error}, body);
-    m_button->setObjectName(QStringLiteral("migrateBookButton"));
+    m_button = BookAdminRows::dangerButton(
+        S::migrate_book_start(), [this] { showConfirmDialog(); }, QStringLiteral("migrateBookButton"), body);
     rows->addWidget(m_button);
     rows->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
 
     connect(m_state, &MigrateBookState::changed, this, [this] { refresh(); });
     refresh();
@@ -115,11 +95,7 @@ void MigrateBookPage::showConfirmDialog()
 {
     if (m_state->isBusy() || !m_state->checkStart())
         return;
-    QPointer<MigrateBookPage> self(this);
-    showConfirmCodeDialog(this, [self] {
-        if (self)
-            startTask(self->startMigrate());
-    });
+    BookAdminRows::confirmThen(this, [this] { startTask(startMigrate()); });
 }
 
 QCoro::Task<void> MigrateBookPage::startMigrate()
