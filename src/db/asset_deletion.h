@@ -38,6 +38,8 @@ public:
     bool atEnd() const { return m_began && m_done >= stepCount(); }
     int stepCount() const { return int(m_bounds.size()) + 1; }
     int stepsDone() const { return m_done; }
+    /// The share of the steps done, 0 to 100.
+    int percent() const { return m_done * 100 / stepCount(); }
     /// Deletes and unlinks the next slice of the account's bills; an error
     /// rolls everything back and ends the deletion.
     DbResult<void> step();

@@ -384,14 +384,18 @@ DbResult<bool> BillDao::deleteBaoxiaoEdBills(const QString& userId, const QList<
     return true;
 }
 
-DbResult<int> BillDao::clearBook(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec) const
+BillBulkDeletion::Selection BillDao::clearBookSelection(const QString& userId, qint64 bookId, qint64 startSec,
+                                                        qint64 endSec)
 {
     if (bookId == -1)
-        return deleteAll({QStringLiteral("userid=?"), QStringLiteral("bookid=?"), QStringLiteral("time>=?"),
-                          QStringLiteral("time<?")},
-                         {userArg(userId), -1, startSec, endSec}, false);
-    return deleteAll({QStringLiteral("bookid=?"), QStringLiteral("time>=?"), QStringLiteral("time<?")},
-                     {bookId, startSec, endSec}, false);
+        return {QStringLiteral("bookid=? AND userid=? AND time>=? AND time<?"),
+                {-1, userArg(userId), startSec, endSec}};
+    return {QStringLiteral("bookid=? AND time>=? AND time<?"), {bookId, startSec, endSec}};
+}
+
+DbResult<int> BillDao::clearBook(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec) const
+{
+    return BillBulkDeletion(clearBookSelection(userId, bookId, startSec, endSec)).runToEnd();
 }
 
 DbResult<int> BillDao::countUnSyncOfBook(const QString& userId, qint64 bookId) const
@@ -411,28 +415,19 @@ DbResult<int> BillDao::countUnSyncOfBook(const QString& userId, qint64 bookId) c
     return rows.value().first().value(QStringLiteral("n")).toInt();
 }
 
-QString BillDao::clearSyncedBookSql(bool defaultBook)
+BillBulkDeletion::Selection BillDao::clearSyncedBookSelection(const QString& userId, qint64 bookId)
 {
     // The unary plus keeps SQLite on the book's index: the status index
     // would walk every synchronised bill of every book.
-    return defaultBook ? QStringLiteral("DELETE FROM user_bill WHERE bookid=? AND +status=? AND +userid=?")
-                       : QStringLiteral("DELETE FROM user_bill WHERE bookid=? AND +status=?");
+    if (bookId == -1)
+        return {QStringLiteral("bookid=? AND +status=? AND +userid=?"),
+                {bookId, Bill::kStatusSynced, userArg(userId)}};
+    return {QStringLiteral("bookid=? AND +status=?"), {bookId, Bill::kStatusSynced}};
 }
 
 DbResult<int> BillDao::clearSyncedBook(const QString& userId, qint64 bookId) const
 {
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    const bool defaultBook = bookId == -1;
-    QVariantList args{bookId, Bill::kStatusSynced};
-    if (defaultBook)
-        args << userArg(userId);
-    QSqlQuery q(db.value());
-    const DbResult<void> ran = exec(q, clearSyncedBookSql(defaultBook), args);
-    if (!ran)
-        return DbError{ran.error()};
-    return q.numRowsAffected();
+    return BillBulkDeletion(clearSyncedBookSelection(userId, bookId)).runToEnd();
 }
 
 DbResult<void> BillDao::deleteImportList(const QString& userId, qint64 packId) const
@@ -446,10 +441,14 @@ DbResult<void> BillDao::deleteImportList(const QString& userId, qint64 packId) c
     return {};
 }
 
+BillBulkDeletion::Selection BillDao::syncedDataSelection(const QString& userId)
+{
+    return {QStringLiteral("userid=? AND status=?"), {userArg(userId), Bill::kStatusSynced}};
+}
+
 DbResult<int> BillDao::deleteSyncedData(const QString& userId) const
 {
-    return deleteAll({QStringLiteral("userid"), QStringLiteral("status")},
-                     {userArg(userId), Bill::kStatusSynced});
+    return BillBulkDeletion(syncedDataSelection(userId)).runToEnd();
 }
 
 DbResult<int> BillDao::deleteWrongDeletedImportBills(QSqlDatabase& db, const QString& userId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/base_dao.h"
+#include "db/bill_bulk_deletion.h"
 #include "db/bill_list_assembler.h"
 #include "db/pushed_rows.h"
 #include "model/bill.h"
@@ -138,6 +139,9 @@ public:
     /// Deletes a ledger's bills with startSec <= time < endSec (for book -1
     /// only the user's); the number deleted. Nothing is queued for the push.
     DbResult<int> clearBook(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec) const;
+    /// The bills clearBook deletes, for a deletion in steps.
+    static BillBulkDeletion::Selection clearBookSelection(const QString& userId, qint64 bookId,
+                                                          qint64 startSec, qint64 endSec);
     /// The bills of a ledger still waiting for the push (changed or deleted),
     /// the user's and those recorded while signed out.
     DbResult<int> countUnSyncOfBook(const QString& userId, qint64 bookId) const;
@@ -145,14 +149,16 @@ public:
     /// book -1 only the user's); rows waiting for the push stay. The number
     /// deleted.
     DbResult<int> clearSyncedBook(const QString& userId, qint64 bookId) const;
-    /// The statement of clearSyncedBook (its plan is checked by the tests).
-    static QString clearSyncedBookSql(bool defaultBook);
+    /// The bills clearSyncedBook deletes, for a deletion in steps.
+    static BillBulkDeletion::Selection clearSyncedBookSelection(const QString& userId, qint64 bookId);
     /// Deletes the user's rows of an import batch; nothing for packId <= 0.
     DbResult<void> deleteImportList(const QString& userId, qint64 packId) const;
     /// Deletes the user's synchronised rows (status 1), so a full pull can
     /// bring them back; rows waiting for upload and other users' rows stay.
     /// The number deleted.
     DbResult<int> deleteSyncedData(const QString& userId) const;
+    /// The bills deleteSyncedData deletes, for a deletion in steps.
+    static BillBulkDeletion::Selection syncedDataSelection(const QString& userId);
 
     // Queries (bill_query.cpp). Period bounds are inclusive on both ends.
 

@@ -228,16 +228,35 @@ void TestBillDao::bookClearsUseTheBookIndex_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("args");
-    QTest::newRow("merge") << BillDao::clearSyncedBookSql(false) << QVariantList{5, 1};
-    QTest::newRow("merge, default book") << BillDao::clearSyncedBookSql(true) << QVariantList{-1, 1, "u1"};
-    QTest::newRow("clear") << QStringLiteral("DELETE FROM user_bill WHERE bookid=? AND time>=? AND time<? ")
-                           << QVariantList{5, 0, 100};
+    QTest::addColumn<QString>("index");
+    // Every statement of a step walks an index in time order: the bound's
+    // walk, the bounded delete and the last one; never the whole table or a sort.
+    const auto addSteps = [](const char* name, const BillBulkDeletion::Selection& selection,
+                             const QString& index) {
+        const BillBulkDeletion deletion(selection);
+        QTest::addRow("%s, bound", name)
+            << deletion.boundSql() << (selection.args + QVariantList{3999}) << index;
+        QTest::addRow("%s, newest", name)
+            << deletion.boundSql(true) << (selection.args + QVariantList{0}) << index;
+        QTest::addRow("%s, step", name)
+            << deletion.deleteSql(true) << (selection.args + QVariantList{50}) << index;
+        QTest::addRow("%s, last step", name) << deletion.deleteSql(false) << selection.args << index;
+    };
+    const QString book = QStringLiteral("idx_user_bill_book_time");
+    addSteps("merge", BillDao::clearSyncedBookSelection(QStringLiteral("u1"), 5), book);
+    addSteps("merge, default book", BillDao::clearSyncedBookSelection(QStringLiteral("u1"), -1), book);
+    addSteps("clear", BillDao::clearBookSelection(QStringLiteral("u1"), 5, 0, 100), book);
+    // The user's own bills of the local book: either index narrows to them by time.
+    addSteps("clear, default book", BillDao::clearBookSelection(QStringLiteral("u1"), -1, 0, 100),
+             QStringLiteral("_time"));
+    addSteps("reset", BillDao::syncedDataSelection(QStringLiteral("u1")), QStringLiteral("_time"));
 }
 
 void TestBillDao::bookClearsUseTheBookIndex()
 {
     QFETCH(QString, sql);
     QFETCH(QVariantList, args);
+    QFETCH(QString, index);
     QSqlQuery plan(m_db->db());
     QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
     for (const QVariant& v : args)
@@ -246,8 +265,10 @@ void TestBillDao::bookClearsUseTheBookIndex()
     QStringList steps;
     while (plan.next())
         steps << plan.value(QStringLiteral("detail")).toString();
-    QVERIFY2(steps.join(QLatin1Char('\n')).contains(QStringLiteral("USING INDEX idx_user_bill_book_time")),
-             qPrintable(steps.join(QLatin1Char('\n'))));
+    const QString all = steps.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("INDEX idx_user_bill_")) && all.contains(index), qPrintable(all));
+    QVERIFY2(!all.contains(QStringLiteral("TEMP B-TREE")) && !all.contains(QStringLiteral("SCAN")),
+             qPrintable(all));
 }
 
 void TestBillDao::pushReplyConfirmsOnlyUnchangedBills_data()

@@ -6,6 +6,7 @@
 #include "core/event_bus.h"
 #include "core/kv.h"
 #include "db/bill_dao.h"
+#include "db/db_provider.h"
 #include "db/book_dao.h"
 #include "db/book_member_dao.h"
 #include "db/user_log_dao.h"
@@ -32,6 +33,8 @@
 #include "ui/book/member/book_member_item_widget.h"
 #include "ui/book/migrate/migrate_book_state.h"
 #include "ui/kit/confirm_code_dialog.h"
+#include "ui/kit/loading_dialog.h"
+#include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_dialog_button.h"
@@ -40,6 +43,8 @@
 #include <QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 using namespace zv;
@@ -501,6 +506,76 @@ private Q_SLOTS:
         typeCode(page);
         QTRY_VERIFY(!alive);
         QCOMPARE(localIds(), QList<qint64>{2});
+    }
+
+    void aLargeClearKeepsTheWindowRunning_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("cleared") << false;
+        QTest::newRow("a late step fails: nothing changes here") << true;
+    }
+    void aLargeClearKeepsTheWindowRunning()
+    {
+        QFETCH(bool, fails);
+        constexpr int kBills = 30'000;
+        const qint64 first = at(2024, 1, 1);
+        {
+            // A bill a minute from New Year on, in the range; one bill before and one after it stay.
+            SqlFile raw(m_db->dataFile());
+            QCOMPARE(raw.exec(QStringLiteral(
+                                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<?) "
+                                  "INSERT INTO user_bill (id, userid, type, money, status, time, bookid) "
+                                  "SELECT 1000+i, ?, 0, 5, ?, ?+i*60, ? FROM n"),
+                              {kBills, kOwner, int(Bill::kStatusSynced), first, kShared}),
+                     QString());
+            if (fails)
+                QCOMPARE(raw.exec(QStringLiteral("CREATE TRIGGER fail_late BEFORE DELETE ON user_bill WHEN "
+                                                 "OLD.id = %1 BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
+                                      .arg(1000 + kBills - 2)),
+                         QString());
+        }
+        QVERIFY(BillDao()
+                    .saveAll({billOf(1, kShared, at(2023, 12, 31, 23, 59, 59)),
+                              billOf(2, kShared, at(2024, 3, 1))})
+                    .ok());
+        const auto count = [] {
+            QSqlQuery q(DBProvider::db().database().value());
+            return q.exec(QStringLiteral("SELECT count(*) FROM user_bill")) && q.next() ? q.value(0).toInt()
+                                                                                        : -1;
+        };
+        QCOMPARE(count(), kBills + 2);
+
+        openDetail(kShared);
+        auto* page = BasePage::create<ClearBookPage>(book(kShared));
+        m_navigator->push(page);
+        QPointer<ClearBookPage> alive(page);
+        QVERIFY(page->state()->setStart(QDate(2024, 1, 1)));
+        QVERIFY(page->state()->setEnd(QDate(2024, 2, 29)));
+        // Ticks of the window's event loop seen under the busy dialog while the local part runs.
+        int ticks = 0;
+        QSet<QString> progress;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            auto* busy = qobject_cast<LoadingDialog*>(ModalOverlay::topOf(m_window.get()));
+            if (busy && !busy->text().isEmpty()) {
+                ++ticks;
+                if (!progress.contains(busy->text()))
+                    qDebug() << "DBG" << busy->text() << count();
+                progress.insert(busy->text());
+                QVERIFY(!busy->cancelOnTouchOutSide());
+            }
+        });
+        ticker.start();
+        page->startButton()->click();
+        typeCode(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 120'000);
+        ticker.stop();
+        QVERIFY2(ticks > 3, qPrintable(QString::number(ticks)));
+        QVERIFY(progress.size() > 3);
+        QVERIFY(!qobject_cast<LoadingDialog*>(ModalOverlay::topOf(m_window.get())));
+        QCOMPARE(count(), fails ? kBills + 2 : 2);
+        QCOMPARE(m_events, QStringList{"bill.main_refresh_local"});
     }
 
     void pushLeavesLeftBooksOut()

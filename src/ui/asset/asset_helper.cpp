@@ -14,14 +14,12 @@
 #include "ui/kit/confirm_code_dialog.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/show_dialog_react.h"
+#include "ui/kit/stepwise_run.h"
 #include "ui/kit/zelvik_dialog.h"
 #include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
-#include <QCoroTimer>
 #include <QDebug>
-
-#include <chrono>
 
 namespace zv {
 
@@ -140,17 +138,11 @@ QCoro::Task<void> AssetHelper::afterDelete(QString userId, Asset asset, QPointer
     // them. Closing the app meanwhile rolls the whole deletion back.
     AssetDeletion deletion(userId, asset.assetId);
     DbResult<void> done = deletion.begin();
-    while (done && !deletion.atEnd()) {
-        done = deletion.step();
-        if (!done || deletion.atEnd())
-            break;
-        if (busy)
-            busy->setText(
-                S::asset_delete_local_progress().arg(deletion.stepsDone() * 100 / deletion.stepCount()));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    }
     if (done)
-        done = deletion.commit();
+        done = co_await runStepwise(deletion, [busy](int percent) {
+            if (busy)
+                busy->setText(S::local_records_progress().arg(percent));
+        });
     if (!done) {
         // The server has deleted it: the next list from the server drops it here too.
         qWarning().noquote() << "asset deletion: the local rows of" << asset.assetId

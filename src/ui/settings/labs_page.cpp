@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "i18n/s.h"
+#include "net/catcher/start_task.h"
 #include "ui/account/location_provider.h"
 #include "ui/account/location_widget.h"
 #include "ui/goto/goto_pages.h"
@@ -79,6 +80,8 @@ LabsPage::LabsPage(Key key, QWidget* parent) : BasePage(key, parent), m_state(ne
     m_scroll->setWidgetResizable(true);
     layout->addWidget(m_scroll, 1);
     connect(m_state, &LabsState::changed, this, &LabsPage::rebuild);
+    connect(m_state, &LabsState::localProgress, this,
+            [this](int percent) { m_localProgress.report(percent); });
     // The routes depend on the region.
     connect(&LocationProvider::instance(), &LocationProvider::changed, this, &LabsPage::rebuild);
     connect(&AppState::instance(), &AppState::syncStateChanged, this, &LabsPage::rebuild);
@@ -207,9 +210,17 @@ void LabsPage::showResetSyncDialog()
     QPointer<LabsPage> self(this);
     options.confirmCallback = [self] {
         if (self)
-            self->m_state->confirmReset();
+            startTask(self->confirmReset());
     };
     openDialogReact(this, S::sync_reset_title(), S::sync_reset_confirm_msg(), std::move(options));
+}
+
+QCoro::Task<void> LabsPage::confirmReset()
+{
+    QPointer<LabsPage> self(this);
+    co_await m_state->confirmReset();
+    if (self)
+        self->m_localProgress.close();
 }
 
 void LabsPage::showProxySettings()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ui/kit/base_page.h"
+#include "ui/kit/local_work_progress.h"
+
+#include <QCoroTask>
 
 class QScrollArea;
 
@@ -35,6 +38,9 @@ public:
     void showNetworkHost();
     void toggleFps();
     void showResetSyncDialog();
+    /// The reset after its confirmation, under the busy dialog of its progress.
+    QCoro::Task<void> confirmReset();
+    const LocalWorkProgress& localProgress() const { return m_localProgress; }
     void showProxySettings();
     void openUnSyncBills();
 
@@ -45,6 +51,7 @@ private:
     LabsState* m_state;
     ZVAppBar* m_appBar = nullptr;
     QScrollArea* m_scroll = nullptr;
+    LocalWorkProgress m_localProgress{this};
 };
 
 } // namespace zv

@@ -6,14 +6,17 @@
 #include "core/kv_type_error.h"
 #include "core/shared_functions.h"
 #include "core/toast.h"
+#include "db/bill_bulk_deletion.h"
 #include "db/bill_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/catcher/start_task.h"
 #include "net/sync/data_syncer_v2.h"
 #include "ui/kit/fps_overlay.h"
+#include "ui/kit/stepwise_run.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace zv {
 
@@ -101,10 +104,18 @@ LabsState::ResetCheck LabsState::checkReset() const
     return ResetCheck::Ask;
 }
 
-void LabsState::confirmReset()
+QCoro::Task<void> LabsState::confirmReset()
 {
     recordExpire(resetGuardKey());
-    const DbResult<int> deleted = BillDao().deleteSyncedData(CoreHooks::userId());
+    QPointer<LabsState> self(this);
+    // Every synchronised bill of the user: a million of them take seconds.
+    BillBulkDeletion deletion(BillDao::syncedDataSelection(CoreHooks::userId()));
+    DbResult<void> deleted = deletion.begin();
+    if (deleted)
+        deleted = co_await runStepwise(deletion, [self](int percent) {
+            if (self)
+                Q_EMIT self->localProgress(percent);
+        });
     if (!deleted)
         qWarning().noquote() << "labs: the synced bills were not deleted:" << deleted.error();
     if (restartSync)

@@ -2,6 +2,7 @@
 
 #include "core/server_host_config.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 
@@ -54,7 +55,8 @@ public:
     /// After the user confirmed: stamps the reset, deletes the signed-in
     /// user's synced bills, forgets that user's pull state and starts a
     /// full sync, which pulls the bills again and pushes the waiting ones.
-    void confirmReset();
+    /// The bills go in steps of one transaction while the window paints.
+    QCoro::Task<void> confirmReset();
 
     /// Starts the sync after a reset (tests record it); by default the
     /// process-wide synchroniser's reset and full sync.
@@ -62,6 +64,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// The deletion's progress after each of its steps but the last.
+    void localProgress(int percent);
 
 private:
     bool m_fps = false;

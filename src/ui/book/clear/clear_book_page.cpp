@@ -61,6 +61,8 @@ ClearBookPage::ClearBookPage(Key key, std::optional<Book> book, QWidget* parent)
     rows->addStretch(1);
 
     connect(m_state, &ClearBookState::changed, this, [this] { refresh(); });
+    connect(m_state, &ClearBookState::localProgress, this,
+            [this](int percent) { m_localProgress.report(percent); });
     refresh();
 }
 
@@ -147,7 +149,10 @@ QCoro::Task<void> ClearBookPage::startClear()
 {
     QPointer<ClearBookPage> self(this);
     const bool cleared = co_await m_state->startClear();
-    if (!self || !cleared)
+    if (!self)
+        co_return;
+    self->m_localProgress.close();
+    if (!cleared)
         co_return;
     if (!BookAdminRows::close(self)) {
         // A settings pane stays: it starts over with the same book.
@@ -157,6 +162,10 @@ QCoro::Task<void> ClearBookPage::startClear()
         self->connect(fresh, &ClearBookState::changed, self, [self] {
             if (self)
                 self->refresh();
+        });
+        self->connect(fresh, &ClearBookState::localProgress, self, [self](int percent) {
+            if (self)
+                self->m_localProgress.report(percent);
         });
         self->refresh();
     }

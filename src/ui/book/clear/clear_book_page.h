@@ -2,6 +2,7 @@
 
 #include "model/book.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/local_work_progress.h"
 
 #include <QCoroTask>
 #include <optional>
@@ -42,6 +43,8 @@ public:
     QLabel* bookText() const { return m_bookText; }
     QLabel* startText() const { return m_startText; }
     QLabel* endText() const { return m_endText; }
+    /// The busy dialog over the local part of the clearing.
+    const LocalWorkProgress& localProgress() const { return m_localProgress; }
 
     /// `_chooseBook`.
     void chooseBook();
@@ -64,6 +67,7 @@ private:
     QLabel* m_startText = nullptr;
     QLabel* m_endText = nullptr;
     ProcessButton* m_button = nullptr;
+    LocalWorkProgress m_localProgress{this};
 };
 
 } // namespace zv

@@ -2,12 +2,14 @@
 
 #include "core/event_bus.h"
 #include "core/toast.h"
+#include "db/bill_bulk_deletion.h"
 #include "db/bill_dao.h"
 #include "db/user_log_dao.h"
 #include "i18n/s.h"
 #include "model/user_log.h"
 #include "net/account_manager.h"
 #include "net/api/book_api.h"
+#include "ui/kit/stepwise_run.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -86,16 +88,32 @@ QCoro::Task<bool> ClearBookState::startClear()
     m_busy = true;
     Q_EMIT changed();
     QPointer<ClearBookState> self(this);
+    const auto finish = [self] {
+        if (!self)
+            return;
+        self->m_busy = false;
+        Q_EMIT self->changed();
+    };
     const APIResult result = co_await BookAPI().clearBook(userId, book.bookid, start, end);
-    if (self) {
-        m_busy = false;
-        Q_EMIT changed();
-    }
-    if (!result.isSuccess())
+    if (!result.isSuccess()) {
+        finish();
         co_return false;
-    // The local delete excludes its upper bound: one second more takes the last second of the last day too.
-    if (const DbResult<int> cleared = BillDao().clearBook(userId, book.bookid, start, end + 1); !cleared)
+    }
+    // Years of a book can be hundreds of thousands of bills: they go in
+    // steps of one transaction while the window keeps painting. The local
+    // delete excludes its upper bound: one second more takes the last
+    // second of the last day too.
+    const auto report = [self](int percent) {
+        if (self)
+            Q_EMIT self->localProgress(percent);
+    };
+    BillBulkDeletion deletion(BillDao::clearBookSelection(userId, book.bookid, start, end + 1));
+    DbResult<void> cleared = deletion.begin();
+    if (cleared)
+        cleared = co_await runStepwise(deletion, report);
+    if (!cleared)
         qWarning().noquote() << "Clear book: the local bills were not deleted:" << cleared.error();
+    finish();
     EventBus::eventBus().sendEvent(QStringLiteral("bill.main_refresh_local"));
     if (const DbResult<void> logged = UserLogDao().insert(UserLog::newClearBookLog(&book, start, end));
         !logged)

@@ -43,11 +43,13 @@ public:
     /// day and 23:59:59 of the last.
     static std::pair<qint64, qint64> rangeOf(const QDate& start, const QDate& end);
     /// Clears on the server, then here. True when cleared; the busy state
-    /// ends with the reply, whatever it says.
+    /// ends with a failed reply, or with the local part.
     QCoro::Task<bool> startClear();
 
 Q_SIGNALS:
     void changed();
+    /// The local part's progress after each of its steps but the last.
+    void localProgress(int percent);
 
 private:
     std::optional<Book> m_book;

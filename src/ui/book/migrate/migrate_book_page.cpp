@@ -52,6 +52,8 @@ MigrateBookPage::MigrateBookPage(Key key, Book book, QWidget* parent) : BasePage
     rows->addStretch(1);
 
     connect(m_state, &MigrateBookState::changed, this, [this] { refresh(); });
+    connect(m_state, &MigrateBookState::localProgress, this,
+            [this](int percent) { m_localProgress.report(percent); });
     refresh();
 }
 
@@ -102,7 +104,10 @@ QCoro::Task<void> MigrateBookPage::startMigrate()
 {
     QPointer<MigrateBookPage> self(this);
     const bool moved = co_await m_state->startMigrate();
-    if (!self || !moved)
+    if (!self)
+        co_return;
+    self->m_localProgress.close();
+    if (!moved)
         co_return;
     co_await showDialogReact(self, S::common_tips(), S::migrate_book_finished_and_start_sync(),
                              {.barrierDismissible = false, .withCancel = false});

@@ -2,6 +2,7 @@
 
 #include "model/book.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/local_work_progress.h"
 
 #include <QCoroTask>
 
@@ -31,6 +32,8 @@ public:
     QLabel* sourceText() const { return m_sourceText; }
     QLabel* targetText() const { return m_targetText; }
     ProcessButton* startButton() const { return m_button; }
+    /// The busy dialog over the local part of the move.
+    const LocalWorkProgress& localProgress() const { return m_localProgress; }
 
     /// `_chooseBook` for the source (true) or the target.
     void chooseBook(bool source);
@@ -49,6 +52,7 @@ private:
     QLabel* m_sourceText = nullptr;
     QLabel* m_targetText = nullptr;
     ProcessButton* m_button = nullptr;
+    LocalWorkProgress m_localProgress{this};
 };
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #include "ui/book/migrate/migrate_book_state.h"
 
 #include "core/toast.h"
+#include "db/bill_bulk_deletion.h"
 #include "db/bill_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
@@ -8,6 +9,7 @@
 #include "net/catcher/start_task.h"
 #include "net/sync/data_syncer_v2.h"
 #include "ui/category/manage_presenter.h"
+#include "ui/kit/stepwise_run.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -97,12 +99,24 @@ QCoro::Task<bool> MigrateBookState::startMigrate()
         co_return false;
     }
     const APIResult result = co_await BookAPI().migrateBook(userId, sourceId, targetId);
-    finish();
-    if (!result.isSuccess())
+    if (!result.isSuccess()) {
+        finish();
         co_return false;
-    // Only what the server holds goes: a bill saved here meanwhile still waits for its push.
-    if (const DbResult<int> cleared = BillDao().clearSyncedBook(userId, sourceId); !cleared)
+    }
+    // Only what the server holds goes: a bill saved here meanwhile still
+    // waits for its push. A whole book goes in steps of one transaction
+    // while the window keeps painting.
+    const auto report = [self](int percent) {
+        if (self)
+            Q_EMIT self->localProgress(percent);
+    };
+    BillBulkDeletion deletion(BillDao::clearSyncedBookSelection(userId, sourceId));
+    DbResult<void> cleared = deletion.begin();
+    if (cleared)
+        cleared = co_await runStepwise(deletion, report);
+    if (!cleared)
         qWarning().noquote() << "Migrate book: the source's local bills were not deleted:" << cleared.error();
+    finish();
     startTask(refreshCategories(targetId));
     if (self && self->startSync)
         self->startSync();

@@ -37,7 +37,7 @@ public:
     /// The checks before the code dialog, each refusal with its toast.
     bool checkStart() const;
     /// `_startMigrate`: true when the server moved the bills; the busy
-    /// state ends with the reply, whatever it says.
+    /// state ends with a failed reply, or with the local part.
     QCoro::Task<bool> startMigrate();
 
     /// Pushes the waiting bills (tests replace it); true when it ran.
@@ -47,6 +47,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// The local part's progress after each of its steps but the last.
+    void localProgress(int percent);
 
 private:
     std::optional<Book> m_source;
