@@ -2,7 +2,7 @@
 
 #include "db/asset_dao.h"
 #include "db/db_provider.h"
-#include "db/db_transaction.h"
+#include "db/step_transaction.h"
 #include "db/table_access.h"
 #include "model/bill.h"
 
@@ -63,15 +63,8 @@ DbResult<void> AssetDeletion::begin()
 {
     if (m_began)
         return DbError{QStringLiteral("the deletion has begun already")};
-    const DbResult<QSqlDatabase> db = TableAccess::connection();
-    if (!db)
-        return DbError{db.error()};
-    m_tx = std::make_unique<DbTransaction>(db.value());
-    if (!m_tx->isActive()) {
-        const DbResult<void> why = m_tx->begun();
-        m_tx.reset();
-        return why;
-    }
+    if (const DbResult<void> opened = m_tx.open(); !opened)
+        return opened;
     if (const DbResult<bool> gone = AssetDao().deleteById(m_assetId); !gone)
         return fail(gone.error());
     DbResult<QList<qint64>> bounds = planBounds(m_assetId);
@@ -85,7 +78,7 @@ DbResult<void> AssetDeletion::begin()
 
 DbResult<void> AssetDeletion::step()
 {
-    if (!m_began || !m_tx)
+    if (!m_began || !m_tx.isOpen())
         return DbError{QStringLiteral("the deletion is not running")};
     if (atEnd())
         return {};
@@ -135,18 +128,14 @@ DbResult<void> AssetDeletion::step()
 
 DbResult<void> AssetDeletion::commit()
 {
-    if (!m_tx || !atEnd())
+    if (!m_tx.isOpen() || !atEnd())
         return DbError{QStringLiteral("the deletion has not run to its end")};
-    const DbResult<void> done = m_tx->commit();
-    m_tx.reset();
-    return done;
+    return m_tx.commit();
 }
 
 DbResult<void> AssetDeletion::fail(const QString& why)
 {
-    if (m_tx)
-        m_tx->rollback();
-    m_tx.reset();
+    m_tx.rollback();
     m_began = false;
     return DbError{why};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_result.h"
+#include "db/step_transaction.h"
 
 #include <QList>
 #include <QString>
@@ -8,8 +9,6 @@
 #include <memory>
 
 namespace zv {
-
-class DbTransaction;
 
 /// The local part of deleting an account (see `AssetDataHelper::deleteAsset`)
 /// in steps that share one transaction, so that a caller can serve its event
@@ -53,7 +52,7 @@ private:
 
     QString m_userId;
     qint64 m_assetId;
-    std::unique_ptr<DbTransaction> m_tx;
+    StepTransaction m_tx;
     QList<qint64> m_bounds;
     int m_done = 0;
     bool m_began = false;

@@ -1,6 +1,6 @@
 #include "db/bill_bulk_deletion.h"
 
-#include "db/db_transaction.h"
+#include "db/step_transaction.h"
 #include "db/table_access.h"
 
 #include <QSqlQuery>
@@ -47,15 +47,8 @@ DbResult<void> BillBulkDeletion::begin()
 {
     if (m_began)
         return DbError{QStringLiteral("the deletion has begun already")};
-    const DbResult<QSqlDatabase> db = TableAccess::connection();
-    if (!db)
-        return DbError{db.error()};
-    m_tx = std::make_unique<DbTransaction>(db.value());
-    if (!m_tx->isActive()) {
-        const DbResult<void> why = m_tx->begun();
-        m_tx.reset();
-        return why;
-    }
+    if (const DbResult<void> opened = m_tx.open(); !opened)
+        return opened;
     // The oldest and newest times are the two ends of an index walk; the
     // progress is how far the steps have come between them.
     const DbResult<std::optional<qint64>> first = timeAt(false, 0);
@@ -75,7 +68,7 @@ DbResult<void> BillBulkDeletion::begin()
 
 DbResult<void> BillBulkDeletion::step()
 {
-    if (!m_began || !m_tx)
+    if (!m_began || !m_tx.isOpen())
         return DbError{QStringLiteral("the deletion is not running")};
     if (m_finished)
         return {};
@@ -112,11 +105,9 @@ int BillBulkDeletion::percent() const
 
 DbResult<void> BillBulkDeletion::commit()
 {
-    if (!m_tx || !atEnd())
+    if (!m_tx.isOpen() || !atEnd())
         return DbError{QStringLiteral("the deletion has not run to its end")};
-    const DbResult<void> done = m_tx->commit();
-    m_tx.reset();
-    return done;
+    return m_tx.commit();
 }
 
 DbResult<int> BillBulkDeletion::runToEnd()
@@ -133,9 +124,7 @@ DbResult<int> BillBulkDeletion::runToEnd()
 
 DbResult<void> BillBulkDeletion::fail(const QString& why)
 {
-    if (m_tx)
-        m_tx->rollback();
-    m_tx.reset();
+    m_tx.rollback();
     m_began = false;
     return DbError{why};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_result.h"
+#include "db/step_transaction.h"
 
 #include <QString>
 #include <QVariantList>
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace zv {
-
-class DbTransaction;
 
 /// A large delete of bills (a book cleared over years, every synchronised
 /// bill of a user) in steps that share one transaction, so that a caller can
@@ -66,7 +65,7 @@ private:
     DbResult<std::optional<qint64>> timeAt(bool newest, int offset) const;
 
     Selection m_selection;
-    std::unique_ptr<DbTransaction> m_tx;
+    StepTransaction m_tx;
     std::optional<qint64> m_first;
     std::optional<qint64> m_last;
     std::optional<qint64> m_reached;

@@ -133,15 +133,9 @@ private:
                      {firstId - 1, kUser, int(Bill::kSpend), int(Bill::kStatusSynced), account}),
             QString());
     }
-    static qint64 countBills(const QString& where, const QVariantList& args)
+    qint64 countBills(const QString& where, const QVariantList& args)
     {
-        QSqlQuery q(DBProvider::db().database().value());
-        q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE ") + where);
-        for (const QVariant& v : args)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return -1;
-        return q.value(0).toLongLong();
+        return m_db->countBills(where, args);
     }
 
 private Q_SLOTS:

@@ -47,15 +47,9 @@ private:
                 {count, firstId, user, status, start, book}),
             QString());
     }
-    static qint64 count(const QString& where = QStringLiteral("1"), const QVariantList& args = {})
+    qint64 count(const QString& where = QStringLiteral("1"), const QVariantList& args = {})
     {
-        QSqlQuery q(DBProvider::db().database().value());
-        q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE ") + where);
-        for (const QVariant& v : args)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return -1;
-        return q.value(0).toLongLong();
+        return m_db->countBills(where, args);
     }
 
 private Q_SLOTS:

@@ -41,6 +41,18 @@ public:
         const DbResult<QSqlDatabase> r = m_provider.database();
         return r.ok() ? r.value() : QSqlDatabase();
     }
+    /// The bills matching `where` on the provider's connection (inside its
+    /// open transaction, if any); -1 when the statement fails.
+    qint64 countBills(const QString& where = QStringLiteral("1"), const QVariantList& args = {})
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE ") + where);
+        for (const QVariant& v : args)
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            return -1;
+        return q.value(0).toLongLong();
+    }
 
 private:
     QString m_folder;
