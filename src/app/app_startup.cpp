@@ -2,6 +2,7 @@
 
 #include "app/app_notices.h"
 #include "app/database_notices.h"
+#include "app/font_config_preload.h"
 #include "app/init_catcher.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
@@ -205,6 +206,7 @@ QCoro::Task<void> AppStartup::main()
         home.watchHomeData(&holder);
         HomePageDataLoader::loadData(home, home.homeMonth());
     }
+    FontConfigPreload::wait();
     g_window = std::make_unique<MainWindow>(state, nullptr, size);
     home.unwatchHomeData(&holder);
     WindowSetup::initWindow(g_window.get(), state);

@@ -1,5 +1,6 @@
 #include "app/app_startup.h"
 #include "app/first_paint_report.h"
+#include "app/font_config_preload.h"
 #include "app/zv_application.h"
 #include "net/catcher/error_catcher.h"
 #include "ui/kit/kit_style.h"
@@ -25,6 +26,8 @@ QCoro::Task<void> startUp()
 
 int main(int argc, char* argv[])
 {
+    // Overlaps the font configuration's loading with the steps before the window.
+    zv::FontConfigPreload::start();
     zv::ZvApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
@@ -33,6 +36,7 @@ int main(int argc, char* argv[])
     // Start once the event loop runs, so a failing step can end it.
     QTimer::singleShot(0, &app, [] { startUp(); });
     const int code = app.exec();
+    zv::FontConfigPreload::wait();
     zv::AppStartup::shutdown();
     return code;
 }

@@ -2,7 +2,6 @@
 
 #include "i18n/text_catalog.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -19,17 +18,24 @@ MessageLookup::MessageLookup(QString localeName)
 {
 }
 
-std::unique_ptr<MessageLookup> MessageLookup::fromResource(const QString& localeName)
+std::unique_ptr<MessageLookup> MessageLookup::fromCatalog(const QString& localeName)
 {
-    QFile file(QStringLiteral(":/zelvik/i18n/%1.json").arg(localeName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcTexts) << "no text table for" << localeName << file.errorString();
+    const std::span<const std::u16string_view> texts = TextCatalog::texts(localeName);
+    if (texts.empty()) {
+        qCWarning(lcTexts) << "no text table for" << localeName;
         return nullptr;
     }
-    QString error;
-    auto table = fromJson(localeName, file.readAll(), &error);
-    if (!table)
-        qCWarning(lcTexts) << "text table" << localeName << "unreadable:" << error;
+    // The texts point at the compiled-in data: the table is made without
+    // reading or copying any text.
+    std::unique_ptr<MessageLookup> table(new MessageLookup(localeName));
+    for (size_t id = 0; id < texts.size() && id < table->m_texts.size(); ++id) {
+        if (texts[id].data() == nullptr)
+            continue;
+        table->m_texts[id] = QString::fromRawData(reinterpret_cast<const QChar*>(texts[id].data()),
+                                                  qsizetype(texts[id].size()));
+        table->m_present[id] = true;
+        ++table->m_size;
+    }
     return table;
 }
 

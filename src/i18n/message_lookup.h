@@ -9,14 +9,14 @@ namespace zv {
 
 /// The message table of one language: for every key of the build, its text
 /// in that language or nothing (the table lacks the key). Built once from the
-/// language's merged text file in the resources; lookups index by key id.
+/// language's compiled-in texts; lookups index by key id.
 class MessageLookup final
 {
 public:
-    /// Reads ":/zelvik/i18n/<localeName>.json". Nothing when the resource is
-    /// missing or unreadable (logged), which makes every lookup fall back to
-    /// the English defaults.
-    static std::unique_ptr<MessageLookup> fromResource(const QString& localeName);
+    /// The language's table compiled into the build. Nothing when the build
+    /// has none (logged), which makes every lookup fall back to the English
+    /// defaults.
+    static std::unique_ptr<MessageLookup> fromCatalog(const QString& localeName);
     /// Reads the table from a flat JSON object of key to text. Keys this build
     /// does not know are skipped; a member that is not a text is an error.
     static std::unique_ptr<MessageLookup> fromJson(const QString& localeName, const QByteArray& json,

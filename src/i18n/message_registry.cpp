@@ -51,7 +51,7 @@ const MessageLookup* MessageRegistry::findExact(const QString& localeName)
     auto& tables = builtTables();
     auto it = tables.find(localeName);
     if (it == tables.end())
-        it = tables.emplace(localeName, MessageLookup::fromResource(localeName)).first;
+        it = tables.emplace(localeName, MessageLookup::fromCatalog(localeName)).first;
     return it->second.get();
 }
 

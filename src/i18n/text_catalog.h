@@ -11,7 +11,7 @@ namespace zv {
 /// The text keys known to this build, generated from the English text files:
 /// each key with its id (its position in code-unit order) and its English
 /// text, which every getter of S falls back to. Also the languages that have
-/// a message table in the resources.
+/// a message table, and their texts.
 class TextCatalog final
 {
 public:
@@ -25,6 +25,10 @@ public:
     static std::span<const Entry> entries();
     /// The language names with a table, in ascending order ("en", "zh").
     static std::span<const std::u16string_view> languages();
+    /// The language's texts indexed by id, a key it lacks as a null view
+    /// (data() == nullptr; an empty text is a non-null empty view); empty
+    /// for a language without a table. Static data, compiled in.
+    static std::span<const std::u16string_view> texts(QStringView language);
 
     static qsizetype count() { return qsizetype(entries().size()); }
     /// The id of the key, or -1 when this build has no such key.

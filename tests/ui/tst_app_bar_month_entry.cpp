@@ -6,6 +6,7 @@
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/image/network_image_cache.h"
+#include "server/fake_object_storage.h"
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
 #include "support/test_environment.h"
@@ -263,6 +264,32 @@ private Q_SLOTS:
         QTRY_VERIFY(cover->isLoaded());
         // Decoded at the thumb's width, not the stored width.
         QVERIFY(m_images->memoryImage(url, 28).has_value());
+        QCOMPARE(m_images->memoryImage(url, 28)->width(), 28);
+    }
+
+    // A cover missing from the cache is not fetched while the entry is
+    // built (the window's first frame would wait for the connection's set-up);
+    // the thumb's first paint starts the download, which then fills it.
+    void bookEntryCoverDownloadsAfterItsFirstPaint()
+    {
+        FakeObjectStorage storage;
+        QVERIFY(storage.start());
+        storage.putObject(QStringLiteral("cover.png"), pngBytes(QSize(120, 60)));
+        const QString url = storage.baseUrl() + QStringLiteral("cover.png");
+        QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("t")));
+        QVERIFY(BookManager::instance().switchBook(book(4, QStringLiteral("Travel"), url), false));
+        auto* entry = new BookEntryForPC;
+        BookCoverThumb* cover = entry->cover();
+        QVERIFY(cover->isDownloadPending());
+        QTest::qWait(50);
+        QCOMPARE(m_images->downloadsInFlight(), 0);
+        QCOMPARE(storage.getCount(), 0);
+
+        Window w(entry);
+        QTRY_VERIFY(cover->isLoaded());
+        QVERIFY(!cover->isDownloadPending());
+        QCOMPARE(storage.getCount(), 1);
+        QVERIFY(m_images->cachedFile(url).has_value());
         QCOMPARE(m_images->memoryImage(url, 28)->width(), 28);
     }
 

@@ -11,8 +11,9 @@
 //
 // Writes, below OUT_DIR:
 //   i18n/s_getters.inc   the getter declarations, included inside class S
-//   i18n/text_catalog.cpp  the key table, the English defaults and the getters
-//   texts/<lang>.json    the merged table of each language, for the resources
+//   i18n/text_catalog.cpp  the key table, the English defaults, each
+//                        language's texts in key order and the getters
+//   texts/<lang>.json    the merged table of each language
 //
 // Host tool only: QtCore, no dependency on the libraries it generates for.
 
@@ -347,10 +348,25 @@ void generate(const QString& outDir, const QMap<QString, Table>& tables)
         defs += (first ? "u\"" : ", u\"") + it.key().toLatin1() + "\"";
         first = false;
     }
-    defs += "};\n"
-            "} // namespace\n\n"
+    defs += "};\n";
+    // Each language's texts in id order, a key the language lacks as a null view.
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+        defs += "constexpr std::u16string_view kTexts_" + it.key().toLatin1() + "[] = {\n";
+        for (const QString& key : keys) {
+            const auto entry = it->constFind(key);
+            defs += entry == it->constEnd() ? QByteArray("    {},\n")
+                                            : "    u\"" + cppLiteral(entry->text) + "\",\n";
+        }
+        defs += "};\n";
+    }
+    defs += "} // namespace\n\n"
             "std::span<const TextCatalog::Entry> TextCatalog::entries() { return kEntries; }\n"
-            "std::span<const std::u16string_view> TextCatalog::languages() { return kLanguages; }\n\n";
+            "std::span<const std::u16string_view> TextCatalog::languages() { return kLanguages; }\n"
+            "std::span<const std::u16string_view> TextCatalog::texts(QStringView language)\n{\n";
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it)
+        defs += "    if (language == u\"" + it.key().toLatin1() + "\")\n        return kTexts_" +
+                it.key().toLatin1() + ";\n";
+    defs += "    return {};\n}\n\n";
 
     for (qsizetype id = 0; id < keys.size(); ++id) {
         const QByteArray name = getterName(keys.at(id)).toLatin1();

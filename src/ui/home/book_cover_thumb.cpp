@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace zv {
 
@@ -33,6 +35,13 @@ void BookCoverThumb::load()
         m_image = *kept;
         return;
     }
+    // A cover that must come from the network waits for the thumb's first
+    // paint: setting up the connection costs the window's first frame a few
+    // milliseconds at start-up, and the image could not be in that frame anyway.
+    if (!cache.cachedFile(m_cover) && !m_painted) {
+        m_downloadPending = true;
+        return;
+    }
     // The entry is rebuilt on account and book changes: a thumb gone before
     // its image arrives is skipped.
     startTask([](QPointer<BookCoverThumb> self, QString url, int width) -> QCoro::Task<void> {
@@ -47,6 +56,9 @@ void BookCoverThumb::load()
 
 void BookCoverThumb::paintEvent(QPaintEvent*)
 {
+    m_painted = true;
+    if (std::exchange(m_downloadPending, false))
+        QTimer::singleShot(0, this, &BookCoverThumb::load);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -8,6 +8,7 @@ namespace zv {
 /// A book's cover as a small rounded square: light grey for a plain cover
 /// ("-" or "--"), else the cover image from the network image cache,
 /// decoded at the square's width in device pixels and cropped to fill it.
+/// A cover missing from the cache is downloaded once the thumb has painted.
 class BookCoverThumb final : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     /// 28 × the device pixel ratio, rounded down.
     int decodeWidth() const;
     bool isLoaded() const { return !m_image.isNull(); }
+    /// Whether a download waits for the thumb's first paint.
+    bool isDownloadPending() const { return m_downloadPending; }
 
 Q_SIGNALS:
     void loaded();
@@ -39,6 +42,8 @@ private:
     QString m_cover;
     bool m_plain;
     QImage m_image;
+    bool m_painted = false;
+    bool m_downloadPending = false;
 };
 
 } // namespace zv
