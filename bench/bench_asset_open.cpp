@@ -28,6 +28,7 @@
 #include "ui/asset/detail/asset_detail_list_view.h"
 #include "ui/asset/detail/common_asset_detail_page.h"
 #include "ui/asset/detail/credit_asset_detail_page.h"
+#include "ui/bill/bill_list_model.h"
 #include "ui/kit/base_page.h"
 
 #include <QAbstractItemView>
@@ -310,6 +311,7 @@ void openZv(benchmark::State& state, BenchBook* book, const std::string& family,
     std::unique_ptr<DBProvider> fresh;
     double total = 0;
     qsizetype held = 0;
+    int built = 0;
     for (auto _ : state) {
         if (cold) {
             // A new connection, as in a new process; the schema check of
@@ -327,6 +329,7 @@ void openZv(benchmark::State& state, BenchBook* book, const std::string& family,
         std::unique_ptr<AbsAssetDetailPage> page;
         const double t = timed([&] { page = openPage(*account); });
         held = page->state().billList().bills.size();
+        built = page->list()->billModel().builtCount();
         page.reset();
         state.SetIterationTime(t);
         total += t;
@@ -334,6 +337,7 @@ void openZv(benchmark::State& state, BenchBook* book, const std::string& family,
     DBProvider::setInstance(&book->provider());
     fresh.reset();
     state.counters["bills"] = static_cast<double>(held);
+    state.counters["built"] = built;
     state.counters["account_bills"] = static_cast<double>(count);
     state.counters["peak_rss_MiB"] = BenchBook::peakResidentMiB();
     finish(state, family, book->bills(), total, false);

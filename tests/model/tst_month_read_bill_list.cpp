@@ -284,17 +284,27 @@ private Q_SLOTS:
         QCOMPARE(source->completions, (QList<QList<qint64>>{{2, 3}}));
         QCOMPARE(list.rows.at(2).bill->packBills->first().remark, QStringLiteral("r2"));
         QVERIFY(!list.rows.at(1).bill->remark);
+        QVERIFY(list.isOutline(list.rows.at(1).bill.get()));
+        QVERIFY(!list.isOutline(list.rows.at(2).bill.get())); // the pack row
+        const Bill elsewhere = *list.rows.at(1).bill;
+        QVERIFY(!list.isOutline(&elsewhere));
+        QVERIFY(!list.isOutline(nullptr));
 
         // One read for the rows asked, outlines only; the group's last row stays last.
         source->fail = true;
         list.completeBills({list.rows.at(1).bill, list.rows.at(2).bill, list.rows.at(3).bill});
         QVERIFY(!list.rows.at(3).bill->remark);
+        // A failed read leaves them outlines, to be tried again.
+        QVERIFY(list.isOutline(list.rows.at(1).bill.get()));
+        QVERIFY(list.isOutline(list.rows.at(3).bill.get()));
         source->fail = false;
         list.completeBills({list.rows.at(1).bill, list.rows.at(2).bill, list.rows.at(3).bill});
         QCOMPARE(source->completions.last(), (QList<qint64>{1, 4}));
         QCOMPARE(list.rows.at(3).bill->remark, QStringLiteral("r4"));
         QVERIFY(list.rows.at(3).bill->isGroupLast);
         QCOMPARE(list.completedIds(), (QList<qint64>{2, 3, 1, 4}));
+        QVERIFY(!list.isOutline(list.rows.at(1).bill.get()));
+        QVERIFY(!list.isOutline(list.rows.at(3).bill.get()));
         list.completeBills({list.rows.at(1).bill});
         QCOMPARE(source->completions.size(), 2);
 

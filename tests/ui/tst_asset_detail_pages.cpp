@@ -485,8 +485,11 @@ private Q_SLOTS:
             }
         };
         checkBuiltRowsWhole();
+        // The rows on the screen were read whole together, and nothing
+        // below the screen.
         const qsizetype whole = page->state().billList().completedIds().size();
-        QVERIFY2(whole >= built && whole < 60, qPrintable(QString::number(whole)));
+        QVERIFY2(whole >= built && whole <= built + 2,
+                 qPrintable(QStringLiteral("%1 whole, %2 built").arg(whole).arg(built)));
         QVERIFY(!model.rows().at(200).bill->remark);
         // The older months' headers are not made until scrolled to.
         QCOMPARE(page->list()->groupWidgetCount(), 1);

@@ -8,17 +8,66 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace zv {
 
 struct AbsRangeBillList::MonthState
 {
+    /// The bills of an open month that are still outlines, found by address:
+    /// a month of the busiest account holds thousands, all outlines at first,
+    /// and only a screenful is ever looked up.
+    class OpenMonthOutlines
+    {
+    public:
+        OpenMonthOutlines() = default;
+        explicit OpenMonthOutlines(const QList<std::shared_ptr<Bill>>& bills)
+        {
+            m_bills.reserve(size_t(bills.size()));
+            for (const auto& b : bills)
+                m_bills.push_back(b.get());
+            std::sort(m_bills.begin(), m_bills.end(), std::less<const Bill*>());
+            m_pending.assign(m_bills.size(), true);
+            m_left = m_bills.size();
+        }
+
+        bool isEmpty() const { return m_left == 0; }
+        bool isPending(const Bill* bill) const
+        {
+            const auto it = std::lower_bound(m_bills.begin(), m_bills.end(), bill, std::less<const Bill*>());
+            return it != m_bills.end() && *it == bill && m_pending[size_t(it - m_bills.begin())];
+        }
+        /// Marks the bill of this month as an outline or not; false when it is
+        /// not one of the month's bills or already so marked.
+        bool mark(const Bill* bill, bool pending)
+        {
+            const auto it = std::lower_bound(m_bills.begin(), m_bills.end(), bill, std::less<const Bill*>());
+            if (it == m_bills.end() || *it != bill)
+                return false;
+            const size_t i = size_t(it - m_bills.begin());
+            if (m_pending[i] == pending)
+                return false;
+            m_pending[i] = pending;
+            if (pending)
+                ++m_left;
+            else
+                --m_left;
+            return true;
+        }
+
+    private:
+        std::vector<const Bill*> m_bills; // by address
+        std::vector<bool> m_pending;
+        size_t m_left = 0;
+    };
+
     std::shared_ptr<MonthBillSource> source;
     QList<qint64> heads;
     QHash<qint64, QList<std::shared_ptr<Bill>>> open; // the bills of open groups, by head
     QHash<qint64, StatSet> closedTotals;              // totals read for closed headers, by head
-    QHash<qint64, QSet<const Bill*>> outlined;        // open groups' bills still in outline, by head
+    QHash<qint64, OpenMonthOutlines> outlined;        // open groups read in outline, by head
     QList<qint64> completed;                          // ids of outlines made whole
 
     void reread()
@@ -37,32 +86,45 @@ struct AbsRangeBillList::MonthState
         MonthBillSource::Outline read = source->outlineOfMonth(head);
         if (read.whole)
             return std::move(read.bills);
+        OpenMonthOutlines& pending = outlined.insert(head, OpenMonthOutlines(read.bills)).value();
         QList<std::shared_ptr<Bill>> records;
-        QSet<const Bill*>& pending = outlined[head];
-        pending.reserve(read.bills.size());
         for (const auto& b : std::as_const(read.bills)) {
             if (b->type == Bill::kBaoxiaoRecord)
                 records << b;
-            else
-                pending.insert(b.get());
         }
-        if (!records.isEmpty()) {
-            if (source->complete(records)) {
-                for (const auto& b : std::as_const(records))
-                    completed << b->id;
-            } else {
-                for (const auto& b : std::as_const(records))
-                    pending.insert(b.get());
+        if (!records.isEmpty() && source->complete(records)) {
+            for (const auto& b : std::as_const(records)) {
+                pending.mark(b.get(), false);
+                completed << b->id;
             }
         }
         return std::move(read.bills);
     }
 
-    /// Takes the bill off the outlines; false when it is not one.
-    bool takeOutline(const Bill* bill)
+    /// Marks the bill of an open month as an outline again, or not; false
+    /// when it is not one (or already so).
+    bool mark(const Bill* bill, bool pending)
     {
         for (auto it = outlined.begin(); it != outlined.end(); ++it) {
-            if (it->remove(bill))
+            if (it->mark(bill, pending))
+                return true;
+        }
+        return false;
+    }
+
+    bool isOutline(const Bill* bill) const
+    {
+        for (const OpenMonthOutlines& month : outlined) {
+            if (month.isPending(bill))
+                return true;
+        }
+        return false;
+    }
+
+    bool anyOutline() const
+    {
+        for (const OpenMonthOutlines& month : outlined) {
+            if (!month.isEmpty())
                 return true;
         }
         return false;
@@ -388,30 +450,28 @@ void AbsRangeBillList::setupByMonth()
 
 void AbsRangeBillList::completeBills(const QList<std::shared_ptr<Bill>>& rowBills)
 {
-    if (!m_months || m_months->outlined.isEmpty())
+    if (!m_months || !m_months->anyOutline())
         return;
     QList<std::shared_ptr<Bill>> wanted;
     for (const auto& b : rowBills) {
-        if (b && m_months->takeOutline(b.get()))
+        if (b && m_months->mark(b.get(), false))
             wanted << b;
     }
     if (wanted.isEmpty())
         return;
     if (!m_months->source->complete(wanted)) {
         // Tried again when the rows are next built.
-        for (const auto& b : std::as_const(wanted)) {
-            for (qsizetype i = 0; i < m_months->heads.size(); ++i) {
-                const qint64 head = m_months->heads.at(i);
-                if (m_months->open.value(head).contains(b)) {
-                    m_months->outlined[head].insert(b.get());
-                    break;
-                }
-            }
-        }
+        for (const auto& b : std::as_const(wanted))
+            m_months->mark(b.get(), true);
         return;
     }
     for (const auto& b : std::as_const(wanted))
         m_months->completed << b->id;
+}
+
+bool AbsRangeBillList::isOutline(const Bill* bill) const
+{
+    return m_months && bill && m_months->isOutline(bill);
 }
 
 QList<qint64> AbsRangeBillList::completedIds() const

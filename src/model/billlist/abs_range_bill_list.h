@@ -69,6 +69,8 @@ public:
     /// Makes those of the given row bills that are still outlines whole
     /// (one read for all); nothing for the others or a list of whole bills.
     void completeBills(const QList<std::shared_ptr<Bill>>& rowBills);
+    /// Whether the bill is one of this list's rows still in outline.
+    bool isOutline(const Bill* bill) const;
     /// The ids of the outlines made whole so far since the months were
     /// read, in that order (benchmarks).
     QList<qint64> completedIds() const;

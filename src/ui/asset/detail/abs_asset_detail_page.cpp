@@ -56,17 +56,31 @@ AbsAssetDetailPage::AbsAssetDetailPage(Key key, AbsAssetDetailState* state, QWid
     m_list->setIsCollapsed(
         [this](const AbsBillGroup& group) { return m_state->billList().isGroupCollapsed(group); });
     QPointer<AbsAssetDetailPage> self(this);
-    // A month read in outline is made whole a screenful at a time, from
-    // the first row drawn.
+    // A month read in outline is made whole as its rows come on the
+    // screen: the rows the view is about to show in one read, and a row
+    // built some other way with a screenful after it.
+    m_list->setPrepareRows([state = QPointer<AbsAssetDetailState>(m_state),
+                            model = &m_list->billModel()](const QList<int>& rows) {
+        if (!state)
+            return;
+        QList<std::shared_ptr<Bill>> shown;
+        for (const int row : rows) {
+            if (row >= 0 && row < model->rows().size() && model->rows().at(row).bill)
+                shown << model->rows().at(row).bill;
+        }
+        state->billList().completeBills(shown);
+    });
     m_list->billModel().setRowPreparer(
         [state = QPointer<AbsAssetDetailState>(m_state), model = &m_list->billModel()](int row) {
             constexpr int kAhead = 24;
             if (!state)
                 return;
             const QList<BillListRow>& rows = model->rows();
+            if (row < 0 || row >= rows.size() || !state->billList().isOutline(rows.at(row).bill.get()))
+                return;
             QList<std::shared_ptr<Bill>> ahead;
-            for (int i = row; i < rows.size() && i < row + kAhead; ++i) {
-                if (rows.at(i).bill && !model->isBuilt(i))
+            for (int i = row; i < rows.size() && ahead.size() < kAhead; ++i) {
+                if (rows.at(i).bill && state->billList().isOutline(rows.at(i).bill.get()))
                     ahead << rows.at(i).bill;
             }
             state->billList().completeBills(ahead);

@@ -4,7 +4,6 @@
 #include "ui/bill/bill_item_painter.h"
 #include "ui/bill/bill_list_delegate.h"
 #include "ui/bill/bill_list_model.h"
-#include "ui/bill/bill_list_view_style.h"
 
 #include <QAbstractListModel>
 #include <QEvent>
@@ -164,7 +163,18 @@ AssetDetailListView::AssetDetailListView(QWidget* parent) : QListView(parent)
     m_model->bills->setOptions(options);
     setModel(m_model);
     setItemDelegate(m_delegate);
-    applyBillListViewStyle(this);
+    // The shared list look, without its style sheet: a style sheet gives the
+    // view and its scroll bar a style of their own to polish with every new
+    // page, and the frame and the background it names are set here directly.
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
 }
 
 AssetDetailListView::~AssetDetailListView() = default;
@@ -208,6 +218,10 @@ void AssetDetailListView::setContent(QWidget* header, QList<BillListRow> rows)
         // The rows in view take their real heights, as they had before.
         ensureGroupWidgets();
         bar->setValue(bar->value() + visualRect(m_model->index(anchor)).top() - offset);
+    } else if (!scrolled) {
+        // New rows from the top: the screen's rows are made before the view
+        // lays the rows out, so that one layout places them at their heights.
+        realizeFrom(0, 0);
     }
     scheduleEnsure();
 }
@@ -251,15 +265,39 @@ void AssetDetailListView::ensureGroupWidgets()
 
 bool AssetDetailListView::realizeRowsInView()
 {
-    const int height = viewport()->height();
     const QModelIndex first = indexAt(QPoint(1, 0));
     if (!first.isValid())
         return false;
+    return realizeFrom(first.row(), visualRect(first).top());
+}
+
+int AssetDetailListView::positionHeight(int position) const
+{
+    return m_delegate->sizeHint(QStyleOptionViewItem(), m_model->index(position)).height() + spacing();
+}
+
+bool AssetDetailListView::realizeFrom(int position, int top)
+{
+    const int height = viewport()->height();
+    const int count = m_model->rowCount();
+    // The bill rows the screen will show, by the heights known now (an
+    // unbuilt row counts with the estimate), are handed over together: a
+    // list of outlines reads them whole in one go.
+    if (m_prepareRows) {
+        QList<int> unbuilt;
+        for (int p = position, y = top; p < count && y <= height; y += positionHeight(p++)) {
+            const int row = m_model->rowOf(p);
+            if (row >= 0 && !m_model->bills->isGroup(row) && !m_model->bills->isBuilt(row))
+                unbuilt << row;
+        }
+        if (!unbuilt.isEmpty())
+            m_prepareRows(unbuilt);
+    }
+    // Each position takes its real height as it is made, so the walk ends
+    // where the screen does.
     bool changed = false;
-    for (int position = first.row(); position < m_model->rowCount(); ++position) {
-        if (visualRect(m_model->index(position)).top() > height)
-            break;
-        const int row = m_model->rowOf(position);
+    for (int p = position, y = top; p < count && y <= height; y += positionHeight(p++)) {
+        const int row = m_model->rowOf(p);
         if (row < 0)
             continue;
         if (m_model->bills->isGroup(row)) {

@@ -32,6 +32,9 @@ public:
 
     using GroupTap = std::function<void(const std::shared_ptr<AbsBillGroup>& group)>;
     using IsCollapsed = std::function<bool(const AbsBillGroup& group)>;
+    /// Told the display rows whose texts are about to be built for the
+    /// screen, all at once, before any of them is built.
+    using PrepareRows = std::function<void(const QList<int>& rows)>;
 
     explicit AssetDetailListView(QWidget* parent = nullptr);
     ~AssetDetailListView() override;
@@ -41,6 +44,7 @@ public:
     void setContent(QWidget* header, QList<BillListRow> rows);
     void setOnGroupTap(GroupTap onTap) { m_onGroupTap = std::move(onTap); }
     void setIsCollapsed(IsCollapsed isCollapsed) { m_isCollapsed = std::move(isCollapsed); }
+    void setPrepareRows(PrepareRows prepare) { m_prepareRows = std::move(prepare); }
     BillListModel& billModel() const;
 
     QWidget* header() const { return m_header; }
@@ -66,6 +70,11 @@ private:
     void scheduleEnsure();
     /// Makes the headers and builds the bill rows now in view; false when all were.
     bool realizeRowsInView();
+    /// The same from a position whose top is at `top` in the viewport,
+    /// walking the positions' own heights rather than the view's layout
+    /// (which a new set of rows does not have yet).
+    bool realizeFrom(int position, int top);
+    int positionHeight(int position) const;
     void makeGroupWidget(int row);
 
     AssetDetailListModel* m_model = nullptr;
@@ -74,6 +83,7 @@ private:
     QHash<int, QPointer<BillGroupInOutWidget>> m_groups;
     GroupTap m_onGroupTap;
     IsCollapsed m_isCollapsed;
+    PrepareRows m_prepareRows;
     bool m_ensureQueued = false;
 };
 
