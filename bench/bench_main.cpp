@@ -112,11 +112,13 @@ void homeListZv(benchmark::State& state, BenchBook* book)
     loop(
         state, book, "month_list", false,
         [&]() -> qsizetype {
-            DbResult<QList<Bill>> bills = listMonth(current);
+            // As the home page reads it: straight into the list's shared bills.
+            DbResult<QList<std::shared_ptr<Bill>>> bills =
+                BillDao().listSharedByMonth(AccountManager::instance().userId(), current, filter);
             if (!bills)
                 return -1;
             HomePageDataList home(filter);
-            home.refresh(std::move(bills).value(), filter);
+            home.refreshShared(std::move(bills).value(), filter);
             return home.size();
         },
         "rows");

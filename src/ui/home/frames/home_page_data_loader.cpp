@@ -19,8 +19,8 @@ bool HomePageDataLoader::loadData(HomeState& state, const DateFilter& filter)
 {
     auto list = std::make_shared<HomePageDataList>(filter);
     const QString userId = AccountManager::instance().userId();
-    DbResult<QList<Bill>> bills =
-        BillDao().listByMonth(userId, BookManager::instance().currentBook(), filter);
+    DbResult<QList<std::shared_ptr<Bill>>> bills =
+        BillDao().listSharedByMonth(userId, BookManager::instance().currentBook(), filter);
     if (!bills) {
         qWarning() << "home month not loaded:" << bills.error();
         return false;
@@ -28,7 +28,7 @@ bool HomePageDataLoader::loadData(HomeState& state, const DateFilter& filter)
     // The read may finish after the user moved to another month.
     if (!samePeriod(filter, state.homeMonth()))
         return false;
-    list->refresh(std::move(bills).value(), filter);
+    list->refreshShared(std::move(bills).value(), filter);
     state.setHomeData(std::move(list));
     return true;
 }

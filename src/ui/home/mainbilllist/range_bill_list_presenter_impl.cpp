@@ -23,13 +23,14 @@ QCoro::Task<void> RangeBillListPresenterImpl::loadData(DateFilter filter)
 std::shared_ptr<HomePageDataList> RangeBillListPresenterImpl::loadFromDB(const DateFilter& filter) const
 {
     const QString userId = AccountManager::instance().userId();
-    DbResult<QList<Bill>> bills = BillDao().listByMonth(userId, BookManager::instance().currentBook(), filter);
+    DbResult<QList<std::shared_ptr<Bill>>> bills =
+        BillDao().listSharedByMonth(userId, BookManager::instance().currentBook(), filter);
     if (!bills) {
         qWarning() << "month bills not loaded:" << bills.error();
         return nullptr;
     }
     auto data = std::make_shared<HomePageDataList>(filter);
-    data->refresh(bills.value(), filter);
+    data->refreshShared(std::move(bills).value(), filter);
     return data;
 }
 
