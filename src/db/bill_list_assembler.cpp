@@ -108,6 +108,9 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
         }
         list.resize(from + static_cast<qsizetype>(kept));
         bills.resize(kept);
+        Bill* const left = list.data() + from;
+        for (size_t i = 0; i < kept; ++i)
+            bills[i] = left + i;
     }
     return completeCategories(bills);
 }
