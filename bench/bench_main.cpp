@@ -31,6 +31,7 @@
 
 #include "core/kv.h"
 #include "db/bill_dao.h"
+#include "db/month_reading.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/filter/date_filter.h"
 #include "model/sync_data_set.h"
@@ -112,11 +113,16 @@ void homeListZv(benchmark::State& state, BenchBook* book)
     loop(
         state, book, "month_list", false,
         [&]() -> qsizetype {
-            DbResult<QList<Bill>> bills = listMonth(current);
-            if (!bills)
+            // As the home page loads it (HomePageDataLoader): read straight
+            // into shared bills, grouped, and the reading published for the
+            // budget card (which lets the previous one go).
+            DbResult<MonthReading> read =
+                MonthReading::read(AccountManager::instance().userId(), current, filter);
+            if (!read)
                 return -1;
             HomePageDataList home(filter);
-            home.refresh(std::move(bills).value(), filter);
+            home.refreshShared(QList(read.value().bills()), filter);
+            MonthReading::setLast(std::make_shared<const MonthReading>(std::move(read).value()));
             return home.size();
         },
         "rows");

@@ -52,6 +52,41 @@ DbResult<QList<Bill>> BillDao::readList(const QStringList& wheres, const QVarian
     return BillListAssembler(std::move(assembly)).assemble(std::move(bills).value());
 }
 
+DbResult<QList<std::shared_ptr<Bill>>> BillDao::readSharedList(const QStringList& wheres,
+                                                               const QVariantList& args,
+                                                               const ListOptions& options,
+                                                               BillListAssembler::Options assembly) const
+{
+    DbResult<StatementCache::Lease> query = select(wheres, args, options);
+    if (!query)
+        return DbError{query.error()};
+    RowSource& rows = query.value().rows();
+    QList<std::shared_ptr<Bill>> bills;
+    // A month of a personal book holds a few hundred bills.
+    bills.reserve(512);
+    std::optional<BillRowReader> reader;
+    while (rows.next()) {
+        if (!reader)
+            reader.emplace(rows);
+        auto bill = std::make_shared<Bill>();
+        if (!reader->read(rows, *bill)) {
+            // As readWith: the general reading words what is wrong with the row.
+            DbResult<std::optional<Bill>> parsed = parseFromDB(currentRow(rows, reader->columnNames()));
+            if (!parsed)
+                return DbError{parsed.error()};
+            if (!parsed.value())
+                continue;
+            *bill = std::move(*parsed.value());
+        }
+        bills.append(std::move(bill));
+    }
+    if (!rows.error().isEmpty())
+        return DbError{rows.error()};
+    if (DbResult<void> done = BillListAssembler(std::move(assembly)).assembleShared(bills); !done)
+        return DbError{done.error()};
+    return bills;
+}
+
 DbResult<void> BillDao::appendList(QList<Bill>& into, const QStringList& wheres, const QVariantList& args,
                                    const ListOptions& options, BillListAssembler::Options assembly) const
 {

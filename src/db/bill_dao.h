@@ -187,6 +187,11 @@ public:
                                     const BookFilter& books) const;
     /// The book's bills of the period under the book's own month configuration.
     DbResult<QList<Bill>> listByMonth(const QString& userId, const Book& book, const DateFilter& date) const;
+    /// listByMonth read straight into shared bills, for a page that keeps
+    /// them so (the grouped home list): the same bills, without moving each
+    /// one from the reading into its own block.
+    DbResult<QList<std::shared_ptr<Bill>>> listSharedByMonth(const QString& userId, const Book& book,
+                                                             const DateFilter& date) const;
     DbResult<QList<Bill>> listByMember(const QString& userId, const QString& memberId, const DateFilter& date,
                                        const BookFilter& books) const;
     /// The bills of one category (and its sub-categories with withSubs) in
@@ -264,6 +269,11 @@ private:
     DbResult<QList<Bill>> readList(const QStringList& wheres, const QVariantList& args,
                                    const ListOptions& options, BillListAssembler::Options assembly,
                                    QList<SkippedRow>* skipped = nullptr) const;
+    /// readList into shared bills; every bill is made in its own block as its
+    /// row is read.
+    DbResult<QList<std::shared_ptr<Bill>>> readSharedList(const QStringList& wheres, const QVariantList& args,
+                                                          const ListOptions& options,
+                                                          BillListAssembler::Options assembly) const;
     /// readList appending to `into` (left as it was on a failure).
     DbResult<void> appendList(QList<Bill>& into, const QStringList& wheres, const QVariantList& args,
                               const ListOptions& options, BillListAssembler::Options assembly) const;

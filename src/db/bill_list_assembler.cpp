@@ -88,7 +88,62 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
     if (list.size() <= from)
         return {};
     // The bills of this reading; those before `from` are left alone.
-    std::span<Bill> bills(list.data() + from, static_cast<size_t>(list.size() - from));
+    Bill* const first = list.data() + from;
+    std::vector<Bill*> bills(static_cast<size_t>(list.size() - from));
+    for (size_t i = 0; i < bills.size(); ++i)
+        bills[i] = first + i;
+    DbResult<std::vector<bool>> keep = completeSubBills(bills);
+    if (!keep)
+        return DbError{keep.error()};
+    if (m_options.filter) {
+        // The kept bills move up in place: a month's list is large enough
+        // that a second list of it costs more than the filtering.
+        size_t kept = 0;
+        for (size_t i = 0; i < bills.size(); ++i) {
+            if (!keep.value()[i])
+                continue;
+            if (kept != i)
+                first[kept] = std::move(first[i]);
+            ++kept;
+        }
+        list.resize(from + static_cast<qsizetype>(kept));
+        bills.resize(kept);
+        Bill* const left = list.data() + from;
+        for (size_t i = 0; i < kept; ++i)
+            bills[i] = left + i;
+    }
+    return completeCategories(bills);
+}
+
+DbResult<void> BillListAssembler::assembleShared(QList<std::shared_ptr<Bill>>& list)
+{
+    if (list.isEmpty())
+        return {};
+    std::vector<Bill*> bills(static_cast<size_t>(list.size()));
+    for (size_t i = 0; i < bills.size(); ++i)
+        bills[i] = list[qsizetype(i)].get();
+    DbResult<std::vector<bool>> keep = completeSubBills(bills);
+    if (!keep)
+        return DbError{keep.error()};
+    if (m_options.filter) {
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!keep.value()[size_t(i)])
+                continue;
+            if (kept != i)
+                list[kept] = std::move(list[i]);
+            ++kept;
+        }
+        list.resize(kept);
+        bills.clear();
+        for (const auto& b : std::as_const(list))
+            bills.push_back(b.get());
+    }
+    return completeCategories(bills);
+}
+
+DbResult<std::vector<bool>> BillListAssembler::completeSubBills(const std::vector<Bill*>& bills)
+{
     const auto count = static_cast<qsizetype>(bills.size());
     const bool withRecords = m_options.loadSubBaoxiaoBills;
     const auto subIds = [withRecords](const Bill& b) {
@@ -103,9 +158,9 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
     // than the rest of the assembly. Ids are the table's key, so each bill
     // has one position.
     QSet<qint64> subIdSet;
-    for (const Bill& b : bills) {
-        if (b.extra) {
-            for (qint64 id : subIds(b))
+    for (const Bill* b : bills) {
+        if (b->extra) {
+            for (qint64 id : subIds(*b))
                 subIdSet.insert(id);
         }
     }
@@ -113,8 +168,8 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
     if (!subIdSet.isEmpty()) {
         position.reserve(subIdSet.size());
         for (qsizetype i = 0; i < count; ++i) {
-            if (subIdSet.contains(bills[size_t(i)].id))
-                position.insert(bills[size_t(i)].id, i);
+            if (subIdSet.contains(bills[size_t(i)]->id))
+                position.insert(bills[size_t(i)]->id, i);
         }
     }
     // Whether the owner's sub-bill stands for the row read by id (with its
@@ -125,10 +180,10 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
     };
 
     QList<qint64> outsideIds;
-    for (const Bill& b : bills) {
-        if (!b.extra)
+    for (const Bill* b : bills) {
+        if (!b->extra)
             continue;
-        for (qint64 id : subIds(b)) {
+        for (qint64 id : subIds(*b)) {
             if (!position.contains(id))
                 outsideIds << id;
         }
@@ -171,7 +226,7 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
         for (qint64 id : ids) {
             const qsizetype at = position.value(id, -1);
             if (at >= 0) {
-                subs << bills[size_t(at)];
+                subs << *bills[size_t(at)];
                 continue;
             }
             const auto found = outside.constFind(id);
@@ -180,16 +235,11 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
         }
         return subs;
     };
-    const auto categoryId = [this](const Bill& b) -> std::optional<qint64> {
-        if (m_options.withCategory && b.cateid && *b.cateid != 0)
-            return b.cateid;
-        return std::nullopt;
-    };
 
     std::vector<SubBills> subs(bills.size());
     QList<qint64> wanted;
     for (qsizetype i = 0; i < count; ++i) {
-        const Bill& b = bills[size_t(i)];
+        const Bill& b = *bills[size_t(i)];
         if (b.extra) {
             subs[i].refunds = collect(b.extra->getRefundBillIds());
             if (withRecords)
@@ -208,11 +258,9 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
     if (const DbResult<void> loaded = loadCategories(wanted); !loaded)
         return DbError{loaded.error()};
 
-    // The kept bills move up in place: a month's list is large enough that
-    // a second list of it costs more than the filtering.
-    qsizetype kept = 0;
+    std::vector<bool> keep(bills.size(), true);
     for (qsizetype i = 0; i < count; ++i) {
-        Bill& b = bills[size_t(i)];
+        Bill& b = *bills[size_t(i)];
         if (b.extra) {
             subs[i].forEach([&](Bill& sub) {
                 if (readById(i, sub) && sub.cateid && *sub.cateid > 0)
@@ -223,38 +271,44 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
                 b.baoxiaoBills = std::move(subs[i].records);
         }
         if (m_options.filter && !m_options.filter(b))
-            continue;
-        if (kept != i)
-            bills[size_t(kept)] = std::move(b);
-        ++kept;
+            keep[size_t(i)] = false;
     }
-    list.resize(from + kept);
-    bills = std::span<Bill>(list.data() + from, static_cast<size_t>(kept));
+    return keep;
+}
 
+std::optional<qint64> BillListAssembler::categoryId(const Bill& b) const
+{
+    if (m_options.withCategory && b.cateid && *b.cateid != 0)
+        return b.cateid;
+    return std::nullopt;
+}
+
+DbResult<void> BillListAssembler::completeCategories(const std::vector<Bill*>& bills)
+{
     if (m_options.filter) {
         QList<qint64> keptIds;
-        for (const Bill& b : bills) {
-            if (const auto id = categoryId(b))
+        for (const Bill* b : bills) {
+            if (const auto id = categoryId(*b))
                 keptIds << *id;
         }
         if (const DbResult<void> loaded = loadCategories(keptIds); !loaded)
             return DbError{loaded.error()};
     }
     QList<qint64> parents;
-    for (Bill& b : bills) {
-        if (const auto id = categoryId(b)) {
-            b.category = category(*id);
-            if (b.category && b.category->parentid.value_or(-1) > 0)
-                parents << *b.category->parentid;
+    for (Bill* b : bills) {
+        if (const auto id = categoryId(*b)) {
+            b->category = category(*id);
+            if (b->category && b->category->parentid.value_or(-1) > 0)
+                parents << *b->category->parentid;
         }
     }
     if (!m_options.loadParentCategory || parents.isEmpty())
         return {};
     if (const DbResult<void> loaded = loadCategories(parents); !loaded)
         return DbError{loaded.error()};
-    for (Bill& b : bills) {
-        if (categoryId(b) && b.category && b.category->parentid.value_or(-1) > 0)
-            b.parentCategory = category(*b.category->parentid);
+    for (Bill* b : bills) {
+        if (categoryId(*b) && b->category && b->category->parentid.value_or(-1) > 0)
+            b->parentCategory = category(*b->category->parentid);
     }
     return {};
 }

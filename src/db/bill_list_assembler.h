@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -55,8 +57,18 @@ public:
     /// The same for the bills of `list` from position `from` on, in place:
     /// those before it are left as they are.
     DbResult<void> assembleTail(QList<Bill>& list, qsizetype from);
+    /// The same for a list of shared bills, completed in place (a list read
+    /// only to be grouped for a page is read straight into shared bills).
+    DbResult<void> assembleShared(QList<std::shared_ptr<Bill>>& list);
 
 private:
+    /// Gives every bill its sub-bills (and the categories of those read by
+    /// id); which bills the filter keeps.
+    DbResult<std::vector<bool>> completeSubBills(const std::vector<Bill*>& bills);
+    /// Gives the kept bills their categories (and parents when asked).
+    DbResult<void> completeCategories(const std::vector<Bill*>& bills);
+    /// The category id a bill is given a category for, if any.
+    std::optional<qint64> categoryId(const Bill& b) const;
     /// Reads the categories of those ids that were not read yet; a missing
     /// one is remembered as none.
     DbResult<void> loadCategories(const QList<qint64>& ids);

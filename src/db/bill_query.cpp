@@ -119,6 +119,18 @@ DbResult<QList<Bill>> BillDao::listByMonth(const QString& userId, const Book& bo
     return listByTime(userId, books, date, book.config);
 }
 
+DbResult<QList<std::shared_ptr<Bill>>> BillDao::listSharedByMonth(const QString& userId, const Book& book,
+                                                                  const DateFilter& date) const
+{
+    // The statement, order and completion of listByMonth's single book.
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(date, book.config);
+    const Conditions where = timeConditions(userId, book.bookid, start, end);
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = billOrderCols(false);
+    return readSharedList(where.wheres, where.args, options, {true, {}, false, true, nullptr});
+}
+
 DbResult<QList<Bill>> BillDao::listByMember(const QString& userId, const QString& memberId,
                                             const DateFilter& date, const BookFilter& books) const
 {

@@ -10,6 +10,8 @@
 
 namespace zv {
 
+class SqliteStatement;
+
 /// Reads bill-table rows straight from the columns of a statement into bills.
 /// Long lists are read this way because the general reading (a row map,
 /// turned into a JSON object, read by Bill::fromJson) costs more than the
@@ -48,6 +50,16 @@ public:
     static bool readExtra(QByteArrayView text, std::optional<BillExtra>& out);
 
 private:
+    /// read() for a statement run straight through SQLite: the same rules,
+    /// with the values taken from SQLite itself. A bill reads every column,
+    /// and asking the row source for each value's kind and then its value
+    /// cost a fifth of the reading.
+    bool readDirect(const SqliteStatement& rows, Bill& b) const;
+    /// The images of a non-null "images" text (see readImages).
+    static bool imagesOfText(const QByteArray& text, std::optional<QStringList>& out);
+    /// readUserId for the bytes of a text value.
+    void takeUserId(QByteArrayView bytes, QString& out) const;
+
     /// The "userid" text; the previous row's text when the bytes are the
     /// same (a list's rows are mostly one user's), so the bills share it.
     bool readUserId(const RowSource& rows, QString& out) const;
@@ -55,6 +67,8 @@ private:
     static constexpr int kParsedExtras = 2048;
 
     ColumnReader m_columns;
+    /// The source when it is a statement run straight through SQLite.
+    const SqliteStatement* m_direct = nullptr;
     mutable QByteArray m_userIdUtf8;
     mutable QString m_userId;
     mutable bool m_hasUserId = false;

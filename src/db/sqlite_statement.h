@@ -44,6 +44,11 @@ public:
     QByteArrayView utf8View(int c) const override;
     QVariant value(int c) const override;
 
+    /// SQLite's own value of column c of the current row (valid until the
+    /// next step; null outside the row), for a reader of every column that
+    /// reads it straight through the C API.
+    sqlite3_value* rawValue(int c) const { return at(c); }
+
 private:
     SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql);
     /// The connection's last error, worded with the SQL.

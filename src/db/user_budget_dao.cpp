@@ -4,6 +4,7 @@
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
 #include "db/db_log.h"
+#include "db/month_reading.h"
 #include "model/budget/budget_set_v2.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/date_filter.h"
@@ -117,7 +118,8 @@ DbResult<bool> UserBudgetDao::saveBudgetList(const QString& userId, qint64 bookI
 }
 
 DbResult<QList<UserBudget>> UserBudgetDao::listByDateFilter(const QString& userId, const Book& book,
-                                                            const DateFilter& filter) const
+                                                            const DateFilter& filter,
+                                                            const MonthReading* read) const
 {
     const int type = UserBudget::buildTypeByFilter(filter);
     const std::optional<QString> typeinfo = UserBudget::buildTypeInfo(filter);
@@ -141,14 +143,21 @@ DbResult<QList<UserBudget>> UserBudgetDao::listByDateFilter(const QString& userI
     if (budgets.isEmpty())
         return budgets;
 
-    const DbResult<QList<Bill>> bills = BillDao().listByMonth(userId, book, filter);
-    if (!bills)
-        return DbError{bills.error()};
     QHash<qint64, BudgetUsed> uses;
     double total = 0;
     double notBudget = 0;
-    for (const Bill& bill : bills.value())
-        applyBill(bill, uses, total, notBudget);
+    // The budgets' statement just ran, so the check sees any commit of
+    // another connection since the page's reading.
+    if (read && read->holdsFor(userId, book, filter)) {
+        for (const auto& bill : read->bills())
+            applyBill(*bill, uses, total, notBudget);
+    } else {
+        const DbResult<QList<Bill>> bills = BillDao().listByMonth(userId, book, filter);
+        if (!bills)
+            return DbError{bills.error()};
+        for (const Bill& bill : bills.value())
+            applyBill(bill, uses, total, notBudget);
+    }
 
     const DbResult<QHash<qint64, Category>> categories = categoriesOf(budgets);
     if (!categories)

@@ -10,6 +10,7 @@
 namespace zv {
 
 class DateFilter;
+class MonthReading;
 
 /// The running use of one category while a period's bills are walked.
 struct BudgetUsed
@@ -34,8 +35,11 @@ public:
                                   const QList<UserBudget>& budgets) const;
     /// The book's budgets of the period, total budget first, with the use
     /// of the period's bills. Category budgets whose category is gone are left out.
+    /// The bills are those of `read` when it still holds for this book and
+    /// period (a page read them just before), else they are read now.
     DbResult<QList<UserBudget>> listByDateFilter(const QString& userId, const Book& book,
-                                                 const DateFilter& filter) const;
+                                                 const DateFilter& filter,
+                                                 const MonthReading* read = nullptr) const;
     /// Stores on the budget the use of its category and sub-categories in
     /// the period of the given (current) book.
     DbResult<void> loadCateBudgetStat(const QString& userId, const Book& book, const DateFilter& filter,

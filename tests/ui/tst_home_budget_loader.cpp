@@ -2,6 +2,7 @@
 #include "core/event_bus.h"
 #include "core/kv.h"
 #include "core/shared_functions.h"
+#include "db/bill_dao.h"
 #include "db/user_budget_dao.h"
 #include "model/book.h"
 #include "model/budget/budget_set_v2.h"
@@ -17,6 +18,7 @@
 #include "support/test_main.h"
 #include "ui/home/budget/budget_entry_for_mobile.h"
 #include "ui/home/budget/home_budget_loader.h"
+#include "ui/home/frames/home_page_data_loader.h"
 #include "ui/stubs/named_pages.h"
 
 #include <QCoroTask>
@@ -231,6 +233,39 @@ private Q_SLOTS:
         auto later = card.loadData();
         QCoro::waitFor(std::move(later));
         QCOMPARE(budgets->calls().size(), 2);
+    }
+
+    void cardUsesTheHomeListsMonthOnlyWhileItHolds()
+    {
+        signInWithBook(std::nullopt);
+        const DateFilter may = DateFilter::create(2024, 5);
+        recordExpire(stampKey());
+        QVERIFY(
+            UserBudgetDao().saveBudgetList(kBudgetUid, kBudgetBook, may, {localTotal("2024,5", 800)}).ok());
+        const auto spend = [](qint64 id, double money) {
+            Bill b = makeBill(id, Bill::kSpend, money, localTime(2024, 5, 10));
+            b.userid = kBudgetUid;
+            b.bookId = kBudgetBook;
+            b.status = Bill::kStatusSynced;
+            return b;
+        };
+        QVERIFY(BillDao().saveAll({spend(1, 30)}).ok());
+        const auto used = [&may] {
+            const auto set = HomeBudgetLoader::loadFromDB(may);
+            return set && set->getFullBudget() ? set->getFullBudget()->used : -1.0;
+        };
+        // The home list reads the month first, as on a month switch.
+        QVERIFY(HomePageDataLoader::loadData(HomeState::instance(), may));
+        QCOMPARE(used(), 30.0);
+        // A bill saved since: the card reads the month again.
+        QVERIFY(BillDao().saveAll({spend(2, 20)}).ok());
+        QCOMPARE(used(), 50.0);
+        QVERIFY(HomePageDataLoader::loadData(HomeState::instance(), may));
+        QCOMPARE(used(), 50.0);
+        // Another month read last: May is read for itself.
+        HomeState::instance().setHomeMonth(DateFilter::create(2024, 6));
+        QVERIFY(HomePageDataLoader::loadData(HomeState::instance(), DateFilter::create(2024, 6)));
+        QCOMPARE(used(), 50.0);
     }
 
     void serverSetOfAnAbandonedMonthIsDropped()

@@ -220,6 +220,14 @@ void AbsRangeBillList::refresh(QList<Bill>&& newBills)
     setup();
 }
 
+void AbsRangeBillList::refreshShared(QList<std::shared_ptr<Bill>>&& newBills)
+{
+    m_months.reset();
+    bills = std::move(newBills);
+    newBills.clear();
+    setup();
+}
+
 void AbsRangeBillList::refreshByMonth(std::shared_ptr<MonthBillSource> source)
 {
     if (!groupsByMonth() || !source)

@@ -60,6 +60,9 @@ public:
     /// Replaces the bills with these, moved in rather than copied (a list
     /// of an account's bills is read only to be put here), and rebuilds.
     void refresh(QList<Bill>&& bills);
+    /// Replaces the bills with these shared ones, which the list then holds
+    /// (and changes: it marks each group's last row), and rebuilds.
+    void refreshShared(QList<std::shared_ptr<Bill>>&& bills);
     /// Reads the month list from `source` and rebuilds, reading only the
     /// bills of open groups; a later toggle reads a group when it opens.
     /// Nothing for a list that does not group by month.

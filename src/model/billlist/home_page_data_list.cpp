@@ -30,6 +30,13 @@ void HomePageDataList::refresh(QList<Bill>&& bills, const DateFilter& f)
         list->refresh(std::move(bills));
 }
 
+void HomePageDataList::refreshShared(QList<std::shared_ptr<Bill>>&& bills, const DateFilter& f)
+{
+    filter = f;
+    if (list)
+        list->refreshShared(std::move(bills));
+}
+
 bool HomePageDataList::append(const Bill& bill)
 {
     if (list)

@@ -25,6 +25,9 @@ public:
     /// The same with the bills moved in: a month read only to be shown here
     /// is not copied.
     void refresh(QList<Bill>&& bills, const DateFilter& filter);
+    /// The same with bills read straight into shared ones, which the list
+    /// then holds.
+    void refreshShared(QList<std::shared_ptr<Bill>>&& bills, const DateFilter& filter);
     /// Appends the bill and rebuilds; always true.
     bool append(const Bill& bill);
     bool remove(const Bill& bill);

@@ -2,6 +2,7 @@
 
 #include "core/app_helper.h"
 #include "core/shared_functions.h"
+#include "db/month_reading.h"
 #include "db/user_budget_dao.h"
 #include "model/book.h"
 #include "model/filter/date_filter.h"
@@ -20,7 +21,11 @@ std::shared_ptr<BudgetSetV2> HomeBudgetLoader::loadFromDB(const DateFilter& filt
 {
     auto set = std::make_shared<BudgetSetV2>();
     const Book& book = BookManager::instance().currentBook();
-    const auto list = UserBudgetDao().listByDateFilter(AccountManager::instance().userId(), book, filter);
+    // The home list has just read the month, most times: its bills serve
+    // while nothing changed since.
+    const std::shared_ptr<const MonthReading> read = MonthReading::last();
+    const auto list =
+        UserBudgetDao().listByDateFilter(AccountManager::instance().userId(), book, filter, read.get());
     if (!list.ok()) {
         qWarning() << "HomeBudgetLoader: reading the budgets failed:" << list.error();
         set->refresh({}, filter);

@@ -1,6 +1,6 @@
 #include "ui/home/frames/home_page_data_loader.h"
 
-#include "db/bill_dao.h"
+#include "db/month_reading.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
@@ -19,16 +19,18 @@ bool HomePageDataLoader::loadData(HomeState& state, const DateFilter& filter)
 {
     auto list = std::make_shared<HomePageDataList>(filter);
     const QString userId = AccountManager::instance().userId();
-    DbResult<QList<Bill>> bills =
-        BillDao().listByMonth(userId, BookManager::instance().currentBook(), filter);
-    if (!bills) {
-        qWarning() << "home month not loaded:" << bills.error();
+    DbResult<MonthReading> read = MonthReading::read(userId, BookManager::instance().currentBook(), filter);
+    if (!read) {
+        qWarning() << "home month not loaded:" << read.error();
         return false;
     }
     // The read may finish after the user moved to another month.
     if (!samePeriod(filter, state.homeMonth()))
         return false;
-    list->refresh(std::move(bills).value(), filter);
+    list->refreshShared(QList(read.value().bills()), filter);
+    // The budget card reads the same month right after: it takes these
+    // bills while nothing changed.
+    MonthReading::setLast(std::make_shared<const MonthReading>(std::move(read).value()));
     state.setHomeData(std::move(list));
     return true;
 }

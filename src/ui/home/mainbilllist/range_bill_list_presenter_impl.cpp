@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/home_tile.h"
-#include "db/bill_dao.h"
+#include "db/month_reading.h"
 #include "model/billlist/home_page_data_list.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
@@ -23,13 +23,15 @@ QCoro::Task<void> RangeBillListPresenterImpl::loadData(DateFilter filter)
 std::shared_ptr<HomePageDataList> RangeBillListPresenterImpl::loadFromDB(const DateFilter& filter) const
 {
     const QString userId = AccountManager::instance().userId();
-    DbResult<QList<Bill>> bills = BillDao().listByMonth(userId, BookManager::instance().currentBook(), filter);
-    if (!bills) {
-        qWarning() << "month bills not loaded:" << bills.error();
+    DbResult<MonthReading> read = MonthReading::read(userId, BookManager::instance().currentBook(), filter);
+    if (!read) {
+        qWarning() << "month bills not loaded:" << read.error();
         return nullptr;
     }
     auto data = std::make_shared<HomePageDataList>(filter);
-    data->refresh(bills.value(), filter);
+    data->refreshShared(QList(read.value().bills()), filter);
+    // For the budget card's use of the same month.
+    MonthReading::setLast(std::make_shared<const MonthReading>(std::move(read).value()));
     return data;
 }
 
