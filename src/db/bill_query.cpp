@@ -16,7 +16,9 @@
 #include "model/filter/source_filter.h"
 #include "model/filter/types_filter.h"
 
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace zv {
 
@@ -31,6 +33,51 @@ QString anyOf(const QString& column, qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         parts << column + QStringLiteral("=?");
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+/// Whether `a` comes before `b` in a list by time (Bill::sortByTime's order).
+bool beforeByTime(const Bill& a, const Bill& b, bool desc)
+{
+    const auto key = [](const Bill& x) { return std::make_tuple(x.time, x.packId, x.id); };
+    return desc ? key(b) < key(a) : key(a) < key(b);
+}
+
+/// The books' lists as one list by time: what a stable sort of their
+/// concatenation gives (on equal keys the earlier book first). Each book's
+/// statement already returns its bills in that order, so they are merged,
+/// each bill moved once; sorting tens of thousands of bills moved each of
+/// them some fifteen times. A list out of that order (a pack id the
+/// statement orders otherwise) falls back to the sort.
+QList<Bill> mergeByTime(QList<QList<Bill>>& lists, bool desc)
+{
+    const auto before = [desc](const Bill& a, const Bill& b) { return beforeByTime(a, b, desc); };
+    qsizetype total = 0;
+    bool ordered = true;
+    for (const QList<Bill>& list : std::as_const(lists)) {
+        total += list.size();
+        ordered = ordered && std::is_sorted(list.cbegin(), list.cend(), before);
+    }
+    QList<Bill> all;
+    all.reserve(total);
+    if (!ordered) {
+        for (QList<Bill>& list : lists)
+            all << std::move(list);
+        Bill::sortByTime(all, desc);
+        return all;
+    }
+    QList<qsizetype> next(lists.size(), 0);
+    for (qsizetype n = 0; n < total; ++n) {
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < lists.size(); ++i) {
+            if (next[i] >= lists[i].size())
+                continue;
+            // Only a bill strictly before takes the place: on equal keys the earlier book stays first.
+            if (best < 0 || before(lists[i][next[i]], lists[best][next[best]]))
+                best = i;
+        }
+        all.append(std::move(lists[best][next[best]++]));
+    }
+    return all;
 }
 
 } // namespace
@@ -287,18 +334,18 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
                                       const std::optional<QString>& categoryOwnerId) const
 {
     const QString owner = categoryOwnerId.value_or(userId);
-    QList<Bill> all;
+    QList<QList<Bill>> lists;
     for (const Book& book : books.books()) {
         DbResult<QList<Bill>> list =
             _searchInner(userId, owner, book.bookid, keyword, date, money, types, source, images,
                          withoutAccountOnly, withSubCategories, desc);
         if (!list)
             return list;
-        all << std::move(list).value();
+        lists << std::move(list).value();
     }
-    if (books.books().size() > 1)
-        Bill::sortByTime(all, desc);
-    return all;
+    if (lists.size() == 1)
+        return std::move(lists.first());
+    return mergeByTime(lists, desc);
 }
 
 DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, const QString& categoryOwnerId,
