@@ -6,6 +6,7 @@
 #include "core/date_utils.h"
 #include "core/zv_money_formatter.h"
 #include "db/bill_dao.h"
+#include "db/bill_row_reader.h"
 #include "db/category_dao.h"
 #include "db/db_provider.h"
 #include "model/filter/book_filter.h"
@@ -15,6 +16,8 @@
 #include "model/filter/money_filter.h"
 #include "model/filter/source_filter.h"
 #include "model/filter/types_filter.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -42,12 +45,12 @@ bool beforeByTime(const Bill& a, const Bill& b, bool desc)
     return desc ? key(b) < key(a) : key(a) < key(b);
 }
 
-/// The books' lists as one list by time: what a stable sort of their
-/// concatenation gives (on equal keys the earlier book first). Each book's
-/// statement already returns its bills in that order, so they are merged,
-/// each bill moved once; sorting tens of thousands of bills moved each of
-/// them some fifteen times. A list out of that order (a pack id the
-/// statement orders otherwise) falls back to the sort.
+/// The books' lists, read one by one, as one list by time: what a stable
+/// sort of their concatenation gives (on equal keys the earlier book
+/// first). Each book's statement already returns its bills in that order,
+/// so they are merged, each bill moved once; sorting tens of thousands of
+/// bills moved each of them some fifteen times. A list out of that order (a
+/// pack id the statement orders otherwise) falls back to the sort.
 QList<Bill> mergeByTime(QList<QList<Bill>>& lists, bool desc)
 {
     const auto before = [desc](const Bill& a, const Bill& b) { return beforeByTime(a, b, desc); };
@@ -334,11 +337,25 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
                                       const std::optional<QString>& categoryOwnerId) const
 {
     const QString owner = categoryOwnerId.value_or(userId);
-    QList<QList<Bill>> lists;
+    QList<Conditions> wheres;
     for (const Book& book : books.books()) {
-        DbResult<QList<Bill>> list =
-            _searchInner(userId, owner, book.bookid, keyword, date, money, types, source, images,
-                         withoutAccountOnly, withSubCategories, desc);
+        DbResult<Conditions> where =
+            _searchConditions(userId, owner, book.bookid, keyword, date, money, types, source, images,
+                              withoutAccountOnly, withSubCategories);
+        if (!where)
+            return DbError{where.error()};
+        wheres << std::move(where).value();
+    }
+    if (wheres.size() > 1) {
+        DbResult<std::optional<QList<Bill>>> together = _searchTogether(wheres, desc);
+        if (!together)
+            return DbError{together.error()};
+        if (together.value())
+            return std::move(*together.value());
+    }
+    QList<QList<Bill>> lists;
+    for (const Conditions& where : std::as_const(wheres)) {
+        DbResult<QList<Bill>> list = queryBills(where, billOrderCols(!desc), true);
         if (!list)
             return list;
         lists << std::move(list).value();
@@ -348,11 +365,78 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
     return mergeByTime(lists, desc);
 }
 
-DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, const QString& categoryOwnerId,
-                                            qint64 bookId, const QString& keyword, const DateFilter& date,
-                                            const MoneyFilter* money, const TypesFilter& types,
-                                            const SourceFilter* source, const ImageFilter* images,
-                                            bool withoutAccountOnly, bool withSubCategories, bool desc) const
+DbResult<std::optional<QList<Bill>>> BillDao::_searchTogether(const QList<Conditions>& books, bool desc) const
+{
+    // One arm per book, each handed out by the book's time index in the
+    // bill order and merged in that order by SQLite: the rows are read once
+    // into one list, where reading each book's list and merging them moved
+    // every bill once more. SQLite bounds the arms of a statement and its
+    // values; a search past those bounds is read book by book.
+    constexpr qsizetype kMaxArms = 64;
+    constexpr qsizetype kMaxArgs = 900;
+    QStringList arms;
+    QVariantList args;
+    for (const Conditions& where : books) {
+        const DbResult<QString> sql = generateWhereAndSQL(where.wheres, false);
+        if (!sql)
+            return DbError{sql.error()};
+        arms << QStringLiteral("SELECT * FROM user_bill WHERE") + sql.value();
+        args << where.args;
+    }
+    if (arms.size() > kMaxArms || args.size() > kMaxArgs)
+        return std::optional<QList<Bill>>();
+    const DbResult<QString> order = buildOrderSQL(billOrderCols(!desc));
+    if (!order)
+        return DbError{order.error()};
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbResult<StatementCache::Lease> query = DBProvider::db().statements().run(
+        db.value(), arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value(),
+        args);
+    if (!query)
+        return DbError{query.error()};
+    DbResult<QList<Bill>> read = readWith<BillRowReader>(query.value().rows(), {});
+    if (!read)
+        return DbError{read.error()};
+    QList<Bill> bills = std::move(read).value();
+
+    // Each book's bills keep their order among themselves, so a bill's
+    // refunds and reimbursement records of its own book stand where they
+    // stood in that book's list. One of another book in the list would be
+    // taken as the list's copy, where the book's own list reads it by id:
+    // such a search is read book by book.
+    QMultiHash<qint64, qint64> ownerBooks;
+    for (const Bill& b : std::as_const(bills)) {
+        if (!b.extra)
+            continue;
+        for (qint64 id : b.extra->getRefundBillIds() + b.extra->getBaoxiaoEDBillIds())
+            ownerBooks.insert(id, b.bookId);
+    }
+    if (!ownerBooks.isEmpty()) {
+        for (const Bill& b : std::as_const(bills)) {
+            const auto [first, last] = ownerBooks.equal_range(b.id);
+            if (std::any_of(first, last, [&b](qint64 ownerBook) { return ownerBook != b.bookId; }))
+                return std::optional<QList<Bill>>();
+        }
+    }
+    DbResult<QList<Bill>> assembled = BillListAssembler({true, {}, false, true}).assemble(std::move(bills));
+    if (!assembled)
+        return DbError{assembled.error()};
+    QList<Bill> all = std::move(assembled).value();
+    // SQLite orders a row without a pack id below every pack id, the list by
+    // time as -1: only then is the merged list out of that order.
+    const auto before = [desc](const Bill& a, const Bill& b) { return beforeByTime(a, b, desc); };
+    if (!std::is_sorted(all.cbegin(), all.cend(), before))
+        Bill::sortByTime(all, desc);
+    return std::optional<QList<Bill>>(std::move(all));
+}
+
+DbResult<BillDao::Conditions>
+BillDao::_searchConditions(const QString& userId, const QString& categoryOwnerId, qint64 bookId,
+                           const QString& keyword, const DateFilter& date, const MoneyFilter* money,
+                           const TypesFilter& types, const SourceFilter* source, const ImageFilter* images,
+                           bool withoutAccountOnly, bool withSubCategories) const
 {
     Conditions where;
     if (bookId == Book::kDefaultBookId) {
@@ -411,7 +495,7 @@ DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, const QString
     where.add(kNotDeleted, {Bill::kStatusDeleted});
     if (withoutAccountOnly)
         where.add(QStringLiteral("assetid<=0 AND fromid<=0 AND targetid<=0"));
-    return queryBills(where, billOrderCols(!desc), true);
+    return where;
 }
 
 DbResult<std::optional<BillDao::Conditions>> BillDao::_buildSearchSQL(const QString& userId, qint64 bookId,

@@ -351,18 +351,24 @@ void TestBillQuery::searchInSeveralBooksIsEachBookSortedTogether_data()
     QTest::addColumn<bool>("desc");
     QTest::addColumn<QList<qint64>>("bookOrder");
     QTest::addColumn<bool>("nullPack");
+    QTest::addColumn<bool>("refundInOtherBook");
     const QList<qint64> books{7, 8, 9};
-    QTest::newRow("remark, newest first") << QStringLiteral("coffee") << true << books << false;
-    QTest::newRow("remark, oldest first") << QStringLiteral("coffee") << false << books << false;
+    const QString coffee = QStringLiteral("coffee");
+    QTest::newRow("remark, newest first") << coffee << true << books << false << false;
+    QTest::newRow("remark, oldest first") << coffee << false << books << false << false;
     QTest::newRow("books chosen in another order")
-        << QStringLiteral("coffee") << true << QList<qint64>{9, 7, 8} << false;
-    QTest::newRow("category with its sub-category") << QStringLiteral("Drinks") << true << books << false;
-    QTest::newRow("no keyword") << QString() << true << books << false;
+        << coffee << true << QList<qint64>{9, 7, 8} << false << false;
+    QTest::newRow("category with its sub-category")
+        << QStringLiteral("Drinks") << true << books << false << false;
+    QTest::newRow("no keyword") << QString() << true << books << false << false;
     // A row without a pack id reads as -1 but sorts below -5 in the
-    // statement: that book's list is out of the merged order.
-    QTest::newRow("pack the statement orders otherwise") << QStringLiteral("coffee") << true << books << true;
+    // statement: that book's list is out of the order by time.
+    QTest::newRow("pack the statement orders otherwise") << coffee << true << books << true << false;
     QTest::newRow("pack the statement orders otherwise, oldest first")
-        << QStringLiteral("coffee") << false << books << true;
+        << coffee << false << books << true << false;
+    // The refund stands in book 8's list, while its bill's book reads it by id.
+    QTest::newRow("refund kept in another book") << coffee << true << books << false << true;
+    QTest::newRow("refund in another book, pack out of order") << coffee << true << books << true << true;
 }
 
 // Several books give what searching each book alone, putting the lists
@@ -374,6 +380,7 @@ void TestBillQuery::searchInSeveralBooksIsEachBookSortedTogether()
     QFETCH(bool, desc);
     QFETCH(QList<qint64>, bookOrder);
     QFETCH(bool, nullPack);
+    QFETCH(bool, refundInOtherBook);
     const auto category = [](qint64 id, const QString& name, qint64 bookId, qint64 parent) {
         Category c(name, 0);
         c.id = id;
@@ -405,6 +412,8 @@ void TestBillQuery::searchInSeveralBooksIsEachBookSortedTogether()
         remarked(bill(2, at(2026, 3, 3, 9, 0, 0), 5, Bill::kRefund, 7), QStringLiteral("coffee refund"), 901);
     refund.extra = BillExtra();
     refund.extra->refundsid = 1;
+    if (refundInOtherBook)
+        refund.bookId = 8;
     Bill reimbursed = remarked(bill(3, at(2026, 3, 5, 9, 0, 0), 20, Bill::kBaoxiao, 7),
                                QStringLiteral("coffee with a client"), 900);
     reimbursed.extra = BillExtra();
