@@ -18,6 +18,7 @@
 #include "model/filter/types_filter.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -338,7 +339,9 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
 {
     const QString owner = categoryOwnerId.value_or(userId);
     QList<Conditions> wheres;
+    QSet<qint64> bookIds;
     for (const Book& book : books.books()) {
+        bookIds.insert(book.bookid);
         DbResult<Conditions> where =
             _searchConditions(userId, owner, book.bookid, keyword, date, money, types, source, images,
                               withoutAccountOnly, withSubCategories);
@@ -346,7 +349,9 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
             return DbError{where.error()};
         wheres << std::move(where).value();
     }
-    if (wheres.size() > 1) {
+    // A book chosen twice is listed twice, each copy assembled on its own:
+    // only distinct books are read together.
+    if (wheres.size() > 1 && bookIds.size() == wheres.size()) {
         DbResult<std::optional<QList<Bill>>> together = _searchTogether(wheres, desc);
         if (!together)
             return DbError{together.error()};

@@ -358,6 +358,7 @@ void TestBillQuery::searchInSeveralBooksIsEachBookSortedTogether_data()
     QTest::newRow("remark, oldest first") << coffee << false << books << false << false;
     QTest::newRow("books chosen in another order")
         << coffee << true << QList<qint64>{9, 7, 8} << false << false;
+    QTest::newRow("a book chosen twice") << coffee << true << QList<qint64>{7, 8, 7} << false << false;
     QTest::newRow("category with its sub-category")
         << QStringLiteral("Drinks") << true << books << false << false;
     QTest::newRow("no keyword") << QString() << true << books << false << false;
@@ -462,9 +463,12 @@ void TestBillQuery::searchInSeveralBooksIsEachBookSortedTogether()
     }
 
     const auto search = [&](const QList<qint64>& bookIds) {
-        BookFilter books;
+        // As the search page passes the chosen books: as they are.
+        QList<Book> chosen;
         for (qint64 id : bookIds)
-            books.addBook(Book(id, kUser));
+            chosen << Book(id, kUser);
+        BookFilter books;
+        books.addAll(chosen);
         return BillDao().search(kUser, keyword, DateFilter(), nullptr, TypesFilter(), books, nullptr, nullptr,
                                 false, true, desc);
     };
