@@ -242,6 +242,10 @@ public:
     DbResult<std::optional<qint64>> edgeTime(const Conditions& where, bool oldest) const;
     /// The statement getUnSyncCount runs (its plan is checked by the tests).
     static QString unSyncCountSql();
+    /// The statement that reads several books' search conditions at once:
+    /// an arm per book, merged by SQLite in the bills' order (its plan is
+    /// checked by the tests).
+    DbResult<QString> searchTogetherSql(const QList<Conditions>& books, bool desc) const;
 
     /// Removes the user's import-batch rows that an earlier version marked
     /// with a status above 10086, on the given (opening) connection. The

@@ -370,6 +370,21 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
     return mergeByTime(lists, desc);
 }
 
+DbResult<QString> BillDao::searchTogetherSql(const QList<Conditions>& books, bool desc) const
+{
+    QStringList arms;
+    for (const Conditions& where : books) {
+        const DbResult<QString> sql = generateWhereAndSQL(where.wheres, false);
+        if (!sql)
+            return DbError{sql.error()};
+        arms << QStringLiteral("SELECT * FROM user_bill WHERE") + sql.value();
+    }
+    const DbResult<QString> order = buildOrderSQL(billOrderCols(!desc));
+    if (!order)
+        return DbError{order.error()};
+    return arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value();
+}
+
 DbResult<std::optional<QList<Bill>>> BillDao::_searchTogether(const QList<Conditions>& books, bool desc) const
 {
     // One arm per book, each handed out by the book's time index in the
@@ -379,26 +394,18 @@ DbResult<std::optional<QList<Bill>>> BillDao::_searchTogether(const QList<Condit
     // values; a search past those bounds is read book by book.
     constexpr qsizetype kMaxArms = 64;
     constexpr qsizetype kMaxArgs = 900;
-    QStringList arms;
     QVariantList args;
-    for (const Conditions& where : books) {
-        const DbResult<QString> sql = generateWhereAndSQL(where.wheres, false);
-        if (!sql)
-            return DbError{sql.error()};
-        arms << QStringLiteral("SELECT * FROM user_bill WHERE") + sql.value();
+    for (const Conditions& where : books)
         args << where.args;
-    }
-    if (arms.size() > kMaxArms || args.size() > kMaxArgs)
+    if (books.size() > kMaxArms || args.size() > kMaxArgs)
         return std::optional<QList<Bill>>();
-    const DbResult<QString> order = buildOrderSQL(billOrderCols(!desc));
-    if (!order)
-        return DbError{order.error()};
+    const DbResult<QString> sql = searchTogetherSql(books, desc);
+    if (!sql)
+        return DbError{sql.error()};
     const DbResult<QSqlDatabase> db = connection();
     if (!db)
         return DbError{db.error()};
-    DbResult<StatementCache::Lease> query = DBProvider::db().statements().run(
-        db.value(), arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value(),
-        args);
+    DbResult<StatementCache::Lease> query = DBProvider::db().statements().run(db.value(), sql.value(), args);
     if (!query)
         return DbError{query.error()};
     DbResult<QList<Bill>> read = readWith<BillRowReader>(query.value().rows(), {});

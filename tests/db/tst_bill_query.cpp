@@ -76,6 +76,7 @@ private Q_SLOTS:
     void searchSignedOutReadsLocalCategories();
     void searchInSeveralBooksIsEachBookSortedTogether_data();
     void searchInSeveralBooksIsEachBookSortedTogether();
+    void searchTogetherMergesTheBooksInOrder();
     void changeAssetNameTouchesOnlyThatAccount();
     void unSyncCount();
 
@@ -511,6 +512,39 @@ void TestBillQuery::searchInSeveralBooksIsEachBookSortedTogether()
         nine.removeAll(23);
         QCOMPARE(nine, desc ? (QList<qint64>{21, 22}) : (QList<qint64>{22, 21}));
         QCOMPARE(ids.indexOf(22) < ids.indexOf(21), desc);
+    }
+}
+
+// Each arm walks its book's time index and SQLite merges the arms: no sort
+// of all the books' rows together (which would cost a temporary tree as
+// large as the result).
+void TestBillQuery::searchTogetherMergesTheBooksInOrder()
+{
+    QList<BillDao::Conditions> books;
+    QVariantList args;
+    for (qint64 bookId : {7, 8, 9}) {
+        BillDao::Conditions c;
+        c.add(QStringLiteral("bookid=?"), {bookId});
+        c.add(QStringLiteral("(remark LIKE ? ESCAPE '/')"), {QStringLiteral("%coffee%")});
+        c.add(QStringLiteral("status!=?"), {Bill::kStatusDeleted});
+        books << c;
+        args << c.args;
+    }
+    for (bool desc : {true, false}) {
+        const DbResult<QString> sql = BillDao().searchTogetherSql(books, desc);
+        QVERIFY2(sql.ok(), qPrintable(sql.error()));
+        QSqlQuery q(m_db->db());
+        QVERIFY2(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.value()), qPrintable(sql.value()));
+        for (const QVariant& v : args)
+            q.addBindValue(v);
+        QVERIFY(q.exec());
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        const QString text = plan.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("MERGE (UNION ALL)")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("USING INDEX idx_user_bill_book_time")), 3);
+        QVERIFY2(!text.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")), qPrintable(text));
     }
 }
 
