@@ -1,6 +1,7 @@
 // The read queries of BillDao: bills of books in a period, of a category, an
 // account, a batch, the keyword search and the reimbursement list. Each list
-// is one statement per book; its rows become bills through readList.
+// is one statement per book; its rows become bills through readList. The
+// search in several books reads them with one statement merged by time.
 
 #include "core/clock.h"
 #include "core/date_utils.h"
