@@ -253,6 +253,10 @@ public:
     DbResult<std::optional<qint64>> edgeTime(const Conditions& where, bool oldest) const;
     /// The statement getUnSyncCount runs (its plan is checked by the tests).
     static QString unSyncCountSql();
+    /// The statement that reads several books' search conditions at once:
+    /// an arm per book, merged by SQLite in the bills' order (its plan is
+    /// checked by the tests).
+    DbResult<QString> searchTogetherSql(const QList<Conditions>& books, bool desc) const;
 
     /// Removes the user's import-batch rows that an earlier version marked
     /// with a status above 10086, on the given (opening) connection. The
@@ -277,11 +281,15 @@ private:
     /// readList appending to `into` (left as it was on a failure).
     DbResult<void> appendList(QList<Bill>& into, const QStringList& wheres, const QVariantList& args,
                               const ListOptions& options, BillListAssembler::Options assembly) const;
-    DbResult<QList<Bill>> _searchInner(const QString& userId, const QString& categoryOwnerId, qint64 bookId,
-                                       const QString& keyword, const DateFilter& date,
-                                       const MoneyFilter* money, const TypesFilter& types,
-                                       const SourceFilter* source, const ImageFilter* images,
-                                       bool withoutAccountOnly, bool withSubCategories, bool desc) const;
+    /// The conditions of one book's search.
+    DbResult<Conditions> _searchConditions(const QString& userId, const QString& categoryOwnerId,
+                                           qint64 bookId, const QString& keyword, const DateFilter& date,
+                                           const MoneyFilter* money, const TypesFilter& types,
+                                           const SourceFilter* source, const ImageFilter* images,
+                                           bool withoutAccountOnly, bool withSubCategories) const;
+    /// The bills of several books' conditions read with one statement that
+    /// merges them by time; none when they have to be read book by book.
+    DbResult<std::optional<QList<Bill>>> _searchTogether(const QList<Conditions>& books, bool desc) const;
     /// The keyword condition over category names, amount and remark; none
     /// when the keyword is empty.
     DbResult<std::optional<Conditions>> _buildSearchSQL(const QString& userId, qint64 bookId,

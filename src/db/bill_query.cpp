@@ -1,11 +1,13 @@
 // The read queries of BillDao: bills of books in a period, of a category, an
 // account, a batch, the keyword search and the reimbursement list. Each list
-// is one statement per book; its rows become bills through readList.
+// is one statement per book; its rows become bills through readList. The
+// search in several books reads them with one statement merged by time.
 
 #include "core/clock.h"
 #include "core/date_utils.h"
 #include "core/zv_money_formatter.h"
 #include "db/bill_dao.h"
+#include "db/bill_row_reader.h"
 #include "db/category_dao.h"
 #include "db/db_provider.h"
 #include "model/filter/book_filter.h"
@@ -16,7 +18,12 @@
 #include "model/filter/source_filter.h"
 #include "model/filter/types_filter.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace zv {
 
@@ -31,6 +38,51 @@ QString anyOf(const QString& column, qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         parts << column + QStringLiteral("=?");
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+/// Whether `a` comes before `b` in a list by time (Bill::sortByTime's order).
+bool beforeByTime(const Bill& a, const Bill& b, bool desc)
+{
+    const auto key = [](const Bill& x) { return std::make_tuple(x.time, x.packId, x.id); };
+    return desc ? key(b) < key(a) : key(a) < key(b);
+}
+
+/// The books' lists, read one by one, as one list by time: what a stable
+/// sort of their concatenation gives (on equal keys the earlier book
+/// first). Each book's statement already returns its bills in that order,
+/// so they are merged, each bill moved once; sorting tens of thousands of
+/// bills moved each of them some fifteen times. A list out of that order (a
+/// pack id the statement orders otherwise) falls back to the sort.
+QList<Bill> mergeByTime(QList<QList<Bill>>& lists, bool desc)
+{
+    const auto before = [desc](const Bill& a, const Bill& b) { return beforeByTime(a, b, desc); };
+    qsizetype total = 0;
+    bool ordered = true;
+    for (const QList<Bill>& list : std::as_const(lists)) {
+        total += list.size();
+        ordered = ordered && std::is_sorted(list.cbegin(), list.cend(), before);
+    }
+    QList<Bill> all;
+    all.reserve(total);
+    if (!ordered) {
+        for (QList<Bill>& list : lists)
+            all << std::move(list);
+        Bill::sortByTime(all, desc);
+        return all;
+    }
+    QList<qsizetype> next(lists.size(), 0);
+    for (qsizetype n = 0; n < total; ++n) {
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < lists.size(); ++i) {
+            if (next[i] >= lists[i].size())
+                continue;
+            // Only a bill strictly before takes the place: on equal keys the earlier book stays first.
+            if (best < 0 || before(lists[i][next[i]], lists[best][next[best]]))
+                best = i;
+        }
+        all.append(std::move(lists[best][next[best]++]));
+    }
+    return all;
 }
 
 } // namespace
@@ -299,25 +351,117 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
                                       const std::optional<QString>& categoryOwnerId) const
 {
     const QString owner = categoryOwnerId.value_or(userId);
-    QList<Bill> all;
+    QList<Conditions> wheres;
+    QSet<qint64> bookIds;
     for (const Book& book : books.books()) {
-        DbResult<QList<Bill>> list =
-            _searchInner(userId, owner, book.bookid, keyword, date, money, types, source, images,
-                         withoutAccountOnly, withSubCategories, desc);
+        bookIds.insert(book.bookid);
+        DbResult<Conditions> where =
+            _searchConditions(userId, owner, book.bookid, keyword, date, money, types, source, images,
+                              withoutAccountOnly, withSubCategories);
+        if (!where)
+            return DbError{where.error()};
+        wheres << std::move(where).value();
+    }
+    // A book chosen twice is listed twice, each copy assembled on its own:
+    // only distinct books are read together.
+    if (wheres.size() > 1 && bookIds.size() == wheres.size()) {
+        DbResult<std::optional<QList<Bill>>> together = _searchTogether(wheres, desc);
+        if (!together)
+            return DbError{together.error()};
+        if (together.value())
+            return std::move(*together.value());
+    }
+    QList<QList<Bill>> lists;
+    for (const Conditions& where : std::as_const(wheres)) {
+        DbResult<QList<Bill>> list = queryBills(where, billOrderCols(!desc), true);
         if (!list)
             return list;
-        all << std::move(list).value();
+        lists << std::move(list).value();
     }
-    if (books.books().size() > 1)
-        Bill::sortByTime(all, desc);
-    return all;
+    if (lists.size() == 1)
+        return std::move(lists.first());
+    return mergeByTime(lists, desc);
 }
 
-DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, const QString& categoryOwnerId,
-                                            qint64 bookId, const QString& keyword, const DateFilter& date,
-                                            const MoneyFilter* money, const TypesFilter& types,
-                                            const SourceFilter* source, const ImageFilter* images,
-                                            bool withoutAccountOnly, bool withSubCategories, bool desc) const
+DbResult<QString> BillDao::searchTogetherSql(const QList<Conditions>& books, bool desc) const
+{
+    QStringList arms;
+    for (const Conditions& where : books) {
+        const DbResult<QString> sql = generateWhereAndSQL(where.wheres, false);
+        if (!sql)
+            return DbError{sql.error()};
+        arms << QStringLiteral("SELECT * FROM user_bill WHERE") + sql.value();
+    }
+    const DbResult<QString> order = buildOrderSQL(billOrderCols(!desc));
+    if (!order)
+        return DbError{order.error()};
+    return arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value();
+}
+
+DbResult<std::optional<QList<Bill>>> BillDao::_searchTogether(const QList<Conditions>& books, bool desc) const
+{
+    // One arm per book, each handed out by the book's time index in the
+    // bill order and merged in that order by SQLite: the rows are read once
+    // into one list, where reading each book's list and merging them moved
+    // every bill once more. SQLite bounds the arms of a statement and its
+    // values; a search past those bounds is read book by book.
+    constexpr qsizetype kMaxArms = 64;
+    constexpr qsizetype kMaxArgs = 900;
+    QVariantList args;
+    for (const Conditions& where : books)
+        args << where.args;
+    if (books.size() > kMaxArms || args.size() > kMaxArgs)
+        return std::optional<QList<Bill>>();
+    const DbResult<QString> sql = searchTogetherSql(books, desc);
+    if (!sql)
+        return DbError{sql.error()};
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    DbResult<StatementCache::Lease> query = DBProvider::db().statements().run(db.value(), sql.value(), args);
+    if (!query)
+        return DbError{query.error()};
+    DbResult<QList<Bill>> read = readWith<BillRowReader>(query.value().rows(), {});
+    if (!read)
+        return DbError{read.error()};
+    QList<Bill> bills = std::move(read).value();
+
+    // Each book's bills keep their order among themselves, so a bill's
+    // refunds and reimbursement records of its own book stand where they
+    // stood in that book's list. One of another book in the list would be
+    // taken as the list's copy, where the book's own list reads it by id:
+    // such a search is read book by book.
+    QMultiHash<qint64, qint64> ownerBooks;
+    for (const Bill& b : std::as_const(bills)) {
+        if (!b.extra)
+            continue;
+        for (qint64 id : b.extra->getRefundBillIds() + b.extra->getBaoxiaoEDBillIds())
+            ownerBooks.insert(id, b.bookId);
+    }
+    if (!ownerBooks.isEmpty()) {
+        for (const Bill& b : std::as_const(bills)) {
+            const auto [first, last] = ownerBooks.equal_range(b.id);
+            if (std::any_of(first, last, [&b](qint64 ownerBook) { return ownerBook != b.bookId; }))
+                return std::optional<QList<Bill>>();
+        }
+    }
+    DbResult<QList<Bill>> assembled = BillListAssembler({true, {}, false, true}).assemble(std::move(bills));
+    if (!assembled)
+        return DbError{assembled.error()};
+    QList<Bill> all = std::move(assembled).value();
+    // SQLite orders a row without a pack id below every pack id, the list by
+    // time as -1: only then is the merged list out of that order.
+    const auto before = [desc](const Bill& a, const Bill& b) { return beforeByTime(a, b, desc); };
+    if (!std::is_sorted(all.cbegin(), all.cend(), before))
+        Bill::sortByTime(all, desc);
+    return std::optional<QList<Bill>>(std::move(all));
+}
+
+DbResult<BillDao::Conditions>
+BillDao::_searchConditions(const QString& userId, const QString& categoryOwnerId, qint64 bookId,
+                           const QString& keyword, const DateFilter& date, const MoneyFilter* money,
+                           const TypesFilter& types, const SourceFilter* source, const ImageFilter* images,
+                           bool withoutAccountOnly, bool withSubCategories) const
 {
     Conditions where;
     if (bookId == Book::kDefaultBookId) {
@@ -376,7 +520,7 @@ DbResult<QList<Bill>> BillDao::_searchInner(const QString& userId, const QString
     where.add(kNotDeleted, {Bill::kStatusDeleted});
     if (withoutAccountOnly)
         where.add(QStringLiteral("assetid<=0 AND fromid<=0 AND targetid<=0"));
-    return queryBills(where, billOrderCols(!desc), true);
+    return where;
 }
 
 DbResult<std::optional<BillDao::Conditions>> BillDao::_buildSearchSQL(const QString& userId, qint64 bookId,

@@ -3,12 +3,14 @@
 #include "model/filter/book_filter.h"
 #include "model/filter/date_filter.h"
 #include "model/filter/types_filter.h"
+#include "model/currency_extra.h"
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -72,6 +74,9 @@ private Q_SLOTS:
     void searchKeepsWildcardsLiteral();
     void searchSignedOutReadsLocalCategories_data();
     void searchSignedOutReadsLocalCategories();
+    void searchInSeveralBooksIsEachBookSortedTogether_data();
+    void searchInSeveralBooksIsEachBookSortedTogether();
+    void searchTogetherMergesTheBooksInOrder();
     void changeAssetNameTouchesOnlyThatAccount();
     void unSyncCount();
 
@@ -339,6 +344,208 @@ void TestBillQuery::searchSignedOutReadsLocalCategories()
     QCOMPARE(idsOf(BillDao().search(QString(), QStringLiteral("coff"), DateFilter(), nullptr, TypesFilter(),
                                     books, nullptr, nullptr, false, true, true, owner)),
              expected);
+}
+
+void TestBillQuery::searchInSeveralBooksIsEachBookSortedTogether_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("desc");
+    QTest::addColumn<QList<qint64>>("bookOrder");
+    QTest::addColumn<bool>("nullPack");
+    QTest::addColumn<bool>("refundInOtherBook");
+    const QList<qint64> books{7, 8, 9};
+    const QString coffee = QStringLiteral("coffee");
+    QTest::newRow("remark, newest first") << coffee << true << books << false << false;
+    QTest::newRow("remark, oldest first") << coffee << false << books << false << false;
+    QTest::newRow("books chosen in another order")
+        << coffee << true << QList<qint64>{9, 7, 8} << false << false;
+    QTest::newRow("a book chosen twice") << coffee << true << QList<qint64>{7, 8, 7} << false << false;
+    QTest::newRow("category with its sub-category")
+        << QStringLiteral("Drinks") << true << books << false << false;
+    QTest::newRow("no keyword") << QString() << true << books << false << false;
+    // A row without a pack id reads as -1 but sorts below -5 in the
+    // statement: that book's list is out of the order by time.
+    QTest::newRow("pack the statement orders otherwise") << coffee << true << books << true << false;
+    QTest::newRow("pack the statement orders otherwise, oldest first")
+        << coffee << false << books << true << false;
+    // The refund stands in book 8's list, while its bill's book reads it by id.
+    QTest::newRow("refund kept in another book") << coffee << true << books << false << true;
+    QTest::newRow("refund in another book, pack out of order") << coffee << true << books << true << true;
+}
+
+// Several books give what searching each book alone, putting the lists
+// together and sorting them by time gives: the same bills, in the same
+// order, with the same categories, refunds and reimbursement records.
+void TestBillQuery::searchInSeveralBooksIsEachBookSortedTogether()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, desc);
+    QFETCH(QList<qint64>, bookOrder);
+    QFETCH(bool, nullPack);
+    QFETCH(bool, refundInOtherBook);
+    const auto category = [](qint64 id, const QString& name, qint64 bookId, qint64 parent) {
+        Category c(name, 0);
+        c.id = id;
+        c.userid = kUser;
+        c.bookId = bookId;
+        c.parentid = parent;
+        c.level = parent > 0 ? 2 : 1;
+        return c;
+    };
+    for (const Category& c :
+         {category(900, QStringLiteral("Drinks"), 7, -1), category(901, QStringLiteral("Latte"), 7, 900),
+          category(910, QStringLiteral("Drinks"), 8, -1)})
+        QVERIFY(CategoryDao().insertOrReplace(c).ok());
+    const auto remarked = [](Bill b, const QString& remark, std::optional<qint64> cateId = std::nullopt,
+                             qint64 packId = -1) {
+        b.remark = remark;
+        b.cateid = cateId;
+        b.packId = packId;
+        return b;
+    };
+    QList<Bill> bills;
+    // Book 7: a refunded spending (its refund in the list), a reimbursed one
+    // (its record outside), a deleted bill, a transfer, foreign currency.
+    Bill refunded =
+        remarked(bill(1, at(2026, 3, 1, 9, 0, 0), 30, Bill::kSpend, 7), QStringLiteral("coffee beans"), 901);
+    refunded.extra = BillExtra();
+    refunded.extra->rfds = BillIdAmounts{{2, 5.0}};
+    Bill refund =
+        remarked(bill(2, at(2026, 3, 3, 9, 0, 0), 5, Bill::kRefund, 7), QStringLiteral("coffee refund"), 901);
+    refund.extra = BillExtra();
+    refund.extra->refundsid = 1;
+    if (refundInOtherBook)
+        refund.bookId = 8;
+    Bill reimbursed = remarked(bill(3, at(2026, 3, 5, 9, 0, 0), 20, Bill::kBaoxiao, 7),
+                               QStringLiteral("coffee with a client"), 900);
+    reimbursed.extra = BillExtra();
+    reimbursed.extra->bxs = BillIdAmounts{{4, 20.0}};
+    Bill record = remarked(bill(4, at(2026, 3, 6, 9, 0, 0), 20, Bill::kBaoxiaoRecord, 7), QString(), 900);
+    record.extra = BillExtra();
+    record.extra->bxsid = 3;
+    Bill deleted =
+        remarked(bill(5, at(2026, 3, 7, 9, 0, 0), 9, Bill::kSpend, 7), QStringLiteral("coffee"), 901);
+    deleted.status = Bill::kStatusDeleted;
+    Bill transfer =
+        remarked(bill(6, at(2026, 3, 8, 9, 0, 0), 50, Bill::kTransfer, 7), QStringLiteral("coffee fund"));
+    transfer.fromid = 1;
+    transfer.targetid = 2;
+    Bill abroad = remarked(bill(7, at(2026, 3, 2, 9, 0, 0), 5, Bill::kSpend, 7),
+                           QStringLiteral("coffee abroad"), 901, 55);
+    abroad.extra = BillExtra();
+    abroad.extra->curr = CurrencyExtra();
+    abroad.extra->curr->srcSymbol = QStringLiteral("USD");
+    abroad.extra->curr->srcValue = 5;
+    abroad.extra->curr->baseSymbol = QStringLiteral("CNY");
+    abroad.extra->curr->baseValue = 36;
+    bills << refunded << refund << reimbursed << record << deleted << transfer << abroad
+          << remarked(bill(8, at(2026, 3, 2, 9, 0, 0), 6, Bill::kSpend, 7), QStringLiteral("coffee"), 900,
+                      56);
+    // Book 8: times equal to book 7's, with and without the same pack.
+    bills << remarked(bill(11, at(2026, 3, 1, 9, 0, 0), 4, Bill::kSpend, 8), QStringLiteral("coffee"), 910)
+          << remarked(bill(12, at(2026, 3, 5, 9, 0, 0), 4, Bill::kIncome, 8), QStringLiteral("Coffee shop"),
+                      910, 55)
+          << remarked(bill(14, at(2026, 3, 2, 9, 0, 0), 4, Bill::kSpend, 8), QStringLiteral("coffee"), 910,
+                      55);
+    Bill gone =
+        remarked(bill(13, at(2026, 3, 9, 9, 0, 0), 4, Bill::kSpend, 8), QStringLiteral("coffee"), 910);
+    gone.status = Bill::kStatusDeleted;
+    bills << gone;
+    // Book 9: two bills of one second, packs -5 and 3 (or none).
+    bills << remarked(bill(21, at(2026, 3, 4, 9, 0, 0), 3, Bill::kSpend, 9), QStringLiteral("coffee"),
+                      std::nullopt, -5)
+          << remarked(bill(22, at(2026, 3, 4, 9, 0, 0), 3, Bill::kSpend, 9), QStringLiteral("coffee"),
+                      std::nullopt, 3)
+          << remarked(bill(23, at(2026, 3, 1, 9, 0, 0), 3, Bill::kSpend, 9), QStringLiteral("coffee"));
+    QVERIFY(BillDao().saveAll(bills).ok());
+    if (nullPack) {
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("UPDATE user_bill SET packid=NULL WHERE id=22")));
+    }
+
+    const auto search = [&](const QList<qint64>& bookIds) {
+        // As the search page passes the chosen books: as they are.
+        QList<Book> chosen;
+        for (qint64 id : bookIds)
+            chosen << Book(id, kUser);
+        BookFilter books;
+        books.addAll(chosen);
+        return BillDao().search(kUser, keyword, DateFilter(), nullptr, TypesFilter(), books, nullptr, nullptr,
+                                false, true, desc);
+    };
+    const auto describe = [](const Bill& b) {
+        const auto named = [](const Bill& x) {
+            return x.toString() + QLatin1Char('|') + (x.category ? *x.category->name : QStringLiteral("-"));
+        };
+        QStringList parts{named(b)};
+        for (const Bill& r : b.refundBills.value_or(QList<Bill>()))
+            parts << QStringLiteral("refund ") + named(r);
+        for (const Bill& r : b.baoxiaoBills.value_or(QList<Bill>()))
+            parts << QStringLiteral("record ") + named(r);
+        return parts.join(QLatin1Char('\n'));
+    };
+    QList<Bill> sortedTogether;
+    QSet<qint64> booksFound;
+    for (qint64 id : bookOrder) {
+        const DbResult<QList<Bill>> one = search({id});
+        QVERIFY2(one.ok(), qPrintable(one.error()));
+        if (!one.value().isEmpty())
+            booksFound.insert(id);
+        sortedTogether << one.value();
+    }
+    Bill::sortByTime(sortedTogether, desc);
+    const DbResult<QList<Bill>> found = search(bookOrder);
+    QVERIFY2(found.ok(), qPrintable(found.error()));
+    QVERIFY(booksFound.size() >= 2);
+    QStringList expected;
+    for (const Bill& b : sortedTogether)
+        expected << describe(b);
+    QStringList got;
+    for (const Bill& b : found.value())
+        got << describe(b);
+    QCOMPARE(got, expected);
+    const QList<qint64> ids = idsOf(found);
+    QVERIFY(!ids.contains(5) && !ids.contains(13));
+    if (nullPack) {
+        // The fixture does what it says: book 9's own list is out of that order.
+        QList<qint64> nine = idsOf(search({9}));
+        nine.removeAll(23);
+        QCOMPARE(nine, desc ? (QList<qint64>{21, 22}) : (QList<qint64>{22, 21}));
+        QCOMPARE(ids.indexOf(22) < ids.indexOf(21), desc);
+    }
+}
+
+// Each arm walks its book's time index and SQLite merges the arms: no sort
+// of all the books' rows together (which would cost a temporary tree as
+// large as the result).
+void TestBillQuery::searchTogetherMergesTheBooksInOrder()
+{
+    QList<BillDao::Conditions> books;
+    QVariantList args;
+    for (qint64 bookId : {7, 8, 9}) {
+        BillDao::Conditions c;
+        c.add(QStringLiteral("bookid=?"), {bookId});
+        c.add(QStringLiteral("(remark LIKE ? ESCAPE '/')"), {QStringLiteral("%coffee%")});
+        c.add(QStringLiteral("status!=?"), {Bill::kStatusDeleted});
+        books << c;
+        args << c.args;
+    }
+    for (bool desc : {true, false}) {
+        const DbResult<QString> sql = BillDao().searchTogetherSql(books, desc);
+        QVERIFY2(sql.ok(), qPrintable(sql.error()));
+        QSqlQuery q(m_db->db());
+        QVERIFY2(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.value()), qPrintable(sql.value()));
+        for (const QVariant& v : args)
+            q.addBindValue(v);
+        QVERIFY(q.exec());
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        const QString text = plan.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("MERGE (UNION ALL)")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("USING INDEX idx_user_bill_book_time")), 3);
+        QVERIFY2(!text.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")), qPrintable(text));
+    }
 }
 
 void TestBillQuery::changeAssetNameTouchesOnlyThatAccount()
