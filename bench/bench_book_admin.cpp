@@ -11,6 +11,7 @@
 #include "book_generator.h"
 #include "raw_sqlite.h"
 
+#include "db/bill_bulk_deletion.h"
 #include "db/bill_dao.h"
 #include "model/bill.h"
 
@@ -118,7 +119,11 @@ void clearZv(benchmark::State& state, BenchBook* book)
 
 void mergeRaw(benchmark::State& state, BenchBook* book)
 {
-    const QByteArray sql = BillDao::clearSyncedBookSql(false).toUtf8();
+    // The rows the steps take, in one statement.
+    const QByteArray sql =
+        BillBulkDeletion(BillDao::clearSyncedBookSelection(userId(), BookGenerator::kShopBook))
+            .deleteSql(false)
+            .toUtf8();
     run(state, book, "merge_delete", true, mergeDelete(), [&] {
         return rawDelete(book, sql.constData(), {BookGenerator::kShopBook, Bill::kStatusSynced});
     });
