@@ -8,7 +8,9 @@ cd "$(dirname "$0")"
 if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/test/CMakeCache.txt; then
   rm -rf build/test
 fi
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_TESTS=ON -DZV_SANITIZE=ON
+# The benchmarks are built too (never run here), so that they keep compiling.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_TESTS=ON -DZV_SANITIZE=ON \
+  -DZV_BUILD_BENCH=ON
 cmake --build build/test --parallel "$(nproc)"
 cd build/test
 ctest --output-on-failure --parallel "$(nproc)" "$@"
