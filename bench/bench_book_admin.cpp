@@ -118,7 +118,9 @@ void clearZv(benchmark::State& state, BenchBook* book)
 
 void mergeRaw(benchmark::State& state, BenchBook* book)
 {
-    const QByteArray sql = BillDao::clearSyncedBookSql(false).toUtf8();
+    const QByteArray sql = (QStringLiteral("DELETE FROM user_bill WHERE ") +
+                            BillDao::clearSyncedBookSelection(userId(), BookGenerator::kShopBook).where)
+                               .toUtf8();
     run(state, book, "merge_delete", true, mergeDelete(), [&] {
         return rawDelete(book, sql.constData(), {BookGenerator::kShopBook, Bill::kStatusSynced});
     });
