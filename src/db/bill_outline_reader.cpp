@@ -2,9 +2,13 @@
 
 #include "db/bill_dao.h"
 #include "db/bill_row_reader.h"
+#include "db/sqlite_statement.h"
 
 #include <QHash>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -74,6 +78,95 @@ bool extraOf(const RowSource& rows, int c, std::optional<BillExtra>& out)
     return BillRowReader::readExtra(rows.utf8View(c), out);
 }
 
+/// The same rules on SQLite's own values: a month holds thousands of rows,
+/// and each value through the general row interface is a virtual call and
+/// a conversion of its kind.
+class Direct final
+{
+public:
+    explicit Direct(const SqliteStatement& rows) : m_rows(rows)
+    {
+        for (int c = 0; c < kColumns; ++c) {
+            m_v[c] = rows.rawValue(c);
+            m_type[c] = m_v[c] ? sqlite3_value_type(m_v[c]) : SQLITE_NULL;
+        }
+    }
+
+    bool read(Bill& b) const
+    {
+        qint64 type = 0;
+        if (!integer(kId, b.id) || !integer(kType, type) || !integer(kTime, b.time))
+            return false;
+        if (type < std::numeric_limits<int>::min() || type > std::numeric_limits<int>::max())
+            return false;
+        b.type = static_cast<int>(type);
+        return money(b.money) && id(kAssetId, b.assetid) && id(kFromId, b.fromid) &&
+               id(kTargetId, b.targetid) && id(kPackId, b.packId) && extra(b.extra) && images(b.images);
+    }
+
+private:
+    static constexpr int kColumns = kImages + 1;
+
+    QByteArrayView text(int c) const
+    {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(m_v[c]));
+        return QByteArrayView(data, sqlite3_value_bytes(m_v[c]));
+    }
+    bool integer(int c, qint64& out) const
+    {
+        if (m_type[c] != SQLITE_INTEGER)
+            return false;
+        out = sqlite3_value_int64(m_v[c]);
+        return true;
+    }
+    bool id(int c, qint64& out) const
+    {
+        if (m_type[c] == SQLITE_NULL) {
+            out = -1;
+            return true;
+        }
+        return integer(c, out);
+    }
+    bool money(double& out) const
+    {
+        if (m_type[kMoney] == SQLITE_INTEGER)
+            out = static_cast<double>(sqlite3_value_int64(m_v[kMoney]));
+        else if (m_type[kMoney] == SQLITE_FLOAT)
+            out = sqlite3_value_double(m_v[kMoney]);
+        else
+            return false;
+        return true;
+    }
+    bool extra(std::optional<BillExtra>& out) const
+    {
+        if (m_type[kExtra] == SQLITE_NULL) {
+            out.reset();
+            return true;
+        }
+        return m_type[kExtra] == SQLITE_TEXT && BillRowReader::readExtra(text(kExtra), out);
+    }
+    bool images(std::optional<QStringList>& out) const
+    {
+        if (m_type[kImages] == SQLITE_NULL) {
+            out = QStringList();
+            return true;
+        }
+        if (m_type[kImages] != SQLITE_TEXT)
+            return false;
+        const QByteArrayView names = text(kImages);
+        // Most rows hold the text "null": no copy for those.
+        if (names == QByteArrayView("null")) {
+            out = QStringList();
+            return true;
+        }
+        return BillRowReader::readImages(m_rows, kImages, out);
+    }
+
+    const SqliteStatement& m_rows;
+    sqlite3_value* m_v[kColumns];
+    int m_type[kColumns];
+};
+
 } // namespace outline
 } // namespace
 
@@ -104,10 +197,11 @@ DbResult<QList<std::shared_ptr<Bill>>> BillOutlineReader::read(RowSource& rows)
 {
     if (rows.columnCount() != outline::kImages + 1)
         return DbError{QStringLiteral("an outline reading needs the columns %1").arg(columns())};
+    const auto* direct = dynamic_cast<const SqliteStatement*>(&rows);
     QList<std::shared_ptr<Bill>> bills;
     while (rows.next()) {
         auto bill = std::make_shared<Bill>();
-        if (!readRow(rows, *bill))
+        if (!(direct ? outline::Direct(*direct).read(*bill) : readRow(rows, *bill)))
             return DbError{QStringLiteral("bill row %1 needs the whole reading").arg(bill->id)};
         bills.append(std::move(bill));
     }
@@ -129,21 +223,29 @@ bool namesSubBills(const Bill& b)
 
 DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& bills)
 {
-    // Few bills name sub-bills: only their ids are looked up.
-    QHash<qint64, const Bill*> named;
+    // Few bills name sub-bills: only their ids are looked up, and every
+    // bill of the month is matched against them in a short sorted array
+    // rather than hashed.
+    std::vector<qint64> namedIds;
     for (const auto& b : std::as_const(bills)) {
         if (!namesSubBills(*b))
             continue;
         for (const qint64 id : b->extra->getRefundBillIds())
-            named.insert(id, nullptr);
+            namedIds.push_back(id);
         for (const qint64 id : b->extra->getBaoxiaoEDBillIds())
-            named.insert(id, nullptr);
+            namedIds.push_back(id);
     }
-    if (named.isEmpty())
+    if (namedIds.empty())
         return {};
+    std::sort(namedIds.begin(), namedIds.end());
+    namedIds.erase(std::unique(namedIds.begin(), namedIds.end()), namedIds.end());
+    QHash<qint64, const Bill*> named;
+    named.reserve(qsizetype(namedIds.size()));
+    for (const qint64 id : namedIds)
+        named.insert(id, nullptr);
     for (const auto& b : std::as_const(bills)) {
-        if (const auto it = named.find(b->id); it != named.end())
-            *it = b.get();
+        if (std::binary_search(namedIds.begin(), namedIds.end(), b->id))
+            named[b->id] = b.get();
     }
     QList<qint64> outsideIds;
     for (auto it = named.cbegin(); it != named.cend(); ++it) {

@@ -257,18 +257,29 @@ DbResult<QList<qint64>> BillDao::assetMonthHeads(const QString& userId, qint64 a
     constexpr qint64 kNone = std::numeric_limits<qint64>::min();
     qint64 answers[3] = {0, 0, 0};
     bool probed[3] = {false, false, false};
-    const QVariant user = userArg(userId);
+    QVariantList args{assetId, QVariant(), userArg(userId), Bill::kStatusDeleted};
+    // Each column's statement is taken from the cache once and run again
+    // for every probe: the busiest account has hundreds of months, and a
+    // lookup in the cache costs more than the probe's own step.
+    std::optional<StatementCache::Lease> leases[3];
     QList<qint64> heads;
     qint64 bound = std::numeric_limits<qint64>::max();
     for (;;) {
         qint64 head = kNone;
         for (int c = 0; c < 3; ++c) {
             if (!probed[c] || (answers[c] != kNone && answers[c] >= bound)) {
-                DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
-                    db.value(), probes[c], {assetId, bound, user, Bill::kStatusDeleted});
-                if (!lease)
-                    return DbError{lease.error()};
-                SqlStatement& rows = lease.value().rows();
+                args[1] = bound;
+                if (leases[c]) {
+                    if (const DbResult<void> ran = leases[c]->rows().run(args); !ran)
+                        return DbError{ran.error()};
+                } else {
+                    DbResult<StatementCache::Lease> lease =
+                        DBProvider::db().statements().run(db.value(), probes[c], args);
+                    if (!lease)
+                        return DbError{lease.error()};
+                    leases[c].emplace(std::move(lease).value());
+                }
+                SqlStatement& rows = leases[c]->rows();
                 answers[c] = rows.next() && rows.kind(0) != RowSource::Kind::Null ? rows.integer(0) : kNone;
                 if (!rows.error().isEmpty())
                     return DbError{rows.error()};

@@ -1,8 +1,10 @@
 #include "core/date_utils.h"
 #include "db/asset_month_bill_source.h"
 #include "db/bill_dao.h"
+#include "db/bill_outline_reader.h"
 #include "db/category_dao.h"
 #include "db/db_provider.h"
+#include "db/query_statement.h"
 #include "model/billlist/bill_list_totals.h"
 #include "support/bill_builder.h"
 #include "support/temp_database.h"
@@ -292,6 +294,31 @@ private Q_SLOTS:
         }
         QCOMPARE(outlineIds, idsOf(whole));
         QCOMPARE(totalsOf(outline.bills), totalsOf(shared(whole)));
+
+        // SQLite's values read directly give the outlines the general row
+        // reading gives for the same statement.
+        QSqlQuery query(DBProvider::db().database().value());
+        query.setForwardOnly(true);
+        QVERIFY(query.prepare(
+            QStringLiteral("SELECT %1 FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? "
+                           "OR targetid=?) AND status!=? AND time>=? AND time<=? "
+                           "ORDER BY time DESC, packid DESC, id DESC")
+                .arg(BillOutlineReader::columns())));
+        for (const QVariant& arg : QVariantList{kUser, kAccount, kAccount, kAccount, Bill::kStatusDeleted,
+                                                getStartOfMonth(kMay), getStartOfNextMonth(kMay) - 1})
+            query.addBindValue(arg);
+        QVERIFY(query.exec());
+        QueryStatement general(query);
+        const DbResult<QList<std::shared_ptr<Bill>>> plain = BillOutlineReader::read(general);
+        QVERIFY(plain.ok());
+        QCOMPARE(plain.value().size(), outline.bills.size());
+        for (qsizetype i = 0; i < outline.bills.size(); ++i) {
+            const Bill& direct = *outline.bills.at(i);
+            const Bill& read = *plain.value().at(i);
+            QCOMPARE(jsonOf(direct), jsonOf(read));
+            QCOMPARE(subIds(direct.refundBills), subIds(read.refundBills));
+            QCOMPARE(subIds(direct.baoxiaoBills), subIds(read.baoxiaoBills));
+        }
 
         // Made whole, each is the bill the list reading gives.
         outline.bills.first()->isGroupLast = true;
