@@ -1,5 +1,6 @@
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
+#include "support/query_plan.h"
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
@@ -11,6 +12,7 @@
 
 using namespace zv;
 using zv::test::idsOf;
+using zv::test::queryPlan;
 using zv::test::SqlFile;
 using zv::test::TempDatabase;
 
@@ -173,15 +175,9 @@ void TestBillDao::queueIsReadInIndexOrder()
 
 void TestBillDao::queueReadNeedsNoSort()
 {
-    QSqlQuery plan(m_db->db());
-    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + BillDao::unSyncSql()));
-    for (const QVariant& v : QVariantList{0, QStringLiteral("u1"), 22, QStringLiteral("[7]"), 2,
-                                          QStringLiteral("u1"), 22, QStringLiteral("[7]"), 200})
-        plan.addBindValue(v);
-    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
-    QStringList steps;
-    while (plan.next())
-        steps << plan.value(QStringLiteral("detail")).toString();
+    const QStringList steps = queryPlan(m_db->db(), BillDao::unSyncSql(),
+                                        {0, QStringLiteral("u1"), 22, QStringLiteral("[7]"), 2,
+                                         QStringLiteral("u1"), 22, QStringLiteral("[7]"), 200});
     QVERIFY2(!steps.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")),
              qPrintable(steps.join(QLatin1Char('\n'))));
     QCOMPARE(steps.filter(QStringLiteral("USING INDEX idx_user_bill_status_time (status=?)")).size(), 2);
@@ -195,14 +191,8 @@ void TestBillDao::queueCountReadsOnlyWaitingBills()
                 .ok());
     QCOMPARE(dao.getUnSyncCount(QStringLiteral("u1")).value(), 2);
 
-    QSqlQuery plan(m_db->db());
-    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + BillDao::unSyncCountSql()));
-    for (const QVariant& v : QVariantList{QStringLiteral("u1"), 0, 2, 22})
-        plan.addBindValue(v);
-    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
-    QStringList steps;
-    while (plan.next())
-        steps << plan.value(QStringLiteral("detail")).toString();
+    const QStringList steps =
+        queryPlan(m_db->db(), BillDao::unSyncCountSql(), {QStringLiteral("u1"), 0, 2, 22});
     // Every index led by the user would walk all of the user's bills.
     QVERIFY2(steps.join(QLatin1Char('\n')).contains(QStringLiteral("USING INDEX idx_user_bill_status_time")),
              qPrintable(steps.join(QLatin1Char('\n'))));
@@ -257,15 +247,7 @@ void TestBillDao::bookClearsUseTheBookIndex()
     QFETCH(QString, sql);
     QFETCH(QVariantList, args);
     QFETCH(QString, index);
-    QSqlQuery plan(m_db->db());
-    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
-    for (const QVariant& v : args)
-        plan.addBindValue(v);
-    QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
-    QStringList steps;
-    while (plan.next())
-        steps << plan.value(QStringLiteral("detail")).toString();
-    const QString all = steps.join(QLatin1Char('\n'));
+    const QString all = queryPlan(m_db->db(), sql, args).join(QLatin1Char('\n'));
     QVERIFY2(all.contains(QStringLiteral("INDEX idx_user_bill_")) && all.contains(index), qPrintable(all));
     QVERIFY2(!all.contains(QStringLiteral("TEMP B-TREE")) && !all.contains(QStringLiteral("SCAN")),
              qPrintable(all));

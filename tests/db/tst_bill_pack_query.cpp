@@ -1,5 +1,6 @@
 #include "db/bill_dao.h"
 #include "db/db_schema.h"
+#include "support/query_plan.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 
@@ -25,21 +26,6 @@ Bill record(qint64 id, qint64 time, qint64 packId, qint64 assetId, const QString
     b.packId = packId;
     b.assetid = assetId;
     return b;
-}
-
-QStringList planOf(QSqlDatabase db, const QString& sql, const QVariantList& args)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
-        return {q.lastError().text()};
-    for (const QVariant& v : args)
-        q.addBindValue(v);
-    if (!q.exec())
-        return {q.lastError().text()};
-    QStringList plan;
-    while (q.next())
-        plan << q.value(3).toString();
-    return plan;
 }
 
 bool hasIndex(QSqlDatabase db, const QString& name)
@@ -85,7 +71,7 @@ private Q_SLOTS:
         const QString sql = QStringLiteral(
             "SELECT * FROM user_bill WHERE userid=? AND packid=? AND status!=? AND assetid=? "
             "ORDER BY time DESC, packid DESC, id DESC");
-        const QStringList plan = planOf(db.db(), sql, {kUser, 9, Bill::kStatusDeleted, 3});
+        const QStringList plan = zv::test::queryPlan(db.db(), sql, {kUser, 9, Bill::kStatusDeleted, 3});
         const QString text = plan.join(QLatin1Char('\n'));
         QVERIFY2(text.contains(kPackIndex), qPrintable(text));
     }

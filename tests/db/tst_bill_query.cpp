@@ -4,6 +4,7 @@
 #include "model/filter/date_filter.h"
 #include "model/filter/types_filter.h"
 #include "model/currency_extra.h"
+#include "support/query_plan.h"
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
@@ -16,6 +17,7 @@
 
 using namespace zv;
 using zv::test::localTime;
+using zv::test::queryPlan;
 using zv::test::TempDatabase;
 
 namespace {
@@ -104,16 +106,12 @@ void TestBillQuery::monthListUsesIndexes()
     for (qint64 bookId : {qint64(-1), qint64(7)}) {
         const BillDao::Conditions c = BillDao::timeConditions(kUser, bookId, start, end);
         const QString where = BillDao().generateWhereAndSQL(c.wheres, false).value();
-        QSqlQuery q(m_db->db());
-        QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM user_bill WHERE") + where +
-                          QStringLiteral(" ORDER BY") + BillDao().buildOrderSQL(BillDao::billOrderCols()).value()));
-        for (const QVariant& v : c.args)
-            q.addBindValue(v);
-        QVERIFY(q.exec());
-        QStringList plan;
-        while (q.next())
-            plan << q.value(3).toString();
-        const QString text = plan.join(QLatin1Char('\n'));
+        const QString text =
+            queryPlan(m_db->db(),
+                      QStringLiteral("SELECT * FROM user_bill WHERE") + where + QStringLiteral(" ORDER BY") +
+                          BillDao().buildOrderSQL(BillDao::billOrderCols()).value(),
+                      c.args)
+                .join(QLatin1Char('\n'));
         QVERIFY2(text.contains(QStringLiteral("USING INDEX")), qPrintable(text));
         QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("SCAN user_bill$"),
                                                    QRegularExpression::MultilineOption)),
@@ -127,16 +125,12 @@ void TestBillQuery::assetListUsesTheAccountIndexes()
     // the order) an account's detail walks every bill of the user.
     const BillDao::Conditions c = BillDao::assetConditions(kUser, 7, 0, 0);
     const QString where = BillDao().generateWhereAndSQL(c.wheres, false).value();
-    QSqlQuery q(m_db->db());
-    QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM user_bill WHERE") + where +
-                      QStringLiteral(" ORDER BY") + BillDao().buildOrderSQL(BillDao::billOrderCols()).value()));
-    for (const QVariant& v : c.args)
-        q.addBindValue(v);
-    QVERIFY(q.exec());
-    QStringList plan;
-    while (q.next())
-        plan << q.value(3).toString();
-    const QString text = plan.join(QLatin1Char('\n'));
+    const QString text =
+        queryPlan(m_db->db(),
+                  QStringLiteral("SELECT * FROM user_bill WHERE") + where + QStringLiteral(" ORDER BY") +
+                      BillDao().buildOrderSQL(BillDao::billOrderCols()).value(),
+                  c.args)
+            .join(QLatin1Char('\n'));
     for (const char* index : {"idx_user_bill_asset_time", "idx_user_bill_from_time", "idx_user_bill_target_time"})
         QVERIFY2(text.contains(QLatin1String(index)), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("idx_user_bill_user_time")), qPrintable(text));
@@ -533,15 +527,7 @@ void TestBillQuery::searchTogetherMergesTheBooksInOrder()
     for (bool desc : {true, false}) {
         const DbResult<QString> sql = BillDao().searchTogetherSql(books, desc);
         QVERIFY2(sql.ok(), qPrintable(sql.error()));
-        QSqlQuery q(m_db->db());
-        QVERIFY2(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.value()), qPrintable(sql.value()));
-        for (const QVariant& v : args)
-            q.addBindValue(v);
-        QVERIFY(q.exec());
-        QStringList plan;
-        while (q.next())
-            plan << q.value(3).toString();
-        const QString text = plan.join(QLatin1Char('\n'));
+        const QString text = queryPlan(m_db->db(), sql.value(), args).join(QLatin1Char('\n'));
         QVERIFY2(text.contains(QStringLiteral("MERGE (UNION ALL)")), qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("USING INDEX idx_user_bill_book_time")), 3);
         QVERIFY2(!text.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")), qPrintable(text));

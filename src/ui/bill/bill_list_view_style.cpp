@@ -6,6 +6,12 @@ namespace zv {
 
 void applyBillListViewStyle(QListView* view)
 {
+    applyBillListViewLook(view);
+    view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+}
+
+void applyBillListViewLook(QListView* view)
+{
     view->setFrameShape(QFrame::NoFrame);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -15,7 +21,6 @@ void applyBillListViewStyle(QListView* view)
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->viewport()->setAutoFillBackground(false);
     view->setAutoFillBackground(false);
-    view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
 }
 
 } // namespace zv

@@ -4,6 +4,7 @@
 #include "ui/bill/bill_item_painter.h"
 #include "ui/bill/bill_list_delegate.h"
 #include "ui/bill/bill_list_model.h"
+#include "ui/bill/bill_list_view_style.h"
 
 #include <QAbstractListModel>
 #include <QEvent>
@@ -163,18 +164,9 @@ AssetDetailListView::AssetDetailListView(QWidget* parent) : QListView(parent)
     m_model->bills->setOptions(options);
     setModel(m_model);
     setItemDelegate(m_delegate);
-    // The shared list look, without its style sheet: a style sheet gives the
-    // view and its scroll bar a style of their own to polish with every new
-    // page, and the frame and the background it names are set here directly.
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
+    // Without the style sheet: it would give the view and its scroll bar a
+    // style of their own to polish with every new page.
+    applyBillListViewLook(this);
 }
 
 AssetDetailListView::~AssetDetailListView() = default;
