@@ -7,12 +7,31 @@
 
 #include <QSet>
 
-#include <span>
 #include <vector>
 
 namespace zv {
 
 namespace {
+
+Bill* billOf(Bill& bill)
+{
+    return &bill;
+}
+
+Bill* billOf(const std::shared_ptr<Bill>& bill)
+{
+    return bill.get();
+}
+
+/// The bills of a list from `from` on, in place.
+template <typename List> std::vector<Bill*> billsFrom(List& list, qsizetype from)
+{
+    std::vector<Bill*> bills;
+    bills.reserve(static_cast<size_t>(list.size() - from));
+    for (qsizetype i = from; i < list.size(); ++i)
+        bills.push_back(billOf(list.data()[i]));
+    return bills;
+}
 
 bool isSubBillType(int type)
 {
@@ -88,56 +107,35 @@ DbResult<void> BillListAssembler::assembleTail(QList<Bill>& list, qsizetype from
     if (list.size() <= from)
         return {};
     // The bills of this reading; those before `from` are left alone.
-    Bill* const first = list.data() + from;
-    std::vector<Bill*> bills(static_cast<size_t>(list.size() - from));
-    for (size_t i = 0; i < bills.size(); ++i)
-        bills[i] = first + i;
-    DbResult<std::vector<bool>> keep = completeSubBills(bills);
-    if (!keep)
-        return DbError{keep.error()};
-    if (m_options.filter) {
-        // The kept bills move up in place: a month's list is large enough
-        // that a second list of it costs more than the filtering.
-        size_t kept = 0;
-        for (size_t i = 0; i < bills.size(); ++i) {
-            if (!keep.value()[i])
-                continue;
-            if (kept != i)
-                first[kept] = std::move(first[i]);
-            ++kept;
-        }
-        list.resize(from + static_cast<qsizetype>(kept));
-        bills.resize(kept);
-        Bill* const left = list.data() + from;
-        for (size_t i = 0; i < kept; ++i)
-            bills[i] = left + i;
-    }
-    return completeCategories(bills);
+    return assembleFrom(list, from);
 }
 
 DbResult<void> BillListAssembler::assembleShared(QList<std::shared_ptr<Bill>>& list)
 {
     if (list.isEmpty())
         return {};
-    std::vector<Bill*> bills(static_cast<size_t>(list.size()));
-    for (size_t i = 0; i < bills.size(); ++i)
-        bills[i] = list[qsizetype(i)].get();
-    DbResult<std::vector<bool>> keep = completeSubBills(bills);
+    return assembleFrom(list, 0);
+}
+
+template <typename List> DbResult<void> BillListAssembler::assembleFrom(List& list, qsizetype from)
+{
+    std::vector<Bill*> bills = billsFrom(list, from);
+    const DbResult<std::vector<bool>> keep = completeSubBills(bills);
     if (!keep)
         return DbError{keep.error()};
     if (m_options.filter) {
-        qsizetype kept = 0;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (!keep.value()[size_t(i)])
+        // The kept bills move up in place: a month's list is large enough
+        // that a second list of it costs more than the filtering.
+        qsizetype kept = from;
+        for (qsizetype i = from; i < list.size(); ++i) {
+            if (!keep.value()[size_t(i - from)])
                 continue;
             if (kept != i)
-                list[kept] = std::move(list[i]);
+                list.data()[kept] = std::move(list.data()[i]);
             ++kept;
         }
         list.resize(kept);
-        bills.clear();
-        for (const auto& b : std::as_const(list))
-            bills.push_back(b.get());
+        bills = billsFrom(list, from);
     }
     return completeCategories(bills);
 }

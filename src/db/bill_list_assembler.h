@@ -62,6 +62,9 @@ public:
     DbResult<void> assembleShared(QList<std::shared_ptr<Bill>>& list);
 
 private:
+    /// Completes the bills of a list of bills or of shared bills from
+    /// `from` on, dropping in place those the filter refuses.
+    template <typename List> DbResult<void> assembleFrom(List& list, qsizetype from);
     /// Gives every bill its sub-bills (and the categories of those read by
     /// id); which bills the filter keeps.
     DbResult<std::vector<bool>> completeSubBills(const std::vector<Bill*>& bills);

@@ -3,10 +3,9 @@
 #include "db/bill_dao.h"
 #include "db/bill_row_reader.h"
 #include "db/sqlite_statement.h"
+#include "db/sqlite_value.h"
 
 #include <QHash>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -78,94 +77,16 @@ bool extraOf(const RowSource& rows, int c, std::optional<BillExtra>& out)
     return BillRowReader::readExtra(rows.utf8View(c), out);
 }
 
-/// The same rules on SQLite's own values: a month holds thousands of rows,
-/// and each value through the general row interface is a virtual call and
-/// a conversion of its kind.
-class Direct final
+/// The same rules on SQLite's own values: a month holds thousands of rows.
+bool readDirect(const SqliteStatement& rows, Bill& b)
 {
-public:
-    explicit Direct(const SqliteStatement& rows) : m_rows(rows)
-    {
-        for (int c = 0; c < kColumns; ++c) {
-            m_v[c] = rows.rawValue(c);
-            m_type[c] = m_v[c] ? sqlite3_value_type(m_v[c]) : SQLITE_NULL;
-        }
-    }
-
-    bool read(Bill& b) const
-    {
-        qint64 type = 0;
-        if (!integer(kId, b.id) || !integer(kType, type) || !integer(kTime, b.time))
-            return false;
-        if (type < std::numeric_limits<int>::min() || type > std::numeric_limits<int>::max())
-            return false;
-        b.type = static_cast<int>(type);
-        return money(b.money) && id(kAssetId, b.assetid) && id(kFromId, b.fromid) &&
-               id(kTargetId, b.targetid) && id(kPackId, b.packId) && extra(b.extra) && images(b.images);
-    }
-
-private:
-    static constexpr int kColumns = kImages + 1;
-
-    QByteArrayView text(int c) const
-    {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(m_v[c]));
-        return QByteArrayView(data, sqlite3_value_bytes(m_v[c]));
-    }
-    bool integer(int c, qint64& out) const
-    {
-        if (m_type[c] != SQLITE_INTEGER)
-            return false;
-        out = sqlite3_value_int64(m_v[c]);
-        return true;
-    }
-    bool id(int c, qint64& out) const
-    {
-        if (m_type[c] == SQLITE_NULL) {
-            out = -1;
-            return true;
-        }
-        return integer(c, out);
-    }
-    bool money(double& out) const
-    {
-        if (m_type[kMoney] == SQLITE_INTEGER)
-            out = static_cast<double>(sqlite3_value_int64(m_v[kMoney]));
-        else if (m_type[kMoney] == SQLITE_FLOAT)
-            out = sqlite3_value_double(m_v[kMoney]);
-        else
-            return false;
-        return true;
-    }
-    bool extra(std::optional<BillExtra>& out) const
-    {
-        if (m_type[kExtra] == SQLITE_NULL) {
-            out.reset();
-            return true;
-        }
-        return m_type[kExtra] == SQLITE_TEXT && BillRowReader::readExtra(text(kExtra), out);
-    }
-    bool images(std::optional<QStringList>& out) const
-    {
-        if (m_type[kImages] == SQLITE_NULL) {
-            out = QStringList();
-            return true;
-        }
-        if (m_type[kImages] != SQLITE_TEXT)
-            return false;
-        const QByteArrayView names = text(kImages);
-        // Most rows hold the text "null": no copy for those.
-        if (names == QByteArrayView("null")) {
-            out = QStringList();
-            return true;
-        }
-        return BillRowReader::readImages(m_rows, kImages, out);
-    }
-
-    const SqliteStatement& m_rows;
-    sqlite3_value* m_v[kColumns];
-    int m_type[kColumns];
-};
+    const auto value = [&rows](int c) { return SqliteValue(rows.rawValue(c)); };
+    return value(kId).integer(b.id) && value(kType).int32(b.type) && value(kTime).integer(b.time) &&
+           value(kMoney).number(b.money) && value(kAssetId).integerOr(-1, b.assetid) &&
+           value(kFromId).integerOr(-1, b.fromid) && value(kTargetId).integerOr(-1, b.targetid) &&
+           value(kPackId).integerOr(-1, b.packId) && BillRowReader::readExtra(value(kExtra), b.extra) &&
+           BillRowReader::readImages(value(kImages), b.images);
+}
 
 } // namespace outline
 } // namespace
@@ -201,7 +122,7 @@ DbResult<QList<std::shared_ptr<Bill>>> BillOutlineReader::read(RowSource& rows)
     QList<std::shared_ptr<Bill>> bills;
     while (rows.next()) {
         auto bill = std::make_shared<Bill>();
-        if (!(direct ? outline::Direct(*direct).read(*bill) : readRow(rows, *bill)))
+        if (!(direct ? outline::readDirect(*direct, *bill) : readRow(rows, *bill)))
             return DbError{QStringLiteral("bill row %1 needs the whole reading").arg(bill->id)};
         bills.append(std::move(bill));
     }

@@ -2,15 +2,12 @@
 
 #include "db/bill_extra_text_reader.h"
 #include "db/sqlite_statement.h"
+#include "db/sqlite_value.h"
 
 #include <QCache>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-
-#include <sqlite3.h>
-
-#include <limits>
 
 namespace zv {
 
@@ -47,96 +44,6 @@ enum Column
 constexpr int kColumnCount = kBookName + 1;
 
 const QByteArray kNullText = QByteArrayLiteral("null");
-
-/// One value of a row run straight through SQLite, read by the rules of
-/// ColumnReader: a value is taken only in the storage class the table
-/// declares (an integer column also as NULL where it may be absent).
-class DirectValue final
-{
-public:
-    explicit DirectValue(sqlite3_value* v) : m_v(v), m_type(v ? sqlite3_value_type(v) : SQLITE_NULL) {}
-
-    bool isNull() const { return m_type == SQLITE_NULL; }
-    bool isText() const { return m_type == SQLITE_TEXT; }
-
-    bool integer(qint64& out) const
-    {
-        if (m_type != SQLITE_INTEGER)
-            return false;
-        out = sqlite3_value_int64(m_v);
-        return true;
-    }
-    bool int32(int& out) const
-    {
-        qint64 v = 0;
-        if (!integer(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return false;
-        out = static_cast<int>(v);
-        return true;
-    }
-    bool integerOr(qint64 absent, qint64& out) const
-    {
-        if (isNull()) {
-            out = absent;
-            return true;
-        }
-        return integer(out);
-    }
-    bool int32Or(int absent, int& out) const
-    {
-        if (isNull()) {
-            out = absent;
-            return true;
-        }
-        return int32(out);
-    }
-    bool integerOrNull(std::optional<qint64>& out) const
-    {
-        if (isNull()) {
-            out.reset();
-            return true;
-        }
-        qint64 v = 0;
-        if (!integer(v))
-            return false;
-        out = v;
-        return true;
-    }
-    bool number(double& out) const
-    {
-        if (m_type == SQLITE_INTEGER) {
-            out = static_cast<double>(sqlite3_value_int64(m_v));
-            return true;
-        }
-        if (m_type == SQLITE_FLOAT) {
-            out = sqlite3_value_double(m_v);
-            return true;
-        }
-        return false;
-    }
-    /// The UTF-8 bytes of a text value (as SqliteStatement::utf8View).
-    QByteArrayView bytes() const
-    {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(m_v));
-        return QByteArrayView(data, sqlite3_value_bytes(m_v));
-    }
-    bool textOrNull(std::optional<QString>& out) const
-    {
-        if (isNull()) {
-            out.reset();
-            return true;
-        }
-        if (!isText())
-            return false;
-        const QByteArrayView text = bytes();
-        out = QString::fromUtf8(text.data(), text.size());
-        return true;
-    }
-
-private:
-    sqlite3_value* m_v;
-    int m_type;
-};
 
 } // namespace
 
@@ -207,37 +114,31 @@ bool BillRowReader::readDirect(const SqliteStatement& rows, Bill& b) const
     sqlite3_value* at[kColumnCount];
     for (int c = 0; c < kColumnCount; ++c)
         at[c] = rows.rawValue(m_columns.at(c));
-    const DirectValue extra(at[kExtra]);
-    if (extra.isNull())
-        b.extra.reset();
-    else if (!extra.isText() || !readExtra(extra.bytes(), b.extra))
+    if (!readExtra(SqliteValue(at[kExtra]), b.extra))
         return false;
-    const DirectValue userId(at[kUserId]);
+    const SqliteValue userId(at[kUserId]);
     if (!userId.isText())
         return false;
     takeUserId(userId.bytes(), b.userid);
-    const DirectValue images(at[kImages]);
-    if (images.isNull())
-        b.images = QStringList();
-    else if (!images.isText() || !imagesOfText(images.bytes().toByteArray(), b.images))
+    if (!readImages(SqliteValue(at[kImages]), b.images))
         return false;
-    return DirectValue(at[kBookId]).integerOr(-1, b.bookId) && DirectValue(at[kId]).integer(b.id) &&
-           DirectValue(at[kType]).int32(b.type) && DirectValue(at[kStatus]).int32(b.status) &&
-           DirectValue(at[kTime]).integer(b.time) && DirectValue(at[kMoney]).number(b.money) &&
-           DirectValue(at[kCreateTime]).integerOr(0, b.createtime) &&
-           DirectValue(at[kUpdateTime]).integerOr(0, b.updatetime) &&
-           DirectValue(at[kAssetId]).integerOr(-1, b.assetid) &&
-           DirectValue(at[kFromId]).integerOr(-1, b.fromid) &&
-           DirectValue(at[kTargetId]).integerOr(-1, b.targetid) &&
-           DirectValue(at[kPackId]).integerOr(-1, b.packId) &&
-           DirectValue(at[kCateId]).integerOrNull(b.cateid) &&
-           DirectValue(at[kRemark]).textOrNull(b.remark) &&
-           DirectValue(at[kDescInfo]).textOrNull(b.descinfo) &&
-           DirectValue(at[kFromAct]).textOrNull(b.fromact) &&
-           DirectValue(at[kTargetAct]).textOrNull(b.targetact) &&
-           DirectValue(at[kUserName]).textOrNull(b.userName) &&
-           DirectValue(at[kBookName]).textOrNull(b.bookName) &&
-           DirectValue(at[kPlatform]).int32Or(Bill::kSourceByHand, b.platform);
+    return SqliteValue(at[kBookId]).integerOr(-1, b.bookId) && SqliteValue(at[kId]).integer(b.id) &&
+           SqliteValue(at[kType]).int32(b.type) && SqliteValue(at[kStatus]).int32(b.status) &&
+           SqliteValue(at[kTime]).integer(b.time) && SqliteValue(at[kMoney]).number(b.money) &&
+           SqliteValue(at[kCreateTime]).integerOr(0, b.createtime) &&
+           SqliteValue(at[kUpdateTime]).integerOr(0, b.updatetime) &&
+           SqliteValue(at[kAssetId]).integerOr(-1, b.assetid) &&
+           SqliteValue(at[kFromId]).integerOr(-1, b.fromid) &&
+           SqliteValue(at[kTargetId]).integerOr(-1, b.targetid) &&
+           SqliteValue(at[kPackId]).integerOr(-1, b.packId) &&
+           SqliteValue(at[kCateId]).integerOrNull(b.cateid) &&
+           SqliteValue(at[kRemark]).textOrNull(b.remark) &&
+           SqliteValue(at[kDescInfo]).textOrNull(b.descinfo) &&
+           SqliteValue(at[kFromAct]).textOrNull(b.fromact) &&
+           SqliteValue(at[kTargetAct]).textOrNull(b.targetact) &&
+           SqliteValue(at[kUserName]).textOrNull(b.userName) &&
+           SqliteValue(at[kBookName]).textOrNull(b.bookName) &&
+           SqliteValue(at[kPlatform]).int32Or(Bill::kSourceByHand, b.platform);
 }
 
 bool BillRowReader::read(const RowSource& rows, Bill& b) const
@@ -280,17 +181,36 @@ bool BillRowReader::readImages(const RowSource& rows, int at, std::optional<QStr
     }
     if (kind != RowSource::Kind::Text)
         return false;
-    return imagesOfText(rows.utf8(at), out);
+    return imagesOfText(rows.utf8View(at), out);
 }
 
-bool BillRowReader::imagesOfText(const QByteArray& text, std::optional<QStringList>& out)
+bool BillRowReader::readImages(const SqliteValue& value, std::optional<QStringList>& out)
 {
-    if (text == kNullText) {
+    if (value.isNull()) {
+        out = QStringList();
+        return true;
+    }
+    return value.isText() && imagesOfText(value.bytes(), out);
+}
+
+bool BillRowReader::readExtra(const SqliteValue& value, std::optional<BillExtra>& out)
+{
+    if (value.isNull()) {
+        out.reset();
+        return true;
+    }
+    return value.isText() && readExtra(value.bytes(), out);
+}
+
+bool BillRowReader::imagesOfText(QByteArrayView text, std::optional<QStringList>& out)
+{
+    // Most rows hold the text "null": no copy for those.
+    if (text == QByteArrayView(kNullText)) {
         out = QStringList();
         return true;
     }
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toByteArray(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray())
         return false;
     QStringList names;

@@ -11,6 +11,7 @@
 namespace zv {
 
 class SqliteStatement;
+class SqliteValue;
 
 /// Reads bill-table rows straight from the columns of a statement into bills.
 /// Long lists are read this way because the general reading (a row map,
@@ -44,10 +45,14 @@ public:
     /// The "images" column at `at`: a null, "null" or a JSON list of texts
     /// (its nulls skipped); false for anything else.
     static bool readImages(const RowSource& rows, int at, std::optional<QStringList>& out);
+    /// The same for SQLite's own value of the column.
+    static bool readImages(const SqliteValue& value, std::optional<QStringList>& out);
 
     /// The extension of an "extra" text, kept or parsed now; false when the
     /// text needs the general reading.
     static bool readExtra(QByteArrayView text, std::optional<BillExtra>& out);
+    /// The "extra" column as SQLite's own value: NULL is no extension.
+    static bool readExtra(const SqliteValue& value, std::optional<BillExtra>& out);
 
 private:
     /// read() for a statement run straight through SQLite: the same rules,
@@ -56,7 +61,7 @@ private:
     /// cost a fifth of the reading.
     bool readDirect(const SqliteStatement& rows, Bill& b) const;
     /// The images of a non-null "images" text (see readImages).
-    static bool imagesOfText(const QByteArray& text, std::optional<QStringList>& out);
+    static bool imagesOfText(QByteArrayView text, std::optional<QStringList>& out);
     /// readUserId for the bytes of a text value.
     void takeUserId(QByteArrayView bytes, QString& out) const;
 

@@ -4,7 +4,6 @@
 #include "model/billlist/bill_list_totals.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <QDateTime>
 
