@@ -46,7 +46,7 @@ struct Host
 QList<Preset> selectedPresets(const DateFilterPanel& panel)
 {
     QList<Preset> on;
-    for (Preset p : DateFilterState::presets()) {
+    for (Preset p : DatePreset::kinds()) {
         if (panel.presetChip(p) && panel.presetChip(p)->isSelected())
             on << p;
     }
@@ -154,7 +154,7 @@ private Q_SLOTS:
 
     void presetLabelOfTwoYears()
     {
-        QCOMPARE(DateFilterState::presetLabel(Preset::TwoYears), QStringLiteral("2025 ~ 2026"));
+        QCOMPARE(DatePreset::label(Preset::TwoYears), QStringLiteral("2025 ~ 2026"));
     }
 
     void decemberFilterSelectsLastMonth()

@@ -70,7 +70,7 @@ Book bookOf(qint64 id, const QString& name, qint64 createtime)
 QList<Preset> selectedPresets(StatFilterTimePanel* panel)
 {
     QList<Preset> out;
-    for (Preset p : StatFilterPanelState::presets()) {
+    for (Preset p : DatePreset::kinds()) {
         if (panel->presetChip(p)->isSelected())
             out << p;
     }
@@ -234,19 +234,19 @@ private Q_SLOTS:
         Window window(panel, {320, 800});
         settle();
         int count = 0;
-        for (Preset preset : StatFilterPanelState::presets()) {
+        for (Preset preset : DatePreset::kinds()) {
             panel->timePanel()->presetChip(preset)->click();
             ++count;
             QCOMPARE(selectedPresets(panel->timePanel()), QList<Preset>{preset});
             // Label and outline alike follow the chip's own test.
-            for (Preset other : StatFilterPanelState::presets()) {
+            for (Preset other : DatePreset::kinds()) {
                 FilterDatePeriodButton* chip = panel->timePanel()->presetChip(other);
                 QVERIFY(chip->isOutlined());
                 QCOMPARE(chip->outlineColor() == chip->fillColor(), other == preset);
                 QCOMPARE(chip->labelFont().bold(), other == preset);
             }
             QCOMPARE(page.refreshCount(), count);
-            QVERIFY(StatFilterPanelState::presetMatches(preset, page.dateFilter()));
+            QVERIFY(DatePreset::matches(preset, page.dateFilter()));
         }
     }
 

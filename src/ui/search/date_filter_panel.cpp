@@ -44,10 +44,10 @@ QWidget* DateFilterPanel::buildContent()
     column->addWidget(groupTitle(S::bill_time(), box));
     auto* presets = new QWidget(box);
     auto* flow = new FlowLayout(presets, kChipGap, 10);
-    for (DateFilterState::Preset preset : DateFilterState::presets()) {
-        auto* chip = new FilterDatePeriodButton([this, preset] { onPreset(preset); },
-                                                DateFilterState::presetLabel(preset),
-                                                m_state.isPresetSelected(preset), std::nullopt, presets);
+    for (DateFilterState::Preset preset : DatePreset::kinds()) {
+        auto* chip =
+            new FilterDatePeriodButton([this, preset] { onPreset(preset); }, DatePreset::label(preset),
+                                       m_state.isPresetSelected(preset), std::nullopt, presets);
         chip->setObjectName(presetName(preset));
         flow->addWidget(chip);
     }

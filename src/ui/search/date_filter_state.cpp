@@ -23,77 +23,14 @@ DateFilterState::DateFilterState(const std::optional<DateFilter>& initial)
     }
 }
 
-QList<DateFilterState::Preset> DateFilterState::presets()
-{
-    return {Preset::ThisMonth, Preset::LastMonth, Preset::ThisYear,
-            Preset::LastYear,  Preset::TwoYears,  Preset::All};
-}
-
-QString DateFilterState::presetLabel(Preset preset)
-{
-    switch (preset) {
-    case Preset::ThisMonth:
-        return S::date_filter_this_month();
-    case Preset::LastMonth:
-        return S::date_filter_last_month();
-    case Preset::ThisYear:
-        return S::date_filter_this_year();
-    case Preset::LastYear:
-        return S::date_filter_last_year();
-    case Preset::TwoYears:
-        return DateFilter().convertThis2Year().getTitle();
-    case Preset::All:
-        return S::all();
-    }
-    return QString();
-}
-
 bool DateFilterState::isPresetSelected(Preset preset) const
 {
-    if (!m_working)
-        return false;
-    const DateFilter& f = *m_working;
-    const QDate now = today();
-    switch (preset) {
-    case Preset::ThisMonth:
-        return f.isMonthFilter() && f.year == now.year() && f.month == now.month();
-    case Preset::LastMonth:
-        return f.isLastMonth();
-    case Preset::ThisYear:
-        return f.year >= 1 && f.month < 1 && f.year == now.year();
-    case Preset::LastYear:
-        return f.year >= 1 && f.month < 1 && f.year + 1 == now.year();
-    case Preset::TwoYears:
-        return f.isThis2Year();
-    case Preset::All:
-        return f.isAll();
-    }
-    return false;
-}
-
-DateFilter DateFilterState::presetFilter(Preset preset)
-{
-    const QDate now = today();
-    switch (preset) {
-    case Preset::ThisMonth:
-        return DateFilter::create(now.year(), now.month());
-    case Preset::LastMonth:
-        return DateFilter::newLastMonthFilter();
-    case Preset::ThisYear:
-        return DateFilter::newYearFilter(now.year());
-    case Preset::LastYear:
-        return DateFilter::newYearFilter(now.year() - 1);
-    case Preset::TwoYears:
-        return DateFilter().convertThis2Year();
-    case Preset::All:
-        return DateFilter();
-    }
-    return DateFilter();
+    return m_working && DatePreset::matches(preset, *m_working);
 }
 
 DateFilter DateFilterState::choosePreset(Preset preset)
 {
-    m_working = presetFilter(preset);
+    m_working = DatePreset::filter(preset);
     return *m_working;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/filter/date_filter.h"
+#include "model/filter/date_preset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,23 +17,12 @@ namespace zv {
 class DateFilterState final
 {
 public:
-    enum class Preset
-    {
-        ThisMonth,
-        LastMonth,
-        ThisYear,
-        LastYear,
-        TwoYears,
-        All,
-    };
+    using Preset = DatePreset::Kind;
 
     explicit DateFilterState(const std::optional<DateFilter>& initial);
 
     const std::optional<DateFilter>& working() const { return m_working; }
 
-    /// The preset chips in their order.
-    static QList<Preset> presets();
-    static QString presetLabel(Preset preset);
     bool isPresetSelected(Preset preset) const;
     /// Replaces the working period by the preset's and answers a copy to hand over.
     DateFilter choosePreset(Preset preset);
@@ -58,7 +48,6 @@ public:
     void pickEnd(const QDateTime& date);
 
 private:
-    static DateFilter presetFilter(Preset preset);
     /// The picked date as local midnight: only the day counts.
     static QDateTime dayOf(const QDateTime& date);
     void ensureWorking();

@@ -27,72 +27,6 @@ StatFilterPanelState::StatFilterPanelState(StatPageState& page, bool applyImmedi
     reloadMembers();
 }
 
-QList<StatFilterPanelState::Preset> StatFilterPanelState::presets()
-{
-    return {Preset::ThisMonth, Preset::LastMonth, Preset::ThisYear,
-            Preset::LastYear,  Preset::TwoYears,  Preset::All};
-}
-
-QString StatFilterPanelState::presetLabel(Preset preset)
-{
-    switch (preset) {
-    case Preset::ThisMonth:
-        return S::date_filter_this_month();
-    case Preset::LastMonth:
-        return S::date_filter_last_month();
-    case Preset::ThisYear:
-        return S::date_filter_this_year();
-    case Preset::LastYear:
-        return S::date_filter_last_year();
-    case Preset::TwoYears:
-        return DateFilter().convertThis2Year().getTitle();
-    case Preset::All:
-        return S::all();
-    }
-    return QString();
-}
-
-DateFilter StatFilterPanelState::presetFilter(Preset preset)
-{
-    switch (preset) {
-    case Preset::ThisMonth:
-        return DateFilter::newMonthFilter();
-    case Preset::LastMonth:
-        return DateFilter::newLastMonthFilter();
-    case Preset::ThisYear:
-        return DateFilter::newYearFilter(DateFilter::newMonthFilter().year);
-    case Preset::LastYear:
-        return DateFilter::newYearFilter(DateFilter::newMonthFilter().year - 1);
-    case Preset::TwoYears: {
-        DateFilter range = DateFilter::newMonthFilter();
-        range.convertThis2Year();
-        return range;
-    }
-    case Preset::All:
-        return DateFilter();
-    }
-    return DateFilter();
-}
-
-bool StatFilterPanelState::presetMatches(Preset preset, const DateFilter& period)
-{
-    switch (preset) {
-    case Preset::ThisMonth:
-        return period.isThisMonth();
-    case Preset::LastMonth:
-        return period.isLastMonth();
-    case Preset::ThisYear:
-        return period.isThisYear();
-    case Preset::LastYear:
-        return period.isLastYear();
-    case Preset::TwoYears:
-        return period.isThis2Year();
-    case Preset::All:
-        return period.isAll();
-    }
-    return false;
-}
-
 bool StatFilterPanelState::isDefaultDateFilter(const DateFilter& period)
 {
     return period.isThisMonth() || period.isLastMonth() || period.isLastYear() || period.isThisYear() ||
@@ -117,7 +51,7 @@ void StatFilterPanelState::applyInitFilter(const DateFilter& initial)
 void StatFilterPanelState::choosePreset(Preset preset)
 {
     m_custom.reset();
-    updateFilter(presetFilter(preset));
+    updateFilter(DatePreset::filter(preset));
 }
 
 void StatFilterPanelState::checkCustomFilter(const QDateTime& date, bool isStart)

@@ -4,6 +4,7 @@
 #include "model/filter/book_filter.h"
 #include "model/filter/book_member_filter.h"
 #include "model/filter/date_filter.h"
+#include "model/filter/date_preset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -30,24 +31,10 @@ class StatFilterPanelState final : public QObject
     Q_DISABLE_COPY_MOVE(StatFilterPanelState)
 
 public:
-    enum class Preset
-    {
-        ThisMonth,
-        LastMonth,
-        ThisYear,
-        LastYear,
-        TwoYears,
-        All,
-    };
+    using Preset = DatePreset::Kind;
 
     StatFilterPanelState(StatPageState& page, bool applyImmediately, QObject* parent = nullptr);
 
-    static QList<Preset> presets();
-    static QString presetLabel(Preset preset);
-    /// The period a preset chip makes.
-    static DateFilter presetFilter(Preset preset);
-    /// Whether the chip of `preset` shows `period` as chosen.
-    static bool presetMatches(Preset preset, const DateFilter& period);
     /// This month, last month, last year, this year or last-and-this-year;
     /// all time and any other period are not.
     static bool isDefaultDateFilter(const DateFilter& period);

@@ -86,10 +86,10 @@ void StatFilterTimePanel::rebuild()
     auto* flow = new FlowLayout(presets, 16, 12);
     flow->setContentsMargins(0, 0, 0, 0);
     const DateFilter& period = m_state.period();
-    for (StatFilterPanelState::Preset preset : StatFilterPanelState::presets()) {
-        auto* chip = new FilterDatePeriodButton(
-            [this, preset] { m_state.choosePreset(preset); }, StatFilterPanelState::presetLabel(preset),
-            StatFilterPanelState::presetMatches(preset, period), std::nullopt, presets);
+    for (StatFilterPanelState::Preset preset : DatePreset::kinds()) {
+        auto* chip = new FilterDatePeriodButton([this, preset] { m_state.choosePreset(preset); },
+                                                DatePreset::label(preset),
+                                                DatePreset::matches(preset, period), std::nullopt, presets);
         chip->setObjectName(presetName(preset));
         chip->setOutlined(true);
         chip->setFocusPolicy(Qt::StrongFocus);

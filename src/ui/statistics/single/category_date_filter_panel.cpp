@@ -46,7 +46,7 @@ QWidget* CategoryDateFilterPanel::buildContent()
     column->addWidget(groupTitle(S::bill_time(), box));
     auto* presets = new QWidget(box);
     auto* flow = new FlowLayout(presets, kChipGap, 10);
-    for (CategoryDateFilterState::Preset preset : CategoryDateFilterState::presets()) {
+    for (CategoryDateFilterState::Preset preset : DatePreset::kinds()) {
         auto* chip = new FilterDatePeriodButton(
             [this, preset] { choosePreset(preset); }, CategoryDateFilterState::presetLabel(preset),
             m_state.isPresetSelected(preset, watched), std::nullopt, presets);

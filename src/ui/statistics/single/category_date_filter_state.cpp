@@ -6,80 +6,23 @@
 
 namespace zv {
 
-QList<CategoryDateFilterState::Preset> CategoryDateFilterState::presets()
-{
-    return {Preset::ThisMonth, Preset::LastMonth, Preset::ThisYear,
-            Preset::LastYear,  Preset::TwoYears,  Preset::All};
-}
-
 QString CategoryDateFilterState::presetLabel(Preset preset)
 {
+    if (preset != Preset::TwoYears)
+        return DatePreset::label(preset);
     const int year = Clock::instance().now().date().year();
-    switch (preset) {
-    case Preset::ThisMonth:
-        return S::date_filter_this_month();
-    case Preset::LastMonth:
-        return S::date_filter_last_month();
-    case Preset::ThisYear:
-        return S::date_filter_this_year();
-    case Preset::LastYear:
-        return S::date_filter_last_year();
-    case Preset::TwoYears:
-        return QString::number(year - 1) + QStringLiteral("-") + QString::number(year);
-    case Preset::All:
-        return S::all();
-    }
-    return QString();
-}
-
-DateFilter CategoryDateFilterState::presetFilter(Preset preset)
-{
-    const int year = Clock::instance().now().date().year();
-    switch (preset) {
-    case Preset::ThisMonth:
-        return DateFilter::newMonthFilter();
-    case Preset::LastMonth:
-        return DateFilter::newLastMonthFilter();
-    case Preset::ThisYear:
-        return DateFilter::newYearFilter(year);
-    case Preset::LastYear:
-        return DateFilter::newYearFilter(year - 1);
-    case Preset::TwoYears:
-        return DateFilter::newMonthFilter().convertThis2Year();
-    case Preset::All:
-        return DateFilter();
-    }
-    return DateFilter();
-}
-
-bool CategoryDateFilterState::matches(Preset preset, const DateFilter& period)
-{
-    switch (preset) {
-    case Preset::ThisMonth:
-        return period.isThisMonth();
-    case Preset::LastMonth:
-        return period.isLastMonth();
-    case Preset::ThisYear:
-        return period.isThisYear();
-    case Preset::LastYear:
-        return period.isLastYear();
-    case Preset::TwoYears:
-        return period.isThis2Year();
-    case Preset::All:
-        return period.isAll();
-    }
-    return false;
+    return QString::number(year - 1) + QStringLiteral("-") + QString::number(year);
 }
 
 bool CategoryDateFilterState::isPresetSelected(Preset preset, const DateFilter& watched) const
 {
-    return !m_custom && matches(preset, watched);
+    return !m_custom && DatePreset::matches(preset, watched);
 }
 
 DateFilter CategoryDateFilterState::choosePreset(Preset preset)
 {
     m_custom.reset();
-    return presetFilter(preset);
+    return DatePreset::filter(preset);
 }
 
 QString CategoryDateFilterState::startLabel() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/filter/date_filter.h"
+#include "model/filter/date_preset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,22 +18,10 @@ namespace zv {
 class CategoryDateFilterState final
 {
 public:
-    enum class Preset
-    {
-        ThisMonth,
-        LastMonth,
-        ThisYear,
-        LastYear,
-        TwoYears,
-        All,
-    };
+    using Preset = DatePreset::Kind;
 
-    static QList<Preset> presets();
-    /// The label; last and this year as their numbers ("2025-2026").
+    /// The chip's text; last and this year as their numbers ("2025-2026").
     static QString presetLabel(Preset preset);
-    static DateFilter presetFilter(Preset preset);
-    /// Whether the period is the preset's.
-    static bool matches(Preset preset, const DateFilter& period);
 
     /// Selected: nothing custom and the watched period is the preset's.
     bool isPresetSelected(Preset preset, const DateFilter& watched) const;
