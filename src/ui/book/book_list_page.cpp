@@ -356,21 +356,11 @@ void BookListPage::showSettingSheet()
 
 void BookListPage::chooseBookToCopy()
 {
-    QPointer<BookListPage> self(this);
-    openSheet(this, [self](QWidget* sheet) -> QWidget* {
-        ChooseBookSheet::Options options;
-        options.title = S::title_choose_book_to_copy();
-        options.visible = -1;
-        options.selectedBookId = -2;
-        QPointer<QWidget> sheetPtr(sheet);
-        options.onChoose = [self, sheetPtr](const Book& book) {
-            if (sheetPtr)
-                closeSheet(sheetPtr);
-            if (self)
-                self->startCopyBook(book);
-        };
-        return BasePage::create<ChooseBookSheet>(std::move(options));
-    });
+    ChooseBookSheet::Options options;
+    options.title = S::title_choose_book_to_copy();
+    options.visible = -1;
+    options.selectedBookId = -2;
+    ChooseBookSheet::openSingle(this, std::move(options), [this](const Book& book) { startCopyBook(book); });
 }
 
 void BookListPage::startCopyBook(const Book& book)

@@ -5,6 +5,7 @@
 #include "ui/book/book_item_for_choose_widget.h"
 #include "ui/book/book_list_page.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
+#include "ui/kit/show_sheet.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -31,6 +32,27 @@ ChooseBookSheet::ChooseBookSheet(Key key, Options options, QWidget* parent)
         m_selected = m_options.presetIds;
     if (m_selected.isEmpty() && m_options.selectedBookId && *m_options.selectedBookId >= -1)
         m_selected = {*m_options.selectedBookId};
+}
+
+void ChooseBookSheet::openSingle(QWidget* owner, Options options,
+                                 std::function<void(const Book& book)> onChosen, const QString& objectName)
+{
+    QPointer<QWidget> self(owner);
+    openSheet(owner,
+              [self, options = std::move(options), onChosen = std::move(onChosen),
+               objectName](QWidget* context) mutable -> QWidget* {
+                  QPointer<QWidget> sheet(context);
+                  options.onChoose = [self, sheet, onChosen](const Book& book) {
+                      if (sheet)
+                          closeSheet(sheet);
+                      if (self && onChosen)
+                          onChosen(book);
+                  };
+                  auto* chooser = BasePage::create<ChooseBookSheet>(std::move(options));
+                  if (!objectName.isEmpty())
+                      chooser->setObjectName(objectName);
+                  return chooser;
+              });
 }
 
 int ChooseBookSheet::visible() const

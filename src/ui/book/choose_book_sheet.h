@@ -50,6 +50,13 @@ public:
 
     ChooseBookSheet(Key key, Options options, QWidget* parent = nullptr);
 
+    /// Opens a single-choice sheet over `owner` that closes itself on a
+    /// choice and then hands the book to `onChosen`, unless `owner` is gone
+    /// by then (`options.onChoose` is replaced). `objectName` names the
+    /// sheet for tests.
+    static void openSingle(QWidget* owner, Options options, std::function<void(const Book& book)> onChosen,
+                           const QString& objectName = QString());
+
     /// The visible books of the user (all of them with `allVisibilities`), in the book order.
     static std::optional<QList<Book>> visibleBooks(const QString& userId, bool allVisibilities = false);
     /// The row of the book at an index (tests tap it).

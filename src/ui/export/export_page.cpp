@@ -282,22 +282,12 @@ QWidget* ExportPage::buildResult(QWidget* parent)
 
 void ExportPage::chooseBook()
 {
-    QPointer<ExportPage> self(this);
-    const qint64 selected = m_state->book().bookid;
-    openSheet(this, [self, selected](QWidget* context) -> QWidget* {
-        QPointer<QWidget> sheet(context);
-        ChooseBookSheet::Options options;
-        options.title = S::export_book();
-        options.selectedBookId = selected;
-        options.allVisibilities = true;
-        options.onChoose = [self, sheet](const Book& book) {
-            if (sheet)
-                closeSheet(sheet);
-            if (self)
-                self->m_state->setBook(book);
-        };
-        return BasePage::create<ChooseBookSheet>(options);
-    });
+    ChooseBookSheet::Options options;
+    options.title = S::export_book();
+    options.selectedBookId = m_state->book().bookid;
+    options.allVisibilities = true;
+    ChooseBookSheet::openSingle(this, std::move(options),
+                                [this](const Book& book) { m_state->setBook(book); });
 }
 
 void ExportPage::chooseDate()

@@ -286,23 +286,12 @@ void ImportPage::chooseSource()
 
 void ImportPage::chooseBook()
 {
-    QPointer<ImportPage> self(this);
-    const std::optional<qint64> selected =
-        m_state->book() ? std::optional<qint64>(m_state->book()->bookid) : std::nullopt;
-    openSheet(this, [self, selected](QWidget* context) -> QWidget* {
-        QPointer<QWidget> sheet(context);
-        ChooseBookSheet::Options options;
-        options.title = S::import_book();
-        options.selectedBookId = selected;
-        options.allVisibilities = true;
-        options.onChoose = [self, sheet](const Book& book) {
-            if (sheet)
-                closeSheet(sheet);
-            if (self)
-                self->m_state->setBook(book);
-        };
-        return BasePage::create<ChooseBookSheet>(options);
-    });
+    ChooseBookSheet::Options options;
+    options.title = S::import_book();
+    options.selectedBookId = m_state->book() ? std::optional<qint64>(m_state->book()->bookid) : std::nullopt;
+    options.allVisibilities = true;
+    ChooseBookSheet::openSingle(this, std::move(options),
+                                [this](const Book& book) { m_state->setBook(book); });
 }
 
 void ImportPage::chooseLinkedAccount()

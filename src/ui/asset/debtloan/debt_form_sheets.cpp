@@ -215,20 +215,10 @@ void chooseAccount(QWidget* context, std::function<void(const std::optional<Asse
 
 void chooseBook(QWidget* context, qint64 selectedBookId, std::function<void(const Book&)> onChosen)
 {
-    QPointer<QWidget> self(context);
-    openSheet(context, [self, selectedBookId, onChosen = std::move(onChosen)](QWidget* sheet) -> QWidget* {
-        ChooseBookSheet::Options options;
-        options.title = S::title_choose_book();
-        options.selectedBookId = selectedBookId;
-        QPointer<QWidget> sheetRef(sheet);
-        options.onChoose = [self, sheetRef, onChosen](const Book& book) {
-            if (sheetRef)
-                closeSheet(sheetRef);
-            if (self && onChosen)
-                onChosen(book);
-        };
-        return BasePage::create<ChooseBookSheet>(std::move(options));
-    });
+    ChooseBookSheet::Options options;
+    options.title = S::title_choose_book();
+    options.selectedBookId = selectedBookId;
+    ChooseBookSheet::openSingle(context, std::move(options), std::move(onChosen));
 }
 
 void chooseDate(QWidget* context, const DatePickerParams& params,

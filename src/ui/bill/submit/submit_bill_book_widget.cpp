@@ -29,19 +29,10 @@ void SubmitBillBookWidget::rebuild()
 
 void SubmitBillBookWidget::chooseBook()
 {
-    QPointer<SubmitBillBookWidget> self(this);
-    const qint64 current = m_entry.selectBook().bookid;
-    openSheet(this, [self, current](QWidget* sheet) -> QWidget* {
-        ChooseBookSheet::Options options;
-        options.title = S::title_choose_book();
-        options.selectedBookId = current;
-        options.onChoose = [self, sheet](const Book& book) {
-            closeSheet(sheet);
-            if (self)
-                self->onBookChosen(book);
-        };
-        return BasePage::create<ChooseBookSheet>(std::move(options));
-    });
+    ChooseBookSheet::Options options;
+    options.title = S::title_choose_book();
+    options.selectedBookId = m_entry.selectBook().bookid;
+    ChooseBookSheet::openSingle(this, std::move(options), [this](const Book& book) { onBookChosen(book); });
 }
 
 void SubmitBillBookWidget::onBookChosen(const Book& book)

@@ -89,23 +89,13 @@ void ClearBookPage::refresh()
 
 void ClearBookPage::chooseBook()
 {
-    QPointer<ClearBookPage> self(this);
     ChooseBookSheet::Options options;
     options.title = S::title_choose_book_to_clear();
     options.visible = -1;
     options.selectedBookId = m_state->book() ? m_state->book()->bookid : 0;
-    openSheet(this, [self, options](QWidget* sheet) mutable -> QWidget* {
-        QPointer<QWidget> holder(sheet);
-        options.onChoose = [self, holder](const Book& book) {
-            if (holder)
-                closeSheet(holder);
-            if (self)
-                self->m_state->chooseBook(book);
-        };
-        auto* chooser = BasePage::create<ChooseBookSheet>(options);
-        chooser->setObjectName(QStringLiteral("clearBookChooser"));
-        return chooser;
-    });
+    ChooseBookSheet::openSingle(
+        this, std::move(options), [this](const Book& book) { m_state->chooseBook(book); },
+        QStringLiteral("clearBookChooser"));
 }
 
 void ClearBookPage::showDatePicker(bool start)

@@ -74,23 +74,15 @@ void MigrateBookPage::chooseBook(bool source)
     options.title = S::title_choose_book_to_clear();
     options.visible = -1;
     options.selectedBookId = side ? side->bookid : 0;
-    QPointer<MigrateBookPage> self(this);
-    openSheet(this, [self, options, source](QWidget* sheet) mutable -> QWidget* {
-        QPointer<QWidget> holder(sheet);
-        options.onChoose = [self, holder, source](const Book& book) {
-            if (holder)
-                closeSheet(holder);
-            if (!self)
-                return;
+    ChooseBookSheet::openSingle(
+        this, std::move(options),
+        [this, source](const Book& book) {
             if (source)
-                self->m_state->chooseSource(book);
+                m_state->chooseSource(book);
             else
-                self->m_state->chooseTarget(book);
-        };
-        auto* chooser = BasePage::create<ChooseBookSheet>(options);
-        chooser->setObjectName(QStringLiteral("migrateBookChooser"));
-        return chooser;
-    });
+                m_state->chooseTarget(book);
+        },
+        QStringLiteral("migrateBookChooser"));
 }
 
 void MigrateBookPage::showConfirmDialog()

@@ -74,22 +74,10 @@ QWidget* ChooseCategorySheetWidget::rowAt(int index) const
 
 void ChooseCategorySheetWidget::openBookChooser()
 {
-    QPointer<ChooseCategorySheetWidget> self(this);
-    const qint64 marked = m_shownBook ? m_shownBook->bookid : -1;
-    openSheet(this, [self, marked](QWidget*) -> QWidget* {
-        ChooseBookSheet::Options options;
-        options.title = S::title_choose_book();
-        options.selectedBookId = marked;
-        auto sheet = std::make_shared<QPointer<ChooseBookSheet>>();
-        options.onChoose = [self, sheet](const Book& book) {
-            if (*sheet)
-                closeSheet(*sheet);
-            if (self)
-                self->chooseBook(book);
-        };
-        *sheet = BasePage::create<ChooseBookSheet>(std::move(options));
-        return sheet->data();
-    });
+    ChooseBookSheet::Options options;
+    options.title = S::title_choose_book();
+    options.selectedBookId = m_shownBook ? m_shownBook->bookid : -1;
+    ChooseBookSheet::openSingle(this, std::move(options), [this](const Book& book) { chooseBook(book); });
 }
 
 void ChooseCategorySheetWidget::chooseBook(const Book& book)

@@ -580,25 +580,14 @@ void RepeatTaskSubmitPage::showRepeatEndCountDialog()
 void RepeatTaskSubmitPage::showBookPicker()
 {
     dropFocus();
-    QPointer<RepeatTaskSubmitPage> self(this);
-    const qint64 selected = m_presenter->state().book() ? m_presenter->state().book()->bookid : -2;
-    openSheet(this, [self, selected](QWidget*) -> QWidget* {
-        ChooseBookSheet::Options options;
-        options.title = S::title_choose_book();
-        options.visible = -1;
-        options.selectedBookId = selected;
-        auto sheet = std::make_shared<QPointer<ChooseBookSheet>>();
-        options.onChoose = [self, sheet](const Book& book) {
-            if (*sheet)
-                closeSheet(*sheet);
-            if (!self)
-                return;
-            // The category stays even from another book; the save refuses the pair.
-            self->m_presenter->state().setBook(book);
-            self->rebuild();
-        };
-        *sheet = BasePage::create<ChooseBookSheet>(std::move(options));
-        return sheet->data();
+    ChooseBookSheet::Options options;
+    options.title = S::title_choose_book();
+    options.visible = -1;
+    options.selectedBookId = m_presenter->state().book() ? m_presenter->state().book()->bookid : -2;
+    ChooseBookSheet::openSingle(this, std::move(options), [this](const Book& book) {
+        // The category stays even from another book; the save refuses the pair.
+        m_presenter->state().setBook(book);
+        rebuild();
     });
 }
 
