@@ -363,7 +363,8 @@ void AbsRangeBillList::setup()
     if (bills.isEmpty())
         return;
 
-    const QString convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
+    // Made once: the totals of every bill take it.
+    const std::optional<QString> convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
     RowBuilder builder(*this);
     const Bill* previous = nullptr;
     std::shared_ptr<AbsBillGroup> group;
@@ -403,7 +404,8 @@ void AbsRangeBillList::setupByMonth()
 {
     MonthState& months = *m_months;
     bills.clear();
-    const QString convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
+    // Made once: the totals of every bill take it.
+    const std::optional<QString> convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
     const qint64 listAsset = assetId();
     RowBuilder builder(*this);
     bool storedNewKey = false;
@@ -503,7 +505,8 @@ QList<qint64> AbsRangeBillList::completedIds() const
     return m_months ? m_months->completed : QList<qint64>();
 }
 
-void AbsRangeBillList::addTotals(const Bill& bill, StatSet& groupStat, const QString& convertCurrency)
+void AbsRangeBillList::addTotals(const Bill& bill, StatSet& groupStat,
+                                 const std::optional<QString>& convertCurrency)
 {
     BillListTotals::add(bill, groupStat, &stat, &cateStatMap, assetId(), convertCurrency);
 }
