@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -224,6 +225,37 @@ bool doubleOf(const Value& v, double def, double& out)
     return true;
 }
 
+/// A currency code as a text, shared with the last codes read: a month of
+/// foreign-currency bills names the same two or three codes thousands of
+/// times, and a shared text costs no allocation.
+QString internedCode(std::string_view code)
+{
+    constexpr size_t kLongest = 8;
+    constexpr size_t kKept = 8;
+    if (code.size() > kLongest)
+        return QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
+    struct Kept
+    {
+        std::string_view bytes() const { return {chars, size}; }
+        char chars[kLongest] = {};
+        size_t size = 0;
+        QString text;
+    };
+    // Per thread, as the parsed extensions are.
+    thread_local std::array<Kept, kKept> kept;
+    thread_local size_t next = 0;
+    for (const Kept& k : kept) {
+        if (!k.text.isNull() && k.bytes() == code)
+            return k.text;
+    }
+    Kept& slot = kept[next];
+    next = (next + 1) % kKept;
+    std::copy(code.begin(), code.end(), slot.chars);
+    slot.size = code.size();
+    slot.text = QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
+    return slot.text;
+}
+
 /// textOrNull of a currency code.
 bool codeOf(const Value& v, std::optional<QString>& out)
 {
@@ -233,7 +265,7 @@ bool codeOf(const Value& v, std::optional<QString>& out)
     }
     if (v.kind != Value::Text)
         return false;
-    out = QString::fromLatin1(v.text.data(), static_cast<qsizetype>(v.text.size()));
+    out = internedCode(v.text);
     return true;
 }
 

@@ -2,8 +2,11 @@
 
 #include "db/bill_dao.h"
 #include "db/bill_row_reader.h"
+#include "db/db_provider.h"
 #include "db/sqlite_statement.h"
 #include "db/sqlite_value.h"
+#include "db/statement_cache.h"
+#include "db/table_access.h"
 
 #include <QHash>
 
@@ -114,25 +117,6 @@ bool BillOutlineReader::readRow(const RowSource& rows, Bill& b)
            BillRowReader::readImages(rows, outline::kImages, b.images);
 }
 
-DbResult<QList<std::shared_ptr<Bill>>> BillOutlineReader::read(RowSource& rows)
-{
-    if (rows.columnCount() != outline::kImages + 1)
-        return DbError{QStringLiteral("an outline reading needs the columns %1").arg(columns())};
-    const auto* direct = dynamic_cast<const SqliteStatement*>(&rows);
-    QList<std::shared_ptr<Bill>> bills;
-    while (rows.next()) {
-        auto bill = std::make_shared<Bill>();
-        if (!(direct ? outline::readDirect(*direct, *bill) : readRow(rows, *bill)))
-            return DbError{QStringLiteral("bill row %1 needs the whole reading").arg(bill->id)};
-        bills.append(std::move(bill));
-    }
-    if (!rows.error().isEmpty())
-        return DbError{rows.error()};
-    if (const DbResult<void> attached = attachSubBills(bills); !attached)
-        return DbError{attached.error()};
-    return bills;
-}
-
 namespace {
 
 bool namesSubBills(const Bill& b)
@@ -142,18 +126,74 @@ bool namesSubBills(const Bill& b)
 
 } // namespace
 
-DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& bills)
+DbResult<QList<std::shared_ptr<Bill>>> BillOutlineReader::read(RowSource& rows)
+{
+    if (rows.columnCount() != outline::kImages + 1)
+        return DbError{QStringLiteral("an outline reading needs the columns %1").arg(columns())};
+    const auto* direct = dynamic_cast<const SqliteStatement*>(&rows);
+    QList<std::shared_ptr<Bill>> bills;
+    // Noted while each bill is at hand: the matching of sub-bills then walks
+    // these rather than thousands of bills again.
+    std::vector<qint64> ids;
+    std::vector<qsizetype> owners;
+    while (rows.next()) {
+        auto bill = std::make_shared<Bill>();
+        if (!(direct ? outline::readDirect(*direct, *bill) : readRow(rows, *bill)))
+            return DbError{QStringLiteral("bill row %1 needs the whole reading").arg(bill->id)};
+        if (namesSubBills(*bill))
+            owners.push_back(bills.size());
+        ids.push_back(bill->id);
+        bills.append(std::move(bill));
+    }
+    if (!rows.error().isEmpty())
+        return DbError{rows.error()};
+    if (const DbResult<void> attached = attachSubBills(bills, ids, owners); !attached)
+        return DbError{attached.error()};
+    return bills;
+}
+
+bool BillOutlineReader::readByIds(const QList<qint64>& ids, QList<Bill>& out)
+{
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM user_bill WHERE id IN (SELECT value FROM json_each(?))")
+            .arg(columns());
+    QStringList list;
+    list.reserve(ids.size());
+    for (const qint64 id : ids)
+        list << QString::number(id);
+    const DbResult<QSqlDatabase> db = TableAccess::connection();
+    if (!db)
+        return false;
+    DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
+        db.value(), sql, {QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']')});
+    if (!lease)
+        return false;
+    RowSource& rows = lease.value().rows();
+    if (rows.columnCount() != outline::kImages + 1)
+        return false;
+    const auto* direct = dynamic_cast<const SqliteStatement*>(&rows);
+    while (rows.next()) {
+        Bill b;
+        if (!(direct ? outline::readDirect(*direct, b) : readRow(rows, b)))
+            return false;
+        out << std::move(b);
+    }
+    return rows.error().isEmpty();
+}
+
+DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& bills,
+                                                 const std::vector<qint64>& ids,
+                                                 const std::vector<qsizetype>& owners)
 {
     // Few bills name sub-bills: only their ids are looked up, and every
     // bill of the month is matched against them in a short sorted array
     // rather than hashed.
     std::vector<qint64> namedIds;
-    for (const auto& b : std::as_const(bills)) {
-        if (!namesSubBills(*b))
-            continue;
-        for (const qint64 id : b->extra->getRefundBillIds())
+    for (const qsizetype owner : owners) {
+        const Bill& b = *bills.at(owner);
+        for (const qint64 id : b.extra->getRefundBillIds())
             namedIds.push_back(id);
-        for (const qint64 id : b->extra->getBaoxiaoEDBillIds())
+        for (const qint64 id : b.extra->getBaoxiaoEDBillIds())
             namedIds.push_back(id);
     }
     if (namedIds.empty())
@@ -164,9 +204,9 @@ DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& b
     named.reserve(qsizetype(namedIds.size()));
     for (const qint64 id : namedIds)
         named.insert(id, nullptr);
-    for (const auto& b : std::as_const(bills)) {
-        if (std::binary_search(namedIds.begin(), namedIds.end(), b->id))
-            named[b->id] = b.get();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (std::binary_search(namedIds.begin(), namedIds.end(), ids[i]))
+            named[ids[i]] = bills.at(qsizetype(i)).get();
     }
     QList<qint64> outsideIds;
     for (auto it = named.cbegin(); it != named.cend(); ++it) {
@@ -175,10 +215,16 @@ DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& b
     }
     QHash<qint64, Bill> outside;
     if (!outsideIds.isEmpty()) {
-        DbResult<QList<Bill>> read = BillDao().listByIds(outsideIds);
-        if (!read)
-            return DbError{read.error()};
-        for (Bill& b : read.value())
+        // Read in outline as well: the totals take a sub-bill's amounts only.
+        QList<Bill> read;
+        if (!readByIds(outsideIds, read)) {
+            // A row the outline declines: the general reading decides.
+            DbResult<QList<Bill>> whole = BillDao().listByIds(outsideIds);
+            if (!whole)
+                return DbError{whole.error()};
+            read = std::move(whole).value();
+        }
+        for (Bill& b : read)
             outside.insert(b.id, std::move(b));
     }
     const auto collect = [&](const QList<qint64>& ids) -> std::optional<QList<Bill>> {
@@ -201,10 +247,9 @@ DbResult<void> BillOutlineReader::attachSubBills(QList<std::shared_ptr<Bill>>& b
         std::optional<QList<Bill>> records;
     };
     std::vector<Subs> subs;
-    for (const auto& b : std::as_const(bills)) {
-        if (namesSubBills(*b))
-            subs.push_back(
-                {b.get(), collect(b->extra->getRefundBillIds()), collect(b->extra->getBaoxiaoEDBillIds())});
+    for (const qsizetype owner : owners) {
+        Bill* b = bills.at(owner).get();
+        subs.push_back({b, collect(b->extra->getRefundBillIds()), collect(b->extra->getBaoxiaoEDBillIds())});
     }
     for (Subs& s : subs) {
         s.owner->refundBills = std::move(s.refunds);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace zv {
 
@@ -18,8 +19,8 @@ namespace zv {
 /// thousands of bills of which one screen is drawn; the texts, the category
 /// and the rest are read only for the rows shown.
 ///
-/// A sub-bill that the reading holds is its outline copy, any other the row
-/// read by id: for the amounts either gives the same.
+/// A sub-bill that the reading holds is its outline copy, any other its
+/// outline read by id: the totals take a sub-bill's amounts only.
 class BillOutlineReader final
 {
 public:
@@ -34,7 +35,13 @@ public:
 
 private:
     static bool readRow(const RowSource& rows, Bill& out);
-    static DbResult<void> attachSubBills(QList<std::shared_ptr<Bill>>& bills);
+    /// `ids` are the bills' ids in their order, `owners` the places of the
+    /// bills whose extensions name sub-bills.
+    static DbResult<void> attachSubBills(QList<std::shared_ptr<Bill>>& bills, const std::vector<qint64>& ids,
+                                         const std::vector<qsizetype>& owners);
+    /// The outlines of the rows with these ids, in one statement; false when
+    /// a row needs the general reading or the statement fails.
+    static bool readByIds(const QList<qint64>& ids, QList<Bill>& out);
 };
 
 } // namespace zv

@@ -38,7 +38,10 @@ std::optional<double> Bill::getValueFromCurrency(const std::optional<QString>& c
 {
     if (!curr)
         return std::nullopt;
-    const QString code = currency ? *currency : UserApiConfigs::getBaseCurrency();
+    if (!currency)
+        return getValueFromCurrency(UserApiConfigs::getBaseCurrency(), curr);
+    // Compared in place: every bill of a list is asked.
+    const QString& code = *currency;
     if (curr->srcSymbol == code)
         return curr->srcValue;
     if (curr->targetSymbol == code)

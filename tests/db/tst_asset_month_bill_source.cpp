@@ -210,6 +210,28 @@ private Q_SLOTS:
             << Cases{refunded(1, 50, {{2, 20}}), subOf(2, Bill::kRefund, 20, 1)};
         QTest::newRow("refund in another month")
             << Cases{refunded(1, 50, {{2, 20}}), subOf(2, Bill::kRefund, 20, 1, localTime(2026, 6, 2))};
+        const auto inCurrency = [](Bill b, double source, double base) {
+            return withExtra(std::move(b), [source, base](BillExtra& e) {
+                CurrencyExtra c;
+                c.srcSymbol = QStringLiteral("USD");
+                c.srcValue = source;
+                c.baseSymbol = QStringLiteral("CNY");
+                c.baseValue = base;
+                e.curr = c;
+            });
+        };
+        QTest::newRow("foreign refund in another month")
+            << Cases{inCurrency(refunded(1, 50, {{2, 20}}), 7, 50),
+                     inCurrency(subOf(2, Bill::kRefund, 20, 1, localTime(2026, 6, 2)), 2.8, 20)};
+        QTest::newRow("several owners apart") << Cases{refunded(1, 50, {{4, 20}}),
+                                                       on(2, Bill::kSpend, 3),
+                                                       withExtra(on(3, Bill::kBaoxiao, 80),
+                                                                 [](BillExtra& e) {
+                                                                     e.bxs = BillIdAmounts{{5, 60}};
+                                                                 }),
+                                                       subOf(4, Bill::kRefund, 20, 1, localTime(2026, 4, 30)),
+                                                       subOf(5, Bill::kBaoxiaoRecord, 60, 3),
+                                                       refunded(6, 9, {{4, 1}})};
         QTest::newRow("refunds beyond the amount")
             << Cases{refunded(1, 30, {{2, 25}, {3, 20}}), subOf(2, Bill::kRefund, 25, 1),
                      subOf(3, Bill::kRefund, 20, 1, localTime(2026, 4, 2))};

@@ -120,6 +120,35 @@ private slots:
         QVERIFY(direct == *general);
     }
 
+    // Currency codes are shared with the last ones read: more codes than are
+    // kept, long and empty ones, in turn and out of turn, each read as the
+    // general reading reads it.
+    void currencyCodesReadAlikeAcrossManyCodes()
+    {
+        const QList<QByteArray> codes{"CNY", "USD", "EUR",  "JPY", "HKD",        "GBP",      "AUD",
+                                      "CAD", "CHF", "SGD",  "KRW", "",           "ABCDEFGH", "ABCDEFGHI",
+                                      "X",   "xy",  "CNY ", "usd", "LONGERCODE", "TWD"};
+        QRandomGenerator random(20261216);
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray src = codes.at(int(random.bounded(codes.size())));
+            const QByteArray target = i % 3 == 0 ? src : codes.at(int(random.bounded(codes.size())));
+            const QByteArray base = codes.at(int(random.bounded(3)));
+            const QByteArray text = "{\"curr\":{\"ss\":\"" + src + "\",\"sv\":1.5,\"ts\":\"" + target +
+                                    "\",\"tv\":2,\"bs\":\"" + base + "\",\"bv\":3}}";
+            BillExtra direct;
+            QVERIFY2(BillExtraTextReader::read(text, direct), text.constData());
+            const std::optional<BillExtra> general = generalReading(text);
+            QVERIFY(general);
+            QVERIFY2(direct == *general, text.constData());
+            QVERIFY(direct.curr && direct.curr->srcSymbol && direct.curr->targetSymbol &&
+                    direct.curr->baseSymbol);
+            QCOMPARE(*direct.curr->srcSymbol, QString::fromLatin1(src));
+            QCOMPARE(*direct.curr->targetSymbol, QString::fromLatin1(target));
+            QCOMPARE(*direct.curr->baseSymbol, QString::fromLatin1(base));
+            QCOMPARE(direct.curr->srcSymbol->isNull(), general->curr->srcSymbol->isNull());
+        }
+    }
+
     // Extensions as the app writes them, with random contents: every one is
     // taken and reads back as the general reading reads it.
     void takesWhatTheAppWrites()

@@ -5,6 +5,7 @@
 #include "ui/kit/bar_action.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/fab_button.h"
+#include "ui/kit/kit_icon.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
@@ -18,6 +19,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -267,6 +269,60 @@ private Q_SLOTS:
         QTRY_COMPARE(tips, 1);
         QTest::mouseRelease(&fab, Qt::LeftButton);
         QCOMPARE(presses, 1); // a hold is not a press
+    }
+
+    // Icons are drawn once and kept: a kept one is the drawing to the pixel,
+    // and no other colour, size, scale or picture is taken for it.
+    void keptIconsAreTheirDrawing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("asset");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qreal>("dpr");
+        const int back = int(KitIcon::Kind::Back);
+        const int add = int(KitIcon::Kind::Add);
+        QTest::newRow("back") << back << QString() << QColor(Qt::black) << 24 << 1.0;
+        QTest::newRow("back, another colour") << back << QString() << QColor(200, 30, 30) << 24 << 1.0;
+        QTest::newRow("back, half transparent") << back << QString() << QColor(0, 0, 0, 128) << 24 << 1.0;
+        QTest::newRow("back, smaller") << back << QString() << QColor(Qt::black) << 16 << 1.0;
+        QTest::newRow("back, twice the pixels") << back << QString() << QColor(Qt::black) << 24 << 2.0;
+        QTest::newRow("add") << add << QString() << QColor(Qt::black) << 24 << 1.0;
+        QTest::newRow("asset drawn by the kit")
+            << -1 << QStringLiteral("assets/icons/ic_appbar_filter.png") << QColor(Qt::black) << 24 << 1.0;
+        QTest::newRow("asset, another colour")
+            << -1 << QStringLiteral("assets/icons/ic_appbar_filter.png") << QColor(10, 120, 240) << 24 << 1.0;
+        QTest::newRow("picture asset")
+            << -1 << QStringLiteral("assets/icons/ic_more_vert.svg") << QColor(Qt::black) << 24 << 1.0;
+    }
+
+    void keptIconsAreTheirDrawing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, asset);
+        QFETCH(QColor, color);
+        QFETCH(int, size);
+        QFETCH(qreal, dpr);
+        const auto get = [&] {
+            return kind >= 0 ? KitIcon::pixmap(KitIcon::Kind(kind), color, size, dpr)
+                             : KitIcon::assetPixmap(asset, color, size);
+        };
+        QPixmapCache::clear();
+        const QImage drawn = get().toImage();
+        const QImage kept = get().toImage();
+        QCOMPARE(kept, drawn);
+        if (kind >= 0)
+            QCOMPARE(kept.size(), QSize(size, size) * dpr);
+
+        // A neighbour kept first takes nothing from this one.
+        QPixmapCache::clear();
+        const QColor other = color == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+        const QImage neighbour = (kind >= 0 ? KitIcon::pixmap(KitIcon::Kind(kind), other, size, dpr)
+                                            : KitIcon::assetPixmap(asset, other, size))
+                                     .toImage();
+        QCOMPARE(get().toImage(), drawn);
+        if (!drawn.isNull())
+            QVERIFY(neighbour != drawn);
     }
 };
 

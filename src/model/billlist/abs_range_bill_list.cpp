@@ -27,7 +27,9 @@ struct AbsRangeBillList::MonthState
             m_bills.reserve(size_t(bills.size()));
             for (const auto& b : bills)
                 m_bills.push_back(b.get());
-            std::sort(m_bills.begin(), m_bills.end(), std::less<const Bill*>());
+            // Bills read one after the other mostly come in address order.
+            if (!std::is_sorted(m_bills.begin(), m_bills.end(), std::less<const Bill*>()))
+                std::sort(m_bills.begin(), m_bills.end(), std::less<const Bill*>());
             m_pending.assign(m_bills.size(), true);
             m_left = m_bills.size();
         }
@@ -361,7 +363,8 @@ void AbsRangeBillList::setup()
     if (bills.isEmpty())
         return;
 
-    const QString convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
+    // Made once: the totals of every bill take it.
+    const std::optional<QString> convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
     RowBuilder builder(*this);
     const Bill* previous = nullptr;
     std::shared_ptr<AbsBillGroup> group;
@@ -385,11 +388,24 @@ void AbsRangeBillList::setup()
     builder.finish();
 }
 
+namespace {
+
+/// Room for `more` items after the ones held, growing by at least half.
+template <typename T> void reserveMore(QList<T>& list, qsizetype more)
+{
+    const qsizetype needed = list.size() + more;
+    if (needed > list.capacity())
+        list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
+}
+
+} // namespace
+
 void AbsRangeBillList::setupByMonth()
 {
     MonthState& months = *m_months;
     bills.clear();
-    const QString convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
+    // Made once: the totals of every bill take it.
+    const std::optional<QString> convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
     const qint64 listAsset = assetId();
     RowBuilder builder(*this);
     bool storedNewKey = false;
@@ -425,6 +441,9 @@ void AbsRangeBillList::setupByMonth()
         }
         QList<std::shared_ptr<Bill>> groupBills =
             months.open.contains(head) ? months.open.value(head) : months.readOpen(head);
+        // A month of the busiest account adds thousands of rows at once.
+        reserveMore(rows, groupBills.size() + months.heads.size());
+        reserveMore(bills, groupBills.size());
         for (const auto& billPtr : std::as_const(groupBills)) {
             billPtr->isGroupLast = false;
             builder.addBill(billPtr);
@@ -486,7 +505,8 @@ QList<qint64> AbsRangeBillList::completedIds() const
     return m_months ? m_months->completed : QList<qint64>();
 }
 
-void AbsRangeBillList::addTotals(const Bill& bill, StatSet& groupStat, const QString& convertCurrency)
+void AbsRangeBillList::addTotals(const Bill& bill, StatSet& groupStat,
+                                 const std::optional<QString>& convertCurrency)
 {
     BillListTotals::add(bill, groupStat, &stat, &cateStatMap, assetId(), convertCurrency);
 }

@@ -126,7 +126,7 @@ private:
     void setupByMonth();
     /// Opens a group (header row, collapse key) for a bill, returns it.
     std::shared_ptr<AbsBillGroup> openGroup(const Bill& first, RowBuilder& rows, bool& storedNewKey);
-    void addTotals(const Bill& bill, StatSet& group, const QString& convertCurrency);
+    void addTotals(const Bill& bill, StatSet& group, const std::optional<QString>& convertCurrency);
 
     std::shared_ptr<MonthState> m_months; // set while reading by month
 };

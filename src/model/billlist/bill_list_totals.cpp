@@ -5,7 +5,7 @@
 namespace zv {
 
 void BillListTotals::add(const Bill& bill, StatSet& groupStat, StatSet* listStat, CategoryStats* cateStats,
-                         qint64 listAsset, const QString& convertCurrency)
+                         qint64 listAsset, const std::optional<QString>& convertCurrency)
 {
     const StatSet s = BillStatItem::fromBill2(bill, false, convertCurrency).stat;
     const auto both = [&](auto&& fn) {

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 namespace zv {
 
 /// How one bill adds to the totals of a grouped bill list: what kind of
@@ -21,7 +23,7 @@ public:
     /// totals and per-category totals; amounts in `convertCurrency`.
     /// `listAsset` is the list's account, -1 for none.
     static void add(const Bill& bill, StatSet& groupStat, StatSet* listStat, CategoryStats* cateStats,
-                    qint64 listAsset, const QString& convertCurrency);
+                    qint64 listAsset, const std::optional<QString>& convertCurrency);
 
 private:
     static void addCategory(CategoryStats& cateStats, const Bill& bill, double amount);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace zv {
 
@@ -91,6 +92,23 @@ void draw(QPainter& p, KitIcon::Kind kind)
 QPixmap KitIcon::pixmap(Kind kind, const QColor& color, int size, qreal devicePixelRatio)
 {
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // Every page's app bar and buttons ask for the same few icons, some at
+    // every paint: each is drawn once and shared after.
+    const QString key = QStringLiteral("zv_kit_icon_%1_%2_%3_%4")
+                            .arg(int(kind))
+                            .arg(quint64(color.rgba64()), 0, 16)
+                            .arg(size)
+                            .arg(dpr);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = drawn(kind, color, size, dpr);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+QPixmap KitIcon::drawn(Kind kind, const QColor& color, int size, qreal dpr)
+{
     QPixmap pm(QSize(size, size) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
@@ -129,12 +147,20 @@ KitIcon::Kind KitIcon::fromAsset(const QString& assetPath)
 
 QPixmap KitIcon::assetPixmap(const QString& assetPath, const QColor& color, int size)
 {
+    const QString key =
+        QStringLiteral("zv_kit_asset_%1_%2_%3").arg(quint64(color.rgba64()), 0, 16).arg(size).arg(assetPath);
+    QPixmap tinted;
+    if (QPixmapCache::find(key, &tinted))
+        return tinted;
     const QPixmap found(QStringLiteral(":/") + assetPath);
     if (!found.isNull()) {
-        QPixmap tinted = found.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPainter p(&tinted);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(tinted.rect(), color);
+        tinted = found.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        {
+            QPainter p(&tinted);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(tinted.rect(), color);
+        }
+        QPixmapCache::insert(key, tinted);
         return tinted;
     }
     const Kind kind = fromAsset(assetPath);

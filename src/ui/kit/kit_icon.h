@@ -45,6 +45,9 @@ public:
     /// ":/" + path, tinted, else the kit's own drawing; a null pixmap when
     /// neither exists.
     static QPixmap assetPixmap(const QString& assetPath, const QColor& color, int size = 24);
+
+private:
+    static QPixmap drawn(Kind kind, const QColor& color, int size, qreal dpr);
 };
 
 } // namespace zv
