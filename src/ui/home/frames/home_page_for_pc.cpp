@@ -253,7 +253,10 @@ void HomePageForPC::rebuild()
         column->addLayout(row, 1);
     }
     layout()->addWidget(m_content);
-    m_content->show();
+    // A hidden frame shows its content with itself; showing it here would
+    // polish and lay it out before the frame has its size.
+    if (isVisible())
+        m_content->show();
     updateNewBill();
 }
 
