@@ -323,11 +323,82 @@ void startupZv(benchmark::State& state, BenchBook* book)
     state.counters["vs_empty"] = emptyMedian > 0 ? appMedian / emptyMedian : 0;
 }
 
+/// The floors beyond the empty window, started in one loop with the
+/// application and the empty window, the order rotating each iteration: the
+/// empty window linked with the application (`linked`), drawing one line in
+/// the application's font (`text`), and both (`linked_text`).
+void startupFloors(benchmark::State& state, BenchBook* book)
+{
+    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    const qint64 monthBills = prepareHome(book);
+    book->currentBook();
+    if (monthBills <= 0) {
+        state.SkipWithError("the start-up home could not be prepared");
+        return;
+    }
+    const std::vector<std::string> env = childEnvironment();
+    const std::string appPath = appBinary();
+    struct Program
+    {
+        const char* name;
+        const char* path;
+        std::vector<double> times;
+    };
+    std::vector<Program> programs{{"zv", appPath.c_str(), {}},
+                                  {"empty", ZV_BENCH_EMPTY_WINDOW, {}},
+                                  {"linked", ZV_BENCH_FLOOR_LINKED, {}},
+                                  {"text", ZV_BENCH_FLOOR_TEXT, {}},
+                                  {"linked_text", ZV_BENCH_FLOOR_LINKED_TEXT, {}}};
+    for (const Program& program : programs) {
+        if (startToFirstPaint(program.path, env) < 0) {
+            state.SkipWithError("a process did not report its first paint (see startup-home/children.log)");
+            return;
+        }
+    }
+    size_t round = 0;
+    for (auto _ : state) {
+        double app = -1;
+        for (size_t i = 0; i < programs.size(); ++i) {
+            Program& program = programs[(round + i) % programs.size()];
+            const double ms = startToFirstPaint(program.path, env);
+            if (ms < 0) {
+                state.SkipWithError(
+                    "a process did not report its first paint (see startup-home/children.log)");
+                return;
+            }
+            program.times.push_back(ms);
+            if (&program == &programs.front())
+                app = ms;
+        }
+        ++round;
+        state.SetIterationTime(app / 1000.0);
+    }
+    const double appMedian = median(programs.front().times);
+    state.counters["month_bills"] = double(monthBills);
+    for (const Program& program : programs) {
+        const std::string name = program.name;
+        const double m = median(program.times);
+        state.counters[name + "_median_ms"] = m;
+        state.counters[name + "_min_ms"] = *std::min_element(program.times.begin(), program.times.end());
+        state.counters[name + "_max_ms"] = *std::max_element(program.times.begin(), program.times.end());
+        if (&program != &programs.front())
+            state.counters["zv_vs_" + name] = m > 0 ? appMedian / m : 0;
+    }
+}
+
 } // namespace
 
 void registerStartupBenchmarks(BenchBook* book)
 {
     benchmark::RegisterBenchmark(("startup/zv/" + std::to_string(book->bills())).c_str(), startupZv, book)
+        ->UseManualTime()
+        ->Iterations(kPairs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("startup_floors/zv/" + std::to_string(book->bills())).c_str(),
+                                 startupFloors, book)
         ->UseManualTime()
         ->Iterations(kPairs)
         ->Unit(benchmark::kMillisecond);

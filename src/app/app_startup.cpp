@@ -2,8 +2,9 @@
 
 #include "app/app_notices.h"
 #include "app/database_notices.h"
-#include "app/font_config_preload.h"
+#include "app/startup_preload.h"
 #include "app/init_catcher.h"
+#include "app/instance_lock_ahead.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/window_setup.h"
@@ -78,6 +79,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <stdexcept>
@@ -88,21 +90,6 @@ namespace {
 
 std::unique_ptr<MainWindow> g_window;
 std::unique_ptr<SingleInstance> g_instance;
-
-QString dataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
-// The folder and every file in it are for the user alone; older builds
-// left them readable by everyone.
-void restrictDataFolder(const QString& folder)
-{
-    PrivateFiles::makeFolder(folder);
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : files)
-        PrivateFiles::restrictFile(QDir(folder).filePath(name));
-}
 
 void tellSettingsRecovery()
 {
@@ -154,11 +141,30 @@ QString savedLanguage()
 
 } // namespace
 
+QString AppStartup::dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The folder and every file in it are for the user alone; older builds
+// left them readable by everyone.
+void AppStartup::prepareDataFolder(const QString& folder)
+{
+    PrivateFiles::makeFolder(folder);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : files)
+        PrivateFiles::restrictFile(QDir(folder).filePath(name));
+}
+
 QCoro::Task<void> AppStartup::main()
 {
     const QString folder = dataFolder();
-    restrictDataFolder(folder);
-    g_instance = std::make_unique<SingleInstance>(folder);
+    // Tried by `main` on a thread while the application object was made;
+    // without it (tests), prepared and tried here.
+    std::unique_ptr<QLockFile> tried = InstanceLockAhead::take(folder);
+    if (!tried)
+        prepareDataFolder(folder);
+    g_instance = std::make_unique<SingleInstance>(folder, std::move(tried));
     if (!g_instance->acquire()) {
         qInfo() << "Zelvik already runs on" << folder << "- showing its window instead";
         QObject::connect(g_instance.get(), &SingleInstance::askFinished, QCoreApplication::instance(),
@@ -206,7 +212,7 @@ QCoro::Task<void> AppStartup::main()
         home.watchHomeData(&holder);
         HomePageDataLoader::loadData(home, home.homeMonth());
     }
-    FontConfigPreload::wait();
+    StartupPreload::wait();
     g_window = std::make_unique<MainWindow>(state, nullptr, size);
     home.unwatchHomeData(&holder);
     WindowSetup::initWindow(g_window.get(), state);

@@ -25,6 +25,11 @@ public:
     /// Settings that had to be restored or reset, and a database file that
     /// cannot be read, are told to the user once the window shows.
     static QCoro::Task<void> main();
+    /// The application's data folder (settings, database, instance lock).
+    static QString dataFolder();
+    /// Makes the folder, owner-only, and narrows every file in it to the
+    /// owner: the first thing before its lock, settings or database are used.
+    static void prepareDataFolder(const QString& folder);
     /// Launch time, money input symbols, the large-device flag, the SQLite
     /// driver and the process-wide HTTP override.
     static void init();

@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 #include "app/first_paint_report.h"
-#include "app/font_config_preload.h"
+#include "app/instance_lock_ahead.h"
+#include "app/startup_preload.h"
 #include "app/zv_application.h"
 #include "net/catcher/error_catcher.h"
 #include "ui/kit/kit_style.h"
@@ -26,17 +27,20 @@ QCoro::Task<void> startUp()
 
 int main(int argc, char* argv[])
 {
-    // Overlaps the font configuration's loading with the steps before the window.
-    zv::FontConfigPreload::start();
-    zv::ZvApplication app(argc, argv);
+    // Overlaps the loading of OpenSSL and the font configuration with the steps before the window.
+    zv::StartupPreload::start();
+    // Named before the application object, so that the data folder is known
+    // to the instance lock tried meanwhile on a thread of its own.
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
+    zv::InstanceLockAhead::start(zv::AppStartup::dataFolder(), zv::AppStartup::prepareDataFolder);
+    zv::ZvApplication app(argc, argv);
     QApplication::setStyle(new zv::KitStyle);
     zv::FirstPaintReport::installFromEnvironment();
     // Start once the event loop runs, so a failing step can end it.
     QTimer::singleShot(0, &app, [] { startUp(); });
     const int code = app.exec();
-    zv::FontConfigPreload::wait();
+    zv::StartupPreload::wait();
     zv::AppStartup::shutdown();
     return code;
 }

@@ -20,18 +20,32 @@ constexpr qsizetype kMaxSocketPath = 100;
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
-    : QObject(parent), m_folder(dataFolder), m_lock(QDir(dataFolder).filePath(kLockName))
+    : SingleInstance(dataFolder, nullptr, parent)
 {
-    // The lock is held for the whole run: it is stale only when its process is gone.
-    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::SingleInstance(const QString& dataFolder, std::unique_ptr<QLockFile> tried, QObject* parent)
+    : QObject(parent), m_folder(dataFolder), m_lock(std::move(tried))
+{
+    m_tried = m_lock != nullptr;
+    if (!m_lock)
+        m_lock = makeLock(dataFolder);
 }
 
 SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
-    if (m_lock.isLocked())
-        m_lock.unlock();
+    if (m_lock->isLocked())
+        m_lock->unlock();
+}
+
+std::unique_ptr<QLockFile> SingleInstance::makeLock(const QString& dataFolder)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(dataFolder).filePath(kLockName));
+    // The lock is held for the whole run: it is stale only when its process is gone.
+    lock->setStaleLockTime(0);
+    return lock;
 }
 
 QString SingleInstance::serverName(const QString& dataFolder)
@@ -45,11 +59,14 @@ QString SingleInstance::serverName(const QString& dataFolder)
 
 bool SingleInstance::acquire()
 {
-    if (m_lock.tryLock(0)) {
+    const bool locked = m_tried ? m_lock->isLocked() : m_lock->tryLock(0);
+    // A later acquire tries again, as one without a lock tried ahead does.
+    m_tried = false;
+    if (locked) {
         listen();
         return true;
     }
-    if (m_lock.error() == QLockFile::LockFailedError)
+    if (m_lock->error() == QLockFile::LockFailedError)
         return false;
     qWarning() << "SingleInstance: the instance lock cannot be made in" << m_folder << "- starting anyway";
     return true;

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QLocalServer;
 
 namespace zv {
@@ -27,7 +29,15 @@ public:
     static constexpr int kAskTimeoutMs = 3000;
 
     explicit SingleInstance(const QString& dataFolder, QObject* parent = nullptr);
+    /// With the folder's lock already tried (`tryLock`, on any thread; see
+    /// `InstanceLockAhead`): the first `acquire` takes that try's outcome
+    /// instead of trying again. A null lock is made here, as above.
+    SingleInstance(const QString& dataFolder, std::unique_ptr<QLockFile> tried, QObject* parent = nullptr);
     ~SingleInstance() override;
+
+    /// The folder's lock file, held for the whole run (stale only once its
+    /// process is gone), not yet tried.
+    static std::unique_ptr<QLockFile> makeLock(const QString& dataFolder);
 
     /// Takes the lock; true when no other instance runs on the folder (this
     /// one then listens for raise requests). A lock that cannot be made at
@@ -49,7 +59,9 @@ private:
     void listen();
 
     QString m_folder;
-    QLockFile m_lock;
+    std::unique_ptr<QLockFile> m_lock;
+    /// The lock was tried before it was handed over; the first acquire reads that.
+    bool m_tried = false;
     QLocalServer* m_server = nullptr;
     bool m_asked = false;
 };

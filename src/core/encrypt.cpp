@@ -262,6 +262,18 @@ std::optional<QString> Encrypt::aesDecrypt(const QString& stored, const QByteArr
     return QString::fromUtf8(*plain);
 }
 
+void Encrypt::warmUp()
+{
+    // Starting a context on each cipher does what the first real use would:
+    // the configuration read and each implementation fetched into OpenSSL's
+    // shared cache. No key is set, so nothing secret is involved.
+    for (const EVP_CIPHER* cipher : {EVP_aes_256_gcm(), EVP_aes_256_ctr()}) {
+        CipherCtx ctx(EVP_CIPHER_CTX_new());
+        if (ctx)
+            EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr);
+    }
+}
+
 bool Encrypt::isLegacyForm(const QString& stored)
 {
     return !stored.startsWith(kGcmPrefix);

@@ -61,6 +61,11 @@ public:
     /// bytes) or, in the older form, has wrong padding. Malformed UTF-8
     /// decodes to U+FFFD.
     static std::optional<QString> aesDecrypt(const QString& stored, const QByteArray& associated = {});
+    /// Makes OpenSSL load its configuration and find the ciphers of both
+    /// forms, the work the first seal or open would otherwise wait for
+    /// (about a millisecond). Touches no key and no value; safe on any
+    /// thread, beside seals and opens on others.
+    static void warmUp();
     /// Whether a stored value is in the older form without integrity tag.
     static bool isLegacyForm(const QString& stored);
 

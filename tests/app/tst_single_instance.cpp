@@ -1,10 +1,14 @@
+#include "app/instance_lock_ahead.h"
 #include "app/single_instance.h"
 #include "support/test_main.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QFile>
 #include <QSysInfo>
 #include <QSignalSpy>
+
+#include <thread>
 
 using namespace zv;
 using namespace zv::test;
@@ -45,6 +49,69 @@ private Q_SLOTS:
         lock.close();
         SingleInstance instance(folder);
         QVERIFY(instance.acquire());
+    }
+
+    void lockTriedAheadDecidesAsAnOwnTry_data()
+    {
+        QTest::addColumn<bool>("heldByAnother");
+        QTest::newRow("free folder") << false;
+        QTest::newRow("another instance runs") << true;
+    }
+
+    void lockTriedAheadDecidesAsAnOwnTry()
+    {
+        QFETCH(bool, heldByAnother);
+        const QString folder = TestEnvironment::newFolder(QStringLiteral("ahead"));
+        std::unique_ptr<SingleInstance> running;
+        if (heldByAnother) {
+            running = std::make_unique<SingleInstance>(folder);
+            QVERIFY(running->acquire());
+        }
+        // Tried on another thread, as start-up does while the application is made.
+        std::unique_ptr<QLockFile> tried = SingleInstance::makeLock(folder);
+        std::thread([lock = tried.get()] { lock->tryLock(0); }).join();
+        QCOMPARE(tried->isLocked(), !heldByAnother);
+
+        auto instance = std::make_unique<SingleInstance>(folder, std::move(tried));
+        QCOMPARE(instance->acquire(), !heldByAnother);
+        if (heldByAnother) {
+            QSignalSpy raised(running.get(), &SingleInstance::raiseRequested);
+            QSignalSpy asked(instance.get(), &SingleInstance::askFinished);
+            instance->askToRaise();
+            QTRY_COMPARE(asked.count(), 1);
+            QCOMPARE(asked.first().first().toBool(), true);
+            QTRY_COMPARE(raised.count(), 1);
+            return;
+        }
+        // It holds the lock and listens like one that took it itself.
+        SingleInstance later(folder);
+        QVERIFY(!later.acquire());
+        QSignalSpy raised(instance.get(), &SingleInstance::raiseRequested);
+        later.askToRaise();
+        QTRY_COMPARE(raised.count(), 1);
+        // Let go with the instance: the next start is the first again.
+        instance.reset();
+        SingleInstance next(folder);
+        QVERIFY(next.acquire());
+    }
+
+    void lockAheadPreparesTheFolderAndHandsOverOnce()
+    {
+        const QString parent = TestEnvironment::newFolder(QStringLiteral("ahead-once"));
+        const QString folder = QDir(parent).filePath(QStringLiteral("data"));
+        QString prepared;
+        InstanceLockAhead::start(folder, [&prepared](const QString& f) {
+            QDir().mkpath(f);
+            prepared = f;
+        });
+        // A second start in the process starts nothing.
+        InstanceLockAhead::start(parent, [](const QString&) { QFAIL("started twice"); });
+        // Asked for another folder: nothing, and the lock tried is let go.
+        QVERIFY(!InstanceLockAhead::take(parent));
+        QCOMPARE(prepared, folder);
+        SingleInstance instance(folder);
+        QVERIFY(instance.acquire());
+        QVERIFY(!InstanceLockAhead::take(folder));
     }
 
     void askWithNobodyListeningEnds()

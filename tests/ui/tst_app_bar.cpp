@@ -92,6 +92,64 @@ private Q_SLOTS:
         QCOMPARE(bar.findChildren<QLabel*>().size(), 1); // the leading view is gone
     }
 
+    void actionsAndTitleMadeInsideTheBarMatchGivenOnes()
+    {
+        // The same bar twice: once with finished widgets handed over, once with
+        // them made inside the bar. Parents, order, layout and focus order agree.
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        ZVAppBar::Params given;
+        given.autoLeading = false;
+        given.actions = {new QPushButton(QStringLiteral("a"), &host),
+                         new QPushButton(QStringLiteral("b"), &host)};
+        given.titleWidget = new QPushButton(QStringLiteral("title"));
+        auto* first = new ZVAppBar(std::move(given), &host);
+        ZVAppBar::Params made;
+        made.autoLeading = false;
+        made.makeActions = [](QWidget* bar) {
+            return QList<QWidget*>{new QPushButton(QStringLiteral("a"), bar),
+                                   new QPushButton(QStringLiteral("b"), bar)};
+        };
+        QWidget* madeTitle = nullptr;
+        made.makeTitle = [&madeTitle](QWidget* bar) {
+            return madeTitle = new QPushButton(QStringLiteral("title"), bar);
+        };
+        auto* second = new ZVAppBar(std::move(made), &host);
+        column->addWidget(first);
+        column->addWidget(second);
+        host.resize(400, 200);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        QCOMPARE(second->titleWidget(), madeTitle);
+        for (ZVAppBar* bar : {first, second}) {
+            QCOMPARE(bar->titleWidget()->parentWidget(), bar);
+            QCOMPARE(bar->actions().size(), 2);
+            for (QWidget* action : bar->actions())
+                QCOMPARE(action->parentWidget(), bar);
+        }
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(qobject_cast<QPushButton*>(second->actions().at(i))->text(),
+                     qobject_cast<QPushButton*>(first->actions().at(i))->text());
+            QCOMPARE(second->actions().at(i)->geometry(), first->actions().at(i)->geometry());
+        }
+        QCOMPARE(second->titleWidget()->geometry(), first->titleWidget()->geometry());
+        // Tab goes through the actions, then the title, in both.
+        const auto focusOrder = [&host](ZVAppBar* bar) {
+            QStringList texts;
+            QWidget* w = &host;
+            do {
+                w = w->nextInFocusChain();
+                if (auto* button = qobject_cast<QPushButton*>(w); button && bar->isAncestorOf(button))
+                    texts << button->text();
+            } while (w != &host);
+            return texts;
+        };
+        QCOMPARE(focusOrder(second),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("title")}));
+        QCOMPARE(focusOrder(second), focusOrder(first));
+    }
+
     void backShowsOnlyAbovetheRootAndPops()
     {
         Window w;

@@ -31,6 +31,9 @@
 #include "ui/statistics/local_stat_helper.h"
 #include "ui/stubs/named_pages.h"
 
+#include <QLabel>
+#include <QPointer>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -345,6 +348,43 @@ private Q_SLOTS:
         QVERIFY(page.card("BudgetCategoryCompareChart")->inherits("zv::BudgetCategoryCompareChart"));
         QVERIFY(page.card("BudgetCategoryListTableWidget")->inherits("zv::BudgetCategoryListTableWidget"));
         QVERIFY(NamedPages::hasBuilder("BudgetEntryForMobile"));
+    }
+
+    void cardsAreMadeInsideThePageOrMovedThere()
+    {
+        HomeDashboards::registerPages();
+        // A card of ours is made with the page as its parent; one of a builder
+        // that ignores the page is moved in, as before.
+        QPointer<QWidget> madeOutside;
+        NamedPages::setBuilder(QStringLiteral("DailyBarChartDashBoard"), [&madeOutside](const QVariantMap&) {
+            madeOutside = new QLabel(QStringLiteral("elsewhere"));
+            return madeOutside.data();
+        });
+        QWidget* madeInside = nullptr;
+        NamedPages::setBuilder(
+            QStringLiteral("CategoryPieChartDashBoard"), [&madeInside](const QVariantMap& args) {
+                madeInside = new QLabel(QStringLiteral("inside"),
+                                        args.value(QStringLiteral("container")).value<QWidget*>());
+                return madeInside;
+            });
+        MainDashBoardPage page;
+        QVERIFY(madeInside);
+        QCOMPARE(madeInside->parentWidget(), &page);
+        QCOMPARE(page.card("CategoryPieChartDashBoard"), madeInside);
+        QVERIFY(madeOutside);
+        QCOMPARE(madeOutside->parentWidget(), &page);
+        QCOMPARE(page.card("DailyBarChartDashBoard"), madeOutside.data());
+        QCOMPARE(page.card("MainRangeSummaryDashBoard")->parentWidget(), &page);
+        // The cards keep the order of their slots.
+        QWidgetList order;
+        for (QObject* child : page.children()) {
+            if (auto* w = qobject_cast<QWidget*>(child))
+                order << w;
+        }
+        QCOMPARE(order.indexOf(page.card("MainRangeSummaryDashBoard")) < order.indexOf(madeOutside.data()),
+                 true);
+        QCOMPARE(order.indexOf(madeOutside.data()) < order.indexOf(madeInside), true);
+        HomeDashboards::registerPages();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "ui/home/leftside/left_side_header_mobile.h"
 #include "ui/home/leftside/left_side_header_pc.h"
 #include "ui/home/leftside/left_side_item_widget.h"
+#include "ui/home/leftside/main_left_side_item_asset.h"
 #include "ui/home/leftside/mobile_left_side.h"
 #include "ui/home/leftside/pc_left_side.h"
 #include "ui/kit/circle_image.h"
@@ -354,6 +355,48 @@ private Q_SLOTS:
         QCOMPARE(HomeState::instance().navKey(), QStringLiteral("assets"));
         HomeState::instance().setAssetSwitch(true);
         QVERIFY(rail->item(QStringLiteral("assets"))->isSelected());
+    }
+
+    void assetItemShowsWithItsRail_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::addColumn<QList<bool>>("switches");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("built hidden") << false << QList<bool>{} << true;
+        QTest::newRow("off while hidden") << false << QList<bool>{false} << false;
+        QTest::newRow("off and on while hidden") << false << QList<bool>{false, true} << true;
+        QTest::newRow("off while shown") << true << QList<bool>{false} << false;
+        QTest::newRow("off and on while shown") << true << QList<bool>{false, true} << true;
+    }
+
+    void assetItemShowsWithItsRail()
+    {
+        // Items of a rail built before its window shows are not shown one by
+        // one; they show with the rail, and the asset switch still rules.
+        QFETCH(bool, shownFirst);
+        QFETCH(QList<bool>, switches);
+        QFETCH(bool, visible);
+        HomeState::instance().setAssetSwitch(true);
+        auto* rail = BasePage::create<PcLeftSide>(false);
+        std::unique_ptr<Host> host;
+        if (shownFirst)
+            host = std::make_unique<Host>(rail);
+        for (bool on : switches)
+            HomeState::instance().setAssetSwitch(on);
+        if (!host)
+            host = std::make_unique<Host>(rail);
+        auto* asset = rail->findChild<MainLeftSideItemAsset*>();
+        QVERIFY(asset);
+        QCOMPARE(asset->isVisible(), visible);
+        QCOMPARE(rail->shownKeys().contains(QStringLiteral("assets")), visible);
+        for (const LeftSideItemWidget* item : rail->shownItems())
+            QVERIFY(item->isVisible());
+        // A rebuild of the shown rail shows its new content at once.
+        EventBus::eventBus().sendEvent(QStringLiteral("account.change"), false);
+        QVERIFY(rail->findChild<QWidget*>(QStringLiteral("content"))->isVisible());
+        QCOMPARE(rail->findChild<MainLeftSideItemAsset*>()->isVisible(), visible);
+        QVERIFY(rail->item(QStringLiteral("bills"))->isVisible());
+        HomeState::instance().setAssetSwitch(true);
     }
 
     void signingOutLeavesPanesOfTheSignedInUser_data()

@@ -78,7 +78,9 @@ void BookEntryForPC::rebuild()
     m_tile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     // The tile stays as wide as its content; the space after it stays empty.
     static_cast<QHBoxLayout*>(layout())->insertWidget(0, m_tile);
-    m_tile->show();
+    // A hidden entry shows its tile with itself.
+    if (isVisible())
+        m_tile->show();
 }
 
 } // namespace zv

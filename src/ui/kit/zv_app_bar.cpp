@@ -42,6 +42,8 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(4, 0, 4, 0);
     m_row->setSpacing(0);
+    if (m_params.makeActions)
+        m_params.actions = m_params.makeActions(this);
 
     const QColor icons = iconColor();
     if (m_params.closeIcon) {
@@ -74,10 +76,13 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     m_row->addWidget(m_leadingGap);
 
     const ThemeData& t = ThemeHelper::currentTheme();
+    if (m_params.makeTitle)
+        m_params.titleWidget = m_params.makeTitle(this);
     if (m_params.titleWidget) {
         delete m_titleLabel;
         m_title = m_params.titleWidget;
-        m_title->setParent(this);
+        if (m_title->parentWidget() != this)
+            m_title->setParent(this);
     } else {
         m_titleLabel = new ElidedLabel(m_params.title.value_or(QString()), this);
         m_titleLabel->setObjectName(QStringLiteral("appBarTitle"));
@@ -96,7 +101,8 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     for (QWidget* action : std::as_const(m_params.actions)) {
         if (!action)
             continue;
-        action->setParent(this);
+        if (action->parentWidget() != this)
+            action->setParent(this);
         m_row->addWidget(action, 0, Qt::AlignVCenter);
         m_actions.append(action);
     }

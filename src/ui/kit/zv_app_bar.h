@@ -50,6 +50,13 @@ public:
         bool centerTitle = false;
         bool tapScrollToTop = false;
         std::function<void()> onTap{};
+        /// Make the actions and the title view with the bar as their parent,
+        /// instead of `actions` and `titleWidget`: a finished tree moved into
+        /// the bar is styled and polished a second time. The actions are made
+        /// first and the title after the control in front, the order in
+        /// which given ones join the bar, so the focus order is the same.
+        std::function<QList<QWidget*>(QWidget* bar)> makeActions{};
+        std::function<QWidget*(QWidget* bar)> makeTitle{};
     };
 
     explicit ZVAppBar(Params params, QWidget* parent = nullptr);

@@ -47,7 +47,8 @@ inline constexpr QLatin1String kBillListByMemberSheet("BillListByMemberSheet");
 /// `std::function<void(const CategoryStat&, int)>`) for `SubCateStatListSheet`;
 /// "bookConfig" (a `BookConfig`, absent when none), "category" (a `Category`)
 /// and "withSubCategories" for `BillListByCategorySheet`; "member" (a
-/// `BookMember`) for `BillListByMemberSheet`.
+/// `BookMember`) for `BillListByMemberSheet`; "container" (a `QWidget*`) for
+/// the home dashboard cards, made inside the page that shows them.
 class NamedPages final
 {
 public:

@@ -15,7 +15,11 @@ namespace {
 
 template <class Card> void registerDashboardCard(const char* name)
 {
-    NamedPages::setBuilder(QString::fromLatin1(name), [](const QVariantMap&) { return new Card; });
+    // Made inside the dashboard page when it names itself ("container"), so
+    // that the built card is not moved into it.
+    NamedPages::setBuilder(QString::fromLatin1(name), [](const QVariantMap& args) {
+        return new Card(args.value(QStringLiteral("container")).value<QWidget*>());
+    });
 }
 
 } // namespace

@@ -175,8 +175,11 @@ void MainRangeSummaryDashBoard::rebuild()
     m_cells.append(new SummaryTile(S::month_spend(), formatMoney(spend), getBillColor(0), 0, this));
     m_cells.append(new SummaryTile(S::month_income(), formatMoney(income), getBillColor(1), 1, this));
     m_cells.append(new SummaryTile(S::month_balance(), formatMoney(balance), getBillColor(5), 2, this));
-    for (QWidget* cell : m_cells)
-        cell->show();
+    // A hidden card shows its cells with itself.
+    if (isVisible()) {
+        for (QWidget* cell : m_cells)
+            cell->show();
+    }
     placeCells();
 }
 

@@ -186,39 +186,42 @@ void HomePageForPC::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    QList<QWidget*> actions;
-    m_search = buildSearchBox();
-    actions << m_search;
-    if (isLogin()) {
-        m_refresh = new ZVRefreshAppBarButton([this] { autoRefresh(true); }, m_content);
-        actions << m_refresh;
-    }
-    m_stat = buildSimpleBarAction(
-        m_content,
-        [this] {
-            NamedPages::open(this, PageNames::kBillStat,
-                             {{QStringLiteral("filter"), QVariant::fromValue(m_state.homeMonth())}});
-        },
-        BarActionOptions{.iconAsset = QStringLiteral("assets/icons/ic_appbar_stat.png"),
-                         .tooltips = S::statistics_title()});
-    actions << m_stat;
-    auto* add = new QPushButton(S::add_new_bill(), m_content);
-    add->setObjectName(QStringLiteral("HomeNewBillButton"));
-    add->setCursor(Qt::PointingHandCursor);
-    add->setIcon(KitIcon::icon(KitIcon::Kind::Add, Qt::white, 20));
-    add->setIconSize(QSize(20, 20));
-    const QColor accent = ThemeHelper::currentTheme().scheme.secondary;
-    add->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
-                       " border: none; border-radius: 6px; padding: 6px 14px; margin-right: 12px; }")
-            .arg(accent.name()));
-    connect(add, &QPushButton::clicked, this, &HomePageForPC::onNewBill);
-    m_newBill = add;
-    actions << add;
-
     ZVAppBar::Params params;
-    params.titleWidget = new BookEntryForPC;
-    params.actions = actions;
+    // The actions and the book entry are made inside the bar, so that no
+    // finished tree moves into it.
+    params.makeActions = [this](QWidget* bar) {
+        QList<QWidget*> actions;
+        m_search = buildSearchBox(bar);
+        actions << m_search;
+        if (isLogin()) {
+            m_refresh = new ZVRefreshAppBarButton([this] { autoRefresh(true); }, bar);
+            actions << m_refresh;
+        }
+        m_stat = buildSimpleBarAction(
+            bar,
+            [this] {
+                NamedPages::open(this, PageNames::kBillStat,
+                                 {{QStringLiteral("filter"), QVariant::fromValue(m_state.homeMonth())}});
+            },
+            BarActionOptions{.iconAsset = QStringLiteral("assets/icons/ic_appbar_stat.png"),
+                             .tooltips = S::statistics_title()});
+        actions << m_stat;
+        auto* add = new QPushButton(S::add_new_bill(), bar);
+        add->setObjectName(QStringLiteral("HomeNewBillButton"));
+        add->setCursor(Qt::PointingHandCursor);
+        add->setIcon(KitIcon::icon(KitIcon::Kind::Add, Qt::white, 20));
+        add->setIconSize(QSize(20, 20));
+        const QColor accent = ThemeHelper::currentTheme().scheme.secondary;
+        add->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
+                           " border: none; border-radius: 6px; padding: 6px 14px; margin-right: 12px; }")
+                .arg(accent.name()));
+        connect(add, &QPushButton::clicked, this, &HomePageForPC::onNewBill);
+        m_newBill = add;
+        actions << add;
+        return actions;
+    };
+    params.makeTitle = [](QWidget* bar) { return new BookEntryForPC(bar); };
     params.autoLeading = false;
     params.withDivider = true;
     params.centerTitle = false;
@@ -240,7 +243,9 @@ void HomePageForPC::rebuild()
         scroll->setObjectName(QStringLiteral("HomeDashboardScroll"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        m_dashboard = new MainDashBoardPage;
+        // Made inside the scroll area's viewport, which the scroll area then
+        // keeps as its parent: the built dashboards are not moved.
+        m_dashboard = new MainDashBoardPage(scroll->viewport());
         scroll->setWidget(ZVRefreshIndicatorAdaptive::wrap(m_dashboard));
         row->addWidget(scroll, 5);
         m_list = new MainBillListForPC(m_content);
@@ -248,13 +253,16 @@ void HomePageForPC::rebuild()
         column->addLayout(row, 1);
     }
     layout()->addWidget(m_content);
-    m_content->show();
+    // A hidden frame shows its content with itself; showing it here would
+    // polish and lay it out before the frame has its size.
+    if (isVisible())
+        m_content->show();
     updateNewBill();
 }
 
-QWidget* HomePageForPC::buildSearchBox()
+QWidget* HomePageForPC::buildSearchBox(QWidget* parent)
 {
-    return new SearchBox(m_content);
+    return new SearchBox(parent);
 }
 
 void HomePageForPC::updateNewBill()

@@ -60,7 +60,7 @@ protected:
 
 private:
     void rebuild();
-    QWidget* buildSearchBox();
+    QWidget* buildSearchBox(QWidget* parent);
     void updateNewBill();
     void onNewBill();
 

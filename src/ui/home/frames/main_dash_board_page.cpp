@@ -25,12 +25,16 @@ MainDashBoardPage::MainDashBoardPage(QWidget* parent) : QWidget(parent)
         if (i == 0 || i == 2)
             column->addSpacing(12);
         // A card whose screen registered it shows; any other slot takes no room.
-        QWidget* card = NamedPages::hasBuilder(names[i]) ? NamedPages::build(names[i]) : nullptr;
+        // Offered this page as their parent: a finished card moved into it is
+        // styled and polished a second time.
+        const QVariantMap args{{QStringLiteral("container"), QVariant::fromValue<QWidget*>(this)}};
+        QWidget* card = NamedPages::hasBuilder(names[i]) ? NamedPages::build(names[i], args) : nullptr;
         if (!card) {
-            card = new QWidget;
+            card = new QWidget(this);
             card->setFixedHeight(0);
         }
-        card->setParent(this);
+        if (card->parentWidget() != this)
+            card->setParent(this);
         card->setObjectName(names[i]);
         column->addWidget(card);
     }

@@ -62,7 +62,10 @@ void BaseLeftSide::rebuild()
     m_content->setObjectName(QStringLiteral("content"));
     layout()->addWidget(m_content);
     build(m_content);
-    m_content->show();
+    // A hidden side shows its content with itself; showing it here would
+    // polish and lay it out before the side has its size.
+    if (isVisible())
+        m_content->show();
     ++m_builds;
 }
 

@@ -35,10 +35,12 @@ void MainLeftSideItemAsset::refresh()
             QStringLiteral("assets/nav/nav_asset.svg"),
             [](const QString& key) { HomeState::instance().setNavKey(key); }, this);
         layout()->addWidget(m_item);
-        m_item->show();
+        if (isVisible())
+            m_item->show();
     }
-    // A view without parent yet shows when its parent's layout takes it.
-    if (parentWidget())
+    // A view without parent yet shows when its parent's layout takes it, and
+    // one inside a hidden parent with that parent, unless it was hidden.
+    if (parentWidget() && (parentWidget()->isVisible() || testAttribute(Qt::WA_WState_ExplicitShowHide)))
         show();
     m_item->setSelected(state.navKey() == NavKeys::kAssets);
 }

@@ -148,6 +148,9 @@ CalendarDataDashBoard::DayMap CalendarDataDashBoard::loadMonth(int year, int mon
     QList<Bill> bills;
     if (!ownMonths) {
         if (homeData && homeData->list) {
+            // Copies, since grouping marks its bills; the list below takes them
+            // over rather than copying them again.
+            bills.reserve(homeData->list->bills.size());
             for (const auto& b : homeData->list->bills)
                 bills << *b;
         }
@@ -162,7 +165,7 @@ CalendarDataDashBoard::DayMap CalendarDataDashBoard::loadMonth(int year, int mon
             bills = read.value();
     }
     RangeBillListDay list(false);
-    list.refresh(bills);
+    list.refresh(std::move(bills));
     DayMap days;
     for (const BillListRow& row : std::as_const(list.rows)) {
         auto group = std::dynamic_pointer_cast<BillGroupDay>(row.group);
