@@ -270,19 +270,29 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
-void startupZv(benchmark::State& state, BenchBook* book)
+/// The book made ready for a start-up as the application meets it; the
+/// bills of the home month, or 0 (the run skipped with the reason).
+qint64 prepareStart(benchmark::State& state, BenchBook* book)
 {
     if (book->currentBook().bookid != BookGenerator::kDailyBook) {
         state.SkipWithError("the current book was not read");
-        return;
+        return 0;
     }
     const qint64 monthBills = prepareHome(book);
     // The bench's own state, which signing in on the app's settings touched.
     book->currentBook();
     if (monthBills <= 0) {
         state.SkipWithError("the start-up home could not be prepared");
-        return;
+        return 0;
     }
+    return monthBills;
+}
+
+void startupZv(benchmark::State& state, BenchBook* book)
+{
+    const qint64 monthBills = prepareStart(state, book);
+    if (monthBills <= 0)
+        return;
     const std::vector<std::string> env = childEnvironment();
     const std::string appPath = appBinary();
     const char* appProgram = appPath.c_str();
@@ -329,16 +339,9 @@ void startupZv(benchmark::State& state, BenchBook* book)
 /// the application's font (`text`), and both (`linked_text`).
 void startupFloors(benchmark::State& state, BenchBook* book)
 {
-    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
-        state.SkipWithError("the current book was not read");
+    const qint64 monthBills = prepareStart(state, book);
+    if (monthBills <= 0)
         return;
-    }
-    const qint64 monthBills = prepareHome(book);
-    book->currentBook();
-    if (monthBills <= 0) {
-        state.SkipWithError("the start-up home could not be prepared");
-        return;
-    }
     const std::vector<std::string> env = childEnvironment();
     const std::string appPath = appBinary();
     struct Program

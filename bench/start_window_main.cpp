@@ -1,8 +1,9 @@
-// Floors of the start-up benchmark beyond the empty window, built from this
-// one source in three forms. Each shows one window of the main window's
-// default size and, on its first paint, reports the moment the way the
-// application does (ZELVIK_REPORT_FIRST_PAINT, the monotonic clock in
-// nanoseconds) and quits (ZELVIK_EXIT_AFTER_FIRST_PAINT=1):
+// The floors of the start-up benchmark, built from this one source in four
+// forms. Each shows one window of the main window's default size and, on its
+// first paint, reports the moment the way the application does
+// (ZELVIK_REPORT_FIRST_PAINT, the monotonic clock in nanoseconds) and quits
+// (ZELVIK_EXIT_AFTER_FIRST_PAINT=1):
+// - no definition: the empty window, linked with Qt Widgets only;
 // - ZV_FLOOR_LINKED: the empty window linked with the application's code
 //   and libraries, none of it run: what the loader and the static
 //   initialisers cost;
@@ -26,7 +27,7 @@
 
 namespace {
 
-class FloorWindow final : public QWidget
+class StartWindow final : public QWidget
 {
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -70,7 +71,7 @@ int main(int argc, char* argv[])
         zv::AppStartup::registerPages();
 #endif
     QApplication app(argc, argv);
-    FloorWindow window;
+    StartWindow window;
     window.resize(1200, 700);
     window.show();
     return app.exec();
