@@ -5,7 +5,6 @@
 #include "db/bill_list_assembler.h"
 #include "db/bill_outline_reader.h"
 #include "db/bill_row_reader.h"
-#include "db/db_provider.h"
 #include "db/statement_cache.h"
 #include "db/table_access.h"
 
@@ -31,15 +30,7 @@ bool readByIds(const QList<qint64>& ids, QList<Bill>& out)
 {
     static const QString sql =
         QStringLiteral("SELECT * FROM user_bill WHERE id IN (SELECT value FROM json_each(?))");
-    QStringList list;
-    list.reserve(ids.size());
-    for (const qint64 id : ids)
-        list << QString::number(id);
-    const DbResult<QSqlDatabase> db = TableAccess::connection();
-    if (!db)
-        return false;
-    DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
-        db.value(), sql, {QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']')});
+    DbResult<StatementCache::Lease> lease = TableAccess::runKept(sql, {TableAccess::idListArg(ids)});
     if (!lease)
         return false;
     SqlStatement& rows = lease.value().rows();
@@ -77,17 +68,13 @@ MonthBillSource::Outline AssetMonthBillSource::outlineOfMonth(qint64 head)
         QStringLiteral("SELECT %1 FROM user_bill WHERE +userid=? AND (assetid=? OR fromid=? OR targetid=?) "
                        "AND status!=? AND time>=? AND time<=? ORDER BY time DESC, packid DESC, id DESC")
             .arg(BillOutlineReader::columns());
-    const DbResult<QSqlDatabase> db = TableAccess::connection();
-    if (db) {
-        DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
-            db.value(), sql,
-            {TableAccess::userArg(m_userId), m_assetId, m_assetId, m_assetId, Bill::kStatusDeleted,
-             firstOfMonth(head), getStartOfNextMonth(head) - 1});
-        if (lease) {
-            DbResult<QList<std::shared_ptr<Bill>>> read = BillOutlineReader::read(lease.value().rows());
-            if (read)
-                return {std::move(read).value(), false};
-        }
+    DbResult<StatementCache::Lease> lease =
+        TableAccess::runKept(sql, {TableAccess::userArg(m_userId), m_assetId, m_assetId, m_assetId,
+                                   Bill::kStatusDeleted, firstOfMonth(head), getStartOfNextMonth(head) - 1});
+    if (lease) {
+        DbResult<QList<std::shared_ptr<Bill>>> read = BillOutlineReader::read(lease.value().rows());
+        if (read)
+            return {std::move(read).value(), false};
     }
     // An odd row (or a failed statement) is left to the whole reading,
     // which skips or reports it as every list does.

@@ -132,14 +132,6 @@ QString BillDao::unSyncSql()
            QStringLiteral(" ORDER BY \"time\" DESC, \"packid\" DESC, \"id\" DESC LIMIT ?");
 }
 
-QString BillDao::bookListArg(const QList<qint64>& bookIds)
-{
-    QStringList ids;
-    for (qint64 id : bookIds)
-        ids << QString::number(id);
-    return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
 DbResult<QMap<qint64, int>> BillDao::countUnSyncByBooks(const QString& userId,
                                                         const QList<qint64>& bookIds) const
 {
@@ -154,7 +146,7 @@ DbResult<QMap<qint64, int>> BillDao::countUnSyncByBooks(const QString& userId,
         QStringLiteral("SELECT bookid, COUNT(id) AS n FROM user_bill WHERE (status=? OR status=?) "
                        "AND (userid=? OR userid='') AND type!=? "
                        "AND bookid IN (SELECT value FROM json_each(?)) GROUP BY bookid"),
-        {Bill::kStatusDeleted, Bill::kStatusChanged, userArg(userId), Bill::kPack, bookListArg(bookIds)});
+        {Bill::kStatusDeleted, Bill::kStatusChanged, userArg(userId), Bill::kPack, idListArg(bookIds)});
     if (!rows)
         return DbError{rows.error()};
     for (const QVariantMap& row : rows.value())
@@ -170,7 +162,7 @@ DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, QLis
     if (!db)
         return DbError{db.error()};
     const QVariant user = userArg(userId);
-    const QString left = bookListArg(leftBooks);
+    const QString left = idListArg(leftBooks);
     DbResult<StatementCache::Lease> query =
         DBProvider::db().statements().run(db.value(), unSyncSql(),
                                           {Bill::kStatusDeleted, user, Bill::kPack, left,

@@ -113,8 +113,6 @@ public:
     /// Binds per arm: status, user, pack type, the left books as a JSON
     /// array; then the limit.
     static QString unSyncSql();
-    /// The left books as listUnSync binds them.
-    static QString bookListArg(const QList<qint64>& bookIds);
     /// How many bills wait for the push in each of the books (those with none are left out).
     DbResult<QMap<qint64, int>> countUnSyncByBooks(const QString& userId, const QList<qint64>& bookIds) const;
 

@@ -2,7 +2,6 @@
 
 #include "db/bill_dao.h"
 #include "db/bill_row_reader.h"
-#include "db/db_provider.h"
 #include "db/sqlite_statement.h"
 #include "db/sqlite_value.h"
 #include "db/statement_cache.h"
@@ -157,15 +156,7 @@ bool BillOutlineReader::readByIds(const QList<qint64>& ids, QList<Bill>& out)
     static const QString sql =
         QStringLiteral("SELECT %1 FROM user_bill WHERE id IN (SELECT value FROM json_each(?))")
             .arg(columns());
-    QStringList list;
-    list.reserve(ids.size());
-    for (const qint64 id : ids)
-        list << QString::number(id);
-    const DbResult<QSqlDatabase> db = TableAccess::connection();
-    if (!db)
-        return false;
-    DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(
-        db.value(), sql, {QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']')});
+    DbResult<StatementCache::Lease> lease = TableAccess::runKept(sql, {TableAccess::idListArg(ids)});
     if (!lease)
         return false;
     RowSource& rows = lease.value().rows();

@@ -39,6 +39,26 @@ DbResult<QSqlDatabase> TableAccess::connection()
     return DBProvider::db().database();
 }
 
+QString TableAccess::idListArg(const QList<qint64>& ids)
+{
+    QString text(1, QLatin1Char('['));
+    text.reserve(ids.size() * 20 + 2);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(ids.at(i));
+    }
+    return text + QLatin1Char(']');
+}
+
+DbResult<StatementCache::Lease> TableAccess::runKept(const QString& sql, const QVariantList& args)
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    return DBProvider::db().statements().run(db.value(), sql, args);
+}
+
 DbResult<void> TableAccess::inTransaction(const std::function<DbResult<void>(const QSqlDatabase& db)>& work)
 {
     const DbResult<QSqlDatabase> db = connection();

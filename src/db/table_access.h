@@ -102,6 +102,13 @@ public:
 
     /// The open connection of the process.
     static DbResult<QSqlDatabase> connection();
+    /// The ids as one JSON array, for a value bound to
+    /// "IN (SELECT value FROM json_each(?))": any number of ids in one
+    /// statement of one text.
+    static QString idListArg(const QList<qint64>& ids);
+    /// The statement of the process's connection, kept in its statement
+    /// cache, run with the values bound, before its first row.
+    static DbResult<StatementCache::Lease> runKept(const QString& sql, const QVariantList& args);
     /// Runs the work in one transaction on the connection: committed when
     /// the work succeeds, rolled back when it fails or cannot begin.
     static DbResult<void> inTransaction(const std::function<DbResult<void>(const QSqlDatabase& db)>& work);
