@@ -262,10 +262,34 @@ QStringList cutAmounts(const QWidget* root)
     return out;
 }
 
+/// Which part of the cases this process renders: CTest runs the parts side
+/// by side, each in a process of its own ("ZV_SCREENSHOT_SHARD=<index>/<count>";
+/// every case when it is not set).
+struct Shard
+{
+    int index = 0;
+    int count = 1;
+};
+
+Shard shardOfRun()
+{
+    const QString text = qEnvironmentVariable("ZV_SCREENSHOT_SHARD");
+    if (text.isEmpty())
+        return {};
+    const QStringList parts = text.split(QLatin1Char('/'));
+    bool indexOk = false;
+    bool countOk = false;
+    const Shard shard{parts.value(0).toInt(&indexOk), parts.value(1).toInt(&countOk)};
+    if (parts.size() != 2 || !indexOk || !countOk || shard.count < 1 || shard.index < 0 ||
+        shard.index >= shard.count)
+        return {0, 0};
+    return shard;
+}
+
 } // namespace
 
-/// Renders every registered case at three window sizes in both languages to
-/// <build>/screenshots/<case>-<w>x<h>-<lang>.png. A case fails when it
+/// Renders every registered case (or one shard of them) at three window
+/// sizes in both languages to <build>/screenshots/<case>-<w>x<h>-<lang>.png. A case fails when it
 /// builds nothing, cannot be shown at the size, or shows a text with a
 /// character no font can draw, an amount that is not shown whole, a list
 /// that scrolls sideways, a dialog action out of view or an icon that paints
@@ -326,7 +350,11 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("language");
         const auto& cases = ScreenshotRegistry::cases();
+        const Shard shard = shardOfRun();
+        QVERIFY2(shard.count > 0, "ZV_SCREENSHOT_SHARD is not <index>/<count>");
         for (int i = 0; i < cases.size(); ++i) {
+            if (i % shard.count != shard.index)
+                continue;
             for (const QSize& size : kSizes) {
                 if (!cases[i].widths.isEmpty() && !cases[i].widths.contains(size.width()))
                     continue;
