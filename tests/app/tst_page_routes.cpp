@@ -6,6 +6,7 @@
 #include "model/bill.h"
 #include "model/category.h"
 #include "model/filter/date_filter.h"
+#include "model/stat/category_stat.h"
 #include "support/profile_screen_fixture.h"
 #include "support/test_main.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
@@ -96,6 +97,11 @@ QVariantMap argsFor(const QString& name)
                 {QStringLiteral("filter"), QVariant::fromValue(DateFilter::create(2026, 5))}};
     if (name == QLatin1String(PageNames::kCategorySubmit) || name == QLatin1String(PageNames::kCateSort))
         return {{QStringLiteral("bookId"), 0}, {QStringLiteral("kind"), Category::kTypeSpend}};
+    if (name == QLatin1String(PageNames::kSubCateStatListSheet)) {
+        CategoryStat stat(std::make_shared<const Category>(routeCategory()));
+        stat.selfValue = 10;
+        return {{QStringLiteral("stat"), QVariant::fromValue(stat)}, {QStringLiteral("colorIndex"), 0}};
+    }
     if (name == QLatin1String(PageNames::kAssetSort))
         return {{QStringLiteral("type"), Asset::kTypeCash}, {QStringLiteral("stype"), -1}, {QStringLiteral("status"), 0}};
     return {};
