@@ -188,9 +188,9 @@ private Q_SLOTS:
         recordExpire(CurrencyRateLoader::kRefreshKey, false);
         QVERIFY(!CurrencyListLoader::needRefreshData());
         Asset cash;
-        cash.id = 1;
+        cash.assetId = 1;
         Asset dollars;
-        dollars.id = 2;
+        dollars.assetId = 2;
         dollars.currency = QStringLiteral("USD");
         const CurrencyRateLoader::PriceMap map = CurrencyRateLoader::loadCurrencyMap({cash, dollars});
         QCOMPARE(map.keys(), (QStringList{"CNY", "USD"}));

@@ -3,6 +3,7 @@
 #include "ui/asset/debtloan/debt_form_sheets.h"
 #include "ui/image/image_panel_state.h"
 #include "ui/image/image_panel_widget.h"
+#include "ui/kit/option/list_tile_with_long_trailing.h"
 
 #include <QVBoxLayout>
 

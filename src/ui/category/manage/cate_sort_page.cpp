@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "net/catcher/start_task.h"
 #include "ui/category/category_item.h"
+#include "ui/category/category_sort_row.h"
 #include "ui/category/manage/cate_sort_state.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/namedpages/named_pages.h"
