@@ -34,6 +34,7 @@
 #include <QLineEdit>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
