@@ -14,6 +14,7 @@
 Q_DECLARE_METATYPE(std::function<void(zv::Installment&)>)
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

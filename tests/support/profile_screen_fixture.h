@@ -6,7 +6,7 @@
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 #include "support/api_test_fixture.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"
@@ -30,7 +30,7 @@ public:
     explicit ProfileScreenFixture(const QString& databaseName, QSize window = {1280, 800})
         : api(std::make_unique<ApiTestFixture>()), db(databaseName)
     {
-        accounts = std::make_unique<FakeAccountService>(api->server);
+        accounts = std::make_unique<server::AccountService>(api->server);
         AccountManager::instance().resetForTest();
         AccountManager::installHooks();
         BookManager::instance().init();
@@ -68,7 +68,7 @@ public:
 
     std::unique_ptr<ApiTestFixture> api;
     TempDatabase db;
-    std::unique_ptr<FakeAccountService> accounts;
+    std::unique_ptr<server::AccountService> accounts;
     QWidget* root = nullptr;
     std::unique_ptr<PageHost> host;
     bool ready = false;

@@ -5,7 +5,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/catcher/start_task.h"
-#include "server/fake_object_storage.h"
+#include "support/test_object_storage.h"
 #include "support/page_host.h"
 #include "support/recording_image_file_picker.h"
 #include "support/test_environment.h"
@@ -38,6 +38,7 @@
 #include <memory>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(m_upload->tokens.calls().first().dt, QStringLiteral("2"));
         QCOMPARE(m_upload->tokens.calls().first().uid, UploadTestFixture::kUser);
         QCOMPARE(m_upload->storage.uploads().size(), 1);
-        const FakeObjectStorage::Upload upload = m_upload->storage.uploads().first();
+        const TestObjectStorage::Upload upload = m_upload->storage.uploads().first();
         QCOMPARE(upload.key.size(), 32);
         QCOMPARE(m_reported.first(), QStringLiteral("https://avatar.example.com/") + upload.key +
                                          QStringLiteral("!zelvikwebp"));

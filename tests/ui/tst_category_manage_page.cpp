@@ -43,6 +43,7 @@
 #include <QWheelEvent>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
