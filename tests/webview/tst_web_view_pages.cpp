@@ -1,5 +1,7 @@
 #include "core/package_utils.h"
 #include "i18n/s.h"
+#include "model/user.h"
+#include "net/account_manager.h"
 #include "support/api_test_fixture.h"
 #include "support/page_host.h"
 #include "support/recording_url_opener.h"
@@ -26,6 +28,7 @@
 #include <unistd.h>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -80,6 +83,7 @@ private Q_SLOTS:
     {
         m_api = std::make_unique<ApiTestFixture>();
         QVERIFY(m_api->started);
+        AccountManager::instance().resetForTest();
         WebEngineAvailability::setObstacleForTests({});
         WebViewPages::registerPages();
         m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
@@ -89,6 +93,7 @@ private Q_SLOTS:
     {
         m_host.reset();
         WebEngineAvailability::setObstacleForTests({});
+        AccountManager::instance().resetForTest();
         m_api.reset();
     }
 
@@ -106,8 +111,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, signedIn);
         QFETCH(QStringList, members);
-        if (signedIn)
+        if (signedIn) {
+            // The page reads the profile of the account held in memory.
             m_api->signIn(QStringLiteral("u12345"), QStringLiteral("tok"));
+            User user(QStringLiteral("u12345"));
+            user.name = QStringLiteral("Ann");
+            QVERIFY(AccountManager::instance().onPreLogin(user, QStringLiteral("tok")));
+        }
         GotoPageArgs args;
         args.url = QStringLiteral("https://support.zelvik.com/feedback");
         const WebPageRequest request = WebPageRequest::forFeedback(args);
@@ -127,6 +137,10 @@ private Q_SLOTS:
         QCOMPARE(object.value("clientInfo").toString(), QStringLiteral("Windows"));
         QCOMPARE(object.value("os").toString(), QString());
         QVERIFY(!object.contains("content"));
+        if (signedIn) {
+            QCOMPARE(object.value("nickname").toString(), QStringLiteral("Ann"));
+            QCOMPARE(object.value("openid").toString(), QStringLiteral("tc12345"));
+        }
     }
 
     void aWebPageGetsTheClientParametersAndUserAgent()
@@ -220,7 +234,9 @@ private Q_SLOTS:
         QCOMPARE(QUrlQuery(got.query).queryItemValue("zvclient"), QStringLiteral("zelvik"));
         QVERIFY(got.header("user-agent").endsWith(web->request().userAgent.toUtf8()));
 
-        web->view()->page()->runJavaScript(QStringLiteral("document.getElementById('next').click()"));
+        // A navigation the browser starts: one a script starts without the user's
+        // gesture is one the engine's history may skip on the way back.
+        web->view()->load(QUrl(m_api->server.baseUrl() + QStringLiteral("web/second")));
         QTRY_COMPARE_WITH_TIMEOUT(web->reportedTitle(), QStringLiteral("Second page"), 30000);
         auto* back = web->appBar()->findChild<QAbstractButton*>(QStringLiteral("webBack"));
         QVERIFY(back);

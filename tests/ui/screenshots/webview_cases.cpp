@@ -1,6 +1,6 @@
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
-#include "server/test_server.h"
+#include "support/test_server.h"
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/base_page.h"
 #include "webview/base_web_view_page.h"
@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
