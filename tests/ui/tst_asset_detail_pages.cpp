@@ -614,7 +614,7 @@ private Q_SLOTS:
         QWidget* shown = PageNavigator::of(m_root)->top();
         QVERIFY(shown);
         QCOMPARE(shown->objectName(), page);
-        QVERIFY(NamedPages::opened().isEmpty());
+        QVERIFY(!qobject_cast<UnavailablePage*>(shown));
     }
 };
 

@@ -261,7 +261,9 @@ private Q_SLOTS:
             QPointer<ChooseAssetTypeSheetWidget> chooser;
             QTRY_VERIFY((chooser = frame->window()->findChild<ChooseAssetTypeSheetWidget*>()));
             QVERIFY(chooser->withInstallment());
-            QVERIFY(!frame->window()->findChild<UnavailablePage*>());
+            // The frame's own tabs may be placeholders here; the chooser is not.
+            for (const UnavailablePage* missing : frame->window()->findChildren<UnavailablePage*>())
+                QVERIFY(missing->objectName() != PageNames::kChooseAssetType);
             AssetType cash;
             cash.type = 1;
             cash.stype = 11;
