@@ -56,7 +56,12 @@ int importColumnOf(const QStringList& header, const QStringList& titles)
 
 QString importCell(const QStringList& row, int column)
 {
-    return column >= 0 && column < row.size() ? row.at(column).trimmed() : QString();
+    QString text = column >= 0 && column < row.size() ? row.at(column).trimmed() : QString();
+    // The export puts an apostrophe before a text a spreadsheet would take for a formula.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (text.size() > 1 && text.front() == u'\'' && formulaStarts.contains(text.at(1)))
+        text.remove(0, 1);
+    return text;
 }
 
 std::optional<int> importTypeOf(const QString& text)
