@@ -25,8 +25,16 @@ std::optional<QByteArray> xlsxPart(QuaZip& zip, const QString& name)
     QuaZipFile file(&zip);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(ImportXlsxReader::kMaxPartBytes + 1);
+    // Read in pieces: the size the zip declares may be a lie.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min<qint64>(qint64(info.uncompressedSize), ImportXlsxReader::kMaxPartBytes)));
+    char piece[64 * 1024];
+    qint64 got = 0;
+    while ((got = file.read(piece, sizeof piece)) > 0 && bytes.size() <= ImportXlsxReader::kMaxPartBytes)
+        bytes.append(piece, qsizetype(got));
     file.close();
+    if (got < 0)
+        return std::nullopt;
     // The checksum is compared on closing.
     if (file.getZipError() != UNZ_OK || bytes.size() > ImportXlsxReader::kMaxPartBytes)
         return std::nullopt;
