@@ -12,6 +12,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   qcoro-qt6-dev
   libssl-dev libsqlite3-dev
+  libquazip1-qt6-dev libfreexl-dev
   libbenchmark-dev
   fonts-noto-cjk fonts-noto-color-emoji
 )

@@ -4,6 +4,7 @@
 #include "server/bill_sync_server.h"
 #include "server/object_storage.h"
 #include "server/import_csv_bills.h"
+#include "server/import_skipped_rows.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -259,24 +260,19 @@ ServerReply ImportService::submit(const ServerRequest& r)
         return ServerReply::nested(kRepeatFile,
                                    importText(r, "该文件已导入过", "This file was imported before"));
 
-    const QString lower = fileName.toLower();
-    const bool excel = bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0") ||
-                       lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"));
-    if (excel) {
-        return ServerReply::error(kUnsupportedFile,
-                                  importText(r, "暂不支持读取Excel文件，请用表格软件另存为CSV格式后再导入",
-                                             "Excel files cannot be read yet. Save the file as CSV in your "
-                                             "spreadsheet program and import the CSV file"));
-    }
     bool offsetOk = false;
     qint64 offset = r.header("timezoneoffset").toLongLong(&offsetOk);
     if (!offsetOk)
         offset = QDateTime::currentDateTime().offsetFromUtc();
-    const std::optional<ImportCsvBills> parsed = ImportCsvBills::read(bytes, offset);
+    const std::optional<ImportCsvBills> parsed =
+        ImportCsvBills::read(bytes, offset, fileName, baseCurrencyOf ? baseCurrencyOf(r.userId) : QString());
+    if (parsed && parsed->damaged)
+        return ServerReply::error(kUnsupportedFile, ImportSkippedRows::damagedText(importWantsChinese(r)));
     if (!parsed || parsed->bills.isEmpty()) {
         return ServerReply::error(kNoBills, importText(r, "文件中没有找到可导入的账单，请确认导入来源和文件",
                                                        "No bills were found in the file. Check the source "
-                                                       "and the file"));
+                                                       "and the file") +
+                                                ImportSkippedRows::firstReasons(parsed, importWantsChinese(r)));
     }
 
     m_keys.insert(key);
@@ -323,11 +319,12 @@ ServerReply ImportService::submit(const ServerRequest& r)
         bill.insert(QStringLiteral("platform"), platform);
         bill.insert(QStringLiteral("createtime"), at);
         bill.insert(QStringLiteral("updatetime"), at);
-        counts[bill.value(QStringLiteral("type")).toInt()] += 1;
+        const int type = bill.value(QStringLiteral("type")).toInt();
+        counts[type == 1 ? 1 : (type == 2 || type == 3 ? 2 : 0)] += 1;
         all.append(bill);
         if (preview.size() < kPreviewBills) {
             QJsonObject shown = bill;
-            for (const QString& hidden : {QStringLiteral("_cate"), QStringLiteral("_sub")})
+            for (const QString& hidden : {QStringLiteral("_cate"), QStringLiteral("_sub"), QStringLiteral("_kind")})
                 shown.remove(hidden);
             preview.append(shown);
         }
@@ -344,6 +341,7 @@ ServerReply ImportService::submit(const ServerRequest& r)
                      {QStringLiteral("new_income_cates"), newIncome},
                      {QStringLiteral("info"), QJsonObject{{QStringLiteral("name"), fileName}}},
                      {QStringLiteral("billlist"), preview},
+                     {QStringLiteral("skipped"), ImportSkippedRows::toJson(*parsed, importWantsChinese(r))},
                      {kPackBills, all},
                      {kPackWaiting, true},
                      {kPackDigest, digest},
@@ -428,28 +426,42 @@ ServerReply ImportService::confirm(const ServerRequest& r)
         const int type = bill.value(QStringLiteral("type")).toInt();
         const QString cateName = bill.take(QStringLiteral("_cate")).toString();
         const QString subName = bill.take(QStringLiteral("_sub")).toString();
+        const int kind = bill.take(QStringLiteral("_kind")).toInt(type == 1 ? 1 : 0);
         bill.remove(QStringLiteral("catename"));
         if (!cateName.isEmpty()) {
-            qint64 cateId = cateIds.value(cateKey(type, cateName), -1);
+            qint64 cateId = cateIds.value(cateKey(kind, cateName), -1);
             if (cateId < 0) {
                 cateId = std::max(next(QStringLiteral("cate"), kFirstCategoryId), highest + 1);
                 highest = cateId;
                 const QJsonObject category{
                     {QStringLiteral("id"), cateId}, {QStringLiteral("name"), cateName},
-                    {QStringLiteral("type"), type}, {QStringLiteral("parentid"), -1},
+                    {QStringLiteral("type"), kind}, {QStringLiteral("parentid"), -1},
                     {QStringLiteral("level"), 1},   {QStringLiteral("bookid"), bookId},
                     {QStringLiteral("sort"), 0},    {QStringLiteral("sublist"), QJsonArray()}};
-                cateIds.insert(cateKey(type, cateName), cateId);
+                cateIds.insert(cateKey(kind, cateName), cateId);
                 added << category;
                 QJsonObject sent = category;
                 sent.remove(QStringLiteral("sublist"));
                 cates.append(sent);
             }
-            const qint64 subId = subIds.value(QString::number(cateId) + u'|' + subName, -1);
-            bill.insert(QStringLiteral("cateid"), subName.isEmpty() || subId < 0 ? cateId : subId);
+            qint64 subId = subIds.value(QString::number(cateId) + u'|' + subName, -1);
+            if (!subName.isEmpty() && subId < 0) {
+                // A sub-category the book lacks is made under its parent, as the parent is.
+                subId = std::max(next(QStringLiteral("cate"), kFirstCategoryId), highest + 1);
+                highest = subId;
+                const QJsonObject subCategory{
+                    {QStringLiteral("id"), subId},  {QStringLiteral("name"), subName},
+                    {QStringLiteral("type"), kind}, {QStringLiteral("parentid"), cateId},
+                    {QStringLiteral("level"), 2},   {QStringLiteral("bookid"), bookId},
+                    {QStringLiteral("sort"), 0}};
+                subIds.insert(QString::number(cateId) + u'|' + subName, subId);
+                added << subCategory;
+                cates.append(subCategory);
+            }
+            bill.insert(QStringLiteral("cateid"), subName.isEmpty() ? cateId : subId);
         }
         const QString from = bill.value(QStringLiteral("fromact")).toString();
-        if (type == 2) {
+        if (type == 2 || type == 3) {
             bill.insert(QStringLiteral("fromid"), accountFor(from));
             bill.insert(QStringLiteral("targetid"),
                         accountFor(bill.value(QStringLiteral("targetact")).toString()));

@@ -31,10 +31,12 @@ class ObjectStorage;
 ///   file's name (its extension picks the reader), "bookid" the book (-1:
 ///   the default book), "assetid" an account of the user for every bill
 ///   (optional). CSV files are read whole (quoted fields, commas and line
-///   breaks inside quotes, a byte-order mark); the header row is found by its
-///   column titles. Excel files are refused with `kUnsupportedFile`, a key
+///   breaks inside quotes, a byte-order mark), xlsx and xls workbooks by
+///   their first sheet; the header row is found by its column titles. A
+///   workbook that cannot be read is refused with `kUnsupportedFile`, a key
 ///   or a file already imported with code 8888 carrying {"code": 8001}.
-///   Answers {"pack": the batch with at most `kPreviewBills` bills}.
+///   Answers {"pack": the batch with at most `kPreviewBills` bills and
+///   "skipped", the rows that could not become bills with their reasons}.
 /// - "confirmresult": "did" a waiting batch of the user, "v" "true" (or 1)
 ///   to confirm, "false" (or 0) to cancel. Confirming creates the new
 ///   categories and accounts, stores the bills and answers {"cates"}; a
@@ -84,6 +86,9 @@ public:
     std::function<void(const QString& userId, const QJsonObject& asset)> onAsset;
     /// Epoch seconds of now (the shared clock when unset).
     std::function<qint64()> now;
+    /// The user's base currency code; a bill in another currency keeps its
+    /// code. Unset: every currency is kept as it is written.
+    std::function<QString(const QString& userId)> baseCurrencyOf;
 
     /// The user's batches as "packs" lists them.
     QList<QJsonObject> packsOf(const QString& userId) const;

@@ -5,6 +5,7 @@
 #include "server/default_catalogues.h"
 #include "server/default_categories.h"
 #include "server/default_icons.h"
+#include "server/merged_book_categories.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -219,6 +220,9 @@ void LocalServer::seed()
     m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };
     m_categories->iconsFor = [](const ServerRequest& r) { return DefaultCatalogues::categoryIcons(wantsChinese(r)); };
     m_categories->useBills(*m_bills);
+    m_books->onMerged = [this](const QString& userId, qint64 sourceId, qint64 targetId) {
+        MergedBookCategories::move(*m_categories, *m_bills, userId, sourceId, targetId);
+    };
     // Made before the asset services: its "asset/submit" gives way to theirs,
     // which keep the asset lists; it still answers "listloan" and "finish".
     m_debts = std::make_unique<DebtLoanService>(m_router);
@@ -291,6 +295,10 @@ void LocalServer::seed()
             m_categories->setBook(userId, bookId, tree + added);
     };
     m_imports->assetsOf = [this](const QString& userId) { return m_assetSubmits->assetsOf(userId); };
+    m_imports->baseCurrencyOf = [this](const QString& userId) {
+        const QString code = m_userConfigs->config(userId).value(QStringLiteral("basecur")).toString();
+        return code.isEmpty() ? QStringLiteral("CNY") : code;
+    };
     m_imports->onAsset = [this](const QString& userId, const QJsonObject& asset) {
         m_assetSubmits->setAsset(userId, asset);
         m_assetLists->upsert(userId, asset);

@@ -1,5 +1,5 @@
 // The local service's records beyond bills: cards, uploaded files, error
-// reports and a new debt's opening bill, each kept across a restart and
+// reports, a new debt's opening bill and a merged book's categories, each kept across a restart and
 // refused to a user it does not belong to; and an answer, never a missing
 // action or a crash, to every action the app calls.
 
@@ -155,6 +155,7 @@ private Q_SLOTS:
     void errorReportsAreKept();
     void newDebtOpensWithItsBill();
     void signedOutEditorGetsTheDefaultCategories();
+    void mergedBooksBillsKeepTheirCategories();
     void everyActionOfTheAppIsAnswered_data();
     void everyActionOfTheAppIsAnswered();
 
@@ -360,6 +361,105 @@ void TestLocalServerRecords::signedOutEditorGetsTheDefaultCategories()
         QVERIFY(top.value("icon").toString().startsWith(server.baseUrl()));
     }
     QVERIFY2(spending >= 10 && income >= 4, qPrintable(QStringLiteral("%1 %2").arg(spending).arg(income)));
+}
+
+void TestLocalServerRecords::mergedBooksBillsKeepTheirCategories()
+{
+    auto server = std::make_unique<LocalServer>();
+    QVERIFY(server->start(m_folder));
+    pointClientAt(*server);
+    const Caller a = signUp(*server, QStringLiteral("a@example.com"));
+    const auto newBook = [&a](const QString& name) {
+        return post("book", "submit", {{"uid", a.id}, {"v", json({{"name", name}})}})
+            .json->value("v")
+            .toObject()
+            .value("bookid")
+            .toInteger();
+    };
+    const qint64 source = newBook("Trip");
+    const qint64 target = newBook("Home");
+    QVERIFY(source > 0 && target > 0);
+    const auto categories = [&a](qint64 book) {
+        return post("category", "listv2", {{"uid", a.id}, {"bookid", QString::number(book)}})
+            .json->value("list")
+            .toArray();
+    };
+    const auto find = [](const QJsonArray& tree, const QString& name, int type) -> QJsonObject {
+        for (const QJsonValue& v : tree) {
+            const QJsonObject c = v.toObject();
+            if (c.value("name").toString() == name && c.value("type").toInt() == type)
+                return c;
+        }
+        return {};
+    };
+    const auto add = [&a](qint64 book, qint64 parent, const QString& name, int type) {
+        QList<QPair<QString, QString>> fields{{"uid", a.id}, {"v", name}, {"t", QString::number(type)},
+                                              {"bookid", QString::number(book)}};
+        if (parent > 0)
+            fields.append({"parentid", QString::number(parent)});
+        return post("category", "submitv2", fields).json->value("id").toInteger();
+    };
+    // Both books are seeded with the same defaults when first listed.
+    const QJsonArray targetBefore = categories(target);
+    QVERIFY(!targetBefore.isEmpty());
+    const QJsonObject sharedTop = categories(source).at(0).toObject();
+    const QString sharedName = sharedTop.value("name").toString();
+    const int sharedType = sharedTop.value("type").toInt();
+    // The source has a category of its own, with a sub-category, and a
+    // sub-category of its own under a top-level one both books have.
+    const qint64 own = add(source, -1, "Diving", 0);
+    const qint64 ownSub = add(source, own, "Gear", 0);
+    const qint64 sharedSub = add(source, sharedTop.value("id").toInteger(), "Extra", sharedType);
+    const qint64 unused = add(source, -1, "Unused", 1);
+    QVERIFY(own > 0 && ownSub > 0 && sharedSub > 0 && unused > 0);
+
+    QJsonArray bills;
+    const QList<qint64> used{sharedTop.value("id").toInteger(), own, ownSub, sharedSub};
+    for (int i = 0; i < used.size(); ++i) {
+        bills.append(QJsonObject{{"id", 9100 + i},  {"userid", a.id},          {"bookid", source},
+                                 {"type", 0},       {"money", 10 + i},         {"time", 1760000000 + i},
+                                 {"status", 2},     {"cateid", used.at(i)}});
+    }
+    const QJsonObject batch{
+        {"bills", QJsonObject{{"changelist", QString::fromUtf8(QJsonDocument(bills).toJson(QJsonDocument::Compact))}}}};
+    QCOMPARE(post("bill", "syncall", {{"v", json(batch)}}).ec, std::optional<int>(200));
+    QCOMPARE(post("data", "mergebook",
+                  {{"uid", a.id}, {"bookid", QString::number(source)}, {"did", QString::number(target)}})
+                 .ec,
+             std::optional<int>(200));
+
+    // After a restart: the target lists the used categories once, merged by name.
+    server.reset();
+    LocalServer again;
+    QVERIFY(again.start(m_folder));
+    pointClientAt(again);
+    actAs(a);
+    const QJsonArray after = categories(target);
+    QCOMPARE(after.size(), targetBefore.size() + 1);
+    const QJsonObject top = find(after, sharedName, sharedType);
+    QCOMPARE(top.value("id").toInteger(), find(targetBefore, sharedName, sharedType).value("id").toInteger());
+    const QJsonObject diving = find(after, "Diving", 0);
+    QVERIFY(!diving.isEmpty());
+    QVERIFY(diving.value("id").toInteger() != own);
+    QCOMPARE(diving.value("bookid").toInteger(), target);
+    QVERIFY(find(after, "Unused", 1).isEmpty());
+    const QJsonObject gear = find(diving.value("sublist").toArray(), "Gear", 0);
+    const QJsonObject extra = find(top.value("sublist").toArray(), "Extra", sharedType);
+    QVERIFY(!gear.isEmpty() && !extra.isEmpty());
+
+    // Every moved bill names the target's category (the user's only book of bills: one page).
+    const APIResult pulled = post("syncv2", "pull",
+                                  {{"uid", a.id}, {"lasttimes", "null"}, {"bookid", "-1"}, {"pageoffset", "0"}});
+    QCOMPARE(pulled.ec, std::optional<int>(200));
+    QHash<qint64, qint64> cateOf;
+    for (const QJsonValue& b : pulled.json->value("changes").toArray()) {
+        QCOMPARE(b.toObject().value("bookid").toInteger(), target);
+        cateOf.insert(b.toObject().value("id").toInteger(), b.toObject().value("cateid").toInteger());
+    }
+    const QList<qint64> expected{top.value("id").toInteger(), diving.value("id").toInteger(),
+                                 gear.value("id").toInteger(), extra.value("id").toInteger()};
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(cateOf.value(9100 + i, -2), expected.at(i));
 }
 
 void TestLocalServerRecords::everyActionOfTheAppIsAnswered_data()
