@@ -90,6 +90,7 @@ void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
 {
     const qint64 id = *idOf(bill.value(QStringLiteral("id")));
     bill.insert(QStringLiteral("status"), 1);
+    const std::optional<QJsonObject> before = this->bill(userId, id);
     Entry e;
     e.bill = bill;
     e.bookId = idOf(bill.value(QStringLiteral("bookid"))).value_or(-1);
@@ -97,9 +98,11 @@ void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
     m_store[userId].insert(id, e);
     m_owner.insert(id, userId);
     keep(userId, id, e);
+    if (onBillChanged)
+        onBillChanged(userId, before, bill);
 }
 
-void BillSyncServer::deleteBill(const QString& userId, qint64 id)
+void BillSyncServer::deleteBill(const QString& userId, qint64 id, Balances balances)
 {
     auto& bills = m_store[userId];
     auto it = bills.find(id);
@@ -108,6 +111,9 @@ void BillSyncServer::deleteBill(const QString& userId, qint64 id)
     it->deleted = true;
     it->tick = ++m_tick;
     keep(userId, id, *it);
+    const QJsonObject before = it->bill;
+    if (onBillChanged && balances == Balances::Follow)
+        onBillChanged(userId, before, std::nullopt);
 }
 
 QMap<qint64, QJsonObject> BillSyncServer::bills(const QString& userId) const

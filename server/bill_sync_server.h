@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace zv::test {
 
 /// A stateful bill store behind the test server's "syncv2/pull" and
@@ -52,9 +55,19 @@ public:
     /// Another user already owns this id on the server.
     void claimForOtherUser(qint64 id);
 
-    /// Changes made on another device.
+    /// Whether a deletion takes the bill's effect off the user's balances.
+    enum class Balances { Follow, Keep };
+
+    /// Changes made on another device, or by the service itself.
     void putBill(const QString& userId, QJsonObject bill);
-    void deleteBill(const QString& userId, qint64 id);
+    void deleteBill(const QString& userId, qint64 id, Balances balances = Balances::Follow);
+
+    /// Hears of every change of a user's live bills once it is kept: the bill
+    /// as it was (none for a new one) and as it is now (none once deleted).
+    /// A deletion that keeps the balances is not told.
+    std::function<void(const QString& userId, const std::optional<QJsonObject>& before,
+                       const std::optional<QJsonObject>& after)>
+        onBillChanged;
 
     /// The user's live bills by id.
     QMap<qint64, QJsonObject> bills(const QString& userId) const;

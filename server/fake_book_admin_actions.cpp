@@ -74,8 +74,9 @@ void FakeBookService::useBills(BillSyncServer& bills)
             const QMap<qint64, QJsonObject> held = bills.bills(user);
             for (auto it = held.cbegin(); it != held.cend(); ++it) {
                 const qint64 time = it->value(QStringLiteral("time")).toVariant().toLongLong();
+                // The app clears a book's bills without moving balances; so does the service.
                 if (it->value(kBookId).toVariant().toLongLong() == bookId && time >= start && time <= end)
-                    bills.deleteBill(user, it.key());
+                    bills.deleteBill(user, it.key(), BillSyncServer::Balances::Keep);
             }
         }
     };
