@@ -6,7 +6,7 @@
 
 #include <QJsonDocument>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -166,4 +166,4 @@ void BalanceLedger::billChanged(const QString& userId, const std::optional<QJson
     }
 }
 
-} // namespace zv::test
+} // namespace zv::server

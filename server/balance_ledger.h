@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
 class AssetListService;
 class BillSyncServer;
@@ -55,4 +55,4 @@ private:
     Accounts m_accounts;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -20,7 +20,7 @@ qint64 idOf(const QJsonValue& value)
 
 } // namespace
 
-BaoxiaoService::BaoxiaoService(TestServer& server, BillSyncServer& bills, AssetListService* assets)
+BaoxiaoService::BaoxiaoService(RequestRouter& server, BillSyncServer& bills, AssetListService* assets)
     : m_server(server), m_bills(bills), m_assets(assets)
 {
     if (ServerStore* store = m_server.store()) {
@@ -199,4 +199,4 @@ ServerReply BaoxiaoService::upgrade(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), upgradeAnswer}});
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
 class AssetListService;
 class BillSyncServer;
@@ -39,7 +39,7 @@ class BillSyncServer;
 class BaoxiaoService final
 {
 public:
-    BaoxiaoService(TestServer& server, BillSyncServer& bills, AssetListService* assets);
+    BaoxiaoService(RequestRouter& server, BillSyncServer& bills, AssetListService* assets);
     Q_DISABLE_COPY_MOVE(BaoxiaoService)
 
     static constexpr qint64 kFirstRecordId = 8'100'000'000'000'000'000LL;
@@ -61,7 +61,7 @@ private:
     std::optional<ServerReply> refused(const QString& action, const ServerRequest& r);
     qint64 nextRecordId();
 
-    TestServer& m_server;
+    RequestRouter& m_server;
     BillSyncServer& m_bills;
     AssetListService* m_assets;
     QHash<QString, int> m_fail;
@@ -71,4 +71,4 @@ private:
     qint64 m_nextId = kFirstRecordId;
 };
 
-} // namespace zv::test
+} // namespace zv::server

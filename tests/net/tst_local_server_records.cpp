@@ -25,6 +25,7 @@
 #include <QTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -267,7 +268,7 @@ void TestLocalServerRecords::oversizedUploadIsRefused()
     QVERIFY(QDir().mkpath(m_folder));
     ServerStore store;
     QVERIFY(store.open(QDir(m_folder).filePath("store.db")));
-    FakeObjectStorage storage;
+    ObjectStorage storage;
     QVERIFY(storage.keepIn(QDir(m_folder).filePath("files"), &store));
     storage.setMaxUploadBytes(1000);
     QVERIFY(storage.start());
