@@ -15,7 +15,7 @@ namespace zv::test {
 /// Points the client at a local service run in the test's own process: its
 /// deployment values (signing, hosts, storage) and its address, with a new
 /// shared HTTP client.
-inline void pointClientAt(LocalServer& server)
+inline void pointClientAt(server::LocalServer& server)
 {
     const QJsonObject values = server.deployment();
     for (auto it = values.begin(); it != values.end(); ++it) {

@@ -54,6 +54,7 @@
 #include <QWidget>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
