@@ -194,6 +194,10 @@ void LocalServer::seed()
     };
     m_accounts->verifyJoin = m_verifyJoin;
     m_books = std::make_unique<BookService>(m_router);
+    m_books->nameOf = [this](const QString& userId) {
+        return m_accounts->hasUser(userId) ? m_accounts->user(userId).value(QStringLiteral("name")).toString()
+                                           : QString();
+    };
     m_books->typesFor = [this](const ServerRequest& r) {
         QList<QJsonObject> types = DefaultBookCatalogue::bookTypes(wantsChinese(r));
         for (QJsonObject& type : types)
@@ -216,6 +220,9 @@ void LocalServer::seed()
     m_books->useBills(*m_bills);
     m_categories = std::make_unique<CategoryListService>(m_router);
     m_categories->seedNewBooks = true;
+    m_categories->usesBook = [this](const QString& userId, qint64 bookId) {
+        return m_books->bookFor(bookId, userId).has_value();
+    };
     m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };
     m_categories->iconsFor = [](const ServerRequest& r) { return DefaultCatalogues::categoryIcons(wantsChinese(r)); };
     m_categories->useBills(*m_bills);
