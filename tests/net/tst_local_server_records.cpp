@@ -30,35 +30,11 @@ using namespace zv::test;
 
 namespace {
 
-struct Caller
-{
-    QString id;
-    QString token;
-};
+using Caller = ServiceCaller;
 
-void actAs(const Caller& user)
-{
-    CoreHooks::userId = [id = user.id] { return id; };
-    NetHooks::userToken = [token = user.token] { return std::optional<QString>(token); };
-}
-
-/// Signs a new user up by e-mail code; an empty user when that fails.
 Caller signUp(LocalServer& server, const QString& mail)
 {
-    QString code;
-    server.onCodeSent = [&code](const QString&, const QString& sent) { code = sent; };
-    if (QCoro::waitFor(AccountAPI().getVerifyCode(mail, AccountAPI::kCodeRegister)).ec !=
-        std::optional<int>(200))
-        return {};
-    const RegisterForm form{QStringLiteral("N"), 1, PasswordDigest::of(QStringLiteral("pw")), code, mail,
-                            std::nullopt};
-    const APIResult result = QCoro::waitFor(AccountAPI().registerAccount(form));
-    if (result.ec != std::optional<int>(200))
-        return {};
-    const LoginData login = result.dataAs<LoginData>();
-    Caller user{login.user->id, *login.token};
-    actAs(user);
-    return user;
+    return signUpOn(server, QStringLiteral("N"), mail);
 }
 
 APIResult post(const QString& controller, const QString& action, const QList<QPair<QString, QString>>& fields)

@@ -3,10 +3,7 @@
 // of the book (not only their own), a user outside it pulls none of them,
 // and members are listed by their names.
 
-#include "net/api/account_api.h"
-#include "net/api/register_form.h"
 #include "net/common_request.h"
-#include "net/login_data.h"
 #include "server/local_server.h"
 #include "support/api_test_fixture.h"
 #include "support/local_server_client.h"
@@ -24,32 +21,7 @@ using namespace zv::test;
 
 namespace {
 
-struct Caller
-{
-    QString id;
-    QString token;
-};
-
-void actAs(const Caller& user)
-{
-    CoreHooks::userId = [id = user.id] { return id; };
-    NetHooks::userToken = [token = user.token] { return std::optional<QString>(token); };
-}
-
-Caller signUp(LocalServer& server, const QString& name, const QString& mail)
-{
-    QString code;
-    server.onCodeSent = [&code](const QString&, const QString& sent) { code = sent; };
-    if (QCoro::waitFor(AccountAPI().getVerifyCode(mail, AccountAPI::kCodeRegister)).ec !=
-        std::optional<int>(200))
-        return {};
-    const RegisterForm form{name, 1, PasswordDigest::of(QStringLiteral("pw")), code, mail, std::nullopt};
-    const APIResult result = QCoro::waitFor(AccountAPI().registerAccount(form));
-    if (result.ec != std::optional<int>(200))
-        return {};
-    const LoginData login = result.dataAs<LoginData>();
-    return Caller{login.user->id, *login.token};
-}
+using Caller = ServiceCaller;
 
 APIResult post(const Caller& as, const QString& controller, const QString& action,
                QList<QPair<QString, QString>> fields)
@@ -126,9 +98,9 @@ void TestSharedBookService::membersShareTheBook()
     auto server = std::make_unique<LocalServer>();
     QVERIFY(server->start(m_folder));
     pointClientAt(*server);
-    const Caller ann = signUp(*server, QStringLiteral("Ann"), QStringLiteral("ann@example.com"));
-    const Caller bo = signUp(*server, QStringLiteral("Bo"), QStringLiteral("bo@example.com"));
-    const Caller cy = signUp(*server, QStringLiteral("Cy"), QStringLiteral("cy@example.com"));
+    const Caller ann = signUpOn(*server, QStringLiteral("Ann"), QStringLiteral("ann@example.com"));
+    const Caller bo = signUpOn(*server, QStringLiteral("Bo"), QStringLiteral("bo@example.com"));
+    const Caller cy = signUpOn(*server, QStringLiteral("Cy"), QStringLiteral("cy@example.com"));
     QVERIFY(!ann.id.isEmpty() && !bo.id.isEmpty() && !cy.id.isEmpty());
 
     const APIResult made = post(ann, "book", "submit", {{"v", json(QJsonObject{{"name", "Home"}})}});
