@@ -90,6 +90,7 @@ void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
 {
     const qint64 id = *idOf(bill.value(QStringLiteral("id")));
     bill.insert(QStringLiteral("status"), 1);
+    const std::optional<QJsonObject> before = this->bill(userId, id);
     Entry e;
     e.bill = bill;
     e.bookId = idOf(bill.value(QStringLiteral("bookid"))).value_or(-1);
@@ -97,9 +98,11 @@ void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
     m_store[userId].insert(id, e);
     m_owner.insert(id, userId);
     keep(userId, id, e);
+    if (onBillChanged)
+        onBillChanged(userId, before, bill);
 }
 
-void BillSyncServer::deleteBill(const QString& userId, qint64 id)
+void BillSyncServer::deleteBill(const QString& userId, qint64 id, Balances balances)
 {
     auto& bills = m_store[userId];
     auto it = bills.find(id);
@@ -108,6 +111,9 @@ void BillSyncServer::deleteBill(const QString& userId, qint64 id)
     it->deleted = true;
     it->tick = ++m_tick;
     keep(userId, id, *it);
+    const QJsonObject before = it->bill;
+    if (onBillChanged && balances == Balances::Follow)
+        onBillChanged(userId, before, std::nullopt);
 }
 
 QMap<qint64, QJsonObject> BillSyncServer::bills(const QString& userId) const
@@ -130,6 +136,29 @@ std::optional<QJsonObject> BillSyncServer::bill(const QString& userId, qint64 id
     if (entry == user->constEnd() || entry->deleted)
         return std::nullopt;
     return entry->bill;
+}
+
+QList<BillSyncServer::Visible> BillSyncServer::visibleTo(const QString& userId) const
+{
+    QList<Visible> visible;
+    const auto own = m_store.constFind(userId);
+    if (own != m_store.cend()) {
+        for (auto it = own->cbegin(); it != own->cend(); ++it)
+            visible.append(Visible{it.key(), &*it});
+    }
+    const QHash<qint64, QStringList> shared = sharedBooksOf ? sharedBooksOf(userId) : QHash<qint64, QStringList>();
+    for (auto book = shared.cbegin(); book != shared.cend(); ++book) {
+        for (const QString& other : *book) {
+            const auto store = m_store.constFind(other);
+            if (other == userId || store == m_store.cend())
+                continue;
+            for (auto it = store->cbegin(); it != store->cend(); ++it) {
+                if (it->bookId == book.key())
+                    visible.append(Visible{it.key(), &*it});
+            }
+        }
+    }
+    return visible;
 }
 
 QString BillSyncServer::signOf(qint64 bookId, qint64 offset)
@@ -156,11 +185,11 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
             return badRequest(QStringLiteral("lasttimes"));
         since = doc.object();
     }
-    const auto& store = m_store[request.userId];
+    const QList<Visible> visible = visibleTo(request.userId);
     QList<qint64> books;
-    for (const Entry& e : store) {
-        if (!books.contains(e.bookId))
-            books << e.bookId;
+    for (const Visible& v : visible) {
+        if (!books.contains(v.entry->bookId))
+            books << v.entry->bookId;
     }
     std::sort(books.begin(), books.end());
 
@@ -191,10 +220,10 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
     const qint64 after = since.value(QString::number(book)).toInteger(0);
     QList<const Entry*> items;
     QList<qint64> ids;
-    for (auto it = store.begin(); it != store.end(); ++it) {
-        if (it->bookId == book && it->tick > after) {
-            items << &*it;
-            ids << it.key();
+    for (const Visible& v : visible) {
+        if (v.entry->bookId == book && v.entry->tick > after) {
+            items << v.entry;
+            ids << v.id;
         }
     }
     QList<int> order(items.size());

@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace zv::server {
 
 /// A stateful bill store behind the service's "syncv2/pull" and
@@ -18,7 +21,8 @@ namespace zv::server {
 /// Every change takes the next tick of a counter; a pull sends per book the
 /// bills and deletions newer than the tick the client sent for that book
 /// ("lasttimes"; none or "null" sends everything), in pages of `pageSize`,
-/// book after book. The cursor ("bookid", "pageoffset", "pagesign") must
+/// book after book. A user gets their own bills of every book and, of each
+/// shared book they use (`sharedBooksOf`), the bills of its other users too. The cursor ("bookid", "pageoffset", "pagesign") must
 /// come back unchanged; a book's tick goes out only with its last page, and
 /// the account's ("-1") with the last page of all.
 ///
@@ -52,9 +56,23 @@ public:
     /// Another user already owns this id on the server.
     void claimForOtherUser(qint64 id);
 
-    /// Changes made on another device.
+    /// Whether a deletion takes the bill's effect off the user's balances.
+    enum class Balances { Follow, Keep };
+
+    /// Changes made on another device, or by the service itself.
     void putBill(const QString& userId, QJsonObject bill);
-    void deleteBill(const QString& userId, qint64 id);
+    void deleteBill(const QString& userId, qint64 id, Balances balances = Balances::Follow);
+
+    /// Hears of every change of a user's live bills once it is kept: the bill
+    /// as it was (none for a new one) and as it is now (none once deleted).
+    /// A deletion that keeps the balances is not told.
+    std::function<void(const QString& userId, const std::optional<QJsonObject>& before,
+                       const std::optional<QJsonObject>& after)>
+        onBillChanged;
+
+    /// The shared books a user may use, each with all its users (owner and
+    /// members): a pull gives the user every bill of these books.
+    std::function<QHash<qint64, QStringList>(const QString& userId)> sharedBooksOf;
 
     /// The user's live bills by id.
     QMap<qint64, QJsonObject> bills(const QString& userId) const;
@@ -79,7 +97,16 @@ private:
         bool deleted = false;
     };
 
+    struct Visible
+    {
+        qint64 id = 0;
+        const Entry* entry = nullptr;
+    };
+
     static QString signOf(qint64 bookId, qint64 offset);
+    /// The entries a pull may give the user: their own, and the other users'
+    /// of the shared books the user uses.
+    QList<Visible> visibleTo(const QString& userId) const;
     void keep(const QString& userId, qint64 id, const Entry& entry);
     void load();
 

@@ -69,13 +69,16 @@ void BookService::registerAdminActions(RequestRouter& server)
 
 void BookService::useBills(BillSyncServer& bills)
 {
+    // The members of a shared book see each other's bills of it.
+    bills.sharedBooksOf = [this](const QString& userId) { return sharedBooksOf(userId); };
     clearBills = [&bills](const QStringList& users, qint64 bookId, qint64 start, qint64 end) {
         for (const QString& user : users) {
             const QMap<qint64, QJsonObject> held = bills.bills(user);
             for (auto it = held.cbegin(); it != held.cend(); ++it) {
                 const qint64 time = it->value(QStringLiteral("time")).toVariant().toLongLong();
+                // The app clears a book's bills without moving balances; so does the service.
                 if (it->value(kBookId).toVariant().toLongLong() == bookId && time >= start && time <= end)
-                    bills.deleteBill(user, it.key());
+                    bills.deleteBill(user, it.key(), BillSyncServer::Balances::Keep);
             }
         }
     };
@@ -106,13 +109,7 @@ ServerReply BookService::members(const ServerRequest& r) const
     const auto it = id ? m_books.constFind(*id) : m_books.cend();
     if (it == m_books.cend() || !mayUse(*it, uid))
         return refused(QStringLiteral("no such book"));
-    const QString owner = it->record.value(kUserId).toString();
-    QJsonArray list;
-    list.append(QJsonObject{{kBookId, *id}, {QStringLiteral("id"), owner}, {QStringLiteral("name"), owner}});
-    for (const Member& m : it->members)
-        list.append(
-            QJsonObject{{kBookId, *id}, {QStringLiteral("id"), m.id}, {QStringLiteral("name"), m.name}});
-    return ServerReply::ok(QJsonObject{{QStringLiteral("list"), list}});
+    return ServerReply::ok(QJsonObject{{QStringLiteral("list"), memberList(*it)}});
 }
 
 ServerReply BookService::changeVisible(const ServerRequest& r)

@@ -111,6 +111,35 @@ std::optional<QJsonObject> BookService::bookFor(qint64 bookId, const QString& us
     return viewOf(*it, userId);
 }
 
+QHash<qint64, QStringList> BookService::sharedBooksOf(const QString& userId) const
+{
+    QHash<qint64, QStringList> shared;
+    for (auto it = m_books.cbegin(); it != m_books.cend(); ++it) {
+        if (!it->members.isEmpty() && mayUse(*it, userId))
+            shared.insert(it.key(), usersOf(*it));
+    }
+    return shared;
+}
+
+QJsonArray BookService::memberList(const Stored& book) const
+{
+    const qint64 id = idOf(book.record);
+    const auto named = [&](const QString& userId, const QString& kept) {
+        if (nameOf) {
+            const QString name = nameOf(userId);
+            if (!name.isEmpty())
+                return name;
+        }
+        return kept.isEmpty() ? userId : kept;
+    };
+    const QString owner = book.record.value(kUserId).toString();
+    QJsonArray list;
+    list.append(QJsonObject{{kBookId, id}, {QStringLiteral("id"), owner}, {QStringLiteral("name"), named(owner, {})}});
+    for (const Member& m : book.members)
+        list.append(QJsonObject{{kBookId, id}, {QStringLiteral("id"), m.id}, {QStringLiteral("name"), named(m.id, m.name)}});
+    return list;
+}
+
 bool BookService::mayUse(const Stored& book, const QString& userId) const
 {
     if (userId.isEmpty())
@@ -124,14 +153,8 @@ bool BookService::mayUse(const Stored& book, const QString& userId) const
 QJsonObject BookService::viewOf(const Stored& book, const QString& userId) const
 {
     QJsonObject view = book.record;
-    const qint64 id = idOf(book.record);
     const QString owner = book.record.value(kUserId).toString();
-    QJsonArray members;
-    members.append(
-        QJsonObject{{kBookId, id}, {QStringLiteral("id"), owner}, {QStringLiteral("name"), owner}});
-    for (const Member& m : book.members)
-        members.append(
-            QJsonObject{{kBookId, id}, {QStringLiteral("id"), m.id}, {QStringLiteral("name"), m.name}});
+    const QJsonArray members = memberList(book);
     view.insert(QStringLiteral("members"), members);
     view.insert(QStringLiteral("membercount"), members.size());
     view.insert(QStringLiteral("visible"), book.hiddenFor.contains(userId) ? 0 : 1);

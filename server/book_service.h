@@ -3,6 +3,7 @@
 #include "server/request_router.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -76,6 +77,12 @@ public:
     bool hasBook(qint64 bookId) const { return m_books.contains(bookId); }
     /// The stored book as the user's list shows it; none when the user may not use it.
     std::optional<QJsonObject> bookFor(qint64 bookId, const QString& userId) const;
+    /// The books with members that the user owns or belongs to, each with
+    /// its owner and members.
+    QHash<qint64, QStringList> sharedBooksOf(const QString& userId) const;
+
+    /// A user's name as members are listed; the id when unset or unknown.
+    std::function<QString(const QString& userId)> nameOf;
 
     void setTypes(const QList<QJsonObject>& types) { m_types = types; }
     /// The kinds for one request (by its language); `setTypes`'s when unset.
@@ -95,7 +102,8 @@ public:
     std::function<void(const QStringList& users, qint64 sourceId, qint64 targetId)> moveBills;
     /// Hears of a merge (the category store copies the source's tree).
     std::function<void(const QString& userId, qint64 sourceId, qint64 targetId)> onMerged;
-    /// Clears and moves through the bill store.
+    /// Clears and moves through the bill store, and lets the members of a
+    /// shared book pull each other's bills of it.
     void useBills(BillSyncServer& bills);
 
     /// The live invitation code of a book, when one was handed out.
@@ -140,6 +148,8 @@ private:
     ServerReply mergeBook(const ServerRequest& r);
     /// The owner and the members of a stored book.
     QStringList usersOf(const Stored& book) const;
+    /// The owner and then the members, each with the book, id and name.
+    QJsonArray memberList(const Stored& book) const;
     void loadInvites();
     ServerReply submit(const ServerRequest& r);
     ServerReply submitDefault(const QString& uid, const QJsonObject& form);

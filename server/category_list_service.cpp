@@ -146,7 +146,13 @@ QList<QJsonObject> CategoryListService::tree(const QString& userId, qint64 bookI
 bool CategoryListService::mayUse(const QString& userId, const QString& key) const
 {
     const auto it = m_books.constFind(key);
-    return it != m_books.constEnd() && !userId.isEmpty() && (it->owner == userId || it->members.contains(userId));
+    if (it == m_books.constEnd() || userId.isEmpty())
+        return false;
+    if (it->owner == userId || it->members.contains(userId))
+        return true;
+    bool isBookId = false;
+    const qint64 bookId = key.toLongLong(&isBookId);
+    return isBookId && usesBook && usesBook(userId, bookId);
 }
 
 CategoryListService::Book* CategoryListService::writableBook(const QString& userId, qint64 bookId)

@@ -54,6 +54,9 @@ public:
     void setBook(const QString& userId, qint64 bookId, const QList<QJsonObject>& categories);
     /// Lets another user use a book (a member of a shared book).
     void addMember(qint64 bookId, const QString& userId);
+    /// Whether the user owns or belongs to the book on the book store: its
+    /// members use its categories as its owner does.
+    std::function<bool(const QString& userId, qint64 bookId)> usesBook;
     /// The tree answered to callers without a user.
     void setDefaults(const QList<QJsonObject>& categories) { m_defaults = categories; }
     /// The defaults for one request (by its language); `setDefaults`'s when unset.

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "server/bill_sync_server.h"
+#include "server/default_icons.h"
 #include "server/object_storage.h"
 #include "server/import_csv_bills.h"
 #include "server/import_skipped_rows.h"
@@ -410,10 +411,20 @@ ServerReply ImportService::confirm(const ServerRequest& r)
         if (const auto it = accountIds.constFind(name); it != accountIds.cend())
             return *it;
         const qint64 id = next(QStringLiteral("asset"), kFirstAssetId);
-        const QJsonObject asset{{QStringLiteral("id"), id},     {QStringLiteral("userid"), r.userId},
-                                {QStringLiteral("name"), name}, {QStringLiteral("money"), 0},
-                                {QStringLiteral("type"), 1},    {QStringLiteral("stype"), 11},
-                                {QStringLiteral("status"), 0},  {QStringLiteral("sort"), 0}};
+        const QJsonObject asset{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("userid"), r.userId},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("money"), 0},
+            {QStringLiteral("type"), 1},
+            {QStringLiteral("stype"), 11},
+            {QStringLiteral("status"), 0},
+            {QStringLiteral("sort"), 0},
+            {QStringLiteral("createtime"), nowSec()},
+            // The keys the app needs to read an account at all.
+            {QStringLiteral("icon"), iconBase + DefaultIcons::path(QStringLiteral("cash"))},
+            {QStringLiteral("color"), QStringLiteral("#FB8C00")},
+            {QStringLiteral("incount"), 1}};
         accountIds.insert(name, id);
         if (onAsset)
             onAsset(r.userId, asset);

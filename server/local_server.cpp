@@ -195,6 +195,10 @@ void LocalServer::seed()
     };
     m_accounts->verifyJoin = m_verifyJoin;
     m_books = std::make_unique<BookService>(m_router);
+    m_books->nameOf = [this](const QString& userId) {
+        return m_accounts->hasUser(userId) ? m_accounts->user(userId).value(QStringLiteral("name")).toString()
+                                           : QString();
+    };
     m_books->typesFor = [this](const ServerRequest& r) {
         QList<QJsonObject> types = DefaultBookCatalogue::bookTypes(wantsChinese(r));
         for (QJsonObject& type : types)
@@ -217,6 +221,9 @@ void LocalServer::seed()
     m_books->useBills(*m_bills);
     m_categories = std::make_unique<CategoryListService>(m_router);
     m_categories->seedNewBooks = true;
+    m_categories->usesBook = [this](const QString& userId, qint64 bookId) {
+        return m_books->bookFor(bookId, userId).has_value();
+    };
     m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };
     m_categories->iconsFor = [](const ServerRequest& r) { return DefaultCatalogues::categoryIcons(wantsChinese(r)); };
     m_categories->useBills(*m_bills);
@@ -236,9 +243,23 @@ void LocalServer::seed()
     m_assetSubmits->openingBill = [this](const QString& userId, const QJsonObject& asset,
                                          const QJsonObject& extra) { return openDebt(userId, asset, extra); };
     m_assetLists->onDeleted = [this](const QString& userId, qint64 id) { m_assetSubmits->forget(userId, id); };
+    // Every bill that reaches the store, changes or leaves it moves its accounts, in both copies.
+    m_ledger = std::make_unique<BalanceLedger>(
+        *m_bills, BalanceLedger::Accounts{[this](const QString& userId, qint64 id) {
+                                              std::optional<QJsonObject> listed =
+                                                  m_assetLists->asset(userId, id);
+                                              return listed ? listed : m_assetSubmits->asset(userId, id);
+                                          },
+                                          [this](const QString& userId, const QJsonObject& account) {
+                                              m_assetSubmits->setAsset(userId, account);
+                                              m_assetLists->upsert(userId, account);
+                                          }});
     m_currencies = std::make_unique<CurrencyListService>(m_router);
     m_currencies->listFor = [](const ServerRequest& r) { return DefaultCatalogues::currencies(wantsChinese(r)); };
     m_userConfigs = std::make_unique<UserConfigService>(m_router);
+    m_ledger->baseCurrencyOf = [this](const QString& userId) {
+        return m_userConfigs->config(userId).value(QStringLiteral("basecur")).toString();
+    };
     m_init = std::make_unique<ClientInitService>(m_router);
     m_init->userConfigsFor = [this](const QString& userId) { return m_userConfigs->config(userId); };
     // Debts and loans are assets like the others: listed, finished and
@@ -366,24 +387,9 @@ std::optional<QJsonObject> LocalServer::openDebt(const QString& userId, const QJ
 {
     if (asset.value(QStringLiteral("type")).toInt() != 5)
         return std::nullopt;
-    const QJsonObject bill =
-        DebtLoanService::openingBill(userId, asset, extra, nextId(QStringLiteral("debt_bill"), 8'500'000),
-                                     QDateTime::currentSecsSinceEpoch());
-    // Borrowed money comes into the account, lent money leaves it; only an account of this user moves.
-    const qint64 accountId = extra.value(QStringLiteral("accountId")).toVariant().toLongLong();
-    if (std::optional<QJsonObject> account = m_assetSubmits->asset(userId, accountId);
-        account && accountId > 0) {
-        const double money = std::fabs(bill.value(QStringLiteral("money")).toDouble());
-        const double before = account->value(QStringLiteral("money")).toDouble();
-        const double after =
-            std::round((bill.value(QStringLiteral("type")).toInt() == 6 ? before + money : before - money) *
-                       100) /
-            100;
-        account->insert(QStringLiteral("money"), after);
-        m_assetSubmits->setAsset(userId, *account);
-        m_assetLists->upsert(userId, *account);
-    }
-    return bill;
+    // Its account moves with the bill, as every bill's does (`BalanceLedger`).
+    return DebtLoanService::openingBill(userId, asset, extra, nextId(QStringLiteral("debt_bill"), 8'500'000),
+                                        QDateTime::currentSecsSinceEpoch());
 }
 
 qint64 LocalServer::nextId(const QString& counter, qint64 first)

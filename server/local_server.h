@@ -5,6 +5,7 @@
 #include "server/asset_list_service.h"
 #include "server/asset_submit_service.h"
 #include "server/baoxiao_service.h"
+#include "server/balance_ledger.h"
 #include "server/bill_sync_server.h"
 #include "server/budget_list_service.h"
 #include "server/card_service.h"
@@ -94,6 +95,8 @@ private:
     std::unique_ptr<CategoryListService> m_categories;
     std::unique_ptr<AssetListService> m_assetLists;
     std::unique_ptr<AssetSubmitService> m_assetSubmits;
+    // After the bills and the asset services: it listens to the one and writes to the others.
+    std::unique_ptr<BalanceLedger> m_ledger;
     std::unique_ptr<CurrencyListService> m_currencies;
     std::unique_ptr<ClientInitService> m_init;
     std::unique_ptr<DebtLoanService> m_debts;

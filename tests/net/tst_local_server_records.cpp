@@ -12,6 +12,7 @@
 #include "server/default_icons.h"
 #include "server/local_server.h"
 #include "support/api_test_fixture.h"
+#include "support/local_server_client.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -29,46 +30,11 @@ using namespace zv::test;
 
 namespace {
 
-struct Caller
-{
-    QString id;
-    QString token;
-};
+using Caller = ServiceCaller;
 
-void pointClientAt(LocalServer& server)
-{
-    const QJsonObject values = server.deployment();
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it->isString())
-            DeploymentConfig::set(it.key(), it->toString());
-    }
-    ServerHostConfig::updateSelectHost(server.baseUrl());
-    AbsRequest::dropSharedClient();
-}
-
-void actAs(const Caller& user)
-{
-    CoreHooks::userId = [id = user.id] { return id; };
-    NetHooks::userToken = [token = user.token] { return std::optional<QString>(token); };
-}
-
-/// Signs a new user up by e-mail code; an empty user when that fails.
 Caller signUp(LocalServer& server, const QString& mail)
 {
-    QString code;
-    server.onCodeSent = [&code](const QString&, const QString& sent) { code = sent; };
-    if (QCoro::waitFor(AccountAPI().getVerifyCode(mail, AccountAPI::kCodeRegister)).ec !=
-        std::optional<int>(200))
-        return {};
-    const RegisterForm form{QStringLiteral("N"), 1, PasswordDigest::of(QStringLiteral("pw")), code, mail,
-                            std::nullopt};
-    const APIResult result = QCoro::waitFor(AccountAPI().registerAccount(form));
-    if (result.ec != std::optional<int>(200))
-        return {};
-    const LoginData login = result.dataAs<LoginData>();
-    Caller user{login.user->id, *login.token};
-    actAs(user);
-    return user;
+    return signUpOn(server, QStringLiteral("N"), mail);
 }
 
 APIResult post(const QString& controller, const QString& action, const QList<QPair<QString, QString>>& fields)
@@ -83,6 +49,18 @@ APIResult post(const QString& controller, const QString& action, const QList<QPa
 QString json(const QJsonObject& o)
 {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+/// The caller's new cash account with that balance, as the asset editor sends it; its id.
+qint64 newCashAccount(const Caller& user, double money)
+{
+    const QJsonObject account{{"id", -1},       {"type", 1},       {"stype", 11},
+                              {"money", money}, {"name", "Cash"}, {"createtime", 0}};
+    return post("asset", "submit", {{"uid", user.id}, {"v", json(account)}})
+        .json->value("asset")
+        .toObject()
+        .value("id")
+        .toInteger();
 }
 
 struct HttpAnswer
@@ -154,6 +132,8 @@ private Q_SLOTS:
     void oversizedUploadIsRefused();
     void errorReportsAreKept();
     void newDebtOpensWithItsBill();
+    void newAccountIsMadeNow();
+    void recurringRunsMoveTheirAccount();
     void signedOutEditorGetsTheDefaultCategories();
     void mergedBooksBillsKeepTheirCategories();
     void everyActionOfTheAppIsAnswered_data();
@@ -301,12 +281,7 @@ void TestLocalServerRecords::newDebtOpensWithItsBill()
     QVERIFY(server->start(m_folder));
     pointClientAt(*server);
     const Caller a = signUp(*server, QStringLiteral("a@example.com"));
-    const QJsonObject account{{"id", -1}, {"type", 0}, {"stype", 1}, {"money", 1000}, {"name", "Cash"}};
-    const qint64 accountId = post("asset", "submit", {{"uid", a.id}, {"v", json(account)}})
-                                 .json->value("asset")
-                                 .toObject()
-                                 .value("id")
-                                 .toInteger();
+    const qint64 accountId = newCashAccount(a, 1000);
     QVERIFY(accountId > 0);
 
     const QJsonObject debt{{"id", -1},    {"type", 5},     {"stype", 51},
@@ -340,6 +315,77 @@ void TestLocalServerRecords::newDebtOpensWithItsBill()
         }
     }
     QVERIFY(seen);
+}
+
+void TestLocalServerRecords::newAccountIsMadeNow()
+{
+    auto server = std::make_unique<LocalServer>();
+    QVERIFY(server->start(m_folder));
+    pointClientAt(*server);
+    const Caller a = signUp(*server, QStringLiteral("a@example.com"));
+    // The app sends 0 for a new account.
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const qint64 accountId = newCashAccount(a, 10);
+    const QJsonArray made = post("asset", "list", {{"uid", a.id}, {"status", "0"}}).json->value("list").toArray();
+    QCOMPARE(made.size(), 1);
+    QJsonObject edited = made.first().toObject();
+    QCOMPARE(edited.value("id").toInteger(), accountId);
+    const qint64 createTime = edited.value("createtime").toInteger();
+    QVERIFY(createTime >= before);
+    QVERIFY(createTime <= QDateTime::currentSecsSinceEpoch());
+    // An edit sent without it keeps the stored time.
+    edited.insert("createtime", 0);
+    edited.insert("name", "Purse");
+    QCOMPARE(post("asset", "submit", {{"uid", a.id}, {"v", json(edited)}})
+                 .json->value("asset")
+                 .toObject()
+                 .value("createtime")
+                 .toInteger(),
+             createTime);
+
+    server.reset();
+    LocalServer again;
+    QVERIFY(again.start(m_folder));
+    pointClientAt(again);
+    const QJsonArray listed =
+        post("asset", "list", {{"uid", a.id}, {"status", "0"}}).json->value("list").toArray();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().toObject().value("createtime").toInteger(), createTime);
+}
+
+void TestLocalServerRecords::recurringRunsMoveTheirAccount()
+{
+    auto server = std::make_unique<LocalServer>();
+    QVERIFY(server->start(m_folder));
+    pointClientAt(*server);
+    const Caller a = signUp(*server, QStringLiteral("a@example.com"));
+    const qint64 accountId = newCashAccount(a, 100);
+    // A daily spending of 12.5 from three days ago: the service records the runs up to today.
+    const QJsonObject data{{"start", QDate::currentDate().addDays(-3).toString(Qt::ISODate)},
+                           {"end", QJsonValue()},
+                           {"repeat", QJsonObject{{"type", "day"}, {"value", QJsonArray()}}},
+                           {"bookid", -1},
+                           {"fromid", accountId},
+                           {"cateid", 31},
+                           {"money", 12.5},
+                           {"fee", 0},
+                           {"time", "0:1"},
+                           {"billflag", 0}};
+    const APIResult saved = post(
+        "repeat_task", "submit",
+        {{"uid", a.id}, {"v", json({{"id", QJsonValue()}, {"userid", a.id}, {"type", 0}, {"data", data}})}});
+    QCOMPARE(saved.ec, std::optional<int>(200));
+    const qsizetype runs = saved.json->value("bills").toArray().size();
+    QVERIFY(runs >= 3);
+
+    server.reset();
+    LocalServer again;
+    QVERIFY(again.start(m_folder));
+    pointClientAt(again);
+    const QJsonArray listed =
+        post("asset", "list", {{"uid", a.id}, {"status", "0"}}).json->value("list").toArray();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().toObject().value("money").toDouble(), 100 - 12.5 * double(runs));
 }
 
 void TestLocalServerRecords::signedOutEditorGetsTheDefaultCategories()
