@@ -14,7 +14,7 @@
 #include "net/offline_notice.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "support/test_environment.h"
-#include "server/test_server.h"
+#include "support/test_server.h"
 #include "support/toast_recorder.h"
 
 #include <QCoroTask>
@@ -78,7 +78,7 @@ public:
         return QCoro::waitFor(request.post(timeOutInSec));
     }
 
-    SigningKeys keys;
+    server::SigningKeys keys;
     TestServer server;
     ToastRecorder toasts;
     int signOuts = 0;

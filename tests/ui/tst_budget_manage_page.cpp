@@ -42,7 +42,7 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,6 +51,7 @@
 #include <QVBoxLayout>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -4,7 +4,7 @@
 #include "ui/home/leftside/nav_keys.h"
 #include "ui/home/main_right_side.h"
 #include "ui/kit/leave_guard.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QPointer>
 #include <QTimer>
