@@ -42,7 +42,7 @@ public:
     // The settings store, hooks and toast recorder of a server test; its own
     // scripted server stays unused.
     ApiTestFixture api;
-    LocalServer server;
+    zv::server::LocalServer server;
     QString folder;
     bool started = false;
 };
