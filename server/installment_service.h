@@ -23,7 +23,8 @@ namespace zv::server {
 /// user's credit card is refused with 1002 (when `isCreditCard` is set).
 ///
 /// The saved plan gets the next id and pack id, the caller as user, now as
-/// creation and update time; the executed periods are booked at once as
+/// creation and update time; the executed periods, and every later one
+/// dated up to today (a plan that starts today), are booked at once as
 /// spending bills of the category's book on the card, carrying the pack id,
 /// the plan's remark, images and flags and the amounts of the shared
 /// schedule, and the plan keeps what is still to repay (status -1 when every

@@ -12,8 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace zv::server {
 
@@ -153,6 +155,18 @@ bool LocalServer::start(const QString& folder, quint16 port)
         if (!r.rejection.isEmpty())
             line += QStringLiteral(" refused (") + r.rejection + QLatin1Char(')');
         log(line + QStringLiteral(" -> ") + describe(reply));
+        // Codes are written with the device that asked, so that the
+        // terminal of that device's ./run.sh shows its own codes only.
+        static const QRegularExpression deviceShape(QStringLiteral("^[A-Za-z0-9-]{1,64}$"));
+        QString device = QString::fromLatin1(r.header("devid"));
+        if (!deviceShape.match(device).hasMatch())
+            device = QStringLiteral("unknown");
+        for (const auto& [account, code] : std::exchange(m_codesAsked, {})) {
+            log(QStringLiteral("sign-in code for ") + account + QStringLiteral(" (device ") + device +
+                QStringLiteral("): ") + code);
+            if (onCodeSent)
+                onCodeSent(account, code);
+        }
     };
     seed();
 
@@ -188,10 +202,9 @@ void LocalServer::seed()
 {
     m_accounts = std::make_unique<AccountService>(m_router);
     m_accounts->makeCode = [] { return QString::number(100000 + QRandomGenerator::system()->bounded(900000)); };
+    // Told once the request is answered, with the device that asked.
     m_accounts->onCodeSent = [this](const QString& account, const QString& code) {
-        log(QStringLiteral("sign-in code for ") + account + QStringLiteral(": ") + code);
-        if (onCodeSent)
-            onCodeSent(account, code);
+        m_codesAsked.append({account, code});
     };
     m_accounts->verifyJoin = m_verifyJoin;
     m_books = std::make_unique<BookService>(m_router);

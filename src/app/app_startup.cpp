@@ -44,6 +44,7 @@
 #include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
 #include "ui/home/frames/home_page_data_loader.h"
+#include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/home_month.h"
 #include "ui/home/home_page.h"
 #include "ui/home/main_right_side.h"
@@ -178,6 +179,8 @@ QCoro::Task<void> AppStartup::main()
     });
 
     KV::init();
+    if (KV::isFirstStart())
+        HomePageForPC::markAddTipSeen();
     tellSettingsRecovery();
     DBProvider::setUnreadableHandler(tellDatabaseUnreadable);
     DatabaseNotices::install();

@@ -171,6 +171,11 @@ ZVRefreshAppBarButton* BudgetManagePage::refreshButton() const
     return m_refresh;
 }
 
+bool BudgetManagePage::hasUnsavedChanges() const
+{
+    return m_state->isEdited();
+}
+
 ProcessButton* BudgetManagePage::saveButton() const
 {
     return m_state->isEdited() ? m_save : nullptr;

@@ -62,6 +62,8 @@ public:
     void refreshByButton();
 
     QAbstractScrollArea* primaryScrollArea() const override;
+    /// Edited budgets not yet saved: leaving the page asks first.
+    bool hasUnsavedChanges() const override;
 
 protected:
     void initState() override;

@@ -5,6 +5,7 @@
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "net/catcher/start_task.h"
+#include "net/offline_notice.h"
 #include "ui/home/drawer_overlay.h"
 #include "ui/home/frames/home_frame_parts.h"
 #include "ui/home/frames/home_page_tab_bar.h"
@@ -251,6 +252,9 @@ QCoro::Task<void> HomePageForMobile::runRefresh()
     button->startRefresh();
     if (target)
         co_await target->refreshFromHome(true);
+    // A refresh that could not reach the service says so, also when its
+    // synchronisation was refused and sent nothing.
+    OfflineNotice::tellIfOffline();
     // The button may have gone with a rebuilt app bar or the frame itself.
     if (button)
         button->stopRefresh();
