@@ -107,6 +107,13 @@ private:
         return QCoro::waitFor(ImportAPI().submit(user, 12, key, name, platform, assetId));
     }
 
+    // A refused call shows the service's message to the user as a toast.
+    QString refusal() const
+    {
+        const QStringList shown = f->api.toasts.texts();
+        return shown.isEmpty() ? QString() : shown.last();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -269,7 +276,7 @@ private Q_SLOTS:
         const APIResult fromCsv = submit(upload(sheetCsv()), QStringLiteral("alipay.csv"));
         QVERIFY(fromCsv.isSuccess());
         const APIResult fromSheet = submit(upload(bytes), name);
-        QVERIFY2(fromSheet.isSuccess(), qPrintable(fromSheet.msg.value_or(QString())));
+        QVERIFY2(fromSheet.isSuccess(), qPrintable(refusal()));
         const ImportPack csv = fromCsv.dataAs<ImportPack>();
         const ImportPack sheet = fromSheet.dataAs<ImportPack>();
         QCOMPARE(sheet.count, qint64(2));
@@ -328,8 +335,8 @@ private Q_SLOTS:
         // A file of unreadable rows only says why.
         const APIResult none = submit(upload((QStringLiteral("时间,分类,类型,金额\n") + row).toUtf8()));
         QCOMPARE(none.ec, std::optional<int>(ImportService::kNoBills));
-        QVERIFY2(none.msg.value_or(QString()).contains(QStringLiteral("row 2: ") + reason),
-                 qPrintable(none.msg.value_or(QString())));
+        QVERIFY2(refusal().contains(QStringLiteral("row 2: ") + reason),
+                 qPrintable(refusal()));
     }
 
     void refusals_data()
@@ -398,7 +405,7 @@ private Q_SLOTS:
         QCOMPARE(r.ec, std::optional<int>(ec));
         // A damaged workbook is named as such, not as a file without bills.
         if (ec == ImportService::kUnsupportedFile)
-            QVERIFY2(r.msg.value_or(QString()).contains(QLatin1String("damaged")), qPrintable(r.msg.value_or("")));
+            QVERIFY2(refusal().contains(QLatin1String("damaged")), qPrintable(refusal()));
         if (ec == 8888)
             QCOMPARE(nested, std::optional<int>(ImportService::kRepeatFile));
         QCOMPARE(imports->packsOf(user).size(),

@@ -153,7 +153,7 @@ private Q_SLOTS:
         const APIResult submitted = QCoro::waitFor(ImportAPI().submit(
             UploadTestFixture::kUser, 12, UploadTestFixture::uploadImportFile(csv), QStringLiteral("bills.csv"),
             ImportService::kZelvik, -1));
-        QVERIFY2(submitted.isSuccess(), qPrintable(submitted.msg.value_or(QString())));
+        QVERIFY2(submitted.isSuccess(), qPrintable(f->api.toasts.texts().join(QLatin1Char('\n'))));
         const ImportPack pack = submitted.dataAs<ImportPack>();
         QVERIFY(pack.skipped.isEmpty());
         QCOMPARE(pack.count, qint64(original.size()));
