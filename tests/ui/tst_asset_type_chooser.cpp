@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <memory>
 

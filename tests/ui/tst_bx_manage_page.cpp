@@ -31,6 +31,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QListView>
 
 using namespace zv;
