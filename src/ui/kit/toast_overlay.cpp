@@ -64,6 +64,8 @@ ToastOverlay::ToastOverlay(QWidget* host) : QWidget(host)
         setGeometry(host->rect());
     }
     m_next.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, cutting the least reading time short.
+    m_next.setTimerType(Qt::PreciseTimer);
     connect(&m_next, &QTimer::timeout, this, &ToastOverlay::showNext);
     ToastSink::install([this](const ToastMessage& m) { showToast(m); });
 }
