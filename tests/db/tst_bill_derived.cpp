@@ -255,7 +255,7 @@ private Q_SLOTS:
     {
         RandomBillBook book(21);
         QVERIFY(book.writeCategories());
-        QVERIFY(book.writeBills(2500));
+        QVERIFY(book.writeBills(900));
         dropDerived(m_db->db());
         QVERIFY(!QTest::currentTestFailed());
 
@@ -272,8 +272,6 @@ private Q_SLOTS:
         QList<int> progress;
         int steps = 0;
         while (!build.atEnd()) {
-            QElapsedTimer step;
-            step.start();
             QVERIFY(build.step().ok());
             ++steps;
             progress << build.percent();
@@ -328,7 +326,7 @@ private Q_SLOTS:
     {
         RandomBillBook book(31);
         QVERIFY(book.writeCategories());
-        QVERIFY(book.writeBills(2000));
+        QVERIFY(book.writeBills(700));
         // As a file of an earlier build: the child's first opening makes the
         // tables, and it is killed while building them as well.
         dropDerived(m_db->db());

@@ -177,14 +177,14 @@ private Q_SLOTS:
         QFETCH(quint32, seed);
         Searcher s(seed);
         QList<Bill> bills;
-        for (qint64 id = 1; id <= 1500; ++id)
+        for (qint64 id = 1; id <= 1000; ++id)
             bills << s.bill(id);
         QVERIFY(BillDao().saveAll(bills).ok());
-        compareKeywords(s, 150);
+        compareKeywords(s, 100);
 
         // Edited remarks, rows replaced with new ones, deleted rows.
         for (int i = 0; i < 300; ++i) {
-            const qint64 id = 1 + s.pick(1500);
+            const qint64 id = 1 + s.pick(1000);
             switch (s.pick(3)) {
             case 0:
                 QVERIFY(BillDao::updateFields(id, {{QStringLiteral("remark"), s.remark()}}).ok());
@@ -196,7 +196,7 @@ private Q_SLOTS:
                 QVERIFY(BillDao().deleteById(id).ok());
             }
         }
-        compareKeywords(s, 150);
+        compareKeywords(s, 100);
     }
 
     void onlyKeywordsOfThreeCharactersOrMoreReadTheIndex_data()

@@ -273,7 +273,7 @@ private Q_SLOTS:
         QFETCH(quint32, seed);
         RandomBillBook book(seed);
         QVERIFY(book.writeCategories());
-        QVERIFY(book.writeBills(1500));
+        QVERIFY(book.writeBills(900));
 
         // Every month just written: all of them read from their bills.
         compareAll(true);

@@ -298,11 +298,11 @@ void SearchPage::rebuildSummary()
         s.newestFirst() ? SortIconButton::Direction::Down : SortIconButton::Direction::Up);
     card->setObjectName(QStringLiteral("search_summary"));
     QWidget* box = insetSummary(card);
+    // The view deletes the card it replaces, and shows the new one.
+    m_list->setIndexWidget(m_model->index(SearchListModel::kSummaryRow), box);
     // A first screen's totals would be those of its rows only: the card
     // waits for the whole list.
     box->setVisible(card->isShown() && !s.isFirstScreen());
-    // The view deletes the card it replaces.
-    m_list->setIndexWidget(m_model->index(SearchListModel::kSummaryRow), box);
     m_summary = card;
     m_delegate->topRowsChanged();
 }

@@ -90,6 +90,8 @@ DbResult<void> LocalStatRun::planByMonth()
 
 DbResult<void> LocalStatRun::planWithTotals()
 {
+    // The totals answer even when they find the period empty.
+    m_readsTotals = true;
     const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, m_books.getBookConfig());
     const DbResult<std::optional<std::pair<qint64, qint64>>> edges = span(start, end);
     if (!edges)
@@ -123,7 +125,6 @@ DbResult<void> LocalStatRun::planWithTotals()
         if (!fromBills.isEmpty())
             bills << Step{false, window, std::nullopt, fromBills};
     }
-    m_readsTotals = true;
     if (!m_totalMonths.isEmpty())
         m_steps << Step{true, DateFilter(), std::nullopt, {}};
     m_steps << bills;
