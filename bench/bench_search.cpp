@@ -223,18 +223,6 @@ const QList<QByteArray>& feltStatements(BenchBook* book)
     });
 }
 
-void replayRaw(benchmark::State& state, BenchBook* book, const char* family, const QList<QByteArray>& statements)
-{
-    if (statements.isEmpty()) {
-        state.SkipWithError("the page's statements were not recorded");
-        return;
-    }
-    RawSqlite raw(book->path());
-    loop(
-        state, book, family, true, [&] { return PageStatements::replay(raw, statements); }, "rows");
-    state.counters["statements"] = double(statements.size());
-}
-
 void searchAllBooksPageZv(benchmark::State& state, BenchBook* book)
 {
     if (book->currentBook().bookid != BookGenerator::kDailyBook) {
@@ -310,10 +298,10 @@ void registerSearchBenchmarks(BenchBook* book)
 {
     add("search_page/zv", book, searchPageZv);
     add(std::string(kAllBooksPage) + "/raw", book,
-        [](benchmark::State& s, BenchBook* b) { replayRaw(s, b, kAllBooksPage, allBooksPageStatements(b)); });
+        [](benchmark::State& s, BenchBook* b) { replayFloor(s, b, kAllBooksPage, allBooksPageStatements(b)); });
     add(std::string(kAllBooksPage) + "/zv", book, searchAllBooksPageZv);
     add(std::string(kFelt) + "/raw", book,
-        [](benchmark::State& s, BenchBook* b) { replayRaw(s, b, kFelt, feltStatements(b)); });
+        [](benchmark::State& s, BenchBook* b) { replayFloor(s, b, kFelt, feltStatements(b)); });
     add(std::string(kFelt) + "/zv", book, searchPageFeltZv);
 }
 

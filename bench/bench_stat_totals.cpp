@@ -138,18 +138,6 @@ const QList<QByteArray>& switchStatements(BenchBook* book)
     });
 }
 
-void replayRaw(benchmark::State& state, BenchBook* book, const char* family, const QList<QByteArray>& statements)
-{
-    if (statements.isEmpty()) {
-        state.SkipWithError("the page's statements were not recorded");
-        return;
-    }
-    RawSqlite raw(book->path());
-    loop(
-        state, book, family, true, [&] { return PageStatements::replay(raw, statements); }, "rows");
-    state.counters["statements"] = double(statements.size());
-}
-
 void allBooksZv(benchmark::State& state, BenchBook* book)
 {
     if (book->currentBook().bookid != BookGenerator::kDailyBook) {
@@ -274,10 +262,10 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
 void registerStatTotalsBenchmarks(BenchBook* book)
 {
     add(std::string(kAllBooks) + "/raw", book,
-        [](benchmark::State& s, BenchBook* b) { replayRaw(s, b, kAllBooks, allBooksStatements(b)); });
+        [](benchmark::State& s, BenchBook* b) { replayFloor(s, b, kAllBooks, allBooksStatements(b)); });
     add(std::string(kAllBooks) + "/zv", book, allBooksZv);
     add(std::string(kSwitch) + "/raw", book,
-        [](benchmark::State& s, BenchBook* b) { replayRaw(s, b, kSwitch, switchStatements(b)); });
+        [](benchmark::State& s, BenchBook* b) { replayFloor(s, b, kSwitch, switchStatements(b)); });
     add(std::string(kSwitch) + "/zv", book, switchZv);
     benchmark::RegisterBenchmark(("derived_build/zv/" + std::to_string(book->bills())).c_str(), derivedBuildZv,
                                  book)
