@@ -2,6 +2,7 @@
 
 #include "book_generator.h"
 #include "core/kv.h"
+#include "db/bill_derived_upkeep.h"
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
@@ -21,7 +22,8 @@ namespace zv::bench {
 namespace {
 
 /// Bumped whenever the generator changes what it writes, so stale caches are not reused.
-constexpr int kGeneratorVersion = 4;
+/// 5: the kept statistics and the word index, brought up to date after the bills.
+constexpr int kGeneratorVersion = 5;
 
 QString dataDir()
 {
@@ -73,6 +75,14 @@ QString BenchBook::cachedFile(qint64 bills, quint64 seed)
         DBProvider provider(work, work);
         DBProvider::setInstance(&provider);
         error = BookGenerator(bills, seed).generate();
+        if (error.isEmpty()) {
+            // As the application leaves a book once its upkeep has run.
+            QElapsedTimer upkeep;
+            upkeep.start();
+            if (const DbResult<void> done = BillDerivedUpkeep().runToEnd(); !done)
+                error = QStringLiteral("derived tables: ") + done.error();
+            std::fprintf(stderr, "derived tables brought up to date in %.1f s\n", upkeep.elapsed() / 1000.0);
+        }
         DBProvider::setInstance(nullptr);
     }
     if (!error.isEmpty()) {

@@ -20,6 +20,7 @@
 #include "bench_export.h"
 #include "bench_home.h"
 #include "bench_home_switch.h"
+#include "bench_stat_totals.h"
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_search.h"
@@ -327,6 +328,7 @@ int main(int argc, char** argv)
         registerAssetOpenBenchmarks(b);
         registerStartupBenchmarks(b);
         registerHomeSwitchBenchmarks(b);
+        registerStatTotalsBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,12 +3,24 @@
 // is typed into the field; the field reports it (its 200 ms pause after the
 // last keystroke left out), the page's search runs, its results are grouped
 // by month into the list and the page is drawn.
+// 32. search_all_books_page: the same on a page with the three books chosen,
+// timed to the first screen of results drawn (the word index finds "coffee");
+// `complete_ms` is the time until the whole list replaced it.
+// 33. search_page_felt: a new page as the user meets it: `open_ms` from the
+// page shown to its opening search's results drawn (its 300 ms wait after
+// the first frame included), then "coffee" typed with the field's real
+// 200 ms pause: the iteration is the time from the last keystroke to the
+// results drawn.
 
 #include "bench_search.h"
 
 #include "bench_book.h"
 #include "bench_timing.h"
 #include "book_generator.h"
+#include "page_statements.h"
+
+#include "db/book_dao.h"
+#include "net/account_manager.h"
 
 #include "ui/kit/input/search_widget_in_list.h"
 #include "ui/search/search_page.h"
@@ -20,6 +32,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 
 namespace zv::bench {
@@ -98,11 +111,198 @@ void searchPageZv(benchmark::State& state, BenchBook* book)
     finish(state, "search_page", book->bills(), total, false);
 }
 
+/// A search page shown at 1280 x 800, with a counter of the results it took.
+class SearchFrame
+{
+public:
+    /// The field's pause left out when `pause` is false.
+    explicit SearchFrame(bool pause)
+    {
+        m_page.reset(BasePage::create<SearchPage>());
+        m_field = m_page->findChild<SearchWidgetInList*>(QStringLiteral("search_keyword"));
+        if (m_field && !pause)
+            m_field->setReportDelayMs(0);
+        QObject::connect(&m_page->state(), &SearchPageState::resultsChanged, m_page.get(), [this] { ++m_results; });
+        m_page->resize(1280, 800);
+    }
+
+    bool ok() const { return m_field != nullptr; }
+    SearchPage& page() const { return *m_page; }
+    int results() const { return m_results; }
+
+    /// Shows the page and waits for its opening search's first results, drawn; seconds.
+    double open()
+    {
+        return timed([&] {
+            m_page->show();
+            waitResults(0);
+            (void)m_page->grab();
+        });
+    }
+    /// Waits until the page took more results than `seen`.
+    void waitResults(int seen) const
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (m_results <= seen && guard.elapsed() < 30'000)
+            QCoreApplication::processEvents();
+    }
+    bool waitIdle() const { return zv::bench::waitIdle(*m_page); }
+    /// Chooses the three books and waits for that search to end.
+    bool chooseAllBooks()
+    {
+        const DbResult<QList<Book>> books = BookDao().listByUser(AccountManager::instance().userId());
+        if (!books || books.value().size() < 3 || !m_page->state().setBooks(books.value()))
+            return false;
+        return waitIdle();
+    }
+    /// Types the keyword and waits for its first results, drawn: seconds
+    /// from the last keystroke. `complete` receives the seconds until the
+    /// whole list was in.
+    double type(const QString& keyword, double* complete)
+    {
+        const int seen = m_results;
+        QTest::keyClicks(m_field->lineEdit(), keyword);
+        const auto start = std::chrono::steady_clock::now();
+        waitResults(seen);
+        (void)m_page->grab();
+        const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        waitIdle();
+        if (complete)
+            *complete = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return shown;
+    }
+
+private:
+    std::unique_ptr<SearchPage> m_page;
+    SearchWidgetInList* m_field = nullptr;
+    int m_results = 0;
+};
+
+constexpr const char* kAllBooksPage = "search_all_books_page";
+constexpr const char* kFelt = "search_page_felt";
+
+const QList<QByteArray>& allBooksPageStatements(BenchBook* book)
+{
+    return PageStatements::of(kAllBooksPage, [book] {
+        (void)book->currentBook();
+        SearchFrame frame(false);
+        if (!frame.ok())
+            return;
+        frame.open();
+        frame.waitIdle();
+        if (!frame.chooseAllBooks())
+            return;
+        // The first screen's statements, as the timed part ends there.
+        PageStatements::record(true);
+        const int seen = frame.results();
+        QTest::keyClicks(frame.page().keywordField()->lineEdit(), QStringLiteral("coffee"));
+        frame.waitResults(seen);
+        PageStatements::record(false);
+        frame.waitIdle();
+    });
+}
+
+const QList<QByteArray>& feltStatements(BenchBook* book)
+{
+    return PageStatements::of(kFelt, [book] {
+        (void)book->currentBook();
+        SearchFrame frame(true);
+        if (!frame.ok())
+            return;
+        PageStatements::record(true);
+        frame.open();
+        frame.waitIdle();
+        PageStatements::record(false);
+        const int seen = frame.results();
+        PageStatements::record(true);
+        QTest::keyClicks(frame.page().keywordField()->lineEdit(), QStringLiteral("coffee"));
+        frame.waitResults(seen);
+        PageStatements::record(false);
+        frame.waitIdle();
+    });
+}
+
+void searchAllBooksPageZv(benchmark::State& state, BenchBook* book)
+{
+    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    double total = 0;
+    double complete = 0;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        SearchFrame frame(false);
+        if (!frame.ok()) {
+            state.SkipWithError("the page has no keyword field");
+            return;
+        }
+        frame.open();
+        if (!frame.waitIdle() || !frame.chooseAllBooks()) {
+            state.SkipWithError("the three books were not searched");
+            return;
+        }
+        double whole = 0;
+        const double t = frame.type(QStringLiteral("coffee"), &whole);
+        found = frame.page().state().results().bills.size();
+        if (found == 0) {
+            state.SkipWithError("the search found nothing");
+            return;
+        }
+        complete += whole;
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["bills"] = double(found);
+    state.counters["complete_ms"] = 1000 * complete / double(state.iterations());
+    finish(state, kAllBooksPage, book->bills(), total, false);
+}
+
+void searchPageFeltZv(benchmark::State& state, BenchBook* book)
+{
+    if (book->currentBook().bookid != BookGenerator::kDailyBook) {
+        state.SkipWithError("the current book was not read");
+        return;
+    }
+    double total = 0;
+    double opened = 0;
+    double complete = 0;
+    for (auto _ : state) {
+        SearchFrame frame(true);
+        if (!frame.ok()) {
+            state.SkipWithError("the page has no keyword field");
+            return;
+        }
+        opened += frame.open();
+        frame.waitIdle();
+        double whole = 0;
+        const double t = frame.type(QStringLiteral("coffee"), &whole);
+        if (frame.page().state().results().bills.isEmpty()) {
+            state.SkipWithError("the search found nothing");
+            return;
+        }
+        complete += whole;
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const double n = double(state.iterations());
+    state.counters["open_ms"] = 1000 * opened / n;
+    state.counters["complete_ms"] = 1000 * complete / n;
+    finish(state, kFelt, book->bills(), total, false);
+}
+
 } // namespace
 
 void registerSearchBenchmarks(BenchBook* book)
 {
     add("search_page/zv", book, searchPageZv);
+    add(std::string(kAllBooksPage) + "/raw", book,
+        [](benchmark::State& s, BenchBook* b) { replayFloor(s, b, kAllBooksPage, allBooksPageStatements(b)); });
+    add(std::string(kAllBooksPage) + "/zv", book, searchAllBooksPageZv);
+    add(std::string(kFelt) + "/raw", book,
+        [](benchmark::State& s, BenchBook* b) { replayFloor(s, b, kFelt, feltStatements(b)); });
+    add(std::string(kFelt) + "/zv", book, searchPageFeltZv);
 }
 
 } // namespace zv::bench

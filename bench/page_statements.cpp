@@ -1,5 +1,7 @@
 #include "page_statements.h"
 
+#include "bench_timing.h"
+
 #include "db/db_provider.h"
 #include "db/sqlite_handle.h"
 
@@ -86,6 +88,18 @@ int PageStatements::replay(const RawSqlite& raw, const QList<QByteArray>& statem
         rows += read;
     }
     return rows;
+}
+
+void replayFloor(benchmark::State& state, BenchBook* book, const char* family, const QList<QByteArray>& statements)
+{
+    if (statements.isEmpty()) {
+        state.SkipWithError("the page's statements were not recorded");
+        return;
+    }
+    RawSqlite raw(book->path());
+    loop(
+        state, book, family, true, [&] { return PageStatements::replay(raw, statements); }, "rows");
+    state.counters["statements"] = double(statements.size());
 }
 
 } // namespace zv::bench

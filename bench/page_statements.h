@@ -12,7 +12,13 @@
 #include <functional>
 #include <string>
 
+namespace benchmark {
+class State;
+}
+
 namespace zv::bench {
+
+class BenchBook;
 
 class PageStatements final
 {
@@ -31,5 +37,9 @@ public:
     /// row; the rows read, -1 on an error.
     static int replay(const RawSqlite& raw, const QList<QByteArray>& statements);
 };
+
+/// A page's floor: its recorded statements replayed through the C API in
+/// the benchmark loop of `family`, skipped when none were recorded.
+void replayFloor(benchmark::State& state, BenchBook* book, const char* family, const QList<QByteArray>& statements);
 
 } // namespace zv::bench

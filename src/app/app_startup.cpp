@@ -2,6 +2,7 @@
 
 #include "app/app_notices.h"
 #include "app/database_notices.h"
+#include "app/derived_data_upkeep.h"
 #include "app/startup_preload.h"
 #include "app/init_catcher.h"
 #include "app/instance_lock_ahead.h"
@@ -91,6 +92,7 @@ namespace {
 
 std::unique_ptr<MainWindow> g_window;
 std::unique_ptr<SingleInstance> g_instance;
+std::unique_ptr<DerivedDataUpkeep> g_upkeep;
 
 void tellSettingsRecovery()
 {
@@ -220,6 +222,8 @@ QCoro::Task<void> AppStartup::main()
     home.unwatchHomeData(&holder);
     WindowSetup::initWindow(g_window.get(), state);
     AppNotices::setWindow(g_window.get());
+    g_upkeep = std::make_unique<DerivedDataUpkeep>(g_window.get());
+    g_upkeep->start();
     co_return;
 }
 
@@ -297,6 +301,7 @@ SingleInstance* AppStartup::instanceGuard()
 void AppStartup::shutdown()
 {
     AppNotices::setWindow(nullptr);
+    g_upkeep.reset();
     g_window.reset();
     DBProvider::setUnreadableHandler({});
     DatabaseNotices::uninstall();

@@ -181,6 +181,10 @@ public:
                                 const DateFilter& date,
                                 const std::optional<BookConfig>& config = std::nullopt,
                                 const TimeListOptions& options = {}) const;
+    /// Every member's bills (not deleted) of a book with startSec <= time <=
+    /// endSec, newest first, with their sub-bills and without categories:
+    /// what kept statistics count (BillStatDao::recount).
+    DbResult<QList<Bill>> listForTotals(qint64 bookId, qint64 startSec, qint64 endSec) const;
     DbResult<QList<Bill>> listByDay(const QString& userId, const DateFilter& date,
                                     const BookFilter& books) const;
     /// The book's bills of the period under the book's own month configuration.
@@ -224,12 +228,14 @@ public:
     /// remark) and the filters; several books are merged by time. The local
     /// default book's categories are read under `categoryOwnerId` (the user
     /// id when none): signed out, they are kept under another owner than
-    /// the bills.
+    /// the bills. With a limit of 0 or more, only that many of the first
+    /// bills (a first screen shown before the whole list).
     DbResult<QList<Bill>> search(const QString& userId, const QString& keyword, const DateFilter& date,
                                  const MoneyFilter* money, const TypesFilter& types, const BookFilter& books,
                                  const SourceFilter* source, const ImageFilter* images,
                                  bool withoutAccountOnly, bool withSubCategories, bool desc,
-                                 const std::optional<QString>& categoryOwnerId = std::nullopt) const;
+                                 const std::optional<QString>& categoryOwnerId = std::nullopt,
+                                 int limit = -1) const;
     /// The synchronised reimbursable bills of a book in the mode, matching
     /// the keyword when a filter is given.
     DbResult<QList<Bill>> loadBaoxiao(const QString& userId, qint64 bookId, BXFilterType mode,
@@ -240,21 +246,20 @@ public:
     DbResult<qint64> findLastBillOfTransfer(const QString& userId, qint64 bookId) const;
     /// The number of bills waiting for the push.
     DbResult<int> getUnSyncCount(const QString& userId) const;
-    /// The book's rows of the period, deleted ones included: their count
-    /// bounds timeConditions' and comes from the book's time index alone.
-    static Conditions periodBound(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec);
-    /// How many bills meet the conditions (built by this class's condition
-    /// builders, never from outside text).
-    DbResult<qint64> countWhere(const Conditions& where) const;
     /// The time of the oldest (or newest) bill meeting the conditions; none
     /// when no bill does.
     DbResult<std::optional<qint64>> edgeTime(const Conditions& where, bool oldest) const;
     /// The statement getUnSyncCount runs (its plan is checked by the tests).
     static QString unSyncCountSql();
+    /// A keyword of this many characters or more is looked up in the word
+    /// index of remarks when the index is complete; a shorter one scans.
+    static constexpr int kWordIndexMinChars = 3;
+    /// Whether the word index of remarks holds every bill.
+    static bool remarkIndexReady();
     /// The statement that reads several books' search conditions at once:
     /// an arm per book, merged by SQLite in the bills' order (its plan is
     /// checked by the tests).
-    DbResult<QString> searchTogetherSql(const QList<Conditions>& books, bool desc) const;
+    DbResult<QString> searchTogetherSql(const QList<Conditions>& books, bool desc, int limit = -1) const;
 
     /// Removes the user's import-batch rows that an earlier version marked
     /// with a status above 10086, on the given (opening) connection. The
@@ -287,7 +292,8 @@ private:
                                            bool withoutAccountOnly, bool withSubCategories) const;
     /// The bills of several books' conditions read with one statement that
     /// merges them by time; none when they have to be read book by book.
-    DbResult<std::optional<QList<Bill>>> _searchTogether(const QList<Conditions>& books, bool desc) const;
+    DbResult<std::optional<QList<Bill>>> _searchTogether(const QList<Conditions>& books, bool desc,
+                                                         int limit = -1) const;
     /// The keyword condition over category names, amount and remark; none
     /// when the keyword is empty.
     DbResult<std::optional<Conditions>> _buildSearchSQL(const QString& userId, qint64 bookId,

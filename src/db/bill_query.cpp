@@ -7,6 +7,7 @@
 #include "core/date_utils.h"
 #include "core/zv_money_formatter.h"
 #include "db/bill_dao.h"
+#include "db/bill_derived_schema.h"
 #include "db/bill_row_reader.h"
 #include "db/category_dao.h"
 #include "db/db_provider.h"
@@ -156,6 +157,16 @@ DbResult<void> BillDao::appendByTime(QList<Bill>& into, const QString& userId, c
     list.orderCols = order;
     return appendList(into, where.wheres, where.args, list,
                       {true, options.filter, options.loadParentCategory, true, options.categories});
+}
+
+DbResult<QList<Bill>> BillDao::listForTotals(qint64 bookId, qint64 startSec, qint64 endSec) const
+{
+    Conditions where;
+    where.add(QStringLiteral("bookid=?"), {bookId});
+    where.add(QStringLiteral("time>=?"), {startSec});
+    where.add(QStringLiteral("time<=?"), {endSec});
+    where.add(kNotDeleted, {Bill::kStatusDeleted});
+    return queryBills(where, billOrderCols(), false);
 }
 
 DbResult<QList<Bill>> BillDao::listByDay(const QString& userId, const DateFilter& date,
@@ -359,7 +370,7 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
                                       const BookFilter& books, const SourceFilter* source,
                                       const ImageFilter* images, bool withoutAccountOnly,
                                       bool withSubCategories, bool desc,
-                                      const std::optional<QString>& categoryOwnerId) const
+                                      const std::optional<QString>& categoryOwnerId, int limit) const
 {
     const QString owner = categoryOwnerId.value_or(userId);
     QList<Conditions> wheres;
@@ -376,7 +387,7 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
     // A book chosen twice is listed twice, each copy assembled on its own:
     // only distinct books are read together.
     if (wheres.size() > 1 && bookIds.size() == wheres.size()) {
-        DbResult<std::optional<QList<Bill>>> together = _searchTogether(wheres, desc);
+        DbResult<std::optional<QList<Bill>>> together = _searchTogether(wheres, desc, limit);
         if (!together)
             return DbError{together.error()};
         if (together.value())
@@ -384,17 +395,25 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
     }
     QList<QList<Bill>> lists;
     for (const Conditions& where : std::as_const(wheres)) {
-        DbResult<QList<Bill>> list = queryBills(where, billOrderCols(!desc), true);
+        // The first bills of the merged list are among the first of each book.
+        ListOptions options;
+        options.whereEquals = false;
+        options.orderCols = billOrderCols(!desc);
+        options.limit = limit;
+        DbResult<QList<Bill>> list = readList(where.wheres, where.args, options, {true, {}, false, true, nullptr});
         if (!list)
             return list;
         lists << std::move(list).value();
     }
     if (lists.size() == 1)
         return std::move(lists.first());
-    return mergeByTime(lists, desc);
+    QList<Bill> merged = mergeByTime(lists, desc);
+    if (limit >= 0 && merged.size() > limit)
+        merged.resize(limit);
+    return merged;
 }
 
-DbResult<QString> BillDao::searchTogetherSql(const QList<Conditions>& books, bool desc) const
+DbResult<QString> BillDao::searchTogetherSql(const QList<Conditions>& books, bool desc, int limit) const
 {
     QStringList arms;
     for (const Conditions& where : books) {
@@ -406,10 +425,14 @@ DbResult<QString> BillDao::searchTogetherSql(const QList<Conditions>& books, boo
     const DbResult<QString> order = buildOrderSQL(billOrderCols(!desc));
     if (!order)
         return DbError{order.error()};
-    return arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value();
+    QString sql = arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value();
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    return sql;
 }
 
-DbResult<std::optional<QList<Bill>>> BillDao::_searchTogether(const QList<Conditions>& books, bool desc) const
+DbResult<std::optional<QList<Bill>>> BillDao::_searchTogether(const QList<Conditions>& books, bool desc,
+                                                              int limit) const
 {
     // One arm per book, each handed out by the book's time index in the
     // bill order and merged in that order by SQLite: the rows are read once
@@ -423,7 +446,7 @@ DbResult<std::optional<QList<Bill>>> BillDao::_searchTogether(const QList<Condit
         args << where.args;
     if (books.size() > kMaxArms || args.size() > kMaxArgs)
         return std::optional<QList<Bill>>();
-    const DbResult<QString> sql = searchTogetherSql(books, desc);
+    const DbResult<QString> sql = searchTogetherSql(books, desc, limit);
     if (!sql)
         return DbError{sql.error()};
     const DbResult<QSqlDatabase> db = connection();
@@ -562,12 +585,43 @@ DbResult<std::optional<BillDao::Conditions>> BillDao::_buildSearchSQL(const QStr
         parts << QStringLiteral("money=?");
         args << amount;
     }
+    const QString pattern = QLatin1Char('%') + escaped + QLatin1Char('%');
+    const QString literal = withoutControls(keyword);
+    if (parts.isEmpty() && literal.toUcs4().size() >= kWordIndexMinChars && remarkIndexReady()) {
+        // Only remarks can hold the keyword: the word index finds the bills
+        // whose remark holds its characters (in any case), and LIKE keeps
+        // exactly the scan's matches among them (letters of ASCII in any
+        // case, every other character as it is).
+        QString phrase = literal;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        Conditions c;
+        c.add(QStringLiteral("(id IN (SELECT rowid FROM bill_remark_fts WHERE bill_remark_fts MATCH ?) "
+                             "AND remark LIKE ? ESCAPE '/')"),
+              {QLatin1Char('"') + phrase + QLatin1Char('"'), pattern});
+        return std::optional<Conditions>(c);
+    }
     parts << QStringLiteral("remark LIKE ? ESCAPE '/'");
-    args << QLatin1Char('%') + escaped + QLatin1Char('%');
+    args << pattern;
 
     Conditions c;
     c.add(QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')'), args);
     return std::optional<Conditions>(c);
+}
+
+bool BillDao::remarkIndexReady()
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return false;
+    DbResult<StatementCache::Lease> query = DBProvider::db().statements().run(
+        db.value(), QStringLiteral("SELECT value FROM bill_derived_meta WHERE key = ?"),
+        {QString::fromLatin1(BillDerivedSchema::kFtsFillKey)});
+    // A file without the index (read-only, or of a newer build) is scanned.
+    if (!query)
+        return false;
+    RowSource& rows = query.value().rows();
+    return rows.next() && rows.kind(0) == RowSource::Kind::Text &&
+           rows.text(0) == QLatin1String(BillDerivedSchema::kDone);
 }
 
 DbResult<QList<qint64>> BillDao::_searchCategory(const QString& userId, qint64 bookId, const QString& escaped,
@@ -713,33 +767,6 @@ DbResult<int> BillDao::getUnSyncCount(const QString& userId) const
     if (rows.value().isEmpty())
         return 0;
     return rows.value().first().value(QStringLiteral("n")).toInt();
-}
-
-BillDao::Conditions BillDao::periodBound(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec)
-{
-    Conditions c;
-    if (bookId == Book::kDefaultBookId)
-        c.add(QStringLiteral("userid=?"), {userArg(userId)});
-    c.add(QStringLiteral("bookid=?"), {bookId});
-    c.add(QStringLiteral("time>=?"), {startSec});
-    c.add(QStringLiteral("time<=?"), {endSec});
-    return c;
-}
-
-DbResult<qint64> BillDao::countWhere(const Conditions& where) const
-{
-    const DbResult<QSqlDatabase> db = connection();
-    if (!db)
-        return DbError{db.error()};
-    QString sql = QStringLiteral("SELECT COUNT(id) AS n FROM user_bill");
-    if (!where.wheres.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.wheres.join(QStringLiteral(" AND "));
-    const DbResult<QList<QVariantMap>> rows = queryRows(db.value(), sql, where.args);
-    if (!rows)
-        return DbError{rows.error()};
-    if (rows.value().isEmpty())
-        return qint64(0);
-    return rows.value().first().value(QStringLiteral("n")).toLongLong();
 }
 
 DbResult<std::optional<qint64>> BillDao::edgeTime(const Conditions& where, bool oldest) const

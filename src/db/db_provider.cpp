@@ -1,6 +1,7 @@
 #include "db/db_provider.h"
 
 #include "core/private_files.h"
+#include "db/bill_derived_schema.h"
 #include "db/db_log.h"
 #include "db/db_schema.h"
 #include "db/schema_upgrade.h"
@@ -478,6 +479,8 @@ DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db, bool readOnly, bool* 
     // were written before the indexes existed.
     for (const QString& sql : DbSchema::indexSqls())
         executeSql(db, sql);
+    // The tables derived from the bills reach files of every version too.
+    BillDerivedSchema::ensure(db, version == 0);
     if (version != CURRENT_DB_VERSION &&
         !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(CURRENT_DB_VERSION)))
         return rollback(QStringLiteral("cannot set the schema version: ") + q.lastError().text());

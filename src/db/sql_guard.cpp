@@ -24,6 +24,10 @@ bool isKeyword(const QString& word)
         QStringLiteral("IN"),  QStringLiteral("LIKE"),   QStringLiteral("ESCAPE"),
         QStringLiteral("IS"),  QStringLiteral("NULL"),   QStringLiteral("BETWEEN"),
         QStringLiteral("ABS"), QStringLiteral("IFNULL"), QStringLiteral("LENGTH"),
+        // The bills whose remark the word index matches: "id IN (SELECT rowid
+        // FROM bill_remark_fts WHERE bill_remark_fts MATCH ?)".
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"),
+        QStringLiteral("MATCH"),  QStringLiteral("ROWID"), QStringLiteral("BILL_REMARK_FTS"),
     };
     return kKeywords.contains(word.toUpper());
 }

@@ -17,8 +17,11 @@ public:
     static bool isColumnWithOperator(const QString& entry, const TableDef& table);
     /// A complete condition ("time>=?", "(userid=? OR userid='')") made only
     /// of the table's columns, SQL keywords, "?" marks, numbers, operators,
-    /// parentheses and the literals '' and '/'. Anything else (other names,
-    /// other text literals, comments, statement separators) is refused.
+    /// parentheses and the literals '' and '/'; the one other table a bill
+    /// condition reads is the word index of remarks ("bill_remark_fts" with
+    /// its rowid, through SELECT ... FROM ... WHERE ... MATCH). Anything else
+    /// (other names, other text literals, comments, statement separators) is
+    /// refused.
     static bool isSafeCondition(const QString& condition, const TableDef& table);
 };
 

@@ -359,7 +359,7 @@ DbResult<bool> TableAccess::deleteById(const QVariant& id) const
     return n.value() > 0;
 }
 
-QString TableAccess::escapeKeyword(const QString& keyword)
+QString TableAccess::withoutControls(const QString& keyword)
 {
     // Control characters never stand in a remark or a name typed by a user;
     // a NUL would end the pattern SQLite sees and match every row.
@@ -369,6 +369,12 @@ QString TableAccess::escapeKeyword(const QString& keyword)
         if (c.category() != QChar::Other_Control)
             out.append(c);
     }
+    return out;
+}
+
+QString TableAccess::escapeKeyword(const QString& keyword)
+{
+    QString out = withoutControls(keyword);
     if (out.isEmpty())
         return QString();
     // "/" first, so the slashes added for the other characters are not doubled.

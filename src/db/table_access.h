@@ -88,6 +88,8 @@ public:
     /// The keyword made literal for a LIKE pattern declared with ESCAPE '/',
     /// without its control characters (NUL among them).
     static QString escapeKeyword(const QString& keyword);
+    /// The keyword without control characters (what escapeKeyword escapes).
+    static QString withoutControls(const QString& keyword);
 
     // Helpers of the bill table: they always address user_bill and its id.
     /// Deletes each id in one transaction, going on past a failing delete;

@@ -1,6 +1,8 @@
 #include "model/stat/stat_set.h"
 #include "support/test_main.h"
 
+#include <QSet>
+
 using namespace zv;
 
 class TestStatSet : public QObject
@@ -191,6 +193,69 @@ private Q_SLOTS:
         QCOMPARE(t.totalBaoXiaoCount, 1); // a zero reimbursable total is still a contribution
         QCOMPARE(t.notBaoXiaoCount, 1);
         QCOMPARE(t.spendCount, 0);
+    }
+
+    void mergeOfCopiedSetsIsOneCopyOfAll()
+    {
+        // Bills' sets copied into one set, or into two that are then merged:
+        // kept totals of months add up to the total of their bills.
+        QList<StatSet> items;
+        for (int i = 0; i < 12; ++i) {
+            StatSet item;
+            item.addPureSpend(i % 3 ? 10.25 * i : -4);
+            item.addPureIncome(i % 4 ? 0 : 7.5);
+            item.addRefundIncome(i % 5 ? 0 : 1.5);
+            item.addTotalBaoXiao(i % 2 ? 2 : 0);
+            item.addNotBaoXiao(i % 2 ? 2 : -1);
+            item.addTransferFee(i % 6 ? 0 : 0.5);
+            item.addTransfer(i % 7 ? 0 : 30);
+            item.addImageCount(i % 3);
+            item.setFlag(i % 2, 0, i % 3);
+            items << item;
+        }
+        StatSet all;
+        StatSet first;
+        StatSet second;
+        for (int i = 0; i < items.size(); ++i) {
+            all.copy(items.at(i));
+            (i < 5 ? first : second).copy(items.at(i));
+        }
+        StatSet merged;
+        merged.merge(first);
+        merged.merge(second);
+        QCOMPARE(merged.toString(), all.toString());
+    }
+
+    void fieldsNameEveryField()
+    {
+        // Every field once: a set given a distinct value in each through the
+        // list shows each of them.
+        StatSet s;
+        int n = 0;
+        QSet<QString> names;
+        for (const StatSet::Field& f : StatSet::fields()) {
+            ++n;
+            QVERIFY((f.money != nullptr) != (f.count != nullptr));
+            names.insert(QLatin1String(f.name));
+            if (f.money)
+                s.*f.money = n;
+            else
+                s.*f.count = n;
+        }
+        QCOMPARE(names.size(), qsizetype(StatSet::fields().size()));
+        QCOMPARE(n, 45);
+        // A field left out of the list would keep 0 here.
+        QCOMPARE(s.totalIncome() > 0 && s.totalSpend() > 0, true);
+        StatSet doubled = s;
+        doubled.merge(s);
+        for (const StatSet::Field& f : StatSet::fields()) {
+            if (f.money)
+                QCOMPARE(doubled.*f.money, 2 * (s.*f.money));
+            else
+                QCOMPARE(doubled.*f.count, 2 * (s.*f.count));
+        }
+        // A new field grows the set: it must join the list (kept totals store every field of it).
+        QCOMPARE(sizeof(StatSet), size_t(344));
     }
 };
 

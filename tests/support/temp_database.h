@@ -104,13 +104,16 @@ public:
         return q.value(0);
     }
     int userVersion() const { return scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+    /// The tables of the schema, without those derived from the bills
+    /// (BillDerivedSchema), which every opening adds.
     QStringList tableNames() const
     {
         QStringList names;
         QSqlQuery q(db());
         q.exec(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
-                           "ORDER BY name"));
+                           "AND name NOT GLOB 'bill_stat_*' AND name NOT GLOB 'bill_derived_*' "
+                           "AND name NOT GLOB 'bill_remark_fts*' ORDER BY name"));
         while (q.next())
             names << q.value(0).toString();
         return names;

@@ -1,5 +1,6 @@
 #include "core/core_hooks.h"
 #include "db/bill_dao.h"
+#include "db/bill_derived_upkeep.h"
 #include "db/category_dao.h"
 #include "i18n/s.h"
 #include "model/filter/book_filter.h"
@@ -501,7 +502,7 @@ private Q_SLOTS:
         const auto result = LocalStatHelper::stat(&month, &books, &members);
         QVERIFY2(result.ok(), qPrintable(result.error()));
         QCOMPARE(memberText(result.value()->memberStats), QStringList{"u-other/None=60/0"});
-        QCOMPARE(idsOf(*result.value()->bills), (QList<qint64>{2, 3}));
+        QCOMPARE(result.value()->getTotalSpend(), 60.0);
 
         // An empty member filter keeps every member.
         const BookMemberFilter nobody;
@@ -535,6 +536,9 @@ private Q_SLOTS:
             }
         }
         saveBills(bills);
+        // Kept totals of another currency do not answer: every month is read from its bills.
+        QSqlQuery stale(db->db());
+        QVERIFY(stale.exec(QStringLiteral("UPDATE bill_derived_meta SET value = 'XXX' WHERE key = 'stat_currency'")));
         const DateFilter allTime;
         BookFilter books;
         for (qint64 b : {101, 102, 103})
@@ -570,7 +574,8 @@ private Q_SLOTS:
         QCOMPARE(categoryText(byMonth.incomeCateStats), categoryText(once.value().incomeCateStats));
         QVERIFY(findTop(byMonth.spendCateStats, QStringLiteral("4711")));
         QCOMPARE(memberText(byMonth.memberStats), memberText(once.value().memberStats));
-        QCOMPARE(idsOf(*byMonth.bills), idsOf(*once.value().bills));
+        // The run keeps no bills: the share card reads its own.
+        QVERIFY(!byMonth.bills);
 
         // A range over a year is read by month too, a year in one step.
         // April 2022 and July 2023 are cut by the range: their bills on the
@@ -584,7 +589,8 @@ private Q_SLOTS:
         const DbResult<QList<Bill>> rangeLoaded = BillDao().listByTime(kMe, books, twoYears);
         const DbResult<TimeRangeStatistics> rangeOnce =
             LocalStatHelper::processStat(twoYears, books, rangeLoaded.value());
-        QCOMPARE(idsOf(*range.value()->bills), idsOf(*rangeOnce.value().bills));
+        QCOMPARE(range.value()->getTotalSpend(), rangeOnce.value().getTotalSpend());
+        QCOMPARE(memberText(range.value()->memberStats), memberText(rangeOnce.value().memberStats));
         QCOMPARE(seriesText(*range.value()), seriesText(rangeOnce.value()));
         QCOMPARE(categoryText(range.value()->spendCateStats), categoryText(rangeOnce.value().spendCateStats));
         // A range open at its end reads from its start on, with no series.
@@ -593,13 +599,27 @@ private Q_SLOTS:
         const auto open = LocalStatHelper::stat(&fromStart, &books);
         QVERIFY(open.ok());
         QVERIFY(!open.value()->timeGroupStats);
-        QCOMPARE(open.value()->bills->size(), 12 * 3);
+        const DbResult<QList<Bill>> openLoaded = BillDao().listByTime(kMe, books, fromStart);
+        QCOMPARE(openLoaded.value().size(), 12 * 3);
+        QCOMPARE(open.value()->getTotalSpend(),
+                 LocalStatHelper::processStat(fromStart, books, openLoaded.value()).value().getTotalSpend());
 
         progress.clear();
         const DateFilter year = DateFilter::newYearFilter(2023);
         QVERIFY(!LocalStatRun::readsByMonth(year));
         QVERIFY(LocalStatHelper::stat(&year, &books, nullptr, control).ok());
         QCOMPARE(progress, (QList<std::pair<int, int>>{{1, 1}}));
+
+        // Counted in this currency, all time is one step of kept totals.
+        QVERIFY(stale.exec(QStringLiteral("UPDATE bill_derived_meta SET value = '' WHERE key = 'stat_currency'")));
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        progress.clear();
+        const auto counted = LocalStatHelper::stat(&allTime, &books, nullptr, control);
+        QVERIFY(counted.ok());
+        QCOMPARE(progress, (QList<std::pair<int, int>>{{1, 1}}));
+        QCOMPARE(seriesText(*counted.value()), seriesText(once.value()));
+        QCOMPARE(categoryText(counted.value()->spendCateStats), categoryText(once.value().spendCateStats));
+        QCOMPARE(memberText(counted.value()->memberStats), memberText(once.value().memberStats));
     }
 
     void cancelAfterTheFirstStepGivesNoResult()

@@ -31,6 +31,7 @@
 #include "ui/search/search_filter_button.h"
 #include "ui/search/search_list_model.h"
 #include "ui/search/search_page.h"
+#include "ui/search/search_presenter_impl.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/search/search_page_state.h"
 #include "ui/namedpages/named_pages.h"
@@ -40,6 +41,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zv;
@@ -237,6 +239,40 @@ private Q_SLOTS:
         QCOMPARE(page->keywordField()->lineEdit()->placeholderText(), S::bill_search_hint());
         QCOMPARE(page->appBar()->titleLabel()->text(), S::search_title());
         QVERIFY(page->loadingIndicator()->isHidden());
+    }
+
+    void aLongListShowsItsFirstScreenFirst()
+    {
+        const int count = SearchPresenterImpl::kFirstScreenBills * 2 + 7;
+        QList<Bill> bills;
+        for (int i = 1; i <= count; ++i)
+            bills << bill(i, Bill::kSpend, i, localTime(2025, 1 + i % 12, 1 + i % 28));
+        saveBills(bills);
+
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(820, 760);
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* page = BasePage::create<SearchPage>();
+        m_nav = new PageNavigator(page, m_window.get());
+        layout->addWidget(m_nav);
+        // What the page showed at each answer: bills, first screen, summary, indicator.
+        QStringList seen;
+        connect(&page->state(), &SearchPageState::resultsChanged, this, [&seen, page] {
+            QTimer::singleShot(0, page, [&seen, page] {
+                seen << QStringLiteral("%1 %2 %3 %4")
+                            .arg(page->state().results().bills.size())
+                            .arg(page->state().isFirstScreen())
+                            .arg(page->summary() && page->summary()->parentWidget()->isVisible())
+                            .arg(page->loadingIndicator()->isVisible());
+            });
+        });
+        m_window->show();
+        QTRY_COMPARE(seen.size(), 2);
+        // The first screen without the card and the indicator over it, then every bill with its card.
+        QCOMPARE(seen, (QStringList{QStringLiteral("%1 1 0 0").arg(SearchPresenterImpl::kFirstScreenBills),
+                                    QStringLiteral("%1 0 1 0").arg(count)}));
+        QCOMPARE(page->summary()->countLabel()->text(), BillListStatSummaryWidget::countText(count));
     }
 
     void keywords_data()

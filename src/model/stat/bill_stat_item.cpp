@@ -119,4 +119,15 @@ BillStatItem BillStatItem::fromBill2(const Bill& bill, bool forBudget,
     return item;
 }
 
+double BillStatItem::categoryAmount(const Bill& bill) const
+{
+    if (bill.isAllSpend())
+        return stat.pureSpend;
+    if (bill.isAllIncome())
+        return stat.pureIncome;
+    if (bill.type == Bill::kBaoxiao)
+        return stat.baoxiaoSpend;
+    return 0;
+}
+
 } // namespace zv

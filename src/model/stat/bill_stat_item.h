@@ -27,6 +27,11 @@ public:
     /// amounts are recorded in the flag totals either way.
     static BillStatItem fromBill2(const Bill& bill, bool forBudget,
                                   const std::optional<QString>& convertCurrency = std::nullopt);
+
+    /// What the bill books on its category in the statistics, from this
+    /// item of it: counted spending or income, or reimbursable spending left
+    /// after its reimbursement; a category takes only an amount above 0.
+    double categoryAmount(const Bill& bill) const;
 };
 
 } // namespace zv

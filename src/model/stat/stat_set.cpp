@@ -171,59 +171,79 @@ double StatSet::totalFlagBudget() const
     return std::abs(totalFlagBoth) + std::abs(totalFlagNotBudget);
 }
 
+const std::vector<StatSet::Field>& StatSet::fields()
+{
+    static const std::vector<Field> all = [] {
+        std::vector<Field> f;
+        const auto money = [&f](const char* name, double StatSet::*m) { f.push_back({name, m, nullptr}); };
+        const auto count = [&f](const char* name, int StatSet::*c) { f.push_back({name, nullptr, c}); };
+        money("incomeIn", &StatSet::incomeIn);
+        money("baoxiaoIn", &StatSet::baoxiaoIn);
+        money("refundIn", &StatSet::refundIn);
+        money("transferIn", &StatSet::transferIn);
+        money("creditHuanKuanIn", &StatSet::creditHuanKuanIn);
+        money("zhaiwuShouKuanIn", &StatSet::zhaiwuShouKuanIn);
+        money("zhaiwuLixiInflow", &StatSet::zhaiwuLixiInflow);
+        money("pureIncome", &StatSet::pureIncome);
+        money("baoxiaoIncome", &StatSet::baoxiaoIncome);
+        money("refundIncome", &StatSet::refundIncome);
+        money("refundSpend", &StatSet::refundSpend);
+        money("zhaiwuDebtIn", &StatSet::zhaiwuDebtIn);
+        money("zhaiwuLixiIncome", &StatSet::zhaiwuLixiIncome);
+        money("spendOut", &StatSet::spendOut);
+        money("baoxiaoOut", &StatSet::baoxiaoOut);
+        money("transferOut", &StatSet::transferOut);
+        money("transferFeeOut", &StatSet::transferFeeOut);
+        money("creditHuanKuanOut", &StatSet::creditHuanKuanOut);
+        money("zhaiwuLoanOut", &StatSet::zhaiwuLoanOut);
+        money("zhaiwuHuanKuanOut", &StatSet::zhaiwuHuanKuanOut);
+        money("zhaiwuLixiOutflow", &StatSet::zhaiwuLixiOutflow);
+        money("pureSpend", &StatSet::pureSpend);
+        money("baoxiaoSpend", &StatSet::baoxiaoSpend);
+        money("transferFee", &StatSet::transferFee);
+        money("zhaiwuLixiSpend", &StatSet::zhaiwuLixiSpend);
+        money("totalBaoXiao", &StatSet::totalBaoXiao);
+        money("notBaoXiao", &StatSet::notBaoXiao);
+        money("hasBaoXiao", &StatSet::hasBaoXiao);
+        money("baoxiaoWithRefund", &StatSet::baoxiaoWithRefund);
+        money("transfer", &StatSet::transfer);
+        count("transferCount", &StatSet::transferCount);
+        money("creditHuanKuan", &StatSet::creditHuanKuan);
+        count("creditHuanKuanCount", &StatSet::creditHuanKuanCount);
+        count("spendCount", &StatSet::spendCount);
+        count("incomeCount", &StatSet::incomeCount);
+        count("totalBaoXiaoCount", &StatSet::totalBaoXiaoCount);
+        count("notBaoXiaoCount", &StatSet::notBaoXiaoCount);
+        money("coupon", &StatSet::coupon);
+        money("edBaoxiao", &StatSet::edBaoxiao);
+        money("refund", &StatSet::refund);
+        count("refundCount", &StatSet::refundCount);
+        money("totalFlagBoth", &StatSet::totalFlagBoth);
+        money("totalFlagNotBudget", &StatSet::totalFlagNotBudget);
+        money("totalFlagNotCount", &StatSet::totalFlagNotCount);
+        count("imageCount", &StatSet::imageCount);
+        return f;
+    }();
+    return all;
+}
+
+void StatSet::merge(const StatSet& other)
+{
+    for (const Field& f : fields()) {
+        if (f.money)
+            this->*f.money += other.*f.money;
+        else
+            this->*f.count += other.*f.count;
+    }
+}
+
 QString StatSet::toString() const
 {
-    const auto n = [](double v) { return QString::number(v, 'g', 17); };
     QStringList parts;
-    const auto money = [&](const char* name, double v) { parts << QLatin1String(name) + '=' + n(v); };
-    const auto count = [&](const char* name, int v) {
-        parts << QLatin1String(name) + '=' + QString::number(v);
-    };
-    money("incomeIn", incomeIn);
-    money("baoxiaoIn", baoxiaoIn);
-    money("refundIn", refundIn);
-    money("transferIn", transferIn);
-    money("creditHuanKuanIn", creditHuanKuanIn);
-    money("zhaiwuShouKuanIn", zhaiwuShouKuanIn);
-    money("zhaiwuLixiInflow", zhaiwuLixiInflow);
-    money("pureIncome", pureIncome);
-    money("baoxiaoIncome", baoxiaoIncome);
-    money("refundIncome", refundIncome);
-    money("refundSpend", refundSpend);
-    money("zhaiwuDebtIn", zhaiwuDebtIn);
-    money("zhaiwuLixiIncome", zhaiwuLixiIncome);
-    money("spendOut", spendOut);
-    money("baoxiaoOut", baoxiaoOut);
-    money("transferOut", transferOut);
-    money("transferFeeOut", transferFeeOut);
-    money("creditHuanKuanOut", creditHuanKuanOut);
-    money("zhaiwuLoanOut", zhaiwuLoanOut);
-    money("zhaiwuHuanKuanOut", zhaiwuHuanKuanOut);
-    money("zhaiwuLixiOutflow", zhaiwuLixiOutflow);
-    money("pureSpend", pureSpend);
-    money("baoxiaoSpend", baoxiaoSpend);
-    money("transferFee", transferFee);
-    money("zhaiwuLixiSpend", zhaiwuLixiSpend);
-    money("totalBaoXiao", totalBaoXiao);
-    money("notBaoXiao", notBaoXiao);
-    money("hasBaoXiao", hasBaoXiao);
-    money("baoxiaoWithRefund", baoxiaoWithRefund);
-    money("transfer", transfer);
-    count("transferCount", transferCount);
-    money("creditHuanKuan", creditHuanKuan);
-    count("creditHuanKuanCount", creditHuanKuanCount);
-    count("spendCount", spendCount);
-    count("incomeCount", incomeCount);
-    count("totalBaoXiaoCount", totalBaoXiaoCount);
-    count("notBaoXiaoCount", notBaoXiaoCount);
-    money("coupon", coupon);
-    money("edBaoxiao", edBaoxiao);
-    money("refund", refund);
-    count("refundCount", refundCount);
-    money("totalFlagBoth", totalFlagBoth);
-    money("totalFlagNotBudget", totalFlagNotBudget);
-    money("totalFlagNotCount", totalFlagNotCount);
-    count("imageCount", imageCount);
+    for (const Field& f : fields()) {
+        const QString value = f.money ? QString::number(this->*f.money, 'g', 17) : QString::number(this->*f.count);
+        parts << QLatin1String(f.name) + QLatin1Char('=') + value;
+    }
     return parts.join(QLatin1Char(' '));
 }
 

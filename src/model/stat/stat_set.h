@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace zv {
 
 /// Running money and count totals of a list or group of bills, split by what
@@ -117,6 +119,20 @@ public:
     /// apply and each accepted amount counts once; the other set's counts
     /// (except `imageCount`, added as it is) are not read.
     void copy(const StatSet& other);
+    /// Adds every amount and every count of another set as they are: the
+    /// sum of sets that each took bills by `copy` is the set that took all
+    /// those bills by `copy` (kept totals add up this way).
+    void merge(const StatSet& other);
+
+    /// One field of the set: an amount or a count, by its name.
+    struct Field
+    {
+        const char* name;
+        double StatSet::*money = nullptr;
+        int StatSet::*count = nullptr;
+    };
+    /// Every field, in declaration order.
+    static const std::vector<Field>& fields();
 
     /// Income of every kind, rounded.
     double totalIncome() const;

@@ -298,9 +298,11 @@ void SearchPage::rebuildSummary()
         s.newestFirst() ? SortIconButton::Direction::Down : SortIconButton::Direction::Up);
     card->setObjectName(QStringLiteral("search_summary"));
     QWidget* box = insetSummary(card);
-    box->setVisible(card->isShown());
-    // The view deletes the card it replaces.
+    // The view deletes the card it replaces, and shows the new one.
     m_list->setIndexWidget(m_model->index(SearchListModel::kSummaryRow), box);
+    // A first screen's totals would be those of its rows only: the card
+    // waits for the whole list.
+    box->setVisible(card->isShown() && !s.isFirstScreen());
     m_summary = card;
     m_delegate->topRowsChanged();
 }
@@ -308,7 +310,8 @@ void SearchPage::rebuildSummary()
 void SearchPage::onChanged()
 {
     rebuildBar();
-    m_loading->setVisible(m_state->isLoading());
+    // Over a first screen of results the indicator would hide their rows.
+    m_loading->setVisible(m_state->isLoading() && !m_state->isFirstScreen());
     if (m_state->isLoading())
         m_loading->raise();
     updateEmptyHint();

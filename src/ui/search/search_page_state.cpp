@@ -139,14 +139,30 @@ void SearchPageState::closePanels()
     setPanels(false, false);
 }
 
-void SearchPageState::onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId)
+bool SearchPageState::isWanted(const QString& keyword, quint64 searchId) const
 {
     // An answer to an older search, or to a keyword the field no longer holds, is dropped.
     const QString current = m_fieldText ? m_fieldText().trimmed() : m_keyword;
-    if (searchId != m_searchId || keyword != current)
+    return searchId == m_searchId && keyword == current;
+}
+
+void SearchPageState::onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId)
+{
+    if (!isWanted(keyword, searchId))
         return;
     m_results.refresh(std::move(bills));
     m_loading = false;
+    m_firstScreen = false;
+    Q_EMIT resultsChanged();
+    Q_EMIT changed();
+}
+
+void SearchPageState::onGetFirstScreen(const QString& keyword, QList<Bill> bills, quint64 searchId)
+{
+    if (!isWanted(keyword, searchId))
+        return;
+    m_results.refresh(std::move(bills));
+    m_firstScreen = true;
     Q_EMIT resultsChanged();
     Q_EMIT changed();
 }

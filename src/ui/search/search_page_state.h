@@ -22,7 +22,8 @@ class SearchPresenterImpl;
 /// Searches are numbered. Only the answer of the newest search is shown, and
 /// only while its keyword is still the field's trimmed text; that answer
 /// also ends the loading state, so the indicator stays while older answers
-/// come in.
+/// come in. A search's first screen is shown before its whole list, which
+/// then replaces it and ends the loading state.
 class SearchPageState final : public QObject, public SearchView
 {
     Q_OBJECT
@@ -78,6 +79,11 @@ public:
     void closePanels();
 
     void onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId) override;
+    void onGetFirstScreen(const QString& keyword, QList<Bill> bills, quint64 searchId) override;
+    bool isWanted(const QString& keyword, quint64 searchId) const override;
+    /// Whether the results shown are the first screen of a search whose
+    /// whole list is still being read (the summary waits for it).
+    bool isFirstScreen() const { return m_firstScreen; }
 
     /// Where the field's current text is read: an answer is shown only
     /// while its keyword is still that text, trimmed. Without it, the last
@@ -107,6 +113,7 @@ private:
     bool m_includeSub = true;
     bool m_newestFirst = true;
     bool m_loading = false;
+    bool m_firstScreen = false;
     bool m_dateOpen = false;
     bool m_filterOpen = false;
     quint64 m_searchId = 0;

@@ -15,6 +15,10 @@ public:
 
     /// The bills found for a keyword by the search with that number.
     virtual void onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId) = 0;
+    /// The first bills found, shown before the whole list follows.
+    virtual void onGetFirstScreen(const QString& keyword, QList<Bill> bills, quint64 searchId) = 0;
+    /// Whether an answer to that search would still be shown.
+    virtual bool isWanted(const QString& keyword, quint64 searchId) const = 0;
 };
 
 } // namespace zv

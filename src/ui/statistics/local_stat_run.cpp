@@ -1,25 +1,23 @@
 #include "ui/statistics/local_stat_run.h"
 
 #include "core/core_hooks.h"
-#include "core/date_utils.h"
+#include "db/bill_stat_dao.h"
+#include "db/table_access.h"
 #include "model/filter/book_member_filter.h"
 #include "model/filter/month_windows.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QSet>
 
 #include <algorithm>
 
 namespace zv {
 
-LocalStatRun::LocalStatRun(const DateFilter& date, const BookFilter& books, const BookMemberFilter* members)
-    : m_date(date), m_userId(CoreHooks::userId()), m_accumulator(date, books)
+LocalStatRun::LocalStatRun(const DateFilter& date, const BookFilter& books, const BookMemberFilter* members,
+                           bool useTotals)
+    : m_date(date), m_userId(CoreHooks::userId()), m_useTotals(useTotals), m_accumulator(date, books)
 {
     m_books.copy(books, false);
     if (members && !members->members().isEmpty()) {
-        const QSet<QString> ids = members->asSet();
-        m_options.filter = [ids](const Bill& bill) { return ids.contains(bill.userid); };
+        m_members = members->asSet();
+        m_options.filter = [ids = *m_members](const Bill& bill) { return ids.contains(bill.userid); };
     }
 }
 
@@ -32,23 +30,33 @@ bool LocalStatRun::readsByMonth(const DateFilter& date)
     return true;
 }
 
+bool LocalStatRun::takesMember(const QString& userId) const
+{
+    return !m_members || m_members->contains(userId);
+}
+
 DbResult<void> LocalStatRun::plan()
 {
     m_steps.clear();
+    m_totalMonths.clear();
     m_done = 0;
+    m_readsTotals = false;
+    if (m_useTotals) {
+        // Totals that cannot be read (a file without them) leave the bills to answer.
+        const DbResult<bool> usable = BillStatDao().usable();
+        if (usable && usable.value())
+            return planWithTotals();
+    }
     if (!readsByMonth(m_date)) {
-        m_steps << Step{m_date, m_books.getBookConfig()};
+        m_steps << Step{false, m_date, m_books.getBookConfig(), m_books.books()};
         return {};
     }
-    return planMonths();
+    return planByMonth();
 }
 
-DbResult<void> LocalStatRun::planMonths()
+DbResult<std::optional<std::pair<qint64, qint64>>> LocalStatRun::span(qint64 start, qint64 end) const
 {
-    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, m_books.getBookConfig());
-    std::optional<qint64> oldest;
-    std::optional<qint64> newest;
-    qint64 total = 0;
+    std::optional<std::pair<qint64, qint64>> found;
     for (const Book& book : m_books.books()) {
         const BillDao::Conditions where = BillDao::timeConditions(m_userId, book.bookid, start, end);
         const DbResult<std::optional<qint64>> first = BillDao().edgeTime(where, true);
@@ -59,25 +67,67 @@ DbResult<void> LocalStatRun::planMonths()
         const DbResult<std::optional<qint64>> last = BillDao().edgeTime(where, false);
         if (!last)
             return DbError{last.error()};
-        // The run keeps every bill it reads; one block of the right size
-        // spares moving them all again when a growing list reallocates.
-        // Deleted bills included, the count is an upper bound that the
-        // book's time index gives without visiting the rows.
-        const DbResult<qint64> count =
-            BillDao().countWhere(BillDao::periodBound(m_userId, book.bookid, start, end));
-        if (!count)
-            return DbError{count.error()};
-        total += count.value();
         const qint64 o = *first.value();
         const qint64 n = last.value().value_or(o);
-        oldest = oldest ? std::min(*oldest, o) : o;
-        newest = newest ? std::max(*newest, n) : n;
+        found = found ? std::pair{std::min(found->first, o), std::max(found->second, n)} : std::pair{o, n};
     }
-    if (!oldest || !newest)
+    return found;
+}
+
+DbResult<void> LocalStatRun::planByMonth()
+{
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, m_books.getBookConfig());
+    const DbResult<std::optional<std::pair<qint64, qint64>>> edges = span(start, end);
+    if (!edges)
+        return DbError{edges.error()};
+    if (!edges.value())
         return {};
-    m_accumulator.reserveBills(total);
-    for (const DateFilter& month : MonthWindows::between(*oldest, *newest, start, end, false))
-        m_steps << Step{month, std::nullopt};
+    const auto [oldest, newest] = *edges.value();
+    for (const DateFilter& month : MonthWindows::between(oldest, newest, start, end, false))
+        m_steps << Step{false, month, std::nullopt, m_books.books()};
+    return {};
+}
+
+DbResult<void> LocalStatRun::planWithTotals()
+{
+    // The totals answer even when they find the period empty.
+    m_readsTotals = true;
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, m_books.getBookConfig());
+    const DbResult<std::optional<std::pair<qint64, qint64>>> edges = span(start, end);
+    if (!edges)
+        return DbError{edges.error()};
+    if (!edges.value())
+        return {};
+    QHash<qint64, QSet<int>> changed;
+    for (const Book& book : m_books.books()) {
+        const DbResult<QSet<int>> months = BillStatDao().changedMonths(book.bookid, start, end);
+        if (!months)
+            return DbError{months.error()};
+        changed.insert(book.bookid, months.value());
+    }
+    // The same windows as a reading by month: the whole months and the parts
+    // at the period's edges.
+    const auto [oldest, newest] = *edges.value();
+    QList<Step> bills;
+    for (const DateFilter& window : MonthWindows::between(oldest, newest, start, end, false)) {
+        if (!window.isMonthFilter()) {
+            bills << Step{false, window, std::nullopt, m_books.books()};
+            continue;
+        }
+        const int month = window.year * 100 + window.month;
+        QList<Book> fromBills;
+        for (const Book& book : m_books.books()) {
+            if (changed.value(book.bookid).contains(month))
+                fromBills << book;
+            else
+                m_totalMonths[book.bookid].insert(month);
+        }
+        if (!fromBills.isEmpty())
+            bills << Step{false, window, std::nullopt, fromBills};
+    }
+    if (!m_totalMonths.isEmpty())
+        m_steps << Step{true, DateFilter(), std::nullopt, {}};
+    m_steps << bills;
     return {};
 }
 
@@ -86,30 +136,56 @@ DbResult<void> LocalStatRun::step()
     if (atEnd())
         return {};
     const Step& next = m_steps.at(m_done);
+    const DbResult<void> read = next.totals ? readTotals() : readBills(next);
+    if (!read)
+        return read;
+    ++m_done;
+    return {};
+}
+
+DbResult<void> LocalStatRun::readBills(const Step& step)
+{
     // A category is read once for the whole run, not once per month.
     m_options.categories = &m_categories;
-    if (m_books.books().size() == 1) {
-        // One book's bills come in order: they are read straight into the
-        // run's list.
-        QList<Bill>& kept = m_accumulator.keptBills();
-        const qsizetype from = kept.size();
-        const DbResult<void> read = BillDao().appendByTime(kept, m_userId, m_books.books().first(), next.date,
-                                                           next.config, m_options);
-        if (!read)
-            return read;
-        m_accumulator.addAppended(from);
-        ++m_done;
-        return {};
-    }
-    DbResult<QList<Bill>> read = BillDao().listByTime(m_userId, m_books, next.date, next.config, m_options);
+    BookFilter books;
+    books.addAll(step.books);
+    DbResult<QList<Bill>> read = BillDao().listByTime(m_userId, books, step.date, step.config, m_options);
     if (!read)
         return DbError{read.error()};
-    QList<Bill> bills = std::move(read).value();
-    // The books' lists arrive one after the other.
-    if (m_books.books().size() > 1)
-        Bill::sortByTime(bills);
-    m_accumulator.add(std::move(bills));
-    ++m_done;
+    for (const Bill& bill : std::as_const(read.value()))
+        m_accumulator.add(bill);
+    return {};
+}
+
+DbResult<void> LocalStatRun::readTotals()
+{
+    const bool days = m_accumulator.series() == StatAccumulator::Series::Days;
+    for (auto it = m_totalMonths.cbegin(); it != m_totalMonths.cend(); ++it) {
+        const qint64 bookId = it.key();
+        const QSet<int>& months = it.value();
+        const auto [first, last] = std::minmax_element(months.cbegin(), months.cend());
+        // The local default book holds every signed-out user's bills: only the user's count.
+        const std::optional<QString> user = bookId == Book::kDefaultBookId
+                                                ? std::optional<QString>(TableAccess::userArg(m_userId).toString())
+                                                : std::nullopt;
+        const DbResult<QList<StatTotalsRow>> rows = BillStatDao().monthRows(bookId, *first, *last, user);
+        if (!rows)
+            return DbError{rows.error()};
+        for (const StatTotalsRow& row : rows.value()) {
+            if (months.contains(row.month) && takesMember(row.userId))
+                m_accumulator.addRow(row);
+        }
+        if (!days)
+            continue;
+        const DbResult<QList<StatDayRow>> dayRows =
+            BillStatDao().dayRows(bookId, *first * 100, *last * 100 + 99, user);
+        if (!dayRows)
+            return DbError{dayRows.error()};
+        for (const StatDayRow& row : dayRows.value()) {
+            if (months.contains(row.day / 100) && takesMember(row.userId))
+                m_accumulator.addDay(row);
+        }
+    }
     return {};
 }
 

@@ -3,29 +3,36 @@
 #include "db/db_result.h"
 #include "model/bill.h"
 #include "model/stat/category_stat.h"
-#include "model/stat/day_stat.h"
 #include "model/stat/member_stat.h"
-#include "model/stat/month_stat.h"
+#include "model/stat/stat_day_row.h"
+#include "model/stat/stat_order_key.h"
+#include "model/stat/stat_totals_row.h"
 #include "model/stat/time_range_statistics.h"
-#include "model/stat/year_stat.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zv {
 
 class BookFilter;
 class DateFilter;
 
-/// The one pass of a statistics run over newest-first bills: the total, the
-/// day, month or year series, the members and the categories. Bills may be
-/// handed over in several parts (the months of a long run, newest first);
-/// the result is the same as for one list. `finish` reads the parent
-/// categories no bill carried with one statement and closes the series.
+/// The statistics of a period made of bills and of kept totals
+/// (StatTotalsRow, StatDayRow) in any order and mix: the total, the day,
+/// month or year series, the members and the categories.
+///
+/// The result is the one a walk over all the period's bills, newest first,
+/// gives: entries are listed in the order their newest bill comes in the
+/// bill order, a member is named after its oldest bill, and a parent
+/// category no bill carried is read (or, when it is missing, shown under
+/// its id with the type of its newest sub-category bill). `finish` reads
+/// the categories the totals name with one statement.
 class StatAccumulator final
 {
 public:
@@ -40,7 +47,6 @@ public:
     /// The period, its range under the books' shared configuration and its
     /// series kind; the base currency and the signed-in user are read here.
     StatAccumulator(const DateFilter& date, const BookFilter& books);
-    // It keeps a pointer into its own member table.
     Q_DISABLE_COPY_MOVE(StatAccumulator)
 
     /// The series a date filter gives: days for a month, months for a year,
@@ -50,52 +56,47 @@ public:
 
     Series series() const { return m_series; }
 
-    /// Room for the bills a run will add, when it knows their number.
-    void reserveBills(qsizetype count);
-    /// Walks the bills in their order and keeps them for the result.
+    /// Adds one bill (completed with its sub-bills and category).
+    void add(const Bill& bill);
+    /// Adds the bills and keeps them for the result's bill list.
     void add(QList<Bill>&& bills);
-    /// The list the bills are kept in, for a reading that appends to it in
-    /// place; addAppended(from) then walks the bills from that position.
-    QList<Bill>& keptBills() { return m_bills; }
-    void addAppended(qsizetype from);
+    /// Adds the kept totals of a month; its day rows give the day series.
+    void addRow(const StatTotalsRow& row);
+    /// Adds a kept day to the day series (only a day series reads them).
+    void addDay(const StatDayRow& row);
 
-    /// The statistics; fails when the parent categories cannot be read.
-    /// The accumulator is spent afterwards.
+    /// The statistics; fails when the categories cannot be read. The
+    /// accumulator is spent afterwards.
     DbResult<TimeRangeStatistics> finish();
 
 private:
-    /// The top-level and sub-category entries of spending or of income.
-    struct Side
+    struct Member
     {
-        QHash<qint64, CategoryStat> top;
-        QList<qint64> topOrder;
-        QHash<qint64, QHash<qint64, CategoryStat>> subs;
-        QHash<qint64, QList<qint64>> subOrder;
-        /// Parent entries whose category no bill carried: parent id -> the
-        /// type of the bill that made the entry.
-        QHash<qint64, int> pendingParents;
+        StatSet stat;
+        StatOrderKey newest;
+        StatOrderKey oldest;
+        QString oldestName;
+    };
+    struct Booking
+    {
+        double amount = 0;
+        int count = 0;
+        StatOrderKey newest;
+    };
+    struct Period
+    {
+        StatSet stat;
+        qint64 newestTime = 0;
     };
 
-    /// A running day, month or year with the bounds of its local period.
-    template <typename T> struct Running
-    {
-        std::shared_ptr<T> entry;
-        qint64 from = 0;
-        qint64 to = -1;
-
-        bool holds(qint64 time) const { return entry && time >= from && time <= to; }
-    };
-
-    void walk(const Bill& bill);
-    void openPeriod(qint64 time);
-    void addMember(const Bill& bill, const StatSet& item);
-    void bookCategory(const Bill& bill, double amount);
-    CategoryStat& bookSingle(QHash<qint64, CategoryStat>& map, QList<qint64>& order, qint64 id,
-                             const Bill& bill, double amount, bool pendingTopLevel);
-    static void addAmount(CategoryStat& entry, const Bill& bill, double amount);
-    DbResult<void> resolveParents();
-    static QList<CategoryStat> output(Side& side);
-    void closeSeries(TimeRangeStatistics& out);
+    Period& periodOf(qint64 time);
+    Period& periodAt(qint64 start);
+    void addMember(const QString& userId, const StatSet& stat, const StatOrderKey& newest,
+                   const StatOrderKey& oldest, const QString& oldestName, bool merge);
+    void book(qint64 cateId, int type, double amount, int count, const StatOrderKey& newest);
+    DbResult<void> readCategories(QList<qint64> ids);
+    QList<CategoryStat> categoryLists(bool income) const;
+    void closeSeries(TimeRangeStatistics& out) const;
     void appendAverage(QList<std::shared_ptr<TimeGroupStat>>& list, std::shared_ptr<TimeGroupStat> average,
                        int n) const;
 
@@ -107,19 +108,21 @@ private:
     QString m_userName;
 
     StatSet m_total;
-    QList<Bill> m_bills;
-    Running<DayStat> m_day;
-    Running<MonthStat> m_month;
-    Running<YearStat> m_year;
-    QList<std::shared_ptr<TimeGroupStat>> m_periods;
-    QHash<QString, MemberStat> m_members;
-    /// The entry of the last bill's member (see addMember).
-    MemberStat* m_lastMember = nullptr;
-    const QString m_noName;
-    const QString m_none = QStringLiteral("None");
-    QList<QString> m_memberOrder;
-    Side m_spend;
-    Side m_income;
+    std::optional<QList<Bill>> m_bills;
+    /// Periods by the first second of their day, month or year.
+    std::map<qint64, Period> m_periods;
+    /// The bounds of the period of the last bill, so that a bill in them
+    /// needs no time-zone conversion.
+    qint64 m_spanFrom = 0;
+    qint64 m_spanTo = -1;
+    Period* m_spanPeriod = nullptr;
+    QHash<QString, Member> m_members;
+    Member* m_lastMember = nullptr;
+    QString m_lastMemberId;
+    /// What bills and totals book, by category id and bill type.
+    QHash<std::pair<qint64, int>, Booking> m_bookings;
+    /// Categories by id: those bills carried, then those read by finish().
+    QHash<qint64, std::shared_ptr<const Category>> m_categories;
 };
 
 } // namespace zv

@@ -207,6 +207,7 @@ void StatTopItemsWidget::rebuild()
     params.year = period.year > 0 ? period.year : -1;
     params.statistics = m_statistics;
     params.bookIds = m_selection.bookFilter().ids();
+    params.memberIds = m_selection.memberFilter().asSet();
     m_shareEntry->setParams(std::move(params));
 
     m_cells = buildCells(m_statistics);

@@ -1,0 +1,432 @@
+#include "db/bill_derived_upkeep.h"
+
+#include "db/bill_derived_schema.h"
+#include "db/bill_stat_dao.h"
+#include "db/db_provider.h"
+#include "db/db_transaction.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
+
+namespace zv {
+
+namespace {
+
+using DerivedMeta = QHash<QString, QString>;
+
+const QString kMetaFormat = QString::fromLatin1(BillDerivedSchema::kFormatKey);
+const QString kMetaCurrency = QString::fromLatin1(BillDerivedSchema::kCurrencyKey);
+const QString kMetaZone = QString::fromLatin1(BillDerivedSchema::kZoneKey);
+const QString kMetaStatFill = QString::fromLatin1(BillDerivedSchema::kStatFillKey);
+const QString kMetaFtsFill = QString::fromLatin1(BillDerivedSchema::kFtsFillKey);
+const QString kMetaDone = QString::fromLatin1(BillDerivedSchema::kDone);
+
+DbError upkeepFailed(const QSqlQuery& q, const QString& what)
+{
+    DBProvider::noteError(q.lastError());
+    return DbError{what + QStringLiteral(": ") + q.lastError().text()};
+}
+
+DbResult<QSqlDatabase> upkeepConnection()
+{
+    return DBProvider::db().database();
+}
+
+/// The meta rows; none when the file has no derived tables.
+DbResult<std::optional<DerivedMeta>> readDerivedMeta()
+{
+    const DbResult<QSqlDatabase> db = upkeepConnection();
+    if (!db)
+        return DbError{db.error()};
+    QSqlQuery q(db.value());
+    if (!q.exec(QStringLiteral("SELECT key, value FROM bill_derived_meta")))
+        return std::optional<DerivedMeta>();
+    DerivedMeta meta;
+    while (q.next())
+        meta.insert(q.value(0).toString(), q.value(1).toString());
+    if (meta.value(kMetaFormat) != QString::number(BillDerivedSchema::kFormat))
+        return std::optional<DerivedMeta>();
+    return std::optional<DerivedMeta>(std::move(meta));
+}
+
+DbResult<void> writeDerivedMeta(QSqlDatabase& db, const QString& key, const QString& value)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO bill_derived_meta (key, value) VALUES (?, ?)"));
+    q.addBindValue(key);
+    q.addBindValue(value);
+    if (!q.exec())
+        return upkeepFailed(q, QStringLiteral("cannot write the derived tables' state"));
+    return {};
+}
+
+bool statsCurrent(const DerivedMeta& meta)
+{
+    return meta.value(kMetaCurrency) == BillStatDao::currentCurrency() && meta.value(kMetaZone) == BillStatDao::currentZone();
+}
+
+/// The last id a filling has reached: the start before its first slice.
+qint64 fillCursorOf(const QString& value)
+{
+    return value.isEmpty() ? std::numeric_limits<qint64>::min() : value.toLongLong();
+}
+
+DbResult<qint64> countBillsAfter(QSqlDatabase& db, qint64 after)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE id > ?"));
+    q.addBindValue(after);
+    if (!q.exec() || !q.next())
+        return upkeepFailed(q, QStringLiteral("cannot count the bills"));
+    return q.value(0).toLongLong();
+}
+
+} // namespace
+
+DbResult<BillDerivedUpkeep::Work> BillDerivedUpkeep::pending()
+{
+    const DbResult<std::optional<DerivedMeta>> meta = readDerivedMeta();
+    if (!meta)
+        return DbError{meta.error()};
+    if (!meta.value())
+        return Work::None;
+    const DerivedMeta& m = *meta.value();
+    if (m.value(kMetaFtsFill) != kMetaDone || m.value(kMetaStatFill) != kMetaDone || !statsCurrent(m))
+        return Work::Build;
+    const DbResult<QSqlDatabase> db = upkeepConnection();
+    if (!db)
+        return DbError{db.error()};
+    QSqlQuery q(db.value());
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM bill_stat_dirty)")) || !q.next())
+        return upkeepFailed(q, QStringLiteral("cannot read the changed months"));
+    return q.value(0).toBool() ? Work::Changes : Work::None;
+}
+
+DbResult<BillDerivedUpkeep::Phase> BillDerivedUpkeep::phase() const
+{
+    const DbResult<std::optional<DerivedMeta>> meta = readDerivedMeta();
+    if (!meta)
+        return DbError{meta.error()};
+    if (!meta.value())
+        return Phase::Done;
+    const DerivedMeta& m = *meta.value();
+    if (m.value(kMetaFtsFill) != kMetaDone)
+        return Phase::Index;
+    if (!statsCurrent(m))
+        return Phase::Reset;
+    if (m.value(kMetaStatFill) != kMetaDone)
+        return Phase::Mark;
+    const DbResult<QSqlDatabase> db = upkeepConnection();
+    if (!db)
+        return DbError{db.error()};
+    QSqlQuery q(db.value());
+    if (m_failed.isEmpty()) {
+        if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM bill_stat_dirty)")) || !q.next())
+            return upkeepFailed(q, QStringLiteral("cannot read the changed months"));
+        return q.value(0).toBool() ? Phase::Count : Phase::Done;
+    }
+    // Marks of months that failed stay; the run is over when only they are left.
+    if (!q.exec(QStringLiteral("SELECT bookid, day FROM bill_stat_dirty ORDER BY bookid, day")))
+        return upkeepFailed(q, QStringLiteral("cannot read the changed months"));
+    while (q.next()) {
+        const qint64 book = q.value(0).toLongLong();
+        for (const int month : BillStatDao::monthsOfDay(q.value(1).toLongLong())) {
+            if (!m_failed.contains({book, month}))
+                return Phase::Count;
+        }
+    }
+    return Phase::Done;
+}
+
+DbResult<void> BillDerivedUpkeep::begin()
+{
+    m_began = true;
+    const DbResult<std::optional<DerivedMeta>> meta = readDerivedMeta();
+    if (!meta)
+        return DbError{meta.error()};
+    if (!meta.value()) {
+        m_atEnd = true;
+        return {};
+    }
+    const DerivedMeta& m = *meta.value();
+    DbResult<QSqlDatabase> db = upkeepConnection();
+    if (!db)
+        return DbError{db.error()};
+    m_building = m.value(kMetaFtsFill) != kMetaDone || m.value(kMetaStatFill) != kMetaDone || !statsCurrent(m);
+    if (m_building) {
+        const DbResult<qint64> rows = countBillsAfter(db.value(), std::numeric_limits<qint64>::min());
+        if (!rows)
+            return DbError{rows.error()};
+        m_rows = rows.value();
+        if (m.value(kMetaFtsFill) != kMetaDone) {
+            const DbResult<qint64> left = countBillsAfter(db.value(), fillCursorOf(m.value(kMetaFtsFill)));
+            if (!left)
+                return DbError{left.error()};
+            m_indexed = m_rows - left.value();
+        } else {
+            m_indexed = m_rows;
+        }
+    }
+    const DbResult<Phase> next = phase();
+    if (!next)
+        return DbError{next.error()};
+    m_atEnd = next.value() == Phase::Done;
+    return {};
+}
+
+int BillDerivedUpkeep::percent() const
+{
+    // Filling the index and marking every day read each bill once; counting
+    // reads them again with their sub-bills and weighs most.
+    double done = 0;
+    if (m_building && m_rows > 0) {
+        done += 20.0 * double(std::min(m_indexed, m_rows)) / double(m_rows);
+        done += 10.0 * double(std::min(m_marked, m_rows)) / double(m_rows);
+    } else {
+        done += 30;
+    }
+    if (m_months > 0)
+        done += 70.0 * double(std::min(m_monthsDone, m_months)) / double(m_months);
+    return std::clamp(int(done), 0, 100);
+}
+
+DbResult<void> BillDerivedUpkeep::step()
+{
+    if (!m_began) {
+        if (const DbResult<void> began = begin(); !began)
+            return began;
+    }
+    if (m_atEnd)
+        return {};
+    const DbResult<Phase> current = phase();
+    if (!current)
+        return DbError{current.error()};
+    DbResult<void> done;
+    switch (current.value()) {
+    case Phase::Index:
+        done = fillSlice(true);
+        break;
+    case Phase::Reset:
+        done = reset();
+        break;
+    case Phase::Mark:
+        done = fillSlice(false);
+        break;
+    case Phase::Count:
+        done = countSome();
+        break;
+    case Phase::Done:
+        m_atEnd = true;
+        return {};
+    }
+    if (!done) {
+        m_atEnd = true;
+        return done;
+    }
+    const DbResult<Phase> next = phase();
+    if (!next) {
+        m_atEnd = true;
+        return DbError{next.error()};
+    }
+    m_atEnd = next.value() == Phase::Done;
+    return {};
+}
+
+DbResult<void> BillDerivedUpkeep::runToEnd()
+{
+    if (const DbResult<void> began = begin(); !began)
+        return began;
+    while (!atEnd()) {
+        if (const DbResult<void> done = step(); !done)
+            return done;
+    }
+    return commit();
+}
+
+DbResult<void> BillDerivedUpkeep::fillSlice(bool index)
+{
+    DbResult<QSqlDatabase> connected = upkeepConnection();
+    if (!connected)
+        return DbError{connected.error()};
+    QSqlDatabase db = connected.value();
+    const DbResult<std::optional<DerivedMeta>> meta = readDerivedMeta();
+    if (!meta)
+        return DbError{meta.error()};
+    const QString& key = index ? kMetaFtsFill : kMetaStatFill;
+    const qint64 after = fillCursorOf(meta.value() ? meta.value()->value(key) : QString());
+
+    DbTransaction tx(db);
+    if (const DbResult<void> begun = tx.begun(); !begun)
+        return begun;
+    QSqlQuery bound(db);
+    bound.prepare(QStringLiteral("SELECT id FROM user_bill WHERE id > ? ORDER BY id LIMIT 1 OFFSET ?"));
+    const int slice = index ? kIndexRows : kFillRows;
+    bound.addBindValue(after);
+    bound.addBindValue(slice - 1);
+    if (!bound.exec())
+        return upkeepFailed(bound, QStringLiteral("cannot find the next slice of bills"));
+    const bool last = !bound.next();
+    const qint64 upTo = last ? std::numeric_limits<qint64>::max() : bound.value(0).toLongLong();
+    bound.finish();
+
+    QSqlQuery q(db);
+    if (index) {
+        // Rows the triggers indexed meanwhile go first, so none is indexed twice.
+        q.prepare(QStringLiteral("DELETE FROM bill_remark_fts WHERE rowid > ? AND rowid <= ?"));
+        q.addBindValue(after);
+        q.addBindValue(upTo);
+        if (!q.exec())
+            return upkeepFailed(q, QStringLiteral("cannot clear a slice of the word index"));
+        q.prepare(QStringLiteral("INSERT INTO bill_remark_fts (rowid, remark) SELECT id, remark FROM user_bill "
+                                 "WHERE id > ? AND id <= ? AND length(remark) >= 3"));
+    } else {
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) "
+                                 "SELECT CAST(coalesce(bookid, -1) AS INTEGER), CAST(coalesce(time, 0) AS INTEGER) / 86400 "
+                                 "FROM user_bill WHERE id > ? AND id <= ?"));
+    }
+    q.addBindValue(after);
+    q.addBindValue(upTo);
+    if (!q.exec())
+        return upkeepFailed(q, index ? QStringLiteral("cannot index a slice of remarks")
+                               : QStringLiteral("cannot mark a slice of bills"));
+    if (const DbResult<void> written = writeDerivedMeta(db, key, last ? kMetaDone : QString::number(upTo)); !written)
+        return written;
+    if (const DbResult<void> committed = tx.commit(); !committed)
+        return committed;
+    (index ? m_indexed : m_marked) += slice;
+    if (last)
+        (index ? m_indexed : m_marked) = m_rows;
+    return {};
+}
+
+DbResult<void> BillDerivedUpkeep::reset()
+{
+    DbResult<QSqlDatabase> connected = upkeepConnection();
+    if (!connected)
+        return DbError{connected.error()};
+    QSqlDatabase db = connected.value();
+    DbTransaction tx(db);
+    if (const DbResult<void> begun = tx.begun(); !begun)
+        return begun;
+    QSqlQuery q(db);
+    for (const char* table : {BillDerivedSchema::kMonthTable, BillDerivedSchema::kDayTable,
+                              BillDerivedSchema::kDependencyTable, BillDerivedSchema::kDirtyTable}) {
+        if (!q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
+            return upkeepFailed(q, QStringLiteral("cannot drop the kept statistics"));
+    }
+    for (const auto& [key, value] : {std::pair{kMetaCurrency, BillStatDao::currentCurrency()},
+                                     std::pair{kMetaZone, BillStatDao::currentZone()}, std::pair{kMetaStatFill, QString()}}) {
+        if (const DbResult<void> written = writeDerivedMeta(db, key, value); !written)
+            return written;
+    }
+    if (const DbResult<void> committed = tx.commit(); !committed)
+        return committed;
+    m_building = true;
+    if (m_rows == 0) {
+        const DbResult<qint64> rows = countBillsAfter(db, std::numeric_limits<qint64>::min());
+        if (!rows)
+            return DbError{rows.error()};
+        m_rows = rows.value();
+        m_indexed = m_rows;
+    }
+    m_marked = 0;
+    return {};
+}
+
+DbResult<qint64> BillDerivedUpkeep::monthsToCount() const
+{
+    const DbResult<QSqlDatabase> db = upkeepConnection();
+    if (!db)
+        return DbError{db.error()};
+    QSqlQuery q(db.value());
+    if (!q.exec(QStringLiteral("SELECT bookid, day FROM bill_stat_dirty")))
+        return upkeepFailed(q, QStringLiteral("cannot read the changed months"));
+    QSet<std::pair<qint64, int>> months;
+    while (q.next()) {
+        const qint64 book = q.value(0).toLongLong();
+        for (const int month : BillStatDao::monthsOfDay(q.value(1).toLongLong()))
+            months.insert({book, month});
+    }
+    return qint64(months.size());
+}
+
+DbResult<void> BillDerivedUpkeep::countSome()
+{
+    if (m_months < 0) {
+        const DbResult<qint64> months = monthsToCount();
+        if (!months)
+            return DbError{months.error()};
+        m_months = months.value();
+    }
+    DbResult<QSqlDatabase> connected = upkeepConnection();
+    if (!connected)
+        return DbError{connected.error()};
+    QSqlDatabase db = connected.value();
+    QElapsedTimer clock;
+    clock.start();
+
+    DbTransaction tx(db);
+    if (const DbResult<void> begun = tx.begun(); !begun)
+        return begun;
+    QList<std::pair<qint64, qint64>> marks;
+    {
+        // A step takes the first marks; all of them once some months failed,
+        // so that marks left of those never hide the others.
+        QSqlQuery q(db);
+        const QString limit = m_failed.isEmpty() ? QStringLiteral(" LIMIT 400") : QString();
+        if (!q.exec(QStringLiteral("SELECT bookid, day FROM bill_stat_dirty ORDER BY bookid, day") + limit))
+            return upkeepFailed(q, QStringLiteral("cannot read the changed months"));
+        while (q.next())
+            marks << std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()};
+    }
+    // Every month a mark may hold bills of is counted before the mark goes.
+    QSet<std::pair<qint64, int>> counted;
+    QList<std::pair<qint64, qint64>> covered;
+    BillStatDao dao;
+    for (const auto& [book, day] : std::as_const(marks)) {
+        bool whole = true;
+        for (const int month : BillStatDao::monthsOfDay(day)) {
+            const std::pair<qint64, int> key{book, month};
+            if (counted.contains(key))
+                continue;
+            if (m_failed.contains(key)) {
+                whole = false;
+                continue;
+            }
+            bool unreadable = false;
+            const DbResult<qint64> bills = dao.recount(book, month, &unreadable);
+            if (!bills && !unreadable)
+                return DbError{bills.error()};
+            if (!bills) {
+                m_failed.insert(key);
+                whole = false;
+                qWarning().noquote() << "statistics of book" << book << "month" << month
+                                     << "not counted:" << bills.error();
+                continue;
+            }
+            counted.insert(key);
+            m_counted += bills.value();
+            ++m_monthsDone;
+        }
+        if (whole)
+            covered << std::pair{book, day};
+        if (clock.elapsed() >= kStepBudgetMs && !counted.isEmpty())
+            break;
+    }
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM bill_stat_dirty WHERE bookid = ? AND day = ?"));
+    for (const auto& [book, day] : std::as_const(covered)) {
+        drop.addBindValue(book);
+        drop.addBindValue(day);
+        if (!drop.exec())
+            return upkeepFailed(drop, QStringLiteral("cannot clear a changed mark"));
+    }
+    return tx.commit();
+}
+
+} // namespace zv

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "db/db_result.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <utility>
+
+namespace zv {
+
+/// Brings the tables derived from the bills (BillDerivedSchema) up to date,
+/// in steps short enough to run between two frames, each step its own
+/// transaction, so that a process killed at any point leaves them
+/// consistent and the next run goes on from there:
+///
+/// 1. the word index of a file that had none is filled, a slice of bills by
+///    id at a time;
+/// 2. when the statistics were counted in another base currency or time
+///    zone, or never, they are dropped and every bill's day is marked
+///    changed (also a slice at a time);
+/// 3. every month holding a day marked changed is counted again from its
+///    bills, and the marks it covers go.
+///
+/// Until the word index is filled the search scans the bills; until the
+/// marking is complete the statistics read bills; a marked month is always
+/// read from its bills. The shape fits `runStepwise`: each step commits
+/// itself, so `commit` has nothing left to do.
+class BillDerivedUpkeep final
+{
+public:
+    enum class Work
+    {
+        /// Up to date, or the file has no derived tables (read-only, newer build).
+        None,
+        /// Only months changed since they were counted.
+        Changes,
+        /// A filling or a new count of everything: worth a progress dialog.
+        Build,
+    };
+
+    /// Bills marked per marking step.
+    static constexpr int kFillRows = 20000;
+    /// Remarks put into the word index per step (their words are cut up).
+    static constexpr int kIndexRows = 5000;
+    /// A counting step takes months until it has run this long.
+    static constexpr int kStepBudgetMs = 12;
+
+    /// What the tables need now.
+    static DbResult<Work> pending();
+
+    /// Takes the amounts of work left, for the progress.
+    DbResult<void> begin();
+    /// Runs the next step; an error ends the run (what was committed stays).
+    DbResult<void> step();
+    bool atEnd() const { return m_atEnd; }
+    /// How far the run is, 0 to 100.
+    int percent() const;
+    DbResult<void> commit() { return {}; }
+    /// Begins and runs every step.
+    DbResult<void> runToEnd();
+
+    /// Bills counted by this run (benchmarks).
+    qint64 counted() const { return m_counted; }
+
+private:
+    enum class Phase
+    {
+        Index,
+        Reset,
+        Mark,
+        Count,
+        Done,
+    };
+
+    DbResult<Phase> phase() const;
+    DbResult<void> fillSlice(bool index);
+    DbResult<void> reset();
+    DbResult<void> countSome();
+    DbResult<qint64> monthsToCount() const;
+
+    bool m_began = false;
+    bool m_atEnd = false;
+    qint64 m_rows = 0;
+    qint64 m_indexed = 0;
+    qint64 m_marked = 0;
+    qint64 m_months = -1;
+    qint64 m_monthsDone = 0;
+    qint64 m_counted = 0;
+    bool m_building = false;
+    /// Months whose bills could not be read: left marked (and so read from
+    /// their bills by the statistics, which meet the same error).
+    QSet<std::pair<qint64, int>> m_failed;
+};
+
+} // namespace zv

@@ -1,0 +1,347 @@
+#include "db/bill_stat_dao.h"
+
+#include "core/user_api_configs.h"
+#include "db/bill_dao.h"
+#include "db/bill_derived_schema.h"
+#include "db/db_provider.h"
+#include "db/row_source.h"
+#include "model/stat/stat_totals_fold.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+
+namespace zv {
+
+namespace {
+
+QString statColumnList()
+{
+    QStringList cols;
+    for (const StatSet::Field& f : StatSet::fields())
+        cols << QStringLiteral("s_") + QLatin1String(f.name);
+    return cols.join(QStringLiteral(", "));
+}
+
+double statNumberAt(const RowSource& rows, int c)
+{
+    switch (rows.kind(c)) {
+    case RowSource::Kind::Real:
+        return rows.real(c);
+    case RowSource::Kind::Integer:
+        return double(rows.integer(c));
+    default:
+        return 0;
+    }
+}
+
+qint64 statIntegerAt(const RowSource& rows, int c)
+{
+    return rows.kind(c) == RowSource::Kind::Integer ? rows.integer(c) : qint64(statNumberAt(rows, c));
+}
+
+QString statTextAt(const RowSource& rows, int c)
+{
+    return rows.kind(c) == RowSource::Kind::Null ? QString() : rows.text(c);
+}
+
+void readStat(const RowSource& rows, int first, StatSet& stat)
+{
+    int c = first;
+    for (const StatSet::Field& f : StatSet::fields()) {
+        if (f.money)
+            stat.*f.money = statNumberAt(rows, c);
+        else
+            stat.*f.count = int(statIntegerAt(rows, c));
+        ++c;
+    }
+}
+
+void bindStat(QSqlQuery& q, const StatSet& stat)
+{
+    for (const StatSet::Field& f : StatSet::fields()) {
+        if (f.money)
+            q.addBindValue(stat.*f.money);
+        else
+            q.addBindValue(stat.*f.count);
+    }
+}
+
+QString valueMarks(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QLatin1Char(','));
+}
+
+DbError statWriteFailed(const QSqlQuery& q, const QString& what)
+{
+    DBProvider::noteError(q.lastError());
+    return DbError{what + QStringLiteral(": ") + q.lastError().text()};
+}
+
+/// Runs a reading through the connection's kept statements.
+template <typename Read>
+DbResult<void> readStatRows(const QString& sql, const QVariantList& args, Read&& read)
+{
+    const DbResult<QSqlDatabase> db = DBProvider::db().database();
+    if (!db)
+        return DbError{db.error()};
+    DbResult<StatementCache::Lease> lease = DBProvider::db().statements().run(db.value(), sql, args);
+    if (!lease)
+        return DbError{lease.error()};
+    RowSource& rows = lease.value().rows();
+    while (rows.next())
+        read(rows);
+    if (!rows.error().isEmpty())
+        return DbError{rows.error()};
+    return {};
+}
+
+/// Key columns are NOT NULL: an empty text is bound as such, never as NULL.
+QVariant keyText(const QString& text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+int monthKeyOf(const QDate& date)
+{
+    return date.year() * 100 + date.month();
+}
+
+} // namespace
+
+QString BillStatDao::currentCurrency()
+{
+    return UserApiConfigs::getBaseCurrency();
+}
+
+QString BillStatDao::currentZone()
+{
+    static QByteArray cachedKey;
+    static QString cachedZone;
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    const QByteArray key = qgetenv("TZ") + '|' + id;
+    if (key == cachedKey && !cachedZone.isEmpty())
+        return cachedZone;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int year = 1970; year <= 2060; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const qint64 start = QDate(year, month, 1).startOfDay().toSecsSinceEpoch();
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&start), sizeof start));
+        }
+    }
+    cachedKey = key;
+    cachedZone = QString::fromUtf8(id) + QLatin1Char(':') + QString::fromLatin1(hash.result().toHex().left(16));
+    return cachedZone;
+}
+
+DbResult<bool> BillStatDao::usable() const
+{
+    QHash<QString, QString> meta;
+    const DbResult<void> read =
+        readStatRows(QStringLiteral("SELECT key, value FROM bill_derived_meta"), {},
+                 [&meta](const RowSource& rows) { meta.insert(statTextAt(rows, 0), statTextAt(rows, 1)); });
+    // A file without the tables (read-only, or of a newer build) is read from its bills.
+    if (!read)
+        return false;
+    return meta.value(QString::fromLatin1(BillDerivedSchema::kFormatKey)) ==
+               QString::number(BillDerivedSchema::kFormat) &&
+           meta.value(QString::fromLatin1(BillDerivedSchema::kStatFillKey)) ==
+               QLatin1String(BillDerivedSchema::kDone) &&
+           meta.value(QString::fromLatin1(BillDerivedSchema::kCurrencyKey)) == currentCurrency() &&
+           meta.value(QString::fromLatin1(BillDerivedSchema::kZoneKey)) == currentZone();
+}
+
+std::pair<qint64, qint64> BillStatDao::monthSpan(int month)
+{
+    const QDate first(month / 100, month % 100, 1);
+    return {first.startOfDay().toSecsSinceEpoch(), first.addMonths(1).startOfDay().toSecsSinceEpoch() - 1};
+}
+
+QList<int> BillStatDao::monthsOfDay(qint64 day)
+{
+    // The marks hold time / 86400 rounded toward zero: every time of the day
+    // lies within a day on either side of its start.
+    const int first = monthKeyOf(QDateTime::fromSecsSinceEpoch(day * 86400 - 86399).date());
+    const int last = monthKeyOf(QDateTime::fromSecsSinceEpoch(day * 86400 + 86399).date());
+    if (first == last)
+        return {first};
+    return {first, last};
+}
+
+DbResult<QSet<int>> BillStatDao::changedMonths(qint64 bookId, qint64 startSec, qint64 endSec) const
+{
+    QSet<int> months;
+    const DbResult<void> read = readStatRows(
+        QStringLiteral("SELECT day FROM bill_stat_dirty WHERE bookid = ? AND day >= ? AND day <= ?"),
+        {bookId, startSec / 86400 - 1, endSec / 86400 + 1}, [&months](const RowSource& rows) {
+            for (const int month : monthsOfDay(statIntegerAt(rows, 0)))
+                months.insert(month);
+        });
+    if (!read)
+        return DbError{read.error()};
+    return months;
+}
+
+DbResult<QList<StatTotalsRow>> BillStatDao::monthRows(qint64 bookId, int fromMonth, int toMonth,
+                                                      const std::optional<QString>& userId) const
+{
+    static const QString columns =
+        QStringLiteral("SELECT bookid, month, userid, cateid, type, bills, cate_amount, cate_count, newest_time, "
+                       "newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, oldest_name, ") +
+        statColumnList() + QStringLiteral(" FROM bill_stat_month WHERE bookid = ? AND month >= ? AND month <= ?");
+    QString sql = columns;
+    QVariantList args{bookId, fromMonth, toMonth};
+    if (userId) {
+        sql += QStringLiteral(" AND userid = ?");
+        args << *userId;
+    }
+    QList<StatTotalsRow> out;
+    const DbResult<void> read = readStatRows(sql, args, [&out](const RowSource& rows) {
+        StatTotalsRow& r = out.emplace_back();
+        r.bookId = statIntegerAt(rows, 0);
+        r.month = int(statIntegerAt(rows, 1));
+        r.userId = statTextAt(rows, 2);
+        r.cateId = statIntegerAt(rows, 3);
+        r.type = int(statIntegerAt(rows, 4));
+        r.bills = int(statIntegerAt(rows, 5));
+        r.cateAmount = statNumberAt(rows, 6);
+        r.cateCount = int(statIntegerAt(rows, 7));
+        r.newest = {statIntegerAt(rows, 8), statIntegerAt(rows, 9), statIntegerAt(rows, 10)};
+        r.oldest = {statIntegerAt(rows, 11), statIntegerAt(rows, 12), statIntegerAt(rows, 13)};
+        r.oldestName = statTextAt(rows, 14);
+        readStat(rows, 15, r.stat);
+    });
+    if (!read)
+        return DbError{read.error()};
+    return out;
+}
+
+DbResult<QList<StatDayRow>> BillStatDao::dayRows(qint64 bookId, int fromDay, int toDay,
+                                                 const std::optional<QString>& userId) const
+{
+    static const QString columns = QStringLiteral("SELECT bookid, day, userid, bills, newest_time, ") +
+                                   statColumnList() +
+                                   QStringLiteral(" FROM bill_stat_day WHERE bookid = ? AND day >= ? AND day <= ?");
+    QString sql = columns;
+    QVariantList args{bookId, fromDay, toDay};
+    if (userId) {
+        sql += QStringLiteral(" AND userid = ?");
+        args << *userId;
+    }
+    QList<StatDayRow> out;
+    const DbResult<void> read = readStatRows(sql, args, [&out](const RowSource& rows) {
+        StatDayRow& r = out.emplace_back();
+        r.bookId = statIntegerAt(rows, 0);
+        r.day = int(statIntegerAt(rows, 1));
+        r.userId = statTextAt(rows, 2);
+        r.bills = int(statIntegerAt(rows, 3));
+        r.newestTime = statIntegerAt(rows, 4);
+        readStat(rows, 5, r.stat);
+    });
+    if (!read)
+        return DbError{read.error()};
+    return out;
+}
+
+DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable) const
+{
+    if (unreadable)
+        *unreadable = false;
+    const DbResult<QSqlDatabase> connection = DBProvider::db().database();
+    if (!connection)
+        return DbError{connection.error()};
+    QSqlDatabase db = connection.value();
+    const QString currency = currentCurrency();
+    const qsizetype statCount = qsizetype(StatSet::fields().size());
+    QSqlQuery dropMonth(db);
+    QSqlQuery dropDays(db);
+    QSqlQuery dropLinks(db);
+    QSqlQuery addMonth(db);
+    QSqlQuery addDay(db);
+    QSqlQuery addLink(db);
+    const bool prepared =
+        dropMonth.prepare(QStringLiteral("DELETE FROM bill_stat_month WHERE bookid = ? AND month = ?")) &&
+        dropDays.prepare(QStringLiteral("DELETE FROM bill_stat_day WHERE bookid = ? AND day >= ? AND day <= ?")) &&
+        dropLinks.prepare(
+            QStringLiteral("DELETE FROM bill_stat_dep WHERE bookid = ? AND ptime >= ? AND ptime <= ?")) &&
+        addMonth.prepare(
+            QStringLiteral("INSERT INTO bill_stat_month (bookid, month, userid, cateid, type, bills, cate_amount, "
+                           "cate_count, newest_time, newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, "
+                           "oldest_name, %1) VALUES (%2)")
+                .arg(statColumnList(), valueMarks(15 + statCount))) &&
+        addDay.prepare(QStringLiteral("INSERT INTO bill_stat_day (bookid, day, userid, bills, newest_time, %1) "
+                                      "VALUES (%2)")
+                           .arg(statColumnList(), valueMarks(5 + statCount))) &&
+        addLink.prepare(
+            QStringLiteral("INSERT OR IGNORE INTO bill_stat_dep (sub_id, bookid, ptime) VALUES (?, ?, ?)"));
+    if (!prepared) {
+        for (QSqlQuery* q : {&dropMonth, &dropDays, &dropLinks, &addMonth, &addDay, &addLink}) {
+            if (q->lastError().isValid())
+                return statWriteFailed(*q, QStringLiteral("cannot prepare the statistics count"));
+        }
+    }
+
+    const auto [from, to] = monthSpan(month);
+    DbResult<QList<Bill>> bills = BillDao().listForTotals(bookId, from, to);
+    if (!bills) {
+        if (unreadable)
+            *unreadable = true;
+        return DbError{bills.error()};
+    }
+    StatTotalsFold fold(currency);
+    for (const Bill& bill : std::as_const(bills.value()))
+        fold.add(bill);
+    {
+
+        dropMonth.addBindValue(bookId);
+        dropMonth.addBindValue(month);
+        if (!dropMonth.exec())
+            return statWriteFailed(dropMonth, QStringLiteral("cannot drop a month's statistics"));
+        dropDays.addBindValue(bookId);
+        dropDays.addBindValue(month * 100);
+        dropDays.addBindValue(month * 100 + 99);
+        if (!dropDays.exec())
+            return statWriteFailed(dropDays, QStringLiteral("cannot drop a month's day statistics"));
+        dropLinks.addBindValue(bookId);
+        dropLinks.addBindValue(from);
+        dropLinks.addBindValue(to);
+        if (!dropLinks.exec())
+            return statWriteFailed(dropLinks, QStringLiteral("cannot drop a month's sub-bill links"));
+
+        for (const StatTotalsRow& r : fold.monthRows()) {
+            for (const QVariant& v :
+                 {QVariant(r.bookId), QVariant(r.month), keyText(r.userId), QVariant(r.cateId), QVariant(r.type),
+                  QVariant(r.bills), QVariant(r.cateAmount), QVariant(r.cateCount), QVariant(r.newest.time),
+                  QVariant(r.newest.packId), QVariant(r.newest.id), QVariant(r.oldest.time),
+                  QVariant(r.oldest.packId), QVariant(r.oldest.id), keyText(r.oldestName)})
+                addMonth.addBindValue(v);
+            bindStat(addMonth, r.stat);
+            if (!addMonth.exec())
+                return statWriteFailed(addMonth, QStringLiteral("cannot write a month's statistics"));
+        }
+        for (const StatDayRow& r : fold.dayRows()) {
+            for (const QVariant& v : {QVariant(r.bookId), QVariant(r.day), keyText(r.userId), QVariant(r.bills),
+                                      QVariant(r.newestTime)})
+                addDay.addBindValue(v);
+            bindStat(addDay, r.stat);
+            if (!addDay.exec())
+                return statWriteFailed(addDay, QStringLiteral("cannot write a day's statistics"));
+        }
+        for (const StatTotalsFold::Dependency& d : fold.dependencies()) {
+            addLink.addBindValue(d.subId);
+            addLink.addBindValue(d.bookId);
+            addLink.addBindValue(d.time);
+            if (!addLink.exec())
+                return statWriteFailed(addLink, QStringLiteral("cannot write a sub-bill link"));
+        }
+    }
+    return qint64(bills.value().size());
+}
+
+} // namespace zv

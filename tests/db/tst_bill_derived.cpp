@@ -1,0 +1,368 @@
+// The tables derived from the bills: the triggers mark every write the
+// statistics read, the counts after any mix of writes equal a count of
+// everything from scratch, the word index holds every long remark, a file
+// of an earlier build gets them built in steps with progress, and a process
+// killed while writing or building leaves them consistent.
+#include "core/core_hooks.h"
+#include "db/bill_bulk_deletion.h"
+#include "db/bill_dao.h"
+#include "db/bill_derived_schema.h"
+#include "db/bill_derived_upkeep.h"
+#include "db/bill_stat_dao.h"
+#include "db/db_provider.h"
+#include "support/bill_builder.h"
+#include "support/random_bill_book.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace zv;
+using zv::test::RandomBillBook;
+using zv::test::SqlFile;
+using zv::test::TempDatabase;
+
+namespace {
+
+const char* const kChildFolder = "ZV_DERIVED_CHILD_FOLDER";
+const char* const kChildSeed = "ZV_DERIVED_CHILD_SEED";
+
+/// Every row of a table as text, in key order.
+QStringList dump(const QSqlDatabase& db, const QString& sql)
+{
+    QStringList rows;
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return {QStringLiteral("error: ") + q.lastError().text()};
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+/// The kept statistics and sub-bill links.
+QStringList statTables(const QSqlDatabase& db)
+{
+    return dump(db, QStringLiteral("SELECT * FROM bill_stat_month ORDER BY bookid, month, userid, cateid, type")) +
+           dump(db, QStringLiteral("SELECT * FROM bill_stat_day ORDER BY bookid, day, userid")) +
+           dump(db, QStringLiteral("SELECT * FROM bill_stat_dep ORDER BY sub_id, bookid, ptime"));
+}
+
+qint64 scalar(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+/// The marked (book, UTC day) pairs.
+QStringList marks(const QSqlDatabase& db)
+{
+    return dump(db, QStringLiteral("SELECT bookid, day FROM bill_stat_dirty ORDER BY bookid, day"));
+}
+
+QString mark(qint64 book, qint64 time)
+{
+    return QStringLiteral("%1|%2").arg(book).arg(time / 86400);
+}
+
+/// Makes the file look like one of a build without the derived tables.
+void dropDerived(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    for (const QString& trigger : {QStringLiteral("bill_derived_bi"), QStringLiteral("bill_derived_ai"),
+                                   QStringLiteral("bill_derived_ad"), QStringLiteral("bill_derived_au"),
+                                   QStringLiteral("bill_derived_au_text")})
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger));
+    for (const QString& table : BillDerivedSchema::tableNames())
+        QVERIFY2(q.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table), qPrintable(q.lastError().text()));
+}
+
+Bill plainBill(qint64 id, qint64 book, qint64 time, double money = 10)
+{
+    Bill b;
+    b.id = id;
+    b.userid = QStringLiteral("u1");
+    b.bookId = book;
+    b.time = time;
+    b.money = money;
+    b.status = Bill::kStatusSynced;
+    return b;
+}
+
+} // namespace
+
+class TestBillDerived : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+
+    /// What a count of every bill from scratch gives, the tables left as
+    /// they were.
+    QStringList countedFromScratch()
+    {
+        QSqlDatabase db = DBProvider::db().database().value();
+        const QStringList kept = statTables(db);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SAVEPOINT scratch"));
+        q.exec(QStringLiteral("UPDATE bill_derived_meta SET value = '' WHERE key = 'stat_currency'"));
+        const DbResult<void> done = BillDerivedUpkeep().runToEnd();
+        const QStringList fresh = statTables(db);
+        q.exec(QStringLiteral("ROLLBACK TO scratch"));
+        q.exec(QStringLiteral("RELEASE scratch"));
+        if (!done)
+            return {QStringLiteral("count failed: ") + done.error()};
+        if (statTables(db) != kept)
+            return {QStringLiteral("the scratch count was not rolled back")};
+        return fresh;
+    }
+
+    /// The word index holds exactly the remarks of three characters or more.
+    void checkWordIndex()
+    {
+        QSqlDatabase db = DBProvider::db().database().value();
+        QCOMPARE(dump(db, QStringLiteral("SELECT rowid, remark FROM bill_remark_fts ORDER BY rowid")),
+                 dump(db, QStringLiteral("SELECT id, remark FROM user_bill WHERE length(remark) >= 3 ORDER BY id")));
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(QStringLiteral("INSERT INTO bill_remark_fts (bill_remark_fts) VALUES ('integrity-check')")),
+                 qPrintable(q.lastError().text()));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>(QStringLiteral("derived"));
+        QVERIFY(m_db->db().isOpen());
+        CoreHooks::userId = [] { return QStringLiteral("u-me"); };
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        CoreHooks::reset();
+    }
+
+    void aNewFileIsCompleteAtOnce()
+    {
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
+        QVERIFY(BillStatDao().usable().value());
+        QVERIFY(BillDao::remarkIndexReady());
+    }
+
+    void writesMarkTheirDays_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("expected");
+        const qint64 may = zv::test::localTime(2024, 5, 9);
+        const qint64 june = zv::test::localTime(2024, 6, 2);
+        QTest::newRow("insert") << "insert" << QStringList{mark(7, june)};
+        QTest::newRow("replace moved in time") << "replace" << QStringList{mark(7, may), mark(7, june)};
+        QTest::newRow("amount edited") << "money" << QStringList{mark(7, may)};
+        QTest::newRow("moved to another book") << "book" << QStringList{mark(7, may), mark(8, may)};
+        QTest::newRow("deleted on the device") << "status0" << QStringList{mark(7, may)};
+        QTest::newRow("synchronised by the push") << "status1" << QStringList{};
+        QTest::newRow("remark edited") << "remark" << QStringList{};
+        QTest::newRow("row removed") << "delete" << QStringList{mark(7, may)};
+        QTest::newRow("sub-bill edited") << "refund" << QStringList{mark(7, may), mark(7, june)};
+    }
+    void writesMarkTheirDays()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, expected);
+        const qint64 may = zv::test::localTime(2024, 5, 9);
+        const qint64 june = zv::test::localTime(2024, 6, 2);
+        Bill owner = plainBill(1, 7, may);
+        owner.status = Bill::kStatusChanged;
+        owner.extra = BillExtra();
+        owner.extra->rfds = BillIdAmounts{{2, 4.0}};
+        Bill refund = plainBill(2, 7, june, 4);
+        refund.type = Bill::kRefund;
+        QVERIFY(BillDao().saveAll({owner, refund}).ok());
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        QCOMPARE(marks(m_db->db()), QStringList());
+
+        BillDao dao;
+        if (change == QLatin1String("insert")) {
+            QVERIFY(dao.insertOrReplace(plainBill(3, 7, june)).ok());
+        } else if (change == QLatin1String("replace")) {
+            owner.time = june;
+            QVERIFY(dao.insertOrReplace(owner).ok());
+        } else if (change == QLatin1String("money")) {
+            QVERIFY(BillDao::updateFields(1, {{QStringLiteral("money"), 11.5}}).ok());
+        } else if (change == QLatin1String("book")) {
+            QVERIFY(BillDao::updateFields(1, {{QStringLiteral("bookid"), 8}}).ok());
+        } else if (change == QLatin1String("status0")) {
+            QVERIFY(BillDao::updateFields(1, {{QStringLiteral("status"), Bill::kStatusDeleted}}).ok());
+        } else if (change == QLatin1String("status1")) {
+            QVERIFY(BillDao::updateFields(1, {{QStringLiteral("status"), Bill::kStatusSynced}}).ok());
+        } else if (change == QLatin1String("remark")) {
+            QVERIFY(BillDao::updateFields(1, {{QStringLiteral("remark"), QStringLiteral("lunch")}}).ok());
+        } else if (change == QLatin1String("delete")) {
+            QVERIFY(dao.deleteById(1).ok());
+        } else if (change == QLatin1String("refund")) {
+            // The refund's own day, and the day of the bill whose figures it changes.
+            QVERIFY(BillDao::updateFields(2, {{QStringLiteral("money"), 5.0}}).ok());
+        }
+        QCOMPARE(marks(m_db->db()), expected);
+    }
+
+    void countsEqualACountFromScratch_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 11") << quint32(11);
+        QTest::newRow("seed 12") << quint32(12);
+    }
+    void countsEqualACountFromScratch()
+    {
+        QFETCH(quint32, seed);
+        RandomBillBook book(seed);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(1200));
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        QCOMPARE(statTables(m_db->db()), countedFromScratch());
+
+        // Every way bills are written: one by one, replaced, a pull's page,
+        // a deletion in steps and the push's write-back of ids.
+        for (int i = 0; i < 80; ++i)
+            QVERIFY(book.changeOne());
+        QList<Bill> pulled;
+        for (int i = 0; i < 30; ++i)
+            pulled << book.newBill();
+        QVERIFY(BillDao().savePullResult(pulled, QList<qint64>{book.written().at(3).id, book.written().at(9).id},
+                                         std::nullopt)
+                    .ok());
+        BillBulkDeletion clear(BillDao::clearBookSelection(QStringLiteral("u-me"), 502,
+                                                           zv::test::localTime(2023, 2, 1),
+                                                           zv::test::localTime(2023, 9, 1)));
+        QVERIFY(clear.runToEnd().ok());
+        QVERIFY(BillDao::updateFields(book.written().at(20).id, {{QStringLiteral("id"), 777777}}).ok());
+
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        QCOMPARE(scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM bill_stat_dirty")), 0);
+        QCOMPARE(statTables(m_db->db()), countedFromScratch());
+        checkWordIndex();
+    }
+
+    void anEarlierFileIsBuiltInStepsWithProgress()
+    {
+        RandomBillBook book(21);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(900));
+        dropDerived(m_db->db());
+        QVERIFY(!QTest::currentTestFailed());
+
+        // The next opening of the file makes the tables, to be filled.
+        DBProvider reopened(m_db->dataFolder(), m_db->documentsFolder());
+        DBProvider::setInstance(&reopened);
+        QVERIFY(reopened.database().ok());
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::Build);
+        QVERIFY(!BillStatDao().usable().value());
+        QVERIFY(!BillDao::remarkIndexReady());
+
+        BillDerivedUpkeep build;
+        QVERIFY(build.begin().ok());
+        QList<int> progress;
+        int steps = 0;
+        while (!build.atEnd()) {
+            QVERIFY(build.step().ok());
+            ++steps;
+            progress << build.percent();
+        }
+        QVERIFY(build.commit().ok());
+        QVERIFY2(steps >= 3, qPrintable(QString::number(steps)));
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+        QCOMPARE(progress.last(), 100);
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
+        QVERIFY(BillStatDao().usable().value());
+        QVERIFY(BillDao::remarkIndexReady());
+        QCOMPARE(statTables(reopened.database().value()), countedFromScratch());
+        checkWordIndex();
+        DBProvider::setInstance(&m_db->provider());
+    }
+
+    /// Run only as the child of the kill test: writes bills and brings the
+    /// derived tables up to date, over and over, until it is killed.
+    void childWrites()
+    {
+        const QString folder = qEnvironmentVariable(kChildFolder);
+        if (folder.isEmpty())
+            QSKIP("runs only as the child of killedWhileWritingLeavesThemConsistent");
+        m_db.reset();
+        DBProvider provider(folder, folder);
+        DBProvider::setInstance(&provider);
+        QVERIFY(provider.database().ok());
+        RandomBillBook book(quint32(qEnvironmentVariableIntValue(kChildSeed)));
+        for (;;) {
+            BillDerivedUpkeep upkeep;
+            for (int i = 0; i < 3 && !upkeep.atEnd(); ++i)
+                (void)upkeep.step();
+            switch (book.pick(4)) {
+            case 0:
+                (void)book.writeBills(40);
+                break;
+            case 1: {
+                BillBulkDeletion clear(BillDao::clearBookSelection(QStringLiteral("u-me"), 501,
+                                                                   zv::test::localTime(2022, 1, 1),
+                                                                   zv::test::localTime(2022, 4, 1)));
+                (void)clear.runToEnd();
+                break;
+            }
+            default:
+                for (int i = 0; i < 10; ++i)
+                    (void)book.changeOne();
+            }
+        }
+    }
+
+    void killedWhileWritingLeavesThemConsistent()
+    {
+        RandomBillBook book(31);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(700));
+        // As a file of an earlier build: the child's first opening makes the
+        // tables, and it is killed while building them as well.
+        dropDerived(m_db->db());
+        QVERIFY(!QTest::currentTestFailed());
+        m_db->provider().statements().clear();
+        QRandomGenerator random(5);
+        for (int round = 0; round < 6; ++round) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(kChildFolder), m_db->dataFolder());
+            env.insert(QString::fromLatin1(kChildSeed), QString::number(100 + round));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QStringList args;
+#ifdef ZV_TEST_COMBINED
+            args << QStringLiteral("tst_bill_derived");
+#endif
+            args << QStringLiteral("childWrites");
+            child.start(QCoreApplication::applicationFilePath(), args);
+            QVERIFY(child.waitForStarted());
+            QTest::qWait(150 + int(random.bounded(450u)));
+            QCOMPARE(child.state(), QProcess::Running);
+            child.kill(); // SIGKILL
+            QVERIFY(child.waitForFinished());
+        }
+
+        DBProvider after(m_db->dataFolder(), m_db->documentsFolder());
+        DBProvider::setInstance(&after);
+        QSqlDatabase db = after.database().value();
+        QCOMPARE(dump(db, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        QCOMPARE(statTables(db), countedFromScratch());
+        checkWordIndex();
+        DBProvider::setInstance(&m_db->provider());
+    }
+};
+
+ZV_TEST_MAIN(TestBillDerived)
+#include "tst_bill_derived.moc"
