@@ -22,7 +22,9 @@
 #include "bench_home_switch.h"
 #include "bench_push.h"
 #include "bench_queries.h"
+#include "bench_save_repaint.h"
 #include "bench_search.h"
+#include "bench_service.h"
 #include "bench_startup.h"
 #include "bench_unsync_list.h"
 #include "bench_timing.h"
@@ -327,10 +329,13 @@ int main(int argc, char** argv)
         registerAssetOpenBenchmarks(b);
         registerStartupBenchmarks(b);
         registerHomeSwitchBenchmarks(b);
+        registerSaveRepaintBenchmarks(b);
+        registerServiceBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     finishPushBenchmarks();
+    finishServiceBenchmarks();
     DBProvider::setInstance(nullptr);
     books.clear();
     return 0;
