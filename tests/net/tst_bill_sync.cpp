@@ -25,6 +25,7 @@
 #include <QThread>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

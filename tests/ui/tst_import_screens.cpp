@@ -60,6 +60,7 @@
 #include <QSqlQuery>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
