@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace zv;
 using namespace zv::server;
 using namespace zv::test;
@@ -401,18 +403,36 @@ void TestBillSync::firstPullWaitsOnlyForASlowServer()
         QThread::msleep(static_cast<unsigned long>(answerMs));
         return reply;
     });
-    QCOMPARE(run(DataSyncPullImpl().start()).count, pages);
+    DataSyncPullImpl pull;
+    QCOMPARE(run(pull.start()).count, pages);
     QCOMPARE(allLocal().size(), pages);
-    const QList<qint64>& arrivals = m_store->pullArrivals();
+    const QList<qint64> arrivals = m_store->pullArrivals();
     QCOMPARE(arrivals.size(), pages);
-    if (answerMs == 0) {
-        // Each wait would be at least 100 ms: ten of them are not there.
-        QVERIFY2(arrivals.last() - arrivals.first() < (pages - 1) * 100,
-                 qPrintable(QString::number(arrivals.last() - arrivals.first())));
-    } else {
+    if (answerMs != 0) {
         for (int i = 1; i < pages; ++i)
             QVERIFY(arrivals.at(i) - arrivals.at(i - 1) >= answerMs + 100);
+        return;
     }
+    // Each wait would add at least 100 ms to a gap between two requests. A
+    // loaded machine (sanitizers, other builds) makes every gap slow by
+    // itself, so the first pull's gaps are held against those of a later
+    // pull of as many pages, which never waits, timed on the same machine
+    // right after.
+    for (int i = 1; i <= pages; ++i)
+        m_store->putBill(kUser, serverBill(200 + i, 5, i));
+    QCOMPARE(run(pull.start()).count, pages);
+    const QList<qint64> later = m_store->pullArrivals().mid(pages);
+    QCOMPARE(later.size(), pages);
+    const auto medianGap = [](const QList<qint64>& at) {
+        QList<qint64> gaps;
+        for (qsizetype i = 1; i < at.size(); ++i)
+            gaps << at.at(i) - at.at(i - 1);
+        std::sort(gaps.begin(), gaps.end());
+        return gaps.at(gaps.size() / 2);
+    };
+    const qint64 first = medianGap(arrivals);
+    const qint64 baseline = medianGap(later);
+    QVERIFY2(first < baseline + 75, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(first).arg(baseline)));
 }
 
 void TestBillSync::unreadableBillIsLeftOutAndThePullGoesOn_data()

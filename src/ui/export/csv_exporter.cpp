@@ -360,7 +360,6 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
     const bool cn = chineseMain();
     LocalTimeTexts times;
     source.readAhead(ExportReadAhead::workersForThisMachine());
-    const auto stopped = [&] { return !owner || (cancelled && cancelled()); };
     bool halted = false;
     QElapsedTimer turn;
     turn.start();
@@ -368,7 +367,7 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
         if (!source.nextReady()) {
             co_await source.waitForNext();
             turn.restart();
-            halted = stopped();
+            halted = !owner || (cancelled && cancelled());
             continue;
         }
         const DbResult<QList<Bill>> bills = source.next();
@@ -390,7 +389,7 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
         } else if (turn.elapsed() >= kTurnMs || !source.nextReady()) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             turn.restart();
-            halted = stopped();
+            halted = !owner || (cancelled && cancelled());
         }
     }
     source.stopReadAhead();
