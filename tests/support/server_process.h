@@ -68,12 +68,15 @@ public:
         return !m_deployment.isEmpty();
     }
 
-    /// Points the client at the service, with its signing values.
+    /// Points the client at the service, with its signing values and its
+    /// switches (plain http to loopback), whatever deployment was read before.
     void applyToClient() const
     {
         for (auto it = m_deployment.begin(); it != m_deployment.end(); ++it) {
             if (it->isString())
                 DeploymentConfig::set(it.key(), it->toString());
+            else if (it->isBool())
+                DeploymentConfig::set(it.key(), it->toBool() ? QStringLiteral("true") : QStringLiteral("false"));
         }
         ServerHostConfig::updateSelectHost(baseUrl());
         AbsRequest::dropSharedClient();
