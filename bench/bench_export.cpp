@@ -32,6 +32,8 @@
 
 #include <malloc.h>
 
+#include <optional>
+
 namespace zv::bench {
 
 namespace {
@@ -53,6 +55,19 @@ QString exportPath(BenchBook* book)
     return QFileInfo(book->path()).dir().filePath(QStringLiteral("export_csv.csv"));
 }
 
+/// The book installed and its shop ledger; none (the run skipped) when it has none.
+std::optional<Book> installWithShopLedger(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    const QString userId = QString::fromLatin1(BookGenerator::kUserId);
+    const DbResult<std::optional<Book>> shop = BookDao().findByUserAndId(BookGenerator::kShopBook, userId);
+    if (!shop || !shop.value()) {
+        state.SkipWithError("no shop ledger");
+        return std::nullopt;
+    }
+    return *shop.value();
+}
+
 /// The floor of both: the ledger's statement through the C API.
 void exportRaw(benchmark::State& state, BenchBook* book, const std::string& family)
 {
@@ -63,15 +78,11 @@ void exportRaw(benchmark::State& state, BenchBook* book, const std::string& fami
 
 void exportZv(benchmark::State& state, BenchBook* book)
 {
-    book->install();
-    const QString userId = QString::fromLatin1(BookGenerator::kUserId);
-    const DbResult<std::optional<Book>> shop = BookDao().findByUserAndId(BookGenerator::kShopBook, userId);
-    if (!shop || !shop.value()) {
-        state.SkipWithError("no shop ledger");
+    const std::optional<Book> shop = installWithShopLedger(state, book);
+    if (!shop)
         return;
-    }
     ExportPageState page;
-    page.setBook(*shop.value());
+    page.setBook(*shop);
     const QString path = exportPath(book);
     QObject owner;
     qint64 bytes = 0;
@@ -124,13 +135,9 @@ QString closedAddress()
 // the export, `progress` the progress reports the page received.
 void exportLargestZv(benchmark::State& state, BenchBook* book)
 {
-    book->install();
-    const QString userId = QString::fromLatin1(BookGenerator::kUserId);
-    const DbResult<std::optional<Book>> shop = BookDao().findByUserAndId(BookGenerator::kShopBook, userId);
-    if (!shop || !shop.value()) {
-        state.SkipWithError("no shop ledger");
+    const std::optional<Book> shop = installWithShopLedger(state, book);
+    if (!shop)
         return;
-    }
     ServerHostConfig::updateSelectHost(closedAddress());
     AbsRequest::dropSharedClient();
     ToastSink::install([](const ToastMessage&) {});
@@ -149,7 +156,7 @@ void exportLargestZv(benchmark::State& state, BenchBook* book)
         state.SkipWithError("the export page did not open");
         return;
     }
-    page->state().setBook(*shop.value());
+    page->state().setBook(*shop);
 
     double total = 0;
     double stall = 0;
