@@ -77,8 +77,10 @@ void FirstPaintReport::installFromEnvironment()
     g_exitAfter = qEnvironmentVariable("ZELVIK_EXIT_AFTER_FIRST_PAINT") == QLatin1String("1");
     bool ok = false;
     const qint64 account = qEnvironmentVariable("ZELVIK_OPEN_ACCOUNT").toLongLong(&ok);
-    if (ok)
-        g_account = account;
+    g_account = ok ? std::optional<qint64>(account) : std::nullopt;
+    // Installed again, it starts again: the next filled month list reports.
+    g_line.clear();
+    g_homePainted = false;
     s_active = !g_reportFile.isEmpty();
 }
 
