@@ -104,6 +104,9 @@ private:
     QHash<QString, std::shared_ptr<Download>> m_downloads;
     /// Decoded images by address, then by decode width; the cost is in KiB.
     QCache<QString, QHash<int, QImage>> m_memory;
+    /// Expires with the cache: a download that ends after it (a cache a
+    /// test replaced) reports its outcome without touching the cache.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace zv
