@@ -38,8 +38,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -53,17 +51,6 @@ namespace {
 QString userId()
 {
     return QString::fromLatin1(BookGenerator::kUserId);
-}
-
-/// Asks the system to forget the file's cached pages.
-void dropFileCache(const QString& path)
-{
-    const int fd = ::open(path.toUtf8().constData(), O_RDONLY);
-    if (fd < 0)
-        return;
-    ::fdatasync(fd);
-    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
 }
 
 /// The window the pages open in, made and shown once, as the application's
@@ -279,7 +266,7 @@ void openRaw(benchmark::State& state, BenchBook* book, const std::string& family
     for (auto _ : state) {
         if (cold) {
             raw.reset();
-            dropFileCache(book->path());
+            BenchBook::dropFileCache(book->path());
             raw = std::make_unique<RawSqlite>(book->path());
         }
         const double t = timed([&] { rows = readLikeThePage(*raw, *account, reads); });
@@ -318,7 +305,7 @@ void openZv(benchmark::State& state, BenchBook* book, const std::string& family,
             // its opening happens at start-up, not when the page opens.
             DBProvider::setInstance(&book->provider());
             fresh.reset();
-            dropFileCache(book->path());
+            BenchBook::dropFileCache(book->path());
             fresh = std::make_unique<DBProvider>(book->folder(), book->folder());
             DBProvider::setInstance(fresh.get());
             if (!fresh->database()) {
@@ -359,6 +346,12 @@ void registerAssetOpenBenchmarks(BenchBook* book)
     registerPair(book, "asset_detail_largest", Which::Largest, false);
     registerPair(book, "asset_detail_largest_cold", Which::Largest, true);
     registerPair(book, "asset_detail_card", Which::LargestCard, false);
+    // The floor of the opening in a new process (asset_open_new_process/zv,
+    // with the start-up benchmarks): a new connection, the file out of the
+    // system's cache, the page's reads.
+    add("asset_open_new_process/raw", book, [](benchmark::State& s, BenchBook* b) {
+        openRaw(s, b, "asset_open_new_process", Which::Largest, true);
+    });
 }
 
 } // namespace zv::bench

@@ -40,6 +40,11 @@ public:
     /// Resident and peak resident set of the process, in MiB.
     static double residentMiB();
     static double peakResidentMiB();
+    /// Starts the peak resident set again from the present one (Linux);
+    /// false when the system does not allow it.
+    static bool resetPeakResident();
+    /// Asks the system to forget the file's cached pages.
+    static void dropFileCache(const QString& path);
 
 private:
     BenchBook() = default;

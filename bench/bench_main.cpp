@@ -23,7 +23,9 @@
 #include "bench_stat_totals.h"
 #include "bench_push.h"
 #include "bench_queries.h"
+#include "bench_save_repaint.h"
 #include "bench_search.h"
+#include "bench_service.h"
 #include "bench_startup.h"
 #include "bench_unsync_list.h"
 #include "bench_timing.h"
@@ -329,10 +331,13 @@ int main(int argc, char** argv)
         registerStartupBenchmarks(b);
         registerHomeSwitchBenchmarks(b);
         registerStatTotalsBenchmarks(b);
+        registerSaveRepaintBenchmarks(b);
+        registerServiceBenchmarks(b);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     finishPushBenchmarks();
+    finishServiceBenchmarks();
     DBProvider::setInstance(nullptr);
     books.clear();
     return 0;

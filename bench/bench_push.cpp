@@ -6,6 +6,7 @@
 #include "bench_push.h"
 
 #include "bench_book.h"
+#include "bench_timing.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
 
@@ -45,13 +46,6 @@ constexpr const char* kToken = "bench-token";
 QString userId()
 {
     return QString::fromLatin1(BookGenerator::kUserId);
-}
-
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 /// The loopback HTTPS server of the tests, which checks every request as
@@ -110,7 +104,7 @@ public:
     /// The newest bills of the daily book of the book's copy.
     explicit PushQueue(BenchBook* book) : m_path(book->path()), m_provider(&book->provider())
     {
-        m_ids = newestDailyBills(RawSqlite(m_path));
+        m_ids = newestDailyBills(RawSqlite(m_path), kWaiting);
     }
 
     /// A database of its own holding nothing but those bills of the book.
@@ -127,7 +121,7 @@ public:
         if (!queue->m_own->database().ok())
             return nullptr;
         RawSqlite source(book->path());
-        const QList<qint64> ids = newestDailyBills(source);
+        const QList<qint64> ids = newestDailyBills(source, kWaiting);
         RawSqlite raw(queue->m_path);
         const QString attach = QStringLiteral("ATTACH DATABASE '%1' AS book").arg(book->path());
         raw.exec(attach.toUtf8().constData());
@@ -150,18 +144,6 @@ public:
 
 private:
     PushQueue() = default;
-
-    static QList<qint64> newestDailyBills(const RawSqlite& raw)
-    {
-        QList<qint64> ids;
-        sqlite3_stmt* select = raw.prepare(
-            "SELECT id FROM user_bill WHERE bookid = ? AND type != 22 ORDER BY time DESC, id DESC LIMIT ?");
-        RawSqlite::bind(select, {BookGenerator::kDailyBook, kWaiting});
-        while (sqlite3_step(select) == SQLITE_ROW)
-            ids << sqlite3_column_int64(select, 0);
-        sqlite3_finalize(select);
-        return ids;
-    }
 
     QString m_path;
     DBProvider* m_provider = nullptr;
@@ -198,7 +180,7 @@ void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
     for (auto _ : state) {
         queue->fill();
         server.reset();
-        const double cpuStart = cpuSeconds();
+        const double cpuStart = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         calls = 0;
         bool emptied = false;
@@ -209,7 +191,7 @@ void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
             emptied = waiting && waiting.value() == 0;
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuTotal += cpuSeconds() - cpuStart;
+        cpuTotal += processCpuSeconds() - cpuStart;
         requests = server.requests();
         if (!emptied || server.storedBills() != kWaiting) {
             state.SkipWithError("the queue did not empty into the server");
@@ -236,6 +218,18 @@ void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
 std::vector<std::unique_ptr<PushQueue>> g_queues;
 
 } // namespace
+
+QList<qint64> newestDailyBills(const RawSqlite& raw, int count)
+{
+    QList<qint64> ids;
+    sqlite3_stmt* select = raw.prepare(
+        "SELECT id FROM user_bill WHERE bookid = ? AND type != 22 ORDER BY time DESC, id DESC LIMIT ?");
+    RawSqlite::bind(select, {BookGenerator::kDailyBook, count});
+    while (sqlite3_step(select) == SQLITE_ROW)
+        ids << sqlite3_column_int64(select, 0);
+    sqlite3_finalize(select);
+    return ids;
+}
 
 void registerPushBenchmark(BenchBook* book)
 {

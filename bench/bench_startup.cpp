@@ -7,6 +7,7 @@
 
 #include "bench_startup.h"
 
+#include "bench_assets.h"
 #include "bench_book.h"
 #include "bench_timing.h"
 #include "book_generator.h"
@@ -217,9 +218,10 @@ std::vector<std::string> childEnvironment()
     return env;
 }
 
-/// Starts the program and waits for it; the milliseconds from just before
-/// the start to its reported first paint, -1 when it reported nothing.
-double startToFirstPaint(const char* program, const std::vector<std::string>& env)
+/// Starts the program and waits for it; the moments it reported (monotonic
+/// nanoseconds), after the moment just before the start; empty when it
+/// reported nothing.
+QList<qint64> startAndReport(const char* program, const std::vector<std::string>& env)
 {
     QFile::remove(reportFile());
     std::vector<char*> envp;
@@ -237,22 +239,36 @@ double startToFirstPaint(const char* program, const std::vector<std::string>& en
     const int spawned = posix_spawn(&pid, program, &files, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0)
-        return -1;
+        return {};
     int status = 0;
     for (qint64 waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 1) {
         if (waited > kTimeoutMs) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            return -1;
+            return {};
         }
         usleep(1000);
     }
     QFile report(reportFile());
     if (!report.open(QIODevice::ReadOnly))
-        return -1;
-    bool ok = false;
-    const qint64 painted = report.readAll().trimmed().toLongLong(&ok);
-    return ok && painted > start ? double(painted - start) / 1e6 : -1;
+        return {};
+    QList<qint64> moments{start};
+    for (const QByteArray& field : report.readAll().simplified().split(' ')) {
+        bool ok = false;
+        const qint64 at = field.toLongLong(&ok);
+        if (!ok || at < moments.last())
+            return {};
+        moments << at;
+    }
+    return moments.size() > 1 ? moments : QList<qint64>();
+}
+
+/// The milliseconds from just before the start to the reported first paint,
+/// -1 when the program reported nothing.
+double startToFirstPaint(const char* program, const std::vector<std::string>& env)
+{
+    const QList<qint64> moments = startAndReport(program, env);
+    return moments.size() > 1 ? double(moments.at(1) - moments.at(0)) / 1e6 : -1;
 }
 
 /// The application started: this build's, or another build's named by
@@ -392,6 +408,56 @@ void startupFloors(benchmark::State& state, BenchBook* book)
     }
 }
 
+// The largest account's first opening in a new process: the application
+// started as in 28, and right after its home month first paints it opens the
+// details page of the account with the most bills, as a tap on it does; the
+// timing runs from that opening to the first paint of the page's list with
+// its bills (the moments are the application's own, ZELVIK_OPEN_ACCOUNT).
+// Before each start the file is dropped from the system's page cache, as for
+// a file last read long ago. `start_ms` is the start to the home's paint.
+void accountOpenNewProcess(benchmark::State& state, BenchBook* book)
+{
+    const qint64 monthBills = prepareStart(state, book);
+    if (monthBills <= 0)
+        return;
+    qsizetype accountBills = 0;
+    const std::optional<Asset> account = busiestAccount(book, -1, &accountBills);
+    if (!account) {
+        state.SkipWithError("no account");
+        return;
+    }
+    std::vector<std::string> env = childEnvironment();
+    env.push_back("ZELVIK_OPEN_ACCOUNT=" + std::to_string(account->assetId));
+    const std::string appPath = appBinary();
+    const QString db = appFolder() + QStringLiteral("/zelvikapp.db");
+    // Once outside the timing: the fonts' caches, as for any start.
+    if (startAndReport(appPath.c_str(), env).size() != 4) {
+        state.SkipWithError("the application did not report the account's opening (see children.log)");
+        return;
+    }
+    std::vector<double> opens;
+    std::vector<double> starts;
+    double total = 0;
+    for (auto _ : state) {
+        BenchBook::dropFileCache(db);
+        const QList<qint64> moments = startAndReport(appPath.c_str(), env);
+        if (moments.size() != 4) {
+            state.SkipWithError("the application did not report the account's opening (see children.log)");
+            return;
+        }
+        opens.push_back(double(moments.at(3) - moments.at(2)) / 1e6);
+        starts.push_back(double(moments.at(1) - moments.at(0)) / 1e6);
+        state.SetIterationTime(opens.back() / 1000.0);
+        total += opens.back() / 1000.0;
+    }
+    finish(state, "asset_open_new_process", book->bills(), total, false);
+    state.counters["account_bills"] = double(accountBills);
+    state.counters["median_ms"] = median(opens);
+    state.counters["min_ms"] = *std::min_element(opens.begin(), opens.end());
+    state.counters["max_ms"] = *std::max_element(opens.begin(), opens.end());
+    state.counters["start_ms"] = median(starts);
+}
+
 } // namespace
 
 void registerStartupBenchmarks(BenchBook* book)
@@ -404,6 +470,11 @@ void registerStartupBenchmarks(BenchBook* book)
                                  startupFloors, book)
         ->UseManualTime()
         ->Iterations(kPairs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("asset_open_new_process/zv/" + std::to_string(book->bills())).c_str(),
+                                 accountOpenNewProcess, book)
+        ->UseManualTime()
+        ->Iterations(7)
         ->Unit(benchmark::kMillisecond);
 }
 

@@ -7,7 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,6 +32,43 @@ template <typename Fn> double timed(Fn&& fn)
     const auto start = std::chrono::steady_clock::now();
     fn();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The CPU seconds the whole process has used (every thread).
+inline double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+/// Serves the event loop until `done` answers true or `ms` have passed; what `done` answers last.
+inline bool serveUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+/// Times `action` once per iteration; it answers whether it did what is
+/// timed, and the run is skipped with `failure` the first time it did not.
+/// The total seconds of the timed iterations.
+template <typename Fn> double timeActions(benchmark::State& state, const char* failure, Fn&& action)
+{
+    double total = 0;
+    for (auto _ : state) {
+        bool done = false;
+        const double t = timed([&] { done = action(); });
+        if (!done) {
+            state.SkipWithError(failure);
+            break;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    return total;
 }
 
 /// Records the raw floor's mean, or reports the project's ratio to it.

@@ -22,6 +22,7 @@ namespace {
 
 DBProvider* g_installed = nullptr;
 DBProvider* g_default = nullptr;
+thread_local DBProvider* t_thread = nullptr;
 DBProvider::UnreadableHandler g_unreadableHandler;
 DBProvider::NoticeHandler g_noticeHandler;
 
@@ -117,6 +118,8 @@ DBProvider::~DBProvider()
 
 DBProvider& DBProvider::db()
 {
+    if (t_thread)
+        return *t_thread;
     if (g_installed)
         return *g_installed;
     if (!g_default) {
@@ -134,6 +137,11 @@ DBProvider& DBProvider::db()
 void DBProvider::setInstance(DBProvider* provider)
 {
     g_installed = provider;
+}
+
+void DBProvider::setThreadInstance(DBProvider* provider)
+{
+    t_thread = provider;
 }
 
 void DBProvider::setUnreadableHandler(UnreadableHandler handler)
@@ -169,7 +177,7 @@ void DBProvider::noteCode(int code)
 
 void DBProvider::markBusy()
 {
-    if (m_busy)
+    if (m_busy || m_quiet)
         return;
     m_busy = true;
     qCWarning(lcDb) << "the database is locked by another program";
@@ -200,7 +208,7 @@ void DBProvider::markReadOnly()
         return;
     m_readOnlyTold = true;
     qCWarning(lcDb) << "the database cannot be written; it is open for reading only";
-    if (g_noticeHandler)
+    if (g_noticeHandler && !m_quiet)
         g_noticeHandler(Notice::ReadOnly);
 }
 
@@ -255,7 +263,7 @@ DbError DBProvider::markUnreadable(const QString& path, const QString& reason)
     if (m_unreadable.isEmpty()) {
         m_unreadable = path + QStringLiteral(": ") + reason;
         qCWarning(lcDb).noquote() << "the database cannot be read and is left untouched:" << m_unreadable;
-        if (g_unreadableHandler)
+        if (g_unreadableHandler && !m_quiet)
             g_unreadableHandler(path, reason);
     }
     return DbError{QStringLiteral("the database cannot be read and is left untouched: ") + m_unreadable};

@@ -70,6 +70,24 @@ public:
     static DBProvider& db();
     /// Installs a provider (tests); nullptr restores the default. The caller keeps ownership.
     static void setInstance(DBProvider* provider);
+    /// Installs the connection of a worker thread for the calling thread
+    /// alone (a read that runs beside the UI thread, on a provider of its
+    /// own); nullptr lets the thread use the process-wide one again.
+    static void setThreadInstance(DBProvider* provider);
+
+    /// Makes this (not yet open) provider a worker's reading connection: the
+    /// file is opened for reading only and never created or upgraded (the UI
+    /// thread's connection did that), nobody is told of a busy, read-only or
+    /// unreadable file (the reads fail with the error instead), and locks are
+    /// always waited for, since the UI thread's own writes take them for a moment.
+    void makeReader()
+    {
+        m_quiet = true;
+        m_readOnly = true;
+        m_readOnlyTold = true;
+    }
+    /// The file the open connection works on; empty while closed.
+    QString openPath() const { return m_openPath; }
 
     /// The open connection; opens the file on the first call.
     DbResult<QSqlDatabase> database();
@@ -136,6 +154,7 @@ private:
     bool m_readOnly = false;
     bool m_readOnlyTold = false;
     bool m_busy = false;
+    bool m_quiet = false;
     StatementCache m_statements;
 };
 

@@ -18,7 +18,8 @@ bool findIn(const QHash<qint64, std::shared_ptr<const T>>& kept, qint64 id, std:
 
 KeptReadings& KeptReadings::instance()
 {
-    static KeptReadings kept;
+    // A worker thread reading on a connection of its own keeps its own.
+    thread_local KeptReadings kept;
     return kept;
 }
 

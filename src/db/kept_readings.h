@@ -21,7 +21,7 @@ namespace zv {
 /// (StatementCache::contentStamp); a listing that finds another stamp, or
 /// none (a connection through QtSql, an open transaction), drops it all, so
 /// a kept row is always the row as it stands. An id without a row is kept as
-/// none. One thread, like the connection.
+/// none. One per thread, like the connection.
 class KeptReadings final
 {
 public:
@@ -29,7 +29,7 @@ public:
     /// categories, a month a few dozen sub-bills outside it).
     static constexpr qsizetype kMaxKept = 4096;
 
-    /// The process's kept readings.
+    /// The calling thread's kept readings.
     static KeptReadings& instance();
 
     /// Starts a lookup against the connection's stamp: drops everything kept

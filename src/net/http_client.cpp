@@ -59,7 +59,7 @@ QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& hea
 {
     // Kept-alive connections to the server send this request without
     // waiting for delayed acknowledgements (see LowDelaySockets).
-    LowDelaySockets::apply(QUrl(m_baseUrl), m_nam->proxy());
+    LowDelaySockets::apply(QUrl(m_baseUrl), ProxyHttpOverrides::proxyFor(m_nam.get(), QUrl(m_baseUrl)));
     QNetworkRequest request(QUrl(m_baseUrl + path));
     // A redirect is a failure for the server API, never a second request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -4,6 +4,7 @@
 #include "schema_expectation.h"
 #include "support/file_bytes.h"
 #include "support/temp_database.h"
+#include "support/test_environment.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <thread>
 
 using namespace zv;
 using zv::test::fileBytes;
@@ -98,6 +101,7 @@ private Q_SLOTS:
     void lockedAtOpeningRecovers();
     void readOnlyDatabaseOpensForReading_data();
     void readOnlyDatabaseOpensForReading();
+    void workerReaderReadsBesideTheUiConnection();
 };
 
 void TestDbProvider::newFileHasTheSchema()
@@ -462,6 +466,66 @@ void TestDbProvider::readOnlyDatabaseOpensForReading()
     QCOMPARE(recorder.notices.size(), 1);
     QCOMPARE(fileBytes(tmp.dataFile()), before);
     QVERIFY(QFile::setPermissions(target, readOnly | QFileDevice::WriteOwner));
+}
+
+void TestDbProvider::workerReaderReadsBesideTheUiConnection()
+{
+    TempDatabase tmp;
+    NoticeRecorder recorder;
+    QVERIFY(BillDao().insertOrReplace(plainBill(1, QStringLiteral("shared"))).ok());
+    // What a reading worker sees, from its own thread (no test macros there).
+    struct Seen
+    {
+        bool ownProvider = false;
+        QString remark;
+        bool failed = false;
+        int wait = -1;
+    };
+    const auto readOnWorker = [](const QString& folder) {
+        Seen seen;
+        std::thread worker([&] {
+            DBProvider reader(folder, folder);
+            reader.makeReader();
+            DBProvider::setThreadInstance(&reader);
+            seen.ownProvider = &DBProvider::db() == &reader;
+            const DbResult<std::optional<Bill>> found = BillDao().findById(1);
+            seen.failed = !found.ok();
+            if (found.ok() && found.value())
+                seen.remark = found.value()->remark.value_or(QString());
+            if (reader.isOpen())
+                seen.wait = busyTimeout(reader.database().value());
+            DBProvider::setThreadInstance(nullptr);
+        });
+        worker.join();
+        return seen;
+    };
+
+    const Seen first = readOnWorker(tmp.dataFolder());
+    QVERIFY(first.ownProvider);
+    QCOMPARE(first.remark, QStringLiteral("shared"));
+    QCOMPARE(&DBProvider::db(), &tmp.provider());
+
+    // Locked by another program: the worker's read fails after its wait,
+    // nobody is told, and the UI thread's connection stays as it was.
+    {
+        SqlFile holder(tmp.dataFile());
+        QCOMPARE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+        const Seen locked = readOnWorker(tmp.dataFolder());
+        QVERIFY(locked.failed);
+        QCOMPARE(holder.exec(QStringLiteral("ROLLBACK")), QString());
+    }
+    QCOMPARE(recorder.notices, QList<DBProvider::Notice>());
+    QVERIFY(!tmp.provider().isBusy());
+    QCOMPARE(readOnWorker(tmp.dataFolder()).wait, DBProvider::kBusyTimeoutMs);
+
+    // A reader never creates or upgrades: an older file stays as it is.
+    const QString older = zv::test::TestEnvironment::newFolder(QStringLiteral("older"));
+    const QString olderFile = older + QStringLiteral("/zelvikapp.db");
+    writeDatabaseWithBill(olderFile, QStringLiteral("old"), 912);
+    QVERIFY(readOnWorker(older).failed);
+    SqlFile f(olderFile);
+    QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 912);
+    QCOMPARE(recorder.notices, QList<DBProvider::Notice>());
 }
 
 ZV_TEST_MAIN(TestDbProvider)

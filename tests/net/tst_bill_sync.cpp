@@ -4,6 +4,7 @@
 #include "core/kv.h"
 #include "db/bill_dao.h"
 #include "model/home/home_state.h"
+#include "net/catcher/start_task.h"
 #include "net/sync/data_sync_pull_impl.h"
 #include "net/sync/data_sync_push_impl.h"
 #include "net/sync/data_syncer_v2.h"
@@ -21,6 +22,9 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
 
 using namespace zv;
 using namespace zv::server;
@@ -75,6 +79,12 @@ template <class T> T run(QCoro::Task<T>&& task)
     return QCoro::waitFor(std::move(task));
 }
 
+/// Keeps the answer of a task started without waiting for it.
+QCoro::Task<void> collect(QCoro::Task<bool> task, QList<bool>* into)
+{
+    into->append(co_await std::move(task));
+}
+
 QString storedTimes()
 {
     return KV::getUserString(QString::fromLatin1(DataSyncPullImpl::kTimesKey));
@@ -126,9 +136,17 @@ private Q_SLOTS:
     void billEditedDuringPushIsPushedAgain();
     void unreadableRowStaysAndTheOthersGoOut_data();
     void unreadableRowStaysAndTheOthersGoOut();
-    void firstPullSendsEmptyTimesAndIsPaced();
+    void firstPullSendsEmptyTimes();
+    void firstPullWaitsOnlyForASlowServer_data();
+    void firstPullWaitsOnlyForASlowServer();
+    void unreadableBillIsLeftOutAndThePullGoesOn_data();
+    void unreadableBillIsLeftOutAndThePullGoesOn();
+    void unreadableCategoryIsLeftOut();
     void pulledTimesMergeWithStoredOnes();
-    void pullStopsAfter200Requests();
+    void pullGoesOnUntilTheServerHasNoMore();
+    void pullStopsWhenTheServerRepeatsItsCursor();
+    void syncNowRunsAfterARecentOrRunningSync_data();
+    void syncNowRunsAfterARecentOrRunningSync();
     void failedPageWriteStoresNoTimes();
     void startSyncKeepsItsGap_data();
     void startSyncKeepsItsGap();
@@ -341,7 +359,7 @@ void TestBillSync::unreadableRowStaysAndTheOthersGoOut()
     SyncHooks::reset();
 }
 
-void TestBillSync::firstPullSendsEmptyTimesAndIsPaced()
+void TestBillSync::firstPullSendsEmptyTimes()
 {
     m_store->pageSize = 2;
     for (int i = 1; i <= 3; ++i)
@@ -357,13 +375,142 @@ void TestBillSync::firstPullSendsEmptyTimesAndIsPaced()
     QCOMPARE(first.field(QStringLiteral("pageoffset")), QStringLiteral("0"));
     QVERIFY(!first.hasField(QStringLiteral("pagesign")));
     QCOMPARE(sent.at(1).field(QStringLiteral("lasttimes")), QStringLiteral("{}"));
-    QVERIFY(m_store->pullArrivals().at(1) - m_store->pullArrivals().at(0) >= 100);
     QCOMPARE(allLocal().size(), 3);
     QCOMPARE(stored(102).money, 2.0);
     QCOMPARE(stored(102).status, Bill::kStatusSynced);
     const QJsonObject times = QJsonDocument::fromJson(storedTimes().toUtf8()).object();
     QCOMPARE(times.value(QStringLiteral("-1")).toInteger(), m_store->tick());
     QCOMPARE(times.value(QStringLiteral("5")).toInteger(), m_store->tick());
+}
+
+void TestBillSync::firstPullWaitsOnlyForASlowServer_data()
+{
+    QTest::addColumn<int>("answerMs");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("answers at once") << 0 << 11;
+    QTest::newRow("slow server") << int(DataSyncPullImpl::kSlowAnswerMs) << 3;
+}
+
+void TestBillSync::firstPullWaitsOnlyForASlowServer()
+{
+    QFETCH(int, answerMs);
+    QFETCH(int, pages);
+    m_store->pageSize = 1;
+    for (int i = 1; i <= pages; ++i)
+        m_store->putBill(kUser, serverBill(100 + i, 5, i));
+    m_api->server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"), [&](const ServerRequest& r) {
+        const ServerReply reply = m_store->pull(r);
+        QThread::msleep(static_cast<unsigned long>(answerMs));
+        return reply;
+    });
+    DataSyncPullImpl pull;
+    QCOMPARE(run(pull.start()).count, pages);
+    QCOMPARE(allLocal().size(), pages);
+    const QList<qint64> arrivals = m_store->pullArrivals();
+    QCOMPARE(arrivals.size(), pages);
+    if (answerMs != 0) {
+        for (int i = 1; i < pages; ++i)
+            QVERIFY(arrivals.at(i) - arrivals.at(i - 1) >= answerMs + 100);
+        return;
+    }
+    // Each wait would add at least 100 ms to a gap between two requests. A
+    // loaded machine (sanitizers, other builds) makes every gap slow by
+    // itself, so the first pull's gaps are held against those of a later
+    // pull of as many pages, which never waits, timed on the same machine
+    // right after.
+    for (int i = 1; i <= pages; ++i)
+        m_store->putBill(kUser, serverBill(200 + i, 5, i));
+    QCOMPARE(run(pull.start()).count, pages);
+    const QList<qint64> later = m_store->pullArrivals().mid(pages);
+    QCOMPARE(later.size(), pages);
+    const auto medianGap = [](const QList<qint64>& at) {
+        QList<qint64> gaps;
+        for (qsizetype i = 1; i < at.size(); ++i)
+            gaps << at.at(i) - at.at(i - 1);
+        std::sort(gaps.begin(), gaps.end());
+        return gaps.at(gaps.size() / 2);
+    };
+    const qint64 first = medianGap(arrivals);
+    const qint64 baseline = medianGap(later);
+    QVERIFY2(first < baseline + 75, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(first).arg(baseline)));
+}
+
+void TestBillSync::unreadableBillIsLeftOutAndThePullGoesOn_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("amount sent as null") << "money" << QJsonValue(QJsonValue::Null);
+    QTest::newRow("amount as a word") << "money" << QJsonValue(QStringLiteral("ten"));
+    QTest::newRow("time missing") << "time" << QJsonValue(QJsonValue::Undefined);
+}
+
+void TestBillSync::unreadableBillIsLeftOutAndThePullGoesOn()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    m_store->pageSize = 2;
+    for (int i = 1; i <= 5; ++i) {
+        QJsonObject bill = serverBill(300 + i, 5, i);
+        if (i == 3) {
+            if (value.isUndefined())
+                bill.remove(key);
+            else
+                bill.insert(key, value);
+        }
+        m_store->putBill(kUser, bill);
+    }
+    DataSyncPullImpl pull;
+    QCOMPARE(run(pull.start()).count, 5);
+    // The rest of the bad row's page and the pages after it are stored.
+    QCOMPARE(allLocal().size(), 4);
+    QVERIFY(!BillDao().findById(303).value().has_value());
+    QCOMPARE(stored(304).money, 4.0);
+    QCOMPARE(stored(305).money, 5.0);
+    const QStringList toasts = m_api->toasts.texts();
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first(), S::sync_error_prefix() + S::sync_skipped_rows() + QStringLiteral("bill 303"));
+    QCOMPARE(pull.getLastSyncTimeInSec(), m_store->tick());
+
+    // The next pull goes on from there instead of asking for the bad page again.
+    m_store->putBill(kUser, serverBill(306, 5, 6));
+    m_api->server.clearLog();
+    QCOMPARE(run(pull.start()).count, 1);
+    const QList<ServerRequest> sent = m_api->server.requestsTo(QStringLiteral("syncv2/pull"));
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().field(QStringLiteral("lasttimes")) != QStringLiteral("{}"));
+    QCOMPARE(stored(306).money, 6.0);
+    QCOMPARE(m_api->toasts.texts().size(), 1);
+}
+
+void TestBillSync::unreadableCategoryIsLeftOut()
+{
+    const QJsonObject good{{QStringLiteral("id"), 41}, {QStringLiteral("name"), QStringLiteral("Tea")},
+                           {QStringLiteral("bookid"), 5}, {QStringLiteral("type"), 0}};
+    QJsonObject bad = good;
+    bad.insert(QStringLiteral("id"), 42);
+    bad.insert(QStringLiteral("type"), QStringLiteral("spending"));
+    m_api->server.enqueueReply(
+        QStringLiteral("syncv2"), QStringLiteral("pull"),
+        ServerReply::ok(QJsonObject{{QStringLiteral("deletes"), QJsonArray()},
+                                    {QStringLiteral("changes"), QJsonArray{serverBill(51, 5, 1), 7}},
+                                    {QStringLiteral("categories"), QJsonArray{bad, good}},
+                                    {QStringLiteral("bookid"), 5},
+                                    {QStringLiteral("pageoffset"), 0},
+                                    {QStringLiteral("hasmore"), 0},
+                                    {QStringLiteral("count"), 4},
+                                    {QStringLiteral("lasttimes"), QJsonObject{{QStringLiteral("-1"), 70}}}}));
+    DataSyncPullImpl pull;
+    QCOMPARE(run(pull.start()).count, 4);
+    QCOMPARE(stored(51).money, 1.0);
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec(QStringLiteral("SELECT id FROM category ORDER BY id")));
+    QList<qint64> categories;
+    while (q.next())
+        categories << q.value(0).toLongLong();
+    QCOMPARE(categories, QList<qint64>{41});
+    QCOMPARE(m_api->toasts.texts(),
+             QStringList{S::sync_error_prefix() + S::sync_skipped_rows() + QStringLiteral("bill #2, category 42")});
+    QCOMPARE(pull.getLastSyncTimeInSec(), 70);
 }
 
 void TestBillSync::pulledTimesMergeWithStoredOnes()
@@ -394,20 +541,41 @@ void TestBillSync::pulledTimesMergeWithStoredOnes()
     QCOMPARE(pull.getLastSyncTimeInSec(), 222);
 }
 
-void TestBillSync::pullStopsAfter200Requests()
+void TestBillSync::pullGoesOnUntilTheServerHasNoMore()
+{
+    // More pages than the 200 requests a pull used to stop at.
+    m_store->pageSize = 1;
+    constexpr int kPages = 230;
+    for (int i = 1; i <= kPages; ++i)
+        m_store->putBill(kUser, serverBill(1000 + i, 5, i));
+    DataSyncPullImpl pull;
+    QCOMPARE(run(pull.start()).count, kPages);
+    QCOMPARE(m_api->server.requestsTo(QStringLiteral("syncv2/pull")).size(), kPages);
+    QCOMPARE(allLocal().size(), kPages);
+    QCOMPARE(m_api->toasts.texts(), QStringList());
+    QCOMPARE(pull.getLastSyncTimeInSec(), m_store->tick());
+}
+
+void TestBillSync::pullStopsWhenTheServerRepeatsItsCursor()
 {
     KV::saveUserString(QString::fromLatin1(DataSyncPullImpl::kTimesKey), QStringLiteral(R"({"-1":3})"));
-    m_api->server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"), [](const ServerRequest&) {
+    const auto page = [](qint64 offset, qint64 billId, qint64 time) {
         return ServerReply::ok(QJsonObject{{QStringLiteral("deletes"), QJsonArray()},
+                                           {QStringLiteral("changes"), QJsonArray{serverBill(billId, 1, 1)}},
                                            {QStringLiteral("bookid"), 1},
-                                           {QStringLiteral("pageoffset"), 1},
+                                           {QStringLiteral("pageoffset"), offset},
                                            {QStringLiteral("hasmore"), 1},
                                            {QStringLiteral("count"), 2},
-                                           {QStringLiteral("lasttimes"), QJsonObject{{QStringLiteral("-1"), 9}}}});
-    });
-    QCOMPARE(run(DataSyncPullImpl().start()).count, 199 * 2);
-    QCOMPARE(m_api->server.requestsTo(QStringLiteral("syncv2/pull")).size(), 200);
-    QVERIFY(m_api->toasts.texts().contains(S::sync_error_request_limit()));
+                                           {QStringLiteral("lasttimes"), QJsonObject{{QStringLiteral("-1"), time}}}});
+    };
+    m_api->server.enqueueReply(QStringLiteral("syncv2"), QStringLiteral("pull"), page(1, 61, 9));
+    // Asked for offset 1, it answers offset 1 again, and would for ever.
+    m_api->server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"),
+                             [&page](const ServerRequest&) { return page(1, 62, 10); });
+    QCOMPARE(run(DataSyncPullImpl().start()).count, 2);
+    QCOMPARE(m_api->server.requestsTo(QStringLiteral("syncv2/pull")).size(), 2);
+    QCOMPARE(m_api->toasts.texts(), QStringList{S::sync_error_request_limit()});
+    QVERIFY(BillDao().findById(61).value().has_value());
     QCOMPARE(QJsonDocument::fromJson(storedTimes().toUtf8()).object().value(QStringLiteral("-1")).toInteger(), 9);
 }
 
@@ -434,6 +602,44 @@ void TestBillSync::failedPageWriteStoresNoTimes()
     QCOMPARE(stored(203).money, 3.0);
     QCOMPARE(allLocal().size(), 4);
     QCOMPARE(pull.getLastSyncTimeInSec(), m_store->tick());
+}
+
+void TestBillSync::syncNowRunsAfterARecentOrRunningSync_data()
+{
+    QTest::addColumn<bool>("whileRunning");
+    QTest::newRow("right after a sync") << false;
+    QTest::newRow("while a sync runs") << true;
+}
+
+void TestBillSync::syncNowRunsAfterARecentOrRunningSync()
+{
+    QFETCH(bool, whileRunning);
+    m_store->putBill(kUser, serverBill(70, 5, 1));
+    bool asked = false;
+    QList<bool> accepted;
+    m_api->server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"), [&](const ServerRequest& r) {
+        const ServerReply reply = m_store->pull(r);
+        if (whileRunning && !asked) {
+            // Confirmed while this pull has already passed it.
+            asked = true;
+            m_store->putBill(kUser, serverBill(71, 5, 7));
+            startTask(collect(m_syncer->startSyncNow(), &accepted));
+        }
+        return reply;
+    });
+    QVERIFY(run(m_syncer->startSync()));
+    QVERIFY(BillDao().findById(70).value().has_value());
+    if (!whileRunning) {
+        m_store->putBill(kUser, serverBill(71, 5, 7));
+        // An ordinary sync keeps its gap ...
+        QVERIFY(!run(m_syncer->startSync()));
+        // ... this one runs.
+        accepted << run(m_syncer->startSyncNow());
+    }
+    QCOMPARE(accepted, QList<bool>{true});
+    QTRY_COMPARE(m_events.size(), 2);
+    QCOMPARE(stored(71).money, 7.0);
+    QVERIFY(!m_syncer->isRunning());
 }
 
 void TestBillSync::startSyncKeepsItsGap_data()

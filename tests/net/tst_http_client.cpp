@@ -2,6 +2,7 @@
 #include "core/server_host_config.h"
 #include "i18n/s.h"
 #include "net/common_request.h"
+#include "net/http_client.h"
 #include "net/low_delay_sockets.h"
 #include "net/proxy/proxy_connection_test.h"
 #include "net/proxy/proxy_http_overrides.h"
@@ -28,6 +29,9 @@ enum class Stall
     AfterHeaders, // the headers came, the body never does
     InBody,       // half the body came
 };
+
+// A name that is not loopback; only the test proxy knows where it is.
+const QString kOtherHost = QStringLiteral("api.zelvik.test");
 
 // One time-out second of the table's calls, in milliseconds.
 constexpr int kTestSecondMs = 500;
@@ -57,6 +61,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        ServerHostConfig::setServerProxy(QString());
         f.reset();
         HttpClient::setMsPerSecondForTests(1000);
     }
@@ -131,25 +136,44 @@ private Q_SLOTS:
         QCOMPARE(f->server.requestCount(), 1);
     }
 
-    void savedProxyCarriesEveryRequest()
+    void savedProxySkipsTheLoopbackService()
     {
+        // The local service's requests carry the token over plain HTTP: they
+        // never go through the proxy, whatever it is.
         LoopbackProxy proxy;
         QVERIFY(proxy.start());
-        QCOMPARE(call().ec, 200); // a shared client that connects directly
-        QCOMPARE(proxy.requestLines().size(), 0);
-
         ServerHostConfig::setServerProxy(proxy.hostPort());
         QVERIFY(!AbsRequest::sharedClient()); // saving the proxy dropped it
         QCOMPARE(call().ec, 200);
         QCOMPARE(call(60).ec, 200);
-        const QString expected = QStringLiteral("POST %1asset/delete HTTP/1.1").arg(f->server.baseUrl());
-        QCOMPARE(proxy.requestLines(), (QStringList{expected, expected}));
-        QCOMPARE(f->server.requestCount(), 3);
+        QCOMPARE(proxy.requestLines(), QStringList());
+        QCOMPARE(proxy.connectionCount(), 0);
+        QCOMPARE(f->server.requestCount(), 2);
         QCOMPARE(f->server.lastRequest().rejection, QString());
 
-        ServerHostConfig::setServerProxy(QString());
+        // A dead proxy changes nothing for the loopback service either.
+        proxy.close();
+        ServerHostConfig::setServerProxy(proxy.hostPort());
         QCOMPARE(call().ec, 200);
-        QCOMPARE(proxy.requestLines().size(), 2); // direct again
+        QCOMPARE(f->server.requestCount(), 3);
+    }
+
+    void savedProxyCarriesOtherHosts()
+    {
+        // The same server addressed by a name that is not loopback: the
+        // proxy resolves it to this machine.
+        LoopbackProxy proxy;
+        QVERIFY(proxy.start());
+        proxy.mapHost(kOtherHost, QStringLiteral("127.0.0.1"));
+        f->server.setOpenPath(ProxyConnectionTest::path(),
+                              [](const ServerRequest&) { return ServerReply::ok(); });
+        const QString base = QStringLiteral("http://%1:%2/").arg(kOtherHost).arg(QUrl(f->server.baseUrl()).port());
+        ServerHostConfig::setServerProxy(proxy.hostPort());
+        HttpClient client(base, 5);
+        QCOMPARE(QCoro::waitFor(client.get(ProxyConnectionTest::path())).httpStatus, 200);
+        QCOMPARE(proxy.requestLines(),
+                 QStringList{QStringLiteral("GET %1%2 HTTP/1.1").arg(base, ProxyConnectionTest::path())});
+        QCOMPARE(f->server.requestCount(), 1);
     }
 
     void deadProxyFailsWithoutFallingBack()
@@ -159,10 +183,41 @@ private Q_SLOTS:
         const QString address = proxy.hostPort();
         proxy.close();
         ServerHostConfig::setServerProxy(address);
-        const APIResult r = call();
-        QCOMPARE(r.ec, -1);
-        QCOMPARE(f->toasts.texts(), QStringList{S::network_offline_notice()});
+        HttpClient client(QStringLiteral("http://%1:%2/").arg(kOtherHost).arg(QUrl(f->server.baseUrl()).port()), 5);
+        const HttpClient::Outcome out = QCoro::waitFor(client.get(ProxyConnectionTest::path()));
+        QVERIFY(out.failure);
         QCOMPARE(f->server.requestCount(), 0);
+    }
+
+    void proxyRuleByHost_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("127.0.0.1") << "127.0.0.1" << true;
+        QTest::newRow("127.8.9.10") << "127.8.9.10" << true;
+        QTest::newRow("localhost") << "localhost" << true;
+        QTest::newRow("LOCALHOST.") << "LOCALHOST." << true;
+        QTest::newRow("sub.localhost") << "api.localhost" << true;
+        QTest::newRow("::1") << "[::1]" << true;
+        QTest::newRow("mapped v4") << "[::ffff:127.0.0.1]" << true;
+        QTest::newRow("private address") << "10.0.0.7" << false;
+        QTest::newRow("mapped private") << "[::ffff:10.0.0.7]" << false;
+        QTest::newRow("name") << "api.example.org" << false;
+        QTest::newRow("localhost as a label") << "localhost.example.org" << false;
+        QTest::newRow("128.0.0.1") << "128.0.0.1" << false;
+    }
+
+    void proxyRuleByHost()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, direct);
+        ServerHostConfig::setServerProxy(QStringLiteral("proxy.example.org:8080"));
+        const std::unique_ptr<QNetworkAccessManager> client(ProxyHttpOverrides::createHttpClient());
+        const QNetworkProxy used =
+            ProxyHttpOverrides::proxyFor(client.get(), QUrl(QStringLiteral("http://%1:8080/a").arg(host)));
+        QCOMPARE(used.type(), direct ? QNetworkProxy::NoProxy : QNetworkProxy::HttpProxy);
+        if (!direct)
+            QCOMPARE(used.hostName(), QStringLiteral("proxy.example.org"));
     }
 
     void certificateErrorsAreNeverIgnored()

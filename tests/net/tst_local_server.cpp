@@ -34,6 +34,7 @@
 #include "net/sync/data_syncer_v2.h"
 #include "server/account_service.h"
 #include "support/api_test_fixture.h"
+#include "support/server_process.h"
 #include "support/temp_database.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
@@ -57,119 +58,6 @@ template <class T> T run(QCoro::Task<T>&& task)
 {
     return QCoro::waitFor(std::move(task));
 }
-
-/// zelvik-server started on a data folder; the deployment it writes points
-/// the client at it.
-class ServerProcess final
-{
-public:
-    explicit ServerProcess(QString folder) : m_folder(std::move(folder)) {}
-    ~ServerProcess() { stop(); }
-    Q_DISABLE_COPY_MOVE(ServerProcess)
-
-    bool start()
-    {
-        const QString program = qEnvironmentVariable("ZELVIK_SERVER");
-        if (program.isEmpty() || !QFile::exists(program)) {
-            qWarning() << "ZELVIK_SERVER does not name the zelvik-server program:" << program;
-            return false;
-        }
-        m_deploymentFile = QDir(m_folder).filePath(QStringLiteral("deployment.json"));
-        QFile::remove(m_deploymentFile);
-        m_output.clear();
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::SeparateChannels);
-        m_process->start(program, {QStringLiteral("--data"), QDir(m_folder).filePath(QStringLiteral("server")),
-                                   QStringLiteral("--write-deployment"), m_deploymentFile});
-        if (!m_process->waitForStarted(10000))
-            return false;
-        // The override is written once the service listens.
-        for (int i = 0; i < 300 && !QFile::exists(m_deploymentFile); ++i) {
-            if (m_process->state() != QProcess::Running) {
-                qWarning() << m_process->readAllStandardError();
-                return false;
-            }
-            QTest::qWait(20);
-        }
-        QFile file(m_deploymentFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        m_deployment = QJsonDocument::fromJson(file.readAll()).object();
-        return !m_deployment.isEmpty();
-    }
-
-    /// Points the client at the service, with its signing values.
-    void applyToClient() const
-    {
-        for (auto it = m_deployment.begin(); it != m_deployment.end(); ++it) {
-            if (it->isString())
-                DeploymentConfig::set(it.key(), it->toString());
-        }
-        ServerHostConfig::updateSelectHost(baseUrl());
-        AbsRequest::dropSharedClient();
-    }
-
-    QString baseUrl() const { return m_deployment.value(QStringLiteral("api_host_main")).toString(); }
-
-    /// The code the service wrote to its console for the account; empty while none came.
-    QString codeFor(const QString& account)
-    {
-        const QStringList codes = codesFor(account);
-        return codes.isEmpty() ? QString() : codes.last();
-    }
-
-    /// Every code the service wrote to its console for the account, oldest first.
-    QStringList codesFor(const QString& account)
-    {
-        if (m_process)
-            m_output += QString::fromUtf8(m_process->readAllStandardOutput());
-        const QRegularExpression line(QStringLiteral("Sign-in code for ") + QRegularExpression::escape(account) +
-                                      QStringLiteral(": (\\d{6})"));
-        QStringList codes;
-        for (auto it = line.globalMatch(m_output); it.hasNext();)
-            codes << it.next().captured(1);
-        return codes;
-    }
-
-    /// Waits for the console line of the account's next code (after `known` codes).
-    QString waitForCode(const QString& account, qsizetype known)
-    {
-        for (int i = 0; i < 250; ++i) {
-            const QStringList codes = codesFor(account);
-            if (codes.size() > known)
-                return codes.last();
-            QTest::qWait(20);
-        }
-        return QString();
-    }
-
-    void stop()
-    {
-        if (!m_process)
-            return;
-        m_process->terminate();
-        if (!m_process->waitForFinished(10000))
-            m_process->kill();
-        m_process->waitForFinished(5000);
-        m_process.reset();
-    }
-
-    void killHard()
-    {
-        if (!m_process)
-            return;
-        m_process->kill(); // SIGKILL: nothing of the process runs any more
-        m_process->waitForFinished(5000);
-        m_process.reset();
-    }
-
-private:
-    QString m_folder;
-    QString m_deploymentFile;
-    QJsonObject m_deployment;
-    QString m_output;
-    std::unique_ptr<QProcess> m_process;
-};
 
 /// One device: its own settings folder and database, and who is signed in,
 /// pointed at the service. (The fixture's own in-process server stays unused.)
@@ -210,24 +98,6 @@ public:
     std::unique_ptr<HomeState> home;
     std::unique_ptr<DataSyncerV2> syncer;
 };
-
-/// Registers an account by e-mail code, the code taken from the service's console.
-std::optional<LoginData> signUp(ServerProcess& server, const QString& email, const QString& password)
-{
-    const AccountAPI api;
-    if (run(api.getVerifyCode(email, AccountAPI::kCodeRegister)).ec != std::optional<int>(200))
-        return std::nullopt;
-    QString code;
-    for (int i = 0; i < 250 && code.isEmpty(); ++i) {
-        QTest::qWait(20);
-        code = server.codeFor(email);
-    }
-    const RegisterForm form{QStringLiteral("Ann"), 1, PasswordDigest::of(password), code, email, std::nullopt};
-    const APIResult result = run(api.registerAccount(form));
-    if (result.ec != std::optional<int>(200))
-        return std::nullopt;
-    return result.dataAs<LoginData>();
-}
 
 QList<Category> categoriesOf(const QString& userId)
 {
@@ -303,7 +173,7 @@ void TestLocalServer::twoDevicesShareOneAccountAcrossARestart()
         const QList<Category> defaults = categoriesOf(QString());
         QCOMPARE(defaults.size(), 17);
 
-        const std::optional<LoginData> login = signUp(server, email, QStringLiteral("s3cret-pass"));
+        const std::optional<LoginData> login = server.signUp(email, QStringLiteral("s3cret-pass"));
         QVERIFY(login && login->user && login->token);
         phone.signIn(*login);
         annId = phone.uid;
@@ -346,7 +216,7 @@ void TestLocalServer::twoDevicesShareOneAccountAcrossARestart()
         assetId = submitted.dataAs<SubmitAssetWrapper>().asset.assetId;
 
         // Bo, another user, gets nothing of Ann's and changes nothing of hers.
-        const std::optional<LoginData> bo = signUp(server, QStringLiteral("bo@example.com"), QStringLiteral("pw-bo"));
+        const std::optional<LoginData> bo = server.signUp(QStringLiteral("bo@example.com"), QStringLiteral("pw-bo"));
         QVERIFY(bo && bo->user);
         laptop.signIn(*bo);
         QVERIFY(laptop.uid != annId);
@@ -387,7 +257,7 @@ void TestLocalServer::killedServiceLosesNoAnsweredPush()
     ServerProcess server(m_folder);
     QVERIFY(server.start());
     Device phone(QStringLiteral("phone"), server);
-    const std::optional<LoginData> login = signUp(server, QStringLiteral("kim@example.com"), QStringLiteral("pw"));
+    const std::optional<LoginData> login = server.signUp(QStringLiteral("kim@example.com"), QStringLiteral("pw"));
     QVERIFY(login);
     phone.signIn(*login);
     const qint64 categoryId = categoriesOf(phone.uid).first().id.value_or(0);
@@ -443,7 +313,7 @@ void TestLocalServer::importAcrossARestart()
     {
         Device phone(QStringLiteral("phone"), server);
         const std::optional<LoginData> login =
-            signUp(server, QStringLiteral("im@example.com"), QStringLiteral("pw-im-1"));
+            server.signUp(QStringLiteral("im@example.com"), QStringLiteral("pw-im-1"));
         QVERIFY(login && login->user);
         phone.signIn(*login);
         annLogin = *login;
@@ -587,7 +457,7 @@ void TestLocalServer::reimbursementAcrossARestart()
     LoginData annLogin;
     {
         Device phone(QStringLiteral("phone"), server);
-        const std::optional<LoginData> login = signUp(server, QStringLiteral("cy@example.com"), QStringLiteral("pw-cy-1"));
+        const std::optional<LoginData> login = server.signUp(QStringLiteral("cy@example.com"), QStringLiteral("pw-cy-1"));
         QVERIFY(login && login->user);
         phone.signIn(*login);
         annLogin = *login;

@@ -141,7 +141,7 @@ void LoopbackProxy::handleClientData(ProxyConnection* conn)
             };
             conn->pending += conn->buffer;
             conn->buffer.clear();
-            conn->connectUpstream(QString::fromLatin1(authority.left(colon)),
+            conn->connectUpstream(upstreamHost(QString::fromLatin1(authority.left(colon))),
                                   authority.mid(colon + 1).toUShort());
             return;
         }
@@ -158,7 +158,7 @@ void LoopbackProxy::handleClientData(ProxyConnection* conn)
             forwarded += lines[i] + "\r\n";
         }
         forwarded += "\r\n" + body;
-        conn->connectUpstream(target.host(), quint16(target.port(80)));
+        conn->connectUpstream(upstreamHost(target.host()), quint16(target.port(80)));
         conn->toUpstream(forwarded);
     }
 }

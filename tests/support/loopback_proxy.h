@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QTcpServer>
 
@@ -22,6 +23,9 @@ public:
     quint16 port() const { return m_port; }
     /// "127.0.0.1:<port>", the form the proxy setting takes.
     QString hostPort() const;
+    /// Requests for the host name go to the address instead, so a test can
+    /// address a server on this machine by a name that is not loopback.
+    void mapHost(const QString& name, const QString& address) { m_hosts.insert(name.toLower(), address); }
 
     /// The request lines seen, in order ("POST http://127.0.0.1:1234/a/b HTTP/1.1").
     const QStringList& requestLines() const { return m_requestLines; }
@@ -36,7 +40,10 @@ private:
     void onNewConnection();
     void handleClientData(class ProxyConnection* conn);
 
+    QString upstreamHost(const QString& host) const { return m_hosts.value(host.toLower(), host); }
+
     quint16 m_port = 0;
+    QHash<QString, QString> m_hosts;
     QStringList m_requestLines;
     int m_connections = 0;
 };

@@ -35,6 +35,8 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QProgressBar>
+#include <QLocale>
 #include <QLabel>
 #include <QTest>
 
@@ -572,6 +574,76 @@ private Q_SLOTS:
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         QCOMPARE(source.billsRead(), whole.value().size());
         QCOMPARE(fileBytes(path), QByteArray("\xEF\xBB\xBF") + CsvExporter(path).buildCsv(whole.value()));
+    }
+
+    void progressAndCancel_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("to the end") << false << false;
+        QTest::newRow("cancelled, no file before") << true << false;
+        QTest::newRow("cancelled over an older file") << true << true;
+    }
+
+    void progressAndCancel()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(bool, existing);
+        // Two years of months, five bills each: months are read ahead.
+        QList<Bill> bills;
+        for (int month = 0; month < 24; ++month) {
+            for (int i = 0; i < 5; ++i) {
+                const qint64 id = month * 10 + i + 1;
+                bills << bill(id, Bill::kSpend, double(id),
+                              localDateTime(2023 + month / 12, month % 12 + 1, i + 1, 9).toSecsSinceEpoch());
+            }
+        }
+        saveBills(bills);
+        const QString path = QDir(m_folder).filePath(QStringLiteral("progress.csv"));
+        if (existing) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        m_dialog->nextChoice.path = path;
+        ExportPage* page = open();
+        QList<qint64> seen;
+        QList<qint64> bounds;
+        connect(&page->state(), &ExportPageState::progressChanged, page, [&] {
+            if (!page->state().isWriting())
+                return;
+            seen << page->state().billsWritten();
+            bounds << page->state().billsBound();
+            QVERIFY(page->progressBox() && page->progressBox()->isVisible());
+            QCOMPARE(page->progressBar()->value(), int(seen.last()));
+            QCOMPARE(page->progressText()->text(),
+                     S::export_progress().arg(QLocale().toString(seen.last()), QLocale().toString(120)));
+            if (cancel && seen.last() > 0)
+                page->cancelButton()->click();
+        });
+        exportOnce(page);
+
+        QVERIFY(seen.size() >= 2);
+        QCOMPARE(seen.first(), 0);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(bounds.last(), 120);
+        QVERIFY(!page->progressBox() || !page->progressBox()->isVisible());
+        if (!cancel) {
+            QCOMPARE(seen.last(), 120);
+            QCOMPARE(m_api->toasts.texts().last(), S::export_finished());
+            QCOMPARE(fileBytes(path).count('\n'), 120);
+            QVERIFY(page->resultRow());
+            return;
+        }
+        QCOMPARE(seen.last(), 5);
+        QCOMPARE(m_api->toasts.texts().last(), S::export_cancelled());
+        QVERIFY(!page->resultRow());
+        QVERIFY(page->startButton() && !page->startButton()->isLoading());
+        // Nothing half-written stays behind, and an older file is untouched.
+        const QStringList left = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, existing ? QStringList{QStringLiteral("progress.csv")} : QStringList());
+        if (existing)
+            QCOMPARE(fileBytes(path), QByteArray("old"));
     }
 
     void ownerGoneLeavesTheFileAsItWas()

@@ -4,6 +4,8 @@
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
 #include "db/category_dao.h"
+#include "db/table_access.h"
+#include "net/sync/data_syncer_v2.h"
 #include "core/app_state.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
@@ -55,6 +57,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 using namespace zv;
 using namespace zv::server;
@@ -401,6 +404,31 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<ImportPreviewPage*>(navigator()->top()));
         QCOMPARE(f->tokens.callCount(), 1);
         QCOMPARE(f->api.server.requestsTo(QStringLiteral("import/submitfile")).size(), 1);
+    }
+
+    void confirmedImportReachesTheDeviceRightAfterASync()
+    {
+        withImportService();
+        auto* page = host(BasePage::create<ImportPage>());
+        pick(page, writeFile(QStringLiteral("a.csv"), csv(4)));
+        page->state().setPlatform(platform(66, QStringLiteral("Alipay")));
+        page->startButton()->click();
+        QTRY_VERIFY(qobject_cast<ImportPreviewPage*>(navigator()->top()));
+        auto* preview = qobject_cast<ImportPreviewPage*>(navigator()->top());
+        const qint64 packId = preview->state().pack()->id;
+        // The home page synchronised moments before the user confirms.
+        DataSyncerV2& syncer = DataSyncerV2::instance();
+        QVERIFY(QCoro::waitFor(syncer.startSync()));
+        preview->confirmButton()->click();
+        const auto imported = [packId] {
+            QSqlQuery q(TableAccess::connection().value());
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM user_bill WHERE packid = ?"));
+            q.addBindValue(packId);
+            return q.exec() && q.next() ? q.value(0).toInt() : -1;
+        };
+        QTRY_COMPARE(imported(), 4);
+        QTRY_VERIFY(!syncer.isRunning());
+        syncer.reset();
     }
 
     void previewHint_data()

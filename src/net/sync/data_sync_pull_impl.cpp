@@ -12,6 +12,7 @@
 
 #include <QCoroTimer>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
@@ -88,24 +89,46 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
     const qint64 oldGlobal = old ? json::parseAsInt(old->value(QStringLiteral("-1")), 0) : 0;
     const bool pacing = force || oldGlobal <= 0;
 
-    qint64 bookId = -1;
-    qint64 offset = 0;
-    std::optional<QString> sign;
-    int requests = 0;
+    Cursor cursor;
     qint64 total = 0;
-    bool limitHit = false;
-    while (alive(run)) {
-        const PageOutcome page = co_await _pullDataInner(userId, bookId, old, offset, sign);
-        if (!page.error.isEmpty())
-            co_return Outcome{0, page.error};
-        if (++requests >= kMaxRequests) {
-            limitHit = true;
+    bool stuck = false;
+    QList<SkippedPullRow> skipped;
+    QElapsedTimer asked;
+    asked.start();
+    std::optional<QCoro::Task<FetchedPage>> inFlight = _fetchPage(userId, cursor, old);
+    while (inFlight) {
+        FetchedPage fetched = co_await std::move(*inFlight);
+        inFlight.reset();
+        const qint64 tookMs = asked.elapsed();
+        // A failed request ends the pull; the times of the pages before are stored.
+        if (!fetched.answered)
             break;
+        if (!fetched.page)
+            co_return Outcome{0, fetched.error};
+        const SyncResultPull& page = *fetched.page;
+        const SyncParams& params = page.params;
+        const Cursor next{params.bookId, params.pageOffset, params.pageSign};
+        stuck = params.hasMore && next == cursor;
+        const bool more = params.hasMore && !stuck && alive(run);
+        const bool wait = pacing && tookMs >= kSlowAnswerMs;
+        // The next page is asked for before this one is written, so the
+        // server prepares it while the device writes.
+        if (more && !wait) {
+            asked.restart();
+            inFlight = _fetchPage(userId, next, old);
+            // Qt hands a request to its network thread from the event loop.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         }
-        const SyncParams& params = *page.params;
-        bookId = params.bookId;
-        offset = params.pageOffset;
-        sign = params.pageSign;
+        const DbResult<void> saved = BillDao().savePullResult(page.changes, page.deletes, page.categories);
+        if (!saved) {
+            if (inFlight)
+                (void)co_await std::move(*inFlight);
+            co_return Outcome{0, saved.error()};
+        }
+        skipped << page.skipped;
+        if (stuck)
+            break;
+        cursor = next;
         total += params.count;
         if (alive(run) && onProgress)
             onProgress(total);
@@ -113,40 +136,47 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
             for (auto it = params.lastTimes->begin(); it != params.lastTimes->end(); ++it)
                 fresh.insert(it.key(), it.value());
         }
-        if (!alive(run) || !params.hasMore)
-            break;
-        if (pacing) {
+        if (more && wait) {
             const int ms = 100 + static_cast<int>(QRandomGenerator::global()->bounded(150));
             co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+            if (alive(run)) {
+                asked.restart();
+                inFlight = _fetchPage(userId, cursor, old);
+            }
         }
     }
-    if (limitHit)
+    if (stuck)
         toast(S::sync_error_request_limit());
+    _reportSkipped(skipped);
     _saveLastPullTimes(userId, old, fresh);
     co_return Outcome{total, QString()};
 }
 
-QCoro::Task<DataSyncPullImpl::PageOutcome>
-DataSyncPullImpl::_pullDataInner(QString userId, qint64 bookId, std::optional<QJsonObject> old, qint64 offset,
-                                 std::optional<QString> sign)
+QCoro::Task<DataSyncPullImpl::FetchedPage> DataSyncPullImpl::_fetchPage(QString userId, Cursor cursor,
+                                                                       std::optional<QJsonObject> old)
 {
-    const APIResult result = co_await SyncApi().pull(userId, bookId, old, offset, sign);
-    const auto read = result.data.value<SyncResultPullRead>();
-    if (!result.isSuccess() || !result.data.isValid()) {
-        SyncParams stopHere;
-        stopHere.bookId = bookId;
-        stopHere.pageOffset = offset;
-        co_return PageOutcome{stopHere, QString()};
+    const APIResult result = co_await SyncApi().pull(userId, cursor.bookId, old, cursor.offset, cursor.sign);
+    if (!result.isSuccess() || !result.data.isValid())
+        co_return FetchedPage{};
+    SyncResultPullRead read = result.data.value<SyncResultPullRead>();
+    co_return FetchedPage{true, std::move(read.page), read.error};
+}
+
+void DataSyncPullImpl::_reportSkipped(const QList<SkippedPullRow>& skipped)
+{
+    if (skipped.isEmpty())
+        return;
+    constexpr qsizetype kNamed = 5;
+    QStringList rows;
+    for (const SkippedPullRow& row : skipped) {
+        qWarning().noquote() << "pull: left out" << row.row << "-" << row.error;
+        if (rows.size() < kNamed)
+            rows << row.row;
     }
-    if (!read.page)
-        co_return PageOutcome{std::nullopt, read.error};
-    // The page is written, and the write checked, before the next request:
-    // times are only stored for pages that are really in the table.
-    const DbResult<void> saved =
-        BillDao().savePullResult(read.page->changes, read.page->deletes, read.page->categories);
-    if (!saved)
-        co_return PageOutcome{std::nullopt, saved.error()};
-    co_return PageOutcome{read.page->params, QString()};
+    QString text = S::sync_error_prefix() + S::sync_skipped_rows() + rows.join(QStringLiteral(", "));
+    if (skipped.size() > kNamed)
+        text += QStringLiteral(" (+%1)").arg(skipped.size() - kNamed);
+    toast(text);
 }
 
 void DataSyncPullImpl::_saveLastPullTimes(const QString& userId, const std::optional<QJsonObject>& old,

@@ -35,15 +35,26 @@ public:
 /// tables and then stores the last-pull times the server handed out under
 /// the per-user key "syncbook_times_v2" of the user who started the pull.
 ///
-/// Every page is written and the write checked before the next request; a
-/// failed write (or an unreadable page) shows "同步错误:" with the error,
-/// stores no times and gives count 0, so the next pull asks for the same
-/// changes again. At most 200 requests per pull ("同步错误，请求异常 101").
+/// The pull goes on until the server has no more pages. While a page is
+/// written the next one is already asked for; the write is checked before
+/// that page is taken. A failed write (or a page whose own keys cannot be
+/// read) shows "同步错误:" with the error, stores no times and gives count 0,
+/// so the next pull asks for the same changes again. A bill or category of
+/// a page that cannot be read is left out, the rest of the page is stored and
+/// the pull goes on; the rows left out are named in one toast at the end. A
+/// server that answers a page with the cursor it was sent would be asked for
+/// that page forever: the pull stops there ("同步错误，请求异常 101") and
+/// stores the times of the pages before.
+///
+/// A first or forced pull waits 100 to 249 ms before the next page only
+/// after a page that took the server `kSlowAnswerMs` or more, so a loaded
+/// server gets room while one that answers at once is not held up.
 class DataSyncPullImpl final : public IPull
 {
 public:
-    static constexpr int kMaxRequests = 200;
     static constexpr const char* kTimesKey = "syncbook_times_v2";
+    /// An answer this slow is a sign of a loaded server.
+    static constexpr qint64 kSlowAnswerMs = 1000;
 
     /// Refused with count 0 while a pull runs or nobody is signed in.
     QCoro::Task<PullResult> start(bool force = false) override;
@@ -68,16 +79,27 @@ private:
         qint64 count = 0;
         QString error;
     };
-    struct PageOutcome
+    /// One page as the server answered it, not written yet.
+    struct FetchedPage
     {
-        std::optional<SyncParams> params;
+        /// False when the request failed or the reply carried no data.
+        bool answered = false;
+        std::optional<SyncResultPull> page;
+        /// Why an answered page could not be read.
         QString error;
+    };
+    struct Cursor
+    {
+        qint64 bookId = -1;
+        qint64 offset = 0;
+        std::optional<QString> sign;
+        bool operator==(const Cursor&) const = default;
     };
 
     bool alive(quint64 run) const { return m_running && m_run == run; }
     QCoro::Task<Outcome> _pullNewData(QString userId, bool force, quint64 run);
-    QCoro::Task<PageOutcome> _pullDataInner(QString userId, qint64 bookId, std::optional<QJsonObject> old,
-                                            qint64 offset, std::optional<QString> sign);
+    static QCoro::Task<FetchedPage> _fetchPage(QString userId, Cursor cursor, std::optional<QJsonObject> old);
+    static void _reportSkipped(const QList<SkippedPullRow>& skipped);
     void _saveLastPullTimes(const QString& userId, const std::optional<QJsonObject>& old,
                             const QJsonObject& fresh);
     /// The stored object; none when the stored text is not a JSON object.

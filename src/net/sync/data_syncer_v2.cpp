@@ -6,6 +6,7 @@
 #include "core/core_hooks.h"
 #include "core/event_bus.h"
 #include "model/home/home_state.h"
+#include "net/catcher/start_task.h"
 #include "net/sync_hooks.h"
 
 #include <QVariantList>
@@ -99,7 +100,25 @@ QCoro::Task<bool> DataSyncerV2::startSync(bool force)
     const qint64 gap = isNetworkPeakPeriod() ? 30 : 10;
     if (now - _getSyncInterval(userId) < gap)
         co_return false;
-    _recordSyncInterval(userId);
+    co_await _runSync(force);
+    co_return true;
+}
+
+QCoro::Task<bool> DataSyncerV2::startSyncNow()
+{
+    if (currentUser().isEmpty())
+        co_return false;
+    if (m_running) {
+        m_held = true;
+        co_return true;
+    }
+    co_await _runSync(false);
+    co_return true;
+}
+
+QCoro::Task<void> DataSyncerV2::_runSync(bool force)
+{
+    _recordSyncInterval(currentUser());
     const quint64 run = ++m_run;
     _onSyncStarted();
     const PullResult pulled = co_await m_pull.start(force);
@@ -108,7 +127,15 @@ QCoro::Task<bool> DataSyncerV2::startSync(bool force)
         pushed = co_await m_push.start();
     _onSyncFinished(pulled.count + pushed, run);
     _recordSyncInterval(currentUser());
-    co_return true;
+    _runHeld();
+}
+
+void DataSyncerV2::_runHeld()
+{
+    if (!m_held || m_running)
+        return;
+    m_held = false;
+    startTask(startSyncNow());
 }
 
 QCoro::Task<bool> DataSyncerV2::startPush()
@@ -119,6 +146,7 @@ QCoro::Task<bool> DataSyncerV2::startPush()
     _onSyncStarted();
     const qint64 pushed = co_await m_push.start();
     _onSyncFinished(pushed, run);
+    _runHeld();
     co_return true;
 }
 

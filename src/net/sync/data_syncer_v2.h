@@ -35,6 +35,12 @@ public:
     Q_DISABLE_COPY_MOVE(DataSyncerV2)
 
     QCoro::Task<bool> startSync(bool force = false);
+    /// A full synchronisation that must reach the device (records that
+    /// arrived on the server, such as a confirmed import): it keeps no gap,
+    /// and while a synchronisation or push runs it is held and runs right
+    /// after that one ends, since the running pull may already have passed
+    /// them. False only while nobody is signed in.
+    QCoro::Task<bool> startSyncNow();
     QCoro::Task<bool> startPush();
     bool needAutoRefreshByTime();
     qint64 getLastSyncTimeInSec() { return m_pull.getLastSyncTimeInSec(); }
@@ -60,11 +66,15 @@ private:
     void _onSyncStarted();
     void _onSyncFinished(qint64 count, quint64 run);
     void _recordSyncInterval(const QString& userId);
+    QCoro::Task<void> _runSync(bool force);
+    /// Starts the held synchronisation once nothing runs.
+    void _runHeld();
     qint64 _getSyncInterval(const QString& userId) const;
 
     AppState* m_state;
     HomeState* m_home;
     bool m_running = false;
+    bool m_held = false;
     quint64 m_run = 0;
     DataSyncPullImpl m_pull;
     DataSyncPushImpl m_push;

@@ -16,6 +16,17 @@ ReadResult<qint64> requiredInt(const QJsonObject& json, const QString& key)
     return *v;
 }
 
+/// How a skipped row is named: by its id when it has a readable one.
+QString rowName(const char* kind, const QJsonValue& row, qsizetype index)
+{
+    const QJsonValue id = row.toObject().value(QStringLiteral("id"));
+    std::optional<qint64> value = json::exactInteger(id);
+    if (!value && id.isString())
+        value = json::integerFromText(id.toString());
+    return value ? QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(*value)
+                 : QStringLiteral("%1 #%2").arg(QLatin1String(kind)).arg(index + 1);
+}
+
 } // namespace
 
 ReadResult<SyncParams> SyncParams::fromJson(const QJsonObject& json)
@@ -85,13 +96,18 @@ ReadResult<SyncResultPull> SyncResultPull::fromJson(const QJsonObject& json)
     const QJsonValue changes = json.value(QStringLiteral("changes"));
     if (changes.isArray()) {
         QList<Bill> bills;
-        for (const QJsonValue& v : changes.toArray()) {
-            if (!v.isObject())
-                return ReadResult<SyncResultPull>::failure(QStringLiteral("a changed bill is not an object"));
+        const QJsonArray rows = changes.toArray();
+        bills.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QJsonValue v = rows.at(i);
+            if (!v.isObject()) {
+                page.skipped << SkippedPullRow{rowName("bill", v, i), QStringLiteral("not an object")};
+                continue;
+            }
             ReadResult<Bill> bill = Bill::fromJson(v.toObject());
             if (!bill.ok())
-                return ReadResult<SyncResultPull>::failure(QStringLiteral("changed bill: ") + bill.error());
-            if (bill.hasValue())
+                page.skipped << SkippedPullRow{rowName("bill", v, i), bill.error()};
+            else if (bill.hasValue())
                 bills << *std::move(bill);
         }
         page.changes = bills;
@@ -102,13 +118,17 @@ ReadResult<SyncResultPull> SyncResultPull::fromJson(const QJsonObject& json)
     const QJsonValue categories = json.value(QStringLiteral("categories"));
     if (categories.isArray()) {
         QList<Category> list;
-        for (const QJsonValue& v : categories.toArray()) {
-            if (!v.isObject())
-                return ReadResult<SyncResultPull>::failure(QStringLiteral("a category is not an object"));
+        const QJsonArray rows = categories.toArray();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QJsonValue v = rows.at(i);
+            if (!v.isObject()) {
+                page.skipped << SkippedPullRow{rowName("category", v, i), QStringLiteral("not an object")};
+                continue;
+            }
             ReadResult<Category> c = Category::fromJson(v.toObject());
             if (!c.ok())
-                return ReadResult<SyncResultPull>::failure(QStringLiteral("category: ") + c.error());
-            if (c.hasValue())
+                page.skipped << SkippedPullRow{rowName("category", v, i), c.error()};
+            else if (c.hasValue())
                 list << *std::move(c);
         }
         page.categories = list;

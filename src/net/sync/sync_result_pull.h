@@ -29,6 +29,15 @@ struct SyncParams
     static ReadResult<SyncParams> fromJson(const QJsonObject& json);
 };
 
+/// A row of a pulled page that could not be read: left out of the page so
+/// that the rest is stored and the pull goes on.
+struct SkippedPullRow
+{
+    /// "bill 12" or "category 7" by the row's id, else by its place on the page ("bill #3").
+    QString row;
+    QString error;
+};
+
 /// One page of the pull.
 struct SyncResultPull
 {
@@ -37,9 +46,12 @@ struct SyncResultPull
     std::optional<QList<qint64>> deletes;
     SyncParams params;
     std::optional<QList<Category>> categories;
+    /// Bills and categories of the page that could not be read.
+    QList<SkippedPullRow> skipped;
 
     /// "deletes" is required (an array of ids); bills and categories that
-    /// read as nothing are dropped, unreadable ones fail the page.
+    /// read as nothing are dropped, unreadable ones are left out and listed
+    /// in `skipped`. A page whose own keys are missing or of another kind fails.
     static ReadResult<SyncResultPull> fromJson(const QJsonObject& json);
 };
 

@@ -5,8 +5,10 @@
 #include "model/category.h"
 #include "net/account_manager.h"
 #include "net/currency_helper.h"
+#include "ui/export/export_read_ahead.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSaveFile>
 
 #include <QCoroTimer>
@@ -342,7 +344,9 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(QWidget* context, QList<Bill
     co_return save2File({QByteArray(kBom), text});
 }
 
-QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QPointer<const QObject> owner)
+QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QPointer<const QObject> owner,
+                                                    std::function<void(qint64 written)> progress,
+                                                    std::function<bool()> cancelled)
 {
     // Written as it is read, a month at a time: the whole text of a large
     // ledger is never held, and the event loop gets a turn between months.
@@ -355,9 +359,20 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
     QByteArray text;
     const bool cn = chineseMain();
     LocalTimeTexts times;
-    while (!failed && !source.atEnd()) {
+    source.readAhead(ExportReadAhead::workersForThisMachine());
+    bool halted = false;
+    QElapsedTimer turn;
+    turn.start();
+    while (!failed && !halted && !source.atEnd()) {
+        if (!source.nextReady()) {
+            co_await source.waitForNext();
+            turn.restart();
+            halted = !owner || (cancelled && cancelled());
+            continue;
+        }
         const DbResult<QList<Bill>> bills = source.next();
         if (!bills) {
+            source.stopReadAhead();
             out.cancelWriting();
             co_return ExportOutcome{false, bills.error()};
         }
@@ -367,11 +382,20 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
         for (const Bill& bill : bills.value())
             appendRowBytes(text, bill, times, cn);
         failed = writePart(out, text);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!owner) {
-            out.cancelWriting();
-            co_return ExportOutcome{false, {}};
+        if (progress)
+            progress(source.billsRead());
+        if (cancelled && cancelled()) {
+            halted = true;
+        } else if (turn.elapsed() >= kTurnMs || !source.nextReady()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            turn.restart();
+            halted = !owner || (cancelled && cancelled());
         }
+    }
+    source.stopReadAhead();
+    if (halted) {
+        out.cancelWriting();
+        co_return ExportOutcome{false, {}, true};
     }
     if (failed)
         co_return *failed;

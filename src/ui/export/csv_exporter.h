@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -24,9 +25,18 @@ public:
     /// Writes the bills in the order given; the file system's error comes back in the outcome.
     QCoro::Task<ExportOutcome> startExport(QWidget* context, QList<Bill> bills) override;
     /// Writes the source's bills (planned by the caller) month by month as
-    /// they are read. Once `owner` is gone the writing stops and the file is
-    /// left as it was; a database or file error likewise leaves it untouched.
-    QCoro::Task<ExportOutcome> startExport(ExportBillSource& source, QPointer<const QObject> owner);
+    /// they are read, the months ahead read by worker threads meanwhile
+    /// (`ExportBillSource::readAhead`). The event loop gets a turn at least
+    /// every `kTurnMs` of work, and `progress` hears the bills written after
+    /// each month. Once `owner` is gone or `cancelled` answers true the
+    /// writing stops and the file is left as it was (the outcome says
+    /// cancelled); a database or file error likewise leaves it untouched.
+    QCoro::Task<ExportOutcome> startExport(ExportBillSource& source, QPointer<const QObject> owner,
+                                           std::function<void(qint64 written)> progress = {},
+                                           std::function<bool()> cancelled = {});
+
+    /// The longest stretch of work between two turns of the event loop.
+    static constexpr int kTurnMs = 12;
 
     /// The platform region that picks the long or short flag texts; the
     /// system's when not set (tests set it).

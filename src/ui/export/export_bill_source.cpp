@@ -1,19 +1,24 @@
 #include "ui/export/export_bill_source.h"
 
 #include "db/bill_dao.h"
+#include "db/db_provider.h"
 #include "model/book_config.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/month_windows.h"
+#include "ui/export/export_read_ahead.h"
 
 namespace zv {
 
 ExportBillSource::ExportBillSource(QString userId, Book book, const DateFilter& date, bool timeDesc,
                                    std::optional<TypesFilter> types, QSet<qint64> assetIds)
-    : m_userId(std::move(userId)), m_book(std::move(book)), m_timeDesc(timeDesc), m_types(std::move(types)),
-      m_assetIds(std::move(assetIds))
+    : m_selection{std::move(userId), std::move(book), timeDesc, std::move(types), std::move(assetIds)}
 {
     m_date.copy(date);
 }
+
+ExportBillSource::~ExportBillSource() = default;
+ExportBillSource::ExportBillSource(ExportBillSource&&) noexcept = default;
+ExportBillSource& ExportBillSource::operator=(ExportBillSource&&) noexcept = default;
 
 bool ExportBillSource::keepBill(const Bill& bill, const std::optional<TypesFilter>& types,
                                 const QSet<qint64>& assetIds)
@@ -27,18 +32,26 @@ bool ExportBillSource::keepBill(const Bill& bill, const std::optional<TypesFilte
 
 DbResult<void> ExportBillSource::plan()
 {
+    stopReadAhead();
     m_months.clear();
     m_done = 0;
     m_pending.reset();
     m_read = 0;
+    m_rowBound = 0;
     m_categories = std::make_shared<BillListAssembler::Categories>();
-    DbResult<ExportAccountNames> names = ExportAccountNames::read(m_userId);
+    DbResult<ExportAccountNames> names = ExportAccountNames::read(m_selection.userId);
     if (!names)
         return DbError{names.error()};
-    m_accountNames = std::move(names).value();
+    m_selection.accountNames = std::move(names).value();
     const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, std::nullopt);
-    const BillDao::Conditions where = BillDao::timeConditions(m_userId, m_book.bookid, start, end);
+    const BillDao::Conditions where =
+        BillDao::timeConditions(m_selection.userId, m_selection.book.bookid, start, end);
     const BillDao dao;
+    const DbResult<qint64> bound =
+        dao.countWhere(BillDao::periodBound(m_selection.userId, m_selection.book.bookid, start, end));
+    if (!bound)
+        return DbError{bound.error()};
+    m_rowBound = bound.value();
     const DbResult<std::optional<qint64>> oldest = dao.edgeTime(where, true);
     if (!oldest)
         return DbError{oldest.error()};
@@ -48,30 +61,61 @@ DbResult<void> ExportBillSource::plan()
     if (!newest)
         return DbError{newest.error()};
     m_months = MonthWindows::between(*oldest.value(), newest.value().value_or(*oldest.value()), start, end,
-                                     !m_timeDesc);
+                                     !m_selection.timeDesc);
     return {};
 }
 
-DbResult<QList<Bill>> ExportBillSource::readMonth(const DateFilter& month) const
+DbResult<QList<Bill>> ExportBillSource::readMonth(const Selection& selection, const DateFilter& month,
+                                                  BillListAssembler::Categories* categories)
 {
     BillTimeListOptions options;
     options.loadParentCategory = true;
-    if (m_types || !m_assetIds.isEmpty()) {
-        options.filter = [types = m_types, assetIds = m_assetIds](const Bill& bill) {
+    if (selection.types || !selection.assetIds.isEmpty()) {
+        options.filter = [types = selection.types, assetIds = selection.assetIds](const Bill& bill) {
             return keepBill(bill, types, assetIds);
         };
     }
-    const bool asc = !m_timeDesc;
+    const bool asc = !selection.timeDesc;
     options.order = {{QStringLiteral("time"), asc}, {QStringLiteral("packid"), asc}, {QStringLiteral("id"), asc}};
-    options.sortByTimeDesc = m_timeDesc;
-    options.categories = m_categories.get();
-    const BookFilter books(m_book);
-    DbResult<QList<Bill>> bills = BillDao().listByTime(m_userId, books, month, std::nullopt, options);
+    options.sortByTimeDesc = selection.timeDesc;
+    options.categories = categories;
+    const BookFilter books(selection.book);
+    DbResult<QList<Bill>> bills = BillDao().listByTime(selection.userId, books, month, std::nullopt, options);
     if (bills) {
         for (Bill& bill : bills.value())
-            m_accountNames.fill(bill);
+            selection.accountNames.fill(bill);
     }
     return bills;
+}
+
+void ExportBillSource::readAhead(int workers)
+{
+    stopReadAhead();
+    const QString path = DBProvider::db().openPath();
+    if (path.isEmpty() || m_months.size() - m_done < 2)
+        return;
+    // Each worker keeps the categories it read; the months go to it whole.
+    m_ahead = std::make_unique<ExportReadAhead>(
+        path, m_done, int(m_months.size()), workers, 2 * workers,
+        [selection = m_selection, months = m_months](int index, BillListAssembler::Categories& categories) {
+            return readMonth(selection, months.at(index), &categories);
+        });
+}
+
+bool ExportBillSource::nextReady() const
+{
+    return m_pending || m_done >= m_months.size() || !m_ahead || m_ahead->isReady(m_done);
+}
+
+QCoro::Task<void> ExportBillSource::waitForNext()
+{
+    if (!nextReady())
+        co_await m_ahead->waitFor(m_done);
+}
+
+void ExportBillSource::stopReadAhead()
+{
+    m_ahead.reset();
 }
 
 DbResult<QList<Bill>> ExportBillSource::next()
@@ -84,7 +128,8 @@ DbResult<QList<Bill>> ExportBillSource::next()
     }
     if (m_done >= m_months.size())
         return QList<Bill>();
-    DbResult<QList<Bill>> bills = readMonth(m_months.at(m_done));
+    DbResult<QList<Bill>> bills =
+        m_ahead ? m_ahead->take(m_done) : readMonth(m_selection, m_months.at(m_done), m_categories.get());
     if (!bills)
         return bills;
     ++m_done;
@@ -96,7 +141,7 @@ DbResult<void> ExportBillSource::probe()
 {
     if (!probing())
         return {};
-    DbResult<QList<Bill>> bills = readMonth(m_months.at(m_done));
+    DbResult<QList<Bill>> bills = readMonth(m_selection, m_months.at(m_done), m_categories.get());
     if (!bills)
         return DbError{bills.error()};
     ++m_done;

@@ -8,6 +8,7 @@
 #include "model/filter/types_filter.h"
 #include "ui/export/export_account_names.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -17,6 +18,8 @@
 
 namespace zv {
 
+class ExportReadAhead;
+
 /// The bills of one export, a calendar month at a time in the file's order
 /// (time, pack id and id, all ascending or all descending): a ledger of a
 /// million bills is never held at once, and the writer can keep the window
@@ -24,19 +27,31 @@ namespace zv {
 ///
 /// Every database error fails the step that met it; an export that met one
 /// writes nothing.
+///
+/// With `readAhead` the months left are read by worker threads on
+/// connections of their own (`ExportReadAhead`) while the caller takes them
+/// in order; `nextReady` tells whether `next` would have to wait, and
+/// `waitForNext` waits for it without blocking the event loop.
 class ExportBillSource final
 {
 public:
     /// `assetIds` empty: every account; `types` none or all: every type.
     ExportBillSource(QString userId, Book book, const DateFilter& date, bool timeDesc,
                      std::optional<TypesFilter> types, QSet<qint64> assetIds);
+    ~ExportBillSource();
+    ExportBillSource(ExportBillSource&&) noexcept;
+    ExportBillSource& operator=(ExportBillSource&&) noexcept;
 
     /// Whether the bill is of a chosen type and touches a chosen account.
     static bool keepBill(const Bill& bill, const std::optional<TypesFilter>& types, const QSet<qint64>& assetIds);
 
-    /// Finds the months that hold the ledger's bills of the period, and reads
-    /// the names of the accounts the bills name by id.
+    /// Finds the months that hold the ledger's bills of the period, how many
+    /// rows the period holds at most (`rowBound`), and reads the names of the
+    /// accounts the bills name by id.
     DbResult<void> plan();
+    /// The ledger's rows of the period, an upper bound of the bills exported
+    /// (deleted rows, other types and accounts included).
+    qint64 rowBound() const { return m_rowBound; }
     bool atEnd() const { return !m_pending && m_done >= m_months.size(); }
     int stepCount() const { return static_cast<int>(m_months.size()); }
     int stepsDone() const { return m_done; }
@@ -53,20 +68,39 @@ public:
     /// Bills handed out by `next` so far.
     qint64 billsRead() const { return m_read; }
 
-private:
-    DbResult<QList<Bill>> readMonth(const DateFilter& month) const;
+    /// Has the months not read yet read ahead by `workers` threads (nothing
+    /// when fewer than two months are left or the database is not open).
+    void readAhead(int workers);
+    /// Whether `next` has its month at hand.
+    bool nextReady() const;
+    /// Completes, from the event loop, once `next` has its month at hand.
+    QCoro::Task<void> waitForNext();
+    /// Ends the read-ahead: the workers finish their month and stop.
+    void stopReadAhead();
 
-    QString m_userId;
-    Book m_book;
+private:
+    /// What the export reads, apart from the months: copied to the workers.
+    struct Selection
+    {
+        QString userId;
+        Book book;
+        bool timeDesc = true;
+        std::optional<TypesFilter> types;
+        QSet<qint64> assetIds;
+        /// Read by `plan`; gives bills recorded in the app their account names.
+        ExportAccountNames accountNames;
+    };
+    static DbResult<QList<Bill>> readMonth(const Selection& selection, const DateFilter& month,
+                                           BillListAssembler::Categories* categories);
+
+    Selection m_selection;
     DateFilter m_date;
-    bool m_timeDesc = true;
-    std::optional<TypesFilter> m_types;
-    QSet<qint64> m_assetIds;
-    ExportAccountNames m_accountNames;
     QList<DateFilter> m_months;
     int m_done = 0;
     std::optional<QList<Bill>> m_pending;
     qint64 m_read = 0;
+    qint64 m_rowBound = 0;
+    std::unique_ptr<ExportReadAhead> m_ahead;
     /// The categories read by earlier months of this export: a category is
     /// read once, not once per month.
     std::shared_ptr<BillListAssembler::Categories> m_categories =

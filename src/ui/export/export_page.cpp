@@ -25,11 +25,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace zv {
 
@@ -93,6 +98,7 @@ void ExportPage::registerPages()
 void ExportPage::initState()
 {
     connect(m_state, &ExportPageState::changed, this, &ExportPage::rebuild);
+    connect(m_state, &ExportPageState::progressChanged, this, &ExportPage::updateProgress);
     QTimer::singleShot(kLazyStartMs, this, [this] { m_state->startUp(); });
 }
 
@@ -142,9 +148,60 @@ void ExportPage::rebuild()
     QWidget* old = m_scroll->takeWidget();
     if (old)
         old->deleteLater();
+    m_progressBox = nullptr;
+    m_progressBar = nullptr;
+    m_progressText = nullptr;
+    m_cancel = nullptr;
     m_content = buildContent();
     m_scroll->setWidget(m_content);
     m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void ExportPage::updateProgress()
+{
+    if (!m_content || !m_start)
+        return;
+    if (!m_state->isWriting()) {
+        if (m_progressBox)
+            m_progressBox->hide();
+        return;
+    }
+    if (!m_progressBox) {
+        // Under the busy start button, changed in place like it.
+        m_progressBox = new QWidget(m_content);
+        m_progressBox->setObjectName(QStringLiteral("exportProgress"));
+        auto* column = new QVBoxLayout(m_progressBox);
+        column->setContentsMargins(0, 12, 0, 0);
+        column->setSpacing(8);
+        m_progressBar = new QProgressBar(m_progressBox);
+        m_progressBar->setObjectName(QStringLiteral("exportProgressBar"));
+        m_progressBar->setTextVisible(false);
+        column->addWidget(m_progressBar);
+        auto* row = new QHBoxLayout;
+        m_progressText = new PlainLabel(QString(), m_progressBox);
+        m_progressText->setObjectName(QStringLiteral("exportProgressText"));
+        m_progressText->setWordWrap(true);
+        applyTextStyle(m_progressText, buildHintTextStyle());
+        row->addWidget(m_progressText, 1);
+        m_cancel = new QPushButton(S::common_cancel(), m_progressBox);
+        m_cancel->setObjectName(QStringLiteral("exportCancel"));
+        m_cancel->setCursor(Qt::PointingHandCursor);
+        connect(m_cancel, &QPushButton::clicked, this, [this] { m_state->cancelExport(); });
+        row->addWidget(m_cancel);
+        column->addLayout(row);
+        auto* layout = qobject_cast<QVBoxLayout*>(m_content->layout());
+        const int at = layout ? layout->indexOf(m_start) : -1;
+        if (layout && at >= 0)
+            layout->insertWidget(at + 1, m_progressBox);
+    }
+    const qint64 bound = std::max(m_state->billsBound(), m_state->billsWritten());
+    constexpr qint64 kBarMax = std::numeric_limits<int>::max();
+    m_progressBar->setRange(0, int(std::min(bound, kBarMax)));
+    m_progressBar->setValue(int(std::min(m_state->billsWritten(), kBarMax)));
+    const QLocale locale;
+    m_progressText->setText(
+        S::export_progress().arg(locale.toString(m_state->billsWritten()), locale.toString(bound)));
+    m_progressBox->show();
 }
 
 ListTileWithLongTrailing* ExportPage::valueRow(const QString& title, const QString& value,

@@ -4,6 +4,8 @@
 
 class QAbstractButton;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -18,7 +20,8 @@ class ZVAppBar;
 /// The export screen: the options of an export (order, ledger when the
 /// user has several, period, bill types, related accounts), the start
 /// button, and after an export the number of bills written, the file's
-/// path and a button that opens it. A thin view over `ExportPageState`;
+/// path and a button that opens it. While the file is written a bar counts
+/// the bills, beside a button that cancels the export. A thin view over `ExportPageState`;
 /// until its start-up step has counted the ledgers it is an empty page
 /// under its title. It is pushed as a page or embedded as a settings pane.
 class ExportPage final : public BasePage
@@ -53,6 +56,11 @@ public:
     QLabel* resultTitle() const { return m_resultTitle; }
     QLabel* resultPathLabel() const { return m_resultPath; }
     QAbstractButton* viewButton() const { return m_view; }
+    /// The progress of the file being written: null while none is.
+    QWidget* progressBox() const { return m_progressBox; }
+    QProgressBar* progressBar() const { return m_progressBar; }
+    QLabel* progressText() const { return m_progressText; }
+    QPushButton* cancelButton() const { return m_cancel; }
 
     void chooseBook();
     void chooseDate();
@@ -69,6 +77,7 @@ protected:
 
 private:
     void rebuild();
+    void updateProgress();
     void buildBody();
     QWidget* buildContent();
     QWidget* buildResult(QWidget* parent);
@@ -92,6 +101,10 @@ private:
     QLabel* m_resultTitle = nullptr;
     QLabel* m_resultPath = nullptr;
     QAbstractButton* m_view = nullptr;
+    QWidget* m_progressBox = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_progressText = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 } // namespace zv

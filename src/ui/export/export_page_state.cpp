@@ -33,6 +33,12 @@ void ExportPageState::startUp()
     emit changed();
 }
 
+void ExportPageState::cancelExport()
+{
+    if (m_writing)
+        m_cancelled = true;
+}
+
 void ExportPageState::reset()
 {
     m_resultPath.reset();
@@ -203,17 +209,31 @@ QCoro::Task<void> ExportPageState::startExport(QWidget* context)
             co_return;
         if (choice.path) {
             const std::unique_ptr<CsvExporter> exporter = ExportFactory::getExporter(*choice.path);
-            QCoro::Task<ExportOutcome> exportTask =
-                exporter->startExport(source, QPointer<const QObject>(this));
+            m_writing = true;
+            m_cancelled = false;
+            m_written = 0;
+            m_bound = source.rowBound();
+            emit progressChanged();
+            QCoro::Task<ExportOutcome> exportTask = exporter->startExport(
+                source, QPointer<const QObject>(this),
+                [this](qint64 bills) {
+                    m_written = bills;
+                    emit progressChanged();
+                },
+                [this] { return m_cancelled; });
             const ExportOutcome outcome = co_await std::move(exportTask);
             if (!self)
                 co_return;
+            m_writing = false;
             if (outcome.ok && QFileInfo(*choice.path).isFile()) {
                 written = *choice.path;
                 message = S::export_finished();
+            } else if (outcome.cancelled) {
+                message = S::export_cancelled();
             }
         }
     }
+    m_cancelled = false;
     const int count = written ? int(source.billsRead()) : 0;
     toast(message);
     m_exporting = false;

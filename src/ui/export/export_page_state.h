@@ -35,6 +35,12 @@ public:
 
     bool isReady() const { return m_ready; }
     bool isExporting() const { return m_exporting; }
+    /// Whether the file is being written (after it was chosen): the page shows the progress.
+    bool isWriting() const { return m_writing; }
+    /// The bills written so far and the most the export can hold (the
+    /// period's rows of the ledger), while writing.
+    qint64 billsWritten() const { return m_written; }
+    qint64 billsBound() const { return m_bound; }
     bool hasSeveralBooks() const { return m_severalBooks; }
     const std::optional<QString>& resultPath() const { return m_resultPath; }
     int resultCount() const { return m_resultCount; }
@@ -76,19 +82,27 @@ public:
     DbResult<QList<Bill>> listBills() const;
 
     /// Runs the export unless one is running: the ledger's categories
-    /// refreshed, the bills listed, the file asked for and written, a toast.
-    /// The result is kept only after a successful write. Nothing is written
-    /// once the state is gone.
+    /// refreshed, the bills listed, the file asked for and written with its
+    /// progress, a toast. The result is kept only after a successful write.
+    /// Nothing is written once the state is gone or the export is cancelled.
     QCoro::Task<void> startExport(QWidget* context);
+    /// Stops the file being written at the next month: nothing is written.
+    void cancelExport();
 
 Q_SIGNALS:
     void changed();
+    /// The bills written moved on (`billsWritten`), or the writing began.
+    void progressChanged();
 
 private:
     void reset();
 
     bool m_ready = false;
     bool m_exporting = false;
+    bool m_writing = false;
+    bool m_cancelled = false;
+    qint64 m_written = 0;
+    qint64 m_bound = 0;
     bool m_severalBooks = false;
     std::optional<QString> m_resultPath;
     int m_resultCount = 0;

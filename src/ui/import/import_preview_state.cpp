@@ -126,7 +126,9 @@ QCoro::Task<void> ImportPreviewState::confirmResult(bool confirm)
         (void)CategoryDao().saveAll(cates);
     if (confirm) {
         EventBus::eventBus().sendEvent(QStringLiteral("asset.refresh_force"));
-        startTask(DataSyncerV2::instance().startSync());
+        // The confirmed bills are on the server now: the sync that brings
+        // them is never skipped for one that just ran or still runs.
+        startTask(DataSyncerV2::instance().startSyncNow());
     }
     if (!self)
         co_return;

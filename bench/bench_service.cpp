@@ -1,0 +1,377 @@
+// The bill synchronisation against the service the app ships with, run as a
+// process of its own (zelvik-server) on 127.0.0.1, as ./run.sh starts it:
+// what a user waits for after confirming a large import, and after recording
+// many bills offline. Both drive the service through its API only, so they
+// measure whatever the service's import and store do today.
+
+#include "bench_service.h"
+
+#include "bench_book.h"
+#include "bench_push.h"
+#include "bench_timing.h"
+#include "book_generator.h"
+#include "raw_sqlite.h"
+
+#include "core/event_bus.h"
+#include "core/shared_functions.h"
+#include "core/toast.h"
+#include "db/bill_dao.h"
+#include "model/import_pack.h"
+#include "model/user.h"
+#include "net/account_manager.h"
+#include "net/api/common_api.h"
+#include "net/api/import_api.h"
+#include "net/catcher/start_task.h"
+#include "net/storage/http_object_storage_client.h"
+#include "net/sync/data_syncer_v2.h"
+#include "support/server_process.h"
+#include "ui/import/import_preview_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <ctime>
+#include <unistd.h>
+#include <memory>
+#include <string>
+
+namespace zv::bench {
+
+namespace {
+
+constexpr int kImportRows = 50000;
+constexpr int kWaiting = 10000;
+
+/// The CPU seconds another process has used.
+double cpuSecondsOf(qint64 pid)
+{
+    // utime and stime of /proc/<pid>/stat, in clock ticks.
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+/// The service started once for the run on a fresh data folder; every run of
+/// a benchmark signs up an account of its own, so the service's store grows
+/// as it would with use, and each account starts empty.
+class Service final
+{
+public:
+    explicit Service(const QString& folder)
+        : m_folder(folder), m_process(folder, QString::fromUtf8(ZV_BENCH_SERVER))
+    {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        m_started = m_process.start();
+        if (m_started)
+            m_process.applyToClient();
+    }
+
+    bool started() const { return m_started; }
+    test::ServerProcess& process() { return m_process; }
+
+    /// A new account, signed in on this device; none when the service refused.
+    std::optional<LoginData> newAccount()
+    {
+        m_process.applyToClient();
+        AccountManager::instance().resetForTest();
+        const QString email = QStringLiteral("bench%1@example.com").arg(++m_accounts);
+        std::optional<LoginData> login = m_process.signUp(email, QStringLiteral("bench-password"));
+        if (!login || !login->user || !login->token)
+            return std::nullopt;
+        AccountManager::instance().onPreLogin(*login->user, *login->token);
+        return login;
+    }
+
+private:
+    QString m_folder;
+    test::ServerProcess m_process;
+    bool m_started = false;
+    int m_accounts = 0;
+};
+
+std::unique_ptr<Service> g_service;
+
+/// The CPU time of the bench and of the service over the timed parts of a benchmark.
+class CpuTimes final
+{
+public:
+    explicit CpuTimes(qint64 servicePid) : m_pid(servicePid) {}
+
+    /// Times `part`, adding both processes' CPU time; its seconds.
+    template <typename Fn> double time(Fn&& part)
+    {
+        const double service = cpuSecondsOf(m_pid);
+        const double own = processCpuSeconds();
+        const double t = timed(std::forward<Fn>(part));
+        m_own += processCpuSeconds() - own;
+        m_service += cpuSecondsOf(m_pid) - service;
+        return t;
+    }
+
+    /// `cpu_ms` and `server_cpu_ms` per run.
+    void report(benchmark::State& state) const
+    {
+        const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["cpu_ms"] = m_own / runs * 1000.0;
+        state.counters["server_cpu_ms"] = m_service / runs * 1000.0;
+    }
+
+private:
+    qint64 m_pid;
+    double m_own = 0;
+    double m_service = 0;
+};
+
+Service& service(BenchBook* book)
+{
+    if (!g_service)
+        g_service = std::make_unique<Service>(QFileInfo(book->folder()).dir().filePath(QStringLiteral("service")));
+    return *g_service;
+}
+
+/// Back to the book's own user and an empty settings state for the benchmarks after.
+void restoreBookUser(BenchBook* book)
+{
+    DataSyncerV2::instance().interrupt();
+    AccountManager::instance().resetForTest();
+    book->install();
+}
+
+/// A bank statement as the import reads it: 50,000 rows over 2025 in a dozen
+/// categories and four accounts, spending and income.
+QString importFile(BenchBook* book)
+{
+    const QString path = QFileInfo(book->folder()).dir().filePath(QStringLiteral("import-50k.csv"));
+    if (QFile::exists(path))
+        return path;
+    static const char16_t* const kCategories[] = {u"Food", u"Snacks", u"Transport", u"Rent", u"Phone",
+                                                  u"Books", u"Clothes", u"Gifts", u"Health", u"Sports",
+                                                  u"Travel", u"Home"};
+    static const char16_t* const kAccounts[] = {u"Wallet", u"Bank card", u"Credit card", u"Savings"};
+    QString text = QStringLiteral("\uFEFF\u65f6\u95f4,\u5206\u7c7b,\u7c7b\u578b,\u91d1\u989d,\u8d26\u6237"
+                                  "1,\u5907\u6ce8\r\n");
+    const QDateTime start(QDate(2025, 1, 1), QTime(8, 0));
+    for (int i = 0; i < kImportRows; ++i) {
+        const bool income = i % 17 == 0;
+        text += start.addSecs(qint64(i) * 630).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        text += u',';
+        text += QString::fromUtf16(income ? u"Salary" : kCategories[i % 12]);
+        text += income ? QStringLiteral(",\u6536\u5165,") : QStringLiteral(",\u652f\u51fa,");
+        text += QString::number(1 + (i * 37) % 500) + u'.' + QString::number(i % 100).rightJustified(2, u'0');
+        text += u',';
+        text += QString::fromUtf16(kAccounts[i % 4]);
+        text += QStringLiteral(",row %1\r\n").arg(i);
+    }
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
+        return QString();
+    return path;
+}
+
+qint64 localBillsOfPack(const RawSqlite& raw, qint64 packId)
+{
+    sqlite3_stmt* count = raw.prepare("SELECT COUNT(*) FROM user_bill WHERE packid = ?");
+    RawSqlite::bind(count, {packId});
+    const qint64 n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    return n;
+}
+
+// 50,000 rows imported into the service, the preview shown (outside the
+// timing: token, upload and parsing, `preview_ms`), then from the confirm
+// tap (`ImportPreviewState::beforeConfirm`, which asks the service and
+// starts the sync as the page does) until every imported bill is in the
+// device's table and the sync has ended. The device's table is the book's
+// copy; the account is new, so the pull is its first. `confirm_ms` is the
+// service's confirmation, `pull_ms` the rest; `server_cpu_ms` the service's
+// CPU time over the timed part.
+void importToDevice(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    Service& svc = service(book);
+    const QString file = importFile(book);
+    if (!svc.started() || file.isEmpty()) {
+        state.SkipWithError("the service did not start");
+        return;
+    }
+    ToastSink::install([](const ToastMessage&) {});
+    RawSqlite raw(book->path());
+    double total = 0;
+    double preview = 0;
+    double confirm = 0;
+    CpuTimes cpu(svc.process().processId());
+    qint64 stored = 0;
+    for (auto _ : state) {
+        const std::optional<LoginData> login = svc.newAccount();
+        if (!login) {
+            state.SkipWithError("the service refused the account");
+            break;
+        }
+        const QString userId = login->user->id;
+        QElapsedTimer previewTimer;
+        previewTimer.start();
+        const APIResult token = QCoro::waitFor(CommonAPI().getUploadToken(userId, CommonAPI::kUploadImportFile));
+        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
+        const ObjectPutResult put =
+            QCoro::waitFor(HttpObjectStorageClient().putFile(file, key, token.dataAs<QString>(), {}));
+        const APIResult submitted =
+            put.isSuccess() ? QCoro::waitFor(ImportAPI().submit(userId, Book::kDefaultBookId, key,
+                                                                QStringLiteral("bills.csv"), 1, -1))
+                            : APIResult::localFailure();
+        const ImportPack pack = submitted.isSuccess() ? submitted.dataAs<ImportPack>() : ImportPack();
+        preview += previewTimer.elapsed();
+        if (pack.count != kImportRows) {
+            state.SkipWithError("the service did not read the 50,000 rows");
+            break;
+        }
+
+        ImportPreviewState previewState{std::optional<ImportPack>(pack)};
+        bool confirmed = false;
+        int syncs = 0;
+        QObject watch;
+        QObject::connect(&previewState, &ImportPreviewState::confirmed, &watch, [&] { confirmed = true; });
+        EventBus::eventBus().addListener(QStringLiteral("bill.on_sync_success"),
+                                         [&syncs](const QVariant&) { ++syncs; }, &watch);
+        QElapsedTimer confirmTimer;
+        double confirmMs = 0;
+        bool done = false;
+        const double t = cpu.time([&] {
+            confirmTimer.start();
+            startTask(previewState.beforeConfirm({}));
+            int seen = 0;
+            done = serveUntil(
+                [&] {
+                    if (confirmed && confirmMs == 0)
+                        confirmMs = double(confirmTimer.nsecsElapsed()) / 1e6;
+                    if (syncs == seen || DataSyncerV2::instance().isRunning())
+                        return false;
+                    seen = syncs;
+                    stored = localBillsOfPack(raw, pack.id);
+                    return stored >= kImportRows;
+                },
+                300000);
+        });
+        if (!done) {
+            state.SkipWithError("the imported bills did not all reach the device");
+            break;
+        }
+        state.SetIterationTime(t);
+        total += t;
+        confirm += confirmMs;
+        // The device's table as it was, outside the timing.
+        raw.exec("DELETE FROM user_bill WHERE userid = ?", {userId});
+    }
+    ToastSink::reset();
+    restoreBookUser(book);
+    if (state.iterations() == 0 || total == 0)
+        return;
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["bills"] = static_cast<double>(stored);
+    state.counters["preview_ms"] = preview / runs;
+    state.counters["confirm_ms"] = confirm / runs;
+    state.counters["pull_ms"] = (total * 1000.0 - confirm) / runs;
+    cpu.report(state);
+    state.counters["rss_MiB"] = BenchBook::residentMiB();
+}
+
+// The push of 10,000 waiting bills to the service program, end to end: the
+// real DataSyncerV2::startPush, called until nothing waits, as in push/<bills>
+// but against zelvik-server instead of the in-process test service. Each run
+// signs up an empty account (outside the timing) and hands it the 10,000
+// newest bills of the daily book, waiting in its default book.
+void pushToServer(benchmark::State& state, BenchBook* book)
+{
+    book->install();
+    Service& svc = service(book);
+    if (!svc.started()) {
+        state.SkipWithError("the service did not start");
+        return;
+    }
+    RawSqlite raw(book->path());
+    const QList<qint64> ids = newestDailyBills(raw, kWaiting);
+    if (ids.size() != kWaiting) {
+        state.SkipWithError("the book has too few bills");
+        return;
+    }
+    raw.exec("CREATE TEMP TABLE lent AS SELECT id, userid, bookid, status FROM user_bill WHERE 0");
+    raw.execPerKey("INSERT INTO lent SELECT id, userid, bookid, status FROM user_bill WHERE id = ?", ids);
+    ToastSink::install([](const ToastMessage&) {});
+    double total = 0;
+    double best = 0;
+    CpuTimes cpu(svc.process().processId());
+    int calls = 0;
+    for (auto _ : state) {
+        const std::optional<LoginData> login = svc.newAccount();
+        if (!login) {
+            state.SkipWithError("the service refused the account");
+            break;
+        }
+        const QString userId = login->user->id;
+        raw.exec("UPDATE user_bill SET userid = ?, bookid = ?, status = 2 WHERE id IN (SELECT id FROM lent)",
+                 {userId, Book::kDefaultBookId});
+        bool emptied = false;
+        calls = 0;
+        const double t = cpu.time([&] {
+            while (!emptied && calls < 20) {
+                QCoro::waitFor(DataSyncerV2::instance().startPush());
+                ++calls;
+                const DbResult<int> waiting = BillDao().getUnSyncCount(userId);
+                emptied = waiting && waiting.value() == 0;
+            }
+        });
+        if (!emptied) {
+            state.SkipWithError("the queue did not empty into the service");
+            break;
+        }
+        state.SetIterationTime(t);
+        total += t;
+        best = best == 0 ? t : std::min(best, t);
+    }
+    raw.exec("UPDATE user_bill SET userid = (SELECT userid FROM lent WHERE lent.id = user_bill.id), "
+             "bookid = (SELECT bookid FROM lent WHERE lent.id = user_bill.id), "
+             "status = (SELECT status FROM lent WHERE lent.id = user_bill.id) "
+             "WHERE id IN (SELECT id FROM lent)");
+    raw.exec("DROP TABLE lent");
+    ToastSink::reset();
+    restoreBookUser(book);
+    if (state.iterations() == 0 || total == 0)
+        return;
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["best_ms"] = best * 1000.0;
+    state.counters["calls"] = calls;
+    cpu.report(state);
+    state.counters["bills_per_s"] = kWaiting / (total / runs);
+}
+
+} // namespace
+
+void registerServiceBenchmarks(BenchBook* book)
+{
+    const auto add = [book](const char* name, void (*fn)(benchmark::State&, BenchBook*)) {
+        benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(book->bills())).c_str(), fn, book)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    };
+    add("import_50k_to_device", importToDevice);
+    add("push_to_server", pushToServer);
+}
+
+void finishServiceBenchmarks()
+{
+    g_service.reset();
+}
+
+} // namespace zv::bench
