@@ -80,8 +80,11 @@ void MainAppWidget::rebuild()
         m_lock = new LocalAuthPage([this](bool ok) { onAuthFinished(ok); }, this);
         m_stack->addWidget(m_lock);
         m_stack->setCurrentWidget(m_lock);
+        // The lock hides what it locks: blurred this far and veiled by the
+        // page's card colour, no text of the pages behind can be read.
         auto* blur = new QGraphicsBlurEffect(m_navigator);
-        blur->setBlurRadius(6);
+        blur->setBlurRadius(kLockBlurRadius);
+        blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
         m_navigator->setGraphicsEffect(blur);
         m_lock->raise();
     } else if (!lock && m_lock) {

@@ -1,0 +1,24 @@
+#include "screenshots/screenshot_pending.h"
+
+namespace zv::test {
+
+const QList<ScreenshotPending::Entry>& ScreenshotPending::entries()
+{
+    // Review of the screens of 2026-12-16: rows mended on the page-texts
+    // branch. Remove an entry once its mend is in.
+    static const QList<Entry> all{};
+    return all;
+}
+
+const ScreenshotPending::Entry* ScreenshotPending::find(const QString& caseName, const QString& check,
+                                                        int width, const QString& language)
+{
+    for (const Entry& e : entries()) {
+        if (e.caseName == caseName && e.check == check && (e.widths.isEmpty() || e.widths.contains(width)) &&
+            (e.language.isEmpty() || e.language == language))
+            return &e;
+    }
+    return nullptr;
+}
+
+} // namespace zv::test
