@@ -77,6 +77,8 @@ private Q_SLOTS:
         QTest::newRow("two decimals of a unit") << 3750.0 << 1250.0 << "3.75K";
         QTest::newRow("large step") << 119000.0 << 23800.0 << "119.0K";
         QTest::newRow("millions") << 1.5e6 << 0.5e6 << "1.5M";
+        QTest::newRow("a tenth of a million reads in millions") << 5e5 << 1e5 << "0.5M";
+        QTest::newRow("a quarter of a million") << 1e6 << 2.5e5 << "1.00M";
         QTest::newRow("negative") << -3400.0 << 1700.0 << "-3.4K";
         QTest::newRow("cents") << 0.75 << 0.25 << "0.75";
         QTest::newRow("an odd step: two figures") << 7226.64 << 1806.66 << "7.2K";
@@ -111,15 +113,38 @@ private Q_SLOTS:
         QCOMPARE(ChartPainting::autoInterval(minY, maxY), step);
     }
 
+    void roundStep_data()
+    {
+        QTest::addColumn<double>("raw");
+        QTest::addColumn<double>("step");
+        QTest::newRow("round stays") << 200.0 << 200.0;
+        QTest::newRow("a fifth of an odd top") << 259.1 << 500.0;
+        QTest::newRow("up to two") << 1.3 << 2.0;
+        QTest::newRow("up to two and a half") << 2.1 << 2.5;
+        QTest::newRow("up to ten") << 5.3 << 10.0;
+        QTest::newRow("cents") << 0.023 << 0.025;
+        QTest::newRow("large") << 267691.0 << 500000.0;
+        QTest::newRow("none") << 0.0 << 0.0;
+        QTest::newRow("negative is none") << -5.0 << 0.0;
+    }
+    void roundStep()
+    {
+        QFETCH(double, raw);
+        QFETCH(double, step);
+        QCOMPARE(ChartPainting::roundStep(raw), step);
+    }
+
     void leftTitlesSkipZeroAndNeedAnInterval()
     {
+        // A page's step of a fifth of its top (259.1) becomes a round one.
         const AxisTitles titles = buildLeftChartTitle(Qt::gray, 259.1);
         QCOMPARE(titles.reserved, 45.0);
-        // One form for the whole axis, never "777.3" next to "1K".
-        QCOMPARE(leftLabels(titles, 0, 1295.5), (QStringList{"259.1", "518.2", "777.3", "1036.4", "1295.5"}));
+        QCOMPARE(titles.interval.value_or(0), 500.0);
+        QCOMPARE(leftLabels(titles, 0, 1295.5), (QStringList{"500", "1000"}));
+        QCOMPARE(leftLabels(buildLeftChartTitle(Qt::gray, 600.0), 0, 3000), (QStringList{"1K", "2K", "3K"}));
         const AxisLabel zero = titles.builder(0);
         QVERIFY(zero.text.isEmpty());
-        const AxisLabel label = titles.builder(518.2);
+        const AxisLabel label = titles.builder(500);
         QCOMPARE(label.fontSize, 10.0);
         QCOMPARE(label.space, 4.0);
         QCOMPARE(label.color, QColor(Qt::gray));

@@ -13,7 +13,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_mark.h"
 #include "ui/kit/kit_style.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"

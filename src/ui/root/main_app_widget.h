@@ -33,8 +33,6 @@ public:
     using BillEditorOpener = std::function<void(QWidget* context)>;
 
     static constexpr int kQuickOpenDelayMs = 250;
-    /// The blur of the pages under the lock page, in pixels.
-    static constexpr int kLockBlurRadius = 30;
 
     explicit MainAppWidget(QWidget* parent = nullptr);
     ~MainAppWidget() override;

@@ -376,7 +376,7 @@ QStringList ScreenshotChecks::classNameTitles(const QWidget* root)
     for (const QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible() || shownPart(w, root).isEmpty())
             continue;
-        if (w->inherits("zv::StubPage")) {
+        if (w->inherits("zv::UnavailablePage")) {
             out << QStringLiteral(
                        "a stand-in page for \"%1\": the test does not build the page the application shows")
                        .arg(w->objectName());

@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 #include "core/format_money.h"
+#include "ui/kit/chart/chart_painting.h"
 
 #include <cmath>
 
@@ -36,12 +37,15 @@ QString chartAxisNumber(double value, double interval)
     const double step = std::abs(interval);
     if (!(step > 0) || !std::isfinite(step))
         return chartCompactNumber(value);
+    // The unit comes from the step, so the labels of one axis share it; a
+    // step of a tenth of a unit and more already reads in that unit
+    // ("0.5M, 1.0M, 1.5M" rather than "500K, 1,000K, 1,500K").
     double unit = 1;
     QString suffix;
-    if (step >= 1e9) {
+    if (step >= 1e8) {
         unit = 1e9;
         suffix = QStringLiteral("B");
-    } else if (step >= 1e6) {
+    } else if (step >= 1e5) {
         unit = 1e6;
         suffix = QStringLiteral("M");
     } else if (step >= 1e3) {
@@ -49,8 +53,8 @@ QString chartAxisNumber(double value, double interval)
         suffix = QStringLiteral("K");
     }
     // The fewest decimals (at most two) that write the step exactly in the
-    // unit; a step no two decimals write exactly (a fifth of an odd top)
-    // gets two figures of it, enough to tell the labels apart.
+    // unit; a step no two decimals write exactly gets two figures of it,
+    // enough to tell the labels apart.
     const double scaled = step / unit;
     int decimals = -1;
     for (int d = 0; d <= 2 && decimals < 0; ++d) {
@@ -76,8 +80,10 @@ AxisTitles buildLeftChartTitle(const QColor& color, std::optional<double> interv
     titles.reserved = 45;
     titles.color = color;
     titles.fontSize = 10;
+    // The labels stand at round steps (1, 2, 2.5 or 5 times a power of ten)
+    // whatever step the page computed from its data.
     if (interval && *interval != 0)
-        titles.interval = interval;
+        titles.interval = ChartPainting::roundStep(std::abs(*interval));
     const double step = titles.interval.value_or(0);
     titles.builder = [color, step](double value) {
         AxisLabel label;

@@ -36,9 +36,8 @@ double widestWord(const QFont& base, const QList<TooltipLine>& lines)
 
 } // namespace
 
-double ChartPainting::autoInterval(double minY, double maxY)
+double ChartPainting::roundStep(double raw)
 {
-    const double raw = (maxY - minY) / 5;
     if (!(raw > 0) || !std::isfinite(raw))
         return 0;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
@@ -47,6 +46,11 @@ double ChartPainting::autoInterval(double minY, double maxY)
             return m * power;
     }
     return 10 * power;
+}
+
+double ChartPainting::autoInterval(double minY, double maxY)
+{
+    return roundStep((maxY - minY) / 5);
 }
 
 QList<double> ChartPainting::valueSteps(double minY, double maxY, double interval)
