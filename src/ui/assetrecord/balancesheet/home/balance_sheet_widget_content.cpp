@@ -44,8 +44,9 @@ QLabel* cardBoldMoney(const QString& text, int size, QWidget* parent)
 
 QString BalanceSheetWidgetContent::moneyText(double value)
 {
+    // Thousands by the user's switch, as every other amount of the app: a
+    // page of its own grouping next to plain amounts reads as two formats.
     MoneyFormatOptions options;
-    options.withThousands = true;
     options.currencySign = CurrencyHelper::getCommonCurrencySign();
     return formatMoney(value, options);
 }
