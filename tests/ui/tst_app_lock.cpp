@@ -12,6 +12,7 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/kit/modal_overlay.h"
+#include "ui/kit/page_navigator.h"
 #include "ui/root/main_app.h"
 #include "ui/root/main_app_widget.h"
 #include "ui/security/auth_panel_code.h"
