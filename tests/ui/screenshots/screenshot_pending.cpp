@@ -6,28 +6,19 @@ const QList<ScreenshotPending::Entry>& ScreenshotPending::entries()
 {
     // Review of the screens of 2026-12-16: rows mended on the page-texts
     // branch. Remove an entry once its mend is in.
-    static const QList<Entry> all{
-        {QStringLiteral("card_list_types"), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-         QStringLiteral("card texts of the English table in Chinese (pages branch)")},
-        {QStringLiteral("card_list_one_type"), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-         QStringLiteral("card texts of the English table in Chinese (pages branch)")},
-        {QStringLiteral("card_list_sort"), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-         QStringLiteral("card texts of the English table in Chinese (pages branch)")},
-        {QStringLiteral("card_list_options"), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-         QStringLiteral("card texts of the English table in Chinese (pages branch)")},
-        {QStringLiteral("card_list_empty"), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-         QStringLiteral("card texts of the English table in Chinese (pages branch)")},
-        {QStringLiteral("card_editor_new"), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-         QStringLiteral("card texts of the English table in Chinese (pages branch)")},
-        {QStringLiteral("card_editor_edit"), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-         QStringLiteral("card texts of the English table in Chinese (pages branch)")},
-        {QStringLiteral("card_desktop_pane"), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-         QStringLiteral("card texts of the English table in Chinese (pages branch)")},
-        {QStringLiteral("category_delete_check_chosen"), QStringLiteral("wider than the window"), {400}, {},
-         QStringLiteral("category delete check page wider than the phone (pages branch)")},
-        {QStringLiteral("home_dashboards_budgets"), QStringLiteral("wider than the window"), {400}, {},
-         QStringLiteral("budget table and rings of the home dashboards at 400 (pages branch)")},
-    };
+    static const QList<Entry> all = [] {
+        QList<Entry> out;
+        // The card pages' English texts are Chinese in the English table.
+        for (const char* name : {"card_list_types", "card_list_one_type", "card_list_sort", "card_list_options",
+                                 "card_list_empty", "card_editor_new", "card_editor_edit", "card_desktop_pane"})
+            out.append({QString::fromLatin1(name), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
+                        QStringLiteral("card texts of the English table in Chinese (pages branch)")});
+        out.append({QStringLiteral("category_delete_check_chosen"), QStringLiteral("wider than the window"), {400},
+                    {}, QStringLiteral("category delete check page wider than the phone (pages branch)")});
+        out.append({QStringLiteral("home_dashboards_budgets"), QStringLiteral("wider than the window"), {400}, {},
+                    QStringLiteral("budget table and rings of the home dashboards at 400 (pages branch)")});
+        return out;
+    }();
     return all;
 }
 
