@@ -124,7 +124,7 @@ private Q_SLOTS:
             << QStringLiteral("Increased Compared to Last Month ") << QStringLiteral("125.00");
         QTest::newRow("from below zero")
             << -1000.0 << 875.0 << QStringLiteral("187.5%") << true
-            << QStringLiteral("Increased Compared to Last Month ") << QStringLiteral("1,875.00");
+            << QStringLiteral("Increased Compared to Last Month ") << QStringLiteral("1875.00");
         QTest::newRow("fell") << 1000.0 << 965.3 << QStringLiteral("3.5%") << false
                               << QStringLiteral("Decreased Compared to Last Month ")
                               << QStringLiteral("34.70");
