@@ -35,6 +35,10 @@ public:
         Picture,
         /// A cracked picture: an image that could not be had.
         BrokenImage,
+        /// An open eye: look at something before committing to it.
+        Eye,
+        /// A tick: confirm, save.
+        Check,
         // What a row stands for, drawn where its own picture is not there
         // (kit_icon_subjects.cpp).
         Cash,
