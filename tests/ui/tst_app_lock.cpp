@@ -12,6 +12,7 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/kit/modal_overlay.h"
+#include "ui/kit/page_navigator.h"
 #include "ui/root/main_app.h"
 #include "ui/root/main_app_widget.h"
 #include "ui/security/auth_panel_code.h"
@@ -293,6 +294,43 @@ private Q_SLOTS:
         for (QChar c : kCode)
             QTest::keyClick(panel, c.toLatin1());
         QTRY_VERIFY(!root->isLocked());
+    }
+
+    void lockHidesWhatItLocks()
+    {
+        auto app = makeApp({1280, 800});
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+        MainAppWidget* root = app->rootState();
+        QVERIFY(root->isLocked());
+        QList<QLabel*> texts;
+        for (QLabel* label : root->navigator()->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                texts << label;
+        }
+        QVERIFY(!texts.isEmpty());
+        const QImage before = app->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Every text of the pages behind changes to a long dark word: were
+        // any of it legible through the lock, the picture would change with it.
+        for (QLabel* label : std::as_const(texts)) {
+            label->setText(QStringLiteral("WWWWWWWWWWWW"));
+            label->setStyleSheet(QStringLiteral("color: black"));
+        }
+        QCoreApplication::processEvents();
+        const QImage after = app->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(after.size(), before.size());
+        int largest = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+            for (int x = 0; x < before.width(); ++x) {
+                largest =
+                    std::max({largest, std::abs(qRed(a[x]) - qRed(b[x])),
+                              std::abs(qGreen(a[x]) - qGreen(b[x])), std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            }
+        }
+        // A few levels of 255: a faint smudge where text was, no letter.
+        QVERIFY2(largest <= 6,
+                 qPrintable(QStringLiteral("the pages behind show through by %1 levels").arg(largest)));
     }
 
     void keyboardUnlocksTheRoot()

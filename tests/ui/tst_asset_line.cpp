@@ -12,11 +12,13 @@
 #include "ui/assetrecord/assetline/list/asset_line_state.h"
 #include "ui/assetrecord/assettrend/asset_trend_chart_line_widget.h"
 #include "ui/assetrecord/balance_line_chart_builder.h"
+#include "ui/kit/chart/chart_painting.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -439,6 +441,44 @@ private Q_SLOTS:
             QVERIFY2(metrics.horizontalAdvance(label.text) + label.space <= data.left.reserved, qPrintable(label.text));
         }
         QCOMPARE(data.left.builder(0).text, QStringLiteral("0.00"));
+    }
+
+    void trendScales_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("a year of one balance") << QList<double>(12, 1338456.78);
+        QTest::newRow("a narrow range") << QList<double>{1338000, 1339200, 1341500, 1340050};
+        QTest::newRow("below zero") << QList<double>{-420000, -380000.5, -401000};
+    }
+    void trendScales()
+    {
+        QFETCH(QList<double>, values);
+        Asset cash = cashAsset(at(2024, 1, 1), 0);
+        cash.incount = 1;
+        QList<BalanceSheet> sheets;
+        for (int i = 0; i < values.size(); ++i) {
+            BalanceSheet sheet(at(2024, 12 - i, 28, 0));
+            auto snapshot = std::make_shared<AssetSnapshot>(cash.assetId, QStringLiteral("a"), true,
+                                                            sheet.timeInSec, kUser, values.at(i));
+            snapshot->asset = std::make_shared<const Asset>(cash);
+            sheet.addOrUpdate(snapshot);
+            sheet.reGroup();
+            sheets << sheet;
+        }
+        const LineChartData data = AssetTrendChartLineWidget::buildData(sheets, 2);
+        QVERIFY(data.minY && data.maxY);
+        const double low = *std::min_element(values.begin(), values.end());
+        const double high = *std::max_element(values.begin(), values.end());
+        // The line lies inside the scale, never on its edge.
+        QVERIFY(*data.minY < low && high < *data.maxY);
+        // Round steps, and every label of the axis says something else.
+        const double step = ChartPainting::autoInterval(*data.minY, *data.maxY);
+        const double power = std::pow(10.0, std::floor(std::log10(step)));
+        QVERIFY2(QList<double>({1, 2, 2.5, 5}).contains(step / power), qPrintable(QString::number(step)));
+        QStringList labels;
+        for (double v : ChartPainting::valueSteps(*data.minY, *data.maxY, step))
+            labels << data.left.builder(v).text;
+        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
     }
 
     void trendModes()

@@ -121,6 +121,39 @@ private Q_SLOTS:
         QCOMPARE(row->contextMenuPolicy(), actions.isEmpty() ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
     }
 
+    void iconWithoutPictureShowsItsKind()
+    {
+        const auto render = [](AssetIconWidget* icon) {
+            std::unique_ptr<AssetIconWidget> owned(icon);
+            QImage image(icon->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            icon->render(&image);
+            return image;
+        };
+        Asset cash = asset(1, Asset::kTypeCash);
+        cash.stype = 11;
+        const QImage cashIcon = render(AssetIconWidget::forAsset(cash));
+        const QImage creditIcon = render(AssetIconWidget::forAsset(asset(2, Asset::kTypeCredit)));
+        const QImage debitIcon = render(AssetIconWidget::forAsset(asset(3, Asset::kTypeCash)));
+        const QImage unknown = render(new AssetIconWidget(QString()));
+        // Each kind its own glyph; none of them the "no picture" glyph.
+        QVERIFY(cashIcon != creditIcon);
+        QVERIFY(creditIcon != debitIcon);
+        QVERIFY(cashIcon != unknown && creditIcon != unknown && debitIcon != unknown);
+        auto* icon = AssetIconWidget::forAsset(cash);
+        QCOMPARE(icon->fallbackIcon(), KitIcon::Kind::Cash);
+        delete icon;
+        // A bank without its logo: its initial on its own colour.
+        auto* bank = new AssetIconWidget(QString());
+        bank->setBank(QStringLiteral("Bank of Communications"),
+                      AssetIconWidget::colorOf(QStringLiteral("#1D2088")));
+        const QImage badge = render(bank);
+        QCOMPARE(QColor(badge.pixel(4, AssetIconWidget::kSize / 2)).rgb(), QColor(0x1D, 0x20, 0x88).rgb());
+        QVERIFY(!AssetIconWidget::colorOf(std::nullopt).isValid());
+        QVERIFY(!AssetIconWidget::colorOf(QStringLiteral(" ")).isValid());
+        QCOMPARE(AssetIconWidget::colorOf(QStringLiteral("E53935")), QColor(0xE5, 0x39, 0x35));
+    }
+
     void rowKindAndTap()
     {
         QList<qint64> tapped;

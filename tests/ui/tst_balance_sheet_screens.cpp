@@ -124,7 +124,7 @@ private Q_SLOTS:
             << QStringLiteral("Increased Compared to Last Month ") << QStringLiteral("125.00");
         QTest::newRow("from below zero")
             << -1000.0 << 875.0 << QStringLiteral("187.5%") << true
-            << QStringLiteral("Increased Compared to Last Month ") << QStringLiteral("1,875.00");
+            << QStringLiteral("Increased Compared to Last Month ") << QStringLiteral("1875.00");
         QTest::newRow("fell") << 1000.0 << 965.3 << QStringLiteral("3.5%") << false
                               << QStringLiteral("Decreased Compared to Last Month ")
                               << QStringLiteral("34.70");
@@ -166,8 +166,10 @@ private Q_SLOTS:
         BalanceSheetWidgetContent card(sheet, false);
         QVERIFY(!card.badge());
         QCOMPARE(card.changeAmount()->text(), QStringLiteral("0.00"));
-        QCOMPARE(card.netLabel()->text(), QStringLiteral("2,000.00"));
-        QCOMPARE(card.liabilityLabel()->text(), QStringLiteral("-1,000.00"));
+        // Grouped only by the user's thousands switch (off here), as every
+        // other amount: never a grouping of the card's own.
+        QCOMPARE(card.netLabel()->text(), QStringLiteral("2000.00"));
+        QCOMPARE(card.liabilityLabel()->text(), QStringLiteral("-1000.00"));
         QCOMPARE(card.shareBar()->share(), 0.75); // 3:1
     }
 

@@ -21,6 +21,7 @@
 #include "ui/home/budget/budget_circle_progress_widget.h"
 #include "ui/home/budget/budget_entry_switch.h"
 #include "ui/kit/amount_label.h"
+#include "ui/kit/figure_mark.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
@@ -195,7 +196,11 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(card->notBudgetLine());
-        const auto* line = card->notBudgetLine()->findChild<AmountLabel*>();
+        const auto* line = card->notBudgetLine()->findChild<QLabel*>(QStringLiteral("FullBudgetNotBudgetText"));
+        QVERIFY(line);
+        // A sentence that wraps, its amount held whole by the screenshot test.
+        QVERIFY(line->wordWrap());
+        QVERIFY(FigureMark::isMarked(line));
         QCOMPARE(line->text(), QStringLiteral("There are ") + formatMoney(88.5) +
                                    QStringLiteral(" expenses not included in the budget"));
         // A tap on the line opens the flagged bills, not the card's tap.

@@ -65,14 +65,86 @@ private Q_SLOTS:
         QCOMPARE(chartCompactNumber(value), text);
     }
 
+    void axisNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a fifth of a top") << 1036.4 << 259.1 << "1036.4";
+        QTest::newRow("whole step, plain") << 1000.0 << 250.0 << "1000";
+        QTest::newRow("thousands step keeps its decimal") << 5000.0 << 2500.0 << "5.0K";
+        QTest::newRow("whole thousands") << 3000.0 << 1000.0 << "3K";
+        QTest::newRow("two decimals of a unit") << 3750.0 << 1250.0 << "3.75K";
+        QTest::newRow("large step") << 119000.0 << 23800.0 << "119.0K";
+        QTest::newRow("millions") << 1.5e6 << 0.5e6 << "1.5M";
+        QTest::newRow("a tenth of a million reads in millions") << 5e5 << 1e5 << "0.5M";
+        QTest::newRow("a quarter of a million") << 1e6 << 2.5e5 << "1.00M";
+        QTest::newRow("negative") << -3400.0 << 1700.0 << "-3.4K";
+        QTest::newRow("cents") << 0.75 << 0.25 << "0.75";
+        QTest::newRow("an odd step: two figures") << 7226.64 << 1806.66 << "7.2K";
+        QTest::newRow("an odd large step") << 118970.0 << 23794.0 << "119K";
+        QTest::newRow("no step: compact") << 1500.0 << 0.0 << "1.5K";
+    }
+    void axisNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(double, interval);
+        QFETCH(QString, text);
+        QCOMPARE(chartAxisNumber(value, interval), text);
+    }
+
+    void autoIntervalIsRound_data()
+    {
+        QTest::addColumn<double>("minY");
+        QTest::addColumn<double>("maxY");
+        QTest::addColumn<double>("step");
+        QTest::newRow("a fifth is round") << 0.0 << 1000.0 << 200.0;
+        QTest::newRow("two and a half") << 0.0 << 1200.0 << 250.0;
+        QTest::newRow("five") << 0.0 << 1295.5 << 500.0;
+        QTest::newRow("large") << 0.0 << 119000.0 << 25000.0;
+        QTest::newRow("below zero") << -8500.0 << 0.0 << 2000.0;
+        QTest::newRow("no span") << 5.0 << 5.0 << 0.0;
+    }
+    void autoIntervalIsRound()
+    {
+        QFETCH(double, minY);
+        QFETCH(double, maxY);
+        QFETCH(double, step);
+        QCOMPARE(ChartPainting::autoInterval(minY, maxY), step);
+    }
+
+    void roundStep_data()
+    {
+        QTest::addColumn<double>("raw");
+        QTest::addColumn<double>("step");
+        QTest::newRow("round stays") << 200.0 << 200.0;
+        QTest::newRow("a fifth of an odd top") << 259.1 << 500.0;
+        QTest::newRow("up to two") << 1.3 << 2.0;
+        QTest::newRow("up to two and a half") << 2.1 << 2.5;
+        QTest::newRow("up to ten") << 5.3 << 10.0;
+        QTest::newRow("cents") << 0.023 << 0.025;
+        QTest::newRow("large") << 267691.0 << 500000.0;
+        QTest::newRow("none") << 0.0 << 0.0;
+        QTest::newRow("negative is none") << -5.0 << 0.0;
+    }
+    void roundStep()
+    {
+        QFETCH(double, raw);
+        QFETCH(double, step);
+        QCOMPARE(ChartPainting::roundStep(raw), step);
+    }
+
     void leftTitlesSkipZeroAndNeedAnInterval()
     {
+        // A page's step of a fifth of its top (259.1) becomes a round one.
         const AxisTitles titles = buildLeftChartTitle(Qt::gray, 259.1);
         QCOMPARE(titles.reserved, 45.0);
-        QCOMPARE(leftLabels(titles, 0, 1295.5), (QStringList{"259.1", "518.2", "777.3", "1K", "1.3K"}));
+        QCOMPARE(titles.interval.value_or(0), 500.0);
+        QCOMPARE(leftLabels(titles, 0, 1295.5), (QStringList{"500", "1000"}));
+        QCOMPARE(leftLabels(buildLeftChartTitle(Qt::gray, 600.0), 0, 3000), (QStringList{"1K", "2K", "3K"}));
         const AxisLabel zero = titles.builder(0);
         QVERIFY(zero.text.isEmpty());
-        const AxisLabel label = titles.builder(518.2);
+        const AxisLabel label = titles.builder(500);
         QCOMPARE(label.fontSize, 10.0);
         QCOMPARE(label.space, 4.0);
         QCOMPARE(label.color, QColor(Qt::gray));

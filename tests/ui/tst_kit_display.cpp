@@ -19,6 +19,7 @@
 #include "ui/kit/display/safe_area_empty.h"
 #include "ui/kit/display/scroll_behavior_adaptive.h"
 #include "ui/kit/display/status_badge_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/width_responsive_frame.h"
 #include "ui/kit/display/zv_page_guide_widget.h"
 #include "ui/kit/page_lifecycle_listener.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void widthFrame_data();
     void widthFrame();
     void widthFrameFollowsTheWindow();
+    void readableColumn_data();
+    void readableColumn();
     void listFooter_data();
     void listFooter();
     void listFooterFollowsItsWindow();
@@ -135,6 +138,40 @@ void TestKitDisplay::widthFrameFollowsTheWindow()
     QCOMPARE(frame->content()->width(), 560);
     window.resize(400, 860);
     QTRY_COMPARE(frame->content()->width(), 400);
+}
+
+void TestKitDisplay::readableColumn_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("contentWidth");
+    QTest::newRow("desktop: a column in the middle") << 1280 << ReadableColumn::kWidth;
+    QTest::newRow("tablet: still the column") << 820 << ReadableColumn::kWidth;
+    QTest::newRow("phone: the whole width") << 400 << 400;
+}
+
+void TestKitDisplay::readableColumn()
+{
+    QFETCH(int, width);
+    QFETCH(int, contentWidth);
+    // A page that scrolls: the column sits in the scrolling area and the
+    // content's height follows the width it is given.
+    QScrollArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    area.setWidgetResizable(true);
+    auto* content =
+        new QLabel(QString(200, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
+    content->setWordWrap(true);
+    auto* column = new ReadableColumn(content);
+    area.setWidget(column);
+    area.resize(width, 600);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTRY_COMPARE(content->width(), contentWidth);
+    QCOMPARE(content->geometry().center().x(), column->rect().center().x());
+    QCOMPARE(column->width(), area.viewport()->width());
+    QVERIFY(column->hasHeightForWidth());
+    QCOMPARE(column->heightForWidth(width), content->heightForWidth(contentWidth));
+    QVERIFY(content->height() >= content->heightForWidth(contentWidth));
 }
 
 void TestKitDisplay::listFooter_data()

@@ -45,6 +45,9 @@ private Q_SLOTS:
     void imageCoversTheBox();
     void boxGoneBeforeTheDownloadEnds();
     void missingImageShowsThePictureGlyph();
+    void fallbackNamesTheSubject_data();
+    void fallbackNamesTheSubject();
+    void bankBadgeShowsItsLetterInItsColour();
 };
 
 void TestNetworkImageWrapper::kinds_data()
@@ -148,6 +151,50 @@ void TestNetworkImageWrapper::missingImageShowsThePictureGlyph()
                 solid.insert(image.pixel(x, y));
     QVERIFY(solid.size() > 1);
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+}
+
+void TestNetworkImageWrapper::fallbackNamesTheSubject_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a device") << QStringLiteral("app/logindevice_win.svg") << int(KitIcon::Kind::Desktop);
+    QTest::newRow("a rule") << QStringLiteral("app/bx_money_substract.svg") << int(KitIcon::Kind::Subtract);
+    QTest::newRow("with a style suffix")
+        << QStringLiteral("ic_book_new.svg!small") << int(KitIcon::Kind::Book);
+    QTest::newRow("unknown: the picture glyph") << QStringLiteral("photo.png") << int(KitIcon::Kind::Picture);
+}
+
+void TestNetworkImageWrapper::fallbackNamesTheSubject()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    NetworkImageWrapper box(urlOf(name), 40, 40);
+    QCOMPARE(int(box.fallbackIcon()), kind);
+    QTRY_COMPARE(f->imageCache->downloadsInFlight(), 0);
+    QVERIFY(!box.isLoaded());
+    // The subject's glyph is drawn, not the picture glyph: the two renders differ.
+    NetworkImageWrapper plain(urlOf(QStringLiteral("photo.png")), 40, 40);
+    QTRY_COMPARE(f->imageCache->downloadsInFlight(), 0);
+    QCOMPARE(rendered(box) == rendered(plain), kind == int(KitIcon::Kind::Picture));
+}
+
+void TestNetworkImageWrapper::bankBadgeShowsItsLetterInItsColour()
+{
+    NetworkImageWrapper box(urlOf(QStringLiteral("logo.png")), 40, 40);
+    box.setFallbackBadge(QStringLiteral("  招商银行"), QColor(0xD7, 0x00, 0x0F));
+    QCOMPARE(box.fallbackLetter(), QStringLiteral("招"));
+    QTRY_COMPARE(f->imageCache->downloadsInFlight(), 0);
+    const QImage image = rendered(box);
+    // The disc in the bank's colour, the letter in white on it.
+    QCOMPARE(QColor(image.pixel(6, 20)).rgb(), QColor(0xD7, 0x00, 0x0F).rgb());
+    bool white = false;
+    for (int y = 8; y < 32 && !white; ++y)
+        for (int x = 8; x < 32 && !white; ++x)
+            white = QColor(image.pixel(x, y)).lightness() > 230;
+    QVERIFY(white);
+    NetworkImageWrapper blank(urlOf(QStringLiteral("logo2.png")), 40, 40);
+    blank.setFallbackBadge(QStringLiteral(" - "), Qt::red);
+    QVERIFY(blank.fallbackLetter().isEmpty());
 }
 
 ZV_TEST_MAIN(TestNetworkImageWrapper)

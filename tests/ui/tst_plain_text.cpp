@@ -109,6 +109,53 @@ private Q_SLOTS:
         verifyLiteral(&elided, markup());
     }
 
+    void elidedLabelShrinksBeforeItCuts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("shrink");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<int>("shownLines");
+        // room: the label's width as a share of the text's width at its own size.
+        QTest::newRow("fits") << QStringLiteral("Cash") << 1.2 << 1 << true << true << false << 1;
+        QTest::newRow("a little too long: smaller") << QStringLiteral("Transit card") << 0.9 << 1 << true << true
+                                                    << true << 1;
+        QTest::newRow("without shrinking: cut") << QStringLiteral("Transit card") << 0.9 << 1 << false << false
+                                                << false << 1;
+        QTest::newRow("far too long: cut at the floor") << QStringLiteral("Membership card") << 0.4 << 1 << true
+                                                        << false << true << 1;
+        QTest::newRow("one smaller line before two") << QStringLiteral("Membership card") << 0.8 << 2 << true
+                                                     << true << true << 1;
+        QTest::newRow("two lines when one will not do") << QStringLiteral("Membership card") << 0.55 << 2 << true
+                                                        << true << true << 2;
+    }
+    void elidedLabelShrinksBeforeItCuts()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, room);
+        QFETCH(int, lines);
+        QFETCH(bool, shrink);
+        QFETCH(bool, whole);
+        QFETCH(bool, smaller);
+        QFETCH(int, shownLines);
+        ElidedLabel label(text);
+        QFont font = label.font();
+        font.setPixelSize(16);
+        label.setFont(font);
+        label.setMaxLines(lines);
+        label.setShrinkToFit(shrink);
+        const int natural = QFontMetrics(font).horizontalAdvance(text);
+        label.resize(int(natural * room), 200);
+        QCOMPARE(label.shownText() == text, whole);
+        QCOMPARE(QFontInfo(label.shownFont()).pixelSize() < 16, smaller);
+        QVERIFY(QFontInfo(label.shownFont()).pixelSize() >= 12);
+        if (lines > 1)
+            QCOMPARE(label.heightForWidth(label.width()),
+                     shownLines * QFontMetrics(label.shownFont()).lineSpacing());
+    }
+
     void toastTextIsFitted_data()
     {
         QTest::addColumn<QString>("text");

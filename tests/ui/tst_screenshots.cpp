@@ -2,36 +2,29 @@
 #include "core/server_host_config.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
+#include "i18n/text_catalog.h"
+#include "screenshots/screenshot_checks.h"
+#include "screenshots/screenshot_pending.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
-#include "ui/asset/asset_icon_widget.h"
-#include "ui/kit/abs_zv_button.h"
-#include "ui/kit/amount_label.h"
-#include "ui/kit/circle_image.h"
 #include "ui/kit/circle_image_network_loader.h"
-#include "ui/kit/display/network_image_wrapper.h"
-#include "ui/kit/chart/pie_chart_widget.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/figure_mark.h"
 #include "ui/kit/kit_style.h"
-#include "ui/kit/modal_overlay.h"
-#include "ui/kit/process_button.h"
-#include "ui/kit/zv_dialog_button.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QAbstractAnimation>
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QRegularExpression>
-#include <QScrollBar>
+#include <QScrollArea>
 #include <QSet>
 
 using namespace zv;
@@ -45,63 +38,6 @@ const QStringList kLanguages{QStringLiteral("zh"), QStringLiteral("en")};
 QString outputDir()
 {
     return QStringLiteral(ZV_SCREENSHOT_DIR);
-}
-
-/// Characters of the visible texts that no installed font can draw. Symbols
-/// (emoji) and invisible marks are left out: the test machine has no colour
-/// emoji font.
-QStringList missingGlyphs(const QWidget* root)
-{
-    QStringList out;
-    auto check = [&out](const QWidget* w, const QString& text) {
-        if (!w->isVisible() || text.isEmpty())
-            return;
-        const QFontMetrics fm(w->font());
-        for (const uint c : text.toUcs4()) {
-            const auto category = QChar::category(char32_t(c));
-            if (QChar::isSpace(char32_t(c)) || category == QChar::Symbol_Other ||
-                category == QChar::Mark_NonSpacing || category == QChar::Other_Format ||
-                category == QChar::Mark_Enclosing)
-                continue;
-            if (!fm.inFontUcs4(c))
-                out << QStringLiteral("%1 in \"%2\" (%3)")
-                           .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), text,
-                                w->metaObject()->className());
-        }
-    };
-    for (const QLabel* l : root->findChildren<QLabel*>())
-        check(l, l->text());
-    for (const QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        check(b, b->text());
-    return out;
-}
-
-/// Single-line labels whose text is wider than the label: cut off on screen.
-QStringList clippedLabels(const QWidget* root)
-{
-    QStringList out;
-    for (const QLabel* l : root->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
-            l->property("elides").toBool())
-            continue;
-        const QMargins m = l->contentsMargins();
-        const int need = l->fontMetrics().horizontalAdvance(l->text()) + m.left() + m.right();
-        if (need > l->width() + 1)
-            out << QStringLiteral("\"%1\" needs %2, has %3").arg(l->text()).arg(need).arg(l->width());
-    }
-    return out;
-}
-
-/// Lists and tables that scroll sideways: their rows do not take the view's
-/// width, and whatever sits at the right (amounts, mostly) is hidden.
-QStringList sidewaysLists(const QWidget* root)
-{
-    QStringList out;
-    for (const QAbstractItemView* v : root->findChildren<QAbstractItemView*>()) {
-        if (v->isVisible() && v->horizontalScrollBar()->isVisible())
-            out << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(v->metaObject()->className()), v->objectName());
-    }
-    return out;
 }
 
 /// Brings every animation of the window to a fixed frame, so two renders of
@@ -150,118 +86,6 @@ void waitForStillLayout(QWidget* root)
     }
 }
 
-/// The part of `w` that its ancestors up to `root` leave in view, in root's
-/// coordinates.
-QRect shownPart(const QWidget* w, const QWidget* root)
-{
-    QRect shown(w->mapTo(root, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        shown &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
-        if (p == root)
-            break;
-    }
-    return shown;
-}
-
-/// Action buttons of an open dialog or bottom panel that are not wholly in
-/// view: below the fold of a scrolled body, or past the window's edge.
-QStringList hiddenActions(const QWidget* root)
-{
-    QStringList out;
-    for (const ModalOverlay* overlay : root->findChildren<ModalOverlay*>()) {
-        if (!overlay->isVisible() || overlay->isClosed())
-            continue;
-        for (const QAbstractButton* b : overlay->findChildren<QAbstractButton*>()) {
-            if (!b->isVisible() || b->size().isEmpty())
-                continue;
-            if (!qobject_cast<const ZVDialogButton*>(b) && !qobject_cast<const ProcessButton*>(b) &&
-                !qobject_cast<const AbsZVButton*>(b))
-                continue;
-            const QRect whole(b->mapTo(root, QPoint(0, 0)), b->size());
-            if (shownPart(b, root) != whole)
-                out << QStringLiteral("\"%1\" (%2) at %3,%4 %5x%6")
-                           .arg(b->text(), QString::fromLatin1(b->metaObject()->className()))
-                           .arg(whole.x())
-                           .arg(whole.y())
-                           .arg(whole.width())
-                           .arg(whole.height());
-        }
-    }
-    return out;
-}
-
-/// Whether a widget, drawn alone on a clear image, shows nothing in its
-/// middle but one flat colour: no image, letter or glyph, only empty space
-/// or a plain tinted shape.
-bool paintsNothing(const QWidget* w)
-{
-    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    const_cast<QWidget*>(w)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    // The middle half in each direction: where a glyph, letter or picture
-    // sits, and clear of the soft edge of a circle.
-    const QRect middle(w->width() / 4, w->height() / 4, std::max(1, w->width() / 2),
-                       std::max(1, w->height() / 2));
-    QSet<QRgb> colours;
-    for (int y = middle.top(); y <= middle.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = middle.left(); x <= middle.right(); ++x) {
-            colours.insert(line[x] & 0xF0F0F0F0);
-            if (colours.size() > 1)
-                return false;
-        }
-    }
-    return true;
-}
-
-/// Icon widgets that leave a hole: no image, no letter, no glyph.
-QStringList emptyIcons(const QWidget* root)
-{
-    QStringList out;
-    QList<const QWidget*> icons;
-    for (const CircleImage* w : root->findChildren<CircleImage*>())
-        icons << w;
-    for (const NetworkImageWrapper* w : root->findChildren<NetworkImageWrapper*>())
-        icons << w;
-    for (const AssetIconWidget* w : root->findChildren<AssetIconWidget*>())
-        icons << w;
-    for (const QWidget* w : icons) {
-        if (w->isVisible() && !shownPart(w, root).isEmpty() && paintsNothing(w))
-            out << QStringLiteral("%1 \"%2\" at %3,%4")
-                       .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-                       .arg(w->mapTo(root, QPoint(0, 0)).x())
-                       .arg(w->mapTo(root, QPoint(0, 0)).y());
-    }
-    return out;
-}
-
-/// Amounts drawn less than whole: an amount label that cannot show its text,
-/// an eliding label whose cut text holds an amount, or a pie label that lost
-/// its share or amount.
-QStringList cutAmounts(const QWidget* root)
-{
-    static const QRegularExpression amount(QStringLiteral("\\d[\\d,]*\\.\\d{2}"));
-    QStringList out;
-    for (const AmountLabel* l : root->findChildren<AmountLabel*>()) {
-        if (l->isVisible() && !l->showsWholeText())
-            out << QStringLiteral("\"%1\" in %2 px").arg(l->text()).arg(l->width());
-    }
-    for (const ElidedLabel* l : root->findChildren<ElidedLabel*>()) {
-        if (l->isVisible() && l->shownText() != l->text() && amount.match(l->text()).hasMatch())
-            out << QStringLiteral("\"%1\" shown as \"%2\"").arg(l->text(), l->shownText());
-    }
-    for (const PieChartWidget* pie : root->findChildren<PieChartWidget*>()) {
-        if (!pie->isVisible())
-            continue;
-        for (const auto& placed : pie->labelPlacements()) {
-            const PieSlice& slice = pie->slices().at(placed.section);
-            if (!placed.shownText.endsWith(slice.labelKeep))
-                out << QStringLiteral("pie label \"%1\" shown as \"%2\"").arg(slice.label, placed.shownText);
-        }
-    }
-    return out;
-}
-
 /// Which part of the cases this process renders: CTest runs the parts side
 /// by side, each in a process of its own ("ZV_SCREENSHOT_SHARD=<index>/<count>";
 /// every case when it is not set).
@@ -290,10 +114,13 @@ Shard shardOfRun()
 
 /// Renders every registered case (or one shard of them) at three window
 /// sizes in both languages to <build>/screenshots/<case>-<w>x<h>-<lang>.png. A case fails when it
-/// builds nothing, cannot be shown at the size, or shows a text with a
-/// character no font can draw, an amount that is not shown whole, a list
-/// that scrolls sideways, a dialog action out of view or an icon that paints
-/// nothing; other cut-off labels are reported as warnings.
+/// builds nothing, cannot be shown at the size, or (ScreenshotChecks) shows a
+/// text with a character no font can draw, an amount or count that is not
+/// shown whole, a list that scrolls sideways, a dialog action out of view,
+/// an icon that paints nothing, content wider than the window, a page titled
+/// with a class name or, in English, Chinese from the English text table;
+/// other cut-off labels are reported as warnings. Findings that are known
+/// and being mended elsewhere (ScreenshotPending) are warnings too.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
@@ -310,6 +137,9 @@ private Q_SLOTS:
         // Pages that fetch in the background (the editor's categories) ask a
         // closed loopback port: refused at once, nothing leaves the machine.
         ServerHostConfig::updateSelectHost(QStringLiteral("http://127.0.0.1:9/"));
+        // So do the pictures of the resource host (the default book cover,
+        // device and rule pictures): the rows show what they show without them.
+        ServerHostConfig::updateResHost(QStringLiteral("http://127.0.0.1:9/res/"));
         // Every run draws with the same installed fonts, whatever the
         // machine's font configuration prefers.
         for (const char* file : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -342,6 +172,75 @@ private Q_SLOTS:
     {
         m_db.reset();
         m_clock.reset();
+    }
+
+    /// The checks find what the screen review found by eye, where a widget
+    /// can tell, and leave alone what is meant.
+    void checksFindTheReviewsFaults()
+    {
+        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
+        QWidget window;
+        window.resize(400, 300);
+        auto* figure = new ElidedLabel(QStringLiteral("Left 1000645.50 of 2000000.00"), &window);
+        FigureMark::mark(figure);
+        figure->setGeometry(0, 0, 60, 20);
+        auto* count = new QLabel(QStringLiteral("Food (38)"), &window);
+        FigureMark::mark(count);
+        count->setGeometry(0, 30, 20, 20);
+        auto* name = new ElidedLabel(QStringLiteral("A long category name"), &window);
+        name->setGeometry(0, 60, 40, 20);
+        auto* wide = new QWidget(&window);
+        wide->setObjectName(QStringLiteral("tooWide"));
+        wide->setGeometry(0, 90, 600, 20);
+        auto* page = new QScrollArea(&window);
+        page->setGeometry(0, 120, 400, 100);
+        page->setWidgetResizable(true);
+        auto* content = new QWidget;
+        content->setMinimumWidth(700);
+        page->setWidget(content);
+        auto* chips = new QScrollArea(&window);
+        chips->setGeometry(0, 230, 400, 30);
+        chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* row = new QWidget;
+        row->setMinimumWidth(900);
+        chips->setWidget(row);
+        auto* user = new QLabel(QStringLiteral("\u738b\u5c0f\u660e Visa"), &window);
+        user->setGeometry(0, 265, 200, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QStringList cut = ScreenshotChecks::cutFigures(&window);
+        QCOMPARE(cut.size(), 2);
+        QVERIFY(cut.first().contains(QStringLiteral("1000645.50")));
+        QVERIFY(cut.last().contains(QStringLiteral("Food (38)")));
+        const QStringList widths = ScreenshotChecks::widePages(&window);
+        QCOMPARE(widths.size(), 2);
+        QVERIFY(widths.first().contains(QStringLiteral("tooWide")));
+        QVERIFY(widths.last().contains(QStringLiteral("QScrollArea")));
+        // Chinese typed by a user stays; Chinese from the English table does not.
+        QVERIFY(ScreenshotChecks::chineseInEnglish(&window).isEmpty());
+        QString tableChinese;
+        for (qsizetype id = 0; id < TextCatalog::count() && tableChinese.isEmpty(); ++id) {
+            const QString english = TextCatalog::english(id);
+            if (english.contains(QChar(0x5361)) &&
+                TextCatalog::key(id) != QLatin1String("settings_language_zh"))
+                tableChinese = english;
+        }
+        if (!tableChinese.isEmpty()) {
+            user->setText(tableChinese + QStringLiteral("(1)"));
+            QCOMPARE(ScreenshotChecks::chineseInEnglish(&window).size(), 1);
+        }
+        // A page the test did not register shows as a stand-in named for its class.
+        QVERIFY(ScreenshotChecks::classNameTitles(&window).isEmpty());
+        QWidget host;
+        host.resize(400, 300);
+        QWidget* stand = NamedPages::build(QStringLiteral("NoSuchPage"));
+        stand->setParent(&host);
+        stand->resize(host.size());
+        stand->show();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(ScreenshotChecks::classNameTitles(&host).size(), 1);
     }
 
     void render_data()
@@ -378,6 +277,10 @@ private Q_SLOTS:
         const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
         QVERIFY(S::load(AppLocale(language)));
         ThemeHelper::applyTheme(AppTheme::build(false));
+        // Every case starts from the pages the application registers: a
+        // case that stood a page of its own in for one, or took it away when
+        // its window went, leaves nothing of that to the next case.
+        AppStartup::registerPages();
 
         const ScreenshotContext context{size, language};
         // No control looks hovered: the pointer rests outside every window.
@@ -399,22 +302,36 @@ private Q_SLOTS:
         settleAnimations(window.get());
         waitForStillLayout(window.get());
 
-        const QStringList missing = missingGlyphs(window.get());
-        QVERIFY2(missing.isEmpty(),
-                 qPrintable(QStringLiteral("no glyph for: ") + missing.join(QStringLiteral("; "))));
-        const QStringList cut = cutAmounts(window.get());
-        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("amount cut: ") + cut.join(QStringLiteral("; "))));
-        const QStringList sideways = sidewaysLists(window.get());
-        QVERIFY2(sideways.isEmpty(),
-                 qPrintable(QStringLiteral("list scrolls sideways: ") + sideways.join(QStringLiteral("; "))));
-        const QStringList hidden = hiddenActions(window.get());
-        QVERIFY2(hidden.isEmpty(), qPrintable(QStringLiteral("dialog action out of view: ") +
-                                              hidden.join(QStringLiteral("; "))));
-        const QStringList holes = emptyIcons(window.get());
-        QVERIFY2(holes.isEmpty(),
-                 qPrintable(QStringLiteral("icon paints nothing: ") + holes.join(QStringLiteral("; "))));
-        for (const QString& clip : clippedLabels(window.get()))
+        QStringList failures;
+        const auto check = [&](const QString& name, const QStringList& findings) {
+            const ScreenshotPending::Entry* pending =
+                ScreenshotPending::find(c.name, name, size.width(), language);
+            if (findings.isEmpty()) {
+                if (pending)
+                    qWarning().noquote() << "pending entry no longer needed:" << name << "-" << pending->why;
+                return;
+            }
+            const QString text = name + QStringLiteral(": ") + findings.join(QStringLiteral("; "));
+            if (pending)
+                qWarning().noquote() << "known (" + pending->why + "):" << text;
+            else
+                failures << text;
+        };
+        check(QStringLiteral("no glyph"), ScreenshotChecks::missingGlyphs(window.get()));
+        check(QStringLiteral("figure cut"), ScreenshotChecks::cutFigures(window.get()));
+        check(QStringLiteral("list scrolls sideways"), ScreenshotChecks::sidewaysLists(window.get()));
+        check(QStringLiteral("dialog action out of view"), ScreenshotChecks::hiddenActions(window.get()));
+        check(QStringLiteral("icon paints nothing"), ScreenshotChecks::emptyIcons(window.get()));
+        check(QStringLiteral("wider than the window"), ScreenshotChecks::widePages(window.get()));
+        check(QStringLiteral("page titled with a class name"),
+              ScreenshotChecks::classNameTitles(window.get()));
+        if (language == QLatin1String("en"))
+            check(QStringLiteral("Chinese in English"), ScreenshotChecks::chineseInEnglish(window.get()));
+        for (const QString& clip : ScreenshotChecks::clippedLabels(window.get()))
             qWarning().noquote() << "cut off:" << clip;
+        // Every finding is reported, then the case fails once; the picture
+        // is still written, so what failed can be looked at.
+        const bool failed = !failures.isEmpty();
 
         const QPixmap shot = window->grab();
         QVERIFY2(!shot.isNull(), "nothing to grab");
@@ -424,6 +341,7 @@ private Q_SLOTS:
                                  .arg(size.height())
                                  .arg(language);
         QVERIFY2(shot.save(file), qPrintable(QStringLiteral("cannot write ") + file));
+        QVERIFY2(!failed, qPrintable(failures.join(QStringLiteral("\n"))));
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "core/core_hooks.h"
+#include "core/date_utils.h"
 #include "core/event_bus.h"
 #include "core/format_money.h"
 #include "db/bill_dao.h"
@@ -261,8 +262,8 @@ private Q_SLOTS:
         QCOMPARE(labels, (QStringList{QStringLiteral("01"), QStringLiteral("14"), QStringLiteral("28")}));
         QCOMPARE(SingleStatBarCharts::dayTooltip(2024, 3, 5, 0, 12),
                  QStringLiteral("2024-03-05\n") + S::spend() + QStringLiteral(" ") + formatMoney(12));
-        // A year with bills only in March: one bar, eleven faint columns, the
-        // value over March alone.
+        // A year with bills only in March: one bar, no column over the empty
+        // months, the value over March alone in the amounts' two decimals.
         QVERIFY(BillDao().saveAll({bill(2, Bill::kSpend, 40, localTime(2024, 3, 3))}).ok());
         auto year = SingleStatLoader::load(SingleStatItem::ofMember(BookMember(kBook, kMe)),
                                            DateFilter::newYearFilter(2024));
@@ -270,9 +271,11 @@ private Q_SLOTS:
         QVERIFY(!months.allZero);
         QCOMPARE(months.data.maxY, 48.0);
         QCOMPARE(months.data.groups.at(2).rods.first().value, 40.0);
-        QVERIFY(!months.data.rodLabel(2).text.isEmpty());
+        QCOMPARE(months.data.rodLabel(2).text, formatChartValue(40, 2));
+        QVERIFY(months.data.rodLabel(2).text.contains(QStringLiteral("40.00")));
         QVERIFY(months.data.rodLabel(3).text.isEmpty());
-        QVERIFY(months.data.groups.at(3).rods.first().background.show);
+        QVERIFY(!months.data.groups.at(3).rods.first().background.show);
+        QCOMPARE(months.data.groups.at(3).rods.first().value, 0.0);
     }
 
     void kindSwitchShowsOnlyWithBothKinds()

@@ -10,6 +10,7 @@
 #include "ui/statistics/category_stat_widget.h"
 #include "ui/statistics/daily_stat_detail_header_layout.h"
 #include "ui/statistics/stat_detail_row_widget.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QLabel>
 
@@ -113,15 +114,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("spendText");
         QTest::addColumn<QString>("balance");
         QTest::addColumn<int>("colourType");
+        // Millions in full, as the report's other rows: never "2.50M".
         QTest::newRow("millions of spending") << 0.0 << 1500000.0 << "0.00"
-                                              << "1.50M"
-                                              << "-1.50M" << 0;
-        QTest::newRow("millions of income") << 2500000.0 << 0.0 << "2.50M"
+                                              << "1500000.00"
+                                              << "-1500000.00" << 0;
+        QTest::newRow("millions of income") << 2500000.0 << 0.0 << "2500000.00"
                                             << "0.00"
-                                            << "+2.50M" << 1;
+                                            << "+2500000.00" << 1;
+        // Even is neither a gain nor a loss: the plain text colour (-1).
         QTest::newRow("zero balance") << 40.0 << 40.0 << "40.00"
                                       << "40.00"
-                                      << "0.00" << 0;
+                                      << "0.00" << -1;
         // The thousands switch is off by default.
         QTest::newRow("exactly a million") << 1000000.0 << 0.0 << "1000000.00"
                                            << "0.00"
@@ -141,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(&row, "StatDetailSpend"), spendText);
         QCOMPARE(labelText(&row, "StatDetailBalance"), balance);
         QCOMPARE(row.findChild<QLabel*>("StatDetailBalance")->palette().color(QPalette::WindowText),
-                 getBillColor(colourType));
+                 colourType < 0 ? ThemeHelper::currentTheme().bodyMedium.color : getBillColor(colourType));
         QCOMPARE(row.bottomLine(), 0.5);
     }
 

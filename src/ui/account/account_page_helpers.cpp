@@ -56,7 +56,10 @@ QWidget* buildAccountBody(QWidget* parent, const std::function<void(QWidget* for
     area->setPalette(palette);
     area->viewport()->setPalette(palette);
     area->viewport()->setAutoFillBackground(true);
+    // The whole page wears the form's colour: on a wide window the form is
+    // a column of the page, not a strip between grey bands.
     frame->setPalette(palette);
+    frame->setAutoFillBackground(true);
     return area;
 }
 

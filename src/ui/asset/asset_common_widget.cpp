@@ -19,7 +19,7 @@ AssetCommonWidget::AssetCommonWidget(const Asset& asset, Options options, QWidge
 {
     setObjectName(QStringLiteral("AssetCommonWidget"));
     const ThemeData& theme = ThemeHelper::currentTheme();
-    auto* icon = new AssetIconWidget(m_asset.icon.value_or(QString()), QString(), this);
+    auto* icon = AssetIconWidget::forAsset(m_asset, this);
 
     auto* middle = new QWidget(this);
     auto* column = new QVBoxLayout(middle);

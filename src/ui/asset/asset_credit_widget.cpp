@@ -88,7 +88,7 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
     const bool dark = theme.isDark();
     const QColor spend = getBillColor(kSpendBillType, dark);
     const QString sign = CurrencyHelper::getAssetSign(&m_asset);
-    auto* icon = new AssetIconWidget(m_asset.icon.value_or(QString()), QString(), this);
+    auto* icon = AssetIconWidget::forAsset(m_asset, this);
 
     auto* middle = new QWidget(this);
     auto* column = new QVBoxLayout(middle);

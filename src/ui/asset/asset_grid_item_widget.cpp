@@ -23,7 +23,7 @@ AssetGridItemWidget::AssetGridItemWidget(const std::optional<Asset>& asset, std:
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(0);
     column->addStretch(1);
-    auto* icon = asset ? new AssetIconWidget(asset->icon.value_or(QString()), QString(), this)
+    auto* icon = asset ? AssetIconWidget::forAsset(*asset, this)
                        : new AssetIconWidget(QString(), QString::fromLatin1(kNoneIcon), this);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(4);
@@ -33,6 +33,7 @@ AssetGridItemWidget::AssetGridItemWidget(const std::optional<Asset>& asset, std:
     TextStyle nameStyle = theme.bodyMedium;
     nameStyle.size = 12;
     applyTextStyle(name, nameStyle);
+    name->setShrinkToFit(true);
     m_name = name;
     column->addWidget(name);
     if (asset) {
@@ -43,6 +44,20 @@ AssetGridItemWidget::AssetGridItemWidget(const std::optional<Asset>& asset, std:
         column->addWidget(money);
     }
     column->addStretch(1);
+}
+
+void AssetGridItemWidget::resizeEvent(QResizeEvent* event)
+{
+    TapSurface::resizeEvent(event);
+    // Two lines of the name only where the cell holds them with the icon
+    // and the balance.
+    const QMargins margins = layout()->contentsMargins();
+    const int lineHeight = QFontMetrics(m_name->font()).lineSpacing();
+    const int money = m_money ? m_money->sizeHint().height() : 0;
+    const int room = height() - margins.top() - margins.bottom() - AssetIconWidget::kSize - 4 - money;
+    const int lines = room >= 2 * lineHeight ? 2 : 1;
+    if (m_name->maxLines() != lines)
+        m_name->setMaxLines(lines);
 }
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #include "ui/asset/asset_icon_widget.h"
 
+#include "model/asset.h"
+
 #include "ui/kit/display/network_image_wrapper.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_icon.h"
@@ -47,6 +49,13 @@ AssetIconWidget::AssetIconWidget(const QString& iconUrl, const QString& localPat
 
 AssetIconWidget::~AssetIconWidget() = default;
 
+AssetIconWidget* AssetIconWidget::forAsset(const Asset& asset, QWidget* parent)
+{
+    auto* icon = new AssetIconWidget(asset.icon.value_or(QString()), QString(), parent);
+    icon->setKind(asset.type, asset.stype, colorOf(asset.color));
+    return icon;
+}
+
 bool AssetIconWidget::hasLocalPicture() const
 {
     return (m_svg && m_svg->isValid()) || !m_bitmap.isNull();
@@ -66,17 +75,78 @@ void AssetIconWidget::paintEvent(QPaintEvent*)
     } else if (!m_bitmap.isNull()) {
         painter.drawPixmap(fitted(m_bitmap.deviceIndependentSize(), box), m_bitmap, m_bitmap.rect());
     } else {
-        // No picture at all, or one that cannot be read: the same glyph on a
-        // tinted circle as a network icon that is not there.
-        const ThemeData& theme = ThemeHelper::currentTheme();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(theme.hintColor, 0.12));
-        painter.drawEllipse(box);
-        const int glyph = int(kSize * 0.6);
-        const QRectF centre(box.center() - QPointF(glyph / 2.0, glyph / 2.0), QSizeF(glyph, glyph));
-        painter.drawPixmap(centre.toRect(), KitIcon::pixmap(KitIcon::Kind::Picture, theme.hintColor, glyph,
-                                                            devicePixelRatioF()));
+        // No picture at all, or one that cannot be read: the same fallback
+        // as a network icon that is not there.
+        NetworkImageWrapper::paintFallback(painter, box, devicePixelRatioF(), m_fallbackIcon, m_fallbackTint,
+                                           NetworkImageWrapper::badgeLetter(m_bankName), m_bankColor, true);
     }
+}
+
+void AssetIconWidget::setKind(int type, int stype, const QColor& color)
+{
+    m_fallbackIcon = iconOfKind(type, stype);
+    m_fallbackTint = color;
+    if (m_network)
+        m_network->setFallbackIcon(m_fallbackIcon, color);
+    update();
+}
+
+void AssetIconWidget::setBank(const QString& name, const QColor& color)
+{
+    m_bankName = name.trimmed();
+    m_bankColor = color;
+    m_fallbackIcon = KitIcon::Kind::Bank;
+    if (m_network) {
+        m_network->setFallbackIcon(KitIcon::Kind::Bank, color);
+        m_network->setFallbackBadge(m_bankName, color);
+    }
+    update();
+}
+
+KitIcon::Kind AssetIconWidget::iconOfKind(int type, int stype)
+{
+    using K = KitIcon::Kind;
+    switch (stype) {
+    case 11:
+        return K::Cash;
+    case 12:
+        return K::DebitCard;
+    case 13:
+        return K::Wallet;
+    case 41:
+        return K::Stocks;
+    case 42:
+        return K::Funds;
+    default:
+        break;
+    }
+    switch (type) {
+    case 1:
+        return K::Cash;
+    case 2:
+        return K::CreditCard;
+    case 3:
+        return K::PrepaidCard;
+    case 4:
+        return K::Investment;
+    case 5:
+        return K::DebtLoan;
+    default:
+        return K::Picture;
+    }
+}
+
+QColor AssetIconWidget::colorOf(const std::optional<QString>& code)
+{
+    if (!code)
+        return {};
+    QString text = code->trimmed();
+    if (text.isEmpty())
+        return {};
+    if (!text.startsWith(QLatin1Char('#')))
+        text.prepend(QLatin1Char('#'));
+    const QColor color = QColor::fromString(text);
+    return color.isValid() ? color : QColor();
 }
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include "core/beauty_value.h"
 #include "core/format_money.h"
+#include "ui/kit/chart/chart_build_utils.h"
 #include "ui/kit/chart/chart_painting.h"
 #include "ui/theme/theme_helper.h"
 
@@ -123,12 +124,19 @@ LineChartData BalanceLineChartBuilder::build(const QList<BalanceChartRow>& rows,
     QFont axisFont = QApplication::font();
     axisFont.setPixelSize(int(kAxisFontPx));
     const QFontMetricsF metrics(axisFont);
+    // The labels take one form set by the step between them: the compact
+    // amount text alone can write neighbouring steps alike ("1.34M" five
+    // times on a narrow range).
+    const double step = ChartPainting::autoInterval(bottom, top);
+    const auto label = [step](double v) { return v == 0 ? beautyValue(0) : chartAxisNumber(v, step); };
     double widest = 0;
-    for (double v : ChartPainting::valueSteps(bottom, top, ChartPainting::autoInterval(bottom, top)))
-        widest = std::max(widest, metrics.horizontalAdvance(beautyValue(v)));
+    for (double v : ChartPainting::valueSteps(bottom, top, step))
+        widest = std::max(widest, metrics.horizontalAdvance(label(v)));
     data.left.show = true;
     data.left.reserved = std::max(style.margins.left(), std::ceil(widest + kAxisLabelGap + 2));
-    data.left.builder = [hint](double v) { return AxisLabel{beautyValue(v), hint, kAxisFontPx, kAxisLabelGap}; };
+    data.left.builder = [hint, label](double v) {
+        return AxisLabel{label(v), hint, kAxisFontPx, kAxisLabelGap};
+    };
 
     const QList<int> ticks = tickIndices(int(rows.size()));
     QList<qint64> months;

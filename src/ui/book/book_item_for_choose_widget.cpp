@@ -4,6 +4,7 @@
 #include "i18n/s.h"
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
+#include "ui/kit/display/default_cover.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QKeyEvent>
@@ -101,6 +102,12 @@ void BookItemForChooseWidget::paintEvent(QPaintEvent* event)
             cover, m_image,
             QRectF(QPointF((m_image.width() - source.width()) / 2, (m_image.height() - source.height()) / 2),
                    source));
+        p.restore();
+    } else {
+        // On its way or not to be had: the default cover, not a hole.
+        p.save();
+        p.setClipPath(shape);
+        DefaultCover::paint(p, cover);
         p.restore();
     }
     // The trailing mark.

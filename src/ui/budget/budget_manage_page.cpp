@@ -19,6 +19,7 @@
 #include "ui/home/budget/budget_category_bills.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/display/lazy_load_empty_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/zv_page_guide_widget.h"
 #include "ui/kit/input/money_input.h"
 #include "ui/kit/page_helpers.h"
@@ -106,6 +107,8 @@ BudgetManagePage::BudgetManagePage(Key key, std::optional<DateFilter> period, QW
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setEstimatedRowHeight(80);
     m_list->setShrinkWrap(false);
+    // On a wide window the card and the rows keep to a readable column.
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     QPointer<BudgetManagePage> self(this);
     m_indicator = new ZVRefreshIndicator(
         m_list,

@@ -13,7 +13,9 @@
 #include "ui/home/budget/budget_circle_progress_widget.h"
 #include "ui/home/budget/home_budget_figures.h"
 #include "ui/kit/amount_label.h"
+#include "ui/kit/figure_mark.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/theme/theme_helper.h"
 
@@ -103,10 +105,15 @@ FullBudgetWidget::FullBudgetWidget(BudgetSetV2 set, DateFilter filter, std::func
         auto* line = new QHBoxLayout(m_notBudget);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
-        auto* text = new AmountLabel(
+        // A sentence with an amount in it: it breaks between words on a
+        // narrow card (its amount whole) rather than shrinking out of sight.
+        auto* text = new PlainLabel(
             BudgetText::join(BudgetText::join(S::budget_total_flag_str_prefix(), formatMoney(m_notBudgetMoney)),
                              S::budget_total_flag_str_suffix()),
             m_notBudget);
+        text->setObjectName(QStringLiteral("FullBudgetNotBudgetText"));
+        text->setWordWrap(true);
+        FigureMark::mark(text);
         applyTextStyle(text, buildHintTextStyle());
         line->addWidget(text, 1);
         auto* icon = new QLabel(m_notBudget);

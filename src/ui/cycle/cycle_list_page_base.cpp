@@ -2,6 +2,7 @@
 
 #include "i18n/s.h"
 #include "net/catcher/start_task.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
@@ -39,6 +40,8 @@ CycleListPageBase::CycleListPageBase(Key key, std::function<void()> onLoadFinish
     m_list->setObjectName(QStringLiteral("cycle_list"));
     m_list->setShrinkWrap(false);
     m_list->setEstimatedRowHeight(160);
+    // On a wide window the cards keep to a readable column.
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     m_list->installEventFilter(this);
     QPointer<CycleListPageBase> self(this);
     m_indicator = new ZVRefreshIndicator(
@@ -250,7 +253,10 @@ void CycleListPageBase::resizeEvent(QResizeEvent* event)
 void CycleListPageBase::placeFloatingRow()
 {
     const int height = kButtonHeight;
-    m_floating->setGeometry(0, this->height() - height - kFloatingBottom, width(), height);
+    // The buttons stay over the cards' column.
+    const int rowWidth = std::min(width(), ReadableColumn::kWidth);
+    m_floating->setGeometry((width() - rowWidth) / 2, this->height() - height - kFloatingBottom, rowWidth,
+                            height);
     m_floating->raise();
 }
 

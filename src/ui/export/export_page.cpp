@@ -10,6 +10,7 @@
 #include "ui/goto/goto_handler.h"
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/display/lazy_load_empty_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/option/option_group.h"
@@ -153,7 +154,8 @@ void ExportPage::rebuild()
     m_progressText = nullptr;
     m_cancel = nullptr;
     m_content = buildContent();
-    m_scroll->setWidget(m_content);
+    // On a wide window the rows keep to a readable column.
+    m_scroll->setWidget(new ReadableColumn(m_content));
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -3,6 +3,7 @@
 #include "core/responsive.h"
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
+#include "ui/kit/display/default_cover.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -69,9 +70,12 @@ void BookCoverThumb::paintEvent(QPaintEvent*)
         painter.fillPath(shape, QColor::fromRgba(kPlainColor));
         return;
     }
-    if (m_image.isNull())
-        return;
     painter.setClipPath(shape);
+    if (m_image.isNull()) {
+        // On its way or not to be had: the default cover, not a hole.
+        DefaultCover::paint(painter, box);
+        return;
+    }
     // The centred part of the image with the square's shape.
     const QSizeF source = box.size().scaled(QSizeF(m_image.size()), Qt::KeepAspectRatio);
     const QRectF from(

@@ -81,8 +81,10 @@ void CircleImage::paintEvent(QPaintEvent*)
         }
         const QString letter = m_options.placeHolder.value_or(QString());
         if (letter.trimmed().isEmpty()) {
+            const KitIcon::Kind subject = KitIcon::fromAsset(m_url);
             p.drawPixmap(centre.toRect(),
-                         KitIcon::pixmap(KitIcon::Kind::Picture, m_color, int(inner), devicePixelRatioF()));
+                         KitIcon::pixmap(subject != KitIcon::Kind::None ? subject : KitIcon::Kind::Picture,
+                                         m_color, int(inner), devicePixelRatioF()));
             return;
         }
         QFont f = font();

@@ -1,5 +1,6 @@
 #include "ui/kit/elided_label.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QStyle>
 #include <QTextBoundaryFinder>
@@ -43,13 +44,60 @@ void ElidedLabel::setMaxLines(int lines)
     update();
 }
 
-QStringList ElidedLabel::linesAt(int width) const
+void ElidedLabel::setShrinkToFit(bool on)
+{
+    m_shrink = on;
+    updateGeometry();
+    update();
+}
+
+QFont ElidedLabel::shownFont() const
+{
+    return fontAt(contentsRect().width());
+}
+
+QFont ElidedLabel::fontAt(int width) const
+{
+    QFont shown = font();
+    if (!m_shrink || width <= 0)
+        return shown;
+    const int start = QFontInfo(shown).pixelSize();
+    const int floor = std::max(9, (start * 3 + 3) / 4);
+    // One line a little smaller reads better than two lines.
+    for (int px = start; px >= floor; --px) {
+        shown.setPixelSize(px);
+        if (QFontMetrics(shown).horizontalAdvance(text()) <= width)
+            return shown;
+    }
+    for (int px = start; m_maxLines > 1 && px >= floor; --px) {
+        shown.setPixelSize(px);
+        // Whole, and broken only where a line may break (between words,
+        // between Chinese characters), never inside a word.
+        const QStringList lines = linesAt(width, shown);
+        if (lines.join(QString()) != text())
+            continue;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text());
+        qsizetype at = 0;
+        bool between = true;
+        for (qsizetype i = 0; i + 1 < lines.size() && between; ++i) {
+            at += lines.at(i).size();
+            breaks.setPosition(at);
+            between = breaks.isAtBoundary();
+        }
+        if (between)
+            return shown;
+    }
+    shown.setPixelSize(std::min(start, floor));
+    return shown;
+}
+
+QStringList ElidedLabel::linesAt(int width, const QFont& font) const
 {
     const QString whole = text();
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics fm(font);
     if (m_maxLines <= 1 || width <= 0 || fm.horizontalAdvance(whole) <= width)
         return {fm.elidedText(whole, Qt::ElideRight, std::max(0, width))};
-    QTextLayout layout(whole, font());
+    QTextLayout layout(whole, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -71,7 +119,8 @@ QStringList ElidedLabel::linesAt(int width) const
 
 QString ElidedLabel::shownText() const
 {
-    return linesAt(contentsRect().width()).join(QString());
+    const int width = contentsRect().width();
+    return linesAt(width, fontAt(width)).join(QString());
 }
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -93,8 +142,10 @@ bool ElidedLabel::hasHeightForWidth() const
 int ElidedLabel::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
-    const int lines = int(linesAt(width - m.left() - m.right()).size());
-    return lines * fontMetrics().lineSpacing() + m.top() + m.bottom();
+    const int inner = width - m.left() - m.right();
+    const QFont shown = fontAt(inner);
+    const int lines = int(linesAt(inner, shown).size());
+    return lines * QFontMetrics(shown).lineSpacing() + m.top() + m.bottom();
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)
@@ -102,8 +153,10 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(palette().color(foregroundRole()));
     const QRect box = contentsRect();
-    const QStringList lines = linesAt(box.width());
-    const int lineHeight = fontMetrics().lineSpacing();
+    const QFont shown = fontAt(box.width());
+    p.setFont(shown);
+    const QStringList lines = linesAt(box.width(), shown);
+    const int lineHeight = QFontMetrics(shown).lineSpacing();
     const int textHeight = int(lines.size()) * lineHeight;
     // The lines sit as one block where the alignment puts a single line.
     int top = box.top();

@@ -9,7 +9,10 @@ namespace zv {
 /// `setMaxLines` it first wraps between words onto that many lines and only
 /// the last line is cut. `text()` keeps the whole text. It never shrinks
 /// below its first characters and the "…", so a squeezed row still says
-/// what it is.
+/// what it is. With `setShrinkToFit` a text that does not fit first gets a
+/// smaller font (down to 3/4 of the label's, 9 px at the least), on one line
+/// if it can, else on its lines broken between words; it is cut only when
+/// it still does not fit.
 class ElidedLabel final : public PlainLabel
 {
     Q_OBJECT
@@ -21,6 +24,9 @@ public:
     /// Lines the text may wrap onto before it is cut (at least 1).
     void setMaxLines(int lines);
     int maxLines() const { return m_maxLines; }
+    void setShrinkToFit(bool on);
+    /// The font the text is drawn with at the current width.
+    QFont shownFont() const;
 
     /// The text as drawn at the current width, its lines joined.
     QString shownText() const;
@@ -32,10 +38,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    /// The lines drawn at a text width: wrapped, the last one elided.
-    QStringList linesAt(int width) const;
+    /// The lines drawn at a text width in a font: wrapped, the last one elided.
+    QStringList linesAt(int width, const QFont& font) const;
+    /// The font for a text width: the label's, or smaller while shrinking lets
+    /// more of the text show.
+    QFont fontAt(int width) const;
 
     int m_maxLines = 1;
+    bool m_shrink = false;
 };
 
 } // namespace zv

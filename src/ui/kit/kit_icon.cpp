@@ -1,6 +1,7 @@
 #include "ui/kit/kit_icon.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -13,6 +14,8 @@ namespace {
 void draw(QPainter& p, KitIcon::Kind kind)
 {
     using K = KitIcon::Kind;
+    if (KitIcon::drawSubject(p, kind))
+        return;
     switch (kind) {
     case K::None:
         break;
@@ -74,6 +77,8 @@ void draw(QPainter& p, KitIcon::Kind kind)
         p.drawPolyline(QPolygonF(
             {QPointF(6, 16.5), QPointF(10, 11.5), QPointF(13, 14.5), QPointF(15, 12.5), QPointF(18, 16.5)}));
         p.drawEllipse(QPointF(15.5, 8.8), 1.3, 1.3);
+        break;
+    default:
         break;
     case K::BrokenImage:
         // The frame torn apart along a zigzag, the two halves a little apart.
@@ -143,18 +148,50 @@ QIcon KitIcon::icon(Kind kind, const QColor& color, int size)
 
 KitIcon::Kind KitIcon::fromAsset(const QString& assetPath)
 {
-    const QString name = QFileInfo(assetPath).completeBaseName();
-    if (name == QLatin1String("ic_appbar_add"))
-        return Kind::Add;
-    if (name == QLatin1String("ic_appbar_filter"))
-        return Kind::Filter;
-    if (name == QLatin1String("ic_appbar_calendar"))
-        return Kind::Calendar;
-    if (name == QLatin1String("ic_appbar_stat"))
-        return Kind::Stat;
-    if (name == QLatin1String("ic_appbar_drawer"))
-        return Kind::Drawer;
-    return Kind::None;
+    // The app bar's pictures, and the pictures of the resource host that
+    // rows show before their subject: drawn by the kit when not there.
+    static const QHash<QString, Kind> byName{
+        {QStringLiteral("ic_appbar_add"), Kind::Add},
+        {QStringLiteral("ic_appbar_filter"), Kind::Filter},
+        {QStringLiteral("ic_appbar_calendar"), Kind::Calendar},
+        {QStringLiteral("ic_appbar_stat"), Kind::Stat},
+        {QStringLiteral("ic_appbar_drawer"), Kind::Drawer},
+        {QStringLiteral("ic_book_new"), Kind::Book},
+        {QStringLiteral("ic_book_copy2"), Kind::Copy},
+        {QStringLiteral("ic_book_member2"), Kind::People},
+        {QStringLiteral("ic_book_owner"), Kind::Person},
+        {QStringLiteral("ic_book_permission_notice"), Kind::Lock},
+        {QStringLiteral("ic_asset_loan"), Kind::DebtLoan},
+        {QStringLiteral("ic_asset_debt"), Kind::DebtLoan},
+        {QStringLiteral("bx_money_order"), Kind::Ordered},
+        {QStringLiteral("bx_money_substract"), Kind::Subtract},
+        {QStringLiteral("bx_money_custom"), Kind::Edit},
+        {QStringLiteral("ic_alert_round"), Kind::Alert},
+        {QStringLiteral("ic_import_success"), Kind::CheckCircle},
+        {QStringLiteral("ic_import_mana"), Kind::Ordered},
+        {QStringLiteral("ic_import_repeat_alert2"), Kind::Alert},
+        {QStringLiteral("ic_import_repeat_how2"), Kind::Help},
+        {QStringLiteral("repeattask_end_less"), Kind::Infinity},
+        {QStringLiteral("repeattask_end_date"), Kind::Calendar},
+        {QStringLiteral("repeattask_end_count2"), Kind::Count},
+        {QStringLiteral("ic_fee"), Kind::Coin},
+        {QStringLiteral("ic_coupon"), Kind::Ticket},
+        {QStringLiteral("setting_loginrecord"), Kind::Devices},
+        {QStringLiteral("crossplatform_intro1v2"), Kind::Devices},
+        {QStringLiteral("crossplatform_intro2v2"), Kind::Cloud},
+        {QStringLiteral("ios_crossplatform2"), Kind::Devices},
+        {QStringLiteral("ios_crossplatform_light"), Kind::Devices},
+        {QStringLiteral("logindevice_apple"), Kind::Phone},
+        {QStringLiteral("logindevice_mac2"), Kind::Laptop},
+        {QStringLiteral("logindevice_win"), Kind::Desktop},
+        {QStringLiteral("logindevice_and"), Kind::Phone},
+        {QStringLiteral("logindevice_andhd"), Kind::Tablet},
+        {QStringLiteral("logindevice_andwatch"), Kind::Watch},
+        {QStringLiteral("logindevice_hm"), Kind::Phone},
+    };
+    // "…/name.svg", also with a style suffix ("name.png!style").
+    QString name = QFileInfo(assetPath.section(QLatin1Char('!'), 0, 0)).completeBaseName();
+    return byName.value(name, Kind::None);
 }
 
 QPixmap KitIcon::assetPixmap(const QString& assetPath, const QColor& color, int size)

@@ -11,6 +11,7 @@
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/display/lazy_load_empty_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/option/option_item.h"
 #include "ui/kit/page_helpers.h"
@@ -86,7 +87,8 @@ AccountInfoPage::AccountInfoPage(Key key, QWidget* parent) : BasePage(key, paren
     m_column = new QVBoxLayout(body);
     m_column->setContentsMargins(kSideMargin, kGroupGap / 2, kSideMargin, kGroupGap);
     m_column->setSpacing(kGroupGap);
-    m_scroll->setWidget(body);
+    // On a wide window the rows keep to a readable column.
+    m_scroll->setWidget(new ReadableColumn(body));
     m_scroll->viewport()->setAutoFillBackground(false);
     page->addWidget(m_scroll, 1);
     m_stack->addWidget(m_content);

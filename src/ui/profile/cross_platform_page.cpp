@@ -6,6 +6,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "ui/kit/display/network_image_wrapper.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/option_item.h"
 #include "ui/kit/zv_app_bar.h"
@@ -92,7 +93,8 @@ CrossPlatformPage::CrossPlatformPage(Key key, QWidget* parent) : BasePage(key, p
     for (QWidget* item : std::as_const(m_items))
         column->addWidget(item);
     column->addStretch();
-    m_scroll->setWidget(body);
+    // On a wide window the cards and rows keep to a readable column.
+    m_scroll->setWidget(new ReadableColumn(body));
     body->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
 }

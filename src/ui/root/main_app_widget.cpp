@@ -12,7 +12,6 @@
 #include "ui/security/local_auth_page.h"
 
 #include <QDebug>
-#include <QGraphicsBlurEffect>
 #include <QStackedLayout>
 
 namespace zv {
@@ -80,16 +79,12 @@ void MainAppWidget::rebuild()
         m_lock = new LocalAuthPage([this](bool ok) { onAuthFinished(ok); }, this);
         m_stack->addWidget(m_lock);
         m_stack->setCurrentWidget(m_lock);
-        auto* blur = new QGraphicsBlurEffect(m_navigator);
-        blur->setBlurRadius(6);
-        m_navigator->setGraphicsEffect(blur);
         m_lock->raise();
     } else if (!lock && m_lock) {
         m_stack->removeWidget(m_lock);
         m_lock->hide();
         m_lock->deleteLater();
         m_lock = nullptr;
-        m_navigator->setGraphicsEffect(nullptr);
         m_stack->setCurrentWidget(m_navigator);
     }
 }

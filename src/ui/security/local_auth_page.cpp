@@ -29,9 +29,11 @@ LocalAuthPage::LocalAuthPage(std::function<void(bool)> onResult, QWidget* parent
 
 void LocalAuthPage::paintEvent(QPaintEvent*)
 {
+    // Opaque: a lock hides what it locks, and no amount or name of the pages
+    // beneath may show through it.
     QPainter p(this);
     QColor card = ThemeHelper::currentTheme().cardColor;
-    card.setAlphaF(0.9);
+    card.setAlpha(255);
     p.fillRect(rect(), card);
 }
 

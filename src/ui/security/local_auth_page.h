@@ -8,8 +8,8 @@ namespace zv {
 class AuthPanelBio;
 class AuthPanelCode;
 
-/// The lock page laid over the home page: the card colour at 90% opacity
-/// over the blurred page beneath, with the panel of the lock this machine
+/// The lock page laid over the home page: the opaque card colour, so
+/// nothing of the page beneath can be read, with the panel of the lock this machine
 /// can serve (`LocalAuthKit::coverType`): the biometric panel for type 1,
 /// the code panel for type 2 and, with the biometric key, for type 3, an
 /// empty area for anything else. The result callback hears true once the

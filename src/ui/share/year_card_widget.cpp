@@ -76,10 +76,13 @@ YearCardWidget::YearCardWidget(const YearCardConfig& config, const YearCardTheme
     applyTextStyle(m_title, TextStyle{theme.color, 20, QFont::Bold});
     // A narrow card wraps the title rather than cutting it.
     m_title->setWordWrap(true);
-    titleRow->addWidget(m_title, 0, Qt::AlignVCenter);
+    // The title takes the width it is allowed (layoutItems), the star
+    // follows it and the rest of the row stays empty.
+    m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     m_star = new YearCardStarWidget(theme.color, this);
     titleRow->addWidget(m_star, 0, Qt::AlignVCenter);
-    titleRow->addStretch(1);
+    titleRow->addStretch(0);
     left->addLayout(titleRow);
     left->addSpacing(m_sizes.titleGap);
     m_registration = new QLabel(this);
@@ -129,14 +132,19 @@ void YearCardWidget::layoutItems()
     const int headerText = qMax(1, width() - 2 * m_sizes.sideMargin - m_avatar->width() - 12);
     const int titleWidth = qMax(1, qMin(QFontMetrics(m_title->font()).horizontalAdvance(m_title->text()) + 2,
                                         headerText - m_star->width()));
-    m_title->setFixedWidth(titleWidth);
+    // Widths are only upper bounds: a bound set for this width must not
+    // keep the card from getting narrower (a scroll bar that shows).
+    m_title->setMinimumWidth(1);
+    m_title->setMaximumWidth(titleWidth);
     m_title->setFixedHeight(m_title->heightForWidth(titleWidth));
     QTextDocument text;
     text.setDocumentMargin(0);
     text.setDefaultFont(m_registration->font());
     text.setHtml(m_registration->text());
     text.setTextWidth(headerText);
-    m_registration->setFixedSize(headerText, int(std::ceil(text.size().height())) + 2);
+    m_registration->setMinimumWidth(1);
+    m_registration->setMaximumWidth(headerText);
+    m_registration->setFixedHeight(int(std::ceil(text.size().height())) + 2);
 
     const int inner = qMax(0, width() - 2 * m_sizes.sideMargin);
     const double itemW = (inner - kItemGap) / 2.0;

@@ -5,6 +5,7 @@
 #include "model/stat/month_stat.h"
 #include "model/stat/year_stat.h"
 #include "net/currency_helper.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/theme/theme_helper.h"
@@ -37,7 +38,9 @@ bool isPeriodEntry(const TimeGroupStat* entry)
 
 QLabel* periodCell(const QString& text, const QString& name, const TextStyle& style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    // An amount label: a long amount shrinks in its column, whole and in
+    // line with the others, rather than running into its neighbour.
+    auto* label = new AmountLabel(text, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     applyTextStyle(label, style);
@@ -50,8 +53,8 @@ QString StatDetailRowWidget::getValue(double x)
 {
     MoneyFormatOptions options;
     options.currencySign = CurrencyHelper::getCommonCurrencySign();
-    if (std::abs(x) > 1000000)
-        return formatMoney(x / 1000000, options) + QLatin1Char('M');
+    // In full, as every amount of the report: the amount is the point of the
+    // row, and "2.50M" over "833373.33" reads as two kinds of number.
     return formatMoney(x, options);
 }
 
@@ -86,7 +89,9 @@ StatDetailRowWidget::StatDetailRowWidget(std::shared_ptr<const TimeGroupStat> en
     const StatSet& set = entry->stat;
     const double balance = set.jieYu();
     TextStyle balanceStyle = theme.bodyMedium;
-    balanceStyle.color = getBillColor(balance > 0 ? 1 : 0);
+    // A period that came out even is neither a gain nor a loss.
+    if (balance != 0)
+        balanceStyle.color = getBillColor(balance > 0 ? 1 : 0);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 12, 0, 12);
     addColumns(

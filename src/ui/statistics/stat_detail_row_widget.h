@@ -25,8 +25,8 @@ public:
     StatDetailRowWidget(std::shared_ptr<const TimeGroupStat> entry, std::function<void()> onTap, bool isLast,
                         QWidget* parent = nullptr);
 
-    /// The money text with the common currency sign, in millions with "M"
-    /// above 1,000,000 either way.
+    /// The money text with the common currency sign, in full (thousands by
+    /// the user's switch).
     static QString getValue(double x);
     /// The balance text: getValue with "+" in front above 0.
     static QString balanceText(double balance);

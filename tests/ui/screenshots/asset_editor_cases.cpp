@@ -58,11 +58,15 @@ AssetTypeWrapper shotKind(const QString& name, int type, int stype)
     return w;
 }
 
-Bank shotBank(const QString& name, const QString& name2, const QString& listType = QString())
+/// A bank as the server lists it: its colour, and no logo to be had here.
+Bank shotBank(const QString& name, const QString& name2, const QString& listType = QString(),
+              const QString& colour = QString())
 {
     Bank b;
     b.name = name;
     b.icon = QString();
+    if (!colour.isEmpty())
+        b.c = colour;
     if (!name2.isEmpty())
         b.name2 = name2;
     b.type = listType;
@@ -113,9 +117,12 @@ void openBankChooser(QWidget* window, const ScreenshotContext&)
 {
     signInEditorUser(window);
     QVERIFY(BankDao()
-                .saveAll({shotBank(QStringLiteral("中国工商银行"), QStringLiteral("ICBC")),
-                          shotBank(QStringLiteral("招商银行"), QStringLiteral("China Merchants Bank")),
-                          shotBank(QStringLiteral("Bank of Communications"), QString()),
+                .saveAll({shotBank(QStringLiteral("中国工商银行"), QStringLiteral("ICBC"), QString(),
+                                   QStringLiteral("#C7000B")),
+                          shotBank(QStringLiteral("招商银行"), QStringLiteral("China Merchants Bank"), QString(),
+                                   QStringLiteral("#D7000F")),
+                          shotBank(QStringLiteral("Bank of Communications"), QString(), QString(),
+                                   QStringLiteral("#1D2088")),
                           shotBank(QStringLiteral("Gold"), QString(), QStringLiteral("coin")),
                           shotBank(QString(), QString())},
                          true)

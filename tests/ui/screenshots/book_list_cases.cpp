@@ -1,4 +1,5 @@
 #include "core/kv.h"
+#include "core/responsive.h"
 #include "core/shared_functions.h"
 #include "db/book_dao.h"
 #include "db/book_type_dao.h"
@@ -57,20 +58,39 @@ Book bookOf(qint64 id, const QString& name, int visible, int members, const QStr
     return b;
 }
 
-/// Three shown books and a hidden one, fetched "just now", so nothing asks a server.
+/// A plain cover picture: a tinted field with a lighter band.
+QByteArray coverPicture(const QColor& tint)
+{
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(tint);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 110, 320, 40), tint.lighter(130));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QString kTripCover = QStringLiteral("http://127.0.0.1:9/trip.png");
+
+/// Three shown books and a hidden one, fetched "just now", so nothing asks a
+/// server: one with the default cover (drawn by the program, as the default
+/// picture is not to be had here), one plain, one with a picture of its own
+/// (in the image cache, so it shows at once), and a plain hidden one.
 void signInWithBooks(bool zh, int count = 3)
 {
     AccountManager::instance().onPreLogin(User(kUser), QStringLiteral("token"));
     QList<Book> books{
-        bookOf(76001, zh ? QStringLiteral("日常账本") : QStringLiteral("Everyday"), 1, 1, QStringLiteral("-"),
-               1),
+        bookOf(76001, zh ? QStringLiteral("日常账本") : QStringLiteral("Everyday"), 1, 1, QString(), 1),
         bookOf(76002, zh ? QStringLiteral("家庭共享账本") : QStringLiteral("Family shared ledger"), 1, 3,
                QStringLiteral("--"), 2),
-        bookOf(76003, zh ? QStringLiteral("旅行 2026") : QStringLiteral("Trip 2026"), 1, 2,
-               QStringLiteral("-"), 3),
+        bookOf(76003, zh ? QStringLiteral("旅行 2026") : QStringLiteral("Trip 2026"), 1, 2, kTripCover, 3),
         bookOf(76004, zh ? QStringLiteral("旧账本") : QStringLiteral("Old ledger"), 0, 1, QStringLiteral("-"),
                4),
     };
+    NetworkImageCache::instance().putBytes(kTripCover, coverPicture(QColor(0xFF5B7DB1)));
     books = books.mid(0, count);
     BookDao().saveAll(books);
     recordExpire(BookListPresenterImpl::refreshKey(1));
@@ -78,25 +98,41 @@ void signInWithBooks(bool zh, int count = 3)
     BookManager::instance().switchBook(books.first(), false);
 }
 
+/// The list as the main window shows it: a dialog over the window on the
+/// desktop (opened once the window shows), a page of its own otherwise.
 std::unique_ptr<QWidget> hostList(int visible, int columns, const ScreenshotContext& context, int count = 3)
 {
     signInWithBooks(context.language.startsWith(QLatin1String("zh")), count);
     KV::saveUserInt(QString::fromLatin1(BookListState::kColumnsKey), columns);
-    std::unique_ptr<QWidget> window = hostPage(BasePage::create<BookListPage>(visible));
+    std::unique_ptr<QWidget> window;
+    if (Responsive::isDesktop(QSizeF(context.size))) {
+        window = hostBackdrop(context);
+        window->setProperty("bookListVisible", visible);
+    } else {
+        window = hostPage(BasePage::create<BookListPage>(visible));
+    }
     new SignOutWithWindow(window.get());
     return window;
 }
 
 BookListPage* pageOf(QWidget* window)
 {
-    return qobject_cast<BookListPage*>(hostTop(window));
+    return window->findChild<BookListPage*>();
 }
 
 void waitLoaded(QWidget* window, const ScreenshotContext&)
 {
+    const QVariant visible = window->property("bookListVisible");
+    if (visible.isValid() && !pageOf(window)) {
+        openSheet(hostTop(window),
+                  [visible](QWidget*) { return BasePage::create<BookListPage>(visible.toInt()); },
+                  {.showAsDialog = true});
+        QTRY_VERIFY(pageOf(window));
+    }
     BookListPage* page = pageOf(window);
     QVERIFY(page);
     QTRY_VERIFY(page->isContentShown());
+    QTest::qWait(300);
 }
 
 void openAddSheet(QWidget* window, const ScreenshotContext& context)
@@ -159,21 +195,6 @@ void openTypeChooser(QWidget* window, const ScreenshotContext& context)
     ChooseBookTypeSheet* sheet = nullptr;
     QTRY_VERIFY((sheet = window->findChild<ChooseBookTypeSheet*>()) != nullptr);
     QTRY_COMPARE(sheet->itemCount(), 3);
-}
-
-/// A plain cover picture: a tinted field with a lighter band.
-QByteArray coverPicture(const QColor& tint)
-{
-    QImage image(320, 180, QImage::Format_RGB32);
-    image.fill(tint);
-    QPainter painter(&image);
-    painter.fillRect(QRect(0, 110, 320, 40), tint.lighter(130));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 void openCoverChooser(QWidget* window, const ScreenshotContext&)

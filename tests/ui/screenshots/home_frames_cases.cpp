@@ -124,9 +124,10 @@ std::unique_ptr<QWidget> headerCard(const ScreenshotContext&)
 
 } // namespace
 
-ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_phone_tabs"), phoneWithTabs, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_phone"), phoneWithoutTabs, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_tablet"), tablet, {}});
+// Each frame at the widths the home page builds it for (HomePage::layoutFor).
+ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_phone_tabs"), phoneWithTabs, {}, {400}});
+ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_phone"), phoneWithoutTabs, {}, {400}});
+ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_tablet"), tablet, {}, {820}});
 // The desktop frame shows from 1100 on; narrower windows get the others.
 ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_desktop"), desktopSignedIn, {}, {1280}});
 ZV_SCREENSHOT_CASE({QStringLiteral("home_frame_desktop_signed_out"), desktopSignedOut, {}, {1280}});

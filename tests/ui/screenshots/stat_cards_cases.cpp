@@ -138,8 +138,15 @@ void scrolledToPies(QWidget* window, const ScreenshotContext& context)
     QTest::qWait(30);
 }
 
+/// A scrolling column as the statistics page holds its cards: a card gets
+/// the height its width asks for, never squeezed to fit the window.
 std::unique_ptr<QWidget> cardsHost(const ScreenshotContext&)
 {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("stat_cards_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("stat_cards_body"));
     QPalette palette = body->palette();
@@ -149,7 +156,8 @@ std::unique_ptr<QWidget> cardsHost(const ScreenshotContext&)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(12, 0, 12, 0);
     column->setSpacing(0);
-    return hostPage(body);
+    scroll->setWidget(body);
+    return hostPage(scroll);
 }
 
 /// The pies are sized by the window, so they are made once it has its size.
@@ -177,9 +185,14 @@ void addCards(QWidget* window, const ScreenshotContext&)
         list << m;
     }
     members.memberStats = list;
-    column->addWidget(new MemberPieChartWrapper(members, {}, body));
+    auto* memberCard = new MemberPieChartWrapper(members, {}, body);
+    column->addWidget(memberCard);
     column->addStretch(1);
     QTest::qWait(50);
+    // The member card in view, with the end of the empty pie above it.
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("stat_cards_scroll"));
+    scroll->verticalScrollBar()->setValue(std::max(0, memberCard->y() - 120));
+    QTest::qWait(30);
 }
 
 } // namespace

@@ -133,4 +133,6 @@ void mobilePage(QWidget* window, const ScreenshotContext&)
 
 ZV_SCREENSHOT_CASE({QStringLiteral("stat_filter_side_panel"), statPage, sidePanel, {1280}});
 ZV_SCREENSHOT_CASE({QStringLiteral("stat_filter_compact"), statPage, compactPage, {400}});
-ZV_SCREENSHOT_CASE({QStringLiteral("stat_filter_page_mobile"), statPage, mobilePage});
+// The phone page exists only where the statistics page has no side panel:
+// on wider windows the panel holds the filters.
+ZV_SCREENSHOT_CASE({QStringLiteral("stat_filter_page_mobile"), statPage, mobilePage, {400}});

@@ -181,7 +181,10 @@ QWidget* ChooseBankSheetWidget::buildItem(const Bank& bank, int)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(12);
-    layout->addWidget(new AssetIconWidget(bank.icon.value_or(QString()), QString(), row));
+    auto* logo = new AssetIconWidget(bank.icon.value_or(QString()), QString(), row);
+    // Without its logo a bank shows its initial in its own colour.
+    logo->setBank(bank.name, AssetIconWidget::colorOf(bank.c));
+    layout->addWidget(logo);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new PlainLabel(bank.name, row));

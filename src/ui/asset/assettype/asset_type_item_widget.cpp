@@ -17,14 +17,28 @@ AssetTypeItemWidget::AssetTypeItemWidget(const AssetType& type, QWidget* parent)
     column->setContentsMargins(2, 0, 2, 0);
     column->setSpacing(4);
     column->addStretch(1);
-    column->addWidget(new AssetIconWidget(type.icon.value_or(QString()), QString(), this), 0,
-                      Qt::AlignHCenter);
+    auto* icon = new AssetIconWidget(type.icon.value_or(QString()), QString(), this);
+    icon->setKind(type.type.value_or(0), type.stype.value_or(0), AssetIconWidget::colorOf(type.c));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* name = new ElidedLabel(displayName(type), this);
     name->setObjectName(QStringLiteral("assetTypeName"));
     name->setAlignment(Qt::AlignHCenter);
     applyTextStyle(name, ThemeHelper::currentTheme().bodySmall);
+    name->setShrinkToFit(true);
+    m_name = name;
     column->addWidget(name);
     column->addStretch(1);
+}
+
+void AssetTypeItemWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Two lines of the name only where the tile holds them under the icon.
+    const int lineHeight = QFontMetrics(m_name->font()).lineSpacing();
+    const int room = height() - AssetIconWidget::kSize - layout()->spacing();
+    const int lines = room >= 2 * lineHeight ? 2 : 1;
+    if (m_name->maxLines() != lines)
+        m_name->setMaxLines(lines);
 }
 
 QString AssetTypeItemWidget::displayName(const AssetType& type)

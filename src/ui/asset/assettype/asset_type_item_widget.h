@@ -1,13 +1,17 @@
 #pragma once
 
 #include "model/asset_type.h"
+#include "ui/kit/elided_label.h"
 
 #include <QWidget>
 
 namespace zv {
 
+
 /// One tile of the asset type chooser: the type's icon above its name in
-/// small text on one line ("Error" for a type without a name), centred.
+/// small text ("Error" for a type without a name), centred. The name shows
+/// whole where it can: a little smaller on one line, or on two lines when
+/// the tile has the height for them, before it is cut.
 class AssetTypeItemWidget final : public QWidget
 {
     Q_OBJECT
@@ -18,6 +22,12 @@ public:
 
     /// The text under the icon.
     static QString displayName(const AssetType& type);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ElidedLabel* m_name = nullptr;
 };
 
 } // namespace zv

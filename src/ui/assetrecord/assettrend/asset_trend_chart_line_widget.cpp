@@ -67,6 +67,9 @@ LineChartData AssetTrendChartLineWidget::buildData(const QList<BalanceSheet>& sh
     style.pointSize = 6;
     style.gradientFill = true;
     style.crosshair = true;
+    // A scale of round steps around the data: a year of one balance draws
+    // its line in the middle, not on the bottom edge.
+    style.roundLimits = true;
     style.margins = QMarginsF(40, 0, 0, 12);
     style.valueTitle = titleOf(mode);
     return BalanceLineChartBuilder::build(rows, style);

@@ -38,7 +38,7 @@ public:
     {
         setFixedSize(kIconSize, kIconSize);
         if (asset) {
-            auto* icon = new AssetIconWidget(asset->icon.value_or(QString()), QString(), this);
+            auto* icon = AssetIconWidget::forAsset(*asset, this);
             icon->setGeometry(rect());
         }
         m_empty = !asset;

@@ -6,6 +6,7 @@
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
+#include "ui/kit/display/default_cover.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
@@ -136,9 +137,13 @@ void BookItemWidget::paintEvent(QPaintEvent*)
         p.setPen(QPen(theme.dividerColor, 1));
         p.drawPath(shape);
     } else {
-        // The overlay colour stands behind a cover still on its way.
+        // A cover still on its way, or one that cannot be had, shows the
+        // default cover of our own drawing: never a blank card.
         const QColor overlay = FontConfigs::getImageOverlay(this);
-        p.fillPath(shape, overlay.darker(160));
+        p.save();
+        p.setClipPath(shape);
+        DefaultCover::paint(p, box);
+        p.restore();
         if (!m_image.isNull()) {
             p.save();
             p.setClipPath(shape);

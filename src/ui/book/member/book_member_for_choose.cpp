@@ -1,6 +1,7 @@
 #include "ui/book/member/book_member_for_choose.h"
 
 #include "ui/kit/display/network_image_wrapper.h"
+#include "ui/kit/kit_icon.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QKeyEvent>
@@ -58,6 +59,7 @@ BookMemberForChoose::BookMemberForChoose(BookMember member, bool selected,
     if (isWebAddress(m_member.avatar)) {
         m_image = new NetworkImageWrapper(*m_member.avatar, kAvatar, kAvatar, this);
         m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_image->setFallbackIcon(KitIcon::Kind::Person);
     }
     if (m_selected) {
         m_overlay = new CheckOverlay(this);
@@ -115,6 +117,13 @@ void BookMemberForChoose::paintEvent(QPaintEvent*)
     p.setBrush(QColor::fromRgba(kAvatarBackground));
     const QRect avatar = avatarRect();
     p.drawEllipse(QRectF(avatar));
+    if (!m_image) {
+        // Without a picture the member is a head and shoulders, not a blank disc.
+        const int glyph = std::max(8, int(avatar.width() * 0.6));
+        const QRect centre(avatar.center() - QPoint(glyph / 2, glyph / 2), QSize(glyph, glyph));
+        p.drawPixmap(centre, KitIcon::pixmap(KitIcon::Kind::Person, ThemeHelper::currentTheme().hintColor,
+                                             glyph, devicePixelRatioF()));
+    }
     if (hasFocus()) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(ThemeHelper::currentTheme().scheme.secondary, 2));

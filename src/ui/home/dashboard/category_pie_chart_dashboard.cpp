@@ -7,6 +7,8 @@
 #include "net/book_manager.h"
 #include "ui/home/dashboard/category_stat_item_simple_widget.h"
 #include "ui/kit/activity_indicator.h"
+#include "ui/kit/amount_fit.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/switch_button.h"
 #include "ui/kit/plain_label.h"
@@ -15,6 +17,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,6 +52,52 @@ std::optional<TimeRangeStatistics> computeHomeStatistics()
     stats.value().prepare();
     return std::move(stats).value();
 }
+
+/// Draws the legend's rows in one size: each row's amount label would
+/// otherwise shrink on its own to its own width, and the five rows would
+/// read in five sizes. The size is the smallest any row needs.
+class LegendSameSize final : public QObject
+{
+public:
+    explicit LegendSameSize(QWidget* legend) : QObject(legend), m_legend(legend)
+    {
+        legend->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_legend && event->type() == QEvent::Resize)
+            QTimer::singleShot(0, this, [this] { apply(); });
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QList<AmountLabel*> rows = m_legend->findChildren<AmountLabel*>();
+        if (rows.isEmpty())
+            return;
+        if (!m_base)
+            m_base = QFontInfo(rows.first()->font()).pixelSize();
+        int size = m_base;
+        for (AmountLabel* row : rows) {
+            QFont font = row->font();
+            font.setPixelSize(m_base);
+            size = std::min(size, QFontInfo(AmountFit::fitted(font, row->text(), row->contentsRect().width())).pixelSize());
+        }
+        for (AmountLabel* row : rows) {
+            QFont font = row->font();
+            if (QFontInfo(font).pixelSize() == size)
+                continue;
+            font.setPixelSize(size);
+            row->setFont(font);
+        }
+    }
+
+    QWidget* m_legend;
+    int m_base = 0;
+};
 
 /// Keeps the area's width-to-height ratio at 3.5.
 class PieAreaRatio final : public QObject
@@ -182,6 +231,7 @@ void CategoryPieChartDashBoard::rebuildArea()
         legend->setObjectName(QStringLiteral("CategoryPieLegend"));
         legend->setMinimumWidth(100);
         legend->setMaximumWidth(240);
+        new LegendSameSize(legend);
         auto* list = new QVBoxLayout(legend);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(2);

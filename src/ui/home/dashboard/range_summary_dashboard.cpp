@@ -35,6 +35,8 @@ public:
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
         auto* title = new ElidedLabel(label, this);
+        // A narrow tile draws its word a little smaller before it cuts it.
+        title->setShrinkToFit(true);
         QFont small = title->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         title->setFont(small);

@@ -223,12 +223,13 @@ void BarChartWidget::paintEvent(QPaintEvent*)
 
     // Grid lines and the value labels of both sides.
     const double step = m_data.gridInterval && *m_data.gridInterval > 0
-                            ? *m_data.gridInterval
+                            ? ChartPainting::roundStep(*m_data.gridInterval)
                             : ChartPainting::autoInterval(m_data.minY, m_data.maxY);
     const QList<double> gridValues = ChartPainting::valueSteps(m_data.minY, m_data.maxY, step);
     ChartPainting::paintGrid(painter, plot, gridValues, yAt, m_data.gridColor, m_data.gridWidth);
     const auto valueTitles = [&](Qt::Edge side, const AxisTitles& titles) {
-        const double interval = titles.interval.value_or(0);
+        // Labels sit at round steps, whatever step a page computed.
+        const double interval = ChartPainting::roundStep(titles.interval.value_or(0));
         const QList<double> values =
             interval > 0 ? ChartPainting::valueSteps(m_data.minY, m_data.maxY, interval) : gridValues;
         ChartPainting::paintValueTitles(painter, font(), plot, side, titles, values, yAt);

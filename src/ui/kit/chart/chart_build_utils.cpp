@@ -1,6 +1,8 @@
 #include "ui/kit/chart/chart_build_utils.h"
 
 #include "core/decimal.h"
+#include "core/format_money.h"
+#include "ui/kit/chart/chart_painting.h"
 
 #include <cmath>
 
@@ -30,6 +32,47 @@ QString chartCompactNumber(double value)
     return text;
 }
 
+QString chartAxisNumber(double value, double interval)
+{
+    const double step = std::abs(interval);
+    if (!(step > 0) || !std::isfinite(step))
+        return chartCompactNumber(value);
+    // The unit comes from the step, so the labels of one axis share it; a
+    // step of a tenth of a unit and more already reads in that unit
+    // ("0.5M, 1.0M, 1.5M" rather than "500K, 1,000K, 1,500K").
+    double unit = 1;
+    QString suffix;
+    if (step >= 1e8) {
+        unit = 1e9;
+        suffix = QStringLiteral("B");
+    } else if (step >= 1e5) {
+        unit = 1e6;
+        suffix = QStringLiteral("M");
+    } else if (step >= 1e3) {
+        unit = 1e3;
+        suffix = QStringLiteral("K");
+    }
+    // The fewest decimals (at most two) that write the step exactly in the
+    // unit; a step no two decimals write exactly gets two figures of it,
+    // enough to tell the labels apart.
+    const double scaled = step / unit;
+    int decimals = -1;
+    for (int d = 0; d <= 2 && decimals < 0; ++d) {
+        const double shifted = scaled * std::pow(10.0, d);
+        if (std::abs(shifted - std::round(shifted)) < 1e-6 * std::max(1.0, shifted))
+            decimals = d;
+    }
+    if (decimals < 0) {
+        decimals = 0;
+        while (decimals < 2 && scaled * std::pow(10.0, decimals) < 10)
+            ++decimals;
+    }
+    MoneyFormatOptions options;
+    options.decimals = decimals;
+    // formatMoney writes a value that rounds to zero without a sign.
+    return formatMoney(value / unit, options) + suffix;
+}
+
 AxisTitles buildLeftChartTitle(const QColor& color, std::optional<double> interval)
 {
     AxisTitles titles;
@@ -37,16 +80,18 @@ AxisTitles buildLeftChartTitle(const QColor& color, std::optional<double> interv
     titles.reserved = 45;
     titles.color = color;
     titles.fontSize = 10;
+    // The labels stand at round steps (1, 2, 2.5 or 5 times a power of ten)
+    // whatever step the page computed from its data.
     if (interval && *interval != 0)
-        titles.interval = interval;
-    const bool hasInterval = titles.interval.has_value();
-    titles.builder = [color, hasInterval](double value) {
+        titles.interval = ChartPainting::roundStep(std::abs(*interval));
+    const double step = titles.interval.value_or(0);
+    titles.builder = [color, step](double value) {
         AxisLabel label;
         label.color = color;
         label.fontSize = 10;
         label.space = 4;
-        if (hasInterval && value != 0)
-            label.text = chartCompactNumber(value);
+        if (step != 0 && value != 0)
+            label.text = chartAxisNumber(value, step);
         return label;
     };
     return titles;

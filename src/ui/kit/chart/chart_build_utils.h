@@ -17,8 +17,18 @@ namespace zv {
 /// negative amount and never "-0" (1500 "1.5K", 250 "250", 12.34 "12.3").
 QString chartCompactNumber(double value);
 
+/// The label of an axis whose labels sit at the multiples of `interval`:
+/// every label of the axis in one form. The unit comes from the step ("K"
+/// from a step of a thousand, "M" from a tenth of a million, "B" from a tenth
+/// of a billion, none below), the decimals are as many as the step needs in
+/// that unit (at most two), and the digits are grouped by the user's
+/// thousands switch: a step of 250 gives 250, 500 ... 1000; one of 2,500
+/// gives 2.5K, 5.0K; one of 500,000 gives 0.5M, 1.0M. Without a step (0) the
+/// compact number text.
+QString chartAxisNumber(double value, double interval);
+
 /// The left-axis labels of a chart: a 45 px band, a label at every step of
-/// `interval` in compact number text, 10 px, in `color`, right-aligned with
+/// `interval` made round (`ChartPainting::roundStep`) in the axis form of `chartAxisNumber`, 10 px, in `color`, right-aligned with
 /// 4 px free on its right. The 0 line and a chart without an interval (0
 /// counts as none) get empty labels.
 AxisTitles buildLeftChartTitle(const QColor& color, std::optional<double> interval);

@@ -36,17 +36,21 @@ double widestWord(const QFont& base, const QList<TooltipLine>& lines)
 
 } // namespace
 
-double ChartPainting::autoInterval(double minY, double maxY)
+double ChartPainting::roundStep(double raw)
 {
-    const double raw = (maxY - minY) / 5;
     if (!(raw > 0) || !std::isfinite(raw))
         return 0;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0}) {
+    for (const double m : {1.0, 2.0, 2.5, 5.0}) {
         if (m * power >= raw * 0.999)
             return m * power;
     }
     return 10 * power;
+}
+
+double ChartPainting::autoInterval(double minY, double maxY)
+{
+    return roundStep((maxY - minY) / 5);
 }
 
 QList<double> ChartPainting::valueSteps(double minY, double maxY, double interval)
@@ -78,9 +82,11 @@ void ChartPainting::paintValueTitles(QPainter& painter, const QFont& base, const
 {
     if (!titles.show || titles.reserved <= 0)
         return;
+    // Labels without a builder share one form, set by the step between them.
+    const double step = values.size() > 1 ? values.at(1) - values.at(0) : 0;
     for (double v : values) {
         const AxisLabel label =
-            titles.builder ? titles.builder(v) : AxisLabel{chartCompactNumber(v), titles.color, 10, 4};
+            titles.builder ? titles.builder(v) : AxisLabel{chartAxisNumber(v, step), titles.color, 10, 4};
         if (label.text.isEmpty())
             continue;
         const QFont font = sized(base, label.fontSize);

@@ -26,8 +26,12 @@ public:
     static constexpr double kTooltipGap = 24;
     static constexpr double kTooltipMaxWidth = 120;
 
-    /// A step of 1, 2 or 5 times a power of ten near a fifth of the span; 0 for no span.
+    /// The smallest round step (1, 2, 2.5 or 5 times a power of ten) that cuts
+    /// the span into at most five; 0 for no span.
     static double autoInterval(double minY, double maxY);
+    /// The smallest round step (1, 2, 2.5 or 5 times a power of ten) not below
+    /// `raw`; a step that is round already stays. 0 for no step.
+    static double roundStep(double raw);
     /// Every multiple of `interval` from `minY` to `maxY`, both included.
     static QList<double> valueSteps(double minY, double maxY, double interval);
     /// Horizontal lines at `values`.

@@ -20,6 +20,9 @@ NetworkImageWrapper::NetworkImageWrapper(const QString& url, int width, int heig
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(width, height);
+    // A picture the kit can draw the subject of falls back to that.
+    if (const KitIcon::Kind subject = KitIcon::fromAsset(url); subject != KitIcon::Kind::None)
+        m_fallbackIcon = subject;
     load();
 }
 
@@ -97,19 +100,66 @@ void NetworkImageWrapper::paintEvent(QPaintEvent*)
             source);
         painter.drawImage(box, m_image, from);
     } else {
-        // Loading, failed or missing look alike: a tinted box with a picture
-        // glyph, so an icon never leaves a hole and a slow network does not
+        // Loading, failed or missing look alike, so a slow network does not
         // make the screen flicker between two fallbacks.
-        const ThemeData& theme = ThemeHelper::currentTheme();
-        const double radius = std::min(box.width(), box.height()) / 2;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(theme.hintColor, 0.12));
-        painter.drawRoundedRect(box, radius, radius);
-        const int glyph = std::max(8, int(std::min(box.width(), box.height()) * 0.6));
-        const QRectF centre(box.center() - QPointF(glyph / 2.0, glyph / 2.0), QSizeF(glyph, glyph));
-        painter.drawPixmap(centre.toRect(), KitIcon::pixmap(KitIcon::Kind::Picture, theme.hintColor, glyph,
-                                                            devicePixelRatioF()));
+        paintFallback(painter, box, devicePixelRatioF(), m_fallbackIcon, m_fallbackTint, m_fallbackLetter,
+                      m_badgeColor, true);
     }
+}
+
+void NetworkImageWrapper::setFallbackIcon(KitIcon::Kind kind, const QColor& tint)
+{
+    m_fallbackIcon = kind;
+    m_fallbackTint = tint;
+    update();
+}
+
+void NetworkImageWrapper::setFallbackBadge(const QString& name, const QColor& color)
+{
+    m_fallbackLetter = badgeLetter(name);
+    m_badgeColor = color;
+    update();
+}
+
+QString NetworkImageWrapper::badgeLetter(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.isLetterOrNumber())
+            return QString(c).toUpper();
+    }
+    return {};
+}
+
+void NetworkImageWrapper::paintFallback(QPainter& painter, const QRectF& box, qreal dpr, KitIcon::Kind kind,
+                                        const QColor& tint, const QString& letter, const QColor& badge,
+                                        bool round)
+{
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    const double side = std::min(box.width(), box.height());
+    const double radius = round ? side / 2 : side / 5;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    if (!letter.isEmpty()) {
+        const QRectF disc(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+        painter.setBrush(badge.isValid() ? badge : theme.hintColor);
+        painter.drawRoundedRect(disc, radius, radius);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(std::max(1, int(side * 0.5)));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(disc, Qt::AlignCenter, letter);
+        painter.restore();
+        return;
+    }
+    const QColor ink = tint.isValid() ? tint : theme.hintColor;
+    painter.setBrush(withOpacity(ink, 0.12));
+    painter.drawRoundedRect(box, std::min(radius, box.height() / 2), std::min(radius, box.height() / 2));
+    // A small box gives its glyph more of itself: a row's 24 px icon stays legible.
+    const int glyph = std::max(8, int(side * (side < 32 ? 0.75 : 0.6)));
+    const QRectF centre(box.center() - QPointF(glyph / 2.0, glyph / 2.0), QSizeF(glyph, glyph));
+    painter.drawPixmap(centre.toRect(), KitIcon::pixmap(kind, ink, glyph, dpr));
+    painter.restore();
 }
 
 } // namespace zv

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "ui/kit/kit_icon.h"
+
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 #include <memory>
 
+class QPainter;
+class QRectF;
 class QSvgRenderer;
 
 namespace zv {
@@ -40,6 +45,23 @@ public:
     /// Whether the picture is there to be drawn.
     bool isLoaded() const;
 
+    /// The subject glyph shown while the picture is not there, drawn in
+    /// `tint` (the hint colour when invalid) on a box of the tint at 12 %.
+    void setFallbackIcon(KitIcon::Kind kind, const QColor& tint = {});
+    /// A letter (the first of `name`) on a disc of `color` shown while the
+    /// picture is not there; a name without a letter keeps the glyph.
+    void setFallbackBadge(const QString& name, const QColor& color);
+    KitIcon::Kind fallbackIcon() const { return m_fallbackIcon; }
+    QString fallbackLetter() const { return m_fallbackLetter; }
+
+    /// The letter a badge shows for a name: its first letter or digit, in
+    /// capitals; empty when it has none.
+    static QString badgeLetter(const QString& name);
+    /// Paints the fallback of a subject glyph or a badge letter into `box`
+    /// (shared with the other icon boxes of the kit).
+    static void paintFallback(QPainter& painter, const QRectF& box, qreal dpr, KitIcon::Kind kind,
+                              const QColor& tint, const QString& letter, const QColor& badge, bool round);
+
     QSize sizeHint() const override { return size(); }
 
 Q_SIGNALS:
@@ -54,6 +76,10 @@ private:
 
     QString m_url;
     Kind m_kind;
+    KitIcon::Kind m_fallbackIcon = KitIcon::Kind::Picture;
+    QColor m_fallbackTint;
+    QString m_fallbackLetter;
+    QColor m_badgeColor;
     std::unique_ptr<QSvgRenderer> m_svg;
     QImage m_image;
 };

@@ -8,11 +8,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
 constexpr int kPillInset = 4;
 constexpr int kItemPaddingH = 16;
+/// The least side space of an item on a squeezed pill.
+constexpr int kItemPaddingMin = 6;
 constexpr int kItemPaddingV = 4;
 constexpr double kCorner = 32;
 } // namespace
@@ -44,32 +48,52 @@ QFont SwitchButton::itemFont() const
     return FontConfigs::font(ThemeHelper::currentTheme().bodySmall.size);
 }
 
-QList<int> SwitchButton::itemWidths() const
+QList<int> SwitchButton::itemWidths(int padding) const
 {
     const QFontMetrics fm(itemFont());
     QList<int> widths;
     for (const QString& item : m_items)
-        widths.append(fm.horizontalAdvance(item) + 2 * kItemPaddingH);
+        widths.append(fm.horizontalAdvance(item) + 2 * padding);
     return widths;
 }
 
-QSize SwitchButton::sizeHint() const
+QSize SwitchButton::pillSize(int padding) const
 {
     if (m_items.isEmpty())
         return {0, 0};
     int width = 0;
-    for (int w : itemWidths())
+    for (int w : itemWidths(padding))
         width += w;
     const int height = QFontMetrics(itemFont()).height() + 2 * kItemPaddingV;
     return {width + 2 * kPillInset, height + 2 * kPillInset};
+}
+
+int SwitchButton::padding() const
+{
+    if (m_items.isEmpty() || width() >= pillSize(kItemPaddingH).width())
+        return kItemPaddingH;
+    const int texts = pillSize(0).width() - 2 * kPillInset;
+    const int spare = width() - 2 * kPillInset - texts;
+    return std::clamp(spare / int(2 * m_items.size()), kItemPaddingMin, kItemPaddingH);
+}
+
+QSize SwitchButton::sizeHint() const
+{
+    return pillSize(kItemPaddingH);
+}
+
+QSize SwitchButton::minimumSizeHint() const
+{
+    return pillSize(kItemPaddingMin);
 }
 
 QRect SwitchButton::itemRect(int index) const
 {
     if (index < 0 || index >= m_items.size())
         return {};
-    const QSize content = sizeHint();
-    const QList<int> widths = itemWidths();
+    const int pad = padding();
+    const QSize content = pillSize(pad);
+    const QList<int> widths = itemWidths(pad);
     int x = (width() - content.width()) / 2 + kPillInset;
     for (int i = 0; i < index; ++i)
         x += widths.at(i);
@@ -92,7 +116,7 @@ void SwitchButton::paintEvent(QPaintEvent*)
     const ThemeData& theme = ThemeHelper::currentTheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QSize content = sizeHint();
+    const QSize content = pillSize(padding());
     const QRectF pill(QPointF((width() - content.width()) / 2.0, (height() - content.height()) / 2.0),
                       QSizeF(content));
     painter.fillPath(CornerRadii::all(kCorner).path(pill), theme.scaffoldBackground);

@@ -7,7 +7,8 @@
 namespace zv {
 
 /// A segmented pill of two or more choices, centred and only as wide as its
-/// items. It shows the caller's selection: a click on an item (the selected
+/// items; given less room than that, its items give up some of their side
+/// space before the pill runs past its box. It shows the caller's selection: a click on an item (the selected
 /// one too) calls `onChanged` with its position, and the caller sets the new
 /// selection. With no items it is an empty box. Given focus (a focus policy
 /// set by its owner), Left and Right ask for the neighbouring item and
@@ -32,7 +33,7 @@ public:
     int itemAt(const QPoint& point) const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,7 +42,11 @@ protected:
 
 private:
     QFont itemFont() const;
-    QList<int> itemWidths() const;
+    /// The items' widths with `padding` on each side of their texts.
+    QList<int> itemWidths(int padding) const;
+    /// The side space of an item at the present width.
+    int padding() const;
+    QSize pillSize(int padding) const;
 
     QStringList m_items;
     int m_selected;

@@ -61,6 +61,7 @@ void AbsListSheetWidget::initState()
     }
 
     auto* stack = new QWidget(this);
+    m_listArea = stack;
     auto* grid = new QGridLayout(stack);
     grid->setContentsMargins(0, 0, 0, 0);
     m_list = new LazyWidgetList(stack);
@@ -122,6 +123,8 @@ void AbsListSheetWidget::updateOverlays()
         m_empty->setVisible(allowed && itemCount() == 0 && !loadingShown);
     if (m_loadingBox)
         m_loadingBox->setVisible(loadingShown);
+    if (m_listArea)
+        m_listArea->setMinimumHeight(loadingShown ? kLoadingAreaHeight : 0);
 }
 
 } // namespace zv

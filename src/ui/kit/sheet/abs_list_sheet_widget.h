@@ -38,6 +38,9 @@ public:
 
     static constexpr int kLoadingBox = 32;
     static constexpr int kLoadingRadius = 10;
+    /// The least height of the list area while the first load runs: a
+    /// sheet shown as a dialog is then a dialog, not a strip under its title.
+    static constexpr int kLoadingAreaHeight = 160;
 
     bool isLoading() const { return m_loading; }
     /// Whether the items were given in advance (nothing is loaded then).
@@ -97,6 +100,7 @@ private:
     LazyWidgetList* m_list = nullptr;
     QWidget* m_empty = nullptr;
     QWidget* m_loadingBox = nullptr;
+    QWidget* m_listArea = nullptr;
 };
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #include "ui/kit/sheet/lazy_widget_list.h"
 
+#include "ui/kit/display/readable_column.h"
+
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QScrollBar>
@@ -120,6 +122,11 @@ void LazyWidgetList::setEstimatedRowHeight(int height)
     m_estimate = qMax(1, height);
 }
 
+void LazyWidgetList::setMaxRowWidth(int width)
+{
+    m_maxRowWidth = qMax(0, width);
+}
+
 int LazyWidgetList::rowHeight(int row) const
 {
     const QWidget* w = rowWidget(row);
@@ -129,7 +136,9 @@ int LazyWidgetList::rowHeight(int row) const
     // viewport's, a scroll bar that shows while the list grows would make
     // the rows shorter, the list then fits without it, and the list could
     // settle either way by a pixel or two.
-    const int width = m_shrinkWrap ? std::max(0, this->width() - 2 * frameWidth()) : viewport()->width();
+    int width = m_shrinkWrap ? std::max(0, this->width() - 2 * frameWidth()) : viewport()->width();
+    if (m_maxRowWidth > 0)
+        width = std::min(width, m_maxRowWidth);
     int h = w->hasHeightForWidth() && width > 0 ? w->heightForWidth(width) : w->sizeHint().height();
     if (h < 0)
         h = w->sizeHint().height();
@@ -247,7 +256,8 @@ void LazyWidgetList::buildVisible()
             ++m_built;
             w->setProperty(kRowProperty, row);
             w->installEventFilter(this);
-            setIndexWidget(m_model->index(row), w);
+            // A capped row sits centred in a column of its width.
+            setIndexWidget(m_model->index(row), m_maxRowWidth > 0 ? new ReadableColumn(w, m_maxRowWidth) : w);
             m_delegate->rowChanged(m_model->index(row));
             builtAny = true;
         }

@@ -34,7 +34,7 @@ public:
     /// Drops every built row and shows count rows from the builder.
     void setRows(int count, Builder builder);
     int rowCount() const;
-    /// The row's widget, or nullptr while it is not built.
+    /// The row's widget (as the builder made it), or nullptr while it is not built.
     QWidget* rowWidget(int row) const;
     /// How many rows have been built so far.
     int builtCount() const;
@@ -43,6 +43,9 @@ public:
     bool shrinkWrap() const { return m_shrinkWrap; }
     /// The height counted for a row that is not built yet (default 56).
     void setEstimatedRowHeight(int height);
+    /// Rows at most this wide, centred in a wider list (a readable column on
+    /// a wide window); 0 (the default) for the list's whole width.
+    void setMaxRowWidth(int width);
 
     /// The height of a row at the list's current width.
     int rowHeight(int row) const;
@@ -70,6 +73,7 @@ private:
     QList<QWidget*> m_rows;
     int m_built = 0;
     int m_estimate = 56;
+    int m_maxRowWidth = 0;
     bool m_shrinkWrap = false;
     bool m_buildScheduled = false;
 };

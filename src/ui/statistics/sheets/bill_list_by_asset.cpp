@@ -4,6 +4,7 @@
 #include "core/format_money.h"
 #include "i18n/s.h"
 #include "model/billlist/range_bill_list_single_group.h"
+#include "ui/kit/figure_mark.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/statistics/sheets/asset_init_value_widget.h"
 #include "ui/theme/theme_helper.h"
@@ -78,6 +79,8 @@ QWidget* BillListByAsset::buildTitle(const QString& title, const std::optional<Q
     auto* label = new QLabel(countedTitle(title, itemCount(), kCountFrom), texts);
     label->setObjectName(QStringLiteral("asset_sheet_title"));
     label->setTextFormat(Qt::PlainText);
+    if (itemCount() >= kCountFrom)
+        FigureMark::mark(label);
     TextStyle style = t.titleMedium;
     style.size = kTitleSize;
     style.weight = QFont::DemiBold;
@@ -88,6 +91,7 @@ QWidget* BillListByAsset::buildTitle(const QString& title, const std::optional<Q
         new QLabel(S::inflow() + QStringLiteral(":") + formatMoney(flows.inflow) + QStringLiteral(", ") +
                        S::outflow() + QStringLiteral(":") + formatMoney(flows.outflow),
                    texts);
+    FigureMark::mark(sub);
     sub->setObjectName(QStringLiteral("asset_sheet_flows"));
     sub->setTextFormat(Qt::PlainText);
     sub->setWordWrap(true);

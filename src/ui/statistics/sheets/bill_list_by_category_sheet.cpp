@@ -36,7 +36,7 @@ QCoro::Task<std::optional<BillListByCategorySheet::Items>> BillListByCategoryShe
 
 QWidget* BillListByCategorySheet::buildTitle(const QString& title, const std::optional<QString>& subTitle)
 {
-    return StatBillListSheet::buildTitle(countedTitle(title, itemCount(), kCountFrom), subTitle);
+    return buildCountedTitle(title, subTitle, kCountFrom);
 }
 
 QList<ActionItem> BillListByCategorySheet::buildActions()

@@ -27,7 +27,7 @@ QCoro::Task<std::optional<BillListByMemberSheet::Items>> BillListByMemberSheet::
 
 QWidget* BillListByMemberSheet::buildTitle(const QString& title, const std::optional<QString>& subTitle)
 {
-    return StatBillListSheet::buildTitle(countedTitle(title, itemCount(), kCountFrom), subTitle);
+    return buildCountedTitle(title, subTitle, kCountFrom);
 }
 
 QList<ActionItem> BillListByMemberSheet::buildActions()

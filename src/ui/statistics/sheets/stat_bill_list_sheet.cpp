@@ -2,8 +2,10 @@
 
 #include "core/core_hooks.h"
 #include "i18n/s.h"
+#include "ui/kit/figure_mark.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
@@ -24,6 +26,15 @@ QString StatBillListSheet::countedTitle(const QString& title, int count, int fro
     if (count < from)
         return title;
     return title + QChar(0xFF08) + QString::number(count) + QChar(0xFF09);
+}
+
+QWidget* StatBillListSheet::buildCountedTitle(const QString& title, const std::optional<QString>& subTitle,
+                                              int from)
+{
+    QWidget* header = AbsBillListByFilterSheet::buildTitle(countedTitle(title, itemCount(), from), subTitle);
+    if (auto* sheetTitle = qobject_cast<SheetTitleWidget*>(header); sheetTitle && itemCount() >= from)
+        FigureMark::mark(sheetTitle->titleLabel());
+    return header;
 }
 
 void StatBillListSheet::applyOrder(QList<Bill>& bills, bool byMoney)

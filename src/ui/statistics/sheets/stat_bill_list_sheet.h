@@ -36,6 +36,9 @@ protected:
     BillTimeListOptions listOptions() const override { return {}; }
     void onGetData(const std::optional<Items>& list) override;
     EventHandlers initEventBus() override;
+    /// The sheet's header with the title counted from `from` bills on; a
+    /// counted title is marked as a figure (the count must show whole).
+    QWidget* buildCountedTitle(const QString& title, const std::optional<QString>& subTitle, int from);
     /// The sort action of a header; with a semantics label when asked.
     ActionItem sortAction(bool withSemanticsLabel);
     /// Closes the sheet and opens the single-item statistics page with the args.

@@ -55,8 +55,10 @@ QMap<int, double> groupValues(const AbsRangeBillList& list, int type, bool byMon
     return values;
 }
 
+/// The rod of one group; a group without bills gets a faint full-height
+/// column when `faintWhenEmpty`, else nothing at all.
 BarRod rodFor(const QMap<int, double>& values, int key, double width, const QColor& color, const QColor& hint,
-              double top, bool& allZero)
+              double top, bool faintWhenEmpty, bool& allZero)
 {
     BarRod rod;
     rod.width = width;
@@ -66,7 +68,7 @@ BarRod rodFor(const QMap<int, double>& values, int key, double width, const QCol
         rod.value = values.value(key);
         if (rod.value != 0)
             allZero = false;
-    } else {
+    } else if (faintWhenEmpty) {
         rod.background = BackgroundRod{true, 0, top, faint(hint, 0.05)};
     }
     return rod;
@@ -101,7 +103,7 @@ SingleStatBarCharts::Built SingleStatBarCharts::dayChartData(int type, int year,
     BarChartData& d = built.data;
     for (int day = 1; day <= days; ++day)
         d.groups.append(
-            BarGroup{day, {rodFor(values, day, kDayRodWidth, barColor, hint, top, built.allZero)}});
+            BarGroup{day, {rodFor(values, day, kDayRodWidth, barColor, hint, top, true, built.allZero)}});
     d.rodWidth = kDayRodWidth;
     d.rodRadius = ChartHelper::kBarCornerRadius;
     d.minY = 0;
@@ -136,7 +138,9 @@ SingleStatBarCharts::Built SingleStatBarCharts::monthChartData(int type, const A
     BarChartData& d = built.data;
     for (int month = 1; month <= 12; ++month)
         d.groups.append(
-            BarGroup{month, {rodFor(values, month, kMonthRodWidth, barColor, hint, top, built.allZero)}});
+            // A month without bills is no bar: a full-height column there
+            // reads as the year's largest month.
+            BarGroup{month, {rodFor(values, month, kMonthRodWidth, barColor, hint, top, false, built.allZero)}});
     d.rodWidth = kMonthRodWidth;
     d.rodRadius = ChartHelper::kBarCornerRadius;
     d.minY = 0;
@@ -158,7 +162,8 @@ SingleStatBarCharts::Built SingleStatBarCharts::monthChartData(int type, const A
         const double value = index >= 0 && index < groups.size() && !groups.at(index).rods.isEmpty()
                                  ? groups.at(index).rods.first().value
                                  : 0;
-        return AxisLabel{value > 0 ? formatChartValue(value) : QString(), barColor, 10, 0};
+        // Two decimals, as the amounts of the page are written.
+        return AxisLabel{value > 0 ? formatChartValue(value, 2) : QString(), barColor, 10, 0};
     };
     return built;
 }

@@ -265,7 +265,8 @@ void SingleStatPage::onLoaded()
             else if (figure.tap == SingleStatFigures::Tap::NotBudget)
                 self->openFlagSheet(1, figure.label);
         },
-        window);
+        // Made inside the page: its charts take their shape from this window.
+        window, this);
     items << m_card;
     m_list->setContent(items, list->rows, true);
 }

@@ -317,7 +317,7 @@ QWidget* GracePeriodListPage::buildRow(int index)
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(12);
     if (period.asset.icon && !period.asset.icon->isEmpty())
-        layout->addWidget(new AssetIconWidget(*period.asset.icon, QString(), row));
+        layout->addWidget(AssetIconWidget::forAsset(period.asset, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new PlainLabel(period.asset.name, row));

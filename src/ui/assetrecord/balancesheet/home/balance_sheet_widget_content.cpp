@@ -9,6 +9,7 @@
 #include "ui/assetrecord/balancesheet/home/balance_sheet_change_label_widget.h"
 #include "ui/assetrecord/balancesheet/home/balance_sheet_realtime_label.h"
 #include "ui/assetrecord/balancesheet/home/balance_sheet_share_bar.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/plain_label.h"
@@ -32,7 +33,9 @@ QLabel* cardSmallText(const QString& text, QWidget* parent)
 
 QLabel* cardBoldMoney(const QString& text, int size, QWidget* parent)
 {
-    auto* label = new PlainLabel(text, parent);
+    // An amount label: on a narrow card it shrinks rather than running into
+    // its neighbour or past the card.
+    auto* label = new AmountLabel(text, parent);
     applyTextStyle(label, TextStyle{ThemeHelper::currentTheme().bodyLarge.color, size, QFont::Bold});
     return label;
 }
@@ -41,8 +44,9 @@ QLabel* cardBoldMoney(const QString& text, int size, QWidget* parent)
 
 QString BalanceSheetWidgetContent::moneyText(double value)
 {
+    // Thousands by the user's switch, as every other amount of the app: a
+    // page of its own grouping next to plain amounts reads as two formats.
     MoneyFormatOptions options;
-    options.withThousands = true;
     options.currencySign = CurrencyHelper::getCommonCurrencySign();
     return formatMoney(value, options);
 }
@@ -103,6 +107,9 @@ BalanceSheetWidgetContent::BalanceSheetWidgetContent(const BalanceSheet& sheet, 
     column->addSpacing(8);
 
     auto* totals = new QHBoxLayout;
+    // The two totals never run into each other: on a narrow card they
+    // shrink (amount labels) before the gap between them does.
+    totals->setSpacing(24);
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
     left->addWidget(cardSmallText(S::balance_sheet_asset(), m_card));

@@ -25,7 +25,7 @@ class BalanceSheetWidgetContent final : public QWidget
 public:
     BalanceSheetWidgetContent(const BalanceSheet& sheet, bool first, QWidget* parent = nullptr);
 
-    /// Money text of the card: thousands always grouped, the common money sign.
+    /// Money text of the card: thousands by the user's switch, the common money sign.
     static QString moneyText(double value);
 
     TapSurface* card() const { return m_card; }

@@ -12,6 +12,7 @@
 #include "ui/cycle/installment/installment_plan_bills_sheet.h"
 #include "ui/cycle/installment/submit/installment_submit_state.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
@@ -63,12 +64,18 @@ QWidget* installmentRowValue(const QString& text, const QColor& color, bool wrap
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* label = new PlainLabel(text, box);
+    // A rule's name asks for its one-line width: a wide row shows it on one
+    // line, a narrow one breaks it between words (up to three lines).
+    QLabel* label = nullptr;
+    if (wrap) {
+        auto* rule = new ElidedLabel(text, box);
+        rule->setMaxLines(3);
+        label = rule;
+    } else {
+        label = new PlainLabel(text, box);
+    }
     label->setObjectName(QStringLiteral("installment_row_value"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setWordWrap(wrap);
-    if (wrap)
-        label->setMaximumWidth(160);
     applyTextStyle(label, TextStyle{color, 15, QFont::Normal});
     row->addWidget(label);
     row->addWidget(new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize,

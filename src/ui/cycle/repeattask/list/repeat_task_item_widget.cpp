@@ -139,6 +139,10 @@ RepeatTaskItemWidget::RepeatTaskItemWidget(const RepeatTask& task, std::function
         url = data.category && data.category->icon && !data.category->icon->isEmpty()
                   ? *data.category->icon
                   : QStringLiteral("cateic_other.png");
+        // Until the category's picture is there, or when it cannot be had,
+        // the category's first letter stands in, as in every category row.
+        if (data.category && data.category->name)
+            iconOptions.placeHolder = data.category->name->left(1);
     }
     top->addWidget(buildCircleImage(kIconSize, theme.hintColor, url, QColor(Qt::white), iconOptions, this), 0,
                    Qt::AlignTop);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zv {
+
+/// Holds a page's content in a column of a readable width, centred: on a
+/// window wider than the column the rows keep their labels and values
+/// together instead of stretching them a screen apart; narrower windows
+/// give the content their whole width. A page that scrolls puts the column
+/// inside its scrolling area, so the scroll bar stays at the window's edge.
+class ReadableColumn final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReadableColumn)
+
+public:
+    /// About the width of a tablet in portrait: room for a label, its value
+    /// and a short hint on one line.
+    static constexpr int kWidth = 720;
+
+    explicit ReadableColumn(QWidget* content, int width = kWidth, QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+    int columnWidth() const { return m_width; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QWidget* m_content;
+    int m_width;
+};
+
+} // namespace zv
