@@ -249,7 +249,7 @@ private Q_SLOTS:
         auto* page = qobject_cast<AssetSortPage*>(navigator->top());
         QVERIFY(page);
         QTRY_VERIFY(page->state()->assets().has_value());
-        QCOMPARE(page->appBar()->titleLabel()->text(), S::asset_type_money() + S::asset_sort_title_prefix());
+        QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Sort ") + S::asset_type_money());
         QCOMPARE(page->list()->assetCount(), 4);
         QVERIFY(!page->saveButton()->isVisibleTo(page));
 

@@ -280,8 +280,8 @@ private Q_SLOTS:
         refund(b, 30);
         b.setFeeOrCoupon(1);
         const BillMoneySpans spans = BillViewHelper::getBillMoney(b);
-        QCOMPARE(spans.caption, QStringLiteral("Cash(") + S::refund_money_prefix() + S::common_money_space()
-                                    + "30.00, " + S::fee() + S::common_money_space() + "1.00)");
+        QCOMPARE(spans.caption, QStringLiteral("Cash") + S::common_money_space() + "(" + S::refund_money_prefix() + S::common_money_space()
+                                    + "30.00" + S::common_comma() + S::fee() + S::common_money_space() + "1.00)");
     }
 
     void captionShowsAnArrowBetweenTwoAccounts_data()

@@ -247,6 +247,13 @@ private Q_SLOTS:
         QAbstractButton* two = nullptr;
         QTRY_VERIFY((two = m_host->widget.findChild<QAbstractButton*>(QStringLiteral("bookColumns2"))) !=
                     nullptr);
+        // Both choices keep their whole words in the phone's narrow dialog.
+        auto* one = m_host->widget.findChild<QAbstractButton*>(QStringLiteral("bookColumns1"));
+        QVERIFY(one);
+        for (QAbstractButton* choice : {one, two}) {
+            QTRY_VERIFY(choice->isVisible());
+            QVERIFY2(choice->width() >= choice->sizeHint().width(), qPrintable(choice->text()));
+        }
         two->click();
         QCOMPARE(KV::getUserInt(QStringLiteral("book_list_cols")), 2);
         QTRY_COMPARE(page->grid()->columns(), 2);

@@ -293,11 +293,11 @@ private Q_SLOTS:
                                                             BookManager::instance().currentBook()));
         BudgetManagePage* page = open();
         QVERIFY(page->state()->setFullLimit(500));
-        QCOMPARE(page->state()->title(), QStringLiteral("5/2024") + S::budget_manage_title_short());
+        QCOMPARE(page->state()->title(), QStringLiteral("5/2024 Budgets"));
         page->state()->changePeriod(2024, -1);
         QVERIFY(!page->state()->isEdited());
         QTRY_VERIFY(page->state()->set().list().isEmpty());
-        QCOMPARE(page->state()->title(), QStringLiteral("2024") + S::budget_title_annual());
+        QCOMPARE(page->state()->title(), QStringLiteral("2024 Annual Budget"));
         QTRY_VERIFY(!page->saveButton());
     }
 

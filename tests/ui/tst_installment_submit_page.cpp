@@ -195,8 +195,10 @@ private Q_SLOTS:
         step2->showPlan();
         QCOMPARE(toasts.texts().last(), S::installment_total_count_required());
         step2->periodsItem()->setText(QStringLiteral("3"));
-        QCOMPARE(step2->moneyTipsLabel()->text(), S::installment_ave_money_tips_first_1() + " 33.34 " +
+        // The second fragment brings its own comma: no blank before it.
+        QCOMPARE(step2->moneyTipsLabel()->text(), S::installment_ave_money_tips_first_1() + " 33.34" +
                                                       S::installment_ave_money_tips_first_2() + " 33.33");
+        QVERIFY(!step2->moneyTipsLabel()->text().contains(QStringLiteral(" ,")));
         step2->interestItem()->setText(QStringLiteral("-5"));
         step2->showPlan();
         QCOMPARE(toasts.texts().last(), S::installment_fee_negative());
@@ -213,6 +215,42 @@ private Q_SLOTS:
         step2->setStartDate(localDateTime(2025, 4, 2));
         QCOMPARE(step2->executedRow()->trailingLabel()->text(), S::installment_count_hint());
         QCOMPARE(step2->state().executedCount(), 0);
+    }
+
+    void executedPeriodsBeyondThePlanAreRefused_data()
+    {
+        QTest::addColumn<QString>("periods");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("refusal");
+        // Today is 2025-03-31: a start on 2024-12-15 has four periods behind it.
+        QTest::newRow("more executed than periods") << "3" << true << S::installment_executed_over_total();
+        QTest::newRow("every period executed") << "4" << false << QString();
+        QTest::newRow("fewer executed") << "12" << false << QString();
+        QTest::newRow("no periods yet") << "" << false << S::installment_total_count_required();
+    }
+    void executedPeriodsBeyondThePlanAreRefused()
+    {
+        QFETCH(QString, periods);
+        QFETCH(bool, warned);
+        QFETCH(QString, refusal);
+        InstallmentSubmitPage2* step2 = toStep2(openPage());
+        QVERIFY(step2);
+        step2->setStartDate(localDateTime(2024, 12, 15, 9));
+        QCOMPARE(step2->state().executedCount(), 4);
+        step2->principalItem()->setText(QStringLiteral("1200"));
+        step2->periodsItem()->setText(periods);
+        QCOMPARE(step2->executedWarningLabel()->isVisible(), warned);
+        ToastRecorder toasts;
+        step2->showPlan();
+        step2->onSave();
+        if (refusal.isEmpty()) {
+            QVERIFY(toasts.texts().isEmpty());
+            QVERIFY(topLayer());
+        } else {
+            QCOMPARE(toasts.texts(), (QStringList{refusal, refusal}));
+            QVERIFY(!topLayer());
+            QVERIFY(m_service->calls().isEmpty());
+        }
     }
 
     void saveShowsAfterThePlanAndStoresTheReply()

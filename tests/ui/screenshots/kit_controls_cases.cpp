@@ -153,8 +153,8 @@ private:
         addRow(inner, {new SwitchButton({S::budget_month(), S::budget_year()}, 0, [](int) {})});
         addRow(inner, {new ZVCheckBox(true, {.onChanged = [](bool) {}}),
                        new ZVCheckBox(false, {.onChanged = [](bool) {}}),
-                       new CupertinoSegItem(QStringLiteral("1列")),
-                       new CupertinoSegItem(QStringLiteral("2列"), true)});
+                       new CupertinoSegItem(S::book_cols_one()),
+                       new CupertinoSegItem(S::book_cols_two(), true)});
         column->addSpacing(12);
         column->addWidget(card);
     }

@@ -36,7 +36,7 @@ AssetSortPage::AssetSortPage(Key key, int type, int subType, int status, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     ZVAppBar::Params params;
-    params.title = AssetType::getTypeName(type) + S::asset_sort_title_prefix();
+    params.title = S::asset_sort_title_before() + AssetType::getTypeName(type) + S::asset_sort_title_prefix();
     params.tapScrollToTop = true;
     m_appBar = new ZVAppBar(params, this);
     layout->addWidget(m_appBar);

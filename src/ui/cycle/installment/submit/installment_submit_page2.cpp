@@ -155,6 +155,12 @@ InstallmentSubmitPage2::InstallmentSubmitPage2(InstallmentSubmitState& state, On
 
     m_executedBox = new QVBoxLayout();
     column->addLayout(m_executedBox);
+    m_executedWarning = installmentTipsLabel(form);
+    m_executedWarning->setObjectName(QStringLiteral("installment_executed_warning"));
+    m_executedWarning->setText(S::installment_executed_over_total());
+    applyTextStyle(m_executedWarning, TextStyle{ThemeHelper::currentTheme().scheme.error, 12, QFont::Normal});
+    m_executedWarning->hide();
+    column->addWidget(m_executedWarning);
     m_moneyTips = installmentTipsLabel(form);
     m_moneyTips->setObjectName(QStringLiteral("installment_money_tips"));
     column->addWidget(m_moneyTips);
@@ -286,6 +292,9 @@ void InstallmentSubmitPage2::refresh()
     m_feeTips->setText(feeTips);
     m_feeTips->setMinimumHeight(12);
     m_feeTips->setContentsMargins(12, feeTips.isEmpty() ? 0 : 8, 12, feeTips.isEmpty() ? 0 : 8);
+    // Said at once, not only when the plan is asked for: the start picked
+    // lies further back than the plan's periods reach.
+    m_executedWarning->setVisible(m_state.executedOverPeriods(m_periods->text()));
     m_save->setVisible(!m_state.saveHidden());
     m_save->setLoading(m_state.isSaving());
 }
