@@ -15,9 +15,9 @@
 #include "net/abs_request.h"
 #include "net/sync/data_syncer_v2.h"
 #include "server/bill_sync_server.h"
-#include "server/self_signed_tls.h"
+#include "support/self_signed_tls.h"
 #include "server/signing_keys.h"
-#include "server/test_server.h"
+#include "support/test_server.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,7 @@ public:
     /// A fresh bill store, the client pointed at the server with a new HTTP client.
     void reset()
     {
-        m_store = std::make_unique<test::BillSyncServer>(m_server);
+        m_store = std::make_unique<server::BillSyncServer>(m_server);
         m_server.clearLog();
         ServerHostConfig::updateSelectHost(m_server.baseUrl());
         AbsRequest::dropSharedClient();
@@ -86,9 +86,9 @@ public:
     qsizetype storedBills() const { return m_store->bills(userId()).size(); }
 
 private:
-    test::SigningKeys m_keys;
+    server::SigningKeys m_keys;
     test::TestServer m_server;
-    std::unique_ptr<test::BillSyncServer> m_store;
+    std::unique_ptr<server::BillSyncServer> m_store;
     bool m_started = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include <QJsonObject>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -10,7 +10,7 @@ const QString kKind = QStringLiteral("assetline_init");
 
 } // namespace
 
-AssetLineInitService::AssetLineInitService(TestServer& server) : m_store(server.store())
+AssetLineInitService::AssetLineInitService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kKind))
@@ -36,4 +36,4 @@ ServerReply AssetLineInitService::init(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), 1}}).after(m_delayMs);
 }
 
-} // namespace zv::test
+} // namespace zv::server

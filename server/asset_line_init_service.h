@@ -1,14 +1,14 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-namespace zv::test {
+namespace zv::server {
 
-/// "assetline/init" of the test server: prepares a user's net-worth records.
+/// "assetline/init" of the service: prepares a user's net-worth records.
 /// The call records the caller as initialised (kept in the server's store, so
 /// it survives a restart) and answers {"v": 1}; a second call answers the
 /// same and changes nothing. The server's own checks (signature, the token
@@ -17,7 +17,7 @@ namespace zv::test {
 class AssetLineInitService final
 {
 public:
-    explicit AssetLineInitService(TestServer& server);
+    explicit AssetLineInitService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(AssetLineInitService)
 
     /// Answers the next calls with this code instead (0: normally).
@@ -39,4 +39,4 @@ private:
     int m_delayMs = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -38,7 +38,7 @@ QJsonArray arrayOf(const ServerRequest& r, bool* ok)
 
 } // namespace
 
-AssetLineService::AssetLineService(TestServer& server) : m_store(server.store())
+AssetLineService::AssetLineService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kKind))
@@ -145,4 +145,4 @@ void AssetLineService::put(const QString& userId, const QJsonObject& month)
     store(userId, stored);
 }
 
-} // namespace zv::test
+} // namespace zv::server

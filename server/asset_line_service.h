@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -11,9 +11,9 @@
 
 #include <functional>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The "assetline" actions of the test server: the month-end balances a
+/// The "assetline" actions of the service: the month-end balances a
 /// user adjusted by hand, kept per user under their data id.
 ///
 /// - "assetline/list": every stored month of the caller under "list".
@@ -33,7 +33,7 @@ namespace zv::test {
 class AssetLineService final
 {
 public:
-    explicit AssetLineService(TestServer& server);
+    explicit AssetLineService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(AssetLineService)
 
     /// Whether the user has the asset; unset accepts every asset.
@@ -65,4 +65,4 @@ private:
     int m_delayMs = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

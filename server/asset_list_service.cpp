@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -23,7 +23,7 @@ qint64 idOf(const QJsonObject& asset)
 
 } // namespace
 
-AssetListService::AssetListService(TestServer& server) : m_store(server.store())
+AssetListService::AssetListService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kListKind)) {
@@ -195,4 +195,4 @@ void AssetListService::keep(const QString& userId, int status)
     m_store->put(kListKind, userId, QString::number(status), QJsonObject{{QStringLiteral("list"), list}});
 }
 
-} // namespace zv::test
+} // namespace zv::server

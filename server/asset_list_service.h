@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -8,9 +8,9 @@
 #include <QPair>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The "asset/list" action of the test server: per user, a list of shown
+/// The "asset/list" action of the service: per user, a list of shown
 /// (status 0) and one of hidden (status 2) assets, answered as the server's
 /// "list". Another status is refused (code 1001), as is a call whose "uid"
 /// is missing. The server's own checks apply first (the "uid" must be the
@@ -27,7 +27,7 @@ namespace zv::test {
 class AssetListService final
 {
 public:
-    explicit AssetListService(TestServer& server);
+    explicit AssetListService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(AssetListService)
 
     /// The assets (server JSON form) the user has with that status.
@@ -97,4 +97,4 @@ private:
     int m_deleteDelay = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -22,7 +22,7 @@ const QString kCounterKey = QStringLiteral("assetsubmit");
 
 } // namespace
 
-AssetSubmitService::AssetSubmitService(TestServer& server) : m_store(server.store())
+AssetSubmitService::AssetSubmitService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kAssetKind))
@@ -145,4 +145,4 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
     return ServerReply::ok(data).after(m_delay);
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The "asset/submit" action of the test server, with state: the server's
+/// The "asset/submit" action of the service, with state: the server's
 /// copy of each user's assets by id. A submitted asset ("v") without an id
 /// of 1 or more gets the next id (from 1000); an id the user does not have
 /// is refused (code 1002), as is a call without "uid" or with an unreadable
@@ -25,7 +25,7 @@ namespace zv::test {
 class AssetSubmitService final
 {
 public:
-    explicit AssetSubmitService(TestServer& server);
+    explicit AssetSubmitService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(AssetSubmitService)
 
     /// The server's copy of an asset of the user (server JSON form).
@@ -77,4 +77,4 @@ private:
     ServerStore* m_store = nullptr;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <cmath>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -43,7 +43,7 @@ double cents(double v)
 
 } // namespace
 
-BaoxiaoService::BaoxiaoService(TestServer& server, BillSyncServer& bills, AssetListService* assets)
+BaoxiaoService::BaoxiaoService(RequestRouter& server, BillSyncServer& bills, AssetListService* assets)
     : m_server(server), m_bills(bills), m_assets(assets)
 {
     if (ServerStore* store = m_server.store()) {
@@ -247,4 +247,4 @@ ServerReply BaoxiaoService::upgrade(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), upgradeAnswer}});
 }
 
-} // namespace zv::test
+} // namespace zv::server

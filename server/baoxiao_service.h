@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
 class AssetListService;
 class BillSyncServer;
@@ -37,7 +37,7 @@ class BillSyncServer;
 class BaoxiaoService final
 {
 public:
-    BaoxiaoService(TestServer& server, BillSyncServer& bills, AssetListService* assets);
+    BaoxiaoService(RequestRouter& server, BillSyncServer& bills, AssetListService* assets);
     Q_DISABLE_COPY_MOVE(BaoxiaoService)
 
     static constexpr qint64 kFirstRecordId = 8'100'000'000'000'000'000LL;
@@ -61,7 +61,7 @@ private:
     /// Adds `delta` to the user's account; false when the user has no such account.
     bool moveAccount(const QString& userId, qint64 accountId, double delta, QJsonObject* changed = nullptr);
 
-    TestServer& m_server;
+    RequestRouter& m_server;
     BillSyncServer& m_bills;
     AssetListService* m_assets;
     QHash<QString, int> m_fail;
@@ -71,4 +71,4 @@ private:
     qint64 m_nextId = kFirstRecordId;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -37,7 +37,7 @@ const QString kBillKind = QStringLiteral("bill");
 
 } // namespace
 
-BillSyncServer::BillSyncServer(TestServer& server) : m_disk(server.store())
+BillSyncServer::BillSyncServer(RequestRouter& server) : m_disk(server.store())
 {
     m_monotonic.start();
     load();
@@ -332,4 +332,4 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
     return ServerReply::ok(data);
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -10,9 +10,9 @@
 #include <QSet>
 #include <QStringList>
 
-namespace zv::test {
+namespace zv::server {
 
-/// A stateful bill store behind the test server's "syncv2/pull" and
+/// A stateful bill store behind the service's "syncv2/pull" and
 /// "bill/syncall", kept per user and book.
 ///
 /// Every change takes the next tick of a counter; a pull sends per book the
@@ -41,7 +41,7 @@ public:
         PartialFailure // only the first half applied and reported, "has_failed" true
     };
 
-    explicit BillSyncServer(TestServer& server);
+    explicit BillSyncServer(RequestRouter& server);
 
     int pageSize = 50;
 
@@ -93,4 +93,4 @@ private:
     ServerStore* m_disk = nullptr;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -67,7 +67,7 @@ std::optional<qint64> integerOf(const QJsonObject& o, const QString& key)
 
 } // namespace
 
-BudgetListService::BudgetListService(TestServer& server) : m_store(server.store())
+BudgetListService::BudgetListService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kBudgetKind)) {
@@ -240,4 +240,4 @@ QJsonObject BudgetListService::budget(qint64 id, const QString& userId, qint64 b
     return b;
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The "budget/list" and "budget/submitv2" actions: the budgets stored per
 /// user, book and period ("flts" as sent, e.g. {"month":"2024,5"}). The
@@ -31,7 +31,7 @@ namespace zv::test {
 class BudgetListService final
 {
 public:
-    explicit BudgetListService(TestServer& server);
+    explicit BudgetListService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(BudgetListService)
 
     /// The budgets answered for (user, book, period value "2024,5" or "2024").
@@ -96,4 +96,4 @@ private:
     bool m_noList = false;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -28,7 +28,7 @@ ServerReply cardBadRequest()
 
 } // namespace
 
-CardService::CardService(TestServer& server) : m_store(server.store())
+CardService::CardService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kCardKind)) {
@@ -180,4 +180,4 @@ ServerReply CardService::reorder(const ServerRequest& r)
     return ServerReply::okWithoutData().after(delay);
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -9,9 +9,9 @@
 
 #include <functional>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The card actions of the test server ("usercard"). The server itself has
+/// The card actions of the service ("usercard"). The server itself has
 /// already checked that "uid" is the token's user; every action also needs
 /// "uid" and refuses a card the user does not hold (code 1002).
 ///
@@ -28,7 +28,7 @@ namespace zv::test {
 class CardService final
 {
 public:
-    explicit CardService(TestServer& server);
+    explicit CardService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(CardService)
 
     static constexpr qint64 kFirstCardId = 9000;
@@ -71,4 +71,4 @@ private:
     ServerStore* m_store = nullptr;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -18,7 +18,7 @@ const QString kSort = QStringLiteral("sort");
 
 } // namespace
 
-CategoryListService::CategoryListService(TestServer& server) : m_store(server.store())
+CategoryListService::CategoryListService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kBookKind)) {
@@ -290,4 +290,4 @@ QJsonObject CategoryListService::subCategory(qint64 id, const QString& name, int
                        {kSort, 0}};
 }
 
-} // namespace zv::test
+} // namespace zv::server

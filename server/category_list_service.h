@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -12,11 +12,11 @@
 #include <utility>
 #include <variant>
 
-namespace zv::test {
+namespace zv::server {
 
 class BillSyncServer;
 
-/// The "category" controller of the test server: a per-book store of the
+/// The "category" controller of the service: a per-book store of the
 /// two-level category trees of both kinds and every action the client calls
 /// on it.
 ///
@@ -47,7 +47,7 @@ class BillSyncServer;
 class CategoryListService final
 {
 public:
-    explicit CategoryListService(TestServer& server);
+    explicit CategoryListService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(CategoryListService)
 
     /// The tree of the user's book (both kinds); the user owns the book.
@@ -144,7 +144,7 @@ private:
     /// The target, or the refusal when the parent or the fields are not usable.
     std::variant<Target, ServerReply> targetOf(const ServerRequest& r, const QString& userId) const;
 
-    void registerActions(TestServer& server);
+    void registerActions(RequestRouter& server);
     ServerReply list(const ServerRequest& r);
     ServerReply submit(const ServerRequest& r);
     ServerReply submitMultiple(const ServerRequest& r);
@@ -164,4 +164,4 @@ private:
     int m_failCode = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

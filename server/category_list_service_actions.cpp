@@ -4,7 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -44,7 +44,7 @@ std::optional<int> kindField(const ServerRequest& r)
 
 } // namespace
 
-void CategoryListService::registerActions(TestServer& server)
+void CategoryListService::registerActions(RequestRouter& server)
 {
     const QString ctrl = QStringLiteral("category");
     const auto add = [this, &server, &ctrl](const QString& action, ServerReply (CategoryListService::*handler)(const ServerRequest&)) {
@@ -370,4 +370,4 @@ ServerReply CategoryListService::moveSub(const ServerRequest& r)
     return ServerReply::ok(withIcon(category));
 }
 
-} // namespace zv::test
+} // namespace zv::server

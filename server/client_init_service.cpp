@@ -1,8 +1,8 @@
 #include "server/client_init_service.h"
 
-namespace zv::test {
+namespace zv::server {
 
-ClientInitService::ClientInitService(TestServer& server)
+ClientInitService::ClientInitService(RequestRouter& server)
 {
     server.setHandler(QStringLiteral("client"), QStringLiteral("init"), [this](const ServerRequest& r) {
         Call call;
@@ -32,4 +32,4 @@ ServerReply ClientInitService::reply(const QJsonObject& configs, const QJsonObje
     return ServerReply::ok(data);
 }
 
-} // namespace zv::test
+} // namespace zv::server

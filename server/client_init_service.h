@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -11,9 +11,9 @@
 
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The "client/init" action of the test server: records who asked, with
+/// The "client/init" action of the service: records who asked, with
 /// which configuration version and install mark, and answers the scripted
 /// replies in order; with none left it answers code 200 with empty data.
 /// The server's own checks still apply first: a "uid" must be the user of
@@ -31,7 +31,7 @@ public:
         std::optional<QString> newInstall;
     };
 
-    explicit ClientInitService(TestServer& server);
+    explicit ClientInitService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(ClientInitService)
 
     /// Queues the reply of the next call.
@@ -52,4 +52,4 @@ private:
     QList<Call> m_calls;
 };
 
-} // namespace zv::test
+} // namespace zv::server

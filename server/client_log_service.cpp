@@ -1,6 +1,6 @@
 #include "server/client_log_service.h"
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -13,7 +13,7 @@ QString textKey(const QString& userId, const QString& key)
 
 } // namespace
 
-ClientLogService::ClientLogService(TestServer& server) : m_store(server.store())
+ClientLogService::ClientLogService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kLogKind)) {
@@ -59,4 +59,4 @@ ServerReply ClientLogService::handle(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The "client/log" action: the error reports the app sends while the
 /// service's crash switch is on. A report names its log ("did") and carries
@@ -20,7 +20,7 @@ public:
     static constexpr int kKeptPerCaller = 100;
     static constexpr qsizetype kMaxTextChars = 256 * 1024;
 
-    explicit ClientLogService(TestServer& server);
+    explicit ClientLogService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(ClientLogService)
 
     /// The texts kept for the caller, oldest first.
@@ -35,4 +35,4 @@ private:
     qint64 m_next = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

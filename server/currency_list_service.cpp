@@ -2,9 +2,9 @@
 
 #include <QJsonArray>
 
-namespace zv::test {
+namespace zv::server {
 
-CurrencyListService::CurrencyListService(TestServer& server)
+CurrencyListService::CurrencyListService(RequestRouter& server)
 {
     server.setHandler(QStringLiteral("currency"), QStringLiteral("listv2"), [this](const ServerRequest& r) {
         ++m_calls;
@@ -28,4 +28,4 @@ QJsonObject CurrencyListService::currency(const QString& symbol, double basePric
                        {QStringLiteral("pricetime"), 1700000000}};
 }
 
-} // namespace zv::test
+} // namespace zv::server

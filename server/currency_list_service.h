@@ -1,20 +1,20 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The "currency/listv2" action of the test server: the catalogue with its
+/// The "currency/listv2" action of the service: the catalogue with its
 /// current prices, answered as the server's "list". A call without "uid" is
 /// refused (code 1001) after the server's own checks.
 class CurrencyListService final
 {
 public:
-    explicit CurrencyListService(TestServer& server);
+    explicit CurrencyListService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(CurrencyListService)
 
     /// The currencies (server JSON form) the next calls answer.
@@ -39,4 +39,4 @@ private:
     int m_delayMs = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -30,7 +30,7 @@ qint64 idOf(const QJsonObject& json, const QString& key)
 
 } // namespace
 
-DebtLoanService::DebtLoanService(TestServer& server)
+DebtLoanService::DebtLoanService(RequestRouter& server)
 {
     server.setHandler(QStringLiteral("asset"), QStringLiteral("submit"),
                       [this](const ServerRequest& r) { return submit(r); });
@@ -175,4 +175,4 @@ ServerReply DebtLoanService::finish(const ServerRequest& r)
     return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_finishDelay);
 }
 
-} // namespace zv::test
+} // namespace zv::server

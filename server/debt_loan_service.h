@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -9,9 +9,9 @@
 
 #include <functional>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The debt and loan actions of the test server.
+/// The debt and loan actions of the service.
 ///
 /// "asset/submit" stores the posted asset ("v") for the token's user: an
 /// asset with id -1 gets the next id, the user and a creation time and, when
@@ -33,7 +33,7 @@ namespace zv::test {
 class DebtLoanService final
 {
 public:
-    explicit DebtLoanService(TestServer& server);
+    explicit DebtLoanService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(DebtLoanService)
 
     /// One "asset/submit" call as it arrived.
@@ -124,4 +124,4 @@ private:
     int m_finishDelay = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

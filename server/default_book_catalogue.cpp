@@ -1,6 +1,6 @@
 #include "server/default_book_catalogue.h"
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -74,4 +74,4 @@ QByteArray DefaultBookCatalogue::coverSvg(const QString& path)
                              "</svg>");
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The book catalogues the local service answers: the kinds of book offered
 /// when a book is created, and a few cover pictures drawn for this project
@@ -21,4 +21,4 @@ public:
     static QByteArray coverSvg(const QString& path);
 };
 
-} // namespace zv::test
+} // namespace zv::server

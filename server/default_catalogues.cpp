@@ -2,7 +2,7 @@
 
 #include "server/default_icons.h"
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -166,4 +166,4 @@ QList<QJsonObject> DefaultCatalogues::categoryIcons(bool chinese)
     return out;
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The catalogues the local service answers to everyone: the currencies
 /// with fixed example prices (no live rates: the service works offline),
@@ -20,4 +20,4 @@ public:
     static QList<QJsonObject> categoryIcons(bool chinese);
 };
 
-} // namespace zv::test
+} // namespace zv::server

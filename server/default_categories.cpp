@@ -4,7 +4,7 @@
 
 #include <QJsonArray>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -80,4 +80,4 @@ QList<QJsonObject> DefaultCategories::tree(bool chinese)
     return out;
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The category trees the local service starts every book with: twelve
 /// spending and five income categories with their sub-categories, named in
@@ -16,4 +16,4 @@ public:
     static QList<QJsonObject> tree(bool chinese);
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -75,4 +75,4 @@ QStringList DefaultIcons::names()
     return icons().keys();
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The pictures the local service serves for its default categories, asset
 /// kinds and banks: small SVG pictograms drawn for this project, each a
@@ -19,4 +19,4 @@ public:
     static QStringList names();
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint
     return parsed;
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The bills of an uploaded CSV export, as the import service reads them.
 /// The header row is the first that names a time and an amount column (the
@@ -29,4 +29,4 @@ struct ImportCsvBills
     static std::optional<ImportCsvBills> read(const QByteArray& bytes, qint64 offsetSec);
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-namespace zv::test {
+namespace zv::server {
 
 QString ImportCsvReader::decode(const QByteArray& bytes)
 {
@@ -82,4 +82,4 @@ QList<QStringList> ImportCsvReader::split(const QString& text)
     return rows;
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zv::test {
+namespace zv::server {
 
 /// Reads the bytes of an uploaded CSV file into rows of fields, as
 /// spreadsheets write them: fields separated by commas, a field in double
@@ -26,4 +26,4 @@ public:
     static QList<QStringList> split(const QString& text);
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "server/bill_sync_server.h"
-#include "server/fake_object_storage.h"
+#include "server/object_storage.h"
 #include "server/import_csv_bills.h"
 
 #include <QCryptographicHash>
@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -72,7 +72,7 @@ qint64 importIdOf(const QJsonObject& o)
 
 } // namespace
 
-ImportService::ImportService(TestServer& server, FakeObjectStorage& storage, BillSyncServer& bills)
+ImportService::ImportService(RequestRouter& server, ObjectStorage& storage, BillSyncServer& bills)
     : m_server(server), m_storage(storage), m_bills(bills)
 {
     if (ServerStore* store = m_server.store()) {
@@ -499,4 +499,4 @@ ServerReply ImportService::remove(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-} // namespace zv::test
+} // namespace zv::server

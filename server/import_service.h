@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/server_reply.h"
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -12,10 +12,10 @@
 #include <functional>
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
 class BillSyncServer;
-class FakeObjectStorage;
+class ObjectStorage;
 
 /// The "import" actions of the server: bill files of other platforms, which
 /// the client has put into the object storage, become import batches
@@ -65,7 +65,7 @@ public:
     static constexpr qint64 kFirstCategoryId = 6'600'000'000'000'000'000LL;
     static constexpr qint64 kFirstAssetId = 6'700'000'000'000'000'000LL;
 
-    ImportService(TestServer& server, FakeObjectStorage& storage, BillSyncServer& bills);
+    ImportService(RequestRouter& server, ObjectStorage& storage, BillSyncServer& bills);
     Q_DISABLE_COPY_MOVE(ImportService)
 
     /// The start of the platforms' icon addresses; the icons are served
@@ -107,8 +107,8 @@ private:
     QJsonObject* packOf(const QString& userId, qint64 packId);
     static QJsonObject listed(const QJsonObject& pack);
 
-    TestServer& m_server;
-    FakeObjectStorage& m_storage;
+    RequestRouter& m_server;
+    ObjectStorage& m_storage;
     BillSyncServer& m_bills;
     QHash<QString, QList<QJsonObject>> m_packs; // user -> batches, oldest first
     QSet<QString> m_keys;                       // storage keys ever submitted
@@ -117,4 +117,4 @@ private:
     QHash<QString, int> m_calls;
 };
 
-} // namespace zv::test
+} // namespace zv::server

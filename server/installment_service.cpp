@@ -14,7 +14,7 @@
 #include <cmath>
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -109,7 +109,7 @@ QPair<int, bool> listSortOf(const QString& flts)
 
 } // namespace
 
-InstallmentService::InstallmentService(TestServer& server) : m_store(server.store())
+InstallmentService::InstallmentService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kPlanKind)) {
@@ -305,4 +305,4 @@ ServerReply InstallmentService::submit(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("install"), plan}, {QStringLiteral("bills"), bills}});
 }
 
-} // namespace zv::test
+} // namespace zv::server

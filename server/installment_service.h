@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The "installment/submit" action: a signed-in user's new credit-card
 /// installment plan. The server's own check has refused a "uid" that is
@@ -39,7 +39,7 @@ namespace zv::test {
 class InstallmentService final
 {
 public:
-    explicit InstallmentService(TestServer& server);
+    explicit InstallmentService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(InstallmentService)
 
     /// The user's saved plans, in the order they were made.
@@ -74,4 +74,4 @@ private:
     int m_failCode = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

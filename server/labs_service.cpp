@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -32,7 +32,7 @@ ServerReply refuseFeedback(int status, const char* why)
 
 } // namespace
 
-LabsService::LabsService(TestServer& server) : m_store(server.store())
+LabsService::LabsService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kFeedbackKind))
@@ -101,4 +101,4 @@ ServerReply LabsService::handleFeedback(const ServerRequest& r)
     return ServerReply::okWithoutData();
 }
 
-} // namespace zv::test
+} // namespace zv::server

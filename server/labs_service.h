@@ -1,13 +1,13 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The two plain web addresses the labs and help screens reach, answered
 /// without the API envelope's signature (a browser-like client calls them):
@@ -25,7 +25,7 @@ namespace zv::test {
 class LabsService final
 {
 public:
-    explicit LabsService(TestServer& server);
+    explicit LabsService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(LabsService)
 
     static QString currencyListPath() { return QStringLiteral("clientweb/currencylist"); }
@@ -54,4 +54,4 @@ private:
     int m_failStatus = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

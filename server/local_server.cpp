@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -138,15 +138,14 @@ bool LocalServer::start(const QString& folder, quint16 port)
     m_verifyJoin = stored.value(QStringLiteral("verifyjoin")).toString();
     SigningKeys keys = keysFrom(stored);
     keys.build = PackageUtils::buildNumber();
-    m_server.setKeys(keys);
-    m_server.setKeepLog(false);
-    m_server.setStore(&m_store);
+    m_router.setKeys(keys);
+    m_router.setStore(&m_store);
     const QString files = QDir(folder).filePath(QStringLiteral("files"));
     if (!m_storage.keepIn(files, &m_store)) {
         m_error = QStringLiteral("cannot make the file folder ") + files;
         return false;
     }
-    m_server.onAnswered = [this](const ServerRequest& r, const ServerReply& reply) {
+    m_router.onAnswered = [this](const ServerRequest& r, const ServerReply& reply) {
         QString line = r.method + QLatin1Char(' ') + r.path;
         if (!r.userId.isEmpty())
             line += QStringLiteral(" user ") + r.userId;
@@ -159,9 +158,9 @@ bool LocalServer::start(const QString& folder, quint16 port)
     const quint16 last = quint16(m_store.get(kConfigKind, QString(), QStringLiteral("port")).value("port").toInt());
     bool listening = false;
     if (port != 0) {
-        listening = m_server.start(port);
+        listening = m_router.start(port);
     } else {
-        listening = (last != 0 && m_server.start(last)) || m_server.start(0);
+        listening = (last != 0 && m_router.start(last)) || m_router.start(0);
     }
     if (!listening) {
         m_error = QStringLiteral("cannot listen on 127.0.0.1") + (port ? QStringLiteral(":%1").arg(port) : QString());
@@ -178,7 +177,7 @@ bool LocalServer::start(const QString& folder, quint16 port)
         return false;
     }
     m_store.put(kConfigKind, QString(), QStringLiteral("port"),
-                QJsonObject{{QStringLiteral("port"), m_server.port()},
+                QJsonObject{{QStringLiteral("port"), m_router.port()},
                             {QStringLiteral("storage"), m_storage.port()}});
     log(QStringLiteral("listening on ") + baseUrl());
     return true;
@@ -186,7 +185,7 @@ bool LocalServer::start(const QString& folder, quint16 port)
 
 void LocalServer::seed()
 {
-    m_accounts = std::make_unique<FakeAccountService>(m_server);
+    m_accounts = std::make_unique<AccountService>(m_router);
     m_accounts->makeCode = [] { return QString::number(100000 + QRandomGenerator::system()->bounded(900000)); };
     m_accounts->onCodeSent = [this](const QString& account, const QString& code) {
         log(QStringLiteral("sign-in code for ") + account + QStringLiteral(": ") + code);
@@ -194,7 +193,7 @@ void LocalServer::seed()
             onCodeSent(account, code);
     };
     m_accounts->verifyJoin = m_verifyJoin;
-    m_books = std::make_unique<FakeBookService>(m_server);
+    m_books = std::make_unique<BookService>(m_router);
     m_books->typesFor = [this](const ServerRequest& r) {
         QList<QJsonObject> types = DefaultBookCatalogue::bookTypes(wantsChinese(r));
         for (QJsonObject& type : types)
@@ -209,22 +208,22 @@ void LocalServer::seed()
     };
     for (const QString& path : DefaultBookCatalogue::coverPaths()) {
         const QByteArray svg = DefaultBookCatalogue::coverSvg(path);
-        m_server.setOpenPath(
+        m_router.setOpenPath(
             path, [svg](const ServerRequest&) { return ServerReply::raw(200, svg, "image/svg+xml"); });
     }
-    m_bills = std::make_unique<BillSyncServer>(m_server);
+    m_bills = std::make_unique<BillSyncServer>(m_router);
     m_bills->pageSize = 500;
     m_books->useBills(*m_bills);
-    m_categories = std::make_unique<CategoryListService>(m_server);
+    m_categories = std::make_unique<CategoryListService>(m_router);
     m_categories->seedNewBooks = true;
     m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };
     m_categories->iconsFor = [](const ServerRequest& r) { return DefaultCatalogues::categoryIcons(wantsChinese(r)); };
     m_categories->useBills(*m_bills);
     // Made before the asset services: its "asset/submit" gives way to theirs,
     // which keep the asset lists; it still answers "listloan" and "finish".
-    m_debts = std::make_unique<DebtLoanService>(m_server);
-    m_assetLists = std::make_unique<AssetListService>(m_server);
-    m_assetSubmits = std::make_unique<AssetSubmitService>(m_server);
+    m_debts = std::make_unique<DebtLoanService>(m_router);
+    m_assetLists = std::make_unique<AssetListService>(m_router);
+    m_assetSubmits = std::make_unique<AssetSubmitService>(m_router);
     m_assetSubmits->onStored = [this](const QString& userId, const QJsonObject& asset) {
         m_assetLists->upsert(userId, asset);
     };
@@ -233,10 +232,10 @@ void LocalServer::seed()
     m_assetSubmits->openingBill = [this](const QString& userId, const QJsonObject& asset,
                                          const QJsonObject& extra) { return openDebt(userId, asset, extra); };
     m_assetLists->onDeleted = [this](const QString& userId, qint64 id) { m_assetSubmits->forget(userId, id); };
-    m_currencies = std::make_unique<CurrencyListService>(m_server);
+    m_currencies = std::make_unique<CurrencyListService>(m_router);
     m_currencies->listFor = [](const ServerRequest& r) { return DefaultCatalogues::currencies(wantsChinese(r)); };
-    m_userConfigs = std::make_unique<UserConfigService>(m_server);
-    m_init = std::make_unique<ClientInitService>(m_server);
+    m_userConfigs = std::make_unique<UserConfigService>(m_router);
+    m_init = std::make_unique<ClientInitService>(m_router);
     m_init->userConfigsFor = [this](const QString& userId) { return m_userConfigs->config(userId); };
     // Debts and loans are assets like the others: listed, finished and
     // kept with them.
@@ -245,7 +244,7 @@ void LocalServer::seed()
         m_assetSubmits->setAsset(userId, asset);
         m_assetLists->upsert(userId, asset);
     };
-    m_budgets = std::make_unique<BudgetListService>(m_server);
+    m_budgets = std::make_unique<BudgetListService>(m_router);
     // Category budgets are answered with the category record the book holds.
     m_budgets->categoryOf = [this](const QString& userId, qint64 bookId,
                                    qint64 cateId) -> std::optional<QJsonObject> {
@@ -261,13 +260,13 @@ void LocalServer::seed()
     };
     // A refund is of a bill the user synced; the refund and the source's
     // new refund map are synced back like any bill.
-    m_refunds = std::make_unique<RefundService>(m_server);
+    m_refunds = std::make_unique<RefundService>(m_router);
     m_refunds->findBill = [this](const QString& userId, qint64 id) { return m_bills->bill(userId, id); };
     m_refunds->onBill = [this](const QString& userId, const QJsonObject& bill) {
         m_bills->putBill(userId, bill);
     };
     m_refunds->newBillId = [this] { return nextId(QStringLiteral("refund"), 7'000'000); };
-    m_assetLines = std::make_unique<AssetLineService>(m_server);
+    m_assetLines = std::make_unique<AssetLineService>(m_router);
     m_assetLines->ownsAsset = [this](const QString& userId, qint64 assetId) {
         for (int status : {0, 1, 2}) {
             if (m_assetLists->idsOf(userId, status).contains(assetId))
@@ -275,11 +274,11 @@ void LocalServer::seed()
         }
         return false;
     };
-    m_assetLineInit = std::make_unique<AssetLineInitService>(m_server);
-    m_baoxiao = std::make_unique<BaoxiaoService>(m_server, *m_bills, m_assetLists.get());
-    m_labs = std::make_unique<LabsService>(m_server);
-    m_uploadTokens = std::make_unique<UploadTokenService>(m_server, m_storage);
-    m_imports = std::make_unique<ImportService>(m_server, m_storage, *m_bills);
+    m_assetLineInit = std::make_unique<AssetLineInitService>(m_router);
+    m_baoxiao = std::make_unique<BaoxiaoService>(m_router, *m_bills, m_assetLists.get());
+    m_labs = std::make_unique<LabsService>(m_router);
+    m_uploadTokens = std::make_unique<UploadTokenService>(m_router, m_storage);
+    m_imports = std::make_unique<ImportService>(m_router, m_storage, *m_bills);
     m_imports->now = [] { return QDateTime::currentSecsSinceEpoch(); };
     m_imports->categoriesOf = [this](const QString& userId, qint64 bookId) {
         return m_categories->tree(userId, bookId);
@@ -297,14 +296,14 @@ void LocalServer::seed()
         m_assetLists->upsert(userId, asset);
     };
     // The bills of recurring templates reach the device through sync too.
-    m_repeatTasks = std::make_unique<RepeatTaskService>(m_server);
+    m_repeatTasks = std::make_unique<RepeatTaskService>(m_router);
     m_repeatTasks->onBill = [this](const QString& userId, const QJsonObject& bill) {
         m_bills->putBill(userId, bill);
     };
     m_repeatTasks->newBillId = [this] { return nextId(QStringLiteral("repeat_bill"), 9'500'000); };
     // A plan is of one of the user's credit cards; the periods it books are
     // synced like any bill.
-    m_installments = std::make_unique<InstallmentService>(m_server);
+    m_installments = std::make_unique<InstallmentService>(m_router);
     m_installments->isCreditCard = [this](const QString& userId, qint64 assetId) {
         for (const QJsonObject& asset : m_assetSubmits->assetsOf(userId)) {
             if (asset.value(QStringLiteral("id")).toVariant().toLongLong() == assetId)
@@ -317,11 +316,11 @@ void LocalServer::seed()
     };
     m_installments->newBillId = [this] { return nextId(QStringLiteral("installment_bill"), 6'800'000); };
     m_installments->now = [] { return QDateTime::currentSecsSinceEpoch(); };
-    m_cards = std::make_unique<CardService>(m_server);
+    m_cards = std::make_unique<CardService>(m_router);
     m_cards->now = [] { return QDateTime::currentSecsSinceEpoch(); };
-    m_clientLogs = std::make_unique<ClientLogService>(m_server);
+    m_clientLogs = std::make_unique<ClientLogService>(m_router);
     // Sign-in with another platform needs that platform; this service offers none.
-    m_server.setHandler(QStringLiteral("account"), QStringLiteral("bindapple"), [](const ServerRequest&) {
+    m_router.setHandler(QStringLiteral("account"), QStringLiteral("bindapple"), [](const ServerRequest&) {
         return ServerReply::error(
             1001, QStringLiteral("sign-in with other platforms is not offered by this service"));
     });
@@ -341,15 +340,15 @@ void LocalServer::seed()
         }
         return ServerReply::ok(QJsonObject{{QStringLiteral("list"), out}});
     };
-    m_server.setHandler(QStringLiteral("asset"), QStringLiteral("typelist"), [withIcons](const ServerRequest& r) {
+    m_router.setHandler(QStringLiteral("asset"), QStringLiteral("typelist"), [withIcons](const ServerRequest& r) {
         return withIcons(DefaultCatalogues::assetTypes(wantsChinese(r)));
     });
-    m_server.setHandler(QStringLiteral("asset"), QStringLiteral("banklist"), [withIcons](const ServerRequest& r) {
+    m_router.setHandler(QStringLiteral("asset"), QStringLiteral("banklist"), [withIcons](const ServerRequest& r) {
         return withIcons(DefaultCatalogues::banks(wantsChinese(r)));
     });
     for (const QString& name : DefaultIcons::names()) {
         const QByteArray svg = DefaultIcons::svg(name);
-        m_server.setOpenPath(DefaultIcons::path(name),
+        m_router.setOpenPath(DefaultIcons::path(name),
                              [svg](const ServerRequest&) { return ServerReply::raw(200, svg, "image/svg+xml"); });
     }
 }
@@ -391,7 +390,7 @@ qint64 LocalServer::nextId(const QString& counter, qint64 first)
 
 QJsonObject LocalServer::deployment()
 {
-    const SigningKeys& k = m_server.keys();
+    const SigningKeys& k = m_router.keys();
     return QJsonObject{{QStringLiteral("allow_loopback_http"), true},
                        {QStringLiteral("api_host_main"), baseUrl()},
                        {QStringLiteral("api_host_alt"), baseUrl()},
@@ -417,4 +416,4 @@ void LocalServer::log(const QString& line)
     m_log.flush();
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -9,20 +9,20 @@
 #include "server/budget_list_service.h"
 #include "server/card_service.h"
 #include "server/client_log_service.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 #include "server/category_list_service.h"
 #include "server/client_init_service.h"
 #include "server/currency_list_service.h"
 #include "server/debt_loan_service.h"
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 #include "server/labs_service.h"
-#include "server/fake_object_storage.h"
+#include "server/object_storage.h"
 #include "server/import_service.h"
 #include "server/installment_service.h"
 #include "server/refund_service.h"
 #include "server/repeat_task_service.h"
 #include "server/server_store.h"
-#include "server/test_server.h"
+#include "server/request_router.h"
 #include "server/upload_token_service.h"
 #include "server/user_config_service.h"
 
@@ -32,7 +32,7 @@
 
 #include <memory>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The bookkeeping service as one user runs it on their own machine: the
 /// server's actions over a store in a data folder, with the seeded defaults
@@ -59,9 +59,9 @@ public:
     bool start(const QString& folder, quint16 port = 0);
     QString error() const { return m_error; }
 
-    QString baseUrl() const { return m_server.baseUrl(); }
-    quint16 port() const { return m_server.port(); }
-    const SigningKeys& keys() { return m_server.keys(); }
+    QString baseUrl() const { return m_router.baseUrl(); }
+    quint16 port() const { return m_router.port(); }
+    const SigningKeys& keys() { return m_router.keys(); }
     QString logPath() const;
     /// The deployment override that points the client at this service.
     QJsonObject deployment();
@@ -83,13 +83,13 @@ private:
 
     std::unique_ptr<QLockFile> m_lock;
     ServerStore m_store;
-    TestServer m_server;
+    RequestRouter m_router;
     QFile m_log;
     QString m_folder;
     QString m_error;
     QString m_verifyJoin;
-    std::unique_ptr<FakeAccountService> m_accounts;
-    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<AccountService> m_accounts;
+    std::unique_ptr<BookService> m_books;
     std::unique_ptr<BillSyncServer> m_bills;
     std::unique_ptr<CategoryListService> m_categories;
     std::unique_ptr<AssetListService> m_assetLists;
@@ -105,7 +105,7 @@ private:
     std::unique_ptr<UserConfigService> m_userConfigs;
     std::unique_ptr<LabsService> m_labs;
     // Import files go to an object storage of its own on another loopback port.
-    FakeObjectStorage m_storage;
+    ObjectStorage m_storage;
     std::unique_ptr<UploadTokenService> m_uploadTokens;
     std::unique_ptr<ImportService> m_imports;
     std::unique_ptr<RepeatTaskService> m_repeatTasks;
@@ -114,4 +114,4 @@ private:
     std::unique_ptr<ClientLogService> m_clientLogs;
 };
 
-} // namespace zv::test
+} // namespace zv::server

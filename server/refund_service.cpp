@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -14,7 +14,7 @@ qint64 idOf(const QJsonValue& value)
 
 } // namespace
 
-RefundService::RefundService(TestServer& server)
+RefundService::RefundService(RequestRouter& server)
 {
     server.setHandler(QStringLiteral("bill"), QStringLiteral("refund2"), [this](const ServerRequest& r) {
         const QString uid = r.field(QStringLiteral("uid"));
@@ -91,4 +91,4 @@ QJsonObject RefundService::source(const QString& userId, qint64 id) const
     return m_sources.value(userId).value(id);
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The "bill/refund2" action of the test server. Each user has source bills
+/// The "bill/refund2" action of the service. Each user has source bills
 /// (server JSON form); a refund of one of them ("did") with the values in
 /// "v" creates a refund bill, or changes the one named by "billid", notes it
 /// in the source's "rfds" map and answers the updated source and the refund
@@ -22,7 +22,7 @@ namespace zv::test {
 class RefundService final
 {
 public:
-    explicit RefundService(TestServer& server);
+    explicit RefundService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(RefundService)
 
     void putSource(const QString& userId, const QJsonObject& bill);
@@ -50,4 +50,4 @@ private:
     int m_failCode = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -67,7 +67,7 @@ bool isTwoAssetType(int type)
 
 } // namespace
 
-RepeatTaskService::RepeatTaskService(TestServer& server) : m_store(server.store())
+RepeatTaskService::RepeatTaskService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kTaskKind)) {
@@ -444,4 +444,4 @@ ServerReply RepeatTaskService::list(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), out}});
 }
 
-} // namespace zv::test
+} // namespace zv::server

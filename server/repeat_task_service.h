@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QDate>
 #include <QHash>
@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The "repeat_task" actions: each user's recurring-bill templates and the
 /// bills the service records for them.
@@ -40,7 +40,7 @@ namespace zv::test {
 class RepeatTaskService final
 {
 public:
-    explicit RepeatTaskService(TestServer& server);
+    explicit RepeatTaskService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(RepeatTaskService)
 
     /// Hears of every bill the service records (the local server syncs them).
@@ -96,4 +96,4 @@ private:
     QString m_failMessage;
 };
 
-} // namespace zv::test
+} // namespace zv::server

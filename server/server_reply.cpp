@@ -2,7 +2,7 @@
 
 #include <QJsonDocument>
 
-namespace zv::test {
+namespace zv::server {
 
 ServerReply ServerReply::ok(const QJsonObject& data, const QString& em)
 {
@@ -53,4 +53,4 @@ ServerReply ServerReply::redirect(int httpStatus, const QByteArray& location)
     return r;
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -5,9 +5,9 @@
 #include <QList>
 #include <QPair>
 
-namespace zv::test {
+namespace zv::server {
 
-/// What the test server answers to one request: an HTTP status, headers and
+/// What the service answers to one request: an HTTP status, headers and
 /// a body, optionally after a delay. The factories build the server's JSON
 /// envelope ("ec", "em", "data").
 struct ServerReply
@@ -54,4 +54,4 @@ struct ServerReply
     }
 };
 
-} // namespace zv::test
+} // namespace zv::server

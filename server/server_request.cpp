@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace zv::test {
+namespace zv::server {
 
 bool ServerRequest::hasHeader(const QByteArray& name) const
 {
@@ -56,4 +56,4 @@ QStringList ServerRequest::fieldNames() const
     return names;
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -5,9 +5,9 @@
 #include <QPair>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
-/// One request as the test server received it: the decoded form fields in
+/// One request as the service received it: the decoded form fields in
 /// their order, the headers in their order, and who the server took the
 /// caller to be. Kept in the server's request log.
 struct ServerRequest
@@ -36,4 +36,4 @@ struct ServerRequest
     QStringList fieldNames() const;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -177,4 +177,4 @@ QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QS
     return QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
 }
 
-} // namespace zv::test
+} // namespace zv::server

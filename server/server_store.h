@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The service's records on disk: one SQLite file in write-ahead mode with
 /// full syncing, so a write that was committed survives a killed process.
@@ -53,4 +53,4 @@ private:
     mutable QString m_error;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -4,7 +4,7 @@
 
 #include <QCryptographicHash>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 QString md5(const QString& text)
@@ -34,4 +34,4 @@ QString SigningKeys::requestToken(const QString& requestId, const QString& ctrl,
     return md5(requestId + digits + ctrl + inner + act);
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
 /// The constants that client and server share for the request guard digests.
 /// Tests hand the same values to both sides: `applyToClient` writes them into
@@ -26,4 +26,4 @@ struct SigningKeys
     QString requestToken(const QString& requestId, const QString& ctrl, const QString& act) const;
 };
 
-} // namespace zv::test
+} // namespace zv::server

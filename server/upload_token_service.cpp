@@ -1,10 +1,10 @@
 #include "server/upload_token_service.h"
 
-#include "server/fake_object_storage.h"
+#include "server/object_storage.h"
 
-namespace zv::test {
+namespace zv::server {
 
-UploadTokenService::UploadTokenService(TestServer& server, FakeObjectStorage& storage) : m_storage(storage)
+UploadTokenService::UploadTokenService(RequestRouter& server, ObjectStorage& storage) : m_storage(storage)
 {
     server.setHandler(QStringLiteral("common"), QStringLiteral("uploadtoken"),
                       [this](const ServerRequest& request) { return handle(request); });
@@ -30,4 +30,4 @@ ServerReply UploadTokenService::handle(const ServerRequest& request)
     return reply.after(m_delayMs);
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "server/server_reply.h"
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QList>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
-class FakeObjectStorage;
+class ObjectStorage;
 
-/// The test server's "common/uploadtoken": hands a signed-in caller a new
-/// token of the fake object storage for its user, upload kind and location,
+/// The service's "common/uploadtoken": hands a signed-in caller a new
+/// token of the object storage for its user, upload kind and location,
 /// and counts the calls. The "uid" must be the login token's user (an
 /// anonymous caller gets code 4001); "dt" must be 1, 2 or 3 and "location"
 /// empty or "xp" (code 4002 otherwise).
@@ -30,7 +30,7 @@ public:
         QString token;
     };
 
-    UploadTokenService(TestServer& server, FakeObjectStorage& storage);
+    UploadTokenService(RequestRouter& server, ObjectStorage& storage);
     Q_DISABLE_COPY_MOVE(UploadTokenService)
 
     /// Calls the handler answered, in order (replies queued on the server
@@ -43,9 +43,9 @@ public:
 private:
     ServerReply handle(const ServerRequest& request);
 
-    FakeObjectStorage& m_storage;
+    ObjectStorage& m_storage;
     QList<Call> m_calls;
     int m_delayMs = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -12,7 +12,7 @@ const QString kConfigKey = QStringLiteral("config");
 
 } // namespace
 
-UserConfigService::UserConfigService(TestServer& server) : m_store(server.store())
+UserConfigService::UserConfigService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kConfigKind))
@@ -48,4 +48,4 @@ QList<QJsonObject> UserConfigService::values() const
     return out;
 }
 
-} // namespace zv::test
+} // namespace zv::server

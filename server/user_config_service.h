@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -8,9 +8,9 @@
 #include <QPair>
 #include <QString>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The "user/updateconfig" action of the test server: "v" is a JSON object
+/// The "user/updateconfig" action of the service: "v" is a JSON object
 /// of configuration names to values, merged into the calling user's stored
 /// configuration. Every call that reaches the action is recorded with its
 /// user. The server's own checks (signature, the token owning "uid") apply
@@ -22,7 +22,7 @@ namespace zv::test {
 class UserConfigService final
 {
 public:
-    explicit UserConfigService(TestServer& server);
+    explicit UserConfigService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(UserConfigService)
 
     /// Answers the next calls with this code instead (0: answer normally).
@@ -45,4 +45,4 @@ private:
     int m_delayMs = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

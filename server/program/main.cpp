@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     if (parser.isSet(checkFree))
-        return zv::test::LocalServer::folderIsFree(parser.value(data)) ? 0 : 1;
+        return zv::server::LocalServer::folderIsFree(parser.value(data)) ? 0 : 1;
     bool portOk = true;
     const uint wanted = parser.isSet(port) ? parser.value(port).toUInt(&portOk) : 0;
     if (!portOk || wanted > 65535) {
@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    zv::test::LocalServer server;
+    zv::server::LocalServer server;
     server.onCodeSent = [](const QString& account, const QString& code) {
         say(QStringLiteral("Sign-in code for %1: %2").arg(account, code));
     };

@@ -11,7 +11,7 @@
 #include "core/zv_money_formatter.h"
 #include "support/fake_clock.h"
 #include "support/test_main.h"
-#include "server/test_server.h"
+#include "support/test_server.h"
 #include "support/toast_recorder.h"
 
 #include <QDirIterator>

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 class TestAbsRequest : public QObject

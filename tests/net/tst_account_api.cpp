@@ -12,7 +12,7 @@
 #include "net/login_data.h"
 #include "support/api_case.h"
 #include "support/api_test_fixture.h"
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 #include "support/test_json.h"
 #include "support/test_main.h"
 
@@ -21,6 +21,7 @@
 #include <QUrl>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -270,12 +271,12 @@ private Q_SLOTS:
 
     void signInAndRegisterAgainstServer()
     {
-        FakeAccountService service(m_fixture->server);
+        AccountService service(m_fixture->server);
         service.addAccount("ann@example.com", "123456");
         m_fixture->signOut();
         const AccountAPI api;
         QCOMPARE(QCoro::waitFor(api.login("ann@example.com", "654321")).ec,
-                 std::optional<int>(FakeAccountService::kWrongPassword));
+                 std::optional<int>(AccountService::kWrongPassword));
         const APIResult in = QCoro::waitFor(api.login("ann@example.com", "123456"));
         QCOMPARE(in.ec, std::optional<int>(200));
         QCOMPARE(in.dataAs<LoginData>().token, std::optional<QString>(service.lastToken()));
@@ -284,12 +285,12 @@ private Q_SLOTS:
         RegisterForm form{"Bo",        2, PasswordDigest::of("pass1"), service.nextCode, "bo@example.com",
                           std::nullopt};
         QCOMPARE(QCoro::waitFor(api.registerAccount(form)).ec,
-                 std::optional<int>(FakeAccountService::kWrongCode));
+                 std::optional<int>(AccountService::kWrongCode));
         QCOMPARE(QCoro::waitFor(api.getVerifyCode("bo@example.com", AccountAPI::kCodeRegister)).ec,
                  std::optional<int>(200));
         form.code = "999999";
         QCOMPARE(QCoro::waitFor(api.registerAccount(form)).ec,
-                 std::optional<int>(FakeAccountService::kWrongCode));
+                 std::optional<int>(AccountService::kWrongCode));
         QCOMPARE(QCoro::waitFor(api.getVerifyCode("bo@example.com", AccountAPI::kCodeRegister)).ec,
                  std::optional<int>(200));
         form.code = service.nextCode;
@@ -396,7 +397,7 @@ private Q_SLOTS:
 
     void verificationCodesCheckedByServer()
     {
-        FakeAccountService service(m_fixture->server);
+        AccountService service(m_fixture->server);
         const AccountAPI api;
         // Binding: the server sends a code; only that code binds.
         const APIResult code = QCoro::waitFor(api.getVerifyCode("bo@example.com", AccountAPI::kCodeBind));
@@ -405,7 +406,7 @@ private Q_SLOTS:
         QCOMPARE(code.dataAs<QString>().size(), 32);
         QVERIFY(code.dataAs<QString>() != service.nextCode);
         QCOMPARE(QCoro::waitFor(api.bindAccount(kUser, "bo@example.com", "000000", "pw")).ec,
-                 std::optional<int>(FakeAccountService::kWrongCode));
+                 std::optional<int>(AccountService::kWrongCode));
         const APIResult bound =
             QCoro::waitFor(api.bindAccount(kUser, "bo@example.com", service.nextCode, "pw"));
         QCOMPARE(bound.ec, std::optional<int>(200));
@@ -413,12 +414,12 @@ private Q_SLOTS:
         QCOMPARE(service.passwordDigest("bo@example.com"), PasswordDigest::of("pw").hex());
         // A code is good once.
         QCOMPARE(QCoro::waitFor(api.bindAccount(kUser, "bo@example.com", service.nextCode, "pw")).ec,
-                 std::optional<int>(FakeAccountService::kWrongCode));
+                 std::optional<int>(AccountService::kWrongCode));
     }
 
     void resetPasswordWithCode()
     {
-        FakeAccountService service(m_fixture->server);
+        AccountService service(m_fixture->server);
         service.addAccount("ann@example.com", "old");
         m_fixture->signOut();
         const AccountAPI api;
@@ -426,7 +427,7 @@ private Q_SLOTS:
                  std::optional<int>(200));
         // A code asked for another purpose does not reset the password.
         QCOMPARE(QCoro::waitFor(api.resetPassword("ann@example.com", PasswordDigest::of("new"), "wrong")).ec,
-                 std::optional<int>(FakeAccountService::kWrongCode));
+                 std::optional<int>(AccountService::kWrongCode));
         QCOMPARE(
             QCoro::waitFor(api.resetPassword("ann@example.com", PasswordDigest::of("new"), service.nextCode))
                 .ec,

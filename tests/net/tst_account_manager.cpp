@@ -422,7 +422,7 @@ private Q_SLOTS:
         f.server.addUser(kUid, QStringLiteral("server-token"));
         f.server.setReply(
             "account", "login",
-            test::ServerReply::ok(QJsonObject{{"user", QJsonObject{{"id", kUid}, {"name", "Ada"}}},
+            server::ServerReply::ok(QJsonObject{{"user", QJsonObject{{"id", kUid}, {"name", "Ada"}}},
                                               {"token", "server-token"}}));
         CommonRequest login;
         login.path("account", "login").parser = std::make_shared<LoginDataParser>();
@@ -433,12 +433,12 @@ private Q_SLOTS:
         QVERIFY(am.onPreLogin(data.user, data.token));
         QVERIFY(am.afterLogin());
 
-        f.server.setReply("user", "info", test::ServerReply::ok());
+        f.server.setReply("user", "info", server::ServerReply::ok());
         CommonRequest info;
         info.path("user", "info");
         QCOMPARE(test::ApiTestFixture::run(info).ec, 200);
 
-        f.server.setReply("user", "info", test::ServerReply::nested(40005, "login again"));
+        f.server.setReply("user", "info", server::ServerReply::nested(40005, "login again"));
         QCOMPARE(test::ApiTestFixture::run(info).ec, 8888);
         QVERIFY(!am.isLogin());
         QVERIFY(!KV::containsKey("u_account_datav2"));

@@ -4,7 +4,7 @@
 #include "net/api/account_api.h"
 #include "net/api/user_api.h"
 #include "net/login_data.h"
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 #include "server/server_store.h"
 #include "support/api_test_fixture.h"
 #include "support/test_environment.h"
@@ -13,6 +13,7 @@
 #include <QJsonObject>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -32,7 +33,7 @@ class TestAccountProfileService : public QObject
 
 private:
     std::unique_ptr<ApiTestFixture> m_fixture;
-    std::unique_ptr<FakeAccountService> m_service;
+    std::unique_ptr<AccountService> m_service;
 
     // Signs the account in through the server, so its token and login record are the server's own.
     QString signIn(const QString& account, const QString& password)
@@ -51,7 +52,7 @@ private Q_SLOTS:
     {
         m_fixture = std::make_unique<ApiTestFixture>();
         QVERIFY(m_fixture->started);
-        m_service = std::make_unique<FakeAccountService>(m_fixture->server);
+        m_service = std::make_unique<AccountService>(m_fixture->server);
     }
     void cleanup()
     {
@@ -86,10 +87,10 @@ private Q_SLOTS:
         const AccountAPI api;
         // The phone number is the only way in: refused.
         QCOMPARE(code(QCoro::waitFor(api.unbind(ann, User::kPlatformPhone))),
-                 std::optional<int>(FakeAccountService::kLastSignIn));
+                 std::optional<int>(AccountService::kLastSignIn));
         // Nothing bound: refused.
         QCOMPARE(code(QCoro::waitFor(api.unbind(ann, User::kPlatformEmail))),
-                 std::optional<int>(FakeAccountService::kNoSuchAccount));
+                 std::optional<int>(AccountService::kNoSuchAccount));
 
         QCOMPARE(QCoro::waitFor(api.getVerifyCode("ann@example.com", AccountAPI::kCodeBind)).ec,
                  std::optional<int>(200));
@@ -106,7 +107,7 @@ private Q_SLOTS:
         // The address no longer signs in.
         m_fixture->signOut();
         QCOMPARE(QCoro::waitFor(api.login("ann@example.com", "secret1")).ec,
-                 std::optional<int>(FakeAccountService::kWrongPassword));
+                 std::optional<int>(AccountService::kWrongPassword));
     }
 
     void loginRecordsMarkTheCallerAndRemoveOnlyOwnRecords()
@@ -131,9 +132,9 @@ private Q_SLOTS:
 
         // Another user's record, or the right id with a wrong device, is not the caller's to remove.
         QCOMPARE(code(QCoro::waitFor(api.removeLoginRecord(ann, bos, "dev-bo"))),
-                 std::optional<int>(FakeAccountService::kNoSuchRecord));
+                 std::optional<int>(AccountService::kNoSuchRecord));
         QCOMPARE(code(QCoro::waitFor(api.removeLoginRecord(ann, phone, "dev-other"))),
-                 std::optional<int>(FakeAccountService::kNoSuchRecord));
+                 std::optional<int>(AccountService::kNoSuchRecord));
         QCOMPARE(code(QCoro::waitFor(api.removeLoginRecord(ann, phone, "dev-phone"))),
                  std::optional<int>(200));
         QCOMPARE(m_service->loginRecordIds(ann).size(), 1);
@@ -149,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(signIn("ann@example.com", "secret1"), ann);
         const AccountAPI api;
         QCOMPARE(code(QCoro::waitFor(api.deleteAccount(ann, PasswordDigest::of("wrong")))),
-                 std::optional<int>(FakeAccountService::kWrongPassword));
+                 std::optional<int>(AccountService::kWrongPassword));
         QVERIFY(m_service->hasUser(ann));
         QCOMPARE(code(QCoro::waitFor(api.deleteAccount(ann, PasswordDigest::of("secret1")))),
                  std::optional<int>(200));
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(api.getLoginRecords(ann)).ec != 200);
         m_fixture->signOut();
         QCOMPARE(QCoro::waitFor(api.login("ann@example.com", "secret1")).ec,
-                 std::optional<int>(FakeAccountService::kWrongPassword));
+                 std::optional<int>(AccountService::kWrongPassword));
     }
 
     void cancelThirdAccountChecksTheToken_data()
@@ -171,11 +172,11 @@ private Q_SLOTS:
         QTest::newRow("right") << 3 << "wb-1"
                                << "access-1" << 200;
         QTest::newRow("wrong token") << 3 << "wb-1"
-                                     << "access-2" << FakeAccountService::kWrongAuthorization;
+                                     << "access-2" << AccountService::kWrongAuthorization;
         QTest::newRow("other platform") << 5 << "wb-1"
-                                        << "access-1" << FakeAccountService::kWrongAuthorization;
+                                        << "access-1" << AccountService::kWrongAuthorization;
         QTest::newRow("unknown user") << 3 << "wb-2"
-                                      << "access-1" << FakeAccountService::kWrongAuthorization;
+                                      << "access-1" << AccountService::kWrongAuthorization;
         QTest::newRow("no token") << 3 << "wb-1"
                                   << "" << 400;
     }
@@ -203,11 +204,11 @@ private Q_SLOTS:
         QString weibo;
         qint64 record = 0;
         {
-            FakeAccountService service(server);
+            AccountService service(server);
             weibo = service.addSocialAccount(3, "wb-9", "access-9", "W");
             record = service.addLoginRecord(weibo, "tok-w", "dev-w", "Phone", 3, 1700000000);
         }
-        FakeAccountService again(server);
+        AccountService again(server);
         QVERIFY(again.hasUser(weibo));
         QCOMPARE(again.loginRecordIds(weibo), QList<qint64>{record});
         QVERIFY(again.user(weibo).contains("time"));

@@ -8,15 +8,16 @@
 #include "support/test_environment.h"
 #include "support/test_json.h"
 #include "support/test_main.h"
-#include "server/test_server.h"
+#include "support/test_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-Q_DECLARE_METATYPE(zv::test::ServerReply)
+Q_DECLARE_METATYPE(zv::server::ServerReply)
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 class TestAssetLineInitService : public QObject

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -13,9 +13,10 @@
 #include <QJsonObject>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(zv::test::ServerReply)
+Q_DECLARE_METATYPE(zv::server::ServerReply)
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -17,6 +17,7 @@
 #include <QStringEncoder>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -32,7 +32,7 @@
 #include "model/import_pack.h"
 #include "net/net_hooks.h"
 #include "net/sync/data_syncer_v2.h"
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 #include "support/api_test_fixture.h"
 #include "support/temp_database.h"
 #include "support/test_environment.h"
@@ -48,6 +48,7 @@
 #include <QTimer>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -550,9 +551,9 @@ void TestLocalServer::signInPagesActionsAcrossARestart()
 
     // Registering the account again is refused at the code request; recovering an unknown one too.
     QCOMPARE(run(api.getVerifyCode(email, AccountAPI::kCodeRegister)).ec,
-             std::optional<int>(FakeAccountService::kAccountTaken));
+             std::optional<int>(AccountService::kAccountTaken));
     QCOMPARE(run(api.getVerifyCode(QStringLiteral("nobody@example.com"), AccountAPI::kCodeFindPassword)).ec,
-             std::optional<int>(FakeAccountService::kNoSuchAccount));
+             std::optional<int>(AccountService::kNoSuchAccount));
 
     server.stop();
     QVERIFY(server.start());
@@ -565,7 +566,7 @@ void TestLocalServer::signInPagesActionsAcrossARestart()
     QCOMPARE(run(api.resetPassword(email, PasswordDigest::of(QStringLiteral("second-pw")), recovery)).ec,
              std::optional<int>(200));
     QCOMPARE(run(api.login(email, QStringLiteral("first-pw"))).ec,
-             std::optional<int>(FakeAccountService::kWrongPassword));
+             std::optional<int>(AccountService::kWrongPassword));
     const APIResult again = run(api.login(email, QStringLiteral("second-pw")));
     QCOMPARE(again.ec, std::optional<int>(200));
     const LoginData second = again.dataAs<LoginData>();

@@ -24,6 +24,7 @@
 #include <QTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -263,7 +264,7 @@ void TestLocalServerRecords::oversizedUploadIsRefused()
     QVERIFY(QDir().mkpath(m_folder));
     ServerStore store;
     QVERIFY(store.open(QDir(m_folder).filePath("store.db")));
-    FakeObjectStorage storage;
+    ObjectStorage storage;
     QVERIFY(storage.keepIn(QDir(m_folder).filePath("files"), &store));
     storage.setMaxUploadBytes(1000);
     QVERIFY(storage.start());

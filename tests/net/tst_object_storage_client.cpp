@@ -6,6 +6,7 @@
 #include <QFile>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 class TestObjectStorageClient : public QObject
@@ -79,7 +80,7 @@ private Q_SLOTS:
 
     void overseasRegionUsesItsUploadHost()
     {
-        FakeObjectStorage overseas;
+        ObjectStorage overseas;
         QVERIFY(overseas.start());
         DeploymentConfig::set(QStringLiteral("upload_host_overseas"), overseas.baseUrl());
         ImageHostConfig::updateLocation(true);

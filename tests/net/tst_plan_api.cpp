@@ -15,6 +15,7 @@
 #include <QJsonArray>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

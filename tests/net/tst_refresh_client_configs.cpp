@@ -10,9 +10,10 @@
 #include "support/test_json.h"
 #include "support/test_main.h"
 
-Q_DECLARE_METATYPE(zv::test::ServerReply)
+Q_DECLARE_METATYPE(zv::server::ServerReply)
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -51,9 +51,9 @@ inline void addApiCaseRows(const QList<ApiCase>& cases)
 inline void runApiCase(ApiTestFixture& fixture, const ApiCase& c)
 {
     const QStringList parts = c.path.split('/');
-    fixture.server.setReply(parts.at(0), parts.at(1), ServerReply::ok(c.reply));
+    fixture.server.setReply(parts.at(0), parts.at(1), server::ServerReply::ok(c.reply));
     const APIResult result = QCoro::waitFor(c.call());
-    const ServerRequest sent = fixture.server.lastRequest();
+    const server::ServerRequest sent = fixture.server.lastRequest();
     QCOMPARE(sent.rejection, QString());
     QCOMPARE(sent.path, c.path);
     QCOMPARE(callFields(sent.fields), c.fields);

@@ -13,7 +13,7 @@
 #include "net/net_hooks.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "support/test_environment.h"
-#include "server/test_server.h"
+#include "support/test_server.h"
 #include "support/toast_recorder.h"
 
 #include <QCoroTask>
@@ -76,7 +76,7 @@ public:
         return QCoro::waitFor(request.post(timeOutInSec));
     }
 
-    SigningKeys keys;
+    server::SigningKeys keys;
     TestServer server;
     ToastRecorder toasts;
     int signOuts = 0;

@@ -20,8 +20,8 @@ struct AssetLineFixture
     AssetLineFixture(const QString& userId, const QString& databaseName, const QDateTime& now)
         : clock(std::make_unique<FakeClock>(now.toMSecsSinceEpoch())),
           screens(std::make_unique<AssetScreenFixture>(userId, databaseName)),
-          lines(std::make_unique<AssetLineService>(screens->api->server)),
-          lineInit(std::make_unique<AssetLineInitService>(screens->api->server))
+          lines(std::make_unique<server::AssetLineService>(screens->api->server)),
+          lineInit(std::make_unique<server::AssetLineInitService>(screens->api->server))
     {
         ready = screens->ready;
     }
@@ -36,8 +36,8 @@ struct AssetLineFixture
 
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<AssetScreenFixture> screens;
-    std::unique_ptr<AssetLineService> lines;
-    std::unique_ptr<AssetLineInitService> lineInit;
+    std::unique_ptr<server::AssetLineService> lines;
+    std::unique_ptr<server::AssetLineInitService> lineInit;
     bool ready = false;
 };
 

@@ -10,7 +10,7 @@
 #include "server/asset_list_service.h"
 #include "server/currency_list_service.h"
 #include "support/temp_database.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ public:
         : api(std::make_unique<ApiTestFixture>()), assets(api->server), currencies(api->server),
           db(databaseName)
     {
-        currencies.setCurrencies({CurrencyListService::currency("CNY", 1)});
+        currencies.setCurrencies({server::CurrencyListService::currency("CNY", 1)});
         api->signIn(userId, QStringLiteral("tok"));
         AccountManager::instance().resetForTest();
         ready = api->started && AccountManager::instance().onPreLogin(User(userId), QStringLiteral("tok"));
@@ -51,8 +51,8 @@ public:
     }
 
     std::unique_ptr<ApiTestFixture> api;
-    AssetListService assets;
-    CurrencyListService currencies;
+    server::AssetListService assets;
+    server::CurrencyListService currencies;
     TempDatabase db;
     bool ready = false;
 };

@@ -31,7 +31,7 @@ public:
     BillEditorHost(const QString& userId, const QString& dbName, qint64 nowMs)
         : m_userId(userId),
           api(std::make_unique<ApiTestFixture>()),
-          categoryList(std::make_unique<CategoryListService>(api->server))
+          categoryList(std::make_unique<server::CategoryListService>(api->server))
     {
         EventBus::eventBus().clear();
         api->server.addUser(userId, QStringLiteral("token"));
@@ -84,7 +84,7 @@ public:
 
     QString m_userId;
     std::unique_ptr<ApiTestFixture> api;
-    std::unique_ptr<CategoryListService> categoryList;
+    std::unique_ptr<server::CategoryListService> categoryList;
     std::unique_ptr<TempDatabase> db;
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<QWidget> window;

@@ -62,7 +62,7 @@ public:
 
     FakeClock clock;
     AssetScreenFixture env;
-    CardService cards;
+    server::CardService cards;
 };
 
 } // namespace zv::test

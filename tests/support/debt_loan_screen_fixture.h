@@ -39,7 +39,7 @@ public:
 
     FakeClock clock;
     AssetScreenFixture env;
-    DebtLoanService server;
+    server::DebtLoanService server;
 };
 
 } // namespace zv::test

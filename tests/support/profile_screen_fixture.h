@@ -6,14 +6,14 @@
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 #include "support/api_test_fixture.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <memory>
 
@@ -21,7 +21,7 @@ namespace zv::test {
 
 /// The profile screens' world: the test server with its account service, a
 /// fresh database, an empty event bus, and a window whose page stack has a
-/// stub root. `signIn` makes a user known to the server and signs it in
+/// placeholder root. `signIn` makes a user known to the server and signs it in
 /// locally with the given login kind. Make one per test function; check
 /// `ready` before use.
 class ProfileScreenFixture final
@@ -30,13 +30,13 @@ public:
     explicit ProfileScreenFixture(const QString& databaseName, QSize window = {1280, 800})
         : api(std::make_unique<ApiTestFixture>()), db(databaseName)
     {
-        accounts = std::make_unique<FakeAccountService>(api->server);
+        accounts = std::make_unique<server::AccountService>(api->server);
         AccountManager::instance().resetForTest();
         AccountManager::installHooks();
         BookManager::instance().init();
         EventBus::eventBus().clear();
         NamedPages::reset();
-        root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         host = std::make_unique<PageHost>(root, window);
         ready = api->started;
     }
@@ -68,7 +68,7 @@ public:
 
     std::unique_ptr<ApiTestFixture> api;
     TempDatabase db;
-    std::unique_ptr<FakeAccountService> accounts;
+    std::unique_ptr<server::AccountService> accounts;
     QWidget* root = nullptr;
     std::unique_ptr<PageHost> host;
     bool ready = false;

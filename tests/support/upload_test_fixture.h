@@ -7,7 +7,7 @@
 #include "core/image_host_config.h"
 #include "net/image/network_image_cache.h"
 #include "support/api_test_fixture.h"
-#include "server/fake_object_storage.h"
+#include "support/test_object_storage.h"
 #include "support/test_environment.h"
 #include "server/upload_token_service.h"
 
@@ -68,8 +68,8 @@ public:
     }
 
     ApiTestFixture api;
-    FakeObjectStorage storage;
-    UploadTokenService tokens{api.server, storage};
+    TestObjectStorage storage;
+    server::UploadTokenService tokens{api.server, storage};
     std::unique_ptr<NetworkImageCache> imageCache;
     bool started = false;
 };

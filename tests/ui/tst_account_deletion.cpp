@@ -15,6 +15,7 @@
 #include <QLineEdit>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 class TestAccountDeletion : public QObject

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 class TestAccountInfoPage : public QObject

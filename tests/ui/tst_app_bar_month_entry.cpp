@@ -6,7 +6,7 @@
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/image/network_image_cache.h"
-#include "server/fake_object_storage.h"
+#include "support/test_object_storage.h"
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
 #include "support/test_environment.h"
@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -272,7 +273,7 @@ private Q_SLOTS:
     // the thumb's first paint starts the download, which then fills it.
     void bookEntryCoverDownloadsAfterItsFirstPaint()
     {
-        FakeObjectStorage storage;
+        TestObjectStorage storage;
         QVERIFY(storage.start());
         storage.putObject(QStringLiteral("cover.png"), pngBytes(QSize(120, 60)));
         const QString url = storage.baseUrl() + QStringLiteral("cover.png");

@@ -5,7 +5,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/catcher/start_task.h"
-#include "server/fake_object_storage.h"
+#include "support/test_object_storage.h"
 #include "support/page_host.h"
 #include "support/recording_image_file_picker.h"
 #include "support/test_environment.h"
@@ -26,7 +26,7 @@
 #include "ui/kit/zv_button_common.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -38,6 +38,7 @@
 #include <memory>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(AccountManager::instance().onPreLogin(User(UploadTestFixture::kUser), QStringLiteral("login-token")));
         ServerHostConfig::updateResHost(QStringLiteral("https://res.example.com/"));
         DeploymentConfig::set(QStringLiteral("avatar_image_host"), QStringLiteral("https://avatar.example.com/"));
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
         m_reported.clear();
     }
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(m_upload->tokens.calls().first().dt, QStringLiteral("2"));
         QCOMPARE(m_upload->tokens.calls().first().uid, UploadTestFixture::kUser);
         QCOMPARE(m_upload->storage.uploads().size(), 1);
-        const FakeObjectStorage::Upload upload = m_upload->storage.uploads().first();
+        const TestObjectStorage::Upload upload = m_upload->storage.uploads().first();
         QCOMPARE(upload.key.size(), 32);
         QCOMPARE(m_reported.first(), QStringLiteral("https://avatar.example.com/") + upload.key +
                                          QStringLiteral("!zelvikwebp"));

@@ -18,6 +18,7 @@
 #include <QLabel>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -19,7 +19,7 @@
 #include "net/sync/data_syncer_v2.h"
 #include "net/sync_hooks.h"
 #include "server/bill_sync_server.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 #include "support/api_test_fixture.h"
 #include "support/temp_database.h"
 #include "support/top_dialogs.h"
@@ -48,6 +48,7 @@
 #include <QtTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -102,7 +103,7 @@ class TestBookAdmin : public QObject
 
 private:
     std::unique_ptr<ApiTestFixture> m_api;
-    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<BookService> m_books;
     std::unique_ptr<BillSyncServer> m_bills;
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<QWidget> m_window;
@@ -165,14 +166,14 @@ private Q_SLOTS:
         m_currentAtDelete.clear();
         m_api = std::make_unique<ApiTestFixture>();
         QVERIFY(m_api->started);
-        m_books = std::make_unique<FakeBookService>(m_api->server);
+        m_books = std::make_unique<BookService>(m_api->server);
         m_bills = std::make_unique<BillSyncServer>(m_api->server);
         m_books->useBills(*m_bills);
         m_db = std::make_unique<TempDatabase>(QStringLiteral("book_admin"));
-        m_books->putBook(FakeBookService::book(kShared, kOwner, QStringLiteral("Shop"), 100));
+        m_books->putBook(BookService::book(kShared, kOwner, QStringLiteral("Shop"), 100));
         m_books->addMember(kShared, kMember, QStringLiteral("Mia"));
-        m_books->putBook(FakeBookService::book(kTarget, kOwner, QStringLiteral("Home"), 200));
-        m_books->putBook(FakeBookService::book(kForeign, kOther, QStringLiteral("Trip"), 300));
+        m_books->putBook(BookService::book(kTarget, kOwner, QStringLiteral("Home"), 200));
+        m_books->putBook(BookService::book(kForeign, kOther, QStringLiteral("Trip"), 300));
         m_books->addMember(kForeign, kOwner);
         m_api->server.addUser(kOther, QStringLiteral("tok-other"));
         m_api->server.setReply(QStringLiteral("category"), QStringLiteral("listv2"),

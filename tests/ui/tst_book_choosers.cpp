@@ -9,7 +9,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
@@ -23,6 +23,7 @@
 #include <QtTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -55,7 +56,7 @@ class TestBookChoosers : public QObject
 
 private:
     std::unique_ptr<ApiTestFixture> m_fixture;
-    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<BookService> m_books;
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<FakeClock> m_clock;
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
         EventBus::eventBus().clear();
         m_fixture = std::make_unique<ApiTestFixture>();
         QVERIFY(m_fixture->started);
-        m_books = std::make_unique<FakeBookService>(m_fixture->server);
+        m_books = std::make_unique<BookService>(m_fixture->server);
         m_db = std::make_unique<TempDatabase>(QStringLiteral("choosers"));
         m_clock = std::make_unique<FakeClock>(kNow);
         AccountManager::instance().resetForTest();
@@ -163,7 +164,7 @@ private Q_SLOTS:
 
     void staleChooserLoadsTheServerList()
     {
-        m_books->putBook(FakeBookService::book(7, kUser, QStringLiteral("Server"), 1));
+        m_books->putBook(BookService::book(7, kUser, QStringLiteral("Server"), 1));
         ChooseBookSheet::Options options;
         options.selectedBookId = -2;
         std::unique_ptr<ChooseBookSheet> sheet(BasePage::create<ChooseBookSheet>(options));

@@ -8,7 +8,7 @@
 #include "net/account_manager.h"
 #include "net/api/book_api.h"
 #include "net/book_manager.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
 #include "support/page_host.h"
@@ -33,6 +33,7 @@
 #include <QtTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -50,7 +51,7 @@ class TestBookInviteJoin : public QObject
 private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<ApiTestFixture> m_fixture;
-    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<BookService> m_books;
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<PageHost> m_host;
     int m_syncs = 0;
@@ -93,8 +94,8 @@ private Q_SLOTS:
         QVERIFY(m_fixture->started);
         m_fixture->server.addUser(kOwner, QStringLiteral("tok-") + kOwner);
         m_fixture->server.addUser(kGuest, QStringLiteral("tok-") + kGuest);
-        m_books = std::make_unique<FakeBookService>(m_fixture->server);
-        m_books->putBook(FakeBookService::book(31, kOwner, QStringLiteral("Family"), 10, std::nullopt,
+        m_books = std::make_unique<BookService>(m_fixture->server);
+        m_books->putBook(BookService::book(31, kOwner, QStringLiteral("Family"), 10, std::nullopt,
                                                QStringLiteral("-")));
         m_db = std::make_unique<TempDatabase>(QStringLiteral("book-join"));
         m_syncs = 0;
@@ -233,7 +234,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(page->isShowingBook());
         // The code runs out before the join.
-        m_clock->advanceMs(FakeBookService::kCodeLifeMs);
+        m_clock->advanceMs(BookService::kCodeLifeMs);
         QTest::mouseClick(page->joinButton(), Qt::LeftButton);
         QTRY_COMPARE(requests(QStringLiteral("book/addbycode")), 1);
         QTRY_VERIFY(!page->joinButton()->isLoading());

@@ -10,7 +10,7 @@
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "server/category_list_service.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
 #include "support/page_host.h"
@@ -29,6 +29,7 @@
 #include <QtTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -54,7 +55,7 @@ class TestBookListPage : public QObject
 
 private:
     std::unique_ptr<ApiTestFixture> m_fixture;
-    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<BookService> m_books;
     std::unique_ptr<CategoryListService> m_categories;
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<FakeClock> m_clock;
@@ -72,7 +73,7 @@ private:
 
     void putBook(qint64 id, qint64 createtime)
     {
-        m_books->putBook(FakeBookService::book(id, kUser, QStringLiteral("B%1").arg(id), createtime,
+        m_books->putBook(BookService::book(id, kUser, QStringLiteral("B%1").arg(id), createtime,
                                                std::nullopt, QStringLiteral("-")));
     }
 
@@ -82,7 +83,7 @@ private Q_SLOTS:
         EventBus::eventBus().clear();
         m_fixture = std::make_unique<ApiTestFixture>();
         QVERIFY(m_fixture->started);
-        m_books = std::make_unique<FakeBookService>(m_fixture->server);
+        m_books = std::make_unique<BookService>(m_fixture->server);
         m_categories = std::make_unique<CategoryListService>(m_fixture->server);
         m_db = std::make_unique<TempDatabase>(QStringLiteral("book-page"));
         m_clock = std::make_unique<FakeClock>(kNow);

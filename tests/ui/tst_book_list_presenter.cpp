@@ -8,7 +8,7 @@
 #include "net/account_manager.h"
 #include "net/api/book_api.h"
 #include "net/book_manager.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
@@ -23,6 +23,7 @@
 #include <algorithm>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -69,7 +70,7 @@ class TestBookListPresenter : public QObject
 
 private:
     std::unique_ptr<ApiTestFixture> m_fixture;
-    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<BookService> m_books;
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<FakeClock> m_clock;
     QStringList m_events;
@@ -84,7 +85,7 @@ private:
 
     void putBook(qint64 id, const QString& name, qint64 createtime, std::optional<int> sort = std::nullopt)
     {
-        m_books->putBook(FakeBookService::book(id, kUser, name, createtime, sort));
+        m_books->putBook(BookService::book(id, kUser, name, createtime, sort));
     }
 
     QList<ServerRequest> listCalls() const
@@ -98,7 +99,7 @@ private Q_SLOTS:
         EventBus::eventBus().clear();
         m_fixture = std::make_unique<ApiTestFixture>();
         QVERIFY(m_fixture->started);
-        m_books = std::make_unique<FakeBookService>(m_fixture->server);
+        m_books = std::make_unique<BookService>(m_fixture->server);
         m_db = std::make_unique<TempDatabase>(QStringLiteral("books"));
         m_clock = std::make_unique<FakeClock>(kNow);
         AccountManager::instance().resetForTest();
@@ -189,7 +190,7 @@ private Q_SLOTS:
 
     void renamedCurrentBookSendsSubmitOnly()
     {
-        QJsonObject trip = FakeBookService::book(31, kUser, QStringLiteral("Trip"), 100);
+        QJsonObject trip = BookService::book(31, kUser, QStringLiteral("Trip"), 100);
         trip.insert(QStringLiteral("config"), QJsonObject{{QStringLiteral("range"), QStringLiteral("m5")}});
         m_books->putBook(trip);
         BookListPresenterImpl presenter;
@@ -315,7 +316,7 @@ private Q_SLOTS:
     void copyMakesTheCallersBookAndChecksTheSource()
     {
         putBook(81, QStringLiteral("Home"), 1);
-        m_books->putBook(FakeBookService::book(82, QStringLiteral("u-other"), QStringLiteral("Theirs"), 1));
+        m_books->putBook(BookService::book(82, QStringLiteral("u-other"), QStringLiteral("Theirs"), 1));
         const APIResult made = QCoro::waitFor(BookAPI().copy(kUser, 81));
         QCOMPARE(made.ec, 200);
         const Book book = made.dataAs<Book>();

@@ -10,8 +10,8 @@
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
-#include "server/fake_book_service.h"
-#include "server/fake_object_storage.h"
+#include "server/book_service.h"
+#include "support/test_object_storage.h"
 #include "server/upload_token_service.h"
 #include "support/page_host.h"
 #include "support/recording_image_file_picker.h"
@@ -42,6 +42,7 @@
 #include <QtTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -60,7 +61,7 @@ Book ownBook(qint64 id, const std::optional<QString>& range = std::nullopt)
 
 QJsonObject serverBook(const Book& b)
 {
-    QJsonObject json = FakeBookService::book(b.bookid, b.userid, b.name.value_or(QString()), 10);
+    QJsonObject json = BookService::book(b.bookid, b.userid, b.name.value_or(QString()), 10);
     json.insert(QStringLiteral("cover"), b.cover.value_or(QString()));
     if (b.config && b.config->range)
         json.insert(QStringLiteral("config"), QJsonObject{{QStringLiteral("range"), *b.config->range}});
@@ -75,7 +76,7 @@ class TestBookSubmitPage : public QObject
 
 private:
     std::unique_ptr<UploadTestFixture> m_upload;
-    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<BookService> m_books;
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<PageHost> m_host;
     QStringList m_events;
@@ -107,7 +108,7 @@ private Q_SLOTS:
         EventBus::eventBus().clear();
         m_upload = std::make_unique<UploadTestFixture>();
         QVERIFY(m_upload->started);
-        m_books = std::make_unique<FakeBookService>(m_upload->api.server);
+        m_books = std::make_unique<BookService>(m_upload->api.server);
         m_db = std::make_unique<TempDatabase>(QStringLiteral("book-editor"));
         AccountManager::instance().resetForTest();
         QVERIFY(AccountManager::instance().onPreLogin(User(kUser), QStringLiteral("login-token")));

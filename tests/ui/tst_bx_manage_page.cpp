@@ -28,13 +28,14 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_dialog_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QListView>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -23,6 +23,7 @@
 #include <memory>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

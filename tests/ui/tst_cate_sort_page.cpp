@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -26,6 +26,7 @@
 #include <QtTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

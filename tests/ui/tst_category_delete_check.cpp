@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

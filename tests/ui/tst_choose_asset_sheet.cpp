@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

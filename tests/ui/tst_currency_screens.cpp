@@ -44,6 +44,7 @@
 #include <memory>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -19,11 +19,12 @@
 #include "ui/home/budget/budget_entry_for_mobile.h"
 #include "ui/home/budget/home_budget_loader.h"
 #include "ui/home/frames/home_page_data_loader.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QCoroTask>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

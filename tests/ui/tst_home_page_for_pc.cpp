@@ -23,7 +23,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/account/login_tips_widget.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

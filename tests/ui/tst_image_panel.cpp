@@ -35,6 +35,7 @@
 #include <QPointer>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 using Cells = QList<ImagePanelState::Cell>;

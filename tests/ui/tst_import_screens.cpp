@@ -57,6 +57,7 @@
 #include <QRegularExpression>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -9,7 +9,7 @@
 #include "support/api_test_fixture.h"
 #include "server/category_list_service.h"
 #include "server/client_init_service.h"
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
@@ -29,8 +29,8 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -39,6 +39,7 @@
 #include <memory>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -63,7 +64,7 @@ class TestLoginPage : public QObject
 private:
     std::unique_ptr<ApiTestFixture> m_api;
     std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<FakeAccountService> m_accounts;
+    std::unique_ptr<AccountService> m_accounts;
     std::unique_ptr<CategoryListService> m_categories;
     std::unique_ptr<ClientInitService> m_init;
     std::unique_ptr<PageHost> m_host;
@@ -95,7 +96,7 @@ private Q_SLOTS:
         AccountManager::installHooks();
         BookManager::instance().init();
         m_db = std::make_unique<TempDatabase>(QStringLiteral("login"));
-        m_accounts = std::make_unique<FakeAccountService>(m_api->server);
+        m_accounts = std::make_unique<AccountService>(m_api->server);
         m_categories = std::make_unique<CategoryListService>(m_api->server);
         m_init = std::make_unique<ClientInitService>(m_api->server);
         m_api->server.setReply(QStringLiteral("book"), QStringLiteral("list"),
@@ -106,7 +107,7 @@ private Q_SLOTS:
         m_events.clear();
         EventBus::eventBus().addListener(QStringLiteral("account.change"),
                                          [this](const QVariant& v) { m_events << v.toString(); });
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
     }
     void cleanup()

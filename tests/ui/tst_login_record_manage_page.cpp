@@ -14,6 +14,7 @@
 #include <QJsonArray>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 class TestLoginRecordManagePage : public QObject

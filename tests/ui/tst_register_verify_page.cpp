@@ -7,7 +7,7 @@
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
 #include "support/api_test_fixture.h"
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 #include "support/fake_clock.h"
 #include "support/page_host.h"
 #include "support/temp_database.h"
@@ -27,8 +27,8 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -39,6 +39,7 @@
 #include <memory>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 class TestRegisterVerifyPage : public QObject
@@ -49,7 +50,7 @@ private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<ApiTestFixture> m_api;
     std::unique_ptr<TempDatabase> m_db;
-    std::unique_ptr<FakeAccountService> m_accounts;
+    std::unique_ptr<AccountService> m_accounts;
     std::unique_ptr<PageHost> m_host;
     QWidget* m_root = nullptr;
     QStringList m_events;
@@ -94,7 +95,7 @@ private Q_SLOTS:
         AccountManager::installHooks();
         m_db = std::make_unique<TempDatabase>(QStringLiteral("verify"));
         BookManager::instance().init();
-        m_accounts = std::make_unique<FakeAccountService>(m_api->server);
+        m_accounts = std::make_unique<AccountService>(m_api->server);
         // The sign-in page guesses the region from the locale; the test server answers the mainland host.
         ImageHostConfig::setMaybeOverseasForTests(false);
         EventBus::eventBus().clear();
@@ -104,7 +105,7 @@ private Q_SLOTS:
             const QString n = QString::fromLatin1(name);
             EventBus::eventBus().addListener(n, [this, n](const QVariant&) { m_events << n; });
         }
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
     }
     void cleanup()

@@ -30,6 +30,7 @@
 #include <QTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {

@@ -9,7 +9,7 @@
 #include "db/book_member_dao.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
@@ -38,6 +38,7 @@
 #include <QtTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -119,7 +120,7 @@ class TestStatFilterPanel : public QObject
 private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<ApiTestFixture> m_fixture;
-    std::unique_ptr<FakeBookService> m_books;
+    std::unique_ptr<BookService> m_books;
     std::unique_ptr<TempDatabase> m_db;
 
     void signIn()
@@ -156,7 +157,7 @@ private Q_SLOTS:
         m_clock = std::make_unique<FakeClock>(localDateTime(2026, 3, 15, 10).toMSecsSinceEpoch());
         m_fixture = std::make_unique<ApiTestFixture>();
         QVERIFY(m_fixture->started);
-        m_books = std::make_unique<FakeBookService>(m_fixture->server);
+        m_books = std::make_unique<BookService>(m_fixture->server);
         m_db = std::make_unique<TempDatabase>(QStringLiteral("statfilter"));
         AccountManager::instance().resetForTest();
         signIn();
@@ -433,7 +434,7 @@ private Q_SLOTS:
     {
         // A fresh stamp: the table is enough.
         storeBooks({bookOf(11, QStringLiteral("Daily"), 100)});
-        m_books->putBook(FakeBookService::book(11, kUser, QStringLiteral("Daily"), 100));
+        m_books->putBook(BookService::book(11, kUser, QStringLiteral("Daily"), 100));
         {
             StatPageState page;
             auto* panel = new BillStatFilterList(page, true);
@@ -444,7 +445,7 @@ private Q_SLOTS:
         }
         // An empty table: one call, whose list shows.
         QVERIFY(BookDao().replaceUserBooks(kUser, -1, {}).ok());
-        m_books->putBook(FakeBookService::book(12, kUser, QStringLiteral("Family"), 200));
+        m_books->putBook(BookService::book(12, kUser, QStringLiteral("Family"), 200));
         StatPageState page;
         auto* panel = new BillStatFilterList(page, true);
         Window window(panel, {320, 800});
@@ -455,7 +456,7 @@ private Q_SLOTS:
 
     void ledgerReportAfterThePanelClosedChangesNothing()
     {
-        m_books->putBook(FakeBookService::book(11, kUser, QStringLiteral("Daily"), 100));
+        m_books->putBook(BookService::book(11, kUser, QStringLiteral("Daily"), 100));
         StatPageState page;
         {
             auto* panel = new BillStatFilterList(page, true);

@@ -23,6 +23,7 @@
 #include <QUrlQuery>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 class TestTuCaoPage : public QObject

@@ -6,7 +6,7 @@
 #include "net/api/book_api.h"
 #include "net/common_request.h"
 #include "net/parser/book_parser.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 #include "server/server_store.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using namespace zv;
+using namespace zv::server;
 using namespace zv::test;
 
 namespace {
@@ -35,7 +36,7 @@ QList<qint64> idsOf(const APIResult& result)
 
 } // namespace
 
-class TestFakeBookService : public QObject
+class TestBookService : public QObject
 {
     Q_OBJECT
 
@@ -68,10 +69,10 @@ private Q_SLOTS:
 
     void listsByMembershipAndTheCallersVisibility()
     {
-        FakeBookService books(m_fixture->server);
-        books.putBook(FakeBookService::book(1, kAnn, QStringLiteral("Home"), 10));
-        books.putBook(FakeBookService::book(2, kBo, QStringLiteral("Shared"), 20));
-        books.putBook(FakeBookService::book(3, kBo, QStringLiteral("Bo's own"), 30));
+        BookService books(m_fixture->server);
+        books.putBook(BookService::book(1, kAnn, QStringLiteral("Home"), 10));
+        books.putBook(BookService::book(2, kBo, QStringLiteral("Shared"), 20));
+        books.putBook(BookService::book(3, kBo, QStringLiteral("Bo's own"), 30));
         books.addMember(2, kAnn, QStringLiteral("Ann"));
         books.setHidden(2, kAnn, true);
         QCOMPARE(idsOf(list(kAnn, -1)), (QList<qint64>{1, 2}));
@@ -95,9 +96,9 @@ private Q_SLOTS:
         FakeClock clock(1'760'000'000'000);
         qint64 copied = 0;
         {
-            FakeBookService books(m_fixture->server);
-            books.putBook(FakeBookService::book(5, kAnn, QStringLiteral("Home"), 10, 2, QStringLiteral("-")));
-            books.putBook(FakeBookService::book(6, kBo, QStringLiteral("Bo's"), 20));
+            BookService books(m_fixture->server);
+            books.putBook(BookService::book(5, kAnn, QStringLiteral("Home"), 10, 2, QStringLiteral("-")));
+            books.putBook(BookService::book(6, kBo, QStringLiteral("Bo's"), 20));
             QCOMPARE(QCoro::waitFor(BookAPI().copy(kAnn, 6)).ec, 1001);
             const APIResult made = QCoro::waitFor(BookAPI().copy(kAnn, 5));
             QCOMPARE(made.ec, 200);
@@ -111,7 +112,7 @@ private Q_SLOTS:
             QVERIFY(!QCoro::waitFor(BookAPI().copy(QString(), 5)).isSuccess());
             m_fixture->signIn(kAnn, QStringLiteral("tok-ann"));
         }
-        FakeBookService again(m_fixture->server);
+        BookService again(m_fixture->server);
         QCOMPARE(idsOf(list(kAnn, -1)), (QList<qint64>{5, copied}));
         const APIResult next = QCoro::waitFor(BookAPI().copy(kAnn, copied));
         QCOMPARE(next.ec, 200);
@@ -145,12 +146,12 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QFETCH(int, ec);
         FakeClock clock(1'760'000'000'000);
-        FakeBookService books(m_fixture->server);
+        BookService books(m_fixture->server);
         books.setTypes(
             {QJsonObject{{QStringLiteral("type"), 2}, {QStringLiteral("name"), QStringLiteral("Travel")}}});
-        books.putBook(FakeBookService::book(1, kAnn, QStringLiteral("Home"), 10));
-        books.putBook(FakeBookService::book(2, kBo, QStringLiteral("Shared"), 20));
-        books.putBook(FakeBookService::book(3, kBo, QStringLiteral("Bo's own"), 30));
+        books.putBook(BookService::book(1, kAnn, QStringLiteral("Home"), 10));
+        books.putBook(BookService::book(2, kBo, QStringLiteral("Shared"), 20));
+        books.putBook(BookService::book(3, kBo, QStringLiteral("Bo's own"), 30));
         books.addMember(2, kAnn);
         CommonRequest r;
         r.path(QStringLiteral("book"), QStringLiteral("submit"));
@@ -186,9 +187,9 @@ private Q_SLOTS:
         m_fixture->server.addUser(kCy, QStringLiteral("tok-cy"));
         QString code;
         {
-            FakeBookService books(m_fixture->server);
-            books.putBook(FakeBookService::book(1, kAnn, QStringLiteral("Home"), 10));
-            books.putBook(FakeBookService::book(2, kBo, QStringLiteral("Bo's"), 20));
+            BookService books(m_fixture->server);
+            books.putBook(BookService::book(1, kAnn, QStringLiteral("Home"), 10));
+            books.putBook(BookService::book(2, kBo, QStringLiteral("Bo's"), 20));
             books.addMember(2, kAnn);
             // Only the owner, never the device book, and never a stranger's book.
             QCOMPARE(QCoro::waitFor(BookAPI().getInviteCode(kAnn, 2)).ec, 1001);
@@ -203,7 +204,7 @@ private Q_SLOTS:
             QCOMPARE(QCoro::waitFor(BookAPI().getBookInfoByCode(kAnn, QStringLiteral("00000000"))).ec, 1001);
         }
         // A new service on the same store still knows the code.
-        FakeBookService books(m_fixture->server);
+        BookService books(m_fixture->server);
         m_fixture->signIn(kCy, QStringLiteral("tok-cy"));
         const APIResult info = QCoro::waitFor(BookAPI().getBookInfoByCode(kCy, code));
         QCOMPARE(info.ec, 200);
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(BookAPI().joinBookByCode(kAnn, code)).ec, 1001);
         // Five minutes later the code is gone.
         m_fixture->signIn(kBo, QStringLiteral("tok-bo"));
-        clock.advanceMs(FakeBookService::kCodeLifeMs - 1);
+        clock.advanceMs(BookService::kCodeLifeMs - 1);
         QCOMPARE(QCoro::waitFor(BookAPI().getBookInfoByCode(kBo, code)).ec, 200);
         clock.advanceMs(1);
         QCOMPARE(QCoro::waitFor(BookAPI().getBookInfoByCode(kBo, code)).ec, 1001);
@@ -234,7 +235,7 @@ private Q_SLOTS:
 
     void cataloguesAnswerAnyone()
     {
-        FakeBookService books(m_fixture->server);
+        BookService books(m_fixture->server);
         books.setTypes(
             {QJsonObject{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("Daily")}},
              QJsonObject{{QStringLiteral("name"), QStringLiteral("No kind")}}});
@@ -249,5 +250,5 @@ private Q_SLOTS:
     }
 };
 
-ZV_TEST_MAIN(TestFakeBookService)
-#include "tst_fake_book_service.moc"
+ZV_TEST_MAIN(TestBookService)
+#include "tst_book_service.moc"

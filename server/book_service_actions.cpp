@@ -1,6 +1,6 @@
 // The book actions that change books: saving a book, invitation codes and
 // joining a book by its code.
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 
 #include "core/clock.h"
 
@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -55,7 +55,7 @@ QJsonValue configOf(const QJsonValue& range)
 
 } // namespace
 
-void FakeBookService::registerEditActions(TestServer& server)
+void BookService::registerEditActions(RequestRouter& server)
 {
     const auto guarded = [this](auto handler) {
         return [this, handler](const ServerRequest& r) {
@@ -74,7 +74,7 @@ void FakeBookService::registerEditActions(TestServer& server)
                       guarded([this](const ServerRequest& r) { return addByCode(r); }));
 }
 
-void FakeBookService::loadInvites()
+void BookService::loadInvites()
 {
     if (!m_store)
         return;
@@ -86,12 +86,12 @@ void FakeBookService::loadInvites()
         m_defaultBooks.insert(row.owner, row.body);
 }
 
-qint64 FakeBookService::nowMs() const
+qint64 BookService::nowMs() const
 {
     return now ? now() * 1000 : Clock::instance().nowMs();
 }
 
-std::optional<QString> FakeBookService::codeOf(qint64 bookId) const
+std::optional<QString> BookService::codeOf(qint64 bookId) const
 {
     const qint64 at = nowMs();
     for (auto it = m_invites.cbegin(); it != m_invites.cend(); ++it) {
@@ -101,7 +101,7 @@ std::optional<QString> FakeBookService::codeOf(qint64 bookId) const
     return std::nullopt;
 }
 
-std::optional<qint64> FakeBookService::bookOfCode(const QString& code) const
+std::optional<qint64> BookService::bookOfCode(const QString& code) const
 {
     const auto it = m_invites.constFind(code);
     if (it == m_invites.cend() || it->expiresMs <= nowMs() || !m_books.contains(it->bookId))
@@ -109,7 +109,7 @@ std::optional<qint64> FakeBookService::bookOfCode(const QString& code) const
     return it->bookId;
 }
 
-ServerReply FakeBookService::submit(const ServerRequest& r)
+ServerReply BookService::submit(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     if (uid.isEmpty())
@@ -170,7 +170,7 @@ ServerReply FakeBookService::submit(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), viewOf(m_books[newId], uid)}});
 }
 
-ServerReply FakeBookService::submitDefault(const QString& uid, const QJsonObject& form)
+ServerReply BookService::submitDefault(const QString& uid, const QJsonObject& form)
 {
     // Every user's device book is -1: it is kept per user, apart from the shared books.
     QJsonObject record = m_defaultBooks.value(uid);
@@ -187,7 +187,7 @@ ServerReply FakeBookService::submitDefault(const QString& uid, const QJsonObject
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), record}});
 }
 
-ServerReply FakeBookService::inviteCode(const ServerRequest& r)
+ServerReply BookService::inviteCode(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     if (uid.isEmpty())
@@ -224,7 +224,7 @@ ServerReply FakeBookService::inviteCode(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), code}});
 }
 
-ServerReply FakeBookService::infoByCode(const ServerRequest& r) const
+ServerReply BookService::infoByCode(const ServerRequest& r) const
 {
     const QString uid = r.field(QStringLiteral("uid"));
     if (uid.isEmpty())
@@ -237,7 +237,7 @@ ServerReply FakeBookService::infoByCode(const ServerRequest& r) const
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), view}});
 }
 
-ServerReply FakeBookService::addByCode(const ServerRequest& r)
+ServerReply BookService::addByCode(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     if (uid.isEmpty())
@@ -253,4 +253,4 @@ ServerReply FakeBookService::addByCode(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), viewOf(m_books[*id], uid)}});
 }
 
-} // namespace zv::test
+} // namespace zv::server

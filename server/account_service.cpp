@@ -1,4 +1,4 @@
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 
 #include "core/clock.h"
 #include "core/deployment_config.h"
@@ -9,7 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -26,12 +26,12 @@ bool isDigest(const QString& pwd)
 
 ServerReply notADigest()
 {
-    return ServerReply::error(FakeAccountService::kNotADigest, QStringLiteral("password not digested"));
+    return ServerReply::error(AccountService::kNotADigest, QStringLiteral("password not digested"));
 }
 
 ServerReply accountTaken()
 {
-    return ServerReply::error(FakeAccountService::kAccountTaken, QStringLiteral("account already registered"));
+    return ServerReply::error(AccountService::kAccountTaken, QStringLiteral("account already registered"));
 }
 
 constexpr int kMaxWrongTries = 5;
@@ -49,7 +49,7 @@ QString randomToken()
 
 } // namespace
 
-FakeAccountService::FakeAccountService(TestServer& server) : m_server(server), m_store(server.store())
+AccountService::AccountService(RequestRouter& server) : m_server(server), m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kAccountKind)) {
@@ -89,14 +89,14 @@ FakeAccountService::FakeAccountService(TestServer& server) : m_server(server), m
     server.setHandler(ctrl, QStringLiteral("bindaccount"), [this](const ServerRequest& r) { return bindAccount(r); });
     server.setHandler(ctrl, QStringLiteral("logout"), [this](const ServerRequest& r) {
         const QString token = QString::fromUtf8(r.header("utoken"));
-        dropLogin(TestServer::digestOf(token));
+        dropLogin(RequestRouter::digestOf(token));
         m_server.removeToken(token);
         return ServerReply::ok();
     });
     registerProfileActions();
 }
 
-ServerReply FakeAccountService::getVerifyCode(const ServerRequest& r)
+ServerReply AccountService::getVerifyCode(const ServerRequest& r)
 {
     const QString account = r.field(QStringLiteral("v"));
     const int kind = r.field(QStringLiteral("t")).toInt();
@@ -117,7 +117,7 @@ ServerReply FakeAccountService::getVerifyCode(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), codeDigest(account, code)}});
 }
 
-ServerReply FakeAccountService::registerAccount(const ServerRequest& r)
+ServerReply AccountService::registerAccount(const ServerRequest& r)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(r.field(QStringLiteral("v")).toUtf8());
     if (!doc.isObject())
@@ -145,7 +145,7 @@ ServerReply FakeAccountService::registerAccount(const ServerRequest& r)
     return signIn(account, r);
 }
 
-ServerReply FakeAccountService::setPassword(const ServerRequest& r)
+ServerReply AccountService::setPassword(const ServerRequest& r)
 {
     const QString account = r.field(QStringLiteral("account"));
     const QString pwd = r.field(QStringLiteral("pwd"));
@@ -157,7 +157,7 @@ ServerReply FakeAccountService::setPassword(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-ServerReply FakeAccountService::bindAccount(const ServerRequest& r)
+ServerReply AccountService::bindAccount(const ServerRequest& r)
 {
     if (r.userId.isEmpty())
         return ServerReply::nested(40005, QStringLiteral("not signed in"));
@@ -185,7 +185,7 @@ ServerReply FakeAccountService::bindAccount(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("user"), userJson(r.userId)}});
 }
 
-QString FakeAccountService::addAccount(const QString& account, const QString& password)
+QString AccountService::addAccount(const QString& account, const QString& password)
 {
     const QString id = QString::number(m_nextUser++);
     keepAccount(account, Account{id, md5(password)});
@@ -196,7 +196,7 @@ QString FakeAccountService::addAccount(const QString& account, const QString& pa
     return id;
 }
 
-void FakeAccountService::keepAccount(const QString& account, const Account& entry)
+void AccountService::keepAccount(const QString& account, const Account& entry)
 {
     m_accounts.insert(account, entry);
     if (m_store)
@@ -204,7 +204,7 @@ void FakeAccountService::keepAccount(const QString& account, const Account& entr
                      QJsonObject{{QStringLiteral("userid"), entry.userId}, {QStringLiteral("pwd"), entry.pwd}});
 }
 
-void FakeAccountService::keepPassword(const QString& userId, const QString& pwd)
+void AccountService::keepPassword(const QString& userId, const QString& pwd)
 {
     for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it) {
         if (it->userId == userId && it->pwd != pwd)
@@ -212,7 +212,7 @@ void FakeAccountService::keepPassword(const QString& userId, const QString& pwd)
     }
 }
 
-void FakeAccountService::addToProfile(const QString& userId, const QString& account)
+void AccountService::addToProfile(const QString& userId, const QString& account)
 {
     Profile profile = m_profiles.value(userId);
     if (account.contains(QLatin1Char('@')))
@@ -222,7 +222,7 @@ void FakeAccountService::addToProfile(const QString& userId, const QString& acco
     keepProfile(userId, profile);
 }
 
-void FakeAccountService::keepProfile(const QString& userId, const Profile& profile)
+void AccountService::keepProfile(const QString& userId, const Profile& profile)
 {
     m_profiles.insert(userId, profile);
     if (m_store)
@@ -234,14 +234,14 @@ void FakeAccountService::keepProfile(const QString& userId, const Profile& profi
                                  {QStringLiteral("time"), profile.time}});
 }
 
-QString FakeAccountService::codeDigest(const QString& account, const QString& code) const
+QString AccountService::codeDigest(const QString& account, const QString& code) const
 {
     const QString join =
         verifyJoin.isEmpty() ? DeploymentConfig::value(QStringLiteral("verify_code_join")) : verifyJoin;
     return md5(account + join + code);
 }
 
-bool FakeAccountService::takeCode(const QString& account, int kind, const QString& code)
+bool AccountService::takeCode(const QString& account, int kind, const QString& code)
 {
     const auto it = m_codes.find(account);
     if (it == m_codes.end())
@@ -256,7 +256,7 @@ bool FakeAccountService::takeCode(const QString& account, int kind, const QStrin
     return true;
 }
 
-QJsonObject FakeAccountService::userJson(const QString& userId) const
+QJsonObject AccountService::userJson(const QString& userId) const
 {
     const Profile profile = m_profiles.value(userId);
     QJsonObject user{{QStringLiteral("id"), userId},
@@ -273,7 +273,7 @@ QJsonObject FakeAccountService::userJson(const QString& userId) const
     return user;
 }
 
-ServerReply FakeAccountService::signIn(const QString& account, const ServerRequest& r)
+ServerReply AccountService::signIn(const QString& account, const ServerRequest& r)
 {
     const QString userId = m_accounts.value(account).userId;
     QJsonObject user = userJson(userId);
@@ -294,4 +294,4 @@ ServerReply FakeAccountService::signIn(const QString& account, const ServerReque
                     {QStringLiteral("is_new"), 0}});
 }
 
-} // namespace zv::test
+} // namespace zv::server

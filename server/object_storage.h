@@ -6,26 +6,22 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QPointer>
+#include <QJsonObject>
 #include <QString>
-#include <QStringList>
 
 class QTcpSocket;
 
-namespace zv::test {
+namespace zv::server {
 
-/// The cloud object storage as the tests see it: a loopback HTTP server of
-/// its own, without the server envelope's checks.
+/// The service's file storage: a loopback HTTP server of its own, without
+/// the service envelope's checks.
 ///
 /// - Uploads: a multipart POST with "token", "key" and "file". Only tokens
 ///   this storage issued (and did not revoke) are accepted; the bytes are
 ///   stored under the key and the reply names the key. Refusals are HTTP 401
 ///   (token) and 400 (form).
-/// - Uploads in flight (received, reply not yet sent) and their peak are
-///   tracked. Replies can be held until released, and the next uploads can
-///   be made to fail.
 /// - Image host: a GET of "/<key>" or "/<key>!<style>" serves the stored
-///   bytes (404 for unknown keys); GETs are counted.
+///   bytes (404 for unknown keys).
 /// - An upload above `kMaxUploadBytes` (or the cap set) is refused with HTTP 413.
 ///
 /// With a folder (`keepIn`, the local service) the stored files live there,
@@ -34,23 +30,15 @@ namespace zv::test {
 /// user each key belongs to are kept in the service's store: a restart
 /// keeps every file and every token the app holds. A key stays with the
 /// user who first stored it; another user's upload under it is refused
-/// (HTTP 403). A long-running service records no uploads or GETs
-/// (`uploads`, `getPaths` stay empty).
-class FakeObjectStorage final : public QAbstractHttpServer
+/// (HTTP 403). Without a folder the files are kept in memory.
+class ObjectStorage : public QAbstractHttpServer
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(FakeObjectStorage)
+    Q_DISABLE_COPY_MOVE(ObjectStorage)
 
 public:
-    struct Upload
-    {
-        QString key;
-        QString token;
-        QByteArray bytes;
-    };
-
-    explicit FakeObjectStorage(QObject* parent = nullptr);
-    ~FakeObjectStorage() override;
+    explicit ObjectStorage(QObject* parent = nullptr);
+    ~ObjectStorage() override;
 
     static constexpr qsizetype kMaxUploadBytes = 20 * 1024 * 1024;
     static constexpr qint64 kTokenLifetimeSec = 2 * 3600;
@@ -74,10 +62,6 @@ public:
     /// Refuses every token issued so far, as when they expire.
     void revokeTokens();
 
-    /// Accepted uploads in the order they arrived.
-    const QList<Upload>& uploads() const { return m_uploads; }
-    /// Every upload request that arrived, refused ones included.
-    int uploadAttempts() const { return m_attempts; }
     /// The owner of the token the key's file was stored with; empty for a
     /// key nobody uploaded.
     QString uploaderOf(const QString& key) const;
@@ -85,36 +69,23 @@ public:
     QByteArray object(const QString& key) const;
     void putObject(const QString& key, const QByteArray& bytes);
 
-    int inFlight() const { return m_inFlight; }
-    int peakInFlight() const { return m_peak; }
-
-    /// While on, upload replies wait until released.
-    void setHoldUploads(bool on) { m_hold = on; }
-    int heldCount() const { return static_cast<int>(m_held.size()); }
-    /// Sends the oldest held replies; all of them for a negative count.
-    void releaseHeld(int count = -1);
-    /// The next uploads fail with the HTTP status and are not stored.
-    void failNextUploads(int count, int httpStatus = 500);
-
-    /// GETs received, and their paths (without the leading "/").
-    int getCount() const { return static_cast<int>(m_gets.size()); }
-    const QStringList& getPaths() const { return m_gets; }
-    /// When off, GET replies carry no Content-Length and end by closing the connection.
-    void setSendContentLength(bool on) { m_sendLength = on; }
-
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
-private:
-    struct Held
-    {
-        QPointer<QTcpSocket> socket;
-        QByteArray response;
-    };
+    /// The HTTP response to an upload request that is within the size cap.
+    virtual QByteArray handleUpload(const QHttpServerRequest& request);
+    /// Sends the response of an upload.
+    virtual void answerUpload(QTcpSocket* socket, const QByteArray& response);
+    /// Hears of every upload stored.
+    virtual void stored(const QString& key, const QString& token, const QByteArray& bytes);
+    /// Answers a GET of a stored key (the path without the leading "/").
+    virtual void serveObject(const QString& path, QTcpSocket* socket);
+    /// An HTTP response of the storage.
+    static QByteArray response(int status, const QByteArray& body, const QByteArray& contentType);
+    static QByteArray jsonResponse(int status, const QJsonObject& object);
 
-    QByteArray handleUpload(const QHttpServerRequest& request);
-    void serveObject(const QString& path, QTcpSocket* socket);
+private:
     /// The file of a key in the folder.
     QString filePath(const QString& key) const;
     /// The user part of a token's owner ("uid/kind/location").
@@ -131,16 +102,7 @@ private:
     qsizetype m_maxUploadBytes = kMaxUploadBytes;
     int m_nextToken = 1;
     QHash<QString, QByteArray> m_objects;
-    QList<Upload> m_uploads;
-    int m_attempts = 0;
-    int m_inFlight = 0;
-    int m_peak = 0;
-    bool m_hold = false;
-    QList<Held> m_held;
-    int m_failCount = 0;
-    int m_failStatus = 500;
-    QStringList m_gets;
-    bool m_sendLength = true;
+    QHash<QString, QString> m_uploadTokens; // key -> the token of its last upload, without a folder
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -2,13 +2,13 @@
 // deleting, and the bulk operations on a book's bills (clearing a period,
 // moving every bill into another book).
 #include "server/bill_sync_server.h"
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -42,7 +42,7 @@ std::optional<qint64> secondsField(const ServerRequest& r, const QString& name)
 
 } // namespace
 
-void FakeBookService::registerAdminActions(TestServer& server)
+void BookService::registerAdminActions(RequestRouter& server)
 {
     const auto guarded = [this](auto handler) {
         return [this, handler](const ServerRequest& r) {
@@ -67,7 +67,7 @@ void FakeBookService::registerAdminActions(TestServer& server)
                       guarded([this](const ServerRequest& r) { return mergeBook(r); }));
 }
 
-void FakeBookService::useBills(BillSyncServer& bills)
+void BookService::useBills(BillSyncServer& bills)
 {
     clearBills = [&bills](const QStringList& users, qint64 bookId, qint64 start, qint64 end) {
         for (const QString& user : users) {
@@ -91,7 +91,7 @@ void FakeBookService::useBills(BillSyncServer& bills)
     };
 }
 
-QStringList FakeBookService::usersOf(const Stored& book) const
+QStringList BookService::usersOf(const Stored& book) const
 {
     QStringList users{book.record.value(kUserId).toString()};
     for (const Member& m : book.members)
@@ -99,7 +99,7 @@ QStringList FakeBookService::usersOf(const Stored& book) const
     return users;
 }
 
-ServerReply FakeBookService::members(const ServerRequest& r) const
+ServerReply BookService::members(const ServerRequest& r) const
 {
     const QString uid = r.field(QStringLiteral("uid"));
     const std::optional<qint64> id = idField(r, kBookId);
@@ -115,7 +115,7 @@ ServerReply FakeBookService::members(const ServerRequest& r) const
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), list}});
 }
 
-ServerReply FakeBookService::changeVisible(const ServerRequest& r)
+ServerReply BookService::changeVisible(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     const std::optional<qint64> id = idField(r, kBookId);
@@ -130,7 +130,7 @@ ServerReply FakeBookService::changeVisible(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-ServerReply FakeBookService::deleteBook(const ServerRequest& r)
+ServerReply BookService::deleteBook(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     const std::optional<qint64> id = idField(r, kBookId);
@@ -157,7 +157,7 @@ ServerReply FakeBookService::deleteBook(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-ServerReply FakeBookService::quit(const ServerRequest& r)
+ServerReply BookService::quit(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     const QString leaving = r.field(QStringLiteral("v"));
@@ -181,7 +181,7 @@ ServerReply FakeBookService::quit(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-ServerReply FakeBookService::clearBook(const ServerRequest& r)
+ServerReply BookService::clearBook(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     const std::optional<qint64> id = idField(r, kBookId);
@@ -203,7 +203,7 @@ ServerReply FakeBookService::clearBook(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-ServerReply FakeBookService::mergeBook(const ServerRequest& r)
+ServerReply BookService::mergeBook(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     const std::optional<qint64> source = idField(r, kBookId);
@@ -238,4 +238,4 @@ ServerReply FakeBookService::mergeBook(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,17 +1,14 @@
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include "core/clock.h"
-#include "server/self_signed_tls.h"
 
 #include <QCryptographicHash>
 #include <QHttpServerRequest>
 #include <QPointer>
-#include <QSslCertificate>
-#include <QSslKey>
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -82,30 +79,22 @@ QString routeKey(const QString& controller, const QString& action)
 
 } // namespace
 
-TestServer::TestServer(QObject* parent) : QAbstractHttpServer(parent) {}
+RequestRouter::RequestRouter(QObject* parent) : QAbstractHttpServer(parent) {}
 
-TestServer::~TestServer() = default;
+RequestRouter::~RequestRouter() = default;
 
-bool TestServer::start(quint16 port)
+bool RequestRouter::start(quint16 port)
 {
     m_port = listen(QHostAddress::LocalHost, port);
     return m_port != 0;
 }
 
-bool TestServer::startTls()
-{
-    sslSetup(QSslCertificate(QByteArray(kSelfSignedCertPem)),
-             QSslKey(QByteArray(kSelfSignedKeyPem), QSsl::Rsa));
-    m_tls = true;
-    return start();
-}
-
-QString TestServer::baseUrl() const
+QString RequestRouter::baseUrl() const
 {
     return QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? "https" : "http").arg(m_port);
 }
 
-void TestServer::setStore(ServerStore* store)
+void RequestRouter::setStore(ServerStore* store)
 {
     m_store = store;
     if (!m_store)
@@ -114,7 +103,7 @@ void TestServer::setStore(ServerStore* store)
         m_tokens.insert(row.key, row.owner);
 }
 
-void TestServer::addUser(const QString& userId, const QString& token)
+void RequestRouter::addUser(const QString& userId, const QString& token)
 {
     const QString digest = tokenDigest(token);
     m_tokens.insert(digest, userId);
@@ -122,72 +111,47 @@ void TestServer::addUser(const QString& userId, const QString& token)
         m_store->put(kTokenKind, userId, digest, {});
 }
 
-void TestServer::removeToken(const QString& token)
+void RequestRouter::removeToken(const QString& token)
 {
     removeTokenDigest(tokenDigest(token));
 }
 
-void TestServer::removeTokenDigest(const QString& digest)
+void RequestRouter::removeTokenDigest(const QString& digest)
 {
     const QString userId = m_tokens.take(digest);
     if (m_store && !userId.isEmpty())
         m_store->remove(kTokenKind, userId, digest);
 }
 
-void TestServer::removeUser(const QString& userId)
+void RequestRouter::removeUser(const QString& userId)
 {
     const QStringList digests = m_tokens.keys(userId);
     for (const QString& digest : digests)
         removeTokenDigest(digest);
 }
 
-QString TestServer::digestOf(const QString& token)
+QString RequestRouter::digestOf(const QString& token)
 {
     return tokenDigest(token);
 }
 
-void TestServer::setReply(const QString& controller, const QString& action, const ServerReply& reply)
-{
-    m_canned.insert(routeKey(controller, action), reply);
-}
-
-void TestServer::enqueueReply(const QString& controller, const QString& action, const ServerReply& reply)
-{
-    m_scripted[routeKey(controller, action)].enqueue(reply);
-}
-
-void TestServer::setHandler(const QString& controller, const QString& action, Handler handler)
+void RequestRouter::setHandler(const QString& controller, const QString& action, Handler handler)
 {
     m_handlers.insert(routeKey(controller, action), std::move(handler));
 }
 
-void TestServer::setPathHandler(const QString& path, Handler handler)
+void RequestRouter::setPathHandler(const QString& path, Handler handler)
 {
     m_handlers.insert(path, std::move(handler));
 }
 
-void TestServer::setOpenPath(const QString& path, Handler handler)
+void RequestRouter::setOpenPath(const QString& path, Handler handler)
 {
     m_openPaths.insert(path);
     m_handlers.insert(path, std::move(handler));
 }
 
-QList<ServerRequest> TestServer::requestsTo(const QString& path) const
-{
-    QList<ServerRequest> out;
-    for (const auto& r : m_log) {
-        if (r.path == path)
-            out << r;
-    }
-    return out;
-}
-
-ServerRequest TestServer::lastRequest() const
-{
-    return m_log.isEmpty() ? ServerRequest() : m_log.last();
-}
-
-ServerRequest TestServer::decode(const QHttpServerRequest& request) const
+ServerRequest RequestRouter::decode(const QHttpServerRequest& request) const
 {
     ServerRequest r;
     r.method = methodName(request.method());
@@ -204,7 +168,7 @@ ServerRequest TestServer::decode(const QHttpServerRequest& request) const
     return r;
 }
 
-bool TestServer::signatureMatches(const ServerRequest& request) const
+bool RequestRouter::signatureMatches(const ServerRequest& request) const
 {
     const QString reqId = QString::fromLatin1(request.header("Reqidv2"));
     const QString tok = QString::fromLatin1(request.header("Tok"));
@@ -218,7 +182,7 @@ bool TestServer::signatureMatches(const ServerRequest& request) const
     return false;
 }
 
-std::optional<ServerReply> TestServer::check(ServerRequest& request) const
+std::optional<ServerReply> RequestRouter::check(ServerRequest& request) const
 {
     if (m_openPaths.contains(request.path))
         return std::nullopt;
@@ -245,22 +209,28 @@ std::optional<ServerReply> TestServer::check(ServerRequest& request) const
     return std::nullopt;
 }
 
-ServerReply TestServer::route(const ServerRequest& request)
+bool RequestRouter::hasHandler(const ServerRequest& request) const
 {
-    const QString key = routeKey(request.controller, request.action);
-    auto queue = m_scripted.find(key);
-    if (queue != m_scripted.end() && !queue->isEmpty())
-        return queue->dequeue();
-    if (const auto h = m_handlers.constFind(key); h != m_handlers.constEnd())
+    return m_handlers.contains(routeKey(request.controller, request.action)) ||
+           m_handlers.contains(request.path);
+}
+
+ServerReply RequestRouter::route(const ServerRequest& request)
+{
+    if (const auto h = m_handlers.constFind(routeKey(request.controller, request.action)); h != m_handlers.constEnd())
         return h.value()(request);
     if (const auto h = m_handlers.constFind(request.path); h != m_handlers.constEnd())
         return h.value()(request);
-    if (const auto c = m_canned.constFind(key); c != m_canned.constEnd())
-        return c.value();
     return ServerReply::raw(404, "no such action");
 }
 
-bool TestServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+void RequestRouter::answered(const ServerRequest& request, const ServerReply& reply)
+{
+    if (onAnswered)
+        onAnswered(request, reply);
+}
+
+bool RequestRouter::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     ServerRequest r = decode(request);
     std::optional<ServerReply> reply;
@@ -281,20 +251,17 @@ bool TestServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     }
     if (!reply)
         reply = route(r);
-    if (onAnswered)
-        onAnswered(r, *reply);
-    if (m_keepLog)
-        m_log.append(r);
+    answered(r, *reply);
     send(request, socket, *reply);
     return true;
 }
 
-void TestServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+void RequestRouter::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     send(request, socket, ServerReply::raw(404, "no such action"));
 }
 
-void TestServer::send(const QHttpServerRequest& request, QTcpSocket* socket, const ServerReply& reply)
+void RequestRouter::send(const QHttpServerRequest& request, QTcpSocket* socket, const ServerReply& reply)
 {
     Q_UNUSED(request)
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.httpStatus) + " Test\r\n";
@@ -325,4 +292,4 @@ void TestServer::send(const QHttpServerRequest& request, QTcpSocket* socket, con
     QTimer::singleShot(reply.delayMs, socket, write);
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -9,9 +9,9 @@
 
 #include <functional>
 
-namespace zv::test {
+namespace zv::server {
 
-/// The account actions of the test server with the state a real server
+/// The account actions of the service with the state a real server
 /// keeps: accounts with their password digests, the users' profiles,
 /// verification codes sent per account and kind (each usable once), and
 /// login tokens, which it registers with the server so later calls are
@@ -19,7 +19,7 @@ namespace zv::test {
 ///
 /// Handles "account/getverifycode", "register", "login", "setpwd",
 /// "bindaccount" and "logout", and the profile actions of a signed-in user
-/// (fake_account_service_profile.cpp): "user/update", "account/unbind",
+/// (account_service_profile.cpp): "user/update", "account/unbind",
 /// "loginrecords2", "removelogin", "cancelaccount" and "cancelthirdaccount". A "pwd" that is not a 32-digit
 /// lower-case hexadecimal digest is refused (code 4009): passwords never come in clear.
 ///
@@ -38,7 +38,7 @@ namespace zv::test {
 ///
 /// With the server's store, accounts, profiles and their user ids are kept
 /// there; tokens are random and the server keeps them (as digests).
-class FakeAccountService final
+class AccountService final
 {
 public:
     static constexpr int kWrongPassword = 4001;
@@ -55,8 +55,8 @@ public:
     static constexpr int kPlatformPhone = 2;
     static constexpr int kPlatformEmail = 6;
 
-    explicit FakeAccountService(TestServer& server);
-    Q_DISABLE_COPY_MOVE(FakeAccountService)
+    explicit AccountService(RequestRouter& server);
+    Q_DISABLE_COPY_MOVE(AccountService)
 
     /// Adds an account with its password (stored as the digest); its user id.
     QString addAccount(const QString& account, const QString& password);
@@ -161,7 +161,7 @@ private:
     void addToProfile(const QString& userId, const QString& account);
     void keepProfile(const QString& userId, const Profile& profile);
 
-    TestServer& m_server;
+    RequestRouter& m_server;
     QHash<QString, Account> m_accounts;
     QHash<QString, Code> m_codes;
     QHash<QString, Profile> m_profiles; // user id -> profile
@@ -173,4 +173,4 @@ private:
     ServerStore* m_store = nullptr;
 };
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,4 +1,4 @@
-#include "server/fake_book_service.h"
+#include "server/book_service.h"
 
 #include "core/clock.h"
 
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -26,7 +26,7 @@ qint64 idOf(const QJsonObject& book)
 
 } // namespace
 
-FakeBookService::FakeBookService(TestServer& server) : m_store(server.store())
+BookService::BookService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kKind)) {
@@ -53,7 +53,7 @@ FakeBookService::FakeBookService(TestServer& server) : m_store(server.store())
     registerAdminActions(server);
 }
 
-QJsonObject FakeBookService::book(qint64 id, const QString& ownerId, const QString& name, qint64 createtime,
+QJsonObject BookService::book(qint64 id, const QString& ownerId, const QString& name, qint64 createtime,
                                   std::optional<int> sort, const QString& cover)
 {
     QJsonObject b{{kBookId, id},
@@ -66,7 +66,7 @@ QJsonObject FakeBookService::book(qint64 id, const QString& ownerId, const QStri
     return b;
 }
 
-void FakeBookService::putBook(const QJsonObject& book)
+void BookService::putBook(const QJsonObject& book)
 {
     const qint64 id = idOf(book);
     if (id == 0)
@@ -78,7 +78,7 @@ void FakeBookService::putBook(const QJsonObject& book)
     persist(id);
 }
 
-void FakeBookService::addMember(qint64 bookId, const QString& userId, const QString& name)
+void BookService::addMember(qint64 bookId, const QString& userId, const QString& name)
 {
     auto it = m_books.find(bookId);
     if (it == m_books.end() || userId == it->record.value(kUserId).toString())
@@ -91,7 +91,7 @@ void FakeBookService::addMember(qint64 bookId, const QString& userId, const QStr
     persist(bookId);
 }
 
-void FakeBookService::setHidden(qint64 bookId, const QString& userId, bool hidden)
+void BookService::setHidden(qint64 bookId, const QString& userId, bool hidden)
 {
     auto it = m_books.find(bookId);
     if (it == m_books.end())
@@ -103,7 +103,7 @@ void FakeBookService::setHidden(qint64 bookId, const QString& userId, bool hidde
     persist(bookId);
 }
 
-std::optional<QJsonObject> FakeBookService::bookFor(qint64 bookId, const QString& userId) const
+std::optional<QJsonObject> BookService::bookFor(qint64 bookId, const QString& userId) const
 {
     const auto it = m_books.constFind(bookId);
     if (it == m_books.cend() || !mayUse(*it, userId))
@@ -111,7 +111,7 @@ std::optional<QJsonObject> FakeBookService::bookFor(qint64 bookId, const QString
     return viewOf(*it, userId);
 }
 
-bool FakeBookService::mayUse(const Stored& book, const QString& userId) const
+bool BookService::mayUse(const Stored& book, const QString& userId) const
 {
     if (userId.isEmpty())
         return false;
@@ -121,7 +121,7 @@ bool FakeBookService::mayUse(const Stored& book, const QString& userId) const
                        [&](const Member& m) { return m.id == userId; });
 }
 
-QJsonObject FakeBookService::viewOf(const Stored& book, const QString& userId) const
+QJsonObject BookService::viewOf(const Stored& book, const QString& userId) const
 {
     QJsonObject view = book.record;
     const qint64 id = idOf(book.record);
@@ -140,7 +140,7 @@ QJsonObject FakeBookService::viewOf(const Stored& book, const QString& userId) c
     return view;
 }
 
-void FakeBookService::persist(qint64 bookId)
+void BookService::persist(qint64 bookId)
 {
     if (!m_store)
         return;
@@ -157,9 +157,9 @@ void FakeBookService::persist(qint64 bookId)
                              {QStringLiteral("hidden"), hidden}});
 }
 
-void FakeBookService::registerActions(TestServer& server)
+void BookService::registerActions(RequestRouter& server)
 {
-    const auto guarded = [this](ServerReply (FakeBookService::*handler)(const ServerRequest&)) {
+    const auto guarded = [this](ServerReply (BookService::*handler)(const ServerRequest&)) {
         return [this, handler](const ServerRequest& r) {
             if (m_failCode != 0)
                 return ServerReply::error(m_failCode, QStringLiteral("failed"));
@@ -171,7 +171,7 @@ void FakeBookService::registerActions(TestServer& server)
             return ServerReply::error(m_failCode, QStringLiteral("failed"));
         return list(r);
     });
-    server.setHandler(QStringLiteral("book"), QStringLiteral("copy"), guarded(&FakeBookService::copy));
+    server.setHandler(QStringLiteral("book"), QStringLiteral("copy"), guarded(&BookService::copy));
     server.setHandler(QStringLiteral("book"), QStringLiteral("typeList"), [this](const ServerRequest& r) {
         if (m_failCode != 0)
             return ServerReply::error(m_failCode, QStringLiteral("failed"));
@@ -189,7 +189,7 @@ void FakeBookService::registerActions(TestServer& server)
         });
 }
 
-ServerReply FakeBookService::list(const ServerRequest& r) const
+ServerReply BookService::list(const ServerRequest& r) const
 {
     bool ok = false;
     const int filter = r.field(QStringLiteral("t")).toInt(&ok);
@@ -209,7 +209,7 @@ ServerReply FakeBookService::list(const ServerRequest& r) const
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), list}});
 }
 
-ServerReply FakeBookService::copy(const ServerRequest& r)
+ServerReply BookService::copy(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     if (uid.isEmpty())
@@ -233,4 +233,4 @@ ServerReply FakeBookService::copy(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), viewOf(m_books[newId], uid)}});
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,4 +1,4 @@
-#include "server/fake_object_storage.h"
+#include "server/object_storage.h"
 
 #include "core/clock.h"
 
@@ -12,7 +12,7 @@
 #include <QSaveFile>
 #include <QTcpSocket>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -73,17 +73,6 @@ QList<FormPart> parseMultipart(const QByteArray& contentType, const QByteArray& 
     return parts;
 }
 
-QByteArray response(int status, const QByteArray& body, const QByteArray& contentType)
-{
-    return "HTTP/1.1 " + QByteArray::number(status) + " Storage\r\nContent-Type: " + contentType +
-           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
-QByteArray jsonResponse(int status, const QJsonObject& object)
-{
-    return response(status, QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json");
-}
-
 const QString kTokenKind = QStringLiteral("storagetoken");
 const QString kObjectKind = QStringLiteral("object");
 
@@ -94,11 +83,22 @@ QString sha256(const QString& text)
 
 } // namespace
 
-FakeObjectStorage::FakeObjectStorage(QObject* parent) : QAbstractHttpServer(parent) {}
+ObjectStorage::ObjectStorage(QObject* parent) : QAbstractHttpServer(parent) {}
 
-FakeObjectStorage::~FakeObjectStorage() = default;
+QByteArray ObjectStorage::response(int status, const QByteArray& body, const QByteArray& contentType)
+{
+    return "HTTP/1.1 " + QByteArray::number(status) + " Storage\r\nContent-Type: " + contentType +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
 
-bool FakeObjectStorage::start(quint16 port)
+QByteArray ObjectStorage::jsonResponse(int status, const QJsonObject& object)
+{
+    return response(status, QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json");
+}
+
+ObjectStorage::~ObjectStorage() = default;
+
+bool ObjectStorage::start(quint16 port)
 {
     m_port = listen(QHostAddress::LocalHost, port);
     if (m_port == 0 && port != 0)
@@ -106,7 +106,7 @@ bool FakeObjectStorage::start(quint16 port)
     return m_port != 0;
 }
 
-bool FakeObjectStorage::keepIn(const QString& folder, ServerStore* store)
+bool ObjectStorage::keepIn(const QString& folder, ServerStore* store)
 {
     if (!QDir().mkpath(folder))
         return false;
@@ -128,22 +128,22 @@ bool FakeObjectStorage::keepIn(const QString& folder, ServerStore* store)
     return true;
 }
 
-QString FakeObjectStorage::filePath(const QString& key) const
+QString ObjectStorage::filePath(const QString& key) const
 {
     return QDir(m_folder).filePath(sha256(key));
 }
 
-QString FakeObjectStorage::userOf(const QString& owner)
+QString ObjectStorage::userOf(const QString& owner)
 {
     return owner.section(QLatin1Char('/'), 0, 0);
 }
 
-QString FakeObjectStorage::ownerOf(const QString& token) const
+QString ObjectStorage::ownerOf(const QString& token) const
 {
     return m_tokens.value(sha256(token));
 }
 
-void FakeObjectStorage::revokeTokens()
+void ObjectStorage::revokeTokens()
 {
     if (m_store) {
         for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
@@ -153,7 +153,7 @@ void FakeObjectStorage::revokeTokens()
     m_issued.clear();
 }
 
-bool FakeObjectStorage::tokenValid(const QString& token) const
+bool ObjectStorage::tokenValid(const QString& token) const
 {
     const QString digest = sha256(token);
     if (!m_tokens.contains(digest))
@@ -161,23 +161,20 @@ bool FakeObjectStorage::tokenValid(const QString& token) const
     return m_folder.isEmpty() || m_issued.value(digest) + kTokenLifetimeSec >= Clock::instance().nowSec();
 }
 
-QString FakeObjectStorage::uploaderOf(const QString& key) const
+QString ObjectStorage::uploaderOf(const QString& key) const
 {
     if (m_store && !m_folder.isEmpty())
         return m_store->get(kObjectKind, QString(), sha256(key)).value(QStringLiteral("owner")).toString();
-    for (auto it = m_uploads.crbegin(); it != m_uploads.crend(); ++it) {
-        if (it->key == key)
-            return ownerOf(it->token);
-    }
-    return QString();
+    const auto it = m_uploadTokens.constFind(key);
+    return it == m_uploadTokens.cend() ? QString() : ownerOf(*it);
 }
 
-bool FakeObjectStorage::hasObject(const QString& key) const
+bool ObjectStorage::hasObject(const QString& key) const
 {
     return m_folder.isEmpty() ? m_objects.contains(key) : QFile::exists(filePath(key));
 }
 
-QByteArray FakeObjectStorage::object(const QString& key) const
+QByteArray ObjectStorage::object(const QString& key) const
 {
     if (m_folder.isEmpty())
         return m_objects.value(key);
@@ -185,7 +182,7 @@ QByteArray FakeObjectStorage::object(const QString& key) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void FakeObjectStorage::putObject(const QString& key, const QByteArray& bytes)
+void ObjectStorage::putObject(const QString& key, const QByteArray& bytes)
 {
     if (m_folder.isEmpty())
         m_objects.insert(key, bytes);
@@ -193,7 +190,7 @@ void FakeObjectStorage::putObject(const QString& key, const QByteArray& bytes)
         writeFile(key, bytes);
 }
 
-bool FakeObjectStorage::writeFile(const QString& key, const QByteArray& bytes)
+bool ObjectStorage::writeFile(const QString& key, const QByteArray& bytes)
 {
     // Written whole or not at all: a file cut short by a killed service would be served as an image.
     QSaveFile file(filePath(key));
@@ -203,12 +200,12 @@ bool FakeObjectStorage::writeFile(const QString& key, const QByteArray& bytes)
     return true;
 }
 
-QString FakeObjectStorage::baseUrl() const
+QString ObjectStorage::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
 }
 
-QString FakeObjectStorage::issueToken(const QString& owner)
+QString ObjectStorage::issueToken(const QString& owner)
 {
     const QString token = QStringLiteral("st%1:%2%3")
                               .arg(m_nextToken++)
@@ -225,25 +222,7 @@ QString FakeObjectStorage::issueToken(const QString& owner)
     return token;
 }
 
-void FakeObjectStorage::releaseHeld(int count)
-{
-    while (!m_held.isEmpty() && count != 0) {
-        const Held held = m_held.takeFirst();
-        if (held.socket && held.socket->isOpen())
-            held.socket->write(held.response);
-        --m_inFlight;
-        if (count > 0)
-            --count;
-    }
-}
-
-void FakeObjectStorage::failNextUploads(int count, int httpStatus)
-{
-    m_failCount = count;
-    m_failStatus = httpStatus;
-}
-
-QByteArray FakeObjectStorage::handleUpload(const QHttpServerRequest& request)
+QByteArray ObjectStorage::handleUpload(const QHttpServerRequest& request)
 {
     QByteArray contentType;
     for (const auto& h : request.headers()) {
@@ -255,11 +234,6 @@ QByteArray FakeObjectStorage::handleUpload(const QHttpServerRequest& request)
         fields.insert(part.name, part);
     const QString token = QString::fromUtf8(fields.value("token").body);
     const QString key = QString::fromUtf8(fields.value("key").body);
-
-    if (m_failCount > 0) {
-        --m_failCount;
-        return jsonResponse(m_failStatus, QJsonObject{{"error", "storage failure"}});
-    }
     if (!tokenValid(token))
         return jsonResponse(401, QJsonObject{{"error", "bad token"}});
     if (key.isEmpty() || !fields.contains("file"))
@@ -285,31 +259,35 @@ QByteArray FakeObjectStorage::handleUpload(const QHttpServerRequest& request)
                                                  {QStringLiteral("size"), double(bytes.size())}}))
             return jsonResponse(500, QJsonObject{{"error", "the file could not be kept"}});
     }
-    // A long-running service keeps no copy of every upload in memory.
     if (m_folder.isEmpty())
-        m_uploads.append(Upload{key, token, bytes});
+        m_uploadTokens.insert(key, token);
+    stored(key, token, bytes);
     return jsonResponse(200, QJsonObject{{"key", key}, {"hash", QString::number(qHash(bytes), 16)}});
 }
 
-void FakeObjectStorage::serveObject(const QString& path, QTcpSocket* socket)
+void ObjectStorage::stored(const QString& key, const QString& token, const QByteArray& bytes)
 {
-    if (m_folder.isEmpty())
-        m_gets.append(path);
+    Q_UNUSED(key)
+    Q_UNUSED(token)
+    Q_UNUSED(bytes)
+}
+
+void ObjectStorage::answerUpload(QTcpSocket* socket, const QByteArray& response)
+{
+    socket->write(response);
+}
+
+void ObjectStorage::serveObject(const QString& path, QTcpSocket* socket)
+{
     const QString key = path.section(QLatin1Char('!'), 0, 0);
     if (!hasObject(key)) {
         socket->write(response(404, "no such key", "text/plain"));
         return;
     }
-    const QByteArray bytes = object(key);
-    if (m_sendLength) {
-        socket->write(response(200, bytes, "image/jpeg"));
-        return;
-    }
-    socket->write("HTTP/1.1 200 Storage\r\nContent-Type: image/jpeg\r\nConnection: close\r\n\r\n" + bytes);
-    socket->disconnectFromHost();
+    socket->write(response(200, object(key), "image/jpeg"));
 }
 
-bool FakeObjectStorage::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+bool ObjectStorage::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     QString path = request.url().path();
     if (path.startsWith(QLatin1Char('/')))
@@ -322,27 +300,18 @@ bool FakeObjectStorage::handleRequest(const QHttpServerRequest& request, QTcpSoc
         socket->write(response(404, "no such action", "text/plain"));
         return true;
     }
-    ++m_attempts;
     if (request.body().size() > m_maxUploadBytes) {
         socket->write(jsonResponse(413, QJsonObject{{"error", "the file is too large"}}));
         return true;
     }
-    ++m_inFlight;
-    m_peak = qMax(m_peak, m_inFlight);
-    const QByteArray reply = handleUpload(request);
-    if (m_hold) {
-        m_held.append(Held{socket, reply});
-        return true;
-    }
-    socket->write(reply);
-    --m_inFlight;
+    answerUpload(socket, handleUpload(request));
     return true;
 }
 
-void FakeObjectStorage::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+void ObjectStorage::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     Q_UNUSED(request)
     socket->write(response(404, "no such action", "text/plain"));
 }
 
-} // namespace zv::test
+} // namespace zv::server

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/test_server.h"
+#include "server/request_router.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -10,11 +10,11 @@
 #include <functional>
 #include <optional>
 
-namespace zv::test {
+namespace zv::server {
 
 class BillSyncServer;
 
-/// The "book" actions of the test server and the book catalogues: a store
+/// The "book" actions of the service and the book catalogues: a store
 /// of books, each with its owner, its members (in the order they joined) and
 /// the users who hid it.
 ///
@@ -58,11 +58,11 @@ class BillSyncServer;
 ///
 /// With the server's store the books live there. Counts nothing itself:
 /// the server's request log has every call.
-class FakeBookService final
+class BookService final
 {
 public:
-    explicit FakeBookService(TestServer& server);
-    Q_DISABLE_COPY_MOVE(FakeBookService)
+    explicit BookService(RequestRouter& server);
+    Q_DISABLE_COPY_MOVE(BookService)
 
     /// Stores a book in server JSON form ("bookid", "userid", "name",
     /// "cover", "createtime", "sort", "type", "typename", "config"); its
@@ -129,9 +129,9 @@ private:
         qint64 expiresMs = 0;
     };
 
-    void registerActions(TestServer& server);
-    void registerEditActions(TestServer& server);
-    void registerAdminActions(TestServer& server);
+    void registerActions(RequestRouter& server);
+    void registerEditActions(RequestRouter& server);
+    void registerAdminActions(RequestRouter& server);
     ServerReply members(const ServerRequest& r) const;
     ServerReply changeVisible(const ServerRequest& r);
     ServerReply deleteBook(const ServerRequest& r);
@@ -166,4 +166,4 @@ private:
     int m_failCode = 0;
 };
 
-} // namespace zv::test
+} // namespace zv::server

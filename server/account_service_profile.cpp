@@ -1,4 +1,4 @@
-#include "server/fake_account_service.h"
+#include "server/account_service.h"
 
 #include "core/clock.h"
 
@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-namespace zv::test {
+namespace zv::server {
 
 namespace {
 
@@ -42,7 +42,7 @@ ServerReply notSignedIn()
 
 } // namespace
 
-void FakeAccountService::loadProfileState()
+void AccountService::loadProfileState()
 {
     if (!m_store)
         return;
@@ -64,7 +64,7 @@ void FakeAccountService::loadProfileState()
     }
 }
 
-void FakeAccountService::registerProfileActions()
+void AccountService::registerProfileActions()
 {
     loadProfileState();
     const QString ctrl = QStringLiteral("account");
@@ -81,11 +81,11 @@ void FakeAccountService::registerProfileActions()
                         [this](const ServerRequest& r) { return cancelThirdAccount(r); });
 }
 
-QString FakeAccountService::addSocialAccount(int platform, const QString& platformUserId,
+QString AccountService::addSocialAccount(int platform, const QString& platformUserId,
                                              const QString& accessToken, const QString& name)
 {
     const QString userId = QString::number(m_nextUser++);
-    const Social social{userId, TestServer::digestOf(accessToken)};
+    const Social social{userId, RequestRouter::digestOf(accessToken)};
     const QString key = socialKey(platform, platformUserId);
     m_social.insert(key, social);
     if (m_store)
@@ -97,7 +97,7 @@ QString FakeAccountService::addSocialAccount(int platform, const QString& platfo
     return userId;
 }
 
-qint64 FakeAccountService::addLoginRecord(const QString& userId, const QString& token,
+qint64 AccountService::addLoginRecord(const QString& userId, const QString& token,
                                           const QString& deviceId, const QString& deviceName, int platform,
                                           qint64 timeSec)
 {
@@ -107,13 +107,13 @@ qint64 FakeAccountService::addLoginRecord(const QString& userId, const QString& 
     login.time = timeSec > 0 ? timeSec : Clock::instance().nowSec();
     login.deviceId = deviceId;
     login.name = deviceName;
-    login.tokenDigest = TestServer::digestOf(token);
+    login.tokenDigest = RequestRouter::digestOf(token);
     login.platform = platform;
     keepLogin(login);
     return login.id;
 }
 
-QList<qint64> FakeAccountService::loginRecordIds(const QString& userId) const
+QList<qint64> AccountService::loginRecordIds(const QString& userId) const
 {
     QList<qint64> ids;
     for (const Login& login : m_logins) {
@@ -123,7 +123,7 @@ QList<qint64> FakeAccountService::loginRecordIds(const QString& userId) const
     return ids;
 }
 
-void FakeAccountService::keepLogin(const Login& login)
+void AccountService::keepLogin(const Login& login)
 {
     m_logins.append(login);
     if (m_store)
@@ -135,7 +135,7 @@ void FakeAccountService::keepLogin(const Login& login)
                                  {QStringLiteral("pt"), login.platform}});
 }
 
-void FakeAccountService::dropLogin(const QString& tokenDigest)
+void AccountService::dropLogin(const QString& tokenDigest)
 {
     for (qsizetype i = m_logins.size() - 1; i >= 0; --i) {
         if (m_logins[i].tokenDigest != tokenDigest)
@@ -146,10 +146,10 @@ void FakeAccountService::dropLogin(const QString& tokenDigest)
     }
 }
 
-QJsonObject FakeAccountService::callerJson(const ServerRequest& r) const
+QJsonObject AccountService::callerJson(const ServerRequest& r) const
 {
     QJsonObject user = userJson(r.userId);
-    const QString digest = TestServer::digestOf(QString::fromUtf8(r.header("utoken")));
+    const QString digest = RequestRouter::digestOf(QString::fromUtf8(r.header("utoken")));
     for (const Login& login : m_logins) {
         if (login.tokenDigest == digest && login.platform > 0)
             user.insert(QStringLiteral("platform"), login.platform);
@@ -157,7 +157,7 @@ QJsonObject FakeAccountService::callerJson(const ServerRequest& r) const
     return user;
 }
 
-ServerReply FakeAccountService::updateUser(const ServerRequest& r)
+ServerReply AccountService::updateUser(const ServerRequest& r)
 {
     if (r.userId.isEmpty())
         return notSignedIn();
@@ -182,7 +182,7 @@ ServerReply FakeAccountService::updateUser(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-ServerReply FakeAccountService::unbind(const ServerRequest& r)
+ServerReply AccountService::unbind(const ServerRequest& r)
 {
     if (r.userId.isEmpty())
         return notSignedIn();
@@ -211,11 +211,11 @@ ServerReply FakeAccountService::unbind(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("user"), callerJson(r)}});
 }
 
-ServerReply FakeAccountService::listLogins(const ServerRequest& r)
+ServerReply AccountService::listLogins(const ServerRequest& r)
 {
     if (r.userId.isEmpty())
         return notSignedIn();
-    const QString digest = TestServer::digestOf(QString::fromUtf8(r.header("utoken")));
+    const QString digest = RequestRouter::digestOf(QString::fromUtf8(r.header("utoken")));
     QJsonArray list;
     // Newest first, as a device list is read.
     for (auto it = m_logins.crbegin(); it != m_logins.crend(); ++it) {
@@ -230,7 +230,7 @@ ServerReply FakeAccountService::listLogins(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), list}});
 }
 
-ServerReply FakeAccountService::removeLogin(const ServerRequest& r)
+ServerReply AccountService::removeLogin(const ServerRequest& r)
 {
     if (r.userId.isEmpty())
         return notSignedIn();
@@ -248,7 +248,7 @@ ServerReply FakeAccountService::removeLogin(const ServerRequest& r)
     return ServerReply::error(kNoSuchRecord, QStringLiteral("no such login record"));
 }
 
-ServerReply FakeAccountService::cancelAccount(const ServerRequest& r)
+ServerReply AccountService::cancelAccount(const ServerRequest& r)
 {
     if (r.userId.isEmpty())
         return notSignedIn();
@@ -264,7 +264,7 @@ ServerReply FakeAccountService::cancelAccount(const ServerRequest& r)
     return ServerReply::ok();
 }
 
-ServerReply FakeAccountService::cancelThirdAccount(const ServerRequest& r)
+ServerReply AccountService::cancelThirdAccount(const ServerRequest& r)
 {
     const int platform = r.field(QStringLiteral("pt")).toInt();
     const QString platformUserId = r.field(QStringLiteral("ptuid"));
@@ -273,13 +273,13 @@ ServerReply FakeAccountService::cancelThirdAccount(const ServerRequest& r)
         token.isEmpty())
         return badRequest(QStringLiteral("\"pt\", \"ptuid\" and \"access_token\" are needed"));
     const auto it = m_social.constFind(socialKey(platform, platformUserId));
-    if (it == m_social.constEnd() || it->tokenDigest != TestServer::digestOf(token))
+    if (it == m_social.constEnd() || it->tokenDigest != RequestRouter::digestOf(token))
         return ServerReply::error(kWrongAuthorization, QStringLiteral("authorisation refused"));
     deleteUser(it->userId);
     return ServerReply::ok();
 }
 
-void FakeAccountService::deleteUser(const QString& userId)
+void AccountService::deleteUser(const QString& userId)
 {
     for (auto it = m_accounts.begin(); it != m_accounts.end();) {
         if (it->userId != userId) {
@@ -313,4 +313,4 @@ void FakeAccountService::deleteUser(const QString& userId)
     m_server.removeUser(userId);
 }
 
-} // namespace zv::test
+} // namespace zv::server
