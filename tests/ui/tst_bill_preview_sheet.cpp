@@ -337,7 +337,7 @@ private Q_SLOTS:
     void theFlagTagShowsWholeOnAPhone()
     {
         m_host.reset();
-        m_page = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_page = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_page, QSize(400, 860));
         // Refunded in part: the details line under the amount is long.
         Bill refund = previewBill(73, Bill::kRefund, 35.5);

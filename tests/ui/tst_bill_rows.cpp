@@ -601,6 +601,23 @@ private Q_SLOTS:
         QVERIFY(!bare->descLabel());
     }
 
+    void installmentRowKeepsThePeriodsSplitWholeOnAPhone()
+    {
+        Bill b = makeBill(0, 86.3);
+        b.remark = QStringLiteral("iPhone 16 Pro Max 256 GB");
+        b.descinfo = QStringLiteral("Principal 82.30 + Interest 4.00");
+        std::unique_ptr<InstallmentPlanBillItemRow> row(buildInstallmentPlanBillItemRow(b, 0, true));
+        row->resize(400, row->sizeHint().height());
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        QLabel* desc = row->descLabel();
+        // The split of the period is shown whole; the date and remark give way.
+        QVERIFY2(desc->width() >= desc->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(desc->width()).arg(desc->sizeHint().width())));
+        QVERIFY(row->detailLabel()->geometry().right() < desc->geometry().left());
+        QVERIFY(row->titleLabel()->geometry().right() < row->moneyLabel()->geometry().left());
+    }
+
     void importRows()
     {
         ImportBill b;

@@ -20,6 +20,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
+#include "ui/kit/option/option_item.h"
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/option/zv_switch_widget.h"
 #include "ui/kit/display/header_money_item_widget.h"
@@ -32,6 +33,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 using namespace zv;
 using namespace zv::server;
@@ -251,6 +254,41 @@ private Q_SLOTS:
             QCOMPARE(toasts.texts(), (QStringList{refusal, refusal}));
             QVERIFY(!topLayer());
             QVERIFY(m_service->calls().isEmpty());
+        }
+    }
+
+    void ruleNamesTakeTheRowsRoom_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("desktop") << QSize(1280, 800) << true;
+        QTest::newRow("tablet") << QSize(820, 1180) << true;
+        QTest::newRow("phone") << QSize(400, 860) << false;
+    }
+    void ruleNamesTakeTheRowsRoom()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, oneLine);
+        m_host->widget.resize(size);
+        InstallmentSubmitPage2* step2 = toStep2(openPage());
+        QVERIFY(step2);
+        step2->setFeeType(0);
+        for (OptionItem* row : {step2->feeRuleRow(), step2->leftRuleRow()}) {
+            auto* value = row->findChild<QLabel*>(QStringLiteral("installment_row_value"));
+            QVERIFY(value);
+            QTRY_VERIFY(value->isVisible());
+            const QFontMetrics metrics(value->font());
+            // Never narrower than its longest word: a word is not broken.
+            int longest = 0;
+            for (const QString& word : value->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longest = std::max(longest, metrics.horizontalAdvance(word));
+            QVERIFY2(value->contentsRect().width() >= longest,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(value->text()).arg(value->width())));
+            if (oneLine)
+                QVERIFY2(value->height() < 2 * metrics.lineSpacing(),
+                         qPrintable(QStringLiteral("%1 wraps in %2 px").arg(value->text()).arg(value->width())));
+            // The value sits inside the window, next to its label.
+            QVERIFY(value->mapTo(&m_host->widget, QPoint(value->width(), 0)).x() <= size.width());
         }
     }
 

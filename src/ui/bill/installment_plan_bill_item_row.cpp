@@ -33,7 +33,9 @@ InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int ind
 
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
-    m_title = new PlainLabel(bill.getTitle(), this);
+    // The title gives way too: on a phone the period's amounts on the right
+    // need the row's room more than a long category name does.
+    m_title = new ElidedLabel(bill.getTitle(), this);
     left->addWidget(m_title);
     auto* line = new QHBoxLayout;
     line->setSpacing(4);

@@ -4,6 +4,7 @@
 #include "i18n/s.h"
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
+#include "ui/book/default_book_cover.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QKeyEvent>
@@ -93,7 +94,12 @@ void BookItemForChooseWidget::paintEvent(QPaintEvent* event)
     shape.addRoundedRect(cover, 4, 4);
     if (m_book.isPureCover()) {
         p.fillPath(shape, QColor::fromRgba(kPlainColor));
-    } else if (!m_image.isNull()) {
+    } else if (m_image.isNull()) {
+        p.save();
+        p.setClipPath(shape);
+        paintDefaultBookCover(p, cover);
+        p.restore();
+    } else {
         p.save();
         p.setClipPath(shape);
         const QSizeF source = cover.size().scaled(QSizeF(m_image.size()), Qt::KeepAspectRatio);

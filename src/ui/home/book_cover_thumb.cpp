@@ -69,9 +69,11 @@ void BookCoverThumb::paintEvent(QPaintEvent*)
         painter.fillPath(shape, QColor::fromRgba(kPlainColor));
         return;
     }
-    if (m_image.isNull())
-        return;
     painter.setClipPath(shape);
+    if (m_image.isNull()) {
+        paintDefaultBookCover(painter, box);
+        return;
+    }
     // The centred part of the image with the square's shape.
     const QSizeF source = box.size().scaled(QSizeF(m_image.size()), Qt::KeepAspectRatio);
     const QRectF from(

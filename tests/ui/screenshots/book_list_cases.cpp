@@ -62,12 +62,11 @@ void signInWithBooks(bool zh, int count = 3)
 {
     AccountManager::instance().onPreLogin(User(kUser), QStringLiteral("token"));
     QList<Book> books{
-        bookOf(76001, zh ? QStringLiteral("日常账本") : QStringLiteral("Everyday"), 1, 1, QStringLiteral("-"),
-               1),
+        // No cover of its own: the default cover, drawn while no picture host answers.
+        bookOf(76001, zh ? QStringLiteral("日常账本") : QStringLiteral("Everyday"), 1, 1, QString(), 1),
         bookOf(76002, zh ? QStringLiteral("家庭共享账本") : QStringLiteral("Family shared ledger"), 1, 3,
                QStringLiteral("--"), 2),
-        bookOf(76003, zh ? QStringLiteral("旅行 2026") : QStringLiteral("Trip 2026"), 1, 2,
-               QStringLiteral("-"), 3),
+        bookOf(76003, zh ? QStringLiteral("旅行 2026") : QStringLiteral("Trip 2026"), 1, 2, QString(), 3),
         bookOf(76004, zh ? QStringLiteral("旧账本") : QStringLiteral("Old ledger"), 0, 1, QStringLiteral("-"),
                4),
     };

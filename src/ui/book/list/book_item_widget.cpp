@@ -6,6 +6,7 @@
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
+#include "ui/book/default_book_cover.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
@@ -136,21 +137,22 @@ void BookItemWidget::paintEvent(QPaintEvent*)
         p.setPen(QPen(theme.dividerColor, 1));
         p.drawPath(shape);
     } else {
-        // The overlay colour stands behind a cover still on its way.
-        const QColor overlay = FontConfigs::getImageOverlay(this);
-        p.fillPath(shape, overlay.darker(160));
-        if (!m_image.isNull()) {
-            p.save();
-            p.setClipPath(shape);
+        p.save();
+        p.setClipPath(shape);
+        if (m_image.isNull()) {
+            // A cover still on its way, or one that cannot be had, shows
+            // the default cover: never a blank card.
+            paintDefaultBookCover(p, box);
+        } else {
             const QSizeF source = box.size().scaled(QSizeF(m_image.size()), Qt::KeepAspectRatio);
             const QRectF from(
                 QPointF((m_image.width() - source.width()) / 2, (m_image.height() - source.height()) / 2),
                 source);
             p.drawImage(box, m_image, from);
             p.setCompositionMode(QPainter::CompositionMode_Multiply);
-            p.fillRect(box, overlay);
-            p.restore();
+            p.fillRect(box, FontConfigs::getImageOverlay(this));
         }
+        p.restore();
     }
     const QColor text = textColor();
     QFont nameFont = font();

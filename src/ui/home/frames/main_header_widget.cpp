@@ -11,6 +11,7 @@
 #include "net/currency_helper.h"
 #include "net/image/network_image_cache.h"
 #include "ui/book/book_list_page.h"
+#include "ui/book/default_book_cover.h"
 #include "ui/home/current_book_listener.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/plain_label.h"
@@ -19,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -269,16 +269,7 @@ void MainHeaderWidget::paintEvent(QPaintEvent*)
         // Until the cover arrives, or when it cannot be had, the card wears
         // the default cover of our own drawing (the white texts stay legible
         // on it) rather than a grey block.
-        const QColor accent = ThemeHelper::currentTheme().scheme.primary;
-        QLinearGradient cover(card.topLeft(), card.bottomRight());
-        cover.setColorAt(0, accent.darker(115));
-        cover.setColorAt(1, accent.darker(170));
-        painter.fillRect(card, cover);
-        painter.setPen(QPen(QColor(255, 255, 255, 28), 1.5));
-        for (int i = 1; i <= 3; ++i) {
-            const double r = card.height() * (0.35 + 0.25 * i);
-            painter.drawEllipse(QPointF(card.right() - card.height() * 0.2, card.top()), r, r);
-        }
+        paintDefaultBookCover(painter, card);
     }
     if (!m_preview) {
         const QRectF strip(card.left(), card.bottom() - kStripHeight, card.width(), kStripHeight);

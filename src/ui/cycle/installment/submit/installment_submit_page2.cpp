@@ -10,6 +10,7 @@
 #include "net/api/installment_api.h"
 #include "net/catcher/start_task.h"
 #include "ui/cycle/installment/installment_plan_bills_sheet.h"
+#include "ui/cycle/installment/submit/installment_rule_label.h"
 #include "ui/cycle/installment/submit/installment_submit_state.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/kit_styles.h"
@@ -39,6 +40,8 @@ namespace zv {
 
 namespace {
 
+constexpr int kInstallmentFormMaxWidth = 720;
+
 const QStringList kInstallmentFeeTypes{QStringLiteral("ave"), QStringLiteral("first"),
                                        QStringLiteral("last")};
 const QStringList kInstallmentLeftTypes{QStringLiteral("first"), QStringLiteral("last"),
@@ -55,19 +58,17 @@ template <class Row> void replaceInstallmentRow(QVBoxLayout* box, Row*& row, Row
 }
 
 // The trailing part of a chooser row: the value and the arrow. A date keeps
-// its line; a rule's label may wrap within its share of the row.
+// its line; a rule's name takes the row's room and wraps only where the row
+// is too narrow for it, between words.
 QWidget* installmentRowValue(const QString& text, const QColor& color, bool wrap, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* label = new PlainLabel(text, box);
+    QLabel* label = wrap ? new InstallmentRuleLabel(text, box) : new PlainLabel(text, box);
     label->setObjectName(QStringLiteral("installment_row_value"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setWordWrap(wrap);
-    if (wrap)
-        label->setMaximumWidth(160);
     applyTextStyle(label, TextStyle{color, 15, QFont::Normal});
     row->addWidget(label);
     row->addWidget(new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize,
@@ -100,7 +101,17 @@ InstallmentSubmitPage2::InstallmentSubmitPage2(InstallmentSubmitState& state, On
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* form = new QWidget(scroll);
+    // On a wide window the form stays a readable column in the middle: a
+    // value is never a thousand pixels away from its label.
+    auto* frame = new QWidget(scroll);
+    auto* centred = new QHBoxLayout(frame);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->setSpacing(0);
+    auto* form = new QWidget(frame);
+    form->setMaximumWidth(kInstallmentFormMaxWidth);
+    centred->addStretch(1);
+    centred->addWidget(form, 1000);
+    centred->addStretch(1);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -206,7 +217,7 @@ InstallmentSubmitPage2::InstallmentSubmitPage2(InstallmentSubmitState& state, On
     buttons->addWidget(m_save);
     column->addLayout(buttons);
     column->addStretch(1);
-    scroll->setWidget(form);
+    scroll->setWidget(frame);
     outer->addWidget(scroll);
 
     for (OptionEditItem* item : {m_principal, m_periods, m_interest})
