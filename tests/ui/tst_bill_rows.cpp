@@ -20,6 +20,7 @@
 #include "ui/bill/import_bill_item_row.h"
 #include "ui/bill/installment_plan_bill_item_row.h"
 #include "ui/kit/amount_fit.h"
+#include "ui/kit/elided_label.h"
 #include "ui/theme/font_configs.h"
 
 #include <QLabel>
@@ -616,6 +617,26 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 < %2").arg(desc->width()).arg(desc->sizeHint().width())));
         QVERIFY(row->detailLabel()->geometry().right() < desc->geometry().left());
         QVERIFY(row->titleLabel()->geometry().right() < row->moneyLabel()->geometry().left());
+    }
+
+    void importRowCutsTheRemarkBeforeTheAmount()
+    {
+        ImportBill b;
+        static_cast<Bill&>(b) = makeBill(1, 12500);
+        b.catename = QStringLiteral("Salary");
+        b.remark = QStringLiteral("Lunch with the team and the new colleagues");
+        std::unique_ptr<ImportBillItemRow> row(buildImportBillItemRow(b));
+        row->resize(376, row->sizeHint().height());
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        auto* detail = qobject_cast<ElidedLabel*>(row->detailLabel());
+        QVERIFY(detail);
+        // The remark ends with "…" clear of the amount, never under it.
+        QVERIFY(detail->shownText().endsWith(QChar(0x2026)));
+        const QRect money = row->moneyLabel()->geometry();
+        QVERIFY2(detail->mapTo(row.get(), detail->contentsRect().topRight()).x() < money.left(),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(detail->geometry().right()).arg(money.left())));
+        QVERIFY(row->moneyLabel()->width() >= row->moneyLabel()->sizeHint().width());
     }
 
     void importRows()

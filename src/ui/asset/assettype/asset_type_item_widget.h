@@ -2,12 +2,16 @@
 
 #include "model/asset_type.h"
 
+#include <QFont>
 #include <QWidget>
 
 namespace zv {
 
+class ElidedLabel;
+
 /// One tile of the asset type chooser: the type's icon above its name in
-/// small text on one line ("Error" for a type without a name), centred.
+/// small text on one line ("Error" for a type without a name), centred. A
+/// name too long for the tile is drawn smaller before it is cut.
 class AssetTypeItemWidget final : public QWidget
 {
     Q_OBJECT
@@ -18,6 +22,16 @@ public:
 
     /// The text under the icon.
     static QString displayName(const AssetType& type);
+
+    /// The label of the name.
+    ElidedLabel* nameLabel() const { return m_name; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ElidedLabel* m_name = nullptr;
+    QFont m_nameFont;
 };
 
 } // namespace zv
