@@ -14,6 +14,8 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/sheet/simple_option_list_sheet.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -82,6 +84,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, remark);
         QFETCH(int, lines);
+        // The application's style sheet gives text fields padding and an
+        // underline: the editor must make room for them too.
+        ThemeHelper::applyTheme(AppTheme::build(false));
         Card old = CardScreenFixture::card(kEditorUser, 12, 3, "1234567890", "Huatai", "Lin", remark, 3);
         CardSubmit* editor = openEditor(old);
         QPlainTextEdit* text = editor->remarkField()->textEdit();

@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "net/currency_helper.h"
 #include "ui/asset/asset_icon_widget.h"
+#include "ui/asset/asset_name_fitter.h"
 #include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
@@ -33,6 +34,7 @@ AssetGridItemWidget::AssetGridItemWidget(const std::optional<Asset>& asset, std:
     TextStyle nameStyle = theme.bodyMedium;
     nameStyle.size = 12;
     applyTextStyle(name, nameStyle);
+    new AssetNameFitter(name);
     m_name = name;
     column->addWidget(name);
     if (asset) {

@@ -92,25 +92,11 @@ std::unique_ptr<QWidget> buildRows(const ScreenshotContext&)
     return hostPage(rowsPage());
 }
 
-std::unique_ptr<QWidget> buildGrid(const ScreenshotContext&)
+void openChooser(QWidget* window, std::optional<QList<Asset>> given, bool canChooseNull,
+                 int mode = ChooseAssetSheetWidget::kModeList)
 {
-    QList<ChooseAssetItem> rows{ChooseAssetItem::none()};
-    AssetStat stat;
-    stat.setAssetList(accounts(), -1, false, false);
-    for (const Asset& a : stat.assetList())
-        rows << ChooseAssetItem::of(a);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AssetGridWidget(rows, {}, page));
-    column->addStretch(1);
-    return hostPage(page);
-}
-
-void openChooser(QWidget* window, std::optional<QList<Asset>> given, bool canChooseNull)
-{
-    // The accounts as a list, not the display-mode question.
-    KV::saveUserInt(QStringLiteral("choose_asset_mode"), ChooseAssetSheetWidget::kModeList);
+    // The accounts as the case asks, not the display-mode question.
+    KV::saveUserInt(QStringLiteral("choose_asset_mode"), mode);
     QVERIFY(openSheet(hostTop(window), [given, canChooseNull](QWidget*) {
         ChooseAssetSheetWidget::Options options;
         options.givenAssets = given;
@@ -145,6 +131,25 @@ void showChooser(QWidget* window, const ScreenshotContext&)
     waitRowsSettled(window);
 }
 
+/// The grid as the app shows it: inside the chooser sheet, under its title.
+void showGridChooser(QWidget* window, const ScreenshotContext&)
+{
+    openChooser(window, accounts(), true, ChooseAssetSheetWidget::kModeGrid);
+    auto* sheet = window->findChild<ChooseAssetSheetWidget*>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->grid());
+    QRect last;
+    int still = 0;
+    for (int i = 0; i < 60 && still < 3; ++i) {
+        QTest::qWait(50);
+        const QRect now(sheet->grid()->mapTo(window, QPoint()), sheet->grid()->size());
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    // The mode is the user's: the other cases ask for theirs.
+    KV::saveUserInt(QStringLiteral("choose_asset_mode"), ChooseAssetSheetWidget::kModeList);
+}
+
 void showEmptyChooser(QWidget* window, const ScreenshotContext&)
 {
     openChooser(window, QList<Asset>(), true);
@@ -154,6 +159,6 @@ void showEmptyChooser(QWidget* window, const ScreenshotContext&)
 } // namespace
 
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_rows"), buildRows, {}});
-ZV_SCREENSHOT_CASE({QStringLiteral("asset_grid"), buildGrid, {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("asset_grid"), hostBackdrop, showGridChooser});
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_chooser"), hostBackdrop, showChooser});
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_chooser_empty"), hostBackdrop, showEmptyChooser});

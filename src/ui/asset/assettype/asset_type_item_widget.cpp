@@ -1,7 +1,7 @@
 #include "ui/asset/assettype/asset_type_item_widget.h"
 
 #include "ui/asset/asset_icon_widget.h"
-#include "ui/kit/amount_fit.h"
+#include "ui/asset/asset_name_fitter.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
@@ -24,21 +24,9 @@ AssetTypeItemWidget::AssetTypeItemWidget(const AssetType& type, QWidget* parent)
     m_name->setObjectName(QStringLiteral("assetTypeName"));
     m_name->setAlignment(Qt::AlignHCenter);
     applyTextStyle(m_name, ThemeHelper::currentTheme().bodySmall);
-    m_nameFont = m_name->font();
+    new AssetNameFitter(m_name);
     column->addWidget(m_name);
     column->addStretch(1);
-}
-
-void AssetTypeItemWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The name is what the tile is for: on a narrow tile it shrinks to fit
-    // its line, and only a name too long even at the smallest size is cut.
-    const QMargins m = contentsMargins();
-    const int room = width() - m.left() - m.right() - 4;
-    const QFont fitted = AmountFit::fitted(m_nameFont, m_name->text(), room);
-    if (fitted != m_name->font())
-        m_name->setFont(fitted);
 }
 
 QString AssetTypeItemWidget::displayName(const AssetType& type)

@@ -2,7 +2,6 @@
 
 #include "model/asset_type.h"
 
-#include <QFont>
 #include <QWidget>
 
 namespace zv {
@@ -26,12 +25,8 @@ public:
     /// The label of the name.
     ElidedLabel* nameLabel() const { return m_name; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     ElidedLabel* m_name = nullptr;
-    QFont m_nameFont;
 };
 
 } // namespace zv
