@@ -44,6 +44,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace zv;
 using namespace zv::server;
 using namespace zv::test;
@@ -182,6 +185,25 @@ private Q_SLOTS:
         QVERIFY(!page->saveButton());
         QVERIFY(page->refreshButton());
         QCOMPARE(m_service->calls().size(), 0);
+    }
+
+    void theBudgetsStayAReadableColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("tablet") << 820;
+        QTest::newRow("phone") << 400;
+    }
+    void theBudgetsStayAReadableColumn()
+    {
+        QFETCH(int, width);
+        signIn();
+        BudgetManagePage* page = open(DateFilter::create(2024, 5), width);
+        QTRY_VERIFY(page->list()->isVisible());
+        const QRect list(page->list()->mapTo(m_window.get(), QPoint()), page->list()->size());
+        // As wide as the window up to the column's width, and centred.
+        QCOMPARE(list.width(), std::min(width, BudgetManagePage::kContentMaxWidth));
+        QVERIFY(std::abs(list.center().x() - m_window->rect().center().x()) <= 1);
     }
 
     void rowsFollowTheSetAndEditsBringTheSaveBar()

@@ -36,6 +36,9 @@ class BudgetManagePage final : public BasePage
     Q_DISABLE_COPY_MOVE(BudgetManagePage)
 
 public:
+    /// The widest the budgets grow on a wide window; the rest is margin.
+    static constexpr int kContentMaxWidth = 720;
+
     /// What a tap on a category budget opens: its bills of the period.
     struct CategoryBills
     {
