@@ -3,6 +3,7 @@
 #include "core/responsive.h"
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
+#include "ui/book/default_book_cover.h"
 
 #include <QPainter>
 #include <QPainterPath>
