@@ -29,7 +29,6 @@
 #include "ui/guide/guide_home_page.h"
 #include "ui/settings/labs_page.h"
 #include "ui/settings/settings_page.h"
-#include "ui/webview/web_pages.h"
 #include "ui/profile/account_info_page.h"
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
@@ -75,6 +74,7 @@
 #include "ui/search/search_page.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
+#include "webview/web_view_pages.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -226,7 +226,7 @@ void AppStartup::registerPages()
     AssetSortPage::registerPages();
     AssetHelper::installListActions();
     BillPreviewSheet::installRowAction();
-    RefundSubmitPage::installActions();
+    RefundSubmitPage::registerPages();
     AssetEditorScreens::install();
     AssetDetailScreens::install();
     AssetLinePage::registerPages();
@@ -258,7 +258,7 @@ void AppStartup::registerPages()
     BudgetManagePage::registerPages();
     LabsPage::registerPages();
     GuideHomePage::registerPages();
-    WebPages::registerPages();
+    WebViewPages::registerPages();
     ImportPage::registerPages();
     SettingsPage::registerPages();
     AccountInfoPage::registerPage();

@@ -11,6 +11,8 @@
 
 #include <QJsonDocument>
 
+Q_DECLARE_METATYPE(std::function<void(zv::Installment&)>)
+
 using namespace zv;
 using namespace zv::server;
 using namespace zv::test;
@@ -273,8 +275,6 @@ private Q_SLOTS:
         m_fixture->server.setStore(nullptr);
     }
 };
-
-Q_DECLARE_METATYPE(std::function<void(zv::Installment&)>)
 
 ZV_TEST_MAIN(TestInstallmentService)
 #include "tst_installment_service.moc"

@@ -162,7 +162,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_window.reset();
-        BudgetManagePage::setOpenCategoryBills({});
         NamedPages::reset();
         AccountManager::instance().resetForTest();
         BookManager::instance().init();
@@ -290,7 +289,6 @@ private Q_SLOTS:
         }
         QVERIFY(row);
 
-        // Without the hook the named sheet is opened.
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
         QTRY_COMPARE(NamedPages::opened().size(), 1);
         const NamedPages::Opened opened = NamedPages::opened().first();
@@ -299,14 +297,6 @@ private Q_SLOTS:
         QCOMPARE(opened.args.value("category").value<Category>().id, std::optional<qint64>(cateId));
         QCOMPARE(opened.args.value("title").toString(), QStringLiteral("Cat %1").arg(cateId));
         QCOMPARE(opened.args.value("filter").value<DateFilter>().month, 5);
-
-        std::optional<BudgetManagePage::CategoryBills> asked;
-        BudgetManagePage::setOpenCategoryBills(
-            [&asked](QWidget*, const BudgetManagePage::CategoryBills& request) { asked = request; });
-        page->onClickCategoryBudget(row->budget());
-        QVERIFY(asked);
-        QCOMPARE(asked->withSubCategories, withSubs);
-        QCOMPARE(NamedPages::opened().size(), 1);
     }
 
     void aPeriodChangeRetitlesAndReloads()

@@ -124,7 +124,7 @@ void HomePageForMobile::buildAppBar()
     } else if (m_tab == 2) {
         if (AccountManager::instance().isLogin()) {
             m_hiddenAssets = buildSimpleBarAction(
-                this, [this] { NamedPages::open(this, QString::fromLatin1(kHideAssetListPage)); },
+                this, [this] { NamedPages::open(this, PageNames::kHideAssetList); },
                 {.icon = KitIcon::Kind::None,
                  .title = S::asset_title_hide(),
                  .tooltips = S::asset_title_hide()});
@@ -150,8 +150,8 @@ void HomePageForMobile::buildAppBar()
 void HomePageForMobile::buildContent()
 {
     if (!m_list) {
-        m_list = NamedPages::build(QString::fromLatin1(HomeFrameParts::kMonthListPage));
-        m_list->setObjectName(QString::fromLatin1(HomeFrameParts::kMonthListPage));
+        m_list = NamedPages::build(PageNames::kMainBillListForMobile);
+        m_list->setObjectName(PageNames::kMainBillListForMobile);
         // The window decides the width; the pages fit themselves into it.
         m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         // The floating button depends on whether the month has bills.
@@ -260,7 +260,7 @@ void HomePageForMobile::addAsset()
 {
     if (!AccountManager::instance().checkLogin(S::login_check_not()))
         return;
-    NamedPages::open(this, QString::fromLatin1(kChooseAssetTypeSheet),
+    NamedPages::open(this, PageNames::kChooseAssetType,
                      {{QStringLiteral("withInstallment"), true}});
 }
 
