@@ -1,6 +1,7 @@
 #include "model/bill.h"
 
 #include "core/image_host_config.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 
 namespace zv {
@@ -29,7 +30,7 @@ QString Bill::getBillTitle(int type, const Category* category, int packCount, bo
     case kPack:
         if (packCount < 2)
             return S::ed_baoxiao();
-        return S::ed_baoxiao() + QLatin1Char('(') + QString::number(packCount) + QLatin1Char(')');
+        return countedTitle(S::ed_baoxiao(), QString::number(packCount));
     default:
         break;
     }

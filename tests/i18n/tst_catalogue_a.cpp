@@ -176,7 +176,6 @@ private Q_SLOTS:
                                         "account_pay_date_fix_suffix",
                                         "baoxiao_has_done",
                                         "bill_image_count_suffix",
-                                        "budget_title_annual",
                                         "category_delete_option_with_category_suffix2",
                                         "common_gong2",
                                         "common_month",
@@ -257,7 +256,8 @@ private Q_SLOTS:
         // Budget page of the year 2024.
         const QStringList annual{"2024", "@budget_title_annual"};
         row("zh annual budget title", "zh", annual, QStringLiteral(u"2024年度预算"));
-        row("en annual budget title", "en", annual, "2024");
+        row("en annual budget title", "en", {"2024", "@common_money_space", "@budget_title_annual"},
+            "2024 Annual Budget");
 
         // Bills not counted in budgets.
         const QStringList flagged{"@budget_total_flag_str_prefix", "12.00", "@budget_total_flag_str_suffix"};
@@ -267,7 +267,8 @@ private Q_SLOTS:
         // Twelve bills.
         const QStringList billCount{"@common_gong2", "12", "@common_bi"};
         row("zh bill count", "zh", billCount, QStringLiteral(u"共12笔"));
-        row("en bill count", "en", billCount, "12 txns");
+        row("en bill count", "en", billCount, "12 bills");
+        row("en one bill", "en", {"@common_gong2", "1", "@common_bi_one"}, "1 bill");
 
         // Month 3 in a month chart, day 05 on the book editor, 3 images.
         row("zh month number", "zh", {"3", "@common_month"}, QStringLiteral(u"3月"));

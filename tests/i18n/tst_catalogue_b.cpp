@@ -282,12 +282,15 @@ private Q_SLOTS:
                                      "@repeattask_end_by_count_suffix"};
         QTest::newRow("end after runs zh") << zh << endByCount << QStringLiteral("执行 12 次后结束");
         QTest::newRow("end after runs en")
-            << en << endByCount << QStringLiteral("End after  12  executions.");
+            << en << QStringList{"@repeattask_end_by_count_prefix", "12", "@repeattask_end_by_count_suffix"}
+            << QStringLiteral("End after 12 runs");
 
         const QStringList endByDate{"@repeattask_end_by_date_prefix", " ", "2025-01-31", " ",
                                     "@repeattask_end_by_date_suffix"};
         QTest::newRow("end by date zh") << zh << endByDate << QStringLiteral("在 2025-01-31 日后结束");
-        QTest::newRow("end by date en") << en << endByDate << QStringLiteral("End by  2025-01-31 ");
+        QTest::newRow("end by date en")
+            << en << QStringList{"@repeattask_end_by_date_prefix", "2025-01-31", "@repeattask_end_by_date_suffix"}
+            << QStringLiteral("End by 2025-01-31");
 
         const QStringList status{"@installment_status_count_1", " ", "3", " ",
                                  "@installment_status_count_2", " ", "9", " ",
@@ -364,7 +367,7 @@ private Q_SLOTS:
         QTest::newRow("year card bills zh")
             << zh << QStringList{"128", "@search_page_count_suffix"} << QStringLiteral("128笔");
         QTest::newRow("year card bills en")
-            << en << QStringList{"128", "@search_page_count_suffix"} << QStringLiteral("128bills");
+            << en << QStringList{"128", "@search_page_count_suffix"} << QStringLiteral("128 bills");
 
         QTest::newRow("year title zh")
             << zh << QStringList{"2024", " ", "@share_card_title_year"} << QStringLiteral("2024 年度报告");
@@ -430,6 +433,10 @@ private Q_SLOTS:
             << zh
             << QStringList{"@import_preview_bill_count_prefix", "120", "@import_preview_bill_count_suffix"}
             << QStringLiteral("共发现120条账单");
+        QTest::newRow("import count en")
+            << en
+            << QStringList{"@import_preview_bill_count_prefix", "120", "@import_preview_bill_count_suffix"}
+            << QStringLiteral("Found 120 bills in total");
         QTest::newRow("pc tip joins with blank line")
             << en << QStringList{"@pc_home_add_new_date_tips", "\n\n", "@pc_home_add_new_date_tips2"}
             << QStringLiteral("In the old version, clicking 'Add Record' would enter the record interface "

@@ -71,9 +71,9 @@ const QSet<QString> kNotInChinese{u"repeattask_repeat_error"_s, u"repeattask_tra
 // Fragments that one language's sentence does not need.
 const QSet<QString> kEmptyInEnglish{u"account_pay_date_fix_prefix"_s,
                                     u"account_pay_date_fix_suffix"_s,
+                                    u"asset_sort_title_prefix"_s,
                                     u"baoxiao_has_done"_s,
                                     u"bill_image_count_suffix"_s,
-                                    u"budget_title_annual"_s,
                                     u"category_delete_option_with_category_suffix2"_s,
                                     u"common_gong2"_s,
                                     u"common_month"_s,
@@ -85,7 +85,7 @@ const QSet<QString> kEmptyInEnglish{u"account_pay_date_fix_prefix"_s,
                                     u"repeat_task_value_format_month"_s,
                                     u"repeattask_end_by_date_suffix"_s,
                                     u"repeattast_next_time_suffix"_s};
-const QSet<QString> kEmptyInChinese{u"asset_pay_day_x_prefix"_s, u"common_money_space"_s,
+const QSet<QString> kEmptyInChinese{u"asset_pay_day_x_prefix"_s, u"asset_sort_title_before"_s, u"common_money_space"_s,
                                     u"repeattast_next_time_prefix"_s};
 
 /// The string literals of one source line that hold Chinese, outside comments.
@@ -149,6 +149,7 @@ private Q_SLOTS:
     void chineseLacksExactlyTheEnglishOnlyKeys();
     void emptyTextsAreExactlyTheNamedFragments();
     void textsSharedByBothLanguages();
+    void englishHoldsNoChinese();
     void shippedTablesMatchTheFiles();
     void fullCatalogueCounts();
     void sourcesHoldNoChineseOnlyTexts();
@@ -207,6 +208,21 @@ void TestTextFiles::textsSharedByBothLanguages()
         QCOMPARE(m_en.value(it.key()), it.value());
         QCOMPARE(m_zh.value(it.key()), it.value());
     }
+}
+
+/// An English reader sees English: a Chinese text in the English table shows
+/// Chinese in the English interface. The Chinese language's own name is the
+/// one text every reader must see in Chinese.
+void TestTextFiles::englishHoldsNoChinese()
+{
+    static const QRegularExpression cjk(u"[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"_s);
+    const QSet<QString> inItsOwnLanguage{u"settings_language_zh"_s};
+    QStringList found;
+    for (auto it = m_en.constBegin(); it != m_en.constEnd(); ++it) {
+        if (it->contains(cjk) && !inItsOwnLanguage.contains(it.key()))
+            found << it.key() + u": "_s + it.value();
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 void TestTextFiles::shippedTablesMatchTheFiles()

@@ -456,7 +456,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("pack of 1") << 22 << "<none>" << 1 << true << "Reimb. record";
-        QTest::newRow("pack of 3") << 22 << "<none>" << 3 << true << "Reimb. record(3)";
+        QTest::newRow("pack of 3") << 22 << "<none>" << 3 << true << "Reimb. record (3)";
         QTest::newRow("reimbursable with category") << 5 << "Food" << -1 << true << "Reimb.-Food";
         QTest::newRow("reimbursable without asking") << 5 << "Food" << -1 << false << "Reimb.";
         QTest::newRow("reimbursable, nameless category") << 5 << "<null>" << -1 << true << "Reimb.";
@@ -497,7 +497,7 @@ private Q_SLOTS:
         pack.type = Bill::kPack;
         QCOMPARE(pack.getTitle(), QStringLiteral("Reimb. record"));
         pack.packBills = QList<Bill>{Bill(), Bill()};
-        QCOMPARE(pack.getTitle(), QStringLiteral("Reimb. record(2)"));
+        QCOMPARE(pack.getTitle(), QStringLiteral("Reimb. record (2)"));
         Bill food;
         food.type = Bill::kBaoxiao;
         food.category = std::make_shared<const Category>(QStringLiteral("Food"), 0);
@@ -689,7 +689,7 @@ private Q_SLOTS:
         QCOMPARE(pack.packBills->first().extra->curr->srcValue, 10.0);
         QCOMPARE(pack.money, 105.3);
         QCOMPARE(pack.packBills->size(), 2);
-        QCOMPARE(pack.getTitle(), QStringLiteral("Reimb. record(2)"));
+        QCOMPARE(pack.getTitle(), QStringLiteral("Reimb. record (2)"));
 
         // A record without a base-currency value adds its money.
         Bill plain;

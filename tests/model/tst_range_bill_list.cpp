@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(pack->status, Bill::kStatusSynced);
         QCOMPARE(pack->packId, qint64(7));
         QVERIFY(pack->money == 60.3);
-        QCOMPARE(pack->getTitle(), QString("Reimb. record(3)"));
+        QCOMPARE(pack->getTitle(), QString("Reimb. record (3)"));
         QCOMPARE(list.stat.edBaoxiao, 60.3);
         QCOMPARE(list.typeCountMap.value(Bill::kBaoxiaoRecord), 3);
 

@@ -591,15 +591,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("flags");
         QTest::addColumn<QString>("remark");
         QTest::newRow("a rise is income")
-            << 50.0 << 75.25 << 0 << "25.25" << 1 << 0 << "Balance adjustment(50.00 ~ 75.25)";
+            << 50.0 << 75.25 << 0 << "25.25" << 1 << 0 << "Balance adjustment (50.00 ~ 75.25)";
         QTest::newRow("a fall is spending")
-            << 100.0 << 80.5 << 3 << "-19.50" << 0 << 3 << "Balance adjustment(100.00 ~ 80.50)";
+            << 100.0 << 80.5 << 3 << "-19.50" << 0 << 3 << "Balance adjustment (100.00 ~ 80.50)";
         QTest::newRow("income drops a budget flag")
-            << -200.0 << 0.0 << 2 << "200.00" << 1 << 0 << "Balance adjustment(-200.00 ~ 0.00)";
+            << -200.0 << 0.0 << 2 << "200.00" << 1 << 0 << "Balance adjustment (-200.00 ~ 0.00)";
         QTest::newRow("income keeps the count flag")
-            << 0.0 << 5.0 << 1 << "5.00" << 1 << 1 << "Balance adjustment(0.00 ~ 5.00)";
+            << 0.0 << 5.0 << 1 << "5.00" << 1 << 1 << "Balance adjustment (0.00 ~ 5.00)";
         QTest::newRow("income drops both flags")
-            << 0.0 << 5.0 << 3 << "5.00" << 1 << 0 << "Balance adjustment(0.00 ~ 5.00)";
+            << 0.0 << 5.0 << 3 << "5.00" << 1 << 0 << "Balance adjustment (0.00 ~ 5.00)";
     }
     void diffState()
     {
@@ -686,7 +686,7 @@ private Q_SLOTS:
             },
             75.25, 50);
         QVERIFY(page);
-        QCOMPARE(page->remarkItem()->text(), QStringLiteral("Balance adjustment(50.00 ~ 75.25)"));
+        QCOMPARE(page->remarkItem()->text(), QStringLiteral("Balance adjustment (50.00 ~ 75.25)"));
         QTRY_COMPARE(page->rowText(QStringLiteral("diff")), QStringLiteral("25.25"));
         QCOMPARE(page->rowText(QStringLiteral("type")), S::income());
         if (action == QLatin1String("generate")) {

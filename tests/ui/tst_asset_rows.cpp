@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(row.availableLabel() != nullptr, hasLimit);
         QCOMPARE(row.noLimitLabel() != nullptr, !hasLimit);
         if (hasLimit)
-            QCOMPARE(row.availableLabel()->text(), S::asset_credit_available() + ":" + QString::number(available, 'f', 2));
+            QCOMPARE(row.availableLabel()->text(), S::asset_credit_available() + ": " + QString::number(available, 'f', 2));
     }
 
     void payDate_data()

@@ -250,7 +250,7 @@ private Q_SLOTS:
         auto* page = qobject_cast<AssetSortPage*>(navigator->top());
         QVERIFY(page);
         QTRY_VERIFY(page->state()->assets().has_value());
-        QCOMPARE(page->appBar()->titleLabel()->text(), S::asset_type_money() + S::asset_sort_title_prefix());
+        QCOMPARE(page->appBar()->titleLabel()->text(), S::asset_sort_title_before() + S::asset_type_money() + S::asset_sort_title_prefix());
         QCOMPARE(page->list()->rowCount(), 4);
         QVERIFY(!page->list()->rowWidget(4)); // the footer
         QVERIFY(!page->saveButton()->isVisibleTo(page));

@@ -16,6 +16,7 @@
 #include "ui/asset/assettype/asset_type_group_widget.h"
 #include "ui/asset/assettype/asset_type_item_widget.h"
 #include "ui/asset/assettype/choose_asset_type_sheet.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/sheet/tap_card.h"
@@ -250,6 +251,34 @@ private Q_SLOTS:
         AssetType type;
         type.name = name;
         QCOMPARE(AssetTypeItemWidget::displayName(type), shown);
+    }
+
+    void aNameShrinksToItsTileBeforeItIsCut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tileWidth");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("fits as it is") << QStringLiteral("Cash") << 90 << true;
+        QTest::newRow("fits smaller") << QStringLiteral("Debit card") << 66 << true;
+        QTest::newRow("too long even at the floor")
+            << QStringLiteral("Transit card of the city and the suburbs") << 66 << false;
+    }
+    void aNameShrinksToItsTileBeforeItIsCut()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, tileWidth);
+        QFETCH(bool, whole);
+        AssetType type;
+        type.name = name;
+        AssetTypeItemWidget tile(type);
+        const QFont before = tile.nameLabel()->font();
+        tile.resize(tileWidth, tileWidth);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QCOMPARE(tile.nameLabel()->shownText() == name, whole);
+        // Never larger than the style's size, and shrunk only when needed.
+        const bool fitsAsItIs = QFontMetrics(before).horizontalAdvance(name) <= tile.nameLabel()->width();
+        QCOMPARE(QFontInfo(tile.nameLabel()->shownFont()).pixelSize() < QFontInfo(before).pixelSize(), !fitsAsItIs);
     }
 
     void typeListRefresh_data()

@@ -28,6 +28,7 @@
 #include "ui/assetrecord/balancesheet/home/balance_sheet_widget_content.h"
 #include "ui/assetrecord/balancesheet/home/balance_sheet_widget_style1.h"
 #include "ui/assetrecord/balancesheet/start/asset_record_init_page.h"
+#include "ui/assetrecord/balancesheet/start/asset_record_guide_page.h"
 #include "ui/assetrecord/balancesheet/start/asset_record_setting_page.h"
 #include "ui/assetrecord/balancesheet/start/guide_dots_indicator.h"
 #include "ui/assetrecord/balancesheet/start/guide_pager.h"
@@ -40,6 +41,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -360,6 +363,29 @@ private Q_SLOTS:
         QTRY_COMPARE(PageNavigator::of(&host.widget)->depth(), 1);
         QVERIFY(!ran);
         QVERIFY(!KV::getUserBool(AssetRecordInitPage::kInitDoneKey));
+    }
+
+    void guidePagesFitAPhoneBeforeTheyScroll_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("fullGap");
+        QTest::newRow("desktop: the whole gap") << QSize(1280, 800) << true;
+        QTest::newRow("phone: the gap gives way") << QSize(400, 680) << false;
+    }
+    void guidePagesFitAPhoneBeforeTheyScroll()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, fullGap);
+        auto* page = new AssetRecordGuidePage(AssetRecordGuidePage::Kind::BalanceSheet);
+        PageHost host(page, window);
+        auto* scroll = page->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(page->height() > 0);
+        QCOMPARE(page->topGap() == 84, fullGap);
+        // The texts below the picture are in view without scrolling when the
+        // gap can make the room.
+        if (!fullGap && page->topGap() > 0)
+            QVERIFY(!scroll->verticalScrollBar()->isVisible() || scroll->verticalScrollBar()->maximum() == 0);
     }
 
     void switchedOffOpensNothing()

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("title");
         QTest::newRow("five") << 5 << S::ed_baoxiao_pack_detail();
-        QTest::newRow("six") << 6 << S::ed_baoxiao_pack_detail() + QStringLiteral("(6)");
+        QTest::newRow("six") << 6 << S::ed_baoxiao_pack_detail() + S::common_money_space() + QStringLiteral("(6)");
         QTest::newRow("none") << 0 << S::ed_baoxiao_pack_detail();
     }
 

@@ -123,7 +123,7 @@ private Q_SLOTS:
         QTest::newRow("en") << "en"
                             << "Expense(4)"
                             << "Refund(2)"
-                            << "6 txns "
+                            << "6 bills "
                             << "4";
         QTest::newRow("zh") << "zh"
                             << "支出(4)"
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(cells[QStringLiteral("refund")]->money(), QStringLiteral("11.00"));
         // The balance carries no count.
         QCOMPARE(cells[QStringLiteral("balance")]->title(), S::balance());
-        QCOMPARE(page->appBar()->titleLabel()->text(), S::import_pack_detail() + QStringLiteral("(6)"));
+        QCOMPARE(page->appBar()->titleLabel()->text(), S::import_pack_detail() + S::common_money_space() + QStringLiteral("(6)"));
     }
 
     void titleCountsAboveFive_data()
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("bills");
         QTest::addColumn<QString>("title");
         QTest::newRow("five") << 5 << "Import Bill List";
-        QTest::newRow("six") << 6 << "Import Bill List(6)";
+        QTest::newRow("six") << 6 << "Import Bill List (6)";
         QTest::newRow("one") << 1 << "Import Bill List";
     }
 

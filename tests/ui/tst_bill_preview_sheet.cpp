@@ -334,6 +334,29 @@ private Q_SLOTS:
         QCOMPARE(first->height(), thumbnail);
     }
 
+    void theFlagTagShowsWholeOnAPhone()
+    {
+        m_host.reset();
+        m_page = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
+        m_host = std::make_unique<PageHost>(m_page, QSize(400, 860));
+        // Refunded in part: the details line under the amount is long.
+        Bill refund = previewBill(73, Bill::kRefund, 35.5);
+        Bill b = previewBill(72, 0, 128);
+        b.extra = BillExtra();
+        b.extra->rfds = BillIdAmounts{{73, 35.5}};
+        b.extra->flag = BillExtra::kFlagNotBudget;
+        b.refundBills = QList<Bill>{refund};
+        BillPreviewSheet::show(m_page, b);
+        BillPreviewSheet* sheet = sheetOver(m_page);
+        QVERIFY(sheet);
+        auto* tag = sheet->findChild<QWidget*>(QStringLiteral("money_flag"));
+        QVERIFY(tag);
+        // The tag keeps the size it asks for: nothing of it is cut off.
+        QTRY_VERIFY(tag->isVisible());
+        QVERIFY2(tag->width() >= tag->sizeHint().width() && tag->height() >= tag->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(tag->width()).arg(tag->height())));
+    }
+
     void upgradeNoticeForUnknownTypes_data()
     {
         QTest::addColumn<int>("type");

@@ -20,6 +20,7 @@
 #include "ui/bill/import_bill_item_row.h"
 #include "ui/bill/installment_plan_bill_item_row.h"
 #include "ui/kit/amount_fit.h"
+#include "ui/kit/elided_label.h"
 #include "ui/theme/font_configs.h"
 
 #include <QLabel>
@@ -280,8 +281,8 @@ private Q_SLOTS:
         refund(b, 30);
         b.setFeeOrCoupon(1);
         const BillMoneySpans spans = BillViewHelper::getBillMoney(b);
-        QCOMPARE(spans.caption, QStringLiteral("Cash(") + S::refund_money_prefix() + S::common_money_space()
-                                    + "30.00, " + S::fee() + S::common_money_space() + "1.00)");
+        QCOMPARE(spans.caption, QStringLiteral("Cash") + S::common_money_space() + "(" + S::refund_money_prefix() + S::common_money_space()
+                                    + "30.00" + S::common_comma() + S::fee() + S::common_money_space() + "1.00)");
     }
 
     void captionShowsAnArrowBetweenTwoAccounts_data()
@@ -599,6 +600,43 @@ private Q_SLOTS:
         b.descinfo.reset();
         std::unique_ptr<InstallmentPlanBillItemRow> bare(buildInstallmentPlanBillItemRow(b, 0, false));
         QVERIFY(!bare->descLabel());
+    }
+
+    void installmentRowKeepsThePeriodsSplitWholeOnAPhone()
+    {
+        Bill b = makeBill(0, 86.3);
+        b.remark = QStringLiteral("iPhone 16 Pro Max 256 GB");
+        b.descinfo = QStringLiteral("Principal 82.30 + Interest 4.00");
+        std::unique_ptr<InstallmentPlanBillItemRow> row(buildInstallmentPlanBillItemRow(b, 0, true));
+        row->resize(400, row->sizeHint().height());
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        QLabel* desc = row->descLabel();
+        // The split of the period is shown whole; the date and remark give way.
+        QVERIFY2(desc->width() >= desc->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(desc->width()).arg(desc->sizeHint().width())));
+        QVERIFY(row->detailLabel()->geometry().right() < desc->geometry().left());
+        QVERIFY(row->titleLabel()->geometry().right() < row->moneyLabel()->geometry().left());
+    }
+
+    void importRowCutsTheRemarkBeforeTheAmount()
+    {
+        ImportBill b;
+        static_cast<Bill&>(b) = makeBill(1, 12500);
+        b.catename = QStringLiteral("Salary");
+        b.remark = QStringLiteral("Lunch with the team and the new colleagues");
+        std::unique_ptr<ImportBillItemRow> row(buildImportBillItemRow(b));
+        row->resize(376, row->sizeHint().height());
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        auto* detail = qobject_cast<ElidedLabel*>(row->detailLabel());
+        QVERIFY(detail);
+        // The remark ends with "…" clear of the amount, never under it.
+        QVERIFY(detail->shownText().endsWith(QChar(0x2026)));
+        const QRect money = row->moneyLabel()->geometry();
+        QVERIFY2(detail->mapTo(row.get(), detail->contentsRect().topRight()).x() < money.left(),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(detail->geometry().right()).arg(money.left())));
+        QVERIFY(row->moneyLabel()->width() >= row->moneyLabel()->sizeHint().width());
     }
 
     void importRows()

@@ -18,6 +18,7 @@
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/book/book_list_page.h"
+#include "ui/kit/display/default_cover.h"
 #include "ui/book/list/book_grid_widget.h"
 #include "ui/book/list/book_item_widget.h"
 #include "ui/book/list/book_list_state.h"
@@ -26,6 +27,7 @@
 #include "ui/kit/zv_refresh_app_bar_button.h"
 
 #include <QAbstractButton>
+#include <QPainter>
 #include <QtTest>
 
 using namespace zv;
@@ -188,6 +190,40 @@ private Q_SLOTS:
         QCOMPARE(toasts.texts().size(), 1);
     }
 
+    void aCardWithoutItsPictureWearsTheDefaultCover_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<bool>("drawnCover");
+        // No picture host answers here: the default cover and a cover of the
+        // book's own never arrive.
+        QTest::newRow("default cover") << QString() << true;
+        QTest::newRow("own cover unreachable") << QStringLiteral("http://127.0.0.1:9/own.png") << true;
+        QTest::newRow("plain card") << QStringLiteral("-") << false;
+    }
+    void aCardWithoutItsPictureWearsTheDefaultCover()
+    {
+        QFETCH(QString, cover);
+        QFETCH(bool, drawnCover);
+        Book book = bookOf(31);
+        book.cover = cover;
+        BookItemWidget card(book, {});
+        card.resize(347, 140);
+        QImage expected(card.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&expected);
+            DefaultCover::paint(p, QRectF(card.rect()));
+        }
+        const QImage shown = card.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // A spot below the texts, away from the rounded corners.
+        const QPoint spot(card.width() * 6 / 10, card.height() * 8 / 10);
+        const QColor got = shown.pixelColor(spot);
+        const QColor want = expected.pixelColor(spot);
+        const bool same = std::abs(got.red() - want.red()) <= 8 && std::abs(got.green() - want.green()) <= 8 &&
+                          std::abs(got.blue() - want.blue()) <= 8;
+        QVERIFY2(same == drawnCover, qPrintable(got.name() + QStringLiteral(" vs ") + want.name()));
+    }
+
     void copyAppendsTheNewBookLast()
     {
         putBook(31, 300);
@@ -248,6 +284,13 @@ private Q_SLOTS:
         QAbstractButton* two = nullptr;
         QTRY_VERIFY((two = m_host->widget.findChild<QAbstractButton*>(QStringLiteral("bookColumns2"))) !=
                     nullptr);
+        // Both choices keep their whole words in the phone's narrow dialog.
+        auto* one = m_host->widget.findChild<QAbstractButton*>(QStringLiteral("bookColumns1"));
+        QVERIFY(one);
+        for (QAbstractButton* choice : {one, two}) {
+            QTRY_VERIFY(choice->isVisible());
+            QVERIFY2(choice->width() >= choice->sizeHint().width(), qPrintable(choice->text()));
+        }
         two->click();
         QCOMPARE(KV::getUserInt(QStringLiteral("book_list_cols")), 2);
         QTRY_COMPARE(page->grid()->columns(), 2);

@@ -25,6 +25,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 using namespace zv;
 using namespace zv::test;
@@ -226,6 +227,40 @@ private Q_SLOTS:
         QVERIFY(rows[3].isTotal);
         QVERIFY(!rows[3].budget);
         QCOMPARE(rows[3].texts, (QStringList{S::budget_total(), "9", formatMoney(1000), "380.00", "620.00"}));
+    }
+
+    void aNarrowTableKeepsItsAmountsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("desktop column") << 700 << true;
+        QTest::newRow("phone or narrow column") << 340 << false;
+    }
+    void aNarrowTableKeepsItsAmountsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, counts);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* table = new BudgetCategoryListTableWidget(page);
+        column->addWidget(table);
+        column->addStretch(1);
+        nav = std::make_unique<PageNavigator>(page);
+        nav->resize(width, 800);
+        nav->show();
+        publishCompareSet(compareList());
+        QTRY_VERIFY(table->width() > width / 2);
+        // The bill counts step aside before an amount is squeezed.
+        QTRY_COMPARE(!table->cell(0, 1)->isHidden(), counts);
+        QVERIFY(table->width() <= page->width());
+        for (int r = 1; r < table->rowCount(); ++r) {
+            for (int c = 2; c < 5; ++c) {
+                const BudgetTableCell* cell = table->cell(r, c);
+                const QMargins m = cell->contentsMargins();
+                QVERIFY2(cell->width() >= cell->fontMetrics().horizontalAdvance(cell->text()) + m.left() + m.right(),
+                         qPrintable(cell->text()));
+            }
+        }
     }
 
     void emptySetShowsNeither()

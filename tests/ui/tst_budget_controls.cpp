@@ -28,6 +28,7 @@
 
 #include <QMenu>
 #include <QtTest>
+#include <cmath>
 
 using namespace zv;
 using namespace zv::test;
@@ -125,6 +126,23 @@ private Q_SLOTS:
         QVERIFY(ring.labelWidget()->fontMetrics().horizontalAdvance(label) <= ring.labelWidget()->width());
     }
 
+    void ringKeepsItsTextsOffTheRing()
+    {
+        BudgetCircleProgressWidget ring(8123.45, 12000, 68, 6, QStringLiteral("Left"), QString());
+        ring.show();
+        // The amount sits below the centre: its corners stay inside the
+        // ring's inner circle.
+        const QRect box = ring.amountWidget()->geometry();
+        const QFontMetrics metrics(ring.amountWidget()->shownFont());
+        const int textWidth = metrics.horizontalAdvance(ring.amountWidget()->text());
+        const double inner = ring.width() / 2.0 - 6;
+        const QPointF centre(ring.width() / 2.0, ring.height() / 2.0);
+        const double farY = std::max(std::abs(box.top() - centre.y()), std::abs(box.top() + metrics.height() - centre.y()));
+        const double halfText = std::min(textWidth, box.width()) / 2.0;
+        QVERIFY2(std::hypot(halfText, farY) < inner, qPrintable(QStringLiteral("%1 %2 %3").arg(halfText).arg(farY).arg(inner)));
+        QVERIFY(ring.amountWidget()->showsWholeText());
+    }
+
     void ringKeepsALongAmountWhole()
     {
         BudgetCircleProgressWidget ring(0, 12'345'678.9, 60, 4, QString(), QString());
@@ -145,11 +163,11 @@ private Q_SLOTS:
         QTest::newRow("no total budget") << false << 0.0 << 0.0 << 0.0 << 0.0 << "Not Set" << 0.0;
         QTest::newRow("limit above the categories")
             << true << 1000.0 << 300.0 << 400.0 << 120.0
-            << "Total:" + formatMoney(1000) + " | Expenses:" + formatMoney(300) << 300.0;
+            << "Total: " + formatMoney(1000) + " | Expenses: " + formatMoney(300) << 300.0;
         QTest::newRow("limit equal to the categories")
             << true << 400.0 << 300.0 << 400.0 << 120.0
-            << "Total:" + formatMoney(400) + " | Expenses:" + formatMoney(120) << 120.0;
-        QTest::newRow("nothing spent") << true << 1000.0 << 0.0 << 0.0 << 0.0 << "Total:" + formatMoney(1000) << 0.0;
+            << "Total: " + formatMoney(400) + " | Expenses: " + formatMoney(120) << 120.0;
+        QTest::newRow("nothing spent") << true << 1000.0 << 0.0 << 0.0 << 0.0 << "Total: " + formatMoney(1000) << 0.0;
     }
     void totalCard()
     {
@@ -227,9 +245,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sub");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<int>("inset");
-        QTest::newRow("no bills") << 0 << false << "Total:300.00" << 16;
-        QTest::newRow("with bills") << 4 << false << "Total:300.00 | 4 Transactions" << 16;
-        QTest::newRow("sub-category") << 1 << true << "Total:300.00 | 1 Transactions" << 16 + 34 + 12;
+        QTest::newRow("no bills") << 0 << false << "Total: 300.00" << 16;
+        QTest::newRow("with bills") << 4 << false << "Total: 300.00 | 4 bills" << 16;
+        QTest::newRow("sub-category") << 1 << true << "Total: 300.00 | 1 bill" << 16 + 34 + 12;
     }
     void categoryRow()
     {

@@ -50,6 +50,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace zv;
 using namespace zv::server;
 using namespace zv::test;
@@ -187,6 +190,25 @@ private Q_SLOTS:
         QVERIFY(!page->saveButton());
         QVERIFY(page->refreshButton());
         QCOMPARE(m_service->calls().size(), 0);
+    }
+
+    void theBudgetsStayAReadableColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("tablet") << 820;
+        QTest::newRow("phone") << 400;
+    }
+    void theBudgetsStayAReadableColumn()
+    {
+        QFETCH(int, width);
+        signIn();
+        BudgetManagePage* page = open(DateFilter::create(2024, 5), width);
+        QTRY_VERIFY(page->list()->isVisible());
+        const QRect list(page->list()->mapTo(m_window.get(), QPoint()), page->list()->size());
+        // As wide as the window up to the column's width, and centred.
+        QCOMPARE(list.width(), std::min(width, BudgetManagePage::kContentMaxWidth));
+        QVERIFY(std::abs(list.center().x() - m_window->rect().center().x()) <= 1);
     }
 
     void rowsFollowTheSetAndEditsBringTheSaveBar()
@@ -378,11 +400,11 @@ private Q_SLOTS:
                                                             BookManager::instance().currentBook()));
         BudgetManagePage* page = open();
         QVERIFY(page->state()->setFullLimit(500));
-        QCOMPARE(page->state()->title(), QStringLiteral("5/2024") + S::budget_manage_title_short());
+        QCOMPARE(page->state()->title(), QStringLiteral("5/2024 Budgets"));
         page->state()->changePeriod(2024, -1);
         QVERIFY(!page->state()->isEdited());
         QTRY_VERIFY(page->state()->set().list().isEmpty());
-        QCOMPARE(page->state()->title(), QStringLiteral("2024") + S::budget_title_annual());
+        QCOMPARE(page->state()->title(), QStringLiteral("2024 Annual Budget"));
         QTRY_VERIFY(!page->saveButton());
     }
 

@@ -25,7 +25,9 @@
 #include "ui/baoxiao/bx_presenter_impl.h"
 #include "ui/baoxiao/select_bill_notifier.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/process_button.h"
+#include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/namedpages/named_pages.h"
 
@@ -266,7 +268,29 @@ private Q_SLOTS:
         QTRY_COMPARE(page->loadCount(), loads + 1);
         QCOMPARE(collapsedFlags(page), (QList<bool>{false, true, true}));
         const BaoxiaoMonthHeader first = page->model()->headers().first();
-        QCOMPARE(first.subtitle, S::common_gong2() + "1" + S::common_bi());
+        QCOMPARE(first.subtitle, QStringLiteral("1 bill"));
+    }
+
+    void filtersTakeARowOfTheirOwnOnAPhone()
+    {
+        BxManagePage* page = openPage(true);
+        auto* row = page->findChild<QWidget*>(QStringLiteral("bx_filter_row"));
+        auto* filters = page->findChild<QWidget*>(QStringLiteral("bx_filter"));
+        QVERIFY(row && filters);
+        QVERIFY(row->isHidden());
+        QVERIFY(page->appBar()->isAncestorOf(filters));
+        // On a phone the title keeps the bar to itself.
+        m_host->widget.resize(400, 860);
+        QTRY_VERIFY(!row->isHidden());
+        QVERIFY(row->isAncestorOf(filters));
+        QVERIFY(filters->isVisible());
+        auto* title = page->findChild<ElidedLabel*>(QStringLiteral("bx_title"));
+        QVERIFY(title);
+        QTRY_COMPARE(title->shownText(), title->text());
+        m_host->widget.resize(1280, 800);
+        QTRY_VERIFY(row->isHidden());
+        QVERIFY(page->appBar()->isAncestorOf(filters));
+        QVERIFY(filters->isVisible());
     }
 
     void currencyCheckOfOneBill()

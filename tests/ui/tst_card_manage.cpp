@@ -150,9 +150,9 @@ private Q_SLOTS:
         QTest::newRow("one type") << QList<int>{0, 0} << QStringList{};
         QTest::newRow("two types, first card's type first")
             << QList<int>{1, 0, 1}
-            << QStringList{S::all() + "(3)", S::card_type_credit() + "(2)", S::card_type_savings() + "(1)"};
+            << QStringList{S::all() + " (3)", S::card_type_credit() + " (2)", S::card_type_savings() + " (1)"};
         QTest::newRow("unknown type has an empty label")
-            << QList<int>{3, 9} << QStringList{S::all() + "(2)", S::card_type_securities() + "(1)", "(1)"};
+            << QList<int>{3, 9} << QStringList{S::all() + " (2)", S::card_type_securities() + " (1)", " (1)"};
     }
     void typeCounts()
     {

@@ -14,11 +14,14 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/sheet/simple_option_list_sheet.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <memory>
 
 using namespace zv;
@@ -67,6 +70,33 @@ private Q_SLOTS:
     {
         m_host.reset();
         m_fx.reset();
+    }
+
+    void aLongRemarkShowsItsLinesWhole_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << QStringLiteral("long-term account") << 1;
+        QTest::newRow("two lines") << QStringLiteral("salary card for the monthly pay, the rent and the car loan")
+                                   << 2;
+    }
+    void aLongRemarkShowsItsLinesWhole()
+    {
+        QFETCH(QString, remark);
+        QFETCH(int, lines);
+        // The application's style sheet gives text fields padding and an
+        // underline: the editor must make room for them too.
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        Card old = CardScreenFixture::card(kEditorUser, 12, 3, "1234567890", "Huatai", "Lin", remark, 3);
+        CardSubmit* editor = openEditor(old);
+        QPlainTextEdit* text = editor->remarkField()->textEdit();
+        QVERIFY(text);
+        const int lineHeight = QFontMetrics(text->font()).lineSpacing();
+        // As tall as its lines, scrolled to none of them: every line in view.
+        QTRY_VERIFY2(text->viewport()->height() >= lines * lineHeight,
+                     qPrintable(QStringLiteral("%1 < %2").arg(text->viewport()->height()).arg(lines * lineHeight)));
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
+        QVERIFY(!text->verticalScrollBar()->isVisible());
     }
 
     void editSendsOwnIdSortZeroNoTime()

@@ -201,6 +201,19 @@ private Q_SLOTS:
         QCOMPARE(page->chosenLabel()->text(), chosen.isEmpty() ? QStringLiteral("未选择") : chosen);
     }
 
+    void aPhoneKeepsThePageInsideTheWindow()
+    {
+        CategoryDeleteCheckPage* page = open(2, 4);
+        m_window->resize(400, 860);
+        page->choose(cat(11, QStringLiteral("Lunch with the whole team"), 2),
+                     book(8, QStringLiteral("Family travel ledger for the summer")));
+        QTRY_VERIFY(page->deleteButton()->isVisible());
+        // Nothing runs past the right edge: the button and the book line end
+        // inside the page.
+        for (QWidget* w : {static_cast<QWidget*>(page->deleteButton()), static_cast<QWidget*>(page->bookLine())})
+            QTRY_VERIFY(w->mapTo(page, QPoint(w->width(), 0)).x() <= page->width());
+    }
+
     void theChooserLeavesTheCategoryOutAndHandsBackTheBook()
     {
         CategoryDeleteCheckPage* page = open(2, 0);

@@ -5,6 +5,7 @@
 #include "support/page_host.h"
 #include "support/test_main.h"
 #include "ui/asset/debtloan/detail/debt_asset_detail_header.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/zv_dialog_button.h"
@@ -229,6 +230,23 @@ private Q_SLOTS:
         QCOMPARE(header->grid().columns, 2);
         host.widget.resize(1280, 800);
         QTRY_COMPARE(header->grid().columns, 4);
+    }
+
+    void phoneCellsShowTheirCaptionsAndKeepApart()
+    {
+        const Asset debt = detailDebt(51, -1000, 300, -700);
+        RangeBillListDebt list(debt);
+        auto* header = new DebtAssetDetailHeader(debt, list);
+        PageHost host(header, QSize(400, 860));
+        QTRY_VERIFY(header->width() > 0);
+        const QList<QWidget*> cells = header->cells();
+        for (QWidget* cell : cells) {
+            for (auto* caption : cell->findChildren<ElidedLabel*>())
+                QVERIFY2(caption->shownText() == caption->text(), qPrintable(caption->text()));
+        }
+        // Two columns: each cell starts below the one above it, with a gap.
+        for (qsizetype i = 2; i < cells.size(); ++i)
+            QVERIFY(cells.at(i)->geometry().top() >= cells.at(i - 2)->geometry().bottom() + 8);
     }
 
     void finishHintOpensADialog()

@@ -293,7 +293,7 @@ private Q_SLOTS:
 
         QVERIFY(!page->startButton());
         QVERIFY(page->resultRow());
-        QCOMPARE(page->resultTitle()->text(), S::export_result() + "(2" + S::common_tiao() + ")");
+        QCOMPARE(page->resultTitle()->text(), S::export_result() + " (2" + S::common_tiao() + ")");
         QVERIFY(page->resultPathLabel()->text().endsWith(path));
         page->viewButton()->click();
         QCOMPARE(opener.opened, QStringList{path});
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(listed.ok());
         QCOMPARE(idsOf(listed.value()), (QList<qint64>{3, 1}));
         page->state().setAssets({asset(3, QStringLiteral("Bank")), asset(9, QStringLiteral("Card"))});
-        QCOMPARE(trailing(page->assetRow()), S::asset_title_short() + "(2)");
+        QCOMPARE(trailing(page->assetRow()), S::asset_title_short() + " (2)");
         page->state().setAssets({});
         QCOMPARE(trailing(page->assetRow()), S::all());
     }
@@ -497,7 +497,7 @@ private Q_SLOTS:
         sheet->tapType(Bill::kSpend);
         sheet->tapType(Bill::kIncome);
         sheet->confirm();
-        QCOMPARE(trailing(page->typeRow()), Bill::getBillTitle(Bill::kSpend, nullptr, -1, false) + "," + Bill::getBillTitle(Bill::kIncome, nullptr, -1, false));
+        QCOMPARE(trailing(page->typeRow()), Bill::getBillTitle(Bill::kSpend, nullptr, -1, false) + ", " + Bill::getBillTitle(Bill::kIncome, nullptr, -1, false));
 
         page->chooseTypes();
         QTRY_VERIFY((sheet = m_host->widget.findChild<ExportBillTypeSheet*>()) != nullptr);

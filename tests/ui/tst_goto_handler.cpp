@@ -143,7 +143,7 @@ private Q_SLOTS:
             urls << u.toString(QUrl::FullyEncoded);
         QCOMPARE(urls, browserUrls);
         QCOMPARE(toasts->texts(),
-                 toastShown ? QStringList{S::goto_not_supported() + QLatin1Char(':') + link} : QStringList());
+                 toastShown ? QStringList{S::goto_not_supported() + S::common_colon() + link} : QStringList());
     }
 
     void unknownCommandToast()

@@ -14,6 +14,8 @@
 #include "ui/asset/credit/graceperiod/grace_period_list_page.h"
 #include "ui/asset/credit/graceperiod/grace_period_state.h"
 #include "ui/kit/dialog_overlay.h"
+#include "ui/kit/display/empty_list_hint_widget.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/zv_check_box.h"
 #include "ui/kit/option/zv_switch_widget.h"
@@ -24,6 +26,7 @@
 #include "ui/kit/zv_dialog_react.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <memory>
 
 using namespace zv;
@@ -200,6 +203,23 @@ private Q_SLOTS:
         QCOMPARE(entry->valueText(), QStringLiteral("Visa 47 days"));
         EventBus::eventBus().sendEvent(QStringLiteral("grace_period.refresh"));
         QCOMPARE(entry->valueText(), QStringLiteral("Master 32 days"));
+    }
+
+    void entryKeepsTheDaysWholeOnAPhone()
+    {
+        storeCards({creditCard(1, QStringLiteral("China Merchants Bank Visa Platinum Card"), 5, QStringLiteral("25"))});
+        std::unique_ptr<CreditGracePeriodEntry> entry(BasePage::create<CreditGracePeriodEntry>());
+        entry->resize(400, 56);
+        entry->show();
+        QVERIFY(QTest::qWaitForWindowExposed(entry.get()));
+        QLabel* days = entry->daysLabel();
+        QCOMPARE(days->text(), QStringLiteral("47 days"));
+        // The days are drawn whole inside the row; the name gives way.
+        QVERIFY(days->width() >= days->fontMetrics().horizontalAdvance(days->text()));
+        QVERIFY(days->mapTo(entry.get(), QPoint(days->width(), 0)).x() <= entry->width());
+        auto* name = entry->findChild<ElidedLabel*>(QStringLiteral("gracePeriodValue"));
+        QVERIFY(name);
+        QVERIFY(name->shownText() != name->text());
     }
 
     void entryTapOpensList()
@@ -385,8 +405,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("switchOn");
         QTest::addColumn<int>("rows");
-        QTest::newRow("switch on: the cards") << true << 2;
-        QTest::newRow("switch off: no cards") << false << 0;
+        QTest::addColumn<QString>("empty");
+        QTest::newRow("switch on: the cards") << true << 2 << QString();
+        // The empty page says the feature is off, not what the feature does.
+        QTest::newRow("switch off: no cards") << false << 0 << S::grace_period_switched_off();
     }
     void listStartsEmptyAndReadsAfterTheFirstFrame()
     {
@@ -403,6 +425,9 @@ private Q_SLOTS:
         QTRY_VERIFY(page->rows().has_value());
         QCOMPARE(page->rows()->size(), rows);
         QCOMPARE(page->shownRowIndexes().size(), rows);
+        QFETCH(QString, empty);
+        auto* hint = page->findChild<EmptyListHintWidget*>(QStringLiteral("gracePeriodEmpty"));
+        QCOMPARE(hint ? hint->shownHint().value_or(QString()) : QString(), empty);
     }
 
     void listRowsAreReadOncePerOpening()

@@ -166,7 +166,7 @@ private Q_SLOTS:
         const auto phone =
             HomeBudgetFigures::phone(set, DateFilter::create(2024, 4), std::nullopt, localTime(2024, 5, 20));
         QCOMPARE(phone.ratio, 0.7);
-        QCOMPARE(phone.leftText, S::budget_money_left() + ":" + formatMoney(700));
+        QCOMPARE(phone.leftText, S::budget_money_left() + ": " + formatMoney(700));
     }
 
     void phoneFigures_data()
@@ -181,9 +181,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("full");
         QTest::addColumn<double>("average"); // below 0: none shown
 
-        const QString avg = QStringLiteral(" | ") + S::budget_left_average() + ":";
-        const QString leftP = S::budget_money_left() + ":";
-        const QString over = S::budget_money_overflow() + ":";
+        const QString avg = QStringLiteral(" | ") + S::budget_left_average() + ": ";
+        const QString leftP = S::budget_money_left() + ": ";
+        const QString over = S::budget_money_overflow() + ": ";
         QTest::newRow("over budget by 50") << 1000.0 << 1050.0 << 5 << QString() << localTime(2024, 5, 20)
                                            << over + "50.00" + avg + "0.00" << 1.05 << true << 0.0;
         QTest::newRow("no total budget") << -1.0 << 0.0 << 5 << QString() << localTime(2024, 5, 20)
@@ -228,7 +228,7 @@ private Q_SLOTS:
         else
             QCOMPARE(figures.dailyAverage, std::optional<double>(average));
         const QString right =
-            limit < 0 ? S::budget_not_set() : S::budget_total_prefix() + ":" + formatMoney(limit);
+            limit < 0 ? S::budget_not_set() : S::budget_total_prefix() + ": " + formatMoney(limit);
         QCOMPARE(figures.rightText, right);
         // The spoken label leaves the average out.
         QCOMPARE(figures.accessibleText(), S::budget_total() + " " + figures.leftTextPlain + "  " + right);

@@ -271,9 +271,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("total");
         QTest::addColumn<double>("open");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("partly open") << 300.0 << 120.0 << "UnReimb:120.00 Total:300.00";
-        QTest::newRow("all reimbursed") << 300.0 << 0.0 << " Total:300.00";
-        QTest::newRow("nothing") << 0.0 << 0.0 << " Total:0.00";
+        QTest::newRow("partly open") << 300.0 << 120.0 << "Unreimbursed: 120.00 | Total: 300.00";
+        QTest::newRow("all reimbursed") << 300.0 << 0.0 << "Total: 300.00";
+        QTest::newRow("nothing") << 0.0 << 0.0 << "Total: 0.00";
     }
     void baoXiaoSummary()
     {

@@ -20,8 +20,10 @@
 #include "ui/home/dashboard/range_summary_dashboard.h"
 #include "ui/home/frames/main_dash_board_page.h"
 #include "ui/home/dashboard/home_dashboards.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/chart/bar_chart_widget.h"
 #include "ui/kit/chart/pie_chart_widget.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/option/switch_button.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
@@ -147,6 +149,32 @@ private Q_SLOTS:
         QCOMPARE(NamedPages::opened().first().name, QString(PageNames::kBillStat));
         QCOMPARE(NamedPages::opened().first().args.value("filter").value<DateFilter>().getValue(),
                  QStringLiteral("2024,5"));
+    }
+
+    void narrowSummaryStacksItsTiles_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("desktop column") << 700 << false;
+        QTest::newRow("narrow desktop column") << 380 << true;
+    }
+    void narrowSummaryStacksItsTiles()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, stacked);
+        auto* card = hostDashCard<MainRangeSummaryDashBoard>(width);
+        publishHomeData(DateFilter::create(2024, 5), {dashBill(1, Bill::kSpend, 123456.78, localTime(2024, 5, 3))});
+        QTRY_VERIFY(card->height() > 0);
+        const QList<QWidget*> tiles = card->cells();
+        QCOMPARE(tiles.size(), 3);
+        QCOMPARE(tiles.at(1)->y() > tiles.at(0)->y(), stacked);
+        // Every label and amount is drawn whole.
+        for (QWidget* tile : tiles) {
+            for (auto* label : tile->findChildren<ElidedLabel*>())
+                QCOMPARE(label->shownText(), label->text());
+            for (auto* amount : tile->findChildren<AmountLabel*>())
+                QVERIFY2(amount->showsWholeText(), qPrintable(amount->text()));
+        }
     }
 
     void dailyBarsFollowTheBookMonth()

@@ -15,11 +15,14 @@
 #include "support/test_main.h"
 #include "support/top_dialogs.h"
 #include "ui/bill/submit_bill_page.h"
+#include "ui/home/dashboard/home_dashboards.h"
 #include "ui/home/frames/home_page_data_loader.h"
 #include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/frames/main_dash_board_page.h"
 #include "ui/home/main_right_content_delegate.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/dialog_overlay.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/account/login_tips_widget.h"
@@ -28,6 +31,9 @@
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace zv;
 using namespace zv::test;
@@ -125,6 +131,52 @@ private Q_SLOTS:
         HomeState::instance().setHomeMonth(DateFilter::create(2026, 2));
         QCOMPARE(frame->loads(), 2);
         QCOMPARE(HomeState::instance().homeData()->totalSpend(), 999.0);
+    }
+
+    void aLandscapeTabletWindowKeepsEverythingInside()
+    {
+        signIn();
+        HomeDashboards::registerPages();
+        QVERIFY(BillDao()
+                    .saveAll({bill(1, Bill::kSpend, 123456.78, localTime(2026, 3, 2), kUid),
+                              bill(2, Bill::kIncome, 98765.43, localTime(2026, 3, 3), kUid)})
+                    .ok());
+        // An 820 x 600 window: the rail, then this frame in what is left.
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* rail = new QWidget(&window);
+        rail->setFixedWidth(161);
+        row->addWidget(rail);
+        auto* frame = new HomePageForPC;
+        row->addWidget(new PageNavigator(frame, &window), 1);
+        window.resize(820, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(frame->loads(), 1);
+        QTRY_VERIFY(frame->dashboard() && frame->billList());
+
+        auto* scroll = frame->findChild<QScrollArea*>(QStringLiteral("HomeDashboardScroll"));
+        QVERIFY(scroll);
+        QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(frame->billList()->width() >= 300);
+        for (const AmountLabel* amount : frame->findChildren<AmountLabel*>()) {
+            if (amount->isVisible())
+                QVERIFY2(amount->showsWholeText(), qPrintable(amount->text()));
+        }
+        for (const ElidedLabel* label : frame->dashboard()->findChildren<ElidedLabel*>()) {
+            if (label->isVisible())
+                QCOMPARE(label->shownText(), label->text());
+        }
+        // The add button keeps its "+" and says its words as a tooltip.
+        QAbstractButton* add = frame->newBillButton();
+        QVERIFY(add->text().isEmpty());
+        QCOMPARE(add->toolTip(), S::add_new_bill());
+        QVERIFY(add->mapTo(frame, QPoint(add->width(), 0)).x() <= frame->width());
+
+        window.resize(1400, 800);
+        QTRY_COMPARE(add->text(), S::add_new_bill());
     }
 
     void aResultOfAnotherMonthIsDropped()

@@ -438,10 +438,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("sent");
         QTest::addColumn<QString>("hint");
         QTest::newRow("en part") << "en" << 120 << 50
-                                 << QStringLiteral("Found120bills in total\uFF0COnly50 txns");
+                                 << QStringLiteral("Found 120 bills in total, showing only 50 bills");
         QTest::newRow("zh part") << "zh" << 120 << 50
                                  << QStringLiteral("共发现120条账单\uFF0C此处仅展示了50条");
-        QTest::newRow("en all") << "en" << 80 << 80 << QStringLiteral("Found80bills in total");
+        QTest::newRow("en all") << "en" << 80 << 80 << QStringLiteral("Found 80 bills in total");
+        QTest::newRow("en one") << "en" << 1 << 1 << QStringLiteral("Found 1 bill in total");
+        QTest::newRow("en one of two") << "en" << 2 << 1
+                                       << QStringLiteral("Found 2 bills in total, showing only 1 bill");
         QTest::newRow("none sent") << "en" << 80 << 0 << QString();
     }
     void previewHint()
@@ -472,7 +475,11 @@ private Q_SLOTS:
         QCOMPARE(preview->list()->rowCount(), 4 + 1 + 80 + 1);
         QTRY_VERIFY(preview->findChild<QLabel*>(QStringLiteral("importBillHint")));
         QCOMPARE(preview->findChild<QLabel*>(QStringLiteral("importBillHint"))->text(),
-                 QStringLiteral("Found80bills in total"));
+                 QStringLiteral("Found 80 bills in total"));
+        // New accounts are counted as names, the bills as bills.
+        const QList<ImportSummaryItem> rows = preview->state().summary();
+        QCOMPARE(rows.at(1).value, QStringLiteral("2"));
+        QCOMPARE(rows.at(2).value, QStringLiteral("80 bills"));
     }
 
     void warningBeforeConfirm_data()

@@ -183,6 +183,23 @@ private Q_SLOTS:
         QVERIFY(m_api->server.requestsTo(QStringLiteral("installment/list")).isEmpty());
     }
 
+    void theFloatingButtonsCoverNoCard()
+    {
+        QVERIFY(InstallmentDao().saveAll({plan(1, 1, start(1), 100), plan(2, 1, start(2), 200),
+                                          plan(3, 1, start(3), 300), plan(4, 1, start(4), 400),
+                                          plan(5, 1, start(5), 500)},
+                                         true));
+        recordExpire(InstallmentListPresenterImpl::kRefreshKey);
+        auto* page = BasePage::create<InstallmentListPage>(std::function<void()>());
+        PageHost host(page, QSize(400, 860));
+        QTRY_COMPARE(page->plans().size(), qsizetype(5));
+        auto* buttons = page->findChild<QWidget*>(QStringLiteral("cycle_floating_row"));
+        auto* list = page->findChild<QWidget*>(QStringLiteral("cycle_list"));
+        QVERIFY(buttons && list);
+        // The list ends where the buttons begin: nothing of it lies under them.
+        QTRY_VERIFY(list->mapTo(page, QPoint(0, list->height())).y() <= buttons->y());
+    }
+
     void theServerListReplacesTheTable()
     {
         QVERIFY(InstallmentDao().saveAll({plan(1, 1, start(1), 100)}, true));
@@ -243,7 +260,7 @@ private Q_SLOTS:
         EventBus::eventBus().sendEvent(QStringLiteral("bill.add"));
         QCOMPARE(page->bills()->billCount(), 2);
         QCOMPARE(page->bills()->groupTitle(S::installment_bill_record()),
-                 QStringLiteral("Billing Record(2 txns)"));
+                 QStringLiteral("Billing Record (2 bills)"));
         // Newest first.
         QCOMPARE(page->list()->billModel().rows().first().bill->id, 503);
     }

@@ -20,6 +20,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
+#include "ui/kit/option/option_item.h"
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/option/zv_switch_widget.h"
 #include "ui/kit/display/header_money_item_widget.h"
@@ -33,6 +34,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 using namespace zv;
 using namespace zv::server;
@@ -197,8 +200,10 @@ private Q_SLOTS:
         step2->showPlan();
         QCOMPARE(toasts.texts().last(), S::installment_total_count_required());
         step2->periodsItem()->setText(QStringLiteral("3"));
-        QCOMPARE(step2->moneyTipsLabel()->text(), S::installment_ave_money_tips_first_1() + " 33.34 " +
+        // The second fragment brings its own comma: no blank before it.
+        QCOMPARE(step2->moneyTipsLabel()->text(), S::installment_ave_money_tips_first_1() + " 33.34" +
                                                       S::installment_ave_money_tips_first_2() + " 33.33");
+        QVERIFY(!step2->moneyTipsLabel()->text().contains(QStringLiteral(" ,")));
         step2->interestItem()->setText(QStringLiteral("-5"));
         step2->showPlan();
         QCOMPARE(toasts.texts().last(), S::installment_fee_negative());
@@ -222,6 +227,77 @@ private Q_SLOTS:
         step2->setStartDate(localDateTime(2025, 4, 2));
         QCOMPARE(step2->executedRow()->trailingLabel()->text(), S::installment_count_hint());
         QCOMPARE(step2->state().executedCount(), 0);
+    }
+
+    void executedPeriodsBeyondThePlanAreRefused_data()
+    {
+        QTest::addColumn<QString>("periods");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("refusal");
+        // Today is 2025-03-31: a start on 2024-12-15 has four periods behind it.
+        QTest::newRow("more executed than periods") << "3" << true << S::installment_executed_over_total();
+        QTest::newRow("every period executed") << "4" << false << QString();
+        QTest::newRow("fewer executed") << "12" << false << QString();
+        QTest::newRow("no periods yet") << "" << false << S::installment_total_count_required();
+    }
+    void executedPeriodsBeyondThePlanAreRefused()
+    {
+        QFETCH(QString, periods);
+        QFETCH(bool, warned);
+        QFETCH(QString, refusal);
+        InstallmentSubmitPage2* step2 = toStep2(openPage());
+        QVERIFY(step2);
+        step2->setStartDate(localDateTime(2024, 12, 15, 9));
+        QCOMPARE(step2->state().executedCount(), 4);
+        step2->principalItem()->setText(QStringLiteral("1200"));
+        step2->periodsItem()->setText(periods);
+        QCOMPARE(step2->executedWarningLabel()->isVisible(), warned);
+        ToastRecorder toasts;
+        step2->showPlan();
+        step2->onSave();
+        if (refusal.isEmpty()) {
+            QVERIFY(toasts.texts().isEmpty());
+            QVERIFY(topLayer());
+        } else {
+            QCOMPARE(toasts.texts(), (QStringList{refusal, refusal}));
+            QVERIFY(!topLayer());
+            QVERIFY(m_service->calls().isEmpty());
+        }
+    }
+
+    void ruleNamesTakeTheRowsRoom_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("desktop") << QSize(1280, 800) << true;
+        QTest::newRow("tablet") << QSize(820, 1180) << true;
+        QTest::newRow("phone") << QSize(400, 860) << false;
+    }
+    void ruleNamesTakeTheRowsRoom()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, oneLine);
+        m_host->widget.resize(size);
+        InstallmentSubmitPage2* step2 = toStep2(openPage());
+        QVERIFY(step2);
+        step2->setFeeType(0);
+        for (OptionItem* row : {step2->feeRuleRow(), step2->leftRuleRow()}) {
+            auto* value = row->findChild<QLabel*>(QStringLiteral("installment_row_value"));
+            QVERIFY(value);
+            QTRY_VERIFY(value->isVisible());
+            const QFontMetrics metrics(value->font());
+            // Never narrower than its longest word: a word is not broken.
+            int longest = 0;
+            for (const QString& word : value->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longest = std::max(longest, metrics.horizontalAdvance(word));
+            QVERIFY2(value->contentsRect().width() >= longest,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(value->text()).arg(value->width())));
+            if (oneLine)
+                QVERIFY2(value->height() < 2 * metrics.lineSpacing(),
+                         qPrintable(QStringLiteral("%1 wraps in %2 px").arg(value->text()).arg(value->width())));
+            // The value sits inside the window, next to its label.
+            QVERIFY(value->mapTo(&m_host->widget, QPoint(value->width(), 0)).x() <= size.width());
+        }
     }
 
     void saveShowsAfterThePlanAndStoresTheReply()

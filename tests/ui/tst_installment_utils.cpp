@@ -1,5 +1,7 @@
 #include "ui/cycle/installment/installment_utils.h"
 
+#include "i18n/app_locale.h"
+#include "i18n/s.h"
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
 #include "support/test_main.h"
@@ -136,8 +138,23 @@ private slots:
             QCOMPARE(QDateTime::fromSecsSinceEpoch(bills[i].time), expected[i]);
     }
 
+    void planAmountsAndDescriptions_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("both");
+        QTest::addColumn<QString>("principalOnly");
+        QTest::newRow("zh") << "zh" << QString::fromUtf16(u"\u672c\u91d1 66.66 + \u5229\u606f 6.00")
+                            << QString::fromUtf16(u"\u672c\u91d1 66.66");
+        // The preview is read in the interface's language, English words included.
+        QTest::newRow("en") << "en" << "Principal 66.66 + Interest 6.00" << "Principal 66.66";
+    }
+
     void planAmountsAndDescriptions()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, both);
+        QFETCH(QString, principalOnly);
+        QVERIFY(S::load(AppLocale(language)));
         Installment p = plan(localDateTime(2025, 8, 31, 8, 30), 3, 200, 6, "last", "first");
         Category cat;
         cat.id = 77;
@@ -146,10 +163,9 @@ private slots:
         const QList<Bill> bills = generatePlanBills(p);
         QCOMPARE(bills.size(), 3);
         QCOMPARE(money2(bills[0].money), QStringLiteral("72.66"));
-        QCOMPARE(bills[0].descinfo,
-                 std::optional<QString>(QString::fromUtf16(u"\u672c\u91d1 66.66 + \u5229\u606f 6.00")));
+        QCOMPARE(bills[0].descinfo, std::optional<QString>(both));
         QCOMPARE(money2(bills[1].money), QStringLiteral("66.66"));
-        QCOMPARE(bills[1].descinfo, std::optional<QString>(QString::fromUtf16(u"\u672c\u91d1 66.66")));
+        QCOMPARE(bills[1].descinfo, std::optional<QString>(principalOnly));
         QCOMPARE(money2(bills[2].money), QStringLiteral("66.68"));
         for (const Bill& b : bills) {
             QCOMPARE(b.type, Bill::kSpend);

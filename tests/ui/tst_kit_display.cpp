@@ -18,6 +18,7 @@
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/display/safe_area_empty.h"
 #include "ui/kit/display/scroll_behavior_adaptive.h"
+#include "ui/kit/display/scroll_edge_fade.h"
 #include "ui/kit/display/status_badge_widget.h"
 #include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/width_responsive_frame.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,6 +59,31 @@ class TestKitDisplay : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void scrollEdgeFadeShowsWhereTheRowGoesOn()
+    {
+        QScrollArea area;
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget;
+        content->setFixedSize(900, 40);
+        area.setWidget(content);
+        area.resize(300, 40);
+        auto* fade = new ScrollEdgeFade(&area, Qt::white);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCOMPARE(fade->geometry(), area.rect());
+        QVERIFY(!fade->fadesLeft());
+        QVERIFY(fade->fadesRight());
+        area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+        QVERIFY(fade->fadesLeft());
+        QVERIFY(!fade->fadesRight());
+        // Everything in view: no edge fades.
+        area.resize(1000, 40);
+        QTRY_COMPARE(fade->geometry(), area.rect());
+        QVERIFY(!fade->fadesLeft() && !fade->fadesRight());
+        QVERIFY(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
     void init()
     {
         CoreHooks::reset();

@@ -262,7 +262,7 @@ private Q_SLOTS:
                     .ok());
         EventBus::eventBus().sendEvent(QStringLiteral("bill.on_sync_success"), QVariantList{0});
         QCOMPARE(page->state()->billCount(), 3);
-        QCOMPARE(page->appBar()->titleLabel()->text(), S::title_un_sync_bills() + QStringLiteral("(3)"));
+        QCOMPARE(page->appBar()->titleLabel()->text(), S::title_un_sync_bills() + QStringLiteral(" (3)"));
         QCOMPARE(page->currentBody(), page->list());
         // Two days: two headers and three bills.
         QCOMPARE(page->state()->list()->rows.size(), 5);

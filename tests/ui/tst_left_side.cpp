@@ -475,6 +475,7 @@ private Q_SLOTS:
         signIn(kNowSec, QStringLiteral("  Ann Lee \n"));
         LeftSideHeaderMobile drawerHeader;
         QCOMPARE(drawerHeader.nameLabel()->text(), QStringLiteral("Ann Lee"));
+        QVERIFY(!drawerHeader.loginLabel());
         QCOMPARE(drawerHeader.avatar()->width(), 64);
         LeftSideHeaderPC railHeader;
         QCOMPARE(railHeader.nameLabel()->text(), QStringLiteral("Ann Lee"));
@@ -486,6 +487,8 @@ private Q_SLOTS:
         LeftSideHeaderMobile drawerHeader;
         QCOMPARE(drawerHeader.nameLabel()->text(), S::account_login_not());
         QVERIFY(drawerHeader.dayLabel()->text().isEmpty());
+        QVERIFY(drawerHeader.loginLabel());
+        QCOMPARE(drawerHeader.loginLabel()->text(), S::login_tip_now());
         QVERIFY(drawerHeader.avatar()->url().isEmpty());
         LeftSideHeaderPC railHeader;
         QVERIFY(!railHeader.avatar());

@@ -409,6 +409,8 @@ private Q_SLOTS:
         QVERIFY(chosen);
         QTRY_VERIFY(box->viewport()->rect().contains(
             QRect(chosen->mapTo(box->viewport(), QPoint(0, 0)), chosen->size())));
+        // The box starts at the top of a row: no row of years is cut in half.
+        QCOMPARE(box->verticalScrollBar()->value() % ZVYearPicker::kRowHeight, 0);
         // The cells past the listed years are empty and inert.
         for (int i = years; i < cells; ++i) {
             QVERIFY(picker->cells()[i]->text().isEmpty());

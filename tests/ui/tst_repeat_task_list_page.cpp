@@ -263,9 +263,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("feeText");
         QTest::newRow("fee") << 100.0 << 5.0 << "105.00"
-                             << "(Fee5.00)";
+                             << " (Fee 5.00)";
         QTest::newRow("coupon") << 100.0 << -5.0 << "105.00"
-                                << "(Coupon5.00)";
+                                << " (Coupon 5.00)";
         QTest::newRow("none") << 100.0 << 0.0 << "100.00"
                               << "";
     }
@@ -283,7 +283,7 @@ private Q_SLOTS:
     void statusLines()
     {
         QCOMPARE(RepeatTaskItemWidget::statusLineText(task(1, 1)),
-                 std::optional<QString>(QStringLiteral("Will execute again on 2026-06-16(Tue)")));
+                 std::optional<QString>(QStringLiteral("Will execute again on 2026-06-16 (Tue)")));
         S::load(AppLocale(QStringLiteral("zh")));
         const std::optional<QString> zh = RepeatTaskItemWidget::statusLineText(task(1, 1));
         S::load(AppLocale(QStringLiteral("en")));

@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(page->bills()->billCount(), 1);
         QVERIFY(!page->emptyHint());
         QCOMPARE(page->bills()->groupTitle(S::repeattask_bill_record2()),
-                 QStringLiteral("Bill Records(1 txns)"));
+                 QStringLiteral("Bill Records (1 bill)"));
         // Deleted in the preview: gone from this page.
         QVERIFY(BillDao().deleteById(701));
         EventBus::eventBus().sendEvent(QStringLiteral("bill.delete"));

@@ -149,20 +149,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("expected");
         QTest::newRow("week en") << "en"
-                                 << "week" << QStringList{"2", "7"} << "Weekly(Tue,Sun)";
+                                 << "week" << QStringList{"2", "7"} << "Weekly (Tue, Sun)";
         QTest::newRow("week zh") << "zh"
-                                 << "week" << QStringList{"2", "7"} << QStringLiteral("每周(周二,周日)");
+                                 << "week" << QStringList{"2", "7"} << QStringLiteral("每周(周二，周日)");
         QTest::newRow("week outside 1..7") << "en"
-                                           << "week" << QStringList{"1", "9"} << "Weekly(Mon,9)";
+                                           << "week" << QStringList{"1", "9"} << "Weekly (Mon, 9)";
         QTest::newRow("month") << "en"
-                               << "month" << QStringList{"5", "32"} << "Monthly(5,End of Month)";
+                               << "month" << QStringList{"5", "32"} << "Monthly (5, End of Month)";
         QTest::newRow("month zh") << "zh"
                                   << "month" << QStringList{"1", "15", "32"}
-                                  << QStringLiteral("每月(1,15,月末)");
+                                  << QStringLiteral("每月(1，15，月末)");
         QTest::newRow("month not a number") << "en"
-                                            << "month" << QStringList{"x"} << "Monthly(0)";
+                                            << "month" << QStringList{"x"} << "Monthly (0)";
         QTest::newRow("year") << "en"
-                              << "year" << QStringList{"3-15", "12-1"} << "Yearly(3-15,12-1)";
+                              << "year" << QStringList{"3-15", "12-1"} << "Yearly (3-15, 12-1)";
         QTest::newRow("day") << "en"
                              << "day" << QStringList{} << "Daily";
         QTest::newRow("bystep") << "en"
@@ -193,14 +193,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("never") << "en" << false << QString() << 0 << "Never End";
         QTest::newRow("never zh") << "zh" << false << QString() << 0 << QStringLiteral("永不结束");
-        QTest::newRow("count en") << "en" << true << QString() << 12 << "End after  12  executions.";
+        QTest::newRow("count en") << "en" << true << QString() << 12 << "End after 12 runs";
         QTest::newRow("count zh") << "zh" << true << QString() << 12 << QStringLiteral("执行 12 次后结束");
         QTest::newRow("count wins over date")
-            << "en" << true << QStringLiteral("2027-01-31") << 3 << "End after  3  executions.";
+            << "en" << true << QStringLiteral("2027-01-31") << 3 << "End after 3 runs";
         QTest::newRow("date zh") << "zh" << true << QStringLiteral("2027-01-31") << -1
                                  << QStringLiteral("在 2027-01-31 日后结束");
         QTest::newRow("date en") << "en" << true << QStringLiteral("2026-12-31") << -1
-                                 << "End by  2026-12-31 ";
+                                 << "End by 2026-12-31";
         QTest::newRow("neither") << "en" << true << QString() << 0 << "Not Supported";
         QTest::newRow("empty date") << "zh" << true << QStringLiteral("") << -1 << QStringLiteral("暂未支持");
     }

@@ -646,7 +646,7 @@ private Q_SLOTS:
         QCOMPARE(page->state().bookFilter().ids(), (QSet<qint64>{7, 8}));
         QCOMPARE(shownIds(*page), (QList<qint64>{3, 2, 1}));
         QTRY_COMPARE(barButton(*page, QStringLiteral("search_books_button"))->label(),
-                     S::book() + QStringLiteral("(2)"));
+                     S::book() + QStringLiteral(" (2)"));
     }
 
     void selectAllTogglesEveryLedger()

@@ -131,7 +131,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("actions");
-        const QString full = S::bill_list_title() + QChar(0xFF08) + QStringLiteral("6") + QChar(0xFF09);
+        // English brackets in English, apart from the title.
+        const QString full = S::bill_list_title() + QStringLiteral(" (6)");
         QTest::newRow("four") << 4 << S::bill_list_title() << QStringList{S::stat_title()};
         QTest::newRow("five") << 5 << S::bill_list_title() << QStringList{S::time(), S::stat_title()};
         QTest::newRow("six") << 6 << full << QStringList{S::time(), S::stat_title()};
@@ -213,8 +214,7 @@ private Q_SLOTS:
                                                  DateFilter::create(2026, 11), books,
                                                  BookMember(kBook, kMe, QStringLiteral("Me")));
         QCOMPARE(idsOf(sheet->items()), (QList<qint64>{5, 4, 3, 2, 1}));
-        QCOMPARE(headerTitle(*sheet), QStringLiteral("Me") + S::member_stat_list_prefix() + QChar(0xFF08) +
-                                          QStringLiteral("5") + QChar(0xFF09));
+        QCOMPARE(headerTitle(*sheet), QStringLiteral("Me") + S::member_stat_list_prefix() + QStringLiteral(" (5)"));
         QCOMPARE(actionTexts(*sheet), (QStringList{S::time(), S::stat_title()}));
         sheet->sort();
         QVERIFY(sheet->sortByMoney());
@@ -242,7 +242,7 @@ private Q_SLOTS:
             save({bill(i, 1, localTime(2026, 11, 3, 8 + i))});
         auto five = open<BillListByDay>(S::bill_list_title(), day, books);
         QCOMPARE(five->titleLabel()->text(),
-                 S::bill_list_title() + QChar(0xFF08) + QStringLiteral("5") + QChar(0xFF09));
+                 S::bill_list_title() + QStringLiteral(" (5)"));
         QVERIFY(five->sortButton());
         QCOMPARE(five->titleLabel()->font().pixelSize() > 0 ? five->titleLabel()->font().pixelSize()
                                                             : five->titleLabel()->font().pointSize(),

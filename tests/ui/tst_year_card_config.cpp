@@ -191,10 +191,9 @@ private Q_SLOTS:
         const QList<CardDataItem> items = config.getItems();
         QCOMPARE(valueOf(items, S::share_card_max_category()), QStringLiteral("Rent"));
         QCOMPARE(valueOf(items, S::share_card_min_category()), QStringLiteral("Books"));
-        QCOMPARE(valueOf(items, S::share_card_bill_count()),
-                 QStringLiteral("3") + S::search_page_count_suffix());
-        QCOMPARE(valueOf(items, S::share_card_record_daycount()),
-                 QStringLiteral("2") + S::register_day_suffix());
+        // A count and its word stand apart in English.
+        QCOMPARE(valueOf(items, S::share_card_bill_count()), QStringLiteral("3 bills"));
+        QCOMPARE(valueOf(items, S::share_card_record_daycount()), QStringLiteral("2 days"));
         QCOMPARE(valueOf(items, S::total_spend()), QStringLiteral("18000.00"));
 
         config.dataMode = YearCardConfig::kHideTotals;

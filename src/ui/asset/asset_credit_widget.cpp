@@ -144,7 +144,7 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
         MoneyFormatOptions availableOptions;
         availableOptions.currencySign = sign;
         m_available = new AmountLabel(
-            S::asset_credit_available() + QStringLiteral(":") + formatMoney(bar.available, availableOptions), middle);
+            S::asset_credit_available() + S::common_colon() + formatMoney(bar.available, availableOptions), middle);
         m_available->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_available->setObjectName(QStringLiteral("AvailableCredit"));
         applyTextStyle(m_available, small);

@@ -200,7 +200,7 @@ void BoxiaoFinishSheet::refresh()
     if (m_state.customMoney) {
         m_money->setText(moneyText(*m_state.customMoney, sign));
         palette.setColor(QPalette::WindowText, theme.scheme.secondary);
-        m_moneyTotal->setText(S::baoxiao_money_total_select() + QStringLiteral(":") +
+        m_moneyTotal->setText(S::baoxiao_money_total_select() + S::common_colon() +
                               moneyText(m_state.selectMoney(), sign));
         m_moneyTotal->show();
     } else {

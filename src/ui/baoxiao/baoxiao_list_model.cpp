@@ -2,6 +2,7 @@
 
 #include "core/format_money.h"
 #include "core/user_api_configs.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "model/billlist/bill_group_month.h"
 #include "net/currency_helper.h"
@@ -42,7 +43,7 @@ BaoxiaoMonthHeader headerOf(const AbsBillGroup& group, BXFilterType filter,
         h.amountLabel = S::baoxiao_not();
         h.amount = amountText(group.stat.notBaoXiao);
     }
-    h.subtitle = S::common_gong2() + QString::number(f.count) + S::common_bi();
+    h.subtitle = S::common_gong2() + countedText(f.count, S::common_bi_one(), S::common_bi());
     if (filter != BXFilterType::not_)
         h.subtitle += S::common_comma() + S::total_low_case() + QStringLiteral(" ") + amountText(f.total);
     return h;

@@ -1,6 +1,7 @@
 #include "ui/baoxiao/baoxiao_manage_page.h"
 
 #include "core/core_hooks.h"
+#include "core/responsive.h"
 #include "core/decimal.h"
 #include "core/kv.h"
 #include "i18n/s.h"
@@ -21,6 +22,7 @@
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
+#include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/input/search_widget_in_list.h"
 #include "ui/kit/modal_overlay.h"
@@ -205,6 +207,26 @@ void BxManagePage::showView()
     m_stack->setCurrentWidget(m_main);
 }
 
+void BxManagePage::placeFilterSegments()
+{
+    if (!m_segments || !m_segmentsRow || !m_titleRow)
+        return;
+    const bool phone = window()->width() < Responsive::kTabletMinWidth;
+    if (phone == !m_segmentsRow->isHidden())
+        return;
+    if (phone) {
+        m_titleRow->removeWidget(m_segments);
+        m_segmentsRow->layout()->addWidget(m_segments);
+        m_segmentsRow->layout()->setAlignment(m_segments, Qt::AlignCenter);
+    } else {
+        m_segmentsRow->layout()->removeWidget(m_segments);
+        m_segments->setParent(m_titleRow->parentWidget());
+        m_titleRow->insertWidget(1, m_segments, 0, Qt::AlignCenter);
+    }
+    m_segments->show();
+    m_segmentsRow->setVisible(phone);
+}
+
 void BxManagePage::onUpgraded(bool upgraded)
 {
     if (!upgraded || m_upgraded)
@@ -236,14 +258,15 @@ QWidget* BxManagePage::buildMain()
     titleFont.setBold(true);
     title->setFont(titleFont);
     titleRow->addWidget(title, 1);
-    auto* segments = new FilterSegments(
+    m_segments = new FilterSegments(
         m_filterButtons,
         [self](BXFilterType type) {
             if (self)
                 self->onFilterTypeChanged(type);
         },
         titleBox);
-    titleRow->addWidget(segments, 0, Qt::AlignCenter);
+    m_titleRow = titleRow;
+    titleRow->addWidget(m_segments, 0, Qt::AlignCenter);
     titleRow->addStretch(1);
     filterButton(m_filter)->setChecked(true);
     QAbstractButton* bookAction = buildSimpleBarAction(
@@ -256,6 +279,22 @@ QWidget* BxManagePage::buildMain()
     bookAction->setObjectName(QStringLiteral("bx_book_filter"));
     m_bar = new ZVAppBar({.titleWidget = titleBox, .actions = {bookAction}, .tapScrollToTop = true}, main);
     layout->addWidget(m_bar);
+    // On a phone the title and the three choices do not share one bar: the
+    // choices take a row of their own under it.
+    m_segmentsRow = new QWidget(main);
+    m_segmentsRow->setObjectName(QStringLiteral("bx_filter_row"));
+    m_segmentsRow->setAutoFillBackground(true);
+    QPalette rowPalette = m_segmentsRow->palette();
+    rowPalette.setColor(QPalette::Window, theme.appBarBackground);
+    m_segmentsRow->setPalette(rowPalette);
+    auto* segmentsRowLayout = new QHBoxLayout(m_segmentsRow);
+    segmentsRowLayout->setContentsMargins(12, 0, 12, 8);
+    m_segmentsRow->hide();
+    layout->addWidget(m_segmentsRow);
+    new WindowSizeWatcher(main, [self] {
+        if (self)
+            self->placeFilterSegments();
+    });
 
     m_body = new QWidget(main);
     auto* bodyLayout = new QVBoxLayout(m_body);

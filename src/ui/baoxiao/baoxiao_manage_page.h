@@ -12,6 +12,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QListView;
 class QPropertyAnimation;
 class QStackedWidget;
@@ -112,6 +113,9 @@ private:
     void updateEmpty();
     void toggleBottomPanel();
     void placePanel(bool animate);
+    /// Puts the three choices beside the title, or on a phone in a row of
+    /// their own under the bar.
+    void placeFilterSegments();
     QList<Bill> billsOfMonth(int year, int month) const;
 
     std::shared_ptr<SelectBillNotifier> m_selection;
@@ -131,6 +135,9 @@ private:
     QWidget* m_main = nullptr;
     ZVAppBar* m_bar = nullptr;
     QList<QAbstractButton*> m_filterButtons;
+    QWidget* m_segments = nullptr;
+    QHBoxLayout* m_titleRow = nullptr;
+    QWidget* m_segmentsRow = nullptr;
     SearchWidgetInList* m_search = nullptr;
     QListView* m_view = nullptr;
     BaoxiaoListModel* m_model = nullptr;

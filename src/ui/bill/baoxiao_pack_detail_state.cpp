@@ -2,6 +2,7 @@
 
 #include "core/core_hooks.h"
 #include "db/bill_dao.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 
 #include <QDebug>
@@ -34,7 +35,7 @@ QString BaoxiaoPackDetailState::title() const
 {
     const qsizetype n = m_records.size();
     if (n > kCountInTitleAbove)
-        return S::ed_baoxiao_pack_detail() + QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+        return countedTitle(S::ed_baoxiao_pack_detail(), QString::number(n));
     return S::ed_baoxiao_pack_detail();
 }
 

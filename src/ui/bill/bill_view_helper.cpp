@@ -41,7 +41,8 @@ BillMoneySpans BillViewHelper::getBillMoney(const Bill& bill)
     spans.moneyType = items.displayType;
     QString caption = accountText(bill);
     if (!items.detailStrs.isEmpty())
-        caption += QLatin1Char('(') + items.detailStrs.join(QStringLiteral(", ")) + QLatin1Char(')');
+        caption += S::common_money_space() + QLatin1Char('(') + items.detailStrs.join(S::common_comma()) +
+                   QLatin1Char(')');
     spans.caption = caption;
     return spans;
 }

@@ -4,6 +4,7 @@
 #include "core/format_money.h"
 #include "ui/bill/bill_image_item.h"
 #include "ui/bill/bill_view_helper.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
@@ -48,9 +49,9 @@ ImportBillItemRow::ImportBillItemRow(const ImportBill& bill, std::optional<Corne
     QString detail = time2Date(bill.time);
     if (bill.remark && !bill.remark->isEmpty())
         detail += QLatin1Char(' ') + *bill.remark;
-    m_detail = new PlainLabel(detail, this);
+    // Beside a wide amount the remark ends with "…" instead of being clipped.
+    m_detail = new ElidedLabel(detail, this);
     applyTextStyle(m_detail, buildHintTextStyle());
-    m_detail->setMinimumWidth(0);
     line->addWidget(m_detail, 1);
     left->addLayout(line);
     row->addLayout(left, 1);

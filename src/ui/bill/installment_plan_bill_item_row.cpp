@@ -3,6 +3,7 @@
 #include "core/date_utils.h"
 #include "core/format_money.h"
 #include "ui/bill/bill_image_item.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
@@ -32,7 +33,9 @@ InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int ind
 
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
-    m_title = new PlainLabel(bill.getTitle(), this);
+    // The title gives way too: on a phone the period's amounts on the right
+    // need the row's room more than a long category name does.
+    m_title = new ElidedLabel(bill.getTitle(), this);
     left->addWidget(m_title);
     auto* line = new QHBoxLayout;
     line->setSpacing(4);
@@ -41,7 +44,9 @@ InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int ind
     QString detail = time2Date(bill.time);
     if (bill.remark && !bill.remark->isEmpty())
         detail += QLatin1Char(' ') + *bill.remark;
-    m_detail = new PlainLabel(detail, this);
+    // The amounts on the right are what a period says: the date and remark
+    // give way to them on a phone.
+    m_detail = new ElidedLabel(detail, this);
     applyTextStyle(m_detail, buildHintTextStyle(theme.hintColor));
     line->addWidget(m_detail, 1);
     left->addLayout(line);

@@ -16,6 +16,7 @@
 #include "ui/billflag/bill_flag_dialog.h"
 #include "ui/image/image_panel_state.h"
 #include "ui/image/image_panel_widget.h"
+#include "ui/kit/display/scroll_edge_fade.h"
 #include "ui/kit/picker/date_picker_widget.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/bill/category/choose_category_page.h"
@@ -255,6 +256,8 @@ QWidget* SubmitBillPage::buildChipsRow()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(AbsBillChip::kHeight + 16);
+    // Without a bar, the faded edge says that more chips lie past it.
+    new ScrollEdgeFade(scroll, ThemeHelper::currentTheme().scaffoldBackground);
     auto* host = new QWidget;
     host->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(host);

@@ -48,7 +48,7 @@ BudgetCategoryHeader::BudgetCategoryHeader(const BudgetSetV2& set, std::function
 QString BudgetCategoryHeader::subtitleText(const BudgetSetV2& set)
 {
     if (set.list().size() > 1)
-        return S::total() + QLatin1Char(':') + formatMoney(set.getTotalCateLimit());
+        return S::total() + S::common_colon() + formatMoney(set.getTotalCateLimit());
     return S::budget_category_empty_tips();
 }
 

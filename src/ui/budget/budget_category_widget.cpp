@@ -37,9 +37,10 @@ int BudgetCategoryWidget::leftInsetFor(const UserBudget& budget)
 
 QString BudgetCategoryWidget::subtitleText(const UserBudget& budget)
 {
-    QString text = S::budget_total_prefix() + QLatin1Char(':') + formatMoney(budget.money);
+    QString text = S::budget_total_prefix() + S::common_colon() + formatMoney(budget.money);
     if (budget.count >= 1)
-        text += QStringLiteral(" | ") + BudgetText::join(QString::number(budget.count), S::budget_count_suffix());
+        text += QStringLiteral(" | ") + BudgetText::join(QString::number(budget.count), budget.count == 1 ? S::budget_count_suffix_one()
+                                                                                     : S::budget_count_suffix());
     return text;
 }
 

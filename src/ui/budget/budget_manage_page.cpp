@@ -127,7 +127,17 @@ BudgetManagePage::BudgetManagePage(Key key, std::optional<DateFilter> period, QW
     m_save->setObjectName(QStringLiteral("budgetSaveButton"));
     bottom->addWidget(m_save);
     m_contentLayout->addWidget(m_bottomBar);
-    m_stack->addWidget(m_content);
+    // On a wide window the budgets stay a readable column in the middle:
+    // each ring next to its category, not a window's width away.
+    auto* frame = new QWidget(this);
+    auto* centred = new QHBoxLayout(frame);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->setSpacing(0);
+    m_content->setMaximumWidth(kContentMaxWidth);
+    centred->addStretch(1);
+    centred->addWidget(m_content, 1000);
+    centred->addStretch(1);
+    m_stack->addWidget(frame);
     m_stack->setCurrentWidget(m_placeholder);
 
     auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
@@ -263,7 +273,7 @@ void BudgetManagePage::rebuild()
     if (!m_state->isLoaded()) {
         return;
     }
-    m_stack->setCurrentWidget(m_content);
+    m_stack->setCurrentWidget(m_content->parentWidget());
     rebuildAppBar();
     m_indicator->setEnable(!m_state->isEdited());
     m_bottomBar->setVisible(m_state->isEdited());

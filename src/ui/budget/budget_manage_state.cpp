@@ -46,12 +46,13 @@ QString BudgetManageState::title() const
 
 QString BudgetManageState::titleFor(const DateFilter& filter)
 {
+    // A blank between the period and its word in English, none in Chinese.
     if (filter.isMonthFilter())
         return DateTimeExtension::formattedMonth(
                    QDateTime(QDate(filter.year, filter.month, 1), QTime(0, 0))) +
-               S::budget_manage_title_short();
+               S::common_money_space() + S::budget_manage_title_short();
     if (filter.isYearFilter())
-        return QString::number(filter.year) + S::budget_title_annual();
+        return QString::number(filter.year) + S::common_money_space() + S::budget_title_annual();
     return S::budget_manage_title();
 }
 

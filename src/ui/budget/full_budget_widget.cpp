@@ -90,7 +90,7 @@ FullBudgetWidget::FullBudgetWidget(BudgetSetV2 set, DateFilter filter, std::func
     column->addWidget(new BudgetTitleWidget(S::budget_total(), this));
     const std::optional<BookConfig> config = BookManager::instance().currentBook().config;
     if (const auto dates = dateText(config, m_filter)) {
-        auto* date = new AmountLabel(S::date() + QLatin1Char(':') + *dates, this);
+        auto* date = new AmountLabel(S::date() + S::common_colon() + *dates, this);
         date->setObjectName(QStringLiteral("FullBudgetDate"));
         applyTextStyle(date, buildHintTextStyle());
         column->addWidget(date);
@@ -131,10 +131,10 @@ QString FullBudgetWidget::amountText(const BudgetSetV2& set)
     const std::optional<UserBudget> total = set.getFullBudget();
     if (!total)
         return S::budget_not_set();
-    QString text = S::budget_total_prefix() + QLatin1Char(':') + formatMoney(total->money);
+    QString text = S::budget_total_prefix() + S::common_colon() + formatMoney(total->money);
     const double used = HomeBudgetFigures::usedOfTotal(*total);
     if (used > 0)
-        text += QStringLiteral(" | ") + S::budget_total_spend_prefix() + QLatin1Char(':') + formatMoney(used);
+        text += QStringLiteral(" | ") + S::budget_total_spend_prefix() + S::common_colon() + formatMoney(used);
     return text;
 }
 

@@ -14,7 +14,9 @@ namespace zv {
 namespace {
 
 constexpr int kCellGap = 2;
-constexpr int kCellNameHeight = 18;
+// Two lines: a long name ("Phone and Internet") wraps between its words in
+// a phone's narrow cell before it is cut.
+constexpr int kCellNameLines = 2;
 
 } // namespace
 
@@ -48,7 +50,8 @@ CategoryItemForSelect::CategoryItemForSelect(CategoryCellParams params, QWidget*
         m_icon = view;
     }
     m_name = new ElidedLabel(shownName(), this);
-    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setMaxLines(kCellNameLines);
+    m_name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont font = m_name->font();
     font.setPixelSize(getCategoryTextSize());
     m_name->setFont(font);
@@ -93,24 +96,29 @@ void CategoryItemForSelect::longPress()
         m_params.longPressCallback(m_params.category);
 }
 
+int CategoryItemForSelect::nameHeight() const
+{
+    return kCellNameLines * QFontMetrics(m_name->font()).lineSpacing();
+}
+
 QSize CategoryItemForSelect::sizeHint() const
 {
-    return {64, m_params.iconSize + kCellGap + kCellNameHeight + 8};
+    return {64, m_params.iconSize + kCellGap + nameHeight() + 8};
 }
 
 QSize CategoryItemForSelect::minimumSizeHint() const
 {
-    return {24, m_params.iconSize + kCellGap + kCellNameHeight};
+    return {24, m_params.iconSize + kCellGap + nameHeight()};
 }
 
 void CategoryItemForSelect::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int size = m_params.iconSize;
-    const int content = size + kCellGap + kCellNameHeight;
+    const int content = size + kCellGap + nameHeight();
     const int top = std::max(0, (height() - content) / 2);
     m_icon->setGeometry((width() - size) / 2, top, size, size);
-    m_name->setGeometry(2, top + size + kCellGap, std::max(0, width() - 4), kCellNameHeight);
+    m_name->setGeometry(2, top + size + kCellGap, std::max(0, width() - 4), nameHeight());
 }
 
 void CategoryItemForSelect::paintEvent(QPaintEvent*)

@@ -80,6 +80,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// The room of the name under the icon: two lines of its font.
+    int nameHeight() const;
     CategoryCellParams m_params;
     QWidget* m_icon = nullptr;
     ElidedLabel* m_name = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/billflag/bill_flag_dialog.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/display/zv_label_widget.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/show_sheet.h"
 
@@ -45,6 +46,9 @@ BillFlagSettingWidget::BillFlagSettingWidget(std::optional<int> flags, int billT
                                                }},
                                           this);
     m_tile->setObjectName(QStringLiteral("billFlagRow"));
+    // The row's name stays whole; a long mark wraps within the rest.
+    ElidedLabel* title = m_tile->titleLabel();
+    title->setMinimumWidth(title->fontMetrics().horizontalAdvance(title->text()) + 1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -33,7 +33,9 @@ CycleListPageBase::CycleListPageBase(Key key, std::function<void()> onLoadFinish
     : BasePage(key, parent), m_onLoadFinished(std::move(onLoadFinished)), m_pullToRefresh(pullToRefresh)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The list ends above the floating buttons: they never cover a card's
+    // figures or a line of the tips.
+    layout->setContentsMargins(0, 0, 0, kButtonHeight + kFloatingBottom + kGap / 2);
     layout->setSpacing(0);
 
     m_list = new LazyWidgetList;
@@ -197,8 +199,7 @@ QWidget* CycleListPageBase::buildTips(QWidget* parent) const
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("cycle_tips"));
     auto* column = new QVBoxLayout(box);
-    // The floating buttons leave the last tips readable.
-    column->setContentsMargins(kGap, kGap, kGap, 96);
+    column->setContentsMargins(kGap, kGap, kGap, kGap);
     column->setSpacing(8);
     for (const QString& text : tips()) {
         auto* label = new PlainLabel(text, box);

@@ -2,6 +2,7 @@
 
 #include "core/core_hooks.h"
 #include "db/bill_dao.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "model/billlist/abs_bill_group.h"
 #include "ui/bill/bill_group_header_widget.h"
@@ -52,7 +53,7 @@ QList<BillListRow> CyclePackBills::billRows() const
 
 QString CyclePackBills::groupTitle(const QString& title) const
 {
-    return title + QLatin1Char('(') + QString::number(billCount()) + S::common_tiao() + QLatin1Char(')');
+    return countedTitle(title, countedText(billCount(), S::common_tiao_one(), S::common_tiao()));
 }
 
 QWidget* CyclePackBills::buildGroupHeader(const QString& title, QWidget* parent) const

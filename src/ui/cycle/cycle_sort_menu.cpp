@@ -15,6 +15,7 @@ namespace zv {
 namespace {
 
 constexpr int kItemHeight = 48;
+constexpr int kMenuWidth = 240;
 
 QString arrowOf(bool asc)
 {
@@ -43,7 +44,7 @@ QMenu* CycleSortMenu::build(QWidget* parent, const QList<Entry>& entries, const 
     const ThemeData& theme = ThemeHelper::currentTheme();
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("cycle_sort_menu"));
-    menu->setMinimumWidth(220);
+    menu->setMinimumWidth(kMenuWidth);
 
     auto* header = new QWidget(menu);
     header->setMinimumHeight(kItemHeight);
@@ -58,8 +59,15 @@ QMenu* CycleSortMenu::build(QWidget* parent, const QList<Entry>& entries, const 
     auto* subtitle = new PlainLabel(S::installment_sort_subtitle(), header);
     subtitle->setAlignment(Qt::AlignCenter);
     applyTextStyle(subtitle, buildHintTextStyle());
+    // The hint wraps within the menu's width rather than widening the menu
+    // past a phone's edge; a menu sizes its rows by their hints, so the
+    // wrapped height is fixed here.
+    subtitle->setWordWrap(true);
+    const int textWidth = kMenuWidth - 32;
+    subtitle->setFixedWidth(textWidth);
+    subtitle->setFixedHeight(subtitle->heightForWidth(textWidth));
     column->addWidget(title);
-    column->addWidget(subtitle);
+    column->addWidget(subtitle, 0, Qt::AlignHCenter);
     // The header is disabled so it cannot be chosen, but reads as a title.
     for (QLabel* label : {static_cast<QLabel*>(title), static_cast<QLabel*>(subtitle)}) {
         QPalette palette = label->palette();

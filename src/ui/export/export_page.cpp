@@ -9,6 +9,7 @@
 #include "ui/export/exported_file_opener.h"
 #include "ui/goto/goto_handler.h"
 #include "ui/goto/goto_pages.h"
+#include "ui/kit/display/breakable_text.h"
 #include "ui/kit/display/lazy_load_empty_page.h"
 #include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
@@ -314,7 +315,10 @@ QWidget* ExportPage::buildResult(QWidget* parent)
     m_resultTitle->setObjectName(QStringLiteral("exportResultTitle"));
     applyTextStyle(m_resultTitle, TextStyle{t.bodyMedium.color, t.bodyMedium.size, QFont::Bold});
     texts->addWidget(m_resultTitle);
-    m_resultPath = new PlainLabel(S::export_file_path() + QStringLiteral(": ") + *m_state->resultPath(), card);
+    // A long path has no blanks to wrap at: it gets break chances, or it
+    // would widen the page past a phone's edge.
+    m_resultPath =
+        new PlainLabel(S::export_file_path() + S::common_colon() + breakableText(*m_state->resultPath()), card);
     m_resultPath->setObjectName(QStringLiteral("exportResultPath"));
     m_resultPath->setWordWrap(true);
     applyTextStyle(m_resultPath, t.bodySmall);

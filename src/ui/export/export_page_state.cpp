@@ -4,6 +4,7 @@
 #include "core/toast.h"
 #include "db/bill_dao.h"
 #include "db/book_dao.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "model/filter/book_filter.h"
 #include "net/account_manager.h"
@@ -105,7 +106,7 @@ QString ExportPageState::typesText() const
     QStringList names;
     for (int type : m_types->types())
         names << Bill::getBillTitle(type, nullptr, -1, false);
-    return names.join(u',');
+    return names.join(S::common_comma());
 }
 
 QString ExportPageState::assetsText() const
@@ -114,12 +115,12 @@ QString ExportPageState::assetsText() const
         return S::all();
     if (m_assets->assets().size() == 1)
         return m_assets->assets().first().name;
-    return S::asset_title_short() + u'(' + QString::number(m_assets->assets().size()) + u')';
+    return countedTitle(S::asset_title_short(), QString::number(m_assets->assets().size()));
 }
 
 QString ExportPageState::resultTitle() const
 {
-    return S::export_result() + u'(' + QString::number(m_resultCount) + S::common_tiao() + u')';
+    return countedTitle(S::export_result(), countedText(m_resultCount, S::common_tiao_one(), S::common_tiao()));
 }
 
 QString ExportPageState::safeNamePart(const QString& bookName)

@@ -50,7 +50,7 @@ const QHash<QString, GotoPage>& plainPages()
 
 bool notSupported(const QString& linkText)
 {
-    toast(S::goto_not_supported() + QLatin1Char(':') + linkText);
+    toast(S::goto_not_supported() + S::common_colon() + linkText);
     return false;
 }
 

@@ -1,10 +1,12 @@
 #include "ui/import/import_pack_item_widget.h"
 
 #include "core/date_utils.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "ui/bill/list/bill_list_by_import_pack.h"
 #include "ui/kit/confirm_code_dialog.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/breakable_text.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
@@ -18,24 +20,6 @@
 #include <QVBoxLayout>
 
 namespace zv {
-
-namespace {
-
-/// The file name with break chances after its separators, so a long name
-/// without spaces wraps instead of running out of the row.
-QString breakableFileName(const QString& name)
-{
-    QString out;
-    out.reserve(name.size() + 8);
-    for (const QChar c : name) {
-        out += c;
-        if (c == u'_' || c == u'-' || c == u'(')
-            out += QChar(0x200B);
-    }
-    return out;
-}
-
-} // namespace
 
 ImportPackItemWidget::ImportPackItemWidget(const ImportPack& pack,
                                            std::function<void(const ImportPack&)> onDelete, QWidget* parent)
@@ -57,14 +41,14 @@ ImportPackItemWidget::ImportPackItemWidget(const ImportPack& pack,
     const std::optional<QString> fileName = pack.info ? pack.info->name : std::nullopt;
     if (fileName && !fileName->isEmpty()) {
         m_file = new PlainLabel(
-            S::import_pack_file() + QStringLiteral("\uFF1A") + breakableFileName(*fileName), this);
+            S::import_pack_file() + S::common_colon() + breakableText(*fileName), this);
         m_file->setObjectName(QStringLiteral("packFile"));
         m_file->setWordWrap(true);
         applyTextStyle(m_file, t.bodySmall);
         texts->addWidget(m_file);
     }
     m_time = new PlainLabel(time2DateTime(pack.time.value_or(0)) + QStringLiteral("  ") +
-                                QString::number(pack.count) + S::common_tiao(),
+                                countedText(pack.count, S::common_tiao_one(), S::common_tiao()),
                             this);
     m_time->setObjectName(QStringLiteral("packTime"));
     applyTextStyle(m_time, t.bodySmall);

@@ -2,6 +2,7 @@
 
 #include "core/event_bus.h"
 #include "db/category_dao.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/api/import_api.h"
@@ -15,9 +16,9 @@ namespace zv {
 
 namespace {
 
-QString importCountText(qint64 count)
+QString importBillCountText(qint64 count)
 {
-    return QString::number(count) + S::common_tiao();
+    return countedText(count, S::common_tiao_one(), S::common_tiao());
 }
 
 } // namespace
@@ -34,16 +35,18 @@ QList<ImportSummaryItem> ImportPreviewState::summary() const
         return rows;
     const ImportPack& p = *m_pack;
     rows << ImportSummaryItem{S::import_preview_summary(), QString(), true, {}};
+    // New accounts and categories are counted by their number alone: they
+    // are names, not bills.
     const auto names = [&rows](const QString& title, const QStringList& list) {
         if (!list.isEmpty())
-            rows << ImportSummaryItem{title, importCountText(list.size()), false, list};
+            rows << ImportSummaryItem{title, QString::number(list.size()), false, list};
     };
     names(S::import_preview_new_asset(), p.new_accounts);
     names(S::import_preview_new_spend_cate(), p.new_spend_cates);
     names(S::import_preview_new_income_cate(), p.new_income_cates);
     const auto count = [&rows](const QString& title, qint64 value) {
         if (value > 0)
-            rows << ImportSummaryItem{title, importCountText(value), false, {}};
+            rows << ImportSummaryItem{title, importBillCountText(value), false, {}};
     };
     count(S::import_preview_bill_count(), p.count);
     count(S::import_preview_bill_spend(), p.spend_count.value_or(0));
@@ -69,12 +72,10 @@ std::optional<QString> ImportPreviewState::billListHint() const
         return std::nullopt;
     const qint64 count = m_pack->count;
     const qint64 sent = m_pack->billlist.size();
-    QString hint = S::import_preview_bill_count_prefix() + QString::number(count) +
-                   S::import_preview_bill_count_suffix();
-    if (sent < count) {
-        hint += QStringLiteral("\uFF0C") + S::import_preview_bill_count_more_prefix() +
-                QString::number(sent) + S::common_tiao();
-    }
+    QString hint = S::import_preview_bill_count_prefix() +
+                   countedText(count, S::import_preview_bill_count_suffix_one(), S::import_preview_bill_count_suffix());
+    if (sent < count)
+        hint += S::common_comma() + S::import_preview_bill_count_more_prefix() + importBillCountText(sent);
     return hint;
 }
 

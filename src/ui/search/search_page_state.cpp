@@ -1,5 +1,6 @@
 #include "ui/search/search_page_state.h"
 
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "model/bill.h"
 #include "net/account_manager.h"
@@ -31,7 +32,7 @@ QString SearchPageState::booksLabel() const
     const qsizetype n = m_books.books().size();
     if (n < 2)
         return S::book();
-    return S::book() + QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+    return countedTitle(S::book(), QString::number(n));
 }
 
 bool SearchPageState::showsBooksButton()

@@ -88,7 +88,7 @@ QList<QList<SettingsPageContent::Row>> SettingsPageContent::rowsToShow()
                                     S::grace_period_switch_hint(), &SettingsPageState::gracePeriodOn,
                                     [state] { state->_toggleGracePeriodSwitch(); }));
             assets.append(switchRow(
-                QStringLiteral("setting_balance"), S::balance_sheet() + QLatin1Char('&') + S::asset_line(),
+                QStringLiteral("setting_balance"), S::balance_sheet() + QStringLiteral(" & ") + S::asset_line(),
                 QString(), &SettingsPageState::balanceSheetOn, [state] { state->_toggleAssetRecordSwitch(); },
                 S::asset_title()));
         }

@@ -2,6 +2,7 @@
 
 #include "core/core_hooks.h"
 #include "db/bill_dao.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 
 #include <QDebug>
@@ -28,7 +29,7 @@ void UnSyncBillListState::load()
 QString UnSyncBillListState::title() const
 {
     const int count = billCount();
-    return count > 0 ? S::title_un_sync_bills() + QLatin1Char('(') + QString::number(count) + QLatin1Char(')')
+    return count > 0 ? countedTitle(S::title_un_sync_bills(), QString::number(count))
                      : S::title_un_sync_bills();
 }
 

@@ -3,6 +3,7 @@
 #include "core/date_utils.h"
 #include "core/decimal.h"
 #include "core/format_money.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "model/stat/bill_stat_item.h"
 #include "model/user.h"
@@ -92,11 +93,12 @@ QList<CardDataItem> YearCardConfig::getItems() const
                   S::share_card_min_spend(), true});
     if (billCount > 0)
         items.append({QStringLiteral("assets/share/year_card_count.png"),
-                      QString::number(billCount) + S::search_page_count_suffix(),
+                      countedText(billCount, S::search_page_count_suffix_one(), S::search_page_count_suffix()),
                       S::share_card_bill_count()});
     if (recordDayCount > 0)
         items.append({QStringLiteral("assets/share/year_card_record2.png"),
-                      QString::number(recordDayCount) + S::register_day_suffix(),
+                      countedText(recordDayCount, S::common_money_space() + S::register_day_suffix_1(),
+                                  S::common_money_space() + S::register_day_suffix()),
                       S::share_card_record_daycount()});
     const Verdict verdict = getType();
     items.append({verdict.icon, verdict.name, verdict.hint});

@@ -1,6 +1,7 @@
 #include "ui/userlog/user_log_item.h"
 
 #include "core/shared_functions.h"
+#include "ui/kit/display/breakable_text.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
@@ -10,32 +11,6 @@
 #include <QVBoxLayout>
 
 namespace zv {
-
-namespace {
-
-/// The message with invisible break chances after its separators and inside
-/// long unbroken runs, so an address or a "name=...;id=..." record wraps
-/// inside the card instead of running past it. The copied text is the
-/// message itself.
-QString breakableText(const QString& text)
-{
-    static const QString separators = QStringLiteral(";,=&/?.:");
-    const QChar zeroWidthSpace(0x200B);
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    int run = 0;
-    for (const QChar c : text) {
-        out.append(c);
-        run = c.isSpace() ? 0 : run + 1;
-        if (separators.contains(c) || run >= 24) {
-            out.append(zeroWidthSpace);
-            run = 0;
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 UserLogItemWidget::UserLogItemWidget(int index, const UserLog& log, QWidget* parent) : TapSurface(parent)
 {

@@ -143,7 +143,7 @@ public:
     ~RestoreWithWindow() override
     {
         HomeState::instance().setNavKey(QStringLiteral("bills"));
-        NamedPages::setBuilder(PageNames::kBxManage, {});
+        BxManagePage::registerPages();
     }
 };
 

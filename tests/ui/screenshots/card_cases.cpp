@@ -137,7 +137,7 @@ public:
     {
         AccountManager::instance().resetForTest();
         HomeState::instance().setNavKey(QStringLiteral("bills"));
-        NamedPages::setBuilder(PageNames::kCardManage, {});
+        CardManage::registerPages();
     }
 };
 

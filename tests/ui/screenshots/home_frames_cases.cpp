@@ -11,6 +11,7 @@
 #include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/frames/home_page_for_tablet.h"
 #include "ui/home/frames/main_header_widget.h"
+#include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/namedpages/named_pages.h"
 
 #include <QVBoxLayout>
@@ -29,7 +30,8 @@ public:
     {
         HomeState::instance().setAssetSwitch(false);
         AccountManager::instance().resetForTest();
-        NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile), {});
+        // The app's month list again, for the cases that show the real home.
+        MainBillListForMobile::registerPage();
     }
 };
 

@@ -42,7 +42,8 @@ public:
             ids << id;
         BillDao::deleteByIds(ids);
         AccountManager::instance().resetForTest();
-        NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile), {});
+        // The app's own registration again: the home cases build this page by name.
+        MainBillListForMobile::registerPage();
         HomePageForPC::syncHooks() = {};
         MainBillListForMobile::syncHooks() = {};
     }

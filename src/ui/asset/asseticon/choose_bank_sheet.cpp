@@ -37,7 +37,9 @@ AbsListSheetWidget::Params bankSheetParams()
 {
     AbsListSheetWidget::Params params;
     params.title = S::title_choose_asset_icon();
-    params.shrinkWrap = false;
+    // As tall as the banks and the feedback row under them, up to the
+    // sheet's limit: a short list shows its footer whole on a phone.
+    params.shrinkWrap = true;
     return params;
 }
 

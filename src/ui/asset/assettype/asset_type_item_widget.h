@@ -7,7 +7,6 @@
 
 namespace zv {
 
-
 /// One tile of the asset type chooser: the type's icon above its name in
 /// small text ("Error" for a type without a name), centred. The name shows
 /// whole where it can: a little smaller on one line, or on two lines when
@@ -22,6 +21,8 @@ public:
 
     /// The text under the icon.
     static QString displayName(const AssetType& type);
+    /// The label of the name.
+    ElidedLabel* nameLabel() const { return m_name; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

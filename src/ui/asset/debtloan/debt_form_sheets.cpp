@@ -126,9 +126,14 @@ ListTileWithLongTrailing* buildBookRow(QWidget* page, QWidget* parent, std::func
 
 void keepTrailingVisible(ListTileWithLongTrailing* row)
 {
-    // A long hint is cut short rather than pushing the chosen value out of the row.
-    if (row && row->hintLabel())
-        row->hintLabel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long hint neither pushes the chosen value out of the row nor is cut:
+    // the hint's column and the value share the row, and the hint wraps.
+    if (!row || !row->hintLabel())
+        return;
+    row->hintLabel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->hintLabel()->setMaxLines(4);
+    if (auto* box = qobject_cast<QBoxLayout*>(row->layout()))
+        box->setStretch(0, 1);
 }
 
 ListTileWithLongTrailing* buildAccountRow(const QString& title, const QString& hint, QWidget* page,

@@ -98,6 +98,9 @@ AssetDiffPage::AssetDiffPage(Key key, OnResult onResult, double newBalance, doub
     remark.hintText = S::common_click_to_input();
     remark.lengthLimit = 500;
     remark.withClearButton = true;
+    // The default remark names both balances: it wraps on a phone rather
+    // than hiding either of them.
+    remark.maxLine = 3;
     m_remark = new OptionEditItem(S::bill_remark_title(), remark, body);
     m_remark->setObjectName(QStringLiteral("assetDiffRemark"));
     m_remark->setText(m_state.defaultRemark());

@@ -94,7 +94,7 @@ void AssetDiffState::loadInitData()
 
 QString AssetDiffState::defaultRemark() const
 {
-    return S::asset_money_diff_short() + QLatin1Char('(') + diffPlainMoney(m_oldBalance) +
+    return S::asset_money_diff_short() + S::common_money_space() + QLatin1Char('(') + diffPlainMoney(m_oldBalance) +
            QStringLiteral(" ~ ") + diffPlainMoney(m_newBalance) + QLatin1Char(')');
 }
 

@@ -17,7 +17,7 @@ namespace {
 OrderPage::Options assetOrderOptions(int type)
 {
     OrderPage::Options options;
-    options.title = AssetType::getTypeName(type) + S::asset_sort_title_prefix();
+    options.title = S::asset_sort_title_before() + AssetType::getTypeName(type) + S::asset_sort_title_prefix();
     options.hint = S::category_sort_by_drag();
     options.hintMargins = QMargins(0, 4, 0, 4);
     options.barMargins = QMargins(16, 8, 16, 24);

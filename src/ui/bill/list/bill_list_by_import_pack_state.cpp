@@ -2,6 +2,7 @@
 
 #include "core/core_hooks.h"
 #include "db/bill_dao.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 
 #include <QDebug>
@@ -38,7 +39,7 @@ QString BillListByImportPackState::title() const
 {
     const qsizetype n = m_loaded ? m_list->bills.size() : 0;
     if (n > kCountInTitleAbove)
-        return S::import_pack_detail() + QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+        return countedTitle(S::import_pack_detail(), QString::number(n));
     return S::import_pack_detail();
 }
 

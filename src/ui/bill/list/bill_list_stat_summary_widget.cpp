@@ -2,6 +2,7 @@
 
 #include "core/format_money.h"
 #include "core/responsive_ext.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "model/billlist/abs_range_bill_list.h"
 #include "ui/kit/display/window_size_watcher.h"
@@ -77,13 +78,13 @@ BillListStatSummaryWidget::BillListStatSummaryWidget(const QString& title, const
 
 QString BillListStatSummaryWidget::countText(int count)
 {
-    return S::common_gong2() + QString::number(count) + S::common_bi() + QLatin1Char(' ');
+    return S::common_gong2() + countedText(count, S::common_bi_one(), S::common_bi()) + QLatin1Char(' ');
 }
 
 QString BillListStatSummaryWidget::getCountTitle(const QString& title, int count, bool showCounts)
 {
     if (showCounts && count >= 1)
-        return title + QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
+        return countedTitle(title, QString::number(count));
     return title;
 }
 

@@ -225,7 +225,9 @@ QWidget* BillPreviewSheet::buildMoneyBlock()
     auto* label = new PlainLabel(BillPreviewLogic::moneyLabel(m_bill), block);
     label->setObjectName(QStringLiteral("money_label"));
     applyTextStyle(label, theme.bodyMedium);
-    row->addWidget(label, 1, Qt::AlignTop);
+    // The amounts' column takes the rest of the row: its details and flag
+    // wrap or fit there rather than being squeezed under the amount.
+    row->addWidget(label, 0, Qt::AlignTop);
     auto* values = new QVBoxLayout();
     values->setSpacing(2);
     auto* total = new PlainLabel(money.totalMoneyStr, block);
@@ -240,7 +242,7 @@ QWidget* BillPreviewSheet::buildMoneyBlock()
         values->addWidget(currency, 0, Qt::AlignRight);
     }
     if (!money.detailStrs.isEmpty()) {
-        auto* detail = new PlainLabel(money.detailStrs.join(QStringLiteral(", ")), block);
+        auto* detail = new PlainLabel(money.detailStrs.join(S::common_comma()), block);
         detail->setObjectName(QStringLiteral("money_details"));
         detail->setWordWrap(true);
         detail->setAlignment(Qt::AlignRight);
@@ -252,7 +254,7 @@ QWidget* BillPreviewSheet::buildMoneyBlock()
         tag->setObjectName(QStringLiteral("money_flag"));
         values->addWidget(tag, 0, Qt::AlignRight);
     }
-    row->addLayout(values);
+    row->addLayout(values, 1);
     return block;
 }
 

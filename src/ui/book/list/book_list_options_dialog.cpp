@@ -1,5 +1,6 @@
 #include "ui/book/list/book_list_options_dialog.h"
 
+#include "core/responsive.h"
 #include "i18n/s.h"
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/plain_label.h"
@@ -18,13 +19,17 @@ namespace zv {
 
 namespace {
 
-QWidget* columnsRow(QWidget* parent, int columns, const std::function<void(int)>& onChoose)
+QWidget* columnsRow(QWidget* parent, int columns, bool narrow, const std::function<void(int)>& onChoose)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("bookColumnsRow"));
-    auto* layout = new QHBoxLayout(row);
+    // In a phone's narrow dialog the choices go under their title, where
+    // both keep their whole words.
+    auto* layout = new QBoxLayout(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, row);
     layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(8);
     auto* label = new PlainLabel(S::title_book_cols(), row);
+    label->setWordWrap(true);
     layout->addWidget(label, 1);
     auto* segments = new QWidget(row);
     segments->setObjectName(QStringLiteral("bookColumnsSegments"));
@@ -40,8 +45,9 @@ QWidget* columnsRow(QWidget* parent, int columns, const std::function<void(int)>
         button->setCheckable(true);
         button->setChecked(columns == i + 1);
         button->setAutoRaise(true);
+        button->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
         group->addButton(button);
-        inner->addWidget(button);
+        inner->addWidget(button, narrow ? 1 : 0);
         QObject::connect(button, &QToolButton::clicked, segments, [onChoose, i] { onChoose(i + 1); });
     }
     const ThemeData& theme = ThemeHelper::currentTheme();
@@ -86,7 +92,8 @@ DialogOverlay* BookListOptionsDialog::show(QWidget* context, Options options)
     column->addWidget(guide);
     if (options.showColumns) {
         column->addWidget(
-            columnsRow(body, options.columns, [guard, onColumns = options.onColumns](int columns) {
+            columnsRow(body, options.columns, context->window()->width() < Responsive::kTabletMinWidth,
+                       [guard, onColumns = options.onColumns](int columns) {
                 if (guard)
                     guard->close();
                 if (onColumns)

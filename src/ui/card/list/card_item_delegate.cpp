@@ -6,6 +6,10 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -17,6 +21,29 @@ QFont cardStyledFont(const QFont& base, int size, int weight)
     f.setPointSize(size);
     f.setWeight(QFont::Weight(weight));
     return f;
+}
+
+// Words wrap at spaces; only a word longer than the line breaks inside.
+QTextOption cardTextOption()
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+int cardTextHeight(const QFont& font, const QString& text, int width)
+{
+    QTextLayout layout(text, font);
+    layout.setTextOption(cardTextOption());
+    const QFontMetrics metrics(font);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines) * metrics.lineSpacing();
 }
 
 bool isLastCardRow(const QModelIndex& index)
@@ -54,22 +81,16 @@ CardItemDelegate::Lines CardItemDelegate::layout(const QStyleOptionViewItem& opt
     l.subtitle = index.data(CardListModel::SubtitleRole).toString();
     l.number = index.data(CardListModel::NumberRole).toString();
     const int textWidth = qMax(1, width - 2 * kSideMargin - 2 * kPadding);
-    const auto measure = [textWidth](const QFont& font, const QString& text) {
-        if (text.isEmpty())
-            return QRect();
-        // Groups of digits and words wrap at spaces; a long unbroken text
-        // wraps anywhere rather than being cut.
-        return QFontMetrics(font).boundingRect(QRect(0, 0, textWidth, 100000),
-                                               Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-    };
     int y = kPadding;
+    // Groups of digits and words wrap at spaces; a long unbroken text wraps
+    // anywhere rather than being cut.
     const auto place = [&](QRect& rect, const QFont& font, const QString& text, int gapBefore) {
         if (text.isEmpty())
             return;
-        const QRect measured = measure(font, text);
+        const int height = cardTextHeight(font, text, textWidth);
         y += gapBefore;
-        rect = QRect(kPadding, y, textWidth, measured.height());
-        y += measured.height();
+        rect = QRect(kPadding, y, textWidth, height);
+        y += height;
     };
     place(l.bankRect, l.bankFont, l.bank, 0);
     place(l.subtitleRect, l.subtitleFont, l.subtitle, l.bankRect.isNull() ? 0 : 4);
@@ -109,7 +130,7 @@ void CardItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             return;
         painter->setFont(font);
         painter->setPen(color);
-        painter->drawText(rect.translated(origin), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+        painter->drawText(QRectF(rect.translated(origin)), text, cardTextOption());
     };
     draw(l.bankRect, l.bankFont, t.titleSmall.color, l.bank);
     draw(l.subtitleRect, l.subtitleFont, t.bodySmall.color, l.subtitle);

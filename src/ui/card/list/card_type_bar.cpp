@@ -1,5 +1,6 @@
 #include "ui/card/list/card_type_bar.h"
 
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "ui/card/card_helper.h"
 #include "ui/kit/kit_styles.h"
@@ -90,7 +91,7 @@ CardTypeBar::CardTypeBar(std::function<void(int type)> onChosen, QWidget* parent
 QString CardTypeBar::chipText(int type, int count)
 {
     const QString label = type == -1 ? S::all() : CardHelper::typeLabel(type);
-    return label + QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
+    return countedTitle(label, QString::number(count));
 }
 
 void CardTypeBar::setEntries(const QList<QPair<int, int>>& counts, int currentType)

@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace zv {
 
 namespace {
@@ -158,7 +160,12 @@ void CardFormField::fitLines()
     for (QTextBlock block = m_text->document()->begin(); block.isValid(); block = block.next())
         lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
     lines = qBound(1, lines, kMaxLines);
-    m_text->setFixedHeight(lines * fm.lineSpacing() + 8);
+    // The theme's padding and underline of a text field sit inside the
+    // editor's frame: the lines get the room that is left inside them.
+    m_text->ensurePolished();
+    const QMargins frame = m_text->contentsMargins();
+    const int documentMargins = int(std::ceil(2 * m_text->document()->documentMargin()));
+    m_text->setFixedHeight(lines * fm.lineSpacing() + frame.top() + frame.bottom() + documentMargins + 4);
 }
 
 bool CardFormField::eventFilter(QObject* watched, QEvent* event)

@@ -85,7 +85,10 @@ CategoryDeleteCheckPage::CategoryDeleteCheckPage(Key key, Category category, Del
     deletedRow->setBottomLine(0.5);
     auto* deleted = new QHBoxLayout(deletedRow);
     deleted->setContentsMargins(12, 12, 12, 12);
-    deleted->addWidget(new PlainLabel(S::category_delete_category(), deletedRow), 1);
+    // Row titles wrap: on a phone the page keeps to the window's width.
+    auto* deletedTitle = new PlainLabel(S::category_delete_category(), deletedRow);
+    deletedTitle->setWordWrap(true);
+    deleted->addWidget(deletedTitle, 1);
     auto* deletedName =
         deleteCheckLabel(m_category.name.value_or(QString()), theme.scheme.secondary, deletedRow);
     deletedName->setObjectName(QStringLiteral("deletedName"));
@@ -98,10 +101,12 @@ CategoryDeleteCheckPage::CategoryDeleteCheckPage(Key key, Category category, Del
     auto* choose = new QHBoxLayout(m_chooseRow);
     choose->setContentsMargins(12, 12, 12, 12);
     choose->setSpacing(8);
-    choose->addWidget(new PlainLabel(S::category_delete_move_to_new_cate(), m_chooseRow), 1);
+    auto* chooseTitle = new PlainLabel(S::category_delete_move_to_new_cate(), m_chooseRow);
+    chooseTitle->setWordWrap(true);
+    choose->addWidget(chooseTitle, 1);
     m_chooseRight = new QVBoxLayout();
     m_chooseRight->setSpacing(2);
-    choose->addLayout(m_chooseRight);
+    choose->addLayout(m_chooseRight, 1);
     m_chooseRow->setOnTap([this] { openChooser(); });
     body->addWidget(m_chooseRow);
 
@@ -157,21 +162,25 @@ void CategoryDeleteCheckPage::rebuild()
         m_chosenLabel = deleteCheckLabel(S::common_not_select(), theme.hintColor, m_chooseRow);
     }
     m_chosenLabel->setObjectName(QStringLiteral("chosenName"));
+    m_chosenLabel->setWordWrap(true);
+    m_chosenLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* choice = new QWidget(m_chooseRow);
     auto* choiceRow = new QHBoxLayout(choice);
     choiceRow->setContentsMargins(0, 0, 0, 0);
     choiceRow->setSpacing(4);
-    choiceRow->addWidget(m_chosenLabel, 0, Qt::AlignRight);
+    choiceRow->addWidget(m_chosenLabel, 1);
     choiceRow->addWidget(new ArrowIndicatorRightWidget(ArrowIndicatorRightWidget::kDefaultSize,
                                                        m_chosen ? theme.scheme.secondary : theme.hintColor,
                                                        true, choice));
-    m_chooseRight->addWidget(choice, 0, Qt::AlignRight);
+    m_chooseRight->addWidget(choice);
     if (movesBook()) {
-        m_bookLine = new PlainLabel(S::book() + QStringLiteral(": ") + m_chosenBook->name.value_or(QString()),
+        m_bookLine = new PlainLabel(S::repeattask_book() + S::common_colon() + m_chosenBook->name.value_or(QString()),
                                     m_chooseRow);
         m_bookLine->setObjectName(QStringLiteral("bookLine"));
+        m_bookLine->setWordWrap(true);
+        m_bookLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         applyTextStyle(m_bookLine, theme.bodySmall);
-        m_chooseRight->addWidget(m_bookLine, 0, Qt::AlignRight);
+        m_chooseRight->addWidget(m_bookLine);
     }
 
     for (LineSpacedLabel* line : std::as_const(m_lines))

@@ -4,18 +4,13 @@
 #include "core/date_utils.h"
 #include "core/installment_schedule.h"
 #include "core/format_money.h"
+#include "i18n/s.h"
 
 #include <algorithm>
 
 namespace zv {
 
 namespace {
-
-// The description words of a period bill are fixed Chinese whatever the
-// interface language: the server writes the same words on the bills it makes
-// for the plan, and the preview shows what those bills will say.
-const QString kPlanPrincipalWord = QString::fromUtf16(u"\u672c\u91d1"); // 本金
-const QString kPlanInterestWord = QString::fromUtf16(u"\u5229\u606f");  // 利息
 
 // The (year, month) `steps` months after the given one, months counted from 1.
 QPair<int, int> planAddMonths(int year, int month, int steps)
@@ -40,14 +35,16 @@ Bill generatePlanBill(qint64 time, const std::optional<Category>& category,
                       const std::optional<QString>& remark, double principal, double interest)
 {
     Bill bill;
-    if (principal > 0 && interest > 0) {
-        bill.descinfo = kPlanPrincipalWord + QLatin1Char(' ') + formatMoney(principal) +
-                        QStringLiteral(" + ") + kPlanInterestWord + QLatin1Char(' ') + formatMoney(interest);
-    } else if (principal > 0) {
-        bill.descinfo = kPlanPrincipalWord + QLatin1Char(' ') + formatMoney(principal);
-    } else if (interest > 0) {
-        bill.descinfo = kPlanInterestWord + QLatin1Char(' ') + formatMoney(interest);
-    }
+    // The words follow the reader's language: the bills the server makes for
+    // the plan carry its Chinese words, but this preview is read, not stored.
+    const QString principalText = S::installment_plan_principal_word() + QLatin1Char(' ') + formatMoney(principal);
+    const QString interestText = S::installment_plan_interest_word() + QLatin1Char(' ') + formatMoney(interest);
+    if (principal > 0 && interest > 0)
+        bill.descinfo = principalText + QStringLiteral(" + ") + interestText;
+    else if (principal > 0)
+        bill.descinfo = principalText;
+    else if (interest > 0)
+        bill.descinfo = interestText;
     if (category)
         bill.category = std::make_shared<const Category>(*category);
     bill.cateid = category && category->id ? *category->id : -1;

@@ -29,8 +29,8 @@ inline constexpr int kInstallmentPlanMaxBills = 120;
 QPair<double, double> getInstallmentLeftValue(double total, int count, const QString& leftType);
 
 /// One preview bill of a plan: spending, synced, at `time` (epoch seconds),
-/// with the principal plus the interest as its money and the "本金"/"利息"
-/// description. The category's id becomes `cateid` (-1 without one).
+/// with the principal plus the interest as its money and a description
+/// naming both in the interface's language. The category's id becomes `cateid` (-1 without one).
 Bill generatePlanBill(qint64 time, const std::optional<Category>& category,
                       const std::optional<QString>& remark, double principal, double interest);
 

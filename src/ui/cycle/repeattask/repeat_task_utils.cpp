@@ -20,6 +20,18 @@ const QString kRepeatYear = QStringLiteral("year");
 const QString kRepeatStep = QStringLiteral("bystep");
 constexpr int kRepeatMonthEnd = 32;
 
+// The English pieces carry blanks at their edges and some pieces are empty
+// in one language: each is trimmed and one blank joins those left.
+QString repeatPiecesJoined(const QStringList& pieces)
+{
+    QStringList kept;
+    for (const QString& piece : pieces) {
+        if (const QString trimmed = piece.trimmed(); !trimmed.isEmpty())
+            kept << trimmed;
+    }
+    return kept.join(QLatin1Char(' '));
+}
+
 qint64 repeatValueAsInt(const QString& value)
 {
     return BillExtra::parseAsInt(QJsonValue(value));
@@ -166,23 +178,19 @@ QString getRepeatDescription(const RepeatConfig& config)
             parts.append(value);
         }
     }
-    return word + QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+    return word + S::common_money_space() + QLatin1Char('(') + parts.join(S::common_comma()) + QLatin1Char(')');
 }
 
 QString getRepeatEnd(const std::optional<RepeatEnd>& end)
 {
     if (!end)
         return S::repeattask_end_never();
-    // The pieces carry their own blanks in some languages; a blank joins
-    // them anyway, as the rows have always shown them.
     if (end->count > 0) {
-        return S::repeattask_end_by_count_prefix() + QLatin1Char(' ') + QString::number(end->count) +
-               QLatin1Char(' ') + S::repeattask_end_by_count_suffix();
+        return repeatPiecesJoined(
+            {S::repeattask_end_by_count_prefix(), QString::number(end->count), S::repeattask_end_by_count_suffix()});
     }
-    if (end->byDate()) {
-        return S::repeattask_end_by_date_prefix() + QLatin1Char(' ') + *end->date + QLatin1Char(' ') +
-               S::repeattask_end_by_date_suffix();
-    }
+    if (end->byDate())
+        return repeatPiecesJoined({S::repeattask_end_by_date_prefix(), *end->date, S::repeattask_end_by_date_suffix()});
     return S::not_support();
 }
 

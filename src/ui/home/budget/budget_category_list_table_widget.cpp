@@ -21,6 +21,7 @@ namespace zv {
 namespace {
 
 constexpr int kTableColumns = 5;
+constexpr int kCountColumn = 1;
 
 QStringList budgetRowTexts(const QString& first, const UserBudget& b)
 {
@@ -106,11 +107,15 @@ void BudgetCategoryListTableWidget::rebuild()
         return cell;
     };
 
+    // Words give way on a phone (headings and names wrap); amounts never do.
     QList<BudgetTableCell*> header;
     const QStringList titles = headerTexts();
-    for (int c = 0; c < kTableColumns; ++c)
-        header.append(styled(new BudgetTableCell(titles[c], alignment(c), {}, m_table), 14, true,
-                             theme.bodyLarge.color));
+    for (int c = 0; c < kTableColumns; ++c) {
+        auto* cell = styled(new BudgetTableCell(titles[c], alignment(c), {}, m_table), 14, true,
+                            theme.bodyLarge.color);
+        cell->setWordWrap(true);
+        header.append(cell);
+    }
     m_cells.append(header);
 
     for (const BudgetTableRowData& row : buildRows(set->list())) {
@@ -124,8 +129,10 @@ void BudgetCategoryListTableWidget::rebuild()
         for (int c = 0; c < kTableColumns; ++c) {
             const QColor color =
                 c == kTableColumns - 1 && row.differenceUsedUp ? getBillColor(0) : theme.bodyLarge.color;
-            cells.append(styled(new BudgetTableCell(row.texts[c], alignment(c), onTap, m_table), 12,
-                                row.isTotal, color));
+            auto* cell =
+                styled(new BudgetTableCell(row.texts[c], alignment(c), onTap, m_table), 12, row.isTotal, color);
+            cell->setWordWrap(c == 0);
+            cells.append(cell);
         }
         m_cells.append(cells);
     }
@@ -135,10 +142,28 @@ void BudgetCategoryListTableWidget::rebuild()
     }
     for (int c = 0; c < kTableColumns; ++c)
         grid->setColumnStretch(c, c == 0 ? 3 : 2);
+    fitColumns();
     layout()->addWidget(m_table);
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     m_table->show();
+}
+
+void BudgetCategoryListTableWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void BudgetCategoryListTableWidget::fitColumns()
+{
+    if (!m_table)
+        return;
+    const bool narrow = width() < kNarrowWidth;
+    for (const QList<BudgetTableCell*>& row : std::as_const(m_cells))
+        row.at(kCountColumn)->setVisible(!narrow);
+    if (auto* grid = qobject_cast<QGridLayout*>(m_table->layout()))
+        grid->setColumnStretch(kCountColumn, narrow ? 0 : 2);
 }
 
 void BudgetCategoryListTableWidget::paintEvent(QPaintEvent*)
@@ -173,6 +198,8 @@ void BudgetCategoryListTableWidget::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(table.left(), y), QPointF(table.right(), y));
     }
     for (int c = 1; c < kTableColumns; ++c) {
+        if (m_cells[0][c]->isHidden())
+            continue;
         const double x = m_cells[0][c]->geometry().translated(m_table->pos()).left();
         painter.drawLine(QPointF(x, table.top()), QPointF(x, table.bottom()));
     }

@@ -48,11 +48,17 @@ public:
     BudgetTableCell* cell(int row, int column) const;
     int rowCount() const { return int(m_cells.size()); }
 
+    /// Below this width the bill count column steps aside for the amounts.
+    static constexpr int kNarrowWidth = 440;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    /// Shows the bill count column only where the amounts keep their room.
+    void fitColumns();
 
     QWidget* m_table = nullptr;
     QList<QList<BudgetTableCell*>> m_cells;

@@ -10,6 +10,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv {
 
 BudgetCircleProgressWidget::BudgetCircleProgressWidget(double used, double limit, int size, int strokeWidth,
@@ -116,10 +119,25 @@ void BudgetCircleProgressWidget::placeTexts()
         metrics.lineSpacing() * 3);
     const int amountHeight = m_amountShown ? m_amount->sizeHint().height() : 0;
     const int top = std::max(0, (height() - labelHeight - amountHeight) / 2);
-    m_label->setGeometry(left, top, wide, labelHeight);
-    // A long amount may wrap onto a second line inside the ring.
-    const int below = std::max(amountHeight, height() - m_stroke - 2 - (top + labelHeight));
-    m_amount->setGeometry(left, top + labelHeight, wide, below);
+    // Each line gets the chord of the ring's inside at its own height, so a
+    // line off the centre keeps clear of the ring instead of touching it.
+    const double radius = width() / 2.0 - m_stroke - 3;
+    const double centre = height() / 2.0;
+    const auto chordBox = [&](int y, int h) {
+        const double dy = std::max(std::abs(y - centre), std::abs(y + h - centre));
+        const double chord = 2 * std::sqrt(std::max(0.0, radius * radius - dy * dy));
+        const int w = std::clamp(int(chord), std::min(wide, 24), wide);
+        return QRect((width() - w) / 2, y, w, h);
+    };
+    m_label->setGeometry(chordBox(top, labelHeight));
+    QRect amountBox = chordBox(top + labelHeight, amountHeight);
+    // An amount too long for its chord even at its smallest font takes the
+    // whole inner width and may wrap onto a second line.
+    if (m_amount->minimumSizeHint().width() > amountBox.width()) {
+        const int below = std::max(amountHeight, height() - m_stroke - 2 - (top + labelHeight));
+        amountBox = QRect(left, top + labelHeight, wide, below);
+    }
+    m_amount->setGeometry(amountBox);
 }
 
 } // namespace zv

@@ -9,7 +9,7 @@ BudgetTableCell::BudgetTableCell(const QString& text, Qt::Alignment alignment, s
     : PlainLabel(text, parent), m_onTap(std::move(onTap))
 {
     setAlignment(alignment | Qt::AlignVCenter);
-    setContentsMargins(12, 6, 12, 6);
+    setContentsMargins(8, 6, 8, 6);
     if (m_onTap)
         setCursor(Qt::PointingHandCursor);
 }

@@ -47,15 +47,15 @@ PhoneBudgetFigures HomeBudgetFigures::phone(const BudgetSetV2& set, const DateFi
     if (limit > 0)
         out.ratio = out.overBudget ? used / limit : remaining / limit;
     out.leftTextPlain = (out.overBudget ? S::budget_money_overflow() : S::budget_money_left()) +
-                        QLatin1Char(':') + formatMoney(std::abs(remaining));
-    out.rightText = S::budget_total_prefix() + QLatin1Char(':') + formatMoney(limit);
+                        S::common_colon() + formatMoney(std::abs(remaining));
+    out.rightText = S::budget_total_prefix() + S::common_colon() + formatMoney(limit);
     out.leftText = out.leftTextPlain;
     if (limit > 0 && homeMonth.isMonthFilter()) {
         const auto range = BookConfig::getTimeRangeInSec(homeMonth.year, homeMonth.month, config);
         if (nowSec >= range[0] && nowSec <= range[1]) {
             const qint64 days = (range[1] - nowSec) / 86400 + 1;
             out.dailyAverage = out.overBudget ? 0.0 : std::abs(Decimal::div(remaining, double(days)));
-            out.leftText += QStringLiteral(" | ") + S::budget_left_average() + QLatin1Char(':') +
+            out.leftText += QStringLiteral(" | ") + S::budget_left_average() + S::common_colon() +
                             formatMoney(*out.dailyAverage);
         }
     }

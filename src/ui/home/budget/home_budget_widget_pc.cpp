@@ -37,6 +37,8 @@ QWidget* budgetRingColumn(QWidget* parent, double used, double limit, int size, 
     auto* text = new QLabel(caption, box);
     text->setObjectName(name + QStringLiteral("Caption"));
     text->setAlignment(Qt::AlignCenter);
+    // Two rings share a narrow column: a caption wraps rather than widen it.
+    text->setWordWrap(true);
     applyTextStyle(text, buildHintTextStyle());
     column->addWidget(text, 0, Qt::AlignHCenter);
     return box;

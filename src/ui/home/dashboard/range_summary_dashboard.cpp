@@ -20,6 +20,16 @@ namespace zv {
 namespace {
 
 constexpr int kSummaryGap = 12;
+// Below this width a tile's label and amount no longer fit beside its icon:
+// the tiles stand one under the other instead.
+constexpr int kSummaryMinTileWidth = 150;
+constexpr int kSummaryStackedRow = 52;
+constexpr int kSummaryStackedGap = 8;
+
+bool summaryStacked(int width)
+{
+    return (width - 2.0 * kSummaryGap) / 3.0 < kSummaryMinTileWidth;
+}
 
 /// One tile: the icon square, then the label over the amount.
 class SummaryTile final : public QWidget
@@ -146,6 +156,8 @@ void MainRangeSummaryDashBoard::openStat()
 
 int MainRangeSummaryDashBoard::heightForWidth(int width) const
 {
+    if (summaryStacked(width))
+        return 3 * kSummaryStackedRow + 2 * kSummaryStackedGap;
     const double cellWidth = (width - 2.0 * kSummaryGap) / 3.0;
     return qMax(40, int(cellWidth / cellAspectRatio(window() ? window()->width() : width)));
 }
@@ -190,6 +202,11 @@ void MainRangeSummaryDashBoard::placeCells()
     const int h = heightForWidth(width());
     if (height() != h)
         setFixedHeight(h);
+    if (summaryStacked(width())) {
+        for (int i = 0; i < m_cells.size(); ++i)
+            m_cells[i]->setGeometry(0, i * (kSummaryStackedRow + kSummaryStackedGap), width(), kSummaryStackedRow);
+        return;
+    }
     const double cellWidth = (width() - 2.0 * kSummaryGap) / 3.0;
     for (int i = 0; i < m_cells.size(); ++i)
         m_cells[i]->setGeometry(int(i * (cellWidth + kSummaryGap)), 0, int(cellWidth), h);

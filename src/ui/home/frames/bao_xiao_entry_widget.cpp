@@ -56,9 +56,11 @@ BaoXiaoEntryWidget::BaoXiaoEntryWidget(double totalBaoXiao, double notBaoXiao, Q
 
 QString BaoXiaoEntryWidget::summaryText(double totalBaoXiao, double notBaoXiao)
 {
-    const QString state = notBaoXiao > 0 ? S::baoxiao_not_short() + QLatin1Char(':') + money(notBaoXiao)
+    const QString state = notBaoXiao > 0 ? S::baoxiao_not_short() + S::common_colon() + money(notBaoXiao)
                                          : S::baoxiao_has_done();
-    return state + QLatin1Char(' ') + S::total() + QLatin1Char(':') + money(totalBaoXiao);
+    const QString total = S::total() + S::common_colon() + money(totalBaoXiao);
+    // The settled state has no English words: the total stands alone then.
+    return state.isEmpty() ? total : state + QStringLiteral(" | ") + total;
 }
 
 void BaoXiaoEntryWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "core/event_bus.h"
 #include "core/kv.h"
+#include "core/responsive.h"
 #include "i18n/s.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/home/home_state.h"
@@ -16,6 +17,7 @@
 #include "ui/home/home_month.h"
 #include "ui/home/mainbilllist/main_bill_list_for_pc.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/zv_app_bar.h"
@@ -58,7 +60,7 @@ public:
         setObjectName(QStringLiteral("HomeSearchBox"));
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(32);
-        setMinimumWidth(160);
+        setMinimumWidth(120);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 40, 0);
         row->setSpacing(6);
@@ -134,6 +136,7 @@ HomePageForPC::HomePageForPC(QWidget* parent) : QWidget(parent), m_state(HomeSta
         on(QString::fromLatin1(name), [this] { resetMonth(m_state); });
 
     rebuild();
+    new WindowSizeWatcher(this, [this] { followWindow(); });
 }
 
 HomePageForPC::~HomePageForPC()
@@ -188,6 +191,7 @@ void HomePageForPC::rebuild()
         m_content->deleteLater();
     }
     m_refresh = nullptr;
+    m_body = nullptr;
     m_tips = nullptr;
     m_dashboard = nullptr;
     m_list = nullptr;
@@ -226,6 +230,7 @@ void HomePageForPC::rebuild()
             QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold;"
                            " border: none; border-radius: 6px; padding: 6px 14px; margin-right: 12px; }")
                 .arg(accent.name()));
+        add->setAccessibleName(S::add_new_bill());
         connect(add, &QPushButton::clicked, this, &HomePageForPC::onNewBill);
         m_newBill = add;
         actions << add;
@@ -249,6 +254,7 @@ void HomePageForPC::rebuild()
         auto* row = new QHBoxLayout;
         row->setContentsMargins(12, 0, 0, 0);
         row->setSpacing(0);
+        m_body = row;
         auto* scroll = new QScrollArea(m_content);
         scroll->setObjectName(QStringLiteral("HomeDashboardScroll"));
         scroll->setWidgetResizable(true);
@@ -263,11 +269,34 @@ void HomePageForPC::rebuild()
         column->addLayout(row, 1);
     }
     layout()->addWidget(m_content);
+    followWindow();
     // A hidden frame shows its content with itself; showing it here would
     // polish and lay it out before the frame has its size.
     if (isVisible())
         m_content->show();
     updateNewBill();
+}
+
+bool HomePageForPC::isNarrow() const
+{
+    return !Responsive::isDesktop(QSizeF(window()->size()));
+}
+
+void HomePageForPC::followWindow()
+{
+    // A landscape tablet window shows this frame beside the rail in little
+    // more than half the desktop's width: the bill list takes half of it, so
+    // that its amounts and accounts fit, and "Add a new bill" keeps only its
+    // "+", with its words as the tooltip.
+    const bool narrow = isNarrow();
+    if (m_body && m_body->count() == 2) {
+        m_body->setStretch(0, narrow ? 1 : 5);
+        m_body->setStretch(1, narrow ? 1 : 3);
+    }
+    if (m_newBill) {
+        m_newBill->setText(narrow ? QString() : S::add_new_bill());
+        m_newBill->setToolTip(narrow ? S::add_new_bill() : QString());
+    }
 }
 
 QWidget* HomePageForPC::buildSearchBox(QWidget* parent)

@@ -63,12 +63,18 @@ protected:
 
 private:
     void rebuild();
+    /// Whether the window is narrower than a desktop's (a landscape tablet).
+    bool isNarrow() const;
+    /// Shares the width between the dashboards and the list, and shortens
+    /// the add button, by the window's class.
+    void followWindow();
     QWidget* buildSearchBox(QWidget* parent);
     void updateNewBill();
     void onNewBill();
 
     HomeState& m_state;
     QWidget* m_content = nullptr;
+    QHBoxLayout* m_body = nullptr;
     ZVAppBar* m_bar = nullptr;
     QAbstractButton* m_refresh = nullptr;
     QAbstractButton* m_stat = nullptr;

@@ -45,6 +45,14 @@ LeftSideHeaderMobile::LeftSideHeaderMobile(QWidget* parent) : QWidget(parent)
     m_days->setObjectName(QStringLiteral("days"));
     applyTextStyle(m_days, theme.bodySmall);
     layout->addWidget(m_days);
+    if (!user) {
+        // Signed out, the header is the way in: it says so.
+        m_login = new PlainLabel(S::login_tip_now(), this);
+        m_login->setObjectName(QStringLiteral("login"));
+        applyTextStyle(m_login, TextStyle{theme.scheme.secondary, theme.bodyMedium.size, QFont::Bold});
+        layout->addWidget(m_login);
+        m_days->hide();
+    }
 }
 
 QString LeftSideHeaderMobile::dayLine(std::optional<User> user)

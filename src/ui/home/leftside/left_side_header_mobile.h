@@ -29,6 +29,8 @@ public:
     CircleImage* avatar() const { return m_avatar; }
     ElidedLabel* nameLabel() const { return m_name; }
     PlainLabel* dayLabel() const { return m_days; }
+    /// The call to log in, shown only while nobody is signed in.
+    PlainLabel* loginLabel() const { return m_login; }
 
     /// "Have used for N day(s)" for the user; empty for none.
     static QString dayLine(std::optional<User> user);
@@ -44,6 +46,7 @@ private:
     CircleImage* m_avatar = nullptr;
     ElidedLabel* m_name = nullptr;
     PlainLabel* m_days = nullptr;
+    PlainLabel* m_login = nullptr;
 };
 
 } // namespace zv

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -109,8 +111,11 @@ void ZVYearPicker::showEvent(QShowEvent* event)
             own->activate();
         if (QWidget* grid = m_scroll->widget(); grid && grid->layout())
             grid->layout()->activate();
+        // Whole rows above the selected one: the box starts at a row's top,
+        // never in the middle of a row of years.
         const int top = cell->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
-        m_scroll->verticalScrollBar()->setValue(top - (kBoxHeight - kRowHeight) / 2);
+        const int rowsAbove = (kBoxHeight / kRowHeight - 1) / 2;
+        m_scroll->verticalScrollBar()->setValue(std::max(0, top - rowsAbove * kRowHeight));
     });
 }
 

@@ -25,7 +25,11 @@ SheetTitleWidget::SheetTitleWidget(const QString& title, const std::optional<QSt
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    m_title = new ElidedLabel(title, this);
+    auto* titleLabel = new ElidedLabel(title, this);
+    // Beside its actions on a phone a title wraps before it is cut: its end
+    // (a count, a name) is often what it says.
+    titleLabel->setMaxLines(2);
+    m_title = titleLabel;
     m_title->setObjectName(QStringLiteral("sheetTitle"));
     TextStyle titleStyle = t.titleMedium;
     titleStyle.size = kTitleSize;

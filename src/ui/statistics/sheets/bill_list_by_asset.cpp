@@ -88,8 +88,8 @@ QWidget* BillListByAsset::buildTitle(const QString& title, const std::optional<Q
     applyTextStyle(label, style);
     const Flows flows = flowsOf(m_asset, items(), m_showInit);
     auto* sub =
-        new QLabel(S::inflow() + QStringLiteral(":") + formatMoney(flows.inflow) + QStringLiteral(", ") +
-                       S::outflow() + QStringLiteral(":") + formatMoney(flows.outflow),
+        new QLabel(S::inflow() + S::common_colon() + formatMoney(flows.inflow) + S::common_comma() +
+                       S::outflow() + S::common_colon() + formatMoney(flows.outflow),
                    texts);
     FigureMark::mark(sub);
     sub->setObjectName(QStringLiteral("asset_sheet_flows"));

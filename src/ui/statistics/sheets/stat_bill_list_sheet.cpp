@@ -25,7 +25,7 @@ QString StatBillListSheet::countedTitle(const QString& title, int count, int fro
 {
     if (count < from)
         return title;
-    return title + QChar(0xFF08) + QString::number(count) + QChar(0xFF09);
+    return title + S::common_count_open() + QString::number(count) + S::common_count_close();
 }
 
 QWidget* StatBillListSheet::buildCountedTitle(const QString& title, const std::optional<QString>& subTitle,

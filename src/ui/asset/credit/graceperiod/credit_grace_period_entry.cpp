@@ -32,12 +32,21 @@ CreditGracePeriodEntry::CreditGracePeriodEntry(Key key, QWidget* parent) : BaseP
     QFont font = title->font();
     font.setPixelSize(16);
     title->setFont(font);
-    // The title stays whole; a long card name gives way instead.
-    title->setMinimumWidth(title->sizeHint().width());
+    // On a phone the title wraps onto a second line, leaving the card's name
+    // the room it needs; only a long name is cut, and never the days.
+    title->setWordWrap(true);
     row->addWidget(title, 1);
+    // The days are what the row is for: a long card name gives way, the
+    // days never do.
+    auto* value = new QHBoxLayout;
+    value->setSpacing(4);
     m_value = new ElidedLabel(QString(), m_row);
     m_value->setObjectName(QStringLiteral("gracePeriodValue"));
-    row->addWidget(m_value);
+    value->addWidget(m_value, 0, Qt::AlignRight);
+    m_days = new PlainLabel(m_row);
+    m_days->setObjectName(QStringLiteral("gracePeriodDays"));
+    value->addWidget(m_days);
+    row->addLayout(value);
     m_row->setOnTap([this] { openList(); });
     outer->addWidget(m_row);
     connect(&GracePeriodState::instance(), &GracePeriodState::rowsChanged, this,
@@ -58,7 +67,9 @@ void CreditGracePeriodEntry::initState()
 
 QString CreditGracePeriodEntry::valueText() const
 {
-    return m_shown ? m_value->text() : QString();
+    if (!m_shown)
+        return QString();
+    return m_days->text().isEmpty() ? m_value->text() : m_value->text() + QLatin1Char(' ') + m_days->text();
 }
 
 void CreditGracePeriodEntry::refresh()
@@ -78,12 +89,16 @@ void CreditGracePeriodEntry::refresh()
     const ThemeData& theme = ThemeHelper::currentTheme();
     if (!best) {
         m_value->setText(QStringLiteral("--"));
+        m_days->clear();
+        m_days->hide();
         applyTextStyle(m_value, theme.bodySmall);
         return;
     }
-    m_value->setText(best->asset.name + QLatin1Char(' ') + QString::number(best->currentDays) +
-                     S::common_money_space() + S::register_day_suffix());
+    m_value->setText(best->asset.name);
+    m_days->setText(QString::number(best->currentDays) + S::common_money_space() + S::register_day_suffix());
+    m_days->show();
     applyTextStyle(m_value, theme.bodyMedium);
+    applyTextStyle(m_days, theme.bodyMedium);
 }
 
 void CreditGracePeriodEntry::openList()

@@ -22,8 +22,10 @@ class CreditGracePeriodEntry final : public BasePage
 public:
     explicit CreditGracePeriodEntry(Key key, QWidget* parent = nullptr);
 
-    /// The trailing text as shown; empty while the entry is hidden.
+    /// The trailing text, card name and days; empty while the entry is hidden.
     QString valueText() const;
+    /// The days part alone, which never gives way to a long card name.
+    QLabel* daysLabel() const { return m_days; }
     bool isShown() const { return m_shown; }
     /// Opens the list page as the tap does.
     void openList();
@@ -37,6 +39,7 @@ private:
 
     TapSurface* m_row = nullptr;
     QLabel* m_value = nullptr;
+    QLabel* m_days = nullptr;
     bool m_shown = false;
 };
 

@@ -270,7 +270,7 @@ void GracePeriodListPage::rebuild()
         // grace period to show.
         EmptyListHintWidget::Options empty;
         empty.hint =
-            GracePeriodState::instance().switchOn() ? S::common_no_data() : S::grace_period_switch_hint();
+            GracePeriodState::instance().switchOn() ? S::common_no_data() : S::grace_period_switched_off();
         auto* hint = new EmptyListHintWidget(empty, list);
         hint->setObjectName(QStringLiteral("gracePeriodEmpty"));
         rows->addSpacing(24);

@@ -7,6 +7,7 @@
 #include "model/billlist/abs_range_bill_list.h"
 #include "model/stat/stat_set.h"
 #include "ui/kit/display/header_item_widget.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
@@ -29,6 +30,7 @@ constexpr int kDebtDetailTopMargin = 12;
 // margins); its content keeps this much inside it.
 constexpr int kDebtDetailSideMargin = 12;
 constexpr int kDebtDetailInnerV = 16;
+constexpr int kDebtDetailRowGap = 8;
 
 /// The small circled "i" after a caption that explains itself on a tap.
 class DebtDetailHintMarker final : public QWidget
@@ -118,6 +120,9 @@ DebtAssetDetailHeader::DebtAssetDetailHeader(const Asset& asset, const AbsRangeB
             label->setTextFormat(Qt::PlainText);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         }
+        // A long caption in a narrow cell takes a second line before it is cut.
+        if (auto* caption = qobject_cast<ElidedLabel*>(cell->captionLabel()))
+            caption->setMaxLines(2);
         if (item.finishHint) {
             // The marker sits right after the caption; the whole cell is the tap area.
             auto* tap = new TapSurface(this);
@@ -154,7 +159,14 @@ void DebtAssetDetailHeader::layoutCells()
     for (QWidget* cell : std::as_const(m_cells))
         m_layout->removeWidget(cell);
     const int width = std::max(1, this->width() - 2 * kDebtDetailSideMargin);
-    const int cellHeight = std::max(44, int(std::lround(width / double(m_grid.columns) / m_grid.ratio)));
+    const int cellWidth = width / m_grid.columns;
+    int cellHeight = std::max(44, int(std::lround(cellWidth / m_grid.ratio)));
+    // A cell is never lower than what it shows, so rows never touch.
+    for (QWidget* cell : std::as_const(m_cells)) {
+        if (cell->hasHeightForWidth())
+            cellHeight = std::max(cellHeight, cell->heightForWidth(cellWidth));
+    }
+    m_layout->setVerticalSpacing(kDebtDetailRowGap);
     for (qsizetype i = 0; i < m_cells.size(); ++i) {
         m_cells.at(i)->setFixedHeight(cellHeight);
         m_layout->addWidget(m_cells.at(i), int(i / m_grid.columns), int(i % m_grid.columns));

@@ -152,6 +152,8 @@ void SubmitLoanPage::buildRows(QWidget* holder, QVBoxLayout* column)
                                       .shape = buildOptionBg()},
                                      holder);
     includeRow->setObjectName(QStringLiteral("submit_loan_include_row"));
+    // The hint says what the switch does: it wraps whole on a phone.
+    includeRow->hintLabel()->setMaxLines(4);
     includeRow->setOnTap([this] { m_include->toggle(); });
     column->addWidget(includeRow);
     column->addStretch(1);

@@ -16,7 +16,7 @@ namespace zv {
 
 namespace {
 
-QString currentUserId()
+QString lineStateUserId()
 {
     return CoreHooks::userId ? CoreHooks::userId() : QString();
 }
@@ -176,7 +176,7 @@ QCoro::Task<void> AssetLineState::save()
     if (list.isEmpty())
         co_return;
     setFlag(m_saving, true);
-    const QString userId = currentUserId();
+    const QString userId = lineStateUserId();
     QPointer<AssetLineState> self(this);
     const APIResult result = co_await AssetLineAPI().submit(userId, list);
     if (!self)
@@ -219,7 +219,7 @@ QCoro::Task<void> AssetLineState::reset()
         co_return;
     setFlag(m_resetting, true);
     QPointer<AssetLineState> self(this);
-    const APIResult result = co_await AssetLineAPI().reset(currentUserId(), ids);
+    const APIResult result = co_await AssetLineAPI().reset(lineStateUserId(), ids);
     if (!self)
         co_return;
     if (result.ec != 200) {

@@ -11,13 +11,17 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zv {
 
 namespace {
 
 constexpr int kGuidePictureHeight = 150;
+constexpr int kGuideTopGap = 96 - 12;
 
 QLabel* guideText(const QString& s, const TextStyle& style, QWidget* parent)
 {
@@ -62,7 +66,8 @@ AssetRecordGuidePage::AssetRecordGuidePage(Kind kind, QWidget* parent) : QWidget
     column->setContentsMargins(32, 0, 32, 24);
     column->setSpacing(12);
     column->addStretch(1);
-    column->addSpacing(96 - 12);
+    m_topGap = new QSpacerItem(0, kGuideTopGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(m_topGap);
     auto* picture = new QLabel(body);
     picture->setObjectName(QStringLiteral("guidePicture"));
     const QString path = pictureOf(kind);
@@ -120,6 +125,34 @@ AssetRecordGuidePage::AssetRecordGuidePage(Kind kind, QWidget* parent) : QWidget
     }
     column->addStretch(1);
     scroll->setWidget(body);
+    m_scroll = scroll;
+    m_body = body;
+}
+
+int AssetRecordGuidePage::topGap() const
+{
+    return m_topGap->sizeHint().height();
+}
+
+void AssetRecordGuidePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTopGap();
+}
+
+void AssetRecordGuidePage::fitTopGap()
+{
+    QLayout* column = m_body->layout();
+    m_topGap->changeSize(0, kGuideTopGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->invalidate();
+    const int width = m_scroll->viewport()->width();
+    const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width)
+                                                   : column->totalSizeHint().height();
+    const int over = needed - m_scroll->viewport()->height();
+    if (over > 0) {
+        m_topGap->changeSize(0, std::max(0, kGuideTopGap - over), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column->invalidate();
+    }
 }
 
 void AssetRecordGuidePage::showDemo()

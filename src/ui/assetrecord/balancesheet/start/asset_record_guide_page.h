@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QScrollArea;
+class QSpacerItem;
+
 namespace zv {
 
 /// One page of the net-worth guide: a scrolling column with the header
@@ -29,10 +32,21 @@ public:
 
     /// What the link does: the long explanation in a sheet.
     void showDemo();
+    /// The gap above the picture: its full height while the page fits, less
+    /// on a short window, so that the texts need not scroll.
+    int topGap() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitTopGap();
+
     Kind m_kind;
     QWidget* m_demo = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_body = nullptr;
+    QSpacerItem* m_topGap = nullptr;
 };
 
 } // namespace zv

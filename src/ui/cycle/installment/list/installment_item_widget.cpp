@@ -21,7 +21,7 @@ namespace zv {
 
 namespace {
 
-constexpr int kMargin = 12;
+constexpr int kItemMargin = 12;
 
 QLabel* smallLabel(const QString& text, QWidget* parent)
 {
@@ -96,11 +96,11 @@ InstallmentItemWidget::InstallmentItemWidget(const Installment& plan, std::funct
     const bool notCounted = plan.inCount != 1;
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2 * kMargin, 2 * kMargin, 2 * kMargin, notCounted ? 0 : kMargin);
+    column->setContentsMargins(2 * kItemMargin, 2 * kItemMargin, 2 * kItemMargin, notCounted ? 0 : kItemMargin);
     column->setSpacing(0);
 
     auto* top = new QHBoxLayout;
-    top->setSpacing(kMargin);
+    top->setSpacing(kItemMargin);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = new PlainLabel(titleOf(plan), this);
@@ -150,7 +150,7 @@ InstallmentItemWidget::InstallmentItemWidget(const Installment& plan, std::funct
         money->addLayout(cell, 1);
     }
     column->addLayout(money);
-    column->addSpacing(kMargin);
+    column->addSpacing(kItemMargin);
 
     auto* box = new DateBox(this);
     box->setObjectName(QStringLiteral("installment_date_box"));
@@ -180,7 +180,7 @@ InstallmentItemWidget::InstallmentItemWidget(const Installment& plan, std::funct
         auto* line = new QWidget(this);
         line->setObjectName(QStringLiteral("installment_not_counted"));
         auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, kMargin, 0, kMargin);
+        row->setContentsMargins(0, kItemMargin, 0, kItemMargin);
         row->setSpacing(2);
         auto* icon = new QLabel(line);
         icon->setPixmap(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_info_outline.svg"),
@@ -216,7 +216,7 @@ void InstallmentItemWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    buildCardBg().paint(painter, QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, 0));
+    buildCardBg().paint(painter, QRectF(rect()).adjusted(kItemMargin, kItemMargin, -kItemMargin, 0));
 }
 
 void InstallmentItemWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -41,6 +41,8 @@ namespace zv {
 
 namespace {
 
+constexpr int kInstallmentFormMaxWidth = 720;
+
 const QStringList kInstallmentFeeTypes{QStringLiteral("ave"), QStringLiteral("first"),
                                        QStringLiteral("last")};
 const QStringList kInstallmentLeftTypes{QStringLiteral("first"), QStringLiteral("last"),
@@ -57,7 +59,8 @@ template <class Row> void replaceInstallmentRow(QVBoxLayout* box, Row*& row, Row
 }
 
 // The trailing part of a chooser row: the value and the arrow. A date keeps
-// its line; a rule's label may wrap within its share of the row.
+// its line; a rule's name takes the row's room and wraps only where the row
+// is too narrow for it, between words.
 QWidget* installmentRowValue(const QString& text, const QColor& color, bool wrap, QWidget* parent)
 {
     auto* box = new QWidget(parent);
@@ -108,7 +111,17 @@ InstallmentSubmitPage2::InstallmentSubmitPage2(InstallmentSubmitState& state, On
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* form = new QWidget(scroll);
+    // On a wide window the form stays a readable column in the middle: a
+    // value is never a thousand pixels away from its label.
+    auto* frame = new QWidget(scroll);
+    auto* centred = new QHBoxLayout(frame);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->setSpacing(0);
+    auto* form = new QWidget(frame);
+    form->setMaximumWidth(kInstallmentFormMaxWidth);
+    centred->addStretch(1);
+    centred->addWidget(form, 1000);
+    centred->addStretch(1);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -163,6 +176,12 @@ InstallmentSubmitPage2::InstallmentSubmitPage2(InstallmentSubmitState& state, On
 
     m_executedBox = new QVBoxLayout();
     column->addLayout(m_executedBox);
+    m_executedWarning = installmentTipsLabel(form);
+    m_executedWarning->setObjectName(QStringLiteral("installment_executed_warning"));
+    m_executedWarning->setText(S::installment_executed_over_total());
+    applyTextStyle(m_executedWarning, TextStyle{ThemeHelper::currentTheme().scheme.error, 12, QFont::Normal});
+    m_executedWarning->hide();
+    column->addWidget(m_executedWarning);
     m_moneyTips = installmentTipsLabel(form);
     m_moneyTips->setObjectName(QStringLiteral("installment_money_tips"));
     column->addWidget(m_moneyTips);
@@ -212,7 +231,7 @@ InstallmentSubmitPage2::InstallmentSubmitPage2(InstallmentSubmitState& state, On
     buttons->addWidget(m_save);
     column->addLayout(buttons);
     column->addStretch(1);
-    scroll->setWidget(form);
+    scroll->setWidget(frame);
     outer->addWidget(scroll);
 
     for (OptionEditItem* item : {m_principal, m_periods, m_interest})
@@ -298,6 +317,9 @@ void InstallmentSubmitPage2::refresh()
     m_feeTips->setText(feeTips);
     m_feeTips->setMinimumHeight(12);
     m_feeTips->setContentsMargins(12, feeTips.isEmpty() ? 0 : 8, 12, feeTips.isEmpty() ? 0 : 8);
+    // Said at once, not only when the plan is asked for: the start picked
+    // lies further back than the plan's periods reach.
+    m_executedWarning->setVisible(m_state.executedOverPeriods(m_periods->text()));
     m_save->setVisible(!m_state.saveHidden());
     m_save->setLoading(m_state.isSaving());
 }

@@ -45,6 +45,8 @@ public:
     OptionItem* feeRuleRow() const { return m_feeRuleRow; }
     OptionItem* leftRuleRow() const { return m_leftRuleRow; }
     QLabel* moneyTipsLabel() const { return m_moneyTips; }
+    /// Shown while the start lies more periods back than the plan has.
+    QLabel* executedWarningLabel() const { return m_executedWarning; }
     QLabel* feeTipsLabel() const { return m_feeTips; }
     ProcessButton* planButton() const { return m_plan; }
     ProcessButton* saveButton() const { return m_save; }
@@ -80,6 +82,7 @@ private:
     OptionEditItem* m_periods = nullptr;
     QVBoxLayout* m_executedBox = nullptr;
     ListTileWithLongTrailing* m_executedRow = nullptr;
+    QLabel* m_executedWarning = nullptr;
     QLabel* m_moneyTips = nullptr;
     OptionEditItem* m_interest = nullptr;
     QVBoxLayout* m_feeRuleBox = nullptr;

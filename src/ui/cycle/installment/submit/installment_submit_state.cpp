@@ -20,8 +20,12 @@ double readPlanAmount(const QString& text)
     return ZVMoneyFormatter::string2Double(text.trimmed());
 }
 
+// Fragments join with a blank, except before one that opens with its own
+// punctuation (", and then ...", "，后续..."): no blank before a comma.
 QString tipJoined(const QString& a, const QString& b)
 {
+    if (!b.isEmpty() && b.front().isPunct())
+        return a + b;
     return a + QLatin1Char(' ') + b;
 }
 
@@ -144,6 +148,10 @@ std::optional<QString> InstallmentSubmitState::preCheck(const QString& principal
     const int periods = parsePeriods(periodsText);
     if (periods <= 0)
         return S::installment_total_count_required();
+    // The server refuses such a plan; a plan cannot have run more periods
+    // than it has, so the start or the periods are wrong.
+    if (m_executed > periods)
+        return S::installment_executed_over_total();
     // A negative interest is refused rather than quietly replaced by an
     // earlier one the user no longer sees.
     const double interest = readPlanAmount(interestText);
@@ -155,6 +163,12 @@ std::optional<QString> InstallmentSubmitState::preCheck(const QString& principal
     m_plan.count = m_executed;
     m_plan.totalFee = interest;
     return std::nullopt;
+}
+
+bool InstallmentSubmitState::executedOverPeriods(const QString& periodsText) const
+{
+    const int periods = parsePeriods(periodsText);
+    return periods > 0 && m_executed > periods;
 }
 
 Installment InstallmentSubmitState::planToSubmit(const QString& userId) const

@@ -55,6 +55,10 @@ public:
     /// The tip under the interest; empty for none.
     QString feeTips(const QString& interestText, const QString& periodsText) const;
 
+    /// Whether more periods lie behind the start than the periods field
+    /// gives the plan (none while the field is empty).
+    bool executedOverPeriods(const QString& periodsText) const;
+
     /// The check before the plan is shown or saved: an error text, else the
     /// plan takes the totals, the start and the executed periods.
     std::optional<QString> preCheck(const QString& principalText, const QString& periodsText,

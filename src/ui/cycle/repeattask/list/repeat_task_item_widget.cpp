@@ -92,7 +92,7 @@ std::optional<QString> RepeatTaskItemWidget::statusLineText(const RepeatTask& ta
         return S::not_support();
     const QString week = getWeeks().value(next->date().dayOfWeek() - 1);
     return S::repeattast_next_time_prefix() + S::common_money_space() + format2Date(*next) +
-           QLatin1Char('(') + week + QLatin1Char(')') + S::repeattast_next_time_suffix();
+           S::common_money_space() + QLatin1Char('(') + week + QLatin1Char(')') + S::repeattast_next_time_suffix();
 }
 
 QString RepeatTaskItemWidget::totalText(const RepeatTask& task)
@@ -109,7 +109,10 @@ QString RepeatTaskItemWidget::feeText(const RepeatTask& task)
     if (fee == 0)
         return QString();
     const QString label = fee > 0 ? S::fee() : S::coupon_short();
-    return QLatin1Char('(') + label + formatMoney(std::abs(fee)) + QLatin1Char(')');
+    // Apart from the amount before it and between its own word and figure in
+    // English; joined in Chinese.
+    return S::common_money_space() + QLatin1Char('(') + label + S::common_money_space() +
+           formatMoney(std::abs(fee)) + QLatin1Char(')');
 }
 
 RepeatTaskItemWidget::RepeatTaskItemWidget(const RepeatTask& task, std::function<void()> onTap,
@@ -150,7 +153,7 @@ RepeatTaskItemWidget::RepeatTaskItemWidget(const RepeatTask& task, std::function
     titles->setSpacing(2);
     QString title = Bill::getBillTitle(task.type, nullptr, -1, false);
     if (data.category && data.category->name)
-        title += QLatin1Char('-') + *data.category->name;
+        title += S::common_money_space() + QLatin1Char('-') + S::common_money_space() + *data.category->name;
     m_title = new PlainLabel(title, this);
     m_title->setObjectName(QStringLiteral("repeat_task_title"));
     m_title->setWordWrap(true);
@@ -217,7 +220,7 @@ RepeatTaskItemWidget::RepeatTaskItemWidget(const RepeatTask& task, std::function
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
     QLabel* rule = smallLabel((data.repeat ? getRepeatDescription(*data.repeat) : QString()) +
-                                  QLatin1Char(' ') + getRepeatEnd(data.end),
+                                  S::common_comma() + getRepeatEnd(data.end),
                               this);
     rule->setObjectName(QStringLiteral("repeat_task_rule"));
     rule->setWordWrap(true);
