@@ -246,6 +246,12 @@ public:
     DbResult<qint64> findLastBillOfTransfer(const QString& userId, qint64 bookId) const;
     /// The number of bills waiting for the push.
     DbResult<int> getUnSyncCount(const QString& userId) const;
+    /// The book's rows of the period, deleted ones included: their count
+    /// bounds timeConditions' and comes from the book's time index alone.
+    static Conditions periodBound(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec);
+    /// How many bills meet the conditions (built by this class's condition
+    /// builders, never from outside text).
+    DbResult<qint64> countWhere(const Conditions& where) const;
     /// The time of the oldest (or newest) bill meeting the conditions; none
     /// when no bill does.
     DbResult<std::optional<qint64>> edgeTime(const Conditions& where, bool oldest) const;

@@ -769,6 +769,33 @@ DbResult<int> BillDao::getUnSyncCount(const QString& userId) const
     return rows.value().first().value(QStringLiteral("n")).toInt();
 }
 
+BillDao::Conditions BillDao::periodBound(const QString& userId, qint64 bookId, qint64 startSec, qint64 endSec)
+{
+    Conditions c;
+    if (bookId == Book::kDefaultBookId)
+        c.add(QStringLiteral("userid=?"), {userArg(userId)});
+    c.add(QStringLiteral("bookid=?"), {bookId});
+    c.add(QStringLiteral("time>=?"), {startSec});
+    c.add(QStringLiteral("time<=?"), {endSec});
+    return c;
+}
+
+DbResult<qint64> BillDao::countWhere(const Conditions& where) const
+{
+    const DbResult<QSqlDatabase> db = connection();
+    if (!db)
+        return DbError{db.error()};
+    QString sql = QStringLiteral("SELECT COUNT(id) AS n FROM user_bill");
+    if (!where.wheres.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.wheres.join(QStringLiteral(" AND "));
+    const DbResult<QList<QVariantMap>> rows = queryRows(db.value(), sql, where.args);
+    if (!rows)
+        return DbError{rows.error()};
+    if (rows.value().isEmpty())
+        return qint64(0);
+    return rows.value().first().value(QStringLiteral("n")).toLongLong();
+}
+
 DbResult<std::optional<qint64>> BillDao::edgeTime(const Conditions& where, bool oldest) const
 {
     ListOptions options;

@@ -73,7 +73,7 @@ private Q_SLOTS:
         db = std::make_unique<TempDatabase>();
         events.clear();
         EventBus::eventBus().clear();
-        for (const QString name :
+        for (const QString& name :
              {QStringLiteral("asset.detail_change_single"), QStringLiteral("asset.refresh_local")}) {
             EventBus::eventBus().addListener(name, [this, name](const QVariant& v) {
                 events.append({name, v.canConvert<Asset>() ? v.value<Asset>().assetId : -1});
