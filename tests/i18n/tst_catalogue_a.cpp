@@ -43,6 +43,19 @@ QJsonObject readCatalogue(const QString& language)
     return QJsonDocument::fromJson(readCatalogueBytes(language)).object();
 }
 
+// The counted nouns ("1 bill", "2 bills") live in their own file; the joins
+// that end in one read them beside the catalogue's fragments.
+QJsonObject withCounts(QJsonObject texts, const QString& language)
+{
+    QFile file(catalogueDir() + QLatin1Char('/') + language + QStringLiteral("/counts.json"));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonObject counts = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            texts.insert(it.key(), it.value());
+    }
+    return texts;
+}
+
 // A join part is either a text key (written "@key") or a literal value such
 // as a number or a separator that the screen puts between the fragments.
 QString join(const QJsonObject& texts, const QStringList& parts)
@@ -332,7 +345,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QStringList, parts);
         QFETCH(QString, expected);
-        QCOMPARE(join(texts(language), parts), expected);
+        QCOMPARE(join(withCounts(texts(language), language), parts), expected);
     }
 
     void paragraphs_data()

@@ -121,7 +121,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("images");
         QTest::newRow("en") << "en"
-                            << "Expense(4)"
+                            << "Expense (4)"
                             << "Refund(2)"
                             << "6 bills "
                             << "4";
@@ -251,12 +251,12 @@ private Q_SLOTS:
         const qint64 t = localTime(2025, 5, 5);
         QTest::newRow("income only keeps the first three")
             << QList<Bill>{makeBill(1, Bill::kIncome, 8, t)} << true
-            << QStringList{"spend", "income", "balance"} << QStringList{"Expense", "Income(1)", "Balance"};
+            << QStringList{"spend", "income", "balance"} << QStringList{"Expense", "Income (1)", "Balance"};
         QList<Bill> mixed{makeBill(1, 0, 1, t), makeBill(2, 0, 1, t), makeBill(3, 0, 1, t),
                           makeBill(4, Bill::kTransfer, 5, t), makeBill(5, Bill::kCreditRepay, 5, t)};
         QTest::newRow("transfers with counts")
             << mixed << true << QStringList{"spend", "income", "balance", "transfer"}
-            << QStringList{"Expense(3)", "Income", "Balance", "Transfer/Repayment(2)"};
+            << QStringList{"Expense (3)", "Income", "Balance", "Transfer/Repayment (2)"};
         QTest::newRow("transfers without counts")
             << mixed << false << QStringList{"spend", "income", "balance", "transfer"}
             << QStringList{"Expense", "Income", "Balance", "Transfer/Repayment"};
@@ -279,12 +279,12 @@ private Q_SLOTS:
         Bill bx = makeBill(1, Bill::kBaoxiao, 30, t);
         QTest::newRow("reimbursable")
             << QList<Bill>{bx} << true << QStringList{"spend", "income", "balance", "baoxiao"}
-            << QStringList{"Expense", "Income", "Balance", "Reimb.(1)"};
+            << QStringList{"Expense", "Income", "Balance", "Reimb. (1)"};
         Bill refunded = makeBill(1, Bill::kSpend, 10, t);
         addRefunds(refunded, {15});
         QTest::newRow("refund above the bill")
             << QList<Bill>{refunded} << true << QStringList{"spend", "income", "balance", "refund_income"}
-            << QStringList{"Expense(1)", "Income", "Balance", "Refund Income"};
+            << QStringList{"Expense (1)", "Income", "Balance", "Refund Income"};
     }
 
     void summaryCells()
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("on");
         QTest::addColumn<QString>("title");
-        QTest::newRow("on, 3") << 3 << true << "Expense(3)";
+        QTest::newRow("on, 3") << 3 << true << "Expense (3)";
         QTest::newRow("on, 0") << 0 << true << "Expense";
         QTest::newRow("off, 3") << 3 << false << "Expense";
     }

@@ -225,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(page->list()->rowCount(), 5);
         QTRY_COMPARE(rowsOf<BudgetCategoryWidget>(page->list()).size(), 2);
         QCOMPARE(rowsOf<BudgetCategoryHeader>(page->list()).first()->subtitle()->text(),
-                 S::total() + QStringLiteral(":200.00"));
+                 S::total() + S::common_colon() + QStringLiteral("200.00"));
         QVERIFY(!page->saveButton());
 
         page->onTapFull();

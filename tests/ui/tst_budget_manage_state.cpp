@@ -147,7 +147,7 @@ private Q_SLOTS:
         home.setMonthFilter(2020, 1);
         QCOMPARE(given.filter().year, 2023);
         QCOMPARE(given.filter().month, 11);
-        QCOMPARE(BudgetManageState::titleFor(DateFilter::create(2024, -1)), QStringLiteral("2024"));
+        QCOMPARE(BudgetManageState::titleFor(DateFilter::create(2024, -1)), QStringLiteral("2024") + S::common_money_space() + S::budget_title_annual());
         QCOMPARE(BudgetManageState::titleFor(DateFilter()), S::budget_manage_title());
     }
 

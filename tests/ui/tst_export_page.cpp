@@ -294,7 +294,7 @@ private Q_SLOTS:
         QVERIFY(!page->startButton());
         QVERIFY(page->resultRow());
         QCOMPARE(page->resultTitle()->text(), S::export_result() + " (2" + S::common_tiao() + ")");
-        QVERIFY(page->resultPathLabel()->text().endsWith(path));
+        QVERIFY(page->resultPathLabel()->text().remove(QChar(0x200B)).endsWith(path));
         page->viewButton()->click();
         QCOMPARE(opener.opened, QStringList{path});
 

@@ -149,7 +149,7 @@ private Q_SLOTS:
     void unknownCommandToast()
     {
         QCOMPARE(GotoHandler::openGoto(nullptr, QStringLiteral("zvgoto://h/foo")), false);
-        QCOMPARE(toasts->texts(), QStringList{"Please upgrade to the latest version:zvgoto://h/foo"});
+        QCOMPARE(toasts->texts(), QStringList{"Please upgrade to the latest version: zvgoto://h/foo"});
     }
 
     void missingLink()
@@ -162,7 +162,7 @@ private Q_SLOTS:
     {
         GotoPages::setOpener(GotoPage::BudgetManage, {});
         QCOMPARE(GotoHandler::openGoto(nullptr, QStringLiteral("open_budget")), false);
-        QCOMPARE(toasts->texts(), QStringList{"Please upgrade to the latest version:open_budget"});
+        QCOMPARE(toasts->texts(), QStringList{"Please upgrade to the latest version: open_budget"});
     }
 
     void webPages_data()

@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(BillDao().saveAll({spend}).ok());
         auto* card = hostCard<BudgetEntryForMobile>();
         QTRY_VERIFY(card->content());
-        QCOMPARE(card->figures().leftTextPlain, S::budget_money_overflow() + ":50.00");
+        QCOMPARE(card->figures().leftTextPlain, S::budget_money_overflow() + S::common_colon() + "50.00");
         auto* bar = card->findChild<BudgetProgressBar*>();
         QVERIFY(bar);
         QCOMPARE(bar->progress(), 1.0);

@@ -602,7 +602,8 @@ private Q_SLOTS:
         QVERIFY(list->emptyHint()->isHidden());
         QTRY_VERIFY(list->list()->rowWidget(0));
         auto* row = list->list()->rowWidget(0)->findChild<ImportPackItemWidget*>();
-        QCOMPARE(row->fileLabel()->text(), QStringLiteral("File\uFF1Aa.csv"));
+        // The name may carry invisible break points for narrow rows.
+        QCOMPARE(row->fileLabel()->text().remove(QChar(0x200B)), S::import_pack_file() + S::common_colon() + QStringLiteral("a.csv"));
         row->deleteButton()->click();
         QTRY_VERIFY(topReactDialog(list));
         if (stopAt == "first") {

@@ -316,8 +316,8 @@ private Q_SLOTS:
         QTEST(flows.inflow, "inflow");
         QTEST(flows.outflow, "outflow");
         QVERIFY(sheet->flowsLabel());
-        QCOMPARE(sheet->flowsLabel()->text(), S::inflow() + QStringLiteral(":") + formatMoney(flows.inflow) +
-                                                  QStringLiteral(", ") + S::outflow() + QStringLiteral(":") +
+        QCOMPARE(sheet->flowsLabel()->text(), S::inflow() + S::common_colon() + formatMoney(flows.inflow) +
+                                                  S::common_comma() + S::outflow() + S::common_colon() +
                                                   formatMoney(flows.outflow));
         QCOMPARE(bool(sheet->header()->findChild<AssetInitValueWidget*>()), showInit);
     }

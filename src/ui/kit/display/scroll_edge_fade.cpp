@@ -9,7 +9,7 @@
 namespace zv {
 
 ScrollEdgeFade::ScrollEdgeFade(QAbstractScrollArea* area, const QColor& background)
-    : QWidget(area), m_area(area), m_background(background)
+    : QWidget(area), m_area(area), m_watched(area), m_background(background)
 {
     setObjectName(QStringLiteral("scrollEdgeFade"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -36,7 +36,7 @@ bool ScrollEdgeFade::fadesRight() const
 
 bool ScrollEdgeFade::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == m_watched && m_area) {
         setGeometry(m_area->rect());
         raise();
     }

@@ -33,6 +33,10 @@ protected:
 
 private:
     QPointer<QAbstractScrollArea> m_area;
+    /// The area as the event filter sees it: compared by address, since
+    /// events still come while the area is being destroyed and is no longer
+    /// a scroll area.
+    const QObject* m_watched = nullptr;
     QColor m_background;
 };
 
