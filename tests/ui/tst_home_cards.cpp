@@ -82,6 +82,7 @@ private Q_SLOTS:
     void cleanup()
     {
         AccountManager::instance().resetForTest();
+        BookManager::instance().init();
         clock.reset();
         db.reset();
     }
@@ -270,8 +271,6 @@ private Q_SLOTS:
         QVERIFY(card.bookButton());
         QVERIFY2(card.bookButton()->text().startsWith(*target.name), qPrintable(card.bookButton()->text()));
         QCOMPARE(entry.bookName(), *target.name);
-        AccountManager::instance().resetForTest();
-        BookManager::instance().init();
     }
 
     void headerRebuildsOnlyForTheCurrentBook()
