@@ -144,7 +144,8 @@ private:
         }
     }
 
-    BookDetailPage* openDetail(qint64 id)
+    BookDetailPage* openDetail(qint64 id) { return openDetail(book(id)); }
+    BookDetailPage* openDetail(const Book& shown)
     {
         m_window = std::make_unique<QWidget>();
         m_window->resize(400, 800);
@@ -153,7 +154,7 @@ private:
         m_navigator = new PageNavigator(new QWidget, m_window.get());
         layout->addWidget(m_navigator);
         m_window->show();
-        auto* page = BasePage::create<BookDetailPage>(book(id));
+        auto* page = BasePage::create<BookDetailPage>(shown);
         m_navigator->push(page);
         return page;
     }
@@ -353,6 +354,23 @@ private Q_SLOTS:
         QVERIFY(local.mayClear());
         QCOMPARE(m_api->toasts.texts().mid(5), (QStringList{S::error_can_not_delete_default_book(),
                                                             S::book_member_not_for_default_book()}));
+    }
+
+    // The default book's details, reachable from the book list, offer no
+    // edit (its name and cover are its own) and ask the service for no
+    // members of a book it does not keep.
+    void defaultBookDetailsAskNothingOfTheService()
+    {
+        signInAs(kOwner);
+        BookDetailPage* page = openDetail(Book::newDefaultBook());
+        QTRY_VERIFY(page->row(QStringLiteral("category")));
+        QVERIFY(!page->row(QStringLiteral("edit")));
+        QVERIFY(page->row(QStringLiteral("clear")));
+        QCoro::waitFor(page->state()->refresh());
+        QTest::qWait(50);
+        QVERIFY(m_api->server.requestsTo(QStringLiteral("book/members")).isEmpty());
+        QVERIFY(m_api->toasts.texts().isEmpty());
+        QVERIFY(page->memberRows().isEmpty());
     }
 
     void clearTakesWholeDays()

@@ -169,10 +169,66 @@ private Q_SLOTS:
         options.selectedBookId = -2;
         std::unique_ptr<ChooseBookSheet> sheet(BasePage::create<ChooseBookSheet>(options));
         sheet->show();
-        QTRY_COMPARE(sheet->itemCount(), 1);
-        QCOMPARE(sheet->items().first().bookid, 7);
+        QTRY_COMPARE(sheet->itemCount(), 2);
+        QCOMPARE(sheet->items().at(0).bookid, Book::kDefaultBookId);
+        QCOMPARE(sheet->items().at(1).bookid, 7);
         QCOMPARE(BookDao().listAll().value().size(), 1);
         QVERIFY(!sheet->isLoading());
+    }
+
+    void offersTheLocalDefaultBook_data()
+    {
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<bool>("withLocalDefault");
+        QTest::addColumn<QList<qint64>>("offered");
+        QTest::newRow("shown books") << 1 << true << QList<qint64>{-1, 2, 3};
+        QTest::newRow("all books") << -1 << true << QList<qint64>{-1, 2, 3, 4};
+        QTest::newRow("hidden books") << 0 << true << QList<qint64>{4};
+        QTest::newRow("books of the service only") << -1 << false << QList<qint64>{2, 3, 4};
+    }
+    // Two books of the service and the current one among them: the default
+    // book is still offered, first and under its own name, and choosing it
+    // hands over book -1.
+    void offersTheLocalDefaultBook()
+    {
+        QFETCH(int, visible);
+        QFETCH(bool, withLocalDefault);
+        QFETCH(QList<qint64>, offered);
+        BookDao dao;
+        for (const Book& b : {bookOf(2), bookOf(3), bookOf(4, 0)})
+            QVERIFY(dao.insertOrReplace(b).ok());
+        KV::saveUserInt(BookListPresenterImpl::refreshKey(1), kNow);
+        KV::saveUserInt(BookListPresenterImpl::refreshKey(0), kNow);
+        QVERIFY(BookManager::instance().switchBook(bookOf(3), false));
+        QList<qint64> chosen;
+        ChooseBookSheet::Options options;
+        options.visible = visible;
+        options.withLocalDefault = withLocalDefault;
+        options.selectedBookId = 3;
+        options.onChoose = [&](const Book& b) { chosen << b.bookid; };
+        std::unique_ptr<ChooseBookSheet> sheet(BasePage::create<ChooseBookSheet>(std::move(options)));
+        sheet->resize(400, 500);
+        sheet->show();
+        QTRY_COMPARE(sheet->itemCount(), int(offered.size()));
+        QList<qint64> ids;
+        for (const Book& b : sheet->items())
+            ids << b.bookid;
+        QCOMPARE(ids, offered);
+        QVERIFY(m_fixture->server.requestsTo(QStringLiteral("book/list")).isEmpty());
+        if (offered.first() != Book::kDefaultBookId)
+            return;
+        QCOMPARE(sheet->items().first().name, S::book_default_name());
+        QTRY_VERIFY(sheet->rowAt(0));
+        auto* row = qobject_cast<BookItemForChooseWidget*>(sheet->rowAt(0));
+        QVERIFY(row);
+        QVERIFY(!row->isSelected());
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(chosen, QList<qint64>{Book::kDefaultBookId});
+        QVERIFY(sheet->isSelected(Book::kDefaultBookId));
+        // The static list of the chooser agrees.
+        const std::optional<QList<Book>> books = ChooseBookSheet::visibleBooks(kUser, visible == -1);
+        QVERIFY(books);
+        QCOMPARE(books->first().bookid, Book::kDefaultBookId);
     }
 
     void subtitleNamesHiddenAndMembers_data()

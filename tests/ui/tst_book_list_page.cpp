@@ -154,10 +154,11 @@ private Q_SLOTS:
         ToastRecorder toasts;
         BookListPage* page = open(QSize(820, 1180));
         QTRY_VERIFY(page->isContentShown());
-        QTRY_COMPARE(page->grid()->cards().size(), 2);
+        // The local default book first, then the service's books.
+        QTRY_COMPARE(page->grid()->cards().size(), 3);
         QCOMPARE(page->grid()->columns(), 1);
         QCOMPARE(navigator()->depth(), 2);
-        page->grid()->cards().at(1)->tap();
+        page->grid()->cards().at(2)->tap();
         QCOMPARE(BookManager::instance().getCurrentBookId(), 12);
         QVERIFY(toasts.texts().contains(S::book_switch_done()));
         QVERIFY(!HomeState::instance().homeBudgetEnable());
@@ -168,6 +169,41 @@ private Q_SLOTS:
             QTest::qWait(100);
             QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("category/listv2")).size(), 0);
         }
+    }
+
+    // Once another book is current, the local default book is still a card
+    // of the list (first, under its own name and the default cover), and a
+    // tap makes it current again; the hidden list never offers it.
+    void theDefaultBookStaysReachable()
+    {
+        putBook(11, 100);
+        putBook(12, 200);
+        QVERIFY(BookManager::instance().switchBook(bookOf(12), false));
+        BookListPage* page = open(QSize(1280, 800));
+        QTRY_COMPARE(page->grid()->cards().size(), 3);
+        BookItemWidget* card = page->grid()->cards().at(0);
+        QCOMPARE(card->book().bookid, Book::kDefaultBookId);
+        QCOMPARE(card->book().name, S::book_default_name());
+        QCOMPARE(card->book().cover, Book::DEFAULT_COVER());
+        QCOMPARE(card->book().visible, 1);
+        QList<qint64> service;
+        for (const Book& b : page->state()->books())
+            service << b.bookid;
+        QCOMPARE(service, (QList<qint64>{Book::kDefaultBookId, 11, 12}));
+        card->tap();
+        QCOMPARE(BookManager::instance().getCurrentBookId(), Book::kDefaultBookId);
+        QCOMPARE(KV::getUserInt(QLatin1String(BookManager::kCurrentBookKey)), Book::kDefaultBookId);
+        QTRY_COMPARE(navigator()->depth(), 1);
+        // Nothing of the default book went to the service as a book of its own.
+        for (const ServerRequest& r : m_fixture->server.requests()) {
+            if (r.path.startsWith(QLatin1String("book/")))
+                QVERIFY2(r.field(QStringLiteral("bookid")) != QStringLiteral("-1"), qPrintable(r.path));
+        }
+
+        BookListPage* hidden = open(QSize(1280, 800), 0);
+        QTRY_VERIFY(hidden->isContentShown());
+        QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("book/list")).size(), 2);
+        QVERIFY(hidden->grid()->cards().isEmpty());
     }
 
     void hiddenAndCurrentCardsDoNotSwitch()
@@ -229,16 +265,16 @@ private Q_SLOTS:
         putBook(31, 300);
         putBook(32, 100);
         BookListPage* page = open(QSize(1280, 800));
-        QTRY_COMPARE(page->grid()->cards().size(), 2);
-        QCOMPARE(page->state()->books().first().bookid, 32);
+        QTRY_COMPARE(page->grid()->cards().size(), 3);
+        QCOMPARE(page->state()->books().at(1).bookid, 32);
         const qint64 stamp = KV::getUserInt(QStringLiteral("book_refresh_1"));
         m_clock->advanceMs(5000);
-        page->startCopyBook(page->state()->books().first());
-        QTRY_COMPARE(page->state()->books().size(), 3);
+        page->startCopyBook(page->state()->books().at(1));
+        QTRY_COMPARE(page->state()->books().size(), 4);
         const Book copied = page->state()->books().last();
         QVERIFY(copied.bookid != 31 && copied.bookid != 32);
         QCOMPARE(copied.name, QStringLiteral("B32"));
-        QTRY_COMPARE(page->grid()->cards().size(), 3);
+        QTRY_COMPARE(page->grid()->cards().size(), 4);
         QCOMPARE(KV::getUserInt(QStringLiteral("book_refresh_1")), stamp);
         QCOMPARE(
             m_fixture->server.requestsTo(QStringLiteral("book/copy")).constLast().field(QStringLiteral("v")),
@@ -278,7 +314,7 @@ private Q_SLOTS:
         putBook(51, 1);
         putBook(52, 2);
         BookListPage* page = open(QSize(400, 860));
-        QTRY_COMPARE(page->grid()->cards().size(), 2);
+        QTRY_COMPARE(page->grid()->cards().size(), 3);
         QCOMPARE(page->grid()->columns(), 1);
         page->showSettingSheet();
         QAbstractButton* two = nullptr;
@@ -313,13 +349,13 @@ private Q_SLOTS:
         putBook(72, 2);
         putBook(73, 3);
         BookListPage* page = open(QSize(400, 860));
-        QTRY_COMPARE(page->grid()->cards().size(), 3);
-        BookItemWidget* first = page->grid()->cards().at(0);
+        QTRY_COMPARE(page->grid()->cards().size(), 4);
+        BookItemWidget* first = page->grid()->cards().at(1);
         first->setFocus();
         QTRY_VERIFY(first->hasFocus());
         QTest::keyClick(first, Qt::Key_Down);
-        QTRY_VERIFY(page->grid()->cards().at(1)->hasFocus());
-        QTest::keyClick(page->grid()->cards().at(1), Qt::Key_Return);
+        QTRY_VERIFY(page->grid()->cards().at(2)->hasFocus());
+        QTest::keyClick(page->grid()->cards().at(2), Qt::Key_Return);
         QCOMPARE(BookManager::instance().getCurrentBookId(), 72);
         QTRY_COMPARE(navigator()->depth(), 1);
     }
@@ -328,16 +364,16 @@ private Q_SLOTS:
     {
         putBook(81, 1);
         BookListPage* page = open(QSize(1280, 800));
-        QTRY_COMPARE(page->grid()->cards().size(), 1);
+        QTRY_COMPARE(page->grid()->cards().size(), 2);
         putBook(82, 2);
         // Fresh stamps: the event reloads the table, and the table has one book.
         EventBus::eventBus().sendEvent(QStringLiteral("book_refresh_local"), QVariantList{0});
         QTest::qWait(50);
-        QCOMPARE(page->grid()->cards().size(), 1);
+        QCOMPARE(page->grid()->cards().size(), 2);
         // The server list replaced the table: book 82 now comes from there.
         KV::saveUserInt(QStringLiteral("book_refresh_1"), 0);
         EventBus::eventBus().sendEvent(QStringLiteral("book_refresh_local"), QVariantList{1});
-        QTRY_COMPARE(page->grid()->cards().size(), 2);
+        QTRY_COMPARE(page->grid()->cards().size(), 3);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/event_bus.h"
 #include "core/kv.h"
 #include "db/book_dao.h"
+#include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/api/book_api.h"
 #include "net/book_manager.h"
@@ -165,6 +166,52 @@ private Q_SLOTS:
         QCOMPARE(idsOf(presenter.loadFromDB(-1)), QList<qint64>{22});
         QVERIFY(!KV::containsKey(kUser + QStringLiteral("_book_refresh_1")));
         QVERIFY(BookListPresenterImpl::needRefresh(presenter.loadFromDB(1), 1));
+    }
+
+    void choosableBooksStartWithTheLocalDefault_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<QList<qint64>>("stored");
+        QTest::addColumn<QList<qint64>>("offered");
+        QTest::newRow("shown") << true << 1 << QList<qint64>{11, 12} << QList<qint64>{-1, 11, 12};
+        QTest::newRow("all") << true << -1 << QList<qint64>{11, 12} << QList<qint64>{-1, 11, 12};
+        QTest::newRow("no book of the service") << true << 1 << QList<qint64>{} << QList<qint64>{-1};
+        QTest::newRow("a stored row of the default book")
+            << true << -1 << QList<qint64>{-1, 11} << QList<qint64>{-1, 11};
+        QTest::newRow("hidden") << true << 0 << QList<qint64>{11} << QList<qint64>{11};
+        QTest::newRow("signed out") << false << 1 << QList<qint64>{11} << QList<qint64>{11};
+    }
+    void choosableBooksStartWithTheLocalDefault()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(int, visible);
+        QFETCH(QList<qint64>, stored);
+        QFETCH(QList<qint64>, offered);
+        if (!signedIn) {
+            AccountManager::instance().resetForTest();
+            CoreHooks::userId = [] { return QString(); };
+        }
+        QList<Book> books;
+        for (qint64 id : stored) {
+            Book b = bookOf(id, visible == 0 ? 0 : 1, std::nullopt, id);
+            b.name = QStringLiteral("Stored");
+            books << b;
+        }
+        const QList<Book> choosable = BookListPresenterImpl::withLocalDefault(books, visible);
+        QCOMPARE(idsOf(choosable), offered);
+        if (offered.first() == Book::kDefaultBookId) {
+            QCOMPARE(choosable.first().name, S::book_default_name());
+            QCOMPARE(choosable.first().userid, kUser);
+        }
+    }
+
+    // The default book alone is not the service's list: it is still fetched.
+    void theDefaultBookAloneIsDue()
+    {
+        KV::saveUserInt(BookListPresenterImpl::refreshKey(1), kNow);
+        QVERIFY(BookListPresenterImpl::needRefresh(QList<Book>{Book::newDefaultBook()}, 1));
+        QVERIFY(!BookListPresenterImpl::needRefresh(QList<Book>{Book::newDefaultBook(), bookOf(5, 1, 0, 1)}, 1));
     }
 
     void serverOrderIsStrict_data()

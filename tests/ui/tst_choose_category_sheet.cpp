@@ -270,9 +270,14 @@ private Q_SLOTS:
         bookAction(sheet)->click();
         ChooseBookSheet* books = nullptr;
         QTRY_VERIFY((books = m_window->findChild<ChooseBookSheet*>()) != nullptr);
-        QTRY_COMPARE(books->itemCount(), 2);
+        // The local default book and both books of the service.
+        QTRY_COMPARE(books->itemCount(), 3);
         QVERIFY(books->isSelected(7));
-        int tripRow = books->items().at(0).bookid == 8 ? 0 : 1;
+        int tripRow = -1;
+        for (int i = 0; i < books->items().size(); ++i) {
+            if (books->items().at(i).bookid == 8)
+                tripRow = i;
+        }
         QTRY_VERIFY(books->rowAt(tripRow));
         QTest::mouseClick(books->rowAt(tripRow), Qt::LeftButton);
         QTRY_VERIFY(!m_window->findChild<ChooseBookSheet*>());

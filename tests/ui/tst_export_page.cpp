@@ -21,6 +21,7 @@
 #include "support/temp_database.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
+#include "ui/book/choose_book_sheet.h"
 #include "ui/export/csv_exporter.h"
 #include "ui/export/export_bill_source.h"
 #include "ui/export/export_bill_type_sheet.h"
@@ -236,6 +237,9 @@ private Q_SLOTS:
 
     void ledgerRowOnlyForSeveralLedgers()
     {
+        // The local default book alone: nothing to choose.
+        QVERIFY(BookDao().deleteById(kBookId).ok());
+        QVERIFY(BookManager::instance().switchBook(Book::newDefaultBook(), false));
         ExportPage* page = open();
         QVERIFY(!page->bookRow());
         QCOMPARE(trailing(page->sortRow()), S::sort_time_desc());
@@ -244,13 +248,41 @@ private Q_SLOTS:
         QCOMPARE(trailing(page->assetRow()), S::all());
         m_host.reset();
 
+        // One book of the service and it current: the default book is the
+        // other choice, and its bills are the ones exported once chosen.
+        QVERIFY(BookDao().insertOrReplace(book(kBookId, QStringLiteral("A\\B"))).ok());
+        QVERIFY(BookManager::instance().switchBook(book(kBookId, QStringLiteral("A\\B")), false));
+        saveBills({bill(1, Bill::kSpend, 100, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch()),
+                   bill(2, Bill::kSpend, 7, localDateTime(2025, 3, 2, 9).toSecsSinceEpoch(), Book::kDefaultBookId)});
+        page = open();
+        QVERIFY(page->bookRow());
+        QCOMPARE(trailing(page->bookRow()), QStringLiteral("A\\B"));
+        page->chooseBook();
+        ChooseBookSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = m_host->widget.findChild<ChooseBookSheet*>()) != nullptr);
+        QTRY_COMPARE(sheet->itemCount(), 2);
+        QCOMPARE(sheet->items().first().bookid, Book::kDefaultBookId);
+        QTRY_VERIFY(sheet->rowAt(0));
+        QTest::mouseClick(sheet->rowAt(0), Qt::LeftButton);
+        QCOMPARE(page->state().book().bookid, Book::kDefaultBookId);
+        QTRY_COMPARE(trailing(page->bookRow()), S::book_default_name());
+        const QString path = QDir(m_folder).filePath(QStringLiteral("default.csv"));
+        m_dialog->nextChoice.path = path;
+        exportOnce(page);
+        const QList<QByteArray> lines = fileBytes(path).mid(3).split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(1).startsWith("zv2,"), lines.at(1).constData());
+        m_host.reset();
+
         // Hidden ledgers count too.
+        QVERIFY(BookDao().deleteById(kBookId).ok());
+        QVERIFY(BookManager::instance().switchBook(Book::newDefaultBook(), false));
         Book hidden = book(8, QStringLiteral("Old"));
         hidden.visible = 0;
         QVERIFY(BookDao().insertOrReplace(hidden).ok());
         page = open();
         QVERIFY(page->bookRow());
-        QCOMPARE(trailing(page->bookRow()), QStringLiteral("A\\B"));
+        QCOMPARE(trailing(page->bookRow()), S::book_default_name());
         page->state().setBook(hidden);
         QCOMPARE(trailing(page->bookRow()), QStringLiteral("Old"));
     }

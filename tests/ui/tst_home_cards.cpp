@@ -12,6 +12,7 @@
 #include "support/test_main.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit_bill_page.h"
+#include "ui/home/book_entry_for_pc.h"
 #include "ui/home/frames/bao_xiao_entry_widget.h"
 #include "ui/home/frames/home_page_tab_bar.h"
 #include "ui/home/frames/main_header_widget.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void cleanup()
     {
         AccountManager::instance().resetForTest();
+        BookManager::instance().init();
         clock.reset();
         db.reset();
     }
@@ -240,6 +242,35 @@ private Q_SLOTS:
         // Back to the book's own cover.
         card.setCover(std::nullopt);
         QCOMPARE(card.coverInForce(), BookManager::instance().currentBook().getCover());
+    }
+
+    void headerNamesTheNewBookRightAfterASwitch_data()
+    {
+        QTest::addColumn<bool>("fromDefault");
+        QTest::newRow("to another book") << true;
+        QTest::newRow("back to the default book") << false;
+    }
+    // The book's name shows as soon as the book is switched, not only once
+    // the new book's home data has loaded.
+    void headerNamesTheNewBookRightAfterASwitch()
+    {
+        QFETCH(bool, fromDefault);
+        signIn();
+        Book travel(9, kUid);
+        travel.name = QStringLiteral("Travel");
+        travel.cover = QStringLiteral("-");
+        if (!fromDefault)
+            QVERIFY(BookManager::instance().switchBook(travel, false));
+        const Book target = fromDefault ? travel : Book::newDefaultBook();
+        const QString before = fromDefault ? S::book_default_name() : QStringLiteral("Travel");
+        MainHeaderWidget card(monthWith({}));
+        BookEntryForPC entry;
+        QVERIFY(card.bookButton()->text().startsWith(before));
+        QCOMPARE(entry.bookName(), before);
+        QVERIFY(BookManager::instance().switchBook(target, false));
+        QVERIFY(card.bookButton());
+        QVERIFY2(card.bookButton()->text().startsWith(*target.name), qPrintable(card.bookButton()->text()));
+        QCOMPARE(entry.bookName(), *target.name);
     }
 
     void headerRebuildsOnlyForTheCurrentBook()

@@ -3,6 +3,7 @@
 #include "core/user_api_configs.h"
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
+#include "db/book_dao.h"
 #include "db/category_dao.h"
 #include "db/table_access.h"
 #include "net/sync/data_syncer_v2.h"
@@ -11,6 +12,7 @@
 #include "i18n/s.h"
 #include "model/user.h"
 #include "net/account_manager.h"
+#include "net/book_manager.h"
 #include "server/bill_sync_server.h"
 #include "server/import_service.h"
 #include "support/bill_builder.h"
@@ -21,6 +23,7 @@
 #include "support/test_main.h"
 #include "support/top_dialogs.h"
 #include "support/upload_test_fixture.h"
+#include "ui/book/choose_book_sheet.h"
 #include "ui/goto/goto_pages.h"
 #include "ui/import/import_list.h"
 #include "ui/import/import_list_state.h"
@@ -220,6 +223,7 @@ private Q_SLOTS:
         m_imports.reset();
         m_bills.reset();
         AccountManager::instance().resetForTest();
+        BookManager::instance().init();
         m_db.reset();
         f.reset();
     }
@@ -270,6 +274,36 @@ private Q_SLOTS:
         QVERIFY(!page->state().isImporting());
         auto* preview = qobject_cast<ImportPreviewPage*>(navigator()->top());
         QCOMPARE(preview->state().pack()->count, qint64(3));
+    }
+
+    // One book of the service and it current: the ledger row offers the
+    // local default book too, and it can be chosen again after another.
+    void ledgerChooserOffersTheDefaultBook()
+    {
+        withImportService();
+        Book travel(7, kUser);
+        travel.name = QStringLiteral("Travel");
+        travel.cover = QStringLiteral("-");
+        QVERIFY(BookDao().insertOrReplace(travel).ok());
+        QVERIFY(BookManager::instance().switchBook(travel, false));
+        auto* page = host(BasePage::create<ImportPage>());
+        pick(page, writeFile(QStringLiteral("wechat.csv"), csv(2)));
+        QVERIFY(page->bookRow());
+        const auto choose = [&](qint64 bookId) {
+            page->chooseBook();
+            ChooseBookSheet* sheet = nullptr;
+            QTRY_VERIFY((sheet = topSheet<ChooseBookSheet>(page)));
+            QTRY_COMPARE(sheet->itemCount(), 2);
+            QCOMPARE(sheet->items().at(0).bookid, Book::kDefaultBookId);
+            QCOMPARE(sheet->items().at(1).bookid, 7);
+            const int row = bookId == Book::kDefaultBookId ? 0 : 1;
+            QTRY_VERIFY(sheet->rowAt(row));
+            QTest::mouseClick(sheet->rowAt(row), Qt::LeftButton);
+            QTRY_COMPARE(page->state().book().value_or(Book(0, kUser)).bookid, bookId);
+        };
+        choose(7);
+        choose(Book::kDefaultBookId);
+        QCOMPARE(page->state().book()->name, S::book_default_name());
     }
 
     void linkedAccountRowFollowsSwitchAndPlatform_data()

@@ -601,7 +601,11 @@ private Q_SLOTS:
         signIn(travel);
         saveBills({bill(1, Bill::kSpend, 10, localTime(2025, 11, 3), 7, kUid),
                    bill(2, Bill::kSpend, 20, localTime(2025, 12, 3), 8, QStringLiteral("20002")),
-                   bill(3, Bill::kSpend, 30, localTime(2026, 1, 3), 7, kUid)});
+                   bill(3, Bill::kSpend, 30, localTime(2026, 1, 3), 7, kUid),
+                   bill(4, Bill::kSpend, 40, localTime(2025, 10, 3), Book::kDefaultBookId, kUid),
+                   // Another user's row of the default book id is not this user's book.
+                   bill(5, Bill::kSpend, 50, localTime(2025, 10, 4), Book::kDefaultBookId,
+                        QStringLiteral("20002"))});
         ToastRecorder toasts;
         SearchPage* page = open(1280);
         QCOMPARE(shownIds(*page), (QList<qint64>{3, 1}));
@@ -611,8 +615,11 @@ private Q_SLOTS:
         QTest::mouseClick(barButton(*page, QStringLiteral("search_books_button")), Qt::LeftButton);
         ChooseBookSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = m_window->findChild<ChooseBookSheet*>()) != nullptr);
-        // Every ledger, hidden ones included; the page's ledger preset.
-        QTRY_COMPARE(sheet->itemCount(), 3);
+        // Every ledger, the local default book first and hidden ones
+        // included; the page's ledger preset.
+        QTRY_COMPARE(sheet->itemCount(), 4);
+        QCOMPARE(sheet->items().first().bookid, Book::kDefaultBookId);
+        QCOMPARE(sheet->items().first().name, S::book_default_name());
         QVERIFY(sheet->isSelected(7));
         QVERIFY(!sheet->isSelected(8));
         QVERIFY(sheetAction(sheet, S::common_select_all()));
@@ -639,14 +646,16 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->rowAt(rowOf7), Qt::LeftButton);
         QTRY_VERIFY(sheet->rowAt(rowOf8));
         QTest::mouseClick(sheet->rowAt(rowOf8), Qt::LeftButton);
-        QVERIFY(sheet->isSelected(7) && sheet->isSelected(8));
+        QTRY_VERIFY(sheet->rowAt(0));
+        QTest::mouseClick(sheet->rowAt(0), Qt::LeftButton);
+        QVERIFY(sheet->isSelected(7) && sheet->isSelected(8) && sheet->isSelected(Book::kDefaultBookId));
         sheetAction(sheet, S::common_confirm())->click();
         QTRY_VERIFY(!m_window->findChild<ChooseBookSheet*>());
         waitIdle(page);
-        QCOMPARE(page->state().bookFilter().ids(), (QSet<qint64>{7, 8}));
-        QCOMPARE(shownIds(*page), (QList<qint64>{3, 2, 1}));
+        QCOMPARE(page->state().bookFilter().ids(), (QSet<qint64>{7, 8, Book::kDefaultBookId}));
+        QCOMPARE(shownIds(*page), (QList<qint64>{3, 2, 1, 4}));
         QTRY_COMPARE(barButton(*page, QStringLiteral("search_books_button"))->label(),
-                     S::book() + QStringLiteral(" (2)"));
+                     S::book() + QStringLiteral(" (3)"));
     }
 
     void selectAllTogglesEveryLedger()
@@ -658,10 +667,10 @@ private Q_SLOTS:
         page->chooseBook();
         ChooseBookSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = m_window->findChild<ChooseBookSheet*>()) != nullptr);
-        QTRY_COMPARE(sheet->itemCount(), 2);
+        QTRY_COMPARE(sheet->itemCount(), 3);
         sheetAction(sheet, S::common_select_all())->click();
-        QVERIFY(sheet->isSelected(7) && sheet->isSelected(8));
-        QCOMPARE(sheet->selectedBooks().size(), 2);
+        QVERIFY(sheet->isSelected(7) && sheet->isSelected(8) && sheet->isSelected(Book::kDefaultBookId));
+        QCOMPARE(sheet->selectedBooks().size(), 3);
         sheetAction(sheet, S::common_select_all())->click();
         QVERIFY(sheet->selectedBooks().isEmpty());
         ToastRecorder toasts;
@@ -670,7 +679,7 @@ private Q_SLOTS:
         sheetAction(sheet, S::common_select_all())->click();
         sheetAction(sheet, S::common_confirm())->click();
         QTRY_VERIFY(!m_window->findChild<ChooseBookSheet*>());
-        QCOMPARE(page->state().bookFilter().books().size(), 2);
+        QCOMPARE(page->state().bookFilter().books().size(), 3);
     }
 
     void singleChoiceSheetIsUnchanged()
@@ -685,11 +694,12 @@ private Q_SLOTS:
         std::unique_ptr<ChooseBookSheet> sheet(BasePage::create<ChooseBookSheet>(options));
         sheet->resize(400, 500);
         sheet->show();
-        QTRY_COMPARE(sheet->itemCount(), 2);
+        QTRY_COMPARE(sheet->itemCount(), 3);
+        QCOMPARE(sheet->items().at(1).bookid, 7);
         QVERIFY(sheet->isSelected(8));
         QVERIFY(!sheet->isSelected(7));
-        QTRY_VERIFY(sheet->rowAt(0));
-        QTest::mouseClick(sheet->rowAt(0), Qt::LeftButton);
+        QTRY_VERIFY(sheet->rowAt(1));
+        QTest::mouseClick(sheet->rowAt(1), Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
         // A single choice moves its one mark to the tapped book.
         QVERIFY(sheet->isSelected(7));

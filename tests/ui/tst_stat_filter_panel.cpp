@@ -346,11 +346,13 @@ private Q_SLOTS:
         auto* panel = new BillStatFilterList(page, true);
         Window window(panel, {320, 1000});
         StatFilterBookList* books = panel->bookList();
-        QTRY_COMPARE(books->grid()->cards().size(), 2);
+        // The local default book leads the ledgers.
+        QTRY_COMPARE(books->grid()->cards().size(), 3);
+        QCOMPARE(books->grid()->cards().at(0)->book().bookid, Book::kDefaultBookId);
         QVERIFY(!books->confirmChip()->isVisible());
 
         // The only chosen ledger stays chosen.
-        books->grid()->cards().at(0)->tap();
+        books->grid()->cards().at(1)->tap();
         QCOMPARE(idsOf(panel->state().books().books()), QList<qint64>{11});
         QVERIFY(!books->confirmChip()->isVisible());
 
@@ -358,10 +360,10 @@ private Q_SLOTS:
         // card keeps the keyboard.
         window.widget.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window.widget));
-        books->grid()->cards().at(1)->setFocus();
-        QTest::keyClick(books->grid()->cards().at(1), Qt::Key_Space);
-        QVERIFY(books->grid()->cards().at(1)->hasFocus());
-        books->grid()->cards().at(0)->tap();
+        books->grid()->cards().at(2)->setFocus();
+        QTest::keyClick(books->grid()->cards().at(2), Qt::Key_Space);
+        QVERIFY(books->grid()->cards().at(2)->hasFocus());
+        books->grid()->cards().at(1)->tap();
         QCOMPARE(idsOf(panel->state().books().books()), QList<qint64>{12});
         QCOMPARE(page.refreshCount(), 0);
         QCOMPARE(page.bookFilter().firstId(), 11);
@@ -431,8 +433,9 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<int>("columns");
         QTest::addColumn<double>("ratio");
-        QTest::newRow("one, portrait") << 1 << QSize(400, 860) << 1 << 3.0;
-        QTest::newRow("one, landscape") << 1 << QSize(1280, 800) << 1 << 4.0;
+        // Each count is of the service's ledgers; the default book makes one more.
+        QTest::newRow("one, portrait") << 1 << QSize(400, 860) << 2 << 3.0;
+        QTest::newRow("one, landscape") << 1 << QSize(1280, 800) << 2 << 3.0;
         QTest::newRow("two") << 2 << QSize(1280, 800) << 2 << 3.0;
         QTest::newRow("three, portrait") << 3 << QSize(400, 860) << 2 << 3.0;
     }
@@ -450,10 +453,11 @@ private Q_SLOTS:
         page.bookFilter().copy(BookFilter(books.first()));
         auto* panel = new BillStatFilterList(page, true);
         Window host(panel, window);
-        QTRY_COMPARE(panel->bookList()->grid()->cards().size(), ledgers);
+        QTRY_COMPARE(panel->bookList()->grid()->cards().size(), ledgers + 1);
         QCOMPARE(panel->bookList()->grid()->columns(), columns);
         QCOMPARE(panel->bookList()->grid()->ratio(), ratio);
-        QVERIFY(panel->bookList()->grid()->cards().first()->isSelected());
+        QVERIFY(!panel->bookList()->grid()->cards().at(0)->isSelected());
+        QVERIFY(panel->bookList()->grid()->cards().at(1)->isSelected());
         // Collapsing hides the grid.
         panel->bookList()->toggleBookList();
         QVERIFY(!panel->bookList()->grid()->isVisible());
@@ -468,7 +472,7 @@ private Q_SLOTS:
             StatPageState page;
             auto* panel = new BillStatFilterList(page, true);
             Window window(panel, {320, 800});
-            QTRY_COMPARE(panel->bookList()->bookList().size(), 1);
+            QTRY_COMPARE(panel->bookList()->bookList().size(), 2);
             QTest::qWait(100);
             QCOMPARE(listCalls(), 0);
         }
@@ -478,7 +482,7 @@ private Q_SLOTS:
         StatPageState page;
         auto* panel = new BillStatFilterList(page, true);
         Window window(panel, {320, 800});
-        QTRY_COMPARE(panel->bookList()->bookList().size(), 2);
+        QTRY_COMPARE(panel->bookList()->bookList().size(), 3);
         QCOMPARE(listCalls(), 1);
         QVERIFY(!panel->bookList()->isHidden());
     }
@@ -491,8 +495,9 @@ private Q_SLOTS:
             auto* panel = new BillStatFilterList(page, true);
             Window window(panel, {320, 800});
             settle();
-            QVERIFY(panel->bookList()->bookList().isEmpty());
-            QVERIFY(panel->bookList()->isHidden());
+            // Only the local default book until the service answers.
+            QCOMPARE(panel->bookList()->bookList().size(), 1);
+            QCOMPARE(panel->bookList()->bookList().first().bookid, Book::kDefaultBookId);
         }
         QTRY_COMPARE(listCalls(), 1);
         QTest::qWait(200);

@@ -7,6 +7,7 @@
 #include "db/book_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
+#include "net/book_manager.h"
 #include "support/api_test_fixture.h"
 #include "support/bill_editor_host.h"
 #include "server/category_list_service.h"
@@ -108,7 +109,12 @@ private Q_SLOTS:
         // fixture opens a fresh store.
         host = std::make_unique<BillEditorHost>(kUid, QStringLiteral("editor"), 1'700'000'000'000);
     }
-    void cleanup() { host.reset(); }
+    void cleanup()
+    {
+        host.reset();
+        // Signed out by now: the local default book is current again.
+        BookManager::instance().init();
+    }
 
     void newBillSignedIn()
     {
@@ -533,13 +539,22 @@ private Q_SLOTS:
     void bookOfAnEditedBill_data()
     {
         QTest::addColumn<int>("visibleBooks");
+        QTest::addColumn<qint64>("billBook");
+        QTest::addColumn<qint64>("current");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("several books") << 2 << qint64(7);
-        QTest::newRow("one book") << 1 << qint64(Book::kDefaultBookId);
+        QTest::newRow("several books") << 2 << qint64(7) << qint64(Book::kDefaultBookId) << qint64(7);
+        QTest::newRow("one book") << 1 << qint64(7) << qint64(Book::kDefaultBookId)
+                                  << qint64(Book::kDefaultBookId);
+        QTest::newRow("the default book's bill, another book current")
+            << 2 << qint64(Book::kDefaultBookId) << qint64(8) << qint64(Book::kDefaultBookId);
+        QTest::newRow("the default book's bill, the only book current")
+            << 1 << qint64(Book::kDefaultBookId) << qint64(7) << qint64(Book::kDefaultBookId);
     }
     void bookOfAnEditedBill()
     {
         QFETCH(int, visibleBooks);
+        QFETCH(qint64, billBook);
+        QFETCH(qint64, current);
         QFETCH(qint64, expected);
         signIn();
         BookDao books;
@@ -547,14 +562,18 @@ private Q_SLOTS:
         if (visibleBooks > 1)
             QVERIFY(books.insertOrReplace(makeBook(8, QStringLiteral("Home"))).ok());
         QVERIFY(books.insertOrReplace(makeBook(9, QStringLiteral("Hidden"), 0)).ok());
+        if (current != Book::kDefaultBookId)
+            QVERIFY(BookManager::instance().switchBook(books.findById(current).value().value(), false));
         Bill bill = makeBill(0, 10);
-        bill.bookId = 7;
+        bill.bookId = billBook;
         SubmitBillArgs args;
         args.editBill = bill;
         SubmitBillPage* page = open(args);
         QVERIFY(page);
         waitStarted(page);
         QCOMPARE(page->state().entry().selectBook().bookid, expected);
+        if (expected == Book::kDefaultBookId)
+            QCOMPARE(page->state().entry().selectBook().name, S::book_default_name());
     }
 
     void bookChooser()
@@ -564,9 +583,10 @@ private Q_SLOTS:
         QVERIFY(books.insertOrReplace(makeBook(7, QStringLiteral("Travel"))).ok());
         QVERIFY(books.insertOrReplace(makeBook(8, QStringLiteral("Home"))).ok());
         QVERIFY(books.insertOrReplace(makeBook(9, QStringLiteral("Hidden"), 0)).ok());
+        QVERIFY(BookManager::instance().switchBook(makeBook(8, QStringLiteral("Home")), false));
         const std::optional<QList<Book>> shown = ChooseBookSheet::visibleBooks(kUid);
         QVERIFY(shown);
-        QCOMPARE(shown->size(), 2);
+        QCOMPARE(shown->size(), 3);
 
         SubmitBillPage* page = open();
         QVERIFY(page);
@@ -577,12 +597,20 @@ private Q_SLOTS:
         chip->click();
         ChooseBookSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = host->window->findChild<ChooseBookSheet*>()) != nullptr);
-        QTRY_COMPARE(sheet->itemCount(), 2);
+        // The default book first, then both shown books; the current one marked.
+        QTRY_COMPARE(sheet->itemCount(), 3);
+        QCOMPARE(sheet->items().first().bookid, Book::kDefaultBookId);
+        QVERIFY(sheet->isSelected(8));
         QTRY_VERIFY(sheet->rowAt(0));
         chip->onBookChosen(page->state().entry().selectBook());
         QCOMPARE(changed.size(), 0);
+        // Choosing the default book through its row makes it the bill's book.
+        QTest::mouseClick(sheet->rowAt(0), Qt::LeftButton);
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(page->state().entry().selectBook().bookid, Book::kDefaultBookId);
+        QCOMPARE(chip->label(), S::book_default_name());
         chip->onBookChosen(makeBook(8, QStringLiteral("Home")));
-        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.size(), 2);
         QCOMPARE(chip->label(), QStringLiteral("Home"));
         QCOMPARE(chip->accessibleName(), S::a11y_book_entry_button() + QStringLiteral("Home"));
     }

@@ -360,6 +360,7 @@ void BookListPage::chooseBookToCopy()
     options.title = S::title_choose_book_to_copy();
     options.visible = -1;
     options.selectedBookId = -2;
+    options.withLocalDefault = false;
     ChooseBookSheet::openSingle(this, std::move(options), [this](const Book& book) { startCopyBook(book); });
 }
 

@@ -98,7 +98,8 @@ QList<Book> BookListPresenterImpl::loadFromDB(int visible) const
 
 bool BookListPresenterImpl::needRefresh(const std::optional<QList<Book>>& books, int visible)
 {
-    if (!books || books->isEmpty())
+    if (!books || std::none_of(books->cbegin(), books->cend(),
+                               [](const Book& b) { return b.bookid != Book::kDefaultBookId; }))
         return true;
     if (visible == -1)
         return isExpired(refreshKey(1), kRefreshIntervalMs) || isExpired(refreshKey(0), kRefreshIntervalMs);
@@ -154,6 +155,23 @@ bool BookListPresenterImpl::saveNewBookList(const QList<Book>& books, int visibl
         recordExpire(refreshKey(visible));
     }
     return true;
+}
+
+QList<Book> BookListPresenterImpl::withLocalDefault(const QList<Book>& serviceBooks, int visible)
+{
+    if (visible == 0 || !AccountManager::instance().isLogin())
+        return serviceBooks;
+    QList<Book> books{Book::newDefaultBook()};
+    for (const Book& book : serviceBooks) {
+        if (book.bookid != Book::kDefaultBookId)
+            books.append(book);
+    }
+    return books;
+}
+
+QList<Book> BookListPresenterImpl::choosableFromDB(int visible)
+{
+    return withLocalDefault(BookListPresenterImpl().loadFromDB(visible), visible);
 }
 
 void BookListPresenterImpl::sortBookList(QList<Book>& books)

@@ -50,8 +50,9 @@ public:
     /// The cached books of the signed-in user for the visibility, shown
     /// before hidden, then by sort and creation time. Empty on a read failure.
     QList<Book> loadFromDB(int visible) const;
-    /// Whether the server must be asked: no books, or the stamp of the
-    /// visibility (either stamp for -1) absent or older than 12 hours.
+    /// Whether the server must be asked: no books of the service (the local
+    /// default book does not count), or the stamp of the visibility (either
+    /// stamp for -1) absent or older than 12 hours.
     static bool needRefresh(const std::optional<QList<Book>>& books, int visible);
     /// `book/list` for the visibility; on code 200 the cache is replaced,
     /// the list ordered, reported to the view as final and the current book
@@ -62,6 +63,17 @@ public:
     /// non-empty list stamps the visibility (both stamps for -1). False when
     /// nobody is signed in or the table write failed.
     bool saveNewBookList(const QList<Book>& books, int visible) const;
+
+    /// The books a signed-in user can choose among: the local default book
+    /// (id -1) first, then `serviceBooks` without any stored row of id -1.
+    /// The default book lives only on the device, so the service's list
+    /// never holds it; without it here, its bills and budget could not be
+    /// reached again once another book became current. Hidden lists
+    /// (visibility 0) and signed-out lists are handed back unchanged, since
+    /// the default book cannot be hidden and signed out it is always current.
+    static QList<Book> withLocalDefault(const QList<Book>& serviceBooks, int visible);
+    /// `withLocalDefault` of the table's list of the visibility.
+    static QList<Book> choosableFromDB(int visible);
 
     /// The server order: shown before hidden, books with a sort value before
     /// those without, sort ascending, then creation time, then book id; a

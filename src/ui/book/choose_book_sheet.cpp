@@ -68,13 +68,13 @@ std::optional<QList<Book>> ChooseBookSheet::visibleBooks(const QString& userId, 
         return std::nullopt;
     }
     if (allVisibilities)
-        return all.value();
+        return BookListPresenterImpl::withLocalDefault(all.value(), -1);
     QList<Book> shown;
     for (const Book& book : all.value()) {
         if (book.visible == 1)
             shown.append(book);
     }
-    return shown;
+    return BookListPresenterImpl::withLocalDefault(shown, 1);
 }
 
 QWidget* ChooseBookSheet::rowAt(int index) const
@@ -111,9 +111,16 @@ bool ChooseBookSheet::isSelected(qint64 bookId) const
     return m_selected.contains(bookId);
 }
 
+std::optional<ChooseBookSheet::Items> ChooseBookSheet::offered(const std::optional<Items>& books) const
+{
+    if (!books || !m_options.withLocalDefault)
+        return books;
+    return BookListPresenterImpl::withLocalDefault(*books, visible());
+}
+
 QCoro::Task<std::optional<ChooseBookSheet::Items>> ChooseBookSheet::loadFromDB()
 {
-    co_return m_presenter.loadFromDB(visible());
+    co_return offered(m_presenter.loadFromDB(visible()));
 }
 
 QCoro::Task<bool> ChooseBookSheet::needRefresh(std::optional<Items> local)
@@ -125,7 +132,10 @@ QCoro::Task<std::optional<ChooseBookSheet::Items>> ChooseBookSheet::loadFromAPI(
 {
     // The presenter drops the reply once it (and so this sheet) is gone.
     QCoro::Task<std::optional<Items>> task = m_presenter.loadFromAPI(visible());
-    co_return co_await std::move(task);
+    const std::optional<Items> loaded = co_await std::move(task);
+    if (!loaded)
+        co_return std::nullopt;
+    co_return offered(loaded);
 }
 
 QWidget* ChooseBookSheet::buildItem(const Book& item, int)

@@ -22,6 +22,10 @@ namespace zv {
 /// choice: check boxes; a tap toggles the book and hands it to `onChoose`.
 /// Closing the sheet is left to the caller. The title's action is "Manage"
 /// (the book list) unless the caller gives its own.
+///
+/// A signed-in user's list of shown or all books starts with the local
+/// default book (`BookListPresenterImpl::withLocalDefault`) unless the
+/// caller needs a book of the service.
 class ChooseBookSheet final : public AbsListSheetState<Book>
 {
     Q_OBJECT
@@ -41,6 +45,9 @@ public:
         /// The visibility listed: -1 all, 1 shown, 0 hidden.
         std::optional<int> visible{};
         bool multiple = false;
+        /// Off where the choice goes to the service as a book of its own
+        /// (copying a book), which the local default book is not.
+        bool withLocalDefault = true;
         /// The books selected at the start of a multiple choice.
         QList<qint64> presetIds{};
         /// The caller's header actions in place of "Manage"; they can reach
@@ -57,7 +64,9 @@ public:
     static void openSingle(QWidget* owner, Options options, std::function<void(const Book& book)> onChosen,
                            const QString& objectName = QString());
 
-    /// The visible books of the user (all of them with `allVisibilities`), in the book order.
+    /// The books the user can choose (all visibilities with
+    /// `allVisibilities`): the local default book first, then the stored
+    /// books in the book order.
     static std::optional<QList<Book>> visibleBooks(const QString& userId, bool allVisibilities = false);
     /// The row of the book at an index (tests tap it).
     QWidget* rowAt(int index) const;
@@ -81,6 +90,7 @@ protected:
 
 private:
     void onTap(const Book& book);
+    std::optional<Items> offered(const std::optional<Items>& books) const;
 
     Options m_options;
     QList<qint64> m_selected;

@@ -3,12 +3,12 @@
 #include "core/clock.h"
 #include "core/toast.h"
 #include "db/bill_dao.h"
-#include "db/book_dao.h"
 #include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "model/filter/book_filter.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
+#include "ui/book/book_list_presenter_impl.h"
 #include "ui/category/manage_presenter.h"
 #include "ui/export/export_factory.h"
 #include "ui/image/save_file_dialog.h"
@@ -28,8 +28,7 @@ ExportPageState::ExportPageState(QObject* parent)
 
 void ExportPageState::startUp()
 {
-    const DbResult<int> count = BookDao().totalCount(AccountManager::instance().userId(), -1);
-    m_severalBooks = count.ok() && count.value() > 1;
+    m_severalBooks = BookListPresenterImpl::choosableFromDB(-1).size() > 1;
     m_ready = true;
     emit changed();
 }

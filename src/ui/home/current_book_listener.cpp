@@ -10,6 +10,10 @@ namespace zv {
 
 void CurrentBookListener::listen(QObject* owner, std::function<void()> onChange)
 {
+    // Another book became current: its name and cover show at once, not
+    // only after the home data of the new book has loaded.
+    EventBus::eventBus().addListener(
+        QStringLiteral("book.switch"), [onChange](const QVariant&) { onChange(); }, owner);
     EventBus::eventBus().addListener(
         QStringLiteral("book.submit"),
         [onChange = std::move(onChange)](const QVariant& value) {

@@ -168,7 +168,8 @@ void openBookChooser(QWidget* window, const ScreenshotContext&)
     });
     ChooseBookSheet* sheet = nullptr;
     QTRY_VERIFY((sheet = window->findChild<ChooseBookSheet*>()) != nullptr);
-    QTRY_COMPARE(sheet->itemCount(), 4);
+    // The local default book and the four stored books.
+    QTRY_COMPARE(sheet->itemCount(), 5);
 }
 
 void openTypeChooser(QWidget* window, const ScreenshotContext& context)

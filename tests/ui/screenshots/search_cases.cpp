@@ -133,7 +133,8 @@ void openBooks(QWidget* window, const ScreenshotContext& context)
     page->chooseBook();
     ChooseBookSheet* sheet = nullptr;
     QTRY_VERIFY((sheet = window->findChild<ChooseBookSheet*>()) != nullptr);
-    QTRY_COMPARE(sheet->itemCount(), 3);
+    // The local default book and the three stored books.
+    QTRY_COMPARE(sheet->itemCount(), 4);
 }
 
 } // namespace

@@ -237,6 +237,13 @@ void SubmitBillPageState::loadInitBook()
         m_entry.setSelectBook(books.currentBook());
         return;
     }
+    // A bill of the local default book while another book is current: the
+    // book table never holds that book, and keeping the current one would
+    // move the bill out of it on save.
+    if (m_bookId == Book::kDefaultBookId) {
+        m_entry.setSelectBook(Book::newDefaultBook());
+        return;
+    }
     const BookDao dao;
     const DbResult<int> count = dao.totalCount(account.userId(), 1);
     if (!count.ok() || count.value() <= 1)

@@ -188,7 +188,10 @@ void BookDetailPage::buildRows()
         row->setObjectName(name);
         m_rows->addWidget(row);
     };
-    add(QStringLiteral("edit"), new OptionItem(S::str_edit(), chevron(), {.onTap = [this] { onEdit(); }}));
+    // The local default book keeps its own name and cover: an edit would go
+    // to the service and never show here.
+    if (book.bookid != Book::kDefaultBookId)
+        add(QStringLiteral("edit"), new OptionItem(S::str_edit(), chevron(), {.onTap = [this] { onEdit(); }}));
     add(QStringLiteral("category"),
         new OptionItem(S::category_manage(), chevron(), {.onTap = [this] { onCategory(); }}));
     if (m_state->canEditBook()) {

@@ -39,6 +39,10 @@ bool BookDetailState::canEditBook() const
 
 QCoro::Task<void> BookDetailState::refresh()
 {
+    // The local default book lives only on the device: the service has no
+    // members of it to give, and asking would only bring its refusal.
+    if (m_book.bookid == Book::kDefaultBookId)
+        co_return;
     co_await m_presenter->getMembers(me(), m_book.bookid);
 }
 

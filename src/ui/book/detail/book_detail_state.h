@@ -39,7 +39,8 @@ public:
     bool isHidden() const { return m_book.visible != 1; }
     bool isChangingVisible() const { return m_changingVisible; }
 
-    /// The members from the server; the list changes only on success.
+    /// The members from the server; the list changes only on success. The
+    /// local default book asks nothing.
     QCoro::Task<void> refresh();
     void onGetMembers(const QList<BookMember>& members) override;
 

@@ -47,7 +47,7 @@ QCoro::Task<void> BookListState::refresh(bool force)
 
 void BookListState::onGetList(const QList<Book>& books, bool isFinal)
 {
-    m_books = books;
+    m_books = BookListPresenterImpl::withLocalDefault(books, m_visible);
     m_loaded = true;
     Q_EMIT changed();
     if (isFinal)

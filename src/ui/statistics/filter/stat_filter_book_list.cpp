@@ -74,7 +74,7 @@ StatFilterBookList::~StatFilterBookList() = default;
 
 void StatFilterBookList::onGetList(const QList<Book>& books, bool)
 {
-    m_books = books;
+    m_books = BookListPresenterImpl::withLocalDefault(books, -1);
     rebuild();
 }
 
