@@ -280,7 +280,13 @@ void TestStatementCache::providerClosesWithStatementsKept()
     QVERIFY(handle);
     QVERIFY(sqlite3_next_stmt(handle, nullptr));
     m_db->provider().statements().clear();
-    QCOMPARE(sqlite3_next_stmt(handle, nullptr), nullptr);
+    // The word index (an FTS5 table) keeps statements of its own on the
+    // handle (its content and its data version); closing the handle
+    // disconnects the table and finalizes them.
+    for (sqlite3_stmt* left = sqlite3_next_stmt(handle, nullptr); left; left = sqlite3_next_stmt(handle, left)) {
+        const QByteArray sql(sqlite3_sql(left));
+        QVERIFY2(sql.contains("'bill_remark_fts_") || sql == "PRAGMA 'main'.data_version", sql.constData());
+    }
     m_db.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "support/fake_clock.h"
+#include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/kit/modal_overlay.h"
@@ -66,6 +67,9 @@ class TestAppLock : public QObject
 private:
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<AppState> state;
+    /// The pages behind the lock read a database of the test's own, closed
+    /// (its kept statements first) before the process ends.
+    std::unique_ptr<TempDatabase> db;
 
     std::unique_ptr<MainApp> makeApp(QSize size = {600, 800})
     {
@@ -81,6 +85,9 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { db = std::make_unique<TempDatabase>(QStringLiteral("lock")); }
+    void cleanupTestCase() { db.reset(); }
+
     void init()
     {
         CoreHooks::reset();

@@ -259,7 +259,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("tileWidth");
         QTest::addColumn<bool>("whole");
         QTest::newRow("fits as it is") << QStringLiteral("Cash") << 90 << true;
-        QTest::newRow("fits smaller") << QStringLiteral("Debit card") << 66 << true;
+        // 0: a tile a little narrower than the name at the style's size.
+        QTest::newRow("fits smaller") << QStringLiteral("Debit card") << 0 << true;
         QTest::newRow("too long even at the floor")
             << QStringLiteral("Transit card of the city and the suburbs") << 66 << false;
     }
@@ -272,10 +273,15 @@ private Q_SLOTS:
         type.name = name;
         AssetTypeItemWidget tile(type);
         const QFont before = tile.nameLabel()->font();
+        if (tileWidth == 0)
+            tileWidth = QFontMetrics(before).horizontalAdvance(name) * 9 / 10 + 4;
         tile.resize(tileWidth, tileWidth);
         tile.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tile));
-        QCOMPARE(tile.nameLabel()->shownText() == name, whole);
+        // Shown lines are joined without the blank they broke at.
+        const QString shown = tile.nameLabel()->shownText();
+        QVERIFY2((QString(shown).remove(QLatin1Char(' ')) == QString(name).remove(QLatin1Char(' '))) == whole,
+                 qPrintable(shown + QStringLiteral(" at %1 px").arg(tile.nameLabel()->width())));
         // Never larger than the style's size, and shrunk only when needed.
         const bool fitsAsItIs = QFontMetrics(before).horizontalAdvance(name) <= tile.nameLabel()->width();
         QCOMPARE(QFontInfo(tile.nameLabel()->shownFont()).pixelSize() < QFontInfo(before).pixelSize(), !fitsAsItIs);

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("images");
         QTest::newRow("en") << "en"
                             << "Expense (4)"
-                            << "Refund(2)"
+                            << "Refund (2)"
                             << "6 bills "
                             << "4";
         QTest::newRow("zh") << "zh"

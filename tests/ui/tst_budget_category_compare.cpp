@@ -251,7 +251,8 @@ private Q_SLOTS:
         publishCompareSet(compareList());
         QTRY_VERIFY(table->width() > width / 2);
         // The bill counts step aside before an amount is squeezed.
-        QTRY_COMPARE(!table->cell(0, 1)->isHidden(), counts);
+        QTRY_VERIFY2(!table->cell(0, 1)->isHidden() == counts,
+                     qPrintable(QStringLiteral("table %1 px wide in a page of %2").arg(table->width()).arg(page->width())));
         QVERIFY(table->width() <= page->width());
         for (int r = 1; r < table->rowCount(); ++r) {
             for (int c = 2; c < 5; ++c) {

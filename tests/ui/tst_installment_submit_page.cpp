@@ -251,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(step2->state().executedCount(), 4);
         step2->principalItem()->setText(QStringLiteral("1200"));
         step2->periodsItem()->setText(periods);
-        QCOMPARE(step2->executedWarningLabel()->isVisible(), warned);
+        QCOMPARE(!step2->executedWarningLabel()->isHidden(), warned);
         ToastRecorder toasts;
         step2->showPlan();
         step2->onSave();

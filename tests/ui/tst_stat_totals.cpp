@@ -73,8 +73,8 @@ QString categoriesDiff(const std::optional<QList<CategoryStat>>& a, const std::o
         const CategoryStat& y = b->at(i);
         const QString at = where + QStringLiteral("[%1]").arg(i);
         if (categoryText(x.category) != categoryText(y.category))
-            return at + QStringLiteral(": ") + categoryText(x.category) + QStringLiteral(" != ") +
-                   categoryText(y.category);
+            return at + QStringLiteral(": ") + categoryText(x.category) + QStringLiteral(" (%1) != ").arg(x.stat.totalSpend(), 0, 'f', 2) +
+                   categoryText(y.category) + QStringLiteral(" (%1)").arg(y.stat.totalSpend(), 0, 'f', 2);
         if (!near(x.selfValue, y.selfValue))
             return at + QStringLiteral(": self value");
         if (const QString d = statDiff(x.stat, y.stat); !d.isEmpty())
@@ -238,7 +238,8 @@ private:
                 const std::optional<TimeRangeStatistics> withTotals = run(period.date, choice, true, &usedTotals);
                 const std::optional<TimeRangeStatistics> fromBills = run(period.date, choice, false, nullptr);
                 QVERIFY2(withTotals && fromBills, qPrintable(period.name + QStringLiteral(", ") + choice.name));
-                QCOMPARE(usedTotals, expectTotals);
+                // A range of days is read from its bills whatever the totals hold.
+                QCOMPARE(usedTotals, expectTotals && !period.date.isRangeFilter());
                 const QString diff = difference(*withTotals, *fromBills);
                 QVERIFY2(diff.isEmpty(), qPrintable(period.name + QStringLiteral(", ") + choice.name +
                                                      QStringLiteral(": ") + diff));

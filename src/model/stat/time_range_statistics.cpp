@@ -8,23 +8,35 @@
 
 namespace zv {
 
+namespace {
+
+// Totals equal to the cent are equal: sums of the same bills added in
+// another order (kept monthly totals, then the bills of a partial month)
+// may differ in their last bits, and must not reorder the lists for it.
+qint64 cents(double money)
+{
+    return qRound64(money * 100);
+}
+
+} // namespace
+
 void TimeRangeStatistics::prepare()
 {
     // Stable, so equal totals keep the order in which the screens added them.
     if (spendCateStats)
         std::stable_sort(spendCateStats->begin(), spendCateStats->end(),
                          [](const CategoryStat& a, const CategoryStat& b) {
-                             return a.stat.totalSpend() > b.stat.totalSpend();
+                             return cents(a.stat.totalSpend()) > cents(b.stat.totalSpend());
                          });
     if (incomeCateStats)
         std::stable_sort(incomeCateStats->begin(), incomeCateStats->end(),
                          [](const CategoryStat& a, const CategoryStat& b) {
-                             return a.stat.totalIncome() > b.stat.totalIncome();
+                             return cents(a.stat.totalIncome()) > cents(b.stat.totalIncome());
                          });
     if (memberStats && !memberStats->isEmpty())
         std::stable_sort(memberStats->begin(), memberStats->end(),
                          [](const MemberStat& a, const MemberStat& b) {
-                             return a.stat.totalSpend() > b.stat.totalSpend();
+                             return cents(a.stat.totalSpend()) > cents(b.stat.totalSpend());
                          });
 }
 

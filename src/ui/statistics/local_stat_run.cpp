@@ -41,7 +41,9 @@ DbResult<void> LocalStatRun::plan()
     m_totalMonths.clear();
     m_done = 0;
     m_readsTotals = false;
-    if (m_useTotals) {
+    // A range of the user's own dates is read from its bills: the kept totals
+    // answer whole months, years and all time.
+    if (m_useTotals && !m_date.isRangeFilter()) {
         // Totals that cannot be read (a file without them) leave the bills to answer.
         const DbResult<bool> usable = BillStatDao().usable();
         if (usable && usable.value())

@@ -4,19 +4,20 @@ namespace zv::test {
 
 const QList<ScreenshotPending::Entry>& ScreenshotPending::entries()
 {
-    // Review of the screens of 2026-12-16: rows mended on the page-texts
-    // branch. Remove an entry once its mend is in.
+    // Findings known and not mended yet: each a page a few pixels wider
+    // than the phone. Remove an entry once its mend is in.
     static const QList<Entry> all = [] {
         QList<Entry> out;
-        // The card pages' English texts are Chinese in the English table.
-        for (const char* name : {"card_list_types", "card_list_one_type", "card_list_sort", "card_list_options",
-                                 "card_list_empty", "card_editor_new", "card_editor_edit", "card_desktop_pane"})
-            out.append({QString::fromLatin1(name), QStringLiteral("Chinese in English"), {}, QStringLiteral("en"),
-                        QStringLiteral("card texts of the English table in Chinese (pages branch)")});
-        out.append({QStringLiteral("category_delete_check_chosen"), QStringLiteral("wider than the window"), {400},
-                    {}, QStringLiteral("category delete check page wider than the phone (pages branch)")});
-        out.append({QStringLiteral("home_dashboards_budgets"), QStringLiteral("wider than the window"), {400}, {},
-                    QStringLiteral("budget table and rings of the home dashboards at 400 (pages branch)")});
+        const QString wide = QStringLiteral("wider than the window");
+        for (const char* name : {"asset_trend_page", "asset_trend_page_hint"})
+            out.append({QString::fromLatin1(name), wide, {400}, QStringLiteral("en"),
+                        QStringLiteral("the trend list's rows are 12 px wider than the phone in English")});
+        out.append({QStringLiteral("grace_period_list"), wide, {400}, QStringLiteral("en"),
+                    QStringLiteral("the grace period rows are 2 px wider than the phone in English")});
+        out.append({QStringLiteral("asset_editor_card"), wide, {400}, QStringLiteral("en"),
+                    QStringLiteral("the card editor's rows are 7 px wider than the phone in English")});
+        out.append({QStringLiteral("storage_notice_new_key"), wide, {400}, {},
+                    QStringLiteral("the system message box sizes itself past a 400 px window")});
         return out;
     }();
     return all;

@@ -142,6 +142,10 @@ void BudgetCategoryListTableWidget::rebuild()
     }
     for (int c = 0; c < kTableColumns; ++c)
         grid->setColumnStretch(c, c == 0 ? 3 : 2);
+    // The count column asks for no width of its own: a table it made wider
+    // than the phone would never become narrow enough to let it go.
+    for (const QList<BudgetTableCell*>& row : std::as_const(m_cells))
+        row.at(kCountColumn)->setSizePolicy(QSizePolicy::Ignored, row.at(kCountColumn)->sizePolicy().verticalPolicy());
     fitColumns();
     layout()->addWidget(m_table);
     setMinimumHeight(0);

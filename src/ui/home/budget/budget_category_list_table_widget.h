@@ -49,7 +49,7 @@ public:
     int rowCount() const { return int(m_cells.size()); }
 
     /// Below this width the bill count column steps aside for the amounts.
-    static constexpr int kNarrowWidth = 440;
+    static constexpr int kNarrowWidth = 520;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -123,13 +123,15 @@ void BudgetCircleProgressWidget::placeTexts()
     // line off the centre keeps clear of the ring instead of touching it.
     const double radius = width() / 2.0 - m_stroke - 3;
     const double centre = height() / 2.0;
-    const auto chordBox = [&](int y, int h) {
+    // A word wider than its chord (a small ring) takes the inner width it
+    // needs rather than being cut: it says what the figure is.
+    const auto chordBox = [&](int y, int h, int need = 0) {
         const double dy = std::max(std::abs(y - centre), std::abs(y + h - centre));
         const double chord = 2 * std::sqrt(std::max(0.0, radius * radius - dy * dy));
-        const int w = std::clamp(int(chord), std::min(wide, 24), wide);
+        const int w = std::clamp(std::max(int(chord), need), std::min(wide, 24), wide);
         return QRect((width() - w) / 2, y, w, h);
     };
-    m_label->setGeometry(chordBox(top, labelHeight));
+    m_label->setGeometry(chordBox(top, labelHeight, m_label->fontMetrics().horizontalAdvance(m_label->text()) + 1));
     QRect amountBox = chordBox(top + labelHeight, amountHeight);
     // An amount too long for its chord even at its smallest font takes the
     // whole inner width and may wrap onto a second line.

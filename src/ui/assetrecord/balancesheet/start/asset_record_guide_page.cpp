@@ -9,6 +9,7 @@
 #include "ui/kit/tips/simple_tips_sheet.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -127,6 +128,9 @@ AssetRecordGuidePage::AssetRecordGuidePage(Kind kind, QWidget* parent) : QWidget
     scroll->setWidget(body);
     m_scroll = scroll;
     m_body = body;
+    // The viewport takes its size after the page's own resize: the gap is
+    // fitted again once it has it.
+    scroll->viewport()->installEventFilter(this);
 }
 
 int AssetRecordGuidePage::topGap() const
@@ -138,6 +142,13 @@ void AssetRecordGuidePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitTopGap();
+}
+
+bool AssetRecordGuidePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_scroll && watched == m_scroll->viewport())
+        fitTopGap();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AssetRecordGuidePage::fitTopGap()
