@@ -272,7 +272,8 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTest::qWait(50);
         QCOMPARE(localStatus(1), int(Asset::kStatusNormal));
-        QVERIFY(page->entryKinds().contains("asset:1"));
+        // The list may be rebuilt meanwhile; the account is in it once it is.
+        QTRY_VERIFY(page->entryKinds().contains("asset:1"));
         QVERIFY(m_assets->visibleCalls().isEmpty());
     }
 

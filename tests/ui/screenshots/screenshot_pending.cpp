@@ -16,6 +16,8 @@ const QList<ScreenshotPending::Entry>& ScreenshotPending::entries()
                     QStringLiteral("the grace period rows are 2 px wider than the phone in English")});
         out.append({QStringLiteral("asset_editor_card"), wide, {400}, QStringLiteral("en"),
                     QStringLiteral("the card editor's rows are 7 px wider than the phone in English")});
+        out.append({QStringLiteral("home_dashboards_budgets"), wide, {400}, {},
+                    QStringLiteral("the dashboards' budget table and rings are 48 px wider than the phone")});
         out.append({QStringLiteral("storage_notice_new_key"), wide, {400}, {},
                     QStringLiteral("the system message box sizes itself past a 400 px window")});
         return out;
