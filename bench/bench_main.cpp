@@ -20,6 +20,7 @@
 #include "bench_export.h"
 #include "bench_home.h"
 #include "bench_home_switch.h"
+#include "bench_import_service.h"
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_search.h"
@@ -292,6 +293,7 @@ int main(int argc, char** argv)
     AccountManager::installHooks();
 
     registerChartBenchmarks();
+    registerImportServiceBenchmarks();
     std::vector<std::unique_ptr<BenchBook>> books;
     for (qint64 size : sizesFromEnvironment()) {
         std::unique_ptr<BenchBook> book = BenchBook::open(size);
@@ -331,6 +333,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     finishPushBenchmarks();
+    finishImportServiceBenchmarks();
     DBProvider::setInstance(nullptr);
     books.clear();
     return 0;

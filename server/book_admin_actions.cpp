@@ -14,6 +14,7 @@ namespace {
 
 const QString kKind = QStringLiteral("book");
 const QString kInviteKind = QStringLiteral("book_invite");
+const QString kDefaultKind = QStringLiteral("book_default");
 const QString kBookId = QStringLiteral("bookid");
 const QString kUserId = QStringLiteral("userid");
 constexpr qint64 kDeviceBookId = -1;
@@ -69,34 +70,19 @@ void BookService::registerAdminActions(RequestRouter& server)
 
 void BookService::useBills(BillSyncServer& bills)
 {
-    clearBills = [&bills](const QStringList& users, qint64 bookId, qint64 start, qint64 end) {
-        for (const QString& user : users) {
-            const QMap<qint64, QJsonObject> held = bills.bills(user);
-            for (auto it = held.cbegin(); it != held.cend(); ++it) {
-                const qint64 time = it->value(QStringLiteral("time")).toVariant().toLongLong();
-                if (it->value(kBookId).toVariant().toLongLong() == bookId && time >= start && time <= end)
-                    bills.deleteBill(user, it.key());
-            }
+    clearBills = [&bills](const QString& caller, qint64 bookId, qint64 start, qint64 end) {
+        for (const auto& [writer, bill] : bills.billsInBook(bookId, caller)) {
+            const qint64 time = bill.value(QStringLiteral("time")).toVariant().toLongLong();
+            if (time >= start && time <= end)
+                bills.deleteBill(writer, bill.value(QStringLiteral("id")).toVariant().toLongLong());
         }
     };
-    moveBills = [&bills](const QStringList& users, qint64 sourceId, qint64 targetId) {
-        for (const QString& user : users) {
-            for (QJsonObject bill : bills.bills(user)) {
-                if (bill.value(kBookId).toVariant().toLongLong() != sourceId)
-                    continue;
-                bill.insert(kBookId, targetId);
-                bills.putBill(user, bill);
-            }
+    moveBills = [&bills](const QString& caller, qint64 sourceId, qint64 targetId) {
+        for (auto [writer, bill] : bills.billsInBook(sourceId, caller)) {
+            bill.insert(kBookId, targetId);
+            bills.putBill(writer, bill);
         }
     };
-}
-
-QStringList BookService::usersOf(const Stored& book) const
-{
-    QStringList users{book.record.value(kUserId).toString()};
-    for (const Member& m : book.members)
-        users << m.id;
-    return users;
 }
 
 ServerReply BookService::members(const ServerRequest& r) const
@@ -106,12 +92,10 @@ ServerReply BookService::members(const ServerRequest& r) const
     const auto it = id ? m_books.constFind(*id) : m_books.cend();
     if (it == m_books.cend() || !mayUse(*it, uid))
         return refused(QStringLiteral("no such book"));
-    const QString owner = it->record.value(kUserId).toString();
     QJsonArray list;
-    list.append(QJsonObject{{kBookId, *id}, {QStringLiteral("id"), owner}, {QStringLiteral("name"), owner}});
+    list.append(memberJson(*id, it->record.value(kUserId).toString(), QString()));
     for (const Member& m : it->members)
-        list.append(
-            QJsonObject{{kBookId, *id}, {QStringLiteral("id"), m.id}, {QStringLiteral("name"), m.name}});
+        list.append(memberJson(*id, m.id, m.name));
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), list}});
 }
 
@@ -141,12 +125,22 @@ ServerReply BookService::deleteBook(const ServerRequest& r)
         return refused(QStringLiteral("no such book"));
     if (it->record.value(kUserId).toString() != uid)
         return refused(QStringLiteral("only the owner can delete the book"));
-    m_books.remove(*id);
-    m_order.removeAll(*id);
+    dropBook(*id);
+    return ServerReply::ok();
+}
+
+void BookService::dropBook(qint64 bookId)
+{
+    const auto it = m_books.constFind(bookId);
+    if (it == m_books.cend())
+        return;
     if (m_store)
-        m_store->remove(kKind, uid, QString::number(*id));
+        m_store->remove(kKind, it->record.value(kUserId).toString(), QString::number(bookId));
+    m_books.remove(bookId);
+    m_order.removeAll(bookId);
+    m_access.removeBook(bookId);
     for (auto i = m_invites.begin(); i != m_invites.end();) {
-        if (i->bookId != *id) {
+        if (i->bookId != bookId) {
             ++i;
             continue;
         }
@@ -154,7 +148,26 @@ ServerReply BookService::deleteBook(const ServerRequest& r)
             m_store->remove(kInviteKind, QString(), i.key());
         i = m_invites.erase(i);
     }
-    return ServerReply::ok();
+}
+
+void BookService::removeUser(const QString& userId)
+{
+    for (qint64 bookId : m_access.booksOf(userId)) {
+        auto it = m_books.find(bookId);
+        if (it == m_books.end())
+            continue;
+        if (it->record.value(kUserId).toString() == userId) {
+            dropBook(bookId);
+            continue;
+        }
+        it->members.removeIf([&userId](const Member& m) { return m.id == userId; });
+        it->hiddenFor.remove(userId);
+        m_access.removeMember(bookId, userId);
+        persist(bookId);
+    }
+    m_defaultBooks.remove(userId);
+    if (m_store)
+        m_store->remove(kDefaultKind, userId, QStringLiteral("-1"));
 }
 
 ServerReply BookService::quit(const ServerRequest& r)
@@ -177,6 +190,7 @@ ServerReply BookService::quit(const ServerRequest& r)
         return refused(QStringLiteral("no such member"));
     it->members.erase(member);
     it->hiddenFor.remove(leaving);
+    m_access.removeMember(*id, leaving);
     persist(*id);
     return ServerReply::ok();
 }
@@ -189,17 +203,15 @@ ServerReply BookService::clearBook(const ServerRequest& r)
     const std::optional<qint64> end = secondsField(r, QStringLiteral("end"));
     if (!id || !start || !end || *start > *end)
         return refused(QStringLiteral("malformed period"));
-    QStringList users{uid};
     if (*id != kDeviceBookId) {
         const auto it = m_books.constFind(*id);
         if (it == m_books.cend() || !mayUse(*it, uid))
             return refused(QStringLiteral("no such book"));
         if (it->record.value(kUserId).toString() != uid)
             return refused(QStringLiteral("only the owner can clear the book"));
-        users = usersOf(*it);
     }
     if (clearBills)
-        clearBills(users, *id, *start, *end);
+        clearBills(uid, *id, *start, *end);
     return ServerReply::ok();
 }
 
@@ -226,9 +238,8 @@ ServerReply BookService::mergeBook(const ServerRequest& r)
         if (const std::optional<QString> why = owned(bookId))
             return refused(*why);
     }
-    const QStringList users = *source == kDeviceBookId ? QStringList{uid} : usersOf(m_books[*source]);
     if (moveBills)
-        moveBills(users, *source, *target);
+        moveBills(uid, *source, *target);
     if (*source != kDeviceBookId && *target != kDeviceBookId) {
         for (const Member& m : QList<Member>(m_books[*source].members))
             addMember(*target, m.id, m.name);

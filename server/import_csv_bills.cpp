@@ -1,8 +1,10 @@
 #include "server/import_csv_bills.h"
 
+#include "server/amount_limits.h"
 #include "server/import_csv_reader.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <cmath>
 
@@ -129,6 +131,9 @@ std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint
     const int status = importColumnOf(header, kImportStatusTitles);
 
     ImportCsvBills parsed;
+    // Names seen so far, so that each row is looked up once, whatever the number of names.
+    QSet<QPair<QString, int>> catesSeen;
+    QSet<QString> accountsSeen;
     for (int i = headerRow + 1; i < rows.size(); ++i) {
         const QStringList& row = rows.at(i);
         const QString state = importCell(row, status);
@@ -138,6 +143,8 @@ std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint
         std::optional<double> amount = importMoneyOf(importCell(row, money));
         if (!at || !amount)
             continue;
+        if (!AmountLimits::fits(*amount) && parsed.beyondLimitsRow == 0)
+            parsed.beyondLimitsRow = i + 1;
         std::optional<int> billType;
         if (type >= 0) {
             billType = importTypeOf(importCell(row, type));
@@ -166,12 +173,16 @@ std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint
             if (!subName.isEmpty())
                 bill.insert(QStringLiteral("_sub"), subName);
             const QPair<QString, int> key(cateName, *billType);
-            if (!parsed.cates.contains(key))
+            if (!catesSeen.contains(key)) {
+                catesSeen.insert(key);
                 parsed.cates << key;
+            }
         }
         for (const QString& name : {from, *billType == 2 ? to : QString()}) {
-            if (!name.isEmpty() && name != QLatin1String("/") && !parsed.accounts.contains(name))
+            if (!name.isEmpty() && name != QLatin1String("/") && !accountsSeen.contains(name)) {
+                accountsSeen.insert(name);
                 parsed.accounts << name;
+            }
         }
         if (!from.isEmpty() && from != QLatin1String("/"))
             bill.insert(QStringLiteral("fromact"), from);

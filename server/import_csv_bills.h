@@ -24,6 +24,9 @@ struct ImportCsvBills
     QList<QJsonObject> bills;
     QStringList accounts;             // account names in order of first use
     QList<QPair<QString, int>> cates; // (name, type) in order of first use
+    /// The first row (counted from 1, blank lines left out) whose amount is
+    /// beyond what the app can enter; 0 when every amount fits.
+    int beyondLimitsRow = 0;
 
     /// None when the file holds no header row.
     static std::optional<ImportCsvBills> read(const QByteArray& bytes, qint64 offsetSec);
