@@ -116,7 +116,12 @@ public:
 
 private:
     struct Confirmation;
-    struct Steps;
+    /// One piece of long work: `step` runs until it answers false.
+    struct Steps
+    {
+        std::function<bool()> step;
+        std::function<void()> failed;
+    };
 
     // Fields of a stored batch that the client never sees.
     static inline const QString kPackBills = QStringLiteral("_bills");

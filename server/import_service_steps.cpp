@@ -29,12 +29,6 @@ QString cateKey(int type, const QString& name)
 
 } // namespace
 
-struct ImportService::Steps
-{
-    std::function<bool()> step;
-    std::function<void()> failed;
-};
-
 struct ImportService::Confirmation
 {
     QString userId;
@@ -50,7 +44,6 @@ struct ImportService::Confirmation
     QHash<QString, qint64> accountIds;
 };
 
-// Here, where the steps' type is whole.
 ImportService::~ImportService() = default;
 
 void ImportService::stepwise(std::function<bool()> step, std::function<void()> failed)
