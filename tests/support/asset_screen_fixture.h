@@ -10,7 +10,7 @@
 #include "server/asset_list_service.h"
 #include "server/currency_list_service.h"
 #include "support/temp_database.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <memory>
 

@@ -12,8 +12,8 @@
 #include "support/temp_database.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <memory>
 
@@ -21,7 +21,7 @@ namespace zv::test {
 
 /// The profile screens' world: the test server with its account service, a
 /// fresh database, an empty event bus, and a window whose page stack has a
-/// stub root. `signIn` makes a user known to the server and signs it in
+/// placeholder root. `signIn` makes a user known to the server and signs it in
 /// locally with the given login kind. Make one per test function; check
 /// `ready` before use.
 class ProfileScreenFixture final
@@ -36,7 +36,7 @@ public:
         BookManager::instance().init();
         EventBus::eventBus().clear();
         NamedPages::reset();
-        root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         host = std::make_unique<PageHost>(root, window);
         ready = api->started;
     }

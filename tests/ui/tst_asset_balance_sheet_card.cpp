@@ -25,7 +25,7 @@
 #include "ui/kit/zv_dialog_react.h"
 #include "ui/kit/zv_simple_dialog_option.h"
 #include "ui/kit/zv_simple_dialog_option_cancel.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>

@@ -40,8 +40,8 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -149,7 +149,7 @@ private:
     /// Opens the page over a root page and waits for its first read.
     template <typename Page> Page* open(const Asset& asset, QSize size = {1280, 800})
     {
-        m_root = BasePage::create<StubPage>(QStringLiteral("AssetListPage"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("AssetListPage"));
         m_host = std::make_unique<PageHost>(m_root, size);
         auto* page = BasePage::create<Page>(asset);
         PageNavigator::of(m_root)->push(page);
@@ -612,7 +612,7 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(QString, page);
         AssetDetailScreens::install();
-        m_root = BasePage::create<StubPage>(QStringLiteral("AssetListPage"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("AssetListPage"));
         m_host = std::make_unique<PageHost>(m_root);
         Asset asset = type == Asset::kTypeCredit ? detailCard(12, 0) : detailCash(12);
         asset.type = type;

@@ -22,8 +22,8 @@
 #include "ui/kit/text_field_alert_content.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QLabel>
 #include <QSet>
@@ -115,7 +115,7 @@ private Q_SLOTS:
         m_screen = std::make_unique<AssetScreenFixture>(kHelperUser, QStringLiteral("assethelper"));
         QVERIFY(m_screen->ready);
         setConfirmCodeSource([] { return kCode; });
-        m_page = BasePage::create<StubPage>(QStringLiteral("AssetListPage"));
+        m_page = BasePage::create<UnavailablePage>(QStringLiteral("AssetListPage"));
         m_host = std::make_unique<PageHost>(m_page);
         m_events.clear();
         for (const QString& name : {QStringLiteral("bill.main_refresh_local"),
@@ -350,7 +350,7 @@ private Q_SLOTS:
         if (where == "delete")
             m_screen->assets.failDeleteWith(3001);
         // A details page that would close on success.
-        auto* details = BasePage::create<StubPage>(QStringLiteral("CommonAssetDetailPage"));
+        auto* details = BasePage::create<UnavailablePage>(QStringLiteral("CommonAssetDetailPage"));
         PageNavigator::of(m_page)->push(details);
         QPointer<QWidget> open(details);
         AssetHelper().deleteAsset(details, kept, [open] { PageNavigator::maybePop(open); });
@@ -392,7 +392,7 @@ private Q_SLOTS:
     {
         const Asset doomed = helperAsset(36, Asset::kTypeDebtLoan);
         m_screen->assets.setAssets(kHelperUser, 0, {doomed.toJson()});
-        auto* details = BasePage::create<StubPage>(QStringLiteral("DebtAssetDetailPage"));
+        auto* details = BasePage::create<UnavailablePage>(QStringLiteral("DebtAssetDetailPage"));
         PageNavigator::of(m_page)->push(details);
         QPointer<QWidget> open(details);
         AssetHelper().deleteAsset(details, doomed, [open] { PageNavigator::maybePop(open); });

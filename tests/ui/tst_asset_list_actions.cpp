@@ -25,7 +25,7 @@
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QFile>
 #include <QLabel>

@@ -41,7 +41,7 @@
 #include "ui/kit/zv_refresh_app_bar_button.h"
 
 #include <QGuiApplication>
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QCoroTask>
 #include <QLabel>

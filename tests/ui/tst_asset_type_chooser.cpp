@@ -17,7 +17,7 @@
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/sheet/tap_card.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QDateTime>
 #include <QJsonArray>

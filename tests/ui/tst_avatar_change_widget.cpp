@@ -26,7 +26,7 @@
 #include "ui/kit/zv_button_common.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(AccountManager::instance().onPreLogin(User(UploadTestFixture::kUser), QStringLiteral("login-token")));
         ServerHostConfig::updateResHost(QStringLiteral("https://res.example.com/"));
         DeploymentConfig::set(QStringLiteral("avatar_image_host"), QStringLiteral("https://avatar.example.com/"));
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
         m_reported.clear();
     }

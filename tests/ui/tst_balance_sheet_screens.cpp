@@ -34,7 +34,7 @@
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QCoroTask>
 #include <QDate>

@@ -15,8 +15,8 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QLabel>
 #include <memory>
@@ -121,7 +121,7 @@ private Q_SLOTS:
         }
         QVERIFY(AssetDao().insertOrReplace(handlerAccount(1, 100)).ok());
         QVERIFY(AssetDao().insertOrReplace(handlerAccount(2, 200)).ok());
-        m_page = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_page = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_page);
     }
     void cleanup()

@@ -31,8 +31,8 @@
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/sheet/simple_option_list_sheet.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -94,7 +94,7 @@ private Q_SLOTS:
         CoreHooks::userId = [] { return kPreviewUser; };
         NamedPages::reset();
         EventBus::eventBus().clear();
-        m_page = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_page = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_page);
     }
     void cleanup()
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QFETCH(QSize, window);
         QFETCH(int, thumbnail);
         m_host.reset();
-        m_page = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_page = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_page, window);
         Bill b = previewBill(71, 0);
         b.images = QStringList{"a.jpg", "b.jpg"};

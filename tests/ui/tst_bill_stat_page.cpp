@@ -14,6 +14,7 @@
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/statistics/bill_stat_page.h"
 #include "ui/statistics/bill_stat_page_state.h"
 #include "ui/statistics/category_stat_widget.h"
@@ -21,7 +22,6 @@
 #include "ui/statistics/stat_detail_row_widget.h"
 #include "ui/statistics/stat_top_items_cell_widget.h"
 #include "ui/statistics/stat_top_items_widget.h"
-#include "ui/stubs/named_pages.h"
 
 #include <QAbstractButton>
 #include <QLabel>

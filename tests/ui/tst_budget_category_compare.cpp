@@ -13,8 +13,8 @@
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 #include "ui/theme/theme_helper.h"
 
 using namespace zv;
@@ -257,8 +257,8 @@ private Q_SLOTS:
         // Any cell of the row.
         QVERIFY(table->cell(row, 3)->hasTapAction());
         table->cell(row, 3)->tap();
-        StubPage* sheet = nullptr;
-        QTRY_VERIFY((sheet = nav->window()->findChild<StubPage*>()));
+        UnavailablePage* sheet = nullptr;
+        QTRY_VERIFY((sheet = nav->window()->findChild<UnavailablePage*>()));
         const QVariantMap args = sheet->args();
         QCOMPARE(args.value("title").toString(), title);
         QCOMPARE(args.value("includeSub").toBool(), includeSub);
@@ -277,7 +277,7 @@ private Q_SLOTS:
         orphan.flag = UserBudget::kFlagCategory;
         BudgetCategoryListTableWidget::onTabRow(page, orphan);
         QTest::qWait(20);
-        QVERIFY(!nav->window()->findChild<StubPage*>());
+        QVERIFY(!nav->window()->findChild<UnavailablePage*>());
     }
 };
 

@@ -36,7 +36,7 @@
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/text_field_alert_content.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

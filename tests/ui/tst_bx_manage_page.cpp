@@ -26,7 +26,7 @@
 #include "ui/kit/base_page.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_dialog_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>

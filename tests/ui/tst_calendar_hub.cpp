@@ -30,7 +30,7 @@
 #include "ui/kit/picker/zv_date_picker_item_widget.h"
 #include "ui/kit/picker/zv_month_picker.h"
 #include "ui/kit/zv_simple_dialog_option.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>

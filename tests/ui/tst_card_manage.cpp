@@ -26,7 +26,7 @@
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/kit/zv_simple_dialog_option.h"
 #include "ui/kit/zv_simple_dialog_option_cancel.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

@@ -24,8 +24,8 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_simple_dialog_option.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -21,7 +21,7 @@
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/process_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

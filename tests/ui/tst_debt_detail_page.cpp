@@ -24,7 +24,7 @@
 #include "ui/kit/zv_button_common.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

@@ -13,7 +13,7 @@
 #include "ui/asset/debtloan/home/debt_loan_item_widget.h"
 #include "ui/asset/debtloan/home/debt_loan_progress_ring.h"
 #include "ui/kit/option/tap_surface.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QLabel>
 #include <memory>

@@ -17,7 +17,7 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_button_common.h"
 #include "ui/kit/zv_refresh_indicator.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QLabel>

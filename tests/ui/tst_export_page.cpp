@@ -30,7 +30,7 @@
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "ui/guide/guide_home_state.h"
 #include "ui/kit/input/search_widget_in_list.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QDir>
 #include <QFile>

@@ -26,7 +26,7 @@
 #include "ui/kit/display/exclude_semantics.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QToolButton>
 

@@ -19,7 +19,7 @@
 #include "ui/home/budget/budget_entry_for_mobile.h"
 #include "ui/home/budget/home_budget_loader.h"
 #include "ui/home/frames/home_page_data_loader.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QCoroTask>
 

@@ -18,7 +18,7 @@
 #include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>

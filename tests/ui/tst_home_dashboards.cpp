@@ -29,7 +29,7 @@
 #include "ui/statistics/category_pie_chart_builder.h"
 #include "ui/statistics/daily_chart_builder_bar.h"
 #include "ui/statistics/local_stat_helper.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -21,7 +21,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QCoroSignal>

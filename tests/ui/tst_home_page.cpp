@@ -18,8 +18,8 @@
 #include "ui/home/token_refresh_compat_widget.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_button_common.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QSignalSpy>
 
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(settings->isSelected());
         QVERIFY(!rail->item(QStringLiteral("bills"))->isSelected());
         QCOMPARE(w.home->rightPane()->key(), QStringLiteral("settings"));
-        auto* page = qobject_cast<StubPage*>(w.home->rightPane()->pane());
+        auto* page = qobject_cast<UnavailablePage*>(w.home->rightPane()->pane());
         QVERIFY(page);
         QCOMPARE(page->pageName(), QStringLiteral("SettingsPage"));
 
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(NamedPages::opened().size(), 1);
         QCOMPARE(NamedPages::opened().first().name, QStringLiteral("LoginPage"));
         QCOMPARE(w.navigator->depth(), 2);
-        auto* login = qobject_cast<StubPage*>(w.navigator->top());
+        auto* login = qobject_cast<UnavailablePage*>(w.navigator->top());
         QVERIFY(login);
         QCOMPARE(login->pageName(), QStringLiteral("LoginPage"));
         // The old placeholder goes once its button's press has returned.

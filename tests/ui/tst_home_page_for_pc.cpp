@@ -19,7 +19,7 @@
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/account/login_tips_widget.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

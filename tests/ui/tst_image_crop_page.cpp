@@ -9,7 +9,7 @@
 #include "ui/imagecrop/image_cropper.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -73,7 +73,7 @@ private Q_SLOTS:
         m_api = std::make_unique<ApiTestFixture>();
         QVERIFY(m_api->started);
         m_api->server.setReply(QStringLiteral("client"), QStringLiteral("log"), ServerReply::ok());
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
         m_folder = TestEnvironment::newFolder(QStringLiteral("crop"));
         m_result.reset();

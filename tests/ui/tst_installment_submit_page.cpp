@@ -26,8 +26,8 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(m_screen->ready);
         m_service = std::make_unique<InstallmentService>(m_screen->api->server);
         InstallmentSubmitPage::registerPages();
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
         m_events.clear();
         for (const QString& name :

@@ -20,8 +20,8 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QFontInfo>
@@ -41,7 +41,7 @@ struct Host
 
     explicit Host(QWidget* view, const QSize& size = QSize(1280, 800))
     {
-        auto* root = BasePage::create<StubPage>(QStringLiteral("Root"));
+        auto* root = BasePage::create<UnavailablePage>(QStringLiteral("Root"));
         view->setParent(root);
         view->setGeometry(0, 0, std::min(size.width(), 320), size.height());
         navigator = std::make_unique<PageNavigator>(root);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(lastOpened().name, page);
         QCOMPARE(lastOpened().args, args);
         QCOMPARE(host.navigator->depth(), 2);
-        QCOMPARE(qobject_cast<StubPage*>(host.navigator->top())->pageName(), page);
+        QCOMPARE(qobject_cast<UnavailablePage*>(host.navigator->top())->pageName(), page);
         // Opening never selects anything.
         QCOMPARE(HomeState::instance().navKey(), QStringLiteral("bills"));
     }

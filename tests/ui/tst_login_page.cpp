@@ -29,8 +29,8 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -107,7 +107,7 @@ private Q_SLOTS:
         m_events.clear();
         EventBus::eventBus().addListener(QStringLiteral("account.change"),
                                          [this](const QVariant& v) { m_events << v.toString(); });
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
     }
     void cleanup()

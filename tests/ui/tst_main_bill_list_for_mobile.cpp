@@ -25,7 +25,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/kit/zv_refresh_indicator.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>

@@ -24,7 +24,7 @@
 #include "ui/home/mainbilllist/month_bill_list_view.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 #include "support/test_main.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QLabel>
 
@@ -16,7 +16,7 @@ class TestNamedPages : public QObject
 private Q_SLOTS:
     void init() { NamedPages::reset(); }
 
-    void stubTitles_data()
+    void fallbackTitles_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
@@ -34,22 +34,22 @@ private Q_SLOTS:
         QTest::newRow("unknown name is its own title") << "OtherPage"
                                                        << "OtherPage";
     }
-    void stubTitles()
+    void fallbackTitles()
     {
         QFETCH(QString, name);
         QFETCH(QString, title);
         std::unique_ptr<QWidget> page(NamedPages::build(name, {{"a", 1}}));
-        auto* stub = qobject_cast<StubPage*>(page.get());
-        QVERIFY(stub);
-        QCOMPARE(stub->pageName(), name);
-        QCOMPARE(stub->title(), title);
-        QCOMPARE(stub->args(), (QVariantMap{{"a", 1}}));
+        auto* fallback = qobject_cast<UnavailablePage*>(page.get());
+        QVERIFY(fallback);
+        QCOMPARE(fallback->pageName(), name);
+        QCOMPARE(fallback->title(), title);
+        QCOMPARE(fallback->args(), (QVariantMap{{"a", 1}}));
         QVERIFY(NamedPages::opened().isEmpty()); // building alone is no open
     }
 
     void openPushesAndRecords()
     {
-        auto* root = BasePage::create<StubPage>(QStringLiteral("Root"));
+        auto* root = BasePage::create<UnavailablePage>(QStringLiteral("Root"));
         PageNavigator navigator(root);
         navigator.resize(400, 600);
         navigator.show();
@@ -64,11 +64,11 @@ private Q_SLOTS:
         QVERIFY(opened[0].args.isEmpty());
         QCOMPARE(opened[1].name, QStringLiteral("RepeatTaskTabPage"));
         QCOMPARE(opened[1].args, (QVariantMap{{"initialTab", 0}}));
-        // The stub's back control pops it.
-        auto* stub = qobject_cast<StubPage*>(navigator.top());
-        QVERIFY(stub->appBar()->backButton());
-        QTRY_VERIFY(stub->appBar()->backButton()->isVisible());
-        QTest::mouseClick(stub->appBar()->backButton(), Qt::LeftButton);
+        // The fallback page's back control pops it.
+        auto* fallback = qobject_cast<UnavailablePage*>(navigator.top());
+        QVERIFY(fallback->appBar()->backButton());
+        QTRY_VERIFY(fallback->appBar()->backButton()->isVisible());
+        QTest::mouseClick(fallback->appBar()->backButton(), Qt::LeftButton);
         QTRY_COMPARE(navigator.depth(), 2);
         NamedPages::clearOpened();
         QVERIFY(NamedPages::opened().isEmpty());
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(NamedPages::opened().isEmpty());
     }
 
-    void registeredBuilderReplacesTheStub()
+    void registeredBuilderReplacesTheFallback()
     {
         QVariantMap seen;
         NamedPages::setBuilder(QStringLiteral("SearchPage"), [&](const QVariantMap& args) {
@@ -95,10 +95,10 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> page(NamedPages::build(QStringLiteral("SearchPage"), {{"q", "x"}}));
         QCOMPARE(page->objectName(), QStringLiteral("real"));
         QCOMPARE(seen, (QVariantMap{{"q", "x"}}));
-        // A builder that makes nothing falls back to the stub.
+        // A builder that makes nothing falls back to the placeholder.
         NamedPages::setBuilder(QStringLiteral("SearchPage"), [](const QVariantMap&) { return nullptr; });
         std::unique_ptr<QWidget> fallback(NamedPages::build(QStringLiteral("SearchPage")));
-        QVERIFY(qobject_cast<StubPage*>(fallback.get()));
+        QVERIFY(qobject_cast<UnavailablePage*>(fallback.get()));
         NamedPages::setBuilder(QStringLiteral("SearchPage"), {});
         QVERIFY(!NamedPages::hasBuilder(QStringLiteral("SearchPage")));
     }

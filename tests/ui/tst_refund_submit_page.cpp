@@ -21,7 +21,7 @@
 #include "ui/kit/picker/picker_calendar.h"
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/page_navigator.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QLineEdit>
 #include <memory>
@@ -80,7 +80,7 @@ private Q_SLOTS:
         m_screen = std::make_unique<AssetScreenFixture>(kRefundPageUser, QStringLiteral("refundpage"));
         QVERIFY(m_screen->ready);
         m_refunds = std::make_unique<RefundService>(m_screen->api->server);
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
         m_events.clear();
         for (const QString& name : {QStringLiteral("bill.add"), QStringLiteral("bill.edit"),

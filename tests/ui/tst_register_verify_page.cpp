@@ -27,8 +27,8 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_dialog_react.h"
-#include "ui/stubs/named_pages.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -105,7 +105,7 @@ private Q_SLOTS:
             const QString n = QString::fromLatin1(name);
             EventBus::eventBus().addListener(n, [this, n](const QVariant&) { m_events << n; });
         }
-        m_root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);
     }
     void cleanup()

@@ -33,7 +33,7 @@
 #include "ui/search/search_page.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/search/search_page_state.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>

@@ -31,7 +31,7 @@
 #include "ui/share/year_card_widget.h"
 #include "ui/statistics/stat_page_state.h"
 #include "ui/statistics/stat_top_items_widget.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -156,7 +156,7 @@ private Q_SLOTS:
     {
         signIn();
         clock->setNow(localDateTime(2024, 1, 10, 9));
-        auto* root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        auto* root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         PageHost host(root);
         StatPageState selection;
         selection.setDateFilter(period(2023));
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void signedOutShowsError()
     {
-        auto* root = BasePage::create<StubPage>(QStringLiteral("Host"));
+        auto* root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         PageHost host(root);
         auto* page = BasePage::create<ShareCardPage>(cardParams());
         PageNavigator::of(root)->push(page);

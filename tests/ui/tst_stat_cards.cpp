@@ -21,6 +21,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/option/switch_button.h"
 #include "ui/kit/option/tap_surface.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/statistics/bill_stat_page.h"
 #include "ui/statistics/bill_stat_page_state.h"
 #include "ui/statistics/category_pie_chart_builder.h"
@@ -31,7 +32,6 @@
 #include "ui/statistics/month_chart_wrapper.h"
 #include "ui/statistics/stat_chart_mode.h"
 #include "ui/statistics/year_chart_wrapper.h"
-#include "ui/stubs/named_pages.h"
 
 #include <QSignalSpy>
 #include <QtMath>

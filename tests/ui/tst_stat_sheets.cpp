@@ -12,7 +12,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/sheet/list_sheet_action_button.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/statistics/sheets/asset_init_value_widget.h"
 #include "ui/statistics/sheets/bill_list_by_asset.h"

@@ -13,10 +13,10 @@
 #include "ui/kit/base_page.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/tap_surface.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/statistics/stat_page_state.h"
 #include "ui/statistics/stat_top_items_cell_widget.h"
 #include "ui/statistics/stat_top_items_widget.h"
-#include "ui/stubs/named_pages.h"
 
 #include <QLabel>
 

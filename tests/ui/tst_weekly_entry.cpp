@@ -23,7 +23,7 @@
 #include "ui/kit/option/switch_button.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/zv_secondary_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QLabel>
 #include <QSqlQuery>

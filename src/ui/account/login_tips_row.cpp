@@ -3,7 +3,7 @@
 #include "i18n/s.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/kit_styles.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

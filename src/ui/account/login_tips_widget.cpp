@@ -9,7 +9,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_secondary_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QGridLayout>

@@ -16,7 +16,7 @@
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/stepwise_run.h"
 #include "ui/kit/zelvik_dialog.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>

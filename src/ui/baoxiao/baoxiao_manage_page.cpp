@@ -28,7 +28,7 @@
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/tips/bottom_panel_wrapper.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QButtonGroup>

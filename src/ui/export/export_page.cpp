@@ -19,8 +19,8 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/search/date_filter_panel.h"
-#include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

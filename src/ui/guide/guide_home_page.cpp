@@ -6,7 +6,7 @@
 #include "ui/kit/input/search_widget_in_list.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 #include "model/home/home_state.h"
 #include "ui/home/leftside/nav_keys.h"
 #include "ui/home/main_right_side.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QVBoxLayout>
 

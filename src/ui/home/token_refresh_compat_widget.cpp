@@ -6,7 +6,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/zv_button_common.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPointer>

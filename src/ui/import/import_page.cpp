@@ -22,7 +22,7 @@
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/tips/tile_tips_list_sheet.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

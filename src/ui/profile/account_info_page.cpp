@@ -18,11 +18,11 @@
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/zelvik_dialog.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/profile/account_info_state.h"
 #include "ui/profile/delete_accoutn_step1.h"
 #include "ui/profile/login_record_manage_page.h"
 #include "ui/profile/profile_rows.h"
-#include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include "core/date_utils.h"

@@ -18,7 +18,7 @@
 #include "ui/search/search_list_delegate.h"
 #include "ui/search/search_list_model.h"
 #include "ui/search/search_page_state.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/sync/sync_ing_action_button.h"
 #include "ui/theme/theme_helper.h"
 

@@ -16,10 +16,10 @@
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/simple_choice_dialog.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/settings/labs_state.h"
 #include "ui/settings/proxy_settings_page.h"
 #include "ui/settings/unsync_bill_list_page.h"
-#include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 #include "ui/userlog/user_log_page.h"
 

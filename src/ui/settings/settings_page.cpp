@@ -4,9 +4,9 @@
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/page_helpers.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/settings/settings_page_content.h"
 #include "ui/settings/settings_page_pc_delegate.h"
-#include "ui/stubs/named_pages.h"
 
 #include "i18n/language_notifier.h"
 

@@ -34,13 +34,13 @@
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/simple_choice_dialog.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/profile/cross_platform_widget.h"
 #include "ui/security/security_protect_option_sheet.h"
 #include "ui/settings/labs_page.h"
 #include "ui/settings/settings_item_icons.h"
 #include "ui/settings/settings_page_state.h"
 #include "ui/settings/settings_row_parts.h"
-#include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

@@ -6,11 +6,11 @@
 #include "ui/export/export_page.h"
 #include "ui/import/import_page.h"
 #include "ui/kit/base_page.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/profile/cross_platform_page.h"
 #include "ui/settings/labs_page.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/settings_page_content.h"
-#include "ui/stubs/named_pages.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

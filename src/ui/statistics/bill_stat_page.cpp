@@ -25,7 +25,7 @@
 #include "ui/statistics/stat_detail_row_widget.h"
 #include "ui/statistics/stat_title_widget2.h"
 #include "ui/statistics/stat_top_items_widget.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/sync/sync_ing_action_button.h"
 #include "ui/theme/theme_helper.h"
 

@@ -13,12 +13,12 @@
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/show_sheet.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/share/share_card_entry_widget.h"
 #include "ui/statistics/common_stat_header_widget.h"
 #include "ui/statistics/stat_chevron.h"
 #include "ui/statistics/stat_page_state.h"
 #include "ui/statistics/stat_top_items_cell_widget.h"
-#include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QEvent>

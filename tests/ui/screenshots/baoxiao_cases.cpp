@@ -15,7 +15,7 @@
 #include "ui/baoxiao/select_bill_notifier.h"
 #include "ui/home/home_page.h"
 #include "ui/kit/base_page.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QTest>
 

@@ -13,7 +13,7 @@
 #include "ui/card/submit/card_submit.h"
 #include "ui/home/home_page.h"
 #include "ui/kit/base_page.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QTest>
 

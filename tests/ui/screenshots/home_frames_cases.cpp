@@ -11,7 +11,7 @@
 #include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/frames/home_page_for_tablet.h"
 #include "ui/home/frames/main_header_widget.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QVBoxLayout>
 

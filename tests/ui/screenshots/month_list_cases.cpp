@@ -10,7 +10,7 @@
 #include "ui/home/home_page.h"
 #include "ui/home/mainbilllist/main_bill_list_for_mobile.h"
 #include "ui/home/mainbilllist/main_bill_list_for_pc.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -6,6 +6,7 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/fake_clock.h"
 #include "ui/kit/base_page.h"
+#include "ui/namedpages/unavailable_page.h"
 #include "ui/share/share_card_page.h"
 #include "ui/share/share_card_page_state.h"
 #include "ui/share/year_card_config.h"
@@ -13,7 +14,6 @@
 #include "ui/share/year_card_widget.h"
 #include "ui/statistics/stat_page_state.h"
 #include "ui/statistics/stat_top_items_widget.h"
-#include "ui/stubs/stub_page.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -101,7 +101,7 @@ std::unique_ptr<QWidget> buildSharePage(bool signedIn)
     AccountManager::instance().resetForTest();
     if (signedIn)
         signInShareUser();
-    auto window = hostPage(BasePage::create<StubPage>(QStringLiteral("Statistics")));
+    auto window = hostPage(BasePage::create<UnavailablePage>(QStringLiteral("Statistics")));
     hostNavigator(window.get())->push(BasePage::create<ShareCardPage>(shareShotParams(cardYear())));
     new ShareShotSignOut(window.get());
     return window;

@@ -4,9 +4,9 @@
 #include "net/account_manager.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/statistics/bill_stat_page.h"
 #include "ui/statistics/bill_stat_page_state.h"
-#include "ui/stubs/named_pages.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -13,7 +13,7 @@
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QVBoxLayout>

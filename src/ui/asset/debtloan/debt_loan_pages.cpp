@@ -6,7 +6,7 @@
 #include "ui/asset/debtloan/home/debt_loan_home_page.h"
 #include "ui/asset/debtloan/pay/pay_debt_page.h"
 #include "ui/asset/debtloan/submit/submit_loan_page.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 namespace zv {
 

@@ -13,7 +13,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -16,7 +16,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/simple_choice_dialog.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

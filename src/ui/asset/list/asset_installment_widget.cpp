@@ -6,7 +6,7 @@
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

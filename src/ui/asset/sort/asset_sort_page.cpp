@@ -5,7 +5,7 @@
 #include "net/catcher/start_task.h"
 #include "ui/asset/sort/asset_sort_list_view.h"
 #include "ui/asset/sort/asset_sort_page_state.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"

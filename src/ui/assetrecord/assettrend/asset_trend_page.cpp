@@ -22,8 +22,8 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/kit/zv_refresh_indicator_adaptive.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/statistics/date_filter_pick_widget.h"
-#include "ui/stubs/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/simple_choice_dialog.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -33,7 +33,7 @@
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/sheet/simple_option_list_sheet.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>

@@ -12,7 +12,7 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/rounded_card.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QLabel>
 #include <QPointer>

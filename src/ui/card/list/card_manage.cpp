@@ -27,7 +27,7 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/kit/zv_refresh_indicator.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 

@@ -13,7 +13,7 @@
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/simple_choice_dialog.h"
 #include "ui/kit/zelvik_dialog.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <memory>

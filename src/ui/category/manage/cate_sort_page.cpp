@@ -9,7 +9,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -17,7 +17,7 @@
 #include "ui/kit/tips/line_spaced_label.h"
 #include "ui/kit/zelvik_dialog.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>

@@ -7,7 +7,7 @@
 #include "ui/home/dashboard/category_pie_chart_dashboard.h"
 #include "ui/home/dashboard/daily_bar_chart_dashboard.h"
 #include "ui/home/dashboard/range_summary_dashboard.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 namespace zv {
 

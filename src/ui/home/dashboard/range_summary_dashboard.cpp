@@ -8,7 +8,7 @@
 #include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page_helpers.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/amount_label.h"
 #include "ui/kit/kit_styles.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

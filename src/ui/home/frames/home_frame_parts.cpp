@@ -8,7 +8,7 @@
 #include "ui/kit/bar_action.h"
 #include "ui/kit/fab_button.h"
 #include "ui/kit/page_helpers.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -21,7 +21,7 @@
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/kit/zv_refresh_indicator_adaptive.h"
 #include "ui/account/login_tips_widget.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "ui/home/frames/home_frame_parts.h"
 #include "ui/kit/fab_button.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QDynamicPropertyChangeEvent>
 #include <QVBoxLayout>

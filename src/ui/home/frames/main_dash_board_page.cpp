@@ -1,6 +1,6 @@
 #include "ui/home/frames/main_dash_board_page.h"
 
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QVBoxLayout>
 

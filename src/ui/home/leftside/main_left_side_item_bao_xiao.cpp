@@ -5,7 +5,7 @@
 #include "net/account_manager.h"
 #include "ui/home/leftside/left_side_item_widget.h"
 #include "ui/home/leftside/nav_keys.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QVBoxLayout>
 

@@ -7,7 +7,7 @@
 #include "ui/home/leftside/left_side_item_widget.h"
 #include "ui/home/leftside/main_left_side_item_bao_xiao.h"
 #include "ui/home/leftside/nav_keys.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QVBoxLayout>

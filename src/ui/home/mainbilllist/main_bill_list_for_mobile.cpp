@@ -21,7 +21,7 @@
 #include "ui/kit/zv_refresh_indicator.h"
 #include "ui/account/login_tips_row.h"
 #include "ui/account/login_tips_widget.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/sync/sync_entry_widget.h"
 
 #include <QGuiApplication>

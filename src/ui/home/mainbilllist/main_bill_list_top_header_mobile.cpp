@@ -2,7 +2,7 @@
 
 #include "model/billlist/home_page_data_list.h"
 #include "ui/home/frames/main_header_widget.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>

@@ -15,7 +15,7 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPointer>

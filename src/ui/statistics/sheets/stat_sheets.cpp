@@ -4,12 +4,12 @@
 #include "model/filter/book_filter.h"
 #include "model/filter/book_member_filter.h"
 #include "ui/kit/base_page.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/statistics/sheets/bill_list_by_asset.h"
 #include "ui/statistics/sheets/bill_list_by_category_sheet.h"
 #include "ui/statistics/sheets/bill_list_by_day.h"
 #include "ui/statistics/sheets/bill_list_by_member_sheet.h"
 #include "ui/statistics/sheets/sub_cate_stat_list_sheet.h"
-#include "ui/stubs/named_pages.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/show_sheet.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/statistics/category_stat_widget.h"
-#include "ui/stubs/named_pages.h"
 
 #include <QPointer>
 

@@ -18,7 +18,7 @@
 #include "ui/statistics/single/category_date_filter_panel.h"
 #include "ui/statistics/single/single_stat_card.h"
 #include "ui/statistics/single/single_stat_state.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "i18n/s.h"
 #include "ui/theme/theme_helper.h"
 

@@ -19,7 +19,7 @@
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_button_common.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 

@@ -32,7 +32,7 @@
 #include "ui/kit/zelvik_dialog.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_secondary_button.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDateTime>

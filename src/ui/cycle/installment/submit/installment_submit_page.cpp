@@ -6,7 +6,7 @@
 #include "ui/cycle/installment/submit/installment_submit_page2.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

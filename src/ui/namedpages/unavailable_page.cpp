@@ -1,8 +1,8 @@
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include "i18n/s.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include <QHash>
 #include <QLabel>
@@ -10,7 +10,7 @@
 
 namespace zv {
 
-StubPage::StubPage(Key key, const QString& name, const QVariantMap& args, QWidget* parent)
+UnavailablePage::UnavailablePage(Key key, const QString& name, const QVariantMap& args, QWidget* parent)
     : BasePage(key, parent), m_name(name), m_args(args)
 {
     setObjectName(name);
@@ -23,12 +23,12 @@ StubPage::StubPage(Key key, const QString& name, const QVariantMap& args, QWidge
     layout->addStretch(1);
 }
 
-QString StubPage::title() const
+QString UnavailablePage::title() const
 {
     return m_bar->titleLabel() ? m_bar->titleLabel()->text() : QString();
 }
 
-QString StubPage::titleOf(const QString& name)
+QString UnavailablePage::titleOf(const QString& name)
 {
     using Text = QString (*)();
     static const QHash<QString, Text> titles{

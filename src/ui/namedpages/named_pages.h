@@ -34,7 +34,7 @@ inline constexpr QLatin1String kBillListByMemberSheet("BillListByMemberSheet");
 /// Pages opened by name with named arguments, so that a screen can open a
 /// page whose screen is made elsewhere (or not yet at all). The screen that
 /// owns a page registers its builder; a name without a builder gives a
-/// titled placeholder page (`StubPage`). Every open is recorded with its
+/// titled placeholder page (`UnavailablePage`). Every open is recorded with its
 /// arguments, which is how tests see what a control opened.
 ///
 /// Argument names used so far: "filter" (a `DateFilter` as QVariant) for

@@ -12,13 +12,13 @@ class ZVAppBar;
 /// The stand-in of a page whose screen is not made yet: an app bar with the
 /// page's title (and a back control) over an empty body. It keeps the name
 /// and the arguments it was opened with.
-class StubPage final : public BasePage
+class UnavailablePage final : public BasePage
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(StubPage)
+    Q_DISABLE_COPY_MOVE(UnavailablePage)
 
 public:
-    StubPage(Key key, const QString& name, const QVariantMap& args = {}, QWidget* parent = nullptr);
+    UnavailablePage(Key key, const QString& name, const QVariantMap& args = {}, QWidget* parent = nullptr);
 
     QString pageName() const { return m_name; }
     QVariantMap args() const { return m_args; }

@@ -1,10 +1,10 @@
-#include "ui/stubs/named_pages.h"
+#include "ui/namedpages/named_pages.h"
 
 #include "ui/kit/base_page.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/stubs/stub_page.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QHash>
 
@@ -62,7 +62,7 @@ QWidget* NamedPages::build(const QString& name, const QVariantMap& args)
         if (QWidget* page = builder(args))
             return page;
     }
-    return BasePage::create<StubPage>(name, args);
+    return BasePage::create<UnavailablePage>(name, args);
 }
 
 QWidget* NamedPages::open(QWidget* context, const QString& name, const QVariantMap& args)
