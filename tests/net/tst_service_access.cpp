@@ -11,7 +11,6 @@
 #include "support/test_main.h"
 
 #include <QDir>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -48,27 +47,6 @@ qint64 idIn(const APIResult& r, const QString& key, const QString& field = QStri
 {
     const QJsonObject o = key.isEmpty() ? *r.json : r.json->value(key).toObject();
     return o.value(field).toVariant().toLongLong();
-}
-
-/// One multipart upload to the service's file storage; its HTTP status.
-int upload(const QString& host, const QString& token, const QString& key, const QByteArray& bytes)
-{
-    QNetworkAccessManager nam;
-    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const auto field = [form](const QByteArray& name, const QByteArray& value, bool file = false) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       "form-data; name=\"" + name + "\"" + (file ? "; filename=\"f.csv\"" : ""));
-        part.setBody(value);
-        form->append(part);
-    };
-    field("token", token.toUtf8());
-    field("key", key.toUtf8());
-    field("file", bytes, true);
-    std::unique_ptr<QNetworkReply> reply(nam.post(QNetworkRequest(QUrl(host)), form));
-    form->setParent(reply.get());
-    QTest::qWaitFor([&] { return reply->isFinished(); }, 10000);
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 int fetch(const QString& address)
@@ -238,19 +216,18 @@ void TestServiceAccess::initTestCase()
     QCOMPARE(repeat.ec, std::optional<int>(200));
     a.task = idIn(repeat, "task");
 
-    const QString host = m_session->service().deployment().value("upload_host").toString();
     a.importKey = _generateUploadFileKey(QStringLiteral("importfile/"));
     const QByteArray csv = QStringLiteral("时间,分类,类型,金额,账户1,备注\n2026-05-02 10:00:00,%1,支出,8,%1,%1\n")
                                .arg(kMark)
                                .toUtf8();
-    QCOMPARE(upload(host, uploadToken(a.user, 3), a.importKey, csv), 200);
+    QCOMPARE(m_session->upload(uploadToken(a.user, 3), a.importKey, csv), 200);
     const APIResult pack = post("import", "submitfile",
                                 {{"uid", a.user.id}, {"v", a.importKey}, {"pt", "1"}, {"filename", kMark + ".csv"},
                                  {"bookid", QString::number(a.book)}});
     QCOMPARE(pack.ec, std::optional<int>(200));
     a.pack = idIn(pack, "pack");
     a.pictureKey = _generateUploadFileKey();
-    QCOMPARE(upload(host, uploadToken(a.user, 1), a.pictureKey, kMark.toUtf8()), 200);
+    QCOMPARE(m_session->upload(uploadToken(a.user, 1), a.pictureKey, kMark.toUtf8()), 200);
     const APIResult logins = post("account", "loginrecords2", {});
     QCOMPARE(logins.ec, std::optional<int>(200));
     a.login = logins.json->value("list").toArray().at(0).toObject().value("id").toVariant().toLongLong();
@@ -509,9 +486,8 @@ void TestServiceAccess::storedFilesOfImportsAreNotServed()
     QCOMPARE(fetch(images + m_ann.importKey), 404);
     QCOMPARE(fetch(images + m_ann.pictureKey), 200);
     // And nobody else stores a file under Ann's key.
-    const QString host = m_session->service().deployment().value("upload_host").toString();
     ServiceSession::actAs(m_bob);
-    QCOMPARE(upload(host, uploadToken(m_bob, 1), m_ann.pictureKey, "bob's"), 403);
+    QCOMPARE(m_session->upload(uploadToken(m_bob, 1), m_ann.pictureKey, "bob's"), 403);
 }
 
 ZV_TEST_MAIN(TestServiceAccess)

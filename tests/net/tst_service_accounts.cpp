@@ -13,10 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QHttpMultiPart>
 #include <QJsonArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -52,23 +49,6 @@ ServiceUser userOf(const APIResult& signedIn, const QString& account)
 {
     const LoginData data = signedIn.dataAs<LoginData>();
     return ServiceUser{data.user ? data.user->id : QString(), data.token.value_or(QString()), account};
-}
-
-int uploadPicture(const QString& host, const QString& token, const QString& key)
-{
-    QNetworkAccessManager nam;
-    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& [name, value] : QList<QPair<QByteArray, QByteArray>>{
-             {"token", token.toUtf8()}, {"key", key.toUtf8()}, {"file", kMark.toUtf8()}}) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name + "\"");
-        part.setBody(value);
-        form->append(part);
-    }
-    std::unique_ptr<QNetworkReply> reply(nam.post(QNetworkRequest(QUrl(host)), form));
-    form->setParent(reply.get());
-    QTest::qWaitFor([&] { return reply->isFinished(); }, 10000);
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 } // namespace
@@ -138,9 +118,8 @@ void TestServiceAccounts::deletedAccountLeavesNothingAndItsIdStaysUnused()
     QCOMPARE(post("user", "updateconfig", {{"uid", ann.id}, {"v", json(QJsonObject{{"basecur", kMark}})}}).ec,
              std::optional<int>(200));
     QCOMPARE(post("client", "log", {{"uid", ann.id}, {"did", "crash"}, {"v", kMark}}).ec, std::optional<int>(200));
-    const QString host = m_session->service().deployment().value("upload_host").toString();
     const APIResult token = post("common", "uploadtoken", {{"uid", ann.id}, {"dt", "1"}, {"location", QString()}});
-    QCOMPARE(uploadPicture(host, token.json->value("v").toString(), "avatars/ann"), 200);
+    QCOMPARE(m_session->upload(token.json->value("v").toString(), "avatars/ann", kMark.toUtf8()), 200);
     const QString files = QDir(m_session->folder()).filePath("files");
     QCOMPARE(QDir(files).entryList(QDir::Files).size(), 1);
 

@@ -15,10 +15,7 @@
 #include "support/test_server.h"
 
 #include <QDir>
-#include <QHttpMultiPart>
 #include <QJsonArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -81,23 +78,6 @@ QByteArray rowsCsv(int rows, int names)
                    .arg(i)
                    .toUtf8();
     return csv;
-}
-
-int upload(const QString& host, const QString& token, const QString& key, const QByteArray& bytes)
-{
-    QNetworkAccessManager nam;
-    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& [name, value] :
-         QList<QPair<QByteArray, QByteArray>>{{"token", token.toUtf8()}, {"key", key.toUtf8()}, {"file", bytes}}) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name + "\"");
-        part.setBody(value);
-        form->append(part);
-    }
-    std::unique_ptr<QNetworkReply> reply(nam.post(QNetworkRequest(QUrl(host)), form));
-    form->setParent(reply.get());
-    QTest::qWaitFor([&] { return reply->isFinished(); }, 20000);
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 } // namespace
@@ -277,9 +257,7 @@ void TestServiceLimits::amountsBeyondTheKeypadAreRefused()
         const APIResult token = ServiceSession::post("common", "uploadtoken", {{"uid", ann.id}, {"dt", "3"}, {"location", ""}});
         const QByteArray csv = "时间,分类,类型,金额,账户1,备注\n2026-05-01 10:00:00,Food,支出,8,Cash,a\n"
                                "2026-05-01 11:00:00,Food,支出," + v.toUtf8() + ",Cash,b\n";
-        QCOMPARE(upload(session.service().deployment().value("upload_host").toString(),
-                        token.json->value("v").toString(), key, csv),
-                 200);
+        QCOMPARE(session.upload(token.json->value("v").toString(), key, csv), 200);
         fields << Fields{{"v", key}, {"pt", "1"}, {"filename", "f.csv"}, {"bookid", "-1"}};
     } else if (controller == "budget") {
         fields << Fields{{"bookid", "-1"}, {"flts", "{\"month\":\"2026,5\"}"}, {"changelist", v}};
@@ -304,9 +282,7 @@ void TestServiceLimits::othersAreAnsweredWhileAnImportRuns()
     const ServiceUser ann = session.signUp("ann@example.com");
     const QString key = _generateUploadFileKey("importfile/");
     const APIResult token = ServiceSession::post("common", "uploadtoken", {{"uid", ann.id}, {"dt", "3"}, {"location", ""}});
-    QCOMPARE(upload(session.service().deployment().value("upload_host").toString(), token.json->value("v").toString(),
-                    key, rowsCsv(6000, 1500)),
-             200);
+    QCOMPARE(session.upload(token.json->value("v").toString(), key, rowsCsv(6000, 1500)), 200);
     const APIResult pack = ServiceSession::post(
         "import", "submitfile", {{"uid", ann.id}, {"v", key}, {"pt", "1"}, {"filename", "f.csv"}, {"bookid", "-1"}});
     QCOMPARE(pack.ec, std::optional<int>(200));

@@ -17,8 +17,12 @@
 #include "support/api_test_fixture.h"
 
 #include <QDir>
+#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
 
 #include <memory>
 
@@ -114,6 +118,27 @@ public:
         for (const auto& f : fields)
             r.param(f.first, f.second);
         return ApiTestFixture::run(r);
+    }
+
+    /// One multipart upload to the service's file storage, as the app's
+    /// uploader sends it; the HTTP status.
+    int upload(const QString& token, const QString& key, const QByteArray& bytes) const
+    {
+        QNetworkAccessManager nam;
+        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& [name, value] :
+             QList<QPair<QByteArray, QByteArray>>{{"token", token.toUtf8()}, {"key", key.toUtf8()}, {"file", bytes}}) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           "form-data; name=\"" + name + "\"" + (name == "file" ? "; filename=\"f.csv\"" : ""));
+            part.setBody(value);
+            form->append(part);
+        }
+        const QString host = m_server->deployment().value(QStringLiteral("upload_host")).toString();
+        std::unique_ptr<QNetworkReply> reply(nam.post(QNetworkRequest(QUrl(host)), form));
+        form->setParent(reply.get());
+        QTest::qWaitFor([&] { return reply->isFinished(); }, 20000);
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     }
 
     static QString json(const QJsonObject& o)
