@@ -71,7 +71,7 @@ QJsonArray pullAll()
     Fields cursor{{"bookid", "-1"}, {"pageoffset", "0"}};
     for (int page = 0; page < 100; ++page) {
         Fields fields = cursor;
-        fields.append({"lasttimes", "null"});
+        fields.append(qMakePair(QStringLiteral("lasttimes"), QStringLiteral("null")));
         const APIResult r = post("syncv2", "pull", fields);
         if (r.ec != std::optional<int>(200))
             return QJsonArray{QStringLiteral("pull refused")};
