@@ -4,9 +4,11 @@
 # Unless the app's data folder or ZELVIK_DEPLOYMENT holds a deployment file
 # that names a service ("api_host_main"), the local bookkeeping service
 # (zelvik-server) is started first on a free loopback port, with its data in
-# <data folder>/server/, and the app is pointed at it; the service stops when
-# the app exits. A service that is already running for that folder (another
-# ./run.sh) is used instead of a second one.
+# <data folder>/server/, and the app is pointed at it. A service that is
+# already running for that folder (another ./run.sh, another profile) is used
+# instead of a second one; the service stops when the last app using it exits
+# (scripts/zelvik-service.sh). The sign-in codes an app asks for are printed
+# in the terminal of the ./run.sh that started it.
 #   ./run.sh --no-server      the app alone
 #   ./run.sh --profile NAME   a second "device": a data folder of its own, the same service
 set -euo pipefail
@@ -54,40 +56,13 @@ if [ "$no_server" = 1 ] || names_service "$app_data/deployment.json" || names_se
   exec "$app" "${app_args[@]}"
 fi
 
-override="$server_dir/deployment-local.json"
-port_of() {
-  grep -o '"api_host_main": *"http://127\.0\.0\.1:[0-9]*' "$1" | grep -o '[0-9]*$'
-}
-answers() {
-  # A connection to the port is accepted: the service is up.
-  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
-
-server_pid=""
-if [ -f "$override" ] && port="$(port_of "$override")" && answers "$port" \
-  && ! ./build/release/server/zelvik-server --data "$server_dir" --check-free >/dev/null 2>&1; then
-  echo "Using the bookkeeping service already running on port $port."
-else
-  mkdir -p "$server_dir"
-  chmod 700 "$server_dir"
-  rm -f "$override"
-  ./build/release/server/zelvik-server --data "$server_dir" --write-deployment "$override" &
-  server_pid=$!
-  trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 1 100); do
-    if [ -f "$override" ] && port="$(port_of "$override")" && answers "$port"; then
-      break
-    fi
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-      echo "run.sh: zelvik-server did not start (see above); ./run.sh --no-server starts the app alone" >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
-  if ! [ -f "$override" ]; then
-    echo "run.sh: zelvik-server did not answer in time" >&2
-    exit 1
-  fi
-fi
+# The service is shared: started by the first app that needs it, it runs on
+# while any app (any profile) still uses it and stops with the last one.
+server_program=./build/release/server/zelvik-server
+override="$(./scripts/zelvik-service.sh attach "$server_program" "$server_dir" $$)" || exit 1
+trap './scripts/zelvik-service.sh leave "$server_dir" $$' EXIT
+# No mail is sent: the codes this profile's app asks for are printed here.
+./scripts/zelvik-service.sh codes "$server_dir" "$app_data" $$ &
+echo "Sign-in codes asked for by this app show here (all of them: $server_dir/zelvik-server.log)."
 
 ZELVIK_DEPLOYMENT="$override" "$app" "${app_args[@]}"

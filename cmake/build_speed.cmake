@@ -73,7 +73,8 @@ set(ZV_PCH_db ${ZV_PCH_base} <QSqlDatabase> <QSqlError> <QSqlQuery>)
 set(ZV_PCH_net ${ZV_PCH_db} <QCoroTask> <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest>)
 set(ZV_PCH_ui ${ZV_PCH_net}
   <QApplication> <QBoxLayout> <QLabel> <QPainter> <QPointer> <QPushButton> <QTimer> <QWidget>)
-set(ZV_PCH_app ${ZV_PCH_ui})
+set(ZV_PCH_webview ${ZV_PCH_ui})
+set(ZV_PCH_app ${ZV_PCH_webview})
 
 # Writes the checksum that ccache hashes in place of the target's compiled
 # header: what goes into it (the header list, the compiler, the Qt headers'

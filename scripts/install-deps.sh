@@ -7,10 +7,12 @@ PACKAGES=(
   build-essential cmake ninja-build ccache lld pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-webengine-dev libqt6webenginecore6-bin
   qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
   qcoro-qt6-dev
   libssl-dev libsqlite3-dev
+  libquazip1-qt6-dev libfreexl-dev
   libbenchmark-dev
   fonts-noto-cjk fonts-noto-color-emoji
 )

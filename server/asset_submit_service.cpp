@@ -1,5 +1,6 @@
 #include "server/asset_submit_service.h"
 
+#include "core/clock.h"
 #include "server/amount_limits.h"
 
 #include <QJsonDocument>
@@ -97,18 +98,29 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
     qint64 id = idOf(asset);
     const bool isNew = id < 1;
     double oldMoney = 0;
+    qint64 createTime = asset.value(QStringLiteral("createtime")).toVariant().toLongLong();
     if (id >= 1) {
         const std::optional<QJsonObject> stored = this->asset(uid, id);
         if (!stored)
             return ServerReply::error(1002, QStringLiteral("no such asset")).after(m_delay);
         oldMoney = stored->value(QStringLiteral("money")).toDouble();
+        if (createTime <= 0)
+            createTime = stored->value(QStringLiteral("createtime")).toVariant().toLongLong();
     } else {
         id = m_ids.next(kAssetSequence, kFirstAssetId);
         asset.insert(QStringLiteral("id"), id);
+        // The debt form sends none, and the app keeps no account without one.
+        if (!asset.value(QStringLiteral("icon")).isString())
+            asset.insert(QStringLiteral("icon"), QString());
     }
+    // The app sends 0 for a new account: it was made now, not at the epoch.
+    if (createTime <= 0)
+        createTime = now ? now() : Clock::instance().nowSec();
+    asset.insert(QStringLiteral("createtime"), createTime);
     asset.insert(QStringLiteral("userid"), uid);
-    setAsset(uid, asset);
 
+    // The bills made here are told first and the account stored after them:
+    // its balance as sent already holds their effect on it.
     QJsonObject data;
     if (r.hasField(QStringLiteral("diffparams"))) {
         const QJsonObject params =
@@ -144,6 +156,7 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
             data.insert(QStringLiteral("bill"), *bill);
         }
     }
+    setAsset(uid, asset);
     if (onStored)
         onStored(uid, asset);
     if (tamperAsset)

@@ -19,7 +19,12 @@ namespace zv::server {
 /// "v" (1001). With "diffparams" the server books the change of the balance
 /// against its copy (0 for a new asset) as a correction bill: income for a
 /// rise, spending for a fall, the amount positive, with the category,
-/// flag bits and remark of the parameters, answered as "bill".
+/// flag bits and remark of the parameters, answered as "bill". The bills
+/// made here are told (`onBill`) before the asset is stored, so that the
+/// balance sent, which already holds their effect, is the one kept. An asset
+/// keeps the creation time it is sent with; a new one sent without (the app
+/// sends 0) is made now, an edited one keeps the stored time; a new one
+/// sent without an icon gets an empty one.
 ///
 /// A balance beyond what the app can enter is refused (`AmountLimits`).
 /// Ids come from the router's id sequences "asset" and "asset_bill". With
@@ -48,7 +53,9 @@ public:
     std::function<void(const QString& userId, const QJsonObject& asset)> onStored;
     /// Hears of every correction bill made (the local service keeps it with the user's bills).
     std::function<void(const QString& userId, const QJsonObject& bill)> onBill;
-    /// The time (epoch seconds) a correction bill is booked at; a fixed moment when unset.
+    /// The time (epoch seconds) a correction bill is booked at; a fixed moment
+    /// when unset. A new asset is made at this time too (the shared clock's
+    /// when unset).
     std::function<qint64()> now;
     /// The bill a new asset submitted with "extra" (and without
     /// "diffparams") opens with, answered as "bill" and told to `onBill`;

@@ -7,7 +7,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cmath>
 
 namespace zv::server {
 
@@ -19,28 +18,6 @@ const QString kKind = QStringLiteral("baoxiao");
 qint64 idOf(const QJsonValue& value)
 {
     return value.isString() ? value.toString().toLongLong() : value.toInteger(-1);
-}
-
-// What a record brings to its account: the converted amount when it was
-// entered in another currency than the account's, else its source amount.
-double accountPart(const QJsonObject& record, const QJsonObject& account)
-{
-    const QJsonObject curr = record.value(QStringLiteral("extra")).toObject().value(QStringLiteral("curr")).toObject();
-    if (curr.isEmpty())
-        return record.value(QStringLiteral("money")).toDouble();
-    const QString accountCurrency = account.value(QStringLiteral("currency")).toString();
-    const QString target = curr.value(QStringLiteral("ts")).toString();
-    const double tv = curr.value(QStringLiteral("tv")).toDouble();
-    const QString own = accountCurrency.isEmpty() ? target : accountCurrency;
-    if (own != curr.value(QStringLiteral("ss")).toString() && !target.isEmpty() && tv > 0)
-        return tv;
-    return record.value(QStringLiteral("money")).toDouble();
-}
-
-// Cents, as the client keeps them.
-double cents(double v)
-{
-    return std::round(v * 100.0) / 100.0;
 }
 
 } // namespace
@@ -80,20 +57,6 @@ std::optional<ServerReply> BaoxiaoService::refused(const QString& action, const 
 qint64 BaoxiaoService::nextRecordId()
 {
     return m_server.ids().next(QStringLiteral("baoxiao"), m_nextId);
-}
-
-bool BaoxiaoService::moveAccount(const QString& userId, qint64 accountId, double delta, QJsonObject* changed)
-{
-    if (!m_assets)
-        return false;
-    std::optional<QJsonObject> account = m_assets->asset(userId, accountId);
-    if (!account)
-        return false;
-    account->insert(QStringLiteral("money"), cents(account->value(QStringLiteral("money")).toDouble() + delta));
-    m_assets->upsert(userId, *account);
-    if (changed)
-        *changed = *account;
-    return true;
 }
 
 ServerReply BaoxiaoService::baoxiao(const ServerRequest& r)
@@ -143,7 +106,6 @@ ServerReply BaoxiaoService::baoxiao(const ServerRequest& r)
 
     QJsonArray sources;
     QJsonArray records;
-    double received = 0;
     for (auto it = parts.begin(); it != parts.end(); ++it) {
         const qint64 sourceId = it.key().toLongLong();
         QJsonObject source = owned.value(sourceId);
@@ -167,8 +129,6 @@ ServerReply BaoxiaoService::baoxiao(const ServerRequest& r)
                            {QStringLiteral("assetid"), account ? accountId : qint64(-1)},
                            {QStringLiteral("cateid"), source.value(QStringLiteral("cateid"))},
                            {QStringLiteral("extra"), extra}};
-        if (account)
-            received += accountPart(record, *account);
         QJsonObject sourceExtra = source.value(QStringLiteral("extra")).toObject();
         QJsonObject bxs = sourceExtra.value(QStringLiteral("bxs")).toObject();
         bxs.insert(QString::number(recordId), money);
@@ -186,11 +146,9 @@ ServerReply BaoxiaoService::baoxiao(const ServerRequest& r)
     for (const QJsonValue& record : records)
         bills.append(record);
     data.insert(QStringLiteral("bills"), bills);
-    if (account) {
-        QJsonObject changed;
-        moveAccount(uid, accountId, received, &changed);
-        data.insert(QStringLiteral("asset"), changed);
-    }
+    // The records have moved the account (the bill store's balance ledger).
+    if (account)
+        data.insert(QStringLiteral("asset"), m_assets->asset(uid, accountId).value_or(*account));
     return ServerReply::ok(data);
 }
 
@@ -226,12 +184,6 @@ ServerReply BaoxiaoService::cancel(const ServerRequest& r)
         for (const qint64 recordId : records) {
             if (!owned.contains(recordId))
                 continue;
-            const QJsonObject record = owned.value(recordId);
-            const qint64 accountId = idOf(record.value(QStringLiteral("assetid")));
-            if (accountId > 0 && m_assets) {
-                if (const auto account = m_assets->asset(uid, accountId))
-                    moveAccount(uid, accountId, -accountPart(record, *account));
-            }
             m_bills.deleteBill(uid, recordId);
         }
         extra.remove(QStringLiteral("bxs"));

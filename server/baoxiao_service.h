@@ -23,13 +23,15 @@ class BillSyncServer;
 ///   (type 5) to {"money": part} or {"curr": {ss, sv, ts, tv, bs, bv}};
 ///   "bxtime" whole epoch seconds; "did" an account of the user, optional.
 ///   Writes one reimbursement record (type 21, "bxsid" the bill) per member,
-///   notes it in the bill's "bxs", adds the received parts to the account
-///   and answers {"asset", "bills"} (the updated bills, then the records).
+///   notes it in the bill's "bxs" and answers {"asset", "bills"} (the
+///   updated bills, then the records). The records move the account as
+///   every bill does (`BalanceLedger` on the bill store), and "asset" is the
+///   account after them.
 ///   A bill or account the user does not have refuses the whole call with
 ///   1002, a malformed "v", a part below 0 or a missing "bxtime" with 1001.
 /// - "cancelbaoxiao": "v" a JSON array of the user's reimbursable bills;
 ///   removes every record of those bills (named in "bxs" or naming the bill
-///   in "bxsid"), takes their parts off their accounts, empties "bxs" and
+///   in "bxsid"), which takes their parts off their accounts, empties "bxs" and
 ///   answers {"list": the ids}.
 /// - "upgradev2": answers {"v": `upgradeAnswer`} and notes the user as
 ///   upgraded when it is 1.
@@ -58,8 +60,6 @@ private:
     ServerReply upgrade(const ServerRequest& r);
     std::optional<ServerReply> refused(const QString& action, const ServerRequest& r);
     qint64 nextRecordId();
-    /// Adds `delta` to the user's account; false when the user has no such account.
-    bool moveAccount(const QString& userId, qint64 accountId, double delta, QJsonObject* changed = nullptr);
 
     RequestRouter& m_server;
     BillSyncServer& m_bills;

@@ -127,6 +127,7 @@ void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
 {
     const qint64 id = *idOf(bill.value(QStringLiteral("id")));
     bill.insert(QStringLiteral("status"), 1);
+    const std::optional<QJsonObject> before = this->bill(userId, id);
     Entry e;
     e.bill = bill;
     e.owner = userId;
@@ -134,18 +135,23 @@ void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
     e.tick = ++m_tick;
     place(id, e);
     keep(id, e);
+    if (onBillChanged)
+        onBillChanged(userId, before, bill);
 }
 
-void BillSyncServer::deleteBill(const QString& userId, qint64 id)
+void BillSyncServer::deleteBill(const QString& userId, qint64 id, Balances balances)
 {
     const auto it = m_entries.constFind(id);
     if (it == m_entries.cend() || it->deleted || it->owner != userId)
         return;
+    const QJsonObject before = it->bill;
     Entry e = *it;
     e.deleted = true;
     e.tick = ++m_tick;
     place(id, e);
     keep(id, e);
+    if (onBillChanged && balances == Balances::Follow)
+        onBillChanged(userId, before, std::nullopt);
 }
 
 void BillSyncServer::removeUser(const QString& userId)

@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace zv::server {
 
 /// The bills of every user behind the service's "syncv2/pull" and
@@ -64,10 +67,20 @@ public:
     /// Another user already owns this id on the server.
     void claimForOtherUser(qint64 id);
 
+    /// Whether a deletion takes the bill's effect off the user's balances.
+    enum class Balances { Follow, Keep };
+
     /// A bill the user writes (another device, or an action of the service).
     void putBill(const QString& userId, QJsonObject bill);
     /// Deletes a bill of the user (leaves a deletion that syncs).
-    void deleteBill(const QString& userId, qint64 id);
+    void deleteBill(const QString& userId, qint64 id, Balances balances = Balances::Follow);
+
+    /// Hears of every change of a user's live bills once it is kept: the bill
+    /// as it was (none for a new one) and as it is now (none once deleted).
+    /// A deletion that keeps the balances is not told.
+    std::function<void(const QString& userId, const std::optional<QJsonObject>& before,
+                       const std::optional<QJsonObject>& after)>
+        onBillChanged;
 
     /// The user's own live bills by id.
     QMap<qint64, QJsonObject> bills(const QString& userId) const;

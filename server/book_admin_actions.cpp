@@ -73,8 +73,10 @@ void BookService::useBills(BillSyncServer& bills)
     clearBills = [&bills](const QString& caller, qint64 bookId, qint64 start, qint64 end) {
         for (const auto& [writer, bill] : bills.billsInBook(bookId, caller)) {
             const qint64 time = bill.value(QStringLiteral("time")).toVariant().toLongLong();
+            // The app clears a book's bills without moving balances; so does the service.
             if (time >= start && time <= end)
-                bills.deleteBill(writer, bill.value(QStringLiteral("id")).toVariant().toLongLong());
+                bills.deleteBill(writer, bill.value(QStringLiteral("id")).toVariant().toLongLong(),
+                                 BillSyncServer::Balances::Keep);
         }
     };
     moveBills = [&bills](const QString& caller, qint64 sourceId, qint64 targetId) {
@@ -92,11 +94,7 @@ ServerReply BookService::members(const ServerRequest& r) const
     const auto it = id ? m_books.constFind(*id) : m_books.cend();
     if (it == m_books.cend() || !mayUse(*it, uid))
         return refused(QStringLiteral("no such book"));
-    QJsonArray list;
-    list.append(memberJson(*id, it->record.value(kUserId).toString(), QString()));
-    for (const Member& m : it->members)
-        list.append(memberJson(*id, m.id, m.name));
-    return ServerReply::ok(QJsonObject{{QStringLiteral("list"), list}});
+    return ServerReply::ok(QJsonObject{{QStringLiteral("list"), memberList(*it)}});
 }
 
 ServerReply BookService::changeVisible(const ServerRequest& r)

@@ -134,15 +134,21 @@ QJsonObject BookService::memberJson(qint64 bookId, const QString& userId, const 
     return QJsonObject{{kBookId, bookId}, {QStringLiteral("id"), userId}, {QStringLiteral("name"), name}};
 }
 
+QJsonArray BookService::memberList(const Stored& book) const
+{
+    const qint64 id = idOf(book.record);
+    QJsonArray list;
+    list.append(memberJson(id, book.record.value(kUserId).toString(), QString()));
+    for (const Member& m : book.members)
+        list.append(memberJson(id, m.id, m.name));
+    return list;
+}
+
 QJsonObject BookService::viewOf(const Stored& book, const QString& userId) const
 {
     QJsonObject view = book.record;
-    const qint64 id = idOf(book.record);
     const QString owner = book.record.value(kUserId).toString();
-    QJsonArray members;
-    members.append(memberJson(id, owner, QString()));
-    for (const Member& m : book.members)
-        members.append(memberJson(id, m.id, m.name));
+    const QJsonArray members = memberList(book);
     view.insert(QStringLiteral("members"), members);
     view.insert(QStringLiteral("membercount"), members.size());
     view.insert(QStringLiteral("visible"), book.hiddenFor.contains(userId) ? 0 : 1);

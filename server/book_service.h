@@ -5,6 +5,7 @@
 #include "server/request_router.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -84,7 +85,6 @@ public:
     bool hasBook(qint64 bookId) const { return m_books.contains(bookId); }
     /// The stored book as the user's list shows it; none when the user may not use it.
     std::optional<QJsonObject> bookFor(qint64 bookId, const QString& userId) const;
-
     void setTypes(const QList<QJsonObject>& types) { m_types = types; }
     /// The kinds for one request (by its language); `setTypes`'s when unset.
     std::function<QList<QJsonObject>(const ServerRequest&)> typesFor;
@@ -165,6 +165,8 @@ private:
     bool mayUse(const Stored& book, const QString& userId) const;
     QJsonObject viewOf(const Stored& book, const QString& userId) const;
     QJsonObject memberJson(qint64 bookId, const QString& userId, const QString& storedName) const;
+    /// The owner and then the members, each with the book, id and name.
+    QJsonArray memberList(const Stored& book) const;
     void persist(qint64 bookId);
     /// Drops a book with its codes.
     void dropBook(qint64 bookId);

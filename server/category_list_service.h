@@ -101,6 +101,13 @@ public:
     std::optional<QJsonObject> find(qint64 id) const;
     /// The book's tree as "listv2" answers it (both kinds).
     QList<QJsonObject> tree(const QString& userId, qint64 bookId) const;
+    /// Gives the target book the categories of the source book that `used`
+    /// names, matched by kind and name (a sub-category under its parent's
+    /// match) with the target's own, copied under new ids where the target
+    /// has none; a target nobody has listed yet takes the whole source tree.
+    /// Answers the target's id for each used id of the source.
+    QHash<qint64, qint64> mergeInto(const QString& userId, qint64 sourceBookId, qint64 targetBookId,
+                                    const QSet<qint64>& used);
 
     /// A top-level category in server form, with optional sub-categories.
     static QJsonObject category(qint64 id, const QString& name, int type, qint64 bookId,

@@ -123,7 +123,8 @@ QList<QJsonObject> DefaultCatalogues::banks(bool chinese)
         out << QJsonObject{{QStringLiteral("name"), text(b.zh, b.en, chinese)},
                            {QStringLiteral("icon"), DefaultIcons::path(QStringLiteral("bank"))},
                            {QStringLiteral("c"), QString::fromLatin1(b.colour)},
-                           {QStringLiteral("type"), QStringLiteral("1")}};
+                           // The app lists banks under the empty type, coin icons under "coin".
+                           {QStringLiteral("type"), QStringLiteral("")}};
     }
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include "server/amount_limits.h"
 #include "server/import_csv_reader.h"
+#include "server/import_xls_reader.h"
+#include "server/import_xlsx_reader.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -27,6 +29,21 @@ const QStringList kImportPartyTitles{"交易对方"};
 const QStringList kImportGoodsTitles{"商品说明", "商品", "商品名称"};
 const QStringList kImportRemarkTitles{"备注", "Remark", "Note"};
 const QStringList kImportStatusTitles{"交易状态", "当前状态"};
+const QStringList kImportCurrencyTitles{"币种", "Currency"};
+const QStringList kImportReimbursedTitles{"已报销", "Reimbursed"};
+const QStringList kImportFeeTitles{"手续费", "Fee"};
+const QStringList kImportCouponTitles{"优惠券", "Coupon"};
+const QStringList kImportFlagTitles{"账单标记", "Flag"};
+
+// Bill types as this application's export names them (in either language)
+// and as the payment platforms do.
+constexpr int kImportSpend = 0;
+constexpr int kImportIncome = 1;
+constexpr int kImportTransfer = 2;
+constexpr int kImportRepay = 3;
+constexpr int kImportReimbursable = 5;
+// A bill type the import does not make: its bill belongs to a debt or to another bill.
+constexpr int kImportLinked = -2;
 
 int importColumnOf(const QStringList& header, const QStringList& titles)
 {
@@ -41,27 +58,51 @@ int importColumnOf(const QStringList& header, const QStringList& titles)
 
 QString importCell(const QStringList& row, int column)
 {
-    return column >= 0 && column < row.size() ? row.at(column).trimmed() : QString();
+    QString text = column >= 0 && column < row.size() ? row.at(column).trimmed() : QString();
+    // The export puts an apostrophe before a text a spreadsheet would take for a formula.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (text.size() > 1 && text.front() == u'\'' && formulaStarts.contains(text.at(1)))
+        text.remove(0, 1);
+    return text;
 }
 
 std::optional<int> importTypeOf(const QString& text)
 {
-    static const QStringList spend{"支出", "支", "Expense", "Expenses", "Spend", "Spending"};
-    static const QStringList income{"收入", "收", "Income"};
-    static const QStringList transfer{"转账", "Transfer"};
-    for (const QString& s : spend) {
-        if (text.compare(s, Qt::CaseInsensitive) == 0)
-            return 0;
-    }
-    for (const QString& s : income) {
-        if (text.compare(s, Qt::CaseInsensitive) == 0)
-            return 1;
-    }
-    for (const QString& s : transfer) {
-        if (text.compare(s, Qt::CaseInsensitive) == 0)
-            return 2;
+    static const QList<QPair<QStringList, int>> types{
+        {{"支出", "支", "Expense", "Expenses", "Spend", "Spending"}, kImportSpend},
+        {{"收入", "收", "Income"}, kImportIncome},
+        {{"转账", "Transfer"}, kImportTransfer},
+        {{"还款", "Repayment"}, kImportRepay},
+        {{"报销", "Reimb.", "Reimbursable"}, kImportReimbursable},
+        {{"债务-收款", "债务-借入", "债务-借出", "债务-还款", "债务-利息支出", "债务-利息收入", "退款", "报销记录",
+          "Debt - Receive Payment", "Debt - Borrow", "Debt - Lend", "Debt - Repayment",
+          "Debt - Interest Expense", "Debt - Interest Income", "Refund", "Reimb. record"},
+         kImportLinked},
+    };
+    for (const auto& [names, type] : types) {
+        for (const QString& name : names) {
+            if (text.compare(name, Qt::CaseInsensitive) == 0)
+                return type;
+        }
     }
     return std::nullopt;
+}
+
+/// The flag bits of the export's flag texts (long and short forms).
+int importFlagOf(const QString& text)
+{
+    int flag = 0;
+    if (text.contains(QStringLiteral("不计收支")) || text.contains(QLatin1String("nc"), Qt::CaseInsensitive))
+        flag |= 1;
+    if (text.contains(QStringLiteral("预算")) || text.contains(QLatin1String("nb"), Qt::CaseInsensitive))
+        flag |= 2;
+    return flag;
+}
+
+bool importYes(const QString& text)
+{
+    return text == QStringLiteral("是") || text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+           text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
 }
 
 std::optional<double> importMoneyOf(QString text)
@@ -103,9 +144,37 @@ QString importJoined(const QStringList& parts)
 
 } // namespace
 
-std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint64 offsetSec)
+std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint64 offsetSec,
+                                                   const QString& fileName, const QString& baseCurrency)
 {
-    const QList<QStringList> rows = ImportCsvReader::read(bytes);
+    std::optional<QList<QStringList>> rows;
+    if (bytes.startsWith("PK\x03\x04")) {
+        rows = ImportXlsxReader::read(bytes);
+    } else if (bytes.startsWith("\xD0\xCF\x11\xE0")) {
+        rows = ImportXlsReader::read(bytes);
+    } else {
+        const QString lower = fileName.toLower();
+        const bool sheetName = lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"));
+        std::optional<ImportCsvBills> text = fromRows(ImportCsvReader::read(bytes), offsetSec, baseCurrency);
+        // A spreadsheet's name on a file that is neither workbook nor text with a header row.
+        if (!text && sheetName) {
+            ImportCsvBills unreadable;
+            unreadable.damaged = true;
+            return unreadable;
+        }
+        return text;
+    }
+    if (!rows) {
+        ImportCsvBills unreadable;
+        unreadable.damaged = true;
+        return unreadable;
+    }
+    return fromRows(*rows, offsetSec, baseCurrency);
+}
+
+std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>& rows, qint64 offsetSec,
+                                                       const QString& baseCurrency)
+{
     // Exports open with lines about the account and the period; the header
     // is the first row naming both a time and an amount column.
     int headerRow = -1;
@@ -129,6 +198,11 @@ std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint
     const int goods = importColumnOf(header, kImportGoodsTitles);
     const int remark = importColumnOf(header, kImportRemarkTitles);
     const int status = importColumnOf(header, kImportStatusTitles);
+    const int currency = importColumnOf(header, kImportCurrencyTitles);
+    const int reimbursed = importColumnOf(header, kImportReimbursedTitles);
+    const int fee = importColumnOf(header, kImportFeeTitles);
+    const int coupon = importColumnOf(header, kImportCouponTitles);
+    const int flags = importColumnOf(header, kImportFlagTitles);
 
     ImportCsvBills parsed;
     // Names seen so far, so that each row is looked up once, whatever the number of names.
@@ -139,21 +213,36 @@ std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint
         const QString state = importCell(row, status);
         if (state.contains(QStringLiteral("关闭")) || state.contains(QStringLiteral("失败")))
             continue;
-        const std::optional<qint64> at = importTimeOf(importCell(row, time), offsetSec);
-        std::optional<double> amount = importMoneyOf(importCell(row, money));
-        if (!at || !amount)
+        const QString timeText = importCell(row, time);
+        const QString moneyText = importCell(row, money);
+        if (timeText.isEmpty() && moneyText.isEmpty())
             continue;
+        const auto skip = [&parsed, &row, i](Reason reason) {
+            parsed.skipped << Skipped{i + 1, reason, row.join(QLatin1Char(','))};
+        };
+        const std::optional<qint64> at = importTimeOf(timeText, offsetSec);
+        if (!at) {
+            skip(Reason::Time);
+            continue;
+        }
+        std::optional<double> amount = importMoneyOf(moneyText);
+        if (!amount) {
+            skip(Reason::Amount);
+            continue;
+        }
         if (!AmountLimits::fits(*amount) && parsed.beyondLimitsRow == 0)
             parsed.beyondLimitsRow = i + 1;
         std::optional<int> billType;
         if (type >= 0) {
             billType = importTypeOf(importCell(row, type));
         } else {
-            billType = *amount < 0 ? 0 : 1;
+            billType = *amount < 0 ? kImportSpend : kImportIncome;
         }
-        // Rows that move nothing in or out (a platform's "neither" marks) are left out.
-        if (!billType)
+        if (!billType || *billType == kImportLinked) {
+            skip(billType ? Reason::LinkedType : Reason::Type);
             continue;
+        }
+        const bool twoAccounts = *billType == kImportTransfer || *billType == kImportRepay;
         QJsonObject bill{{QStringLiteral("type"), *billType},
                          {QStringLiteral("money"), std::fabs(*amount)},
                          {QStringLiteral("time"), *at}};
@@ -167,18 +256,20 @@ std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint
             importJoined({importCell(row, party), importCell(row, goods), importCell(row, remark)});
         if (!text.isEmpty())
             bill.insert(QStringLiteral("remark"), text);
-        if (*billType != 2 && !cateName.isEmpty() && cateName != QLatin1String("/")) {
+        if (!twoAccounts && !cateName.isEmpty() && cateName != QLatin1String("/")) {
+            const int cateKind = *billType == kImportIncome ? 1 : 0;
             bill.insert(QStringLiteral("catename"), subName.isEmpty() ? cateName : subName);
             bill.insert(QStringLiteral("_cate"), cateName);
+            bill.insert(QStringLiteral("_kind"), cateKind);
             if (!subName.isEmpty())
                 bill.insert(QStringLiteral("_sub"), subName);
-            const QPair<QString, int> key(cateName, *billType);
+            const QPair<QString, int> key(cateName, cateKind);
             if (!catesSeen.contains(key)) {
                 catesSeen.insert(key);
                 parsed.cates << key;
             }
         }
-        for (const QString& name : {from, *billType == 2 ? to : QString()}) {
+        for (const QString& name : {from, twoAccounts ? to : QString()}) {
             if (!name.isEmpty() && name != QLatin1String("/") && !accountsSeen.contains(name)) {
                 accountsSeen.insert(name);
                 parsed.accounts << name;
@@ -186,8 +277,32 @@ std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint
         }
         if (!from.isEmpty() && from != QLatin1String("/"))
             bill.insert(QStringLiteral("fromact"), from);
-        if (*billType == 2 && !to.isEmpty())
+        if (twoAccounts && !to.isEmpty())
             bill.insert(QStringLiteral("targetact"), to);
+
+        // The extension: fee or coupon, flags, the reimbursed mark, a foreign currency.
+        QJsonObject extra;
+        const double feeValue = importMoneyOf(importCell(row, fee)).value_or(0);
+        const double couponValue = importMoneyOf(importCell(row, coupon)).value_or(0);
+        if (feeValue > 0)
+            extra.insert(QStringLiteral("transfee"), feeValue);
+        else if (couponValue > 0)
+            extra.insert(QStringLiteral("transfee"), -couponValue);
+        if (const int flag = importFlagOf(importCell(row, flags)))
+            extra.insert(QStringLiteral("flag"), flag);
+        if (*billType == kImportReimbursable && importYes(importCell(row, reimbursed)))
+            extra.insert(QStringLiteral("baoxiaoed"), 1);
+        const QString code = importCell(row, currency).toUpper();
+        if (!code.isEmpty() && !baseCurrency.isEmpty() && code != baseCurrency.toUpper()) {
+            extra.insert(QStringLiteral("curr"), QJsonObject{{QStringLiteral("ss"), code},
+                                                             {QStringLiteral("sv"), std::fabs(*amount)},
+                                                             {QStringLiteral("ts"), QJsonValue::Null},
+                                                             {QStringLiteral("tv"), 0},
+                                                             {QStringLiteral("bs"), QJsonValue::Null},
+                                                             {QStringLiteral("bv"), 0}});
+        }
+        if (!extra.isEmpty())
+            bill.insert(QStringLiteral("extra"), extra);
         parsed.bills << bill;
     }
     return parsed;

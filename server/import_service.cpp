@@ -3,7 +3,9 @@
 #include "core/clock.h"
 #include "server/bill_sync_server.h"
 #include "server/amount_limits.h"
+#include "server/default_icons.h"
 #include "server/import_csv_bills.h"
+#include "server/import_skipped_rows.h"
 #include "server/object_storage.h"
 
 #include <QCryptographicHash>
@@ -347,15 +349,6 @@ ServerReply ImportService::submit(const ServerRequest& r)
         return ServerReply::nested(kRepeatFile,
                                    importText(r, "该文件已导入过", "This file was imported before"));
 
-    const QString lower = fileName.toLower();
-    const bool excel = bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0") ||
-                       lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"));
-    if (excel) {
-        return ServerReply::error(kUnsupportedFile,
-                                  importText(r, "暂不支持读取Excel文件，请用表格软件另存为CSV格式后再导入",
-                                             "Excel files cannot be read yet. Save the file as CSV in your "
-                                             "spreadsheet program and import the CSV file"));
-    }
     bool offsetOk = false;
     qint64 offset = r.header("timezoneoffset").toLongLong(&offsetOk);
     if (!offsetOk)
@@ -371,7 +364,10 @@ ServerReply ImportService::submit(const ServerRequest& r)
                          --m_running;
                          submitRead(r, watcher->result(), key, digest, bookId, assetId, platform);
                      });
-    watcher->setFuture(QtConcurrent::run([bytes, offset] { return ImportCsvBills::read(bytes, offset); }));
+    const QString baseCurrency = baseCurrencyOf ? baseCurrencyOf(r.userId) : QString();
+    watcher->setFuture(QtConcurrent::run([bytes, offset, fileName, baseCurrency] {
+        return ImportCsvBills::read(bytes, offset, fileName, baseCurrency);
+    }));
     return ServerReply::later();
 }
 

@@ -37,11 +37,13 @@ class ObjectStorage;
 ///   caller may use (-1: the default book; the router's `AccessRule`),
 ///   "assetid" an account of the user for every bill (optional). CSV files
 ///   are read (quoted fields, commas and line breaks inside quotes, a
-///   byte-order mark); the header row is found by its column titles. Excel
-///   files are refused with `kUnsupportedFile`, a key or a file already
+///   byte-order mark), xlsx and xls workbooks by their first sheet; the
+///   header row is found by its column titles. A workbook that cannot be
+///   read is refused with `kUnsupportedFile`, a key or a file already
 ///   imported with code 8888 carrying {"code": 8001}, an amount beyond what
 ///   the app can enter with `kBadAmount` naming its row. Answers {"pack": the
-///   batch with at most `kPreviewBills` bills}.
+///   batch with at most `kPreviewBills` bills and "skipped", the rows that
+///   could not become bills with their reasons}.
 /// - "confirmresult": "did" a waiting batch of the user, "v" "true" (or 1)
 ///   to confirm, "false" (or 0) to cancel. Confirming creates the new
 ///   categories and accounts, stores the bills and answers {"cates"}; a
@@ -105,6 +107,9 @@ public:
     std::function<void(const QString& userId, const QJsonObject& asset)> onAsset;
     /// Epoch seconds of now (the shared clock when unset).
     std::function<qint64()> now;
+    /// The user's base currency code; a bill in another currency keeps its
+    /// code. Unset: every currency is kept as it is written.
+    std::function<QString(const QString& userId)> baseCurrencyOf;
 
     /// The user's batches as "packs" lists them.
     QList<QJsonObject> packsOf(const QString& userId) const;
@@ -133,9 +138,11 @@ private:
     static inline const QString kPackChunks = QStringLiteral("_chunks");
     static inline const QString kPackFirstBill = QStringLiteral("_firstbill");
     static inline const QString kPackCates = QStringLiteral("_cates");
+    static inline const QString kPackSubs = QStringLiteral("_subs");
     static inline const QString kPackAccounts = QStringLiteral("_accounts");
     static inline const QString kPackLanguage = QStringLiteral("_clang");
     static inline const QString kPackCateIds = QStringLiteral("_cateids");
+    static inline const QString kPackSubIds = QStringLiteral("_subids");
     static inline const QString kPackAccountIds = QStringLiteral("_accountids");
     static inline const QString kPackCatesAnswer = QStringLiteral("_catesanswer");
     static inline const QString kImportProgressKind = QStringLiteral("import_progress");

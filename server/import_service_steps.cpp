@@ -4,7 +4,9 @@
 #include "server/import_service.h"
 
 #include "server/bill_sync_server.h"
+#include "server/default_icons.h"
 #include "server/import_csv_bills.h"
+#include "server/import_skipped_rows.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -77,10 +79,16 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
                                qint64 platform)
 {
     m_submitting.remove(keyDigest(key));
+    const bool chinese = wantsChinese(r);
+    if (parsed && parsed->damaged) {
+        m_server.answerLater(r, ServerReply::error(kUnsupportedFile, ImportSkippedRows::damagedText(chinese)));
+        return;
+    }
     if (!parsed || parsed->bills.isEmpty()) {
         m_server.answerLater(r, ServerReply::error(kNoBills, text(r, "文件中没有找到可导入的账单，请确认导入来源和文件",
                                                                   "No bills were found in the file. Check the "
-                                                                  "source and the file")));
+                                                                  "source and the file") +
+                                                                 ImportSkippedRows::firstReasons(parsed, chinese)));
         return;
     }
     if (parsed->beyondLimitsRow > 0) {
@@ -129,8 +137,22 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
     // The accounts the bills will name: a linked account stands for the others but in transfers.
     QJsonArray needed;
     QSet<QString> seen;
+    // The sub-categories the bills name, as [kind, category, sub-category]: the book may lack some.
+    QJsonArray subs;
+    QSet<QString> subsSeen;
     for (const QJsonObject& bill : parsed->bills) {
-        const bool transfer = bill.value(QStringLiteral("type")).toInt() == 2;
+        const int billType = bill.value(QStringLiteral("type")).toInt();
+        const bool transfer = billType == 2 || billType == 3;
+        const QString subName = bill.value(QStringLiteral("_sub")).toString();
+        if (!subName.isEmpty()) {
+            const int kind = bill.value(QStringLiteral("_kind")).toInt(billType == 1 ? 1 : 0);
+            const QString cateName = bill.value(QStringLiteral("_cate")).toString();
+            const QString seenKey = cateKey(kind, cateName) + u'|' + subName;
+            if (!subsSeen.contains(seenKey)) {
+                subsSeen.insert(seenKey);
+                subs.append(QJsonArray{kind, cateName, subName});
+            }
+        }
         for (const QString& field : {QStringLiteral("fromact"), QStringLiteral("targetact")}) {
             const QString name = bill.value(field).toString();
             if (name.isEmpty() || (!transfer && (assetId > 0 || field != QLatin1String("fromact"))))
@@ -146,7 +168,9 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
     const qint64 at = nowSec();
     qint64 counts[3] = {0, 0, 0};
     for (const QJsonObject& bill : parsed->bills) {
-        counts[std::clamp(bill.value(QStringLiteral("type")).toInt(), 0, 2)] += 1;
+        // Reimbursable spending moves money between two accounts, as a transfer does.
+        const int type = bill.value(QStringLiteral("type")).toInt();
+        counts[type == 1 ? 1 : (type == 2 || type == 3 ? 2 : 0)] += 1;
     }
     const int chunks = int((count + kChunkBills - 1) / kChunkBills);
     auto bills = std::make_shared<QList<QJsonObject>>(parsed->bills);
@@ -166,7 +190,9 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
         {kPackAsset, assetId},
         {kPackBook, bookId},
         {kPackChunks, chunks},
+        {QStringLiteral("skipped"), ImportSkippedRows::toJson(*parsed, chinese)},
         {kPackCates, cates},
+        {kPackSubs, subs},
         {kPackAccounts, needed},
         {kPackLanguage, QString::fromLatin1(r.header("Clang"))}});
     auto next = std::make_shared<int>(-1);
@@ -201,8 +227,8 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
                     bill.insert(QStringLiteral("updatetime"), at);
                     part.append(bill);
                     if (preview.size() < kPreviewBills) {
-                        bill.remove(QStringLiteral("_cate"));
-                        bill.remove(QStringLiteral("_sub"));
+                        for (const QString& hidden : {QStringLiteral("_cate"), QStringLiteral("_sub"), QStringLiteral("_kind")})
+                            bill.remove(hidden);
                         preview.append(bill);
                     }
                 }
@@ -269,8 +295,9 @@ void ImportService::startConfirmation(const QString& userId, qint64 packId, std:
             QJsonObject finished = *pack;
             const QJsonArray cates = finished.value(kPackCatesAnswer).toArray();
             dropChunks(c->userId, finished);
-            for (const QString& field : {kPackConfirming, kPackCates, kPackAccounts, kPackCateIds, kPackAccountIds,
-                                         kPackCatesAnswer, kPackChunks, QStringLiteral("billlist")})
+            for (const QString& field : {kPackConfirming, kPackCates, kPackSubs, kPackAccounts, kPackCateIds,
+                                         kPackSubIds, kPackAccountIds, kPackCatesAnswer, kPackChunks,
+                                         QStringLiteral("billlist")})
                 finished.remove(field);
             finished.insert(kPackWaiting, false);
             keep(c->userId, finished);
@@ -313,6 +340,9 @@ void ImportService::prepare(Confirmation& c)
     const QJsonObject madeCates = pack->value(kPackCateIds).toObject();
     for (auto it = madeCates.begin(); it != madeCates.end(); ++it)
         c.cateIds.insert(it.key(), it.value().toInteger());
+    const QJsonObject madeSubs = pack->value(kPackSubIds).toObject();
+    for (auto it = madeSubs.begin(); it != madeSubs.end(); ++it)
+        c.subIds.insert(it.key(), it.value().toInteger());
     const QJsonObject madeAccounts = pack->value(kPackAccountIds).toObject();
     for (auto it = madeAccounts.begin(); it != madeAccounts.end(); ++it)
         c.accountIds.insert(it.key(), it.value().toInteger());
@@ -339,6 +369,25 @@ void ImportService::prepare(Confirmation& c)
         sent.remove(QStringLiteral("sublist"));
         answer.append(sent);
     }
+    QJsonObject subIds;
+    for (const QJsonValue& v : pack->value(kPackSubs).toArray()) {
+        const int kind = v.toArray().at(0).toInt();
+        const qint64 parentId = c.cateIds.value(cateKey(kind, v.toArray().at(1).toString()), -1);
+        const QString name = v.toArray().at(2).toString();
+        const QString key = QString::number(parentId) + u'|' + name;
+        if (parentId <= 0 || c.subIds.contains(key))
+            continue;
+        // A sub-category the book lacks is made under its parent, as the parent is.
+        const qint64 id = m_server.ids().next(kCategorySequence, kFirstCategoryId);
+        const QJsonObject sub{{QStringLiteral("id"), id},         {QStringLiteral("name"), name},
+                              {QStringLiteral("type"), kind},     {QStringLiteral("parentid"), parentId},
+                              {QStringLiteral("level"), 2},       {QStringLiteral("bookid"), c.bookId},
+                              {QStringLiteral("sort"), 0}};
+        c.subIds.insert(key, id);
+        subIds.insert(key, id);
+        added << sub;
+        answer.append(sub);
+    }
     if (!added.isEmpty() && onCategories)
         onCategories(c.userId, c.bookId, added, pack->value(kPackLanguage).toString());
     QJsonObject accountIds;
@@ -347,16 +396,27 @@ void ImportService::prepare(Confirmation& c)
         if (c.accountIds.contains(name))
             continue;
         const qint64 id = m_server.ids().next(kAssetSequence, kFirstAssetId);
-        const QJsonObject asset{{QStringLiteral("id"), id},     {QStringLiteral("userid"), c.userId},
-                                {QStringLiteral("name"), name}, {QStringLiteral("money"), 0},
-                                {QStringLiteral("type"), 1},    {QStringLiteral("stype"), 11},
-                                {QStringLiteral("status"), 0},  {QStringLiteral("sort"), 0}};
+        const QJsonObject asset{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("userid"), c.userId},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("money"), 0},
+            {QStringLiteral("type"), 1},
+            {QStringLiteral("stype"), 11},
+            {QStringLiteral("status"), 0},
+            {QStringLiteral("sort"), 0},
+            {QStringLiteral("createtime"), nowSec()},
+            // The keys the app needs to read an account at all.
+            {QStringLiteral("icon"), iconBase + DefaultIcons::path(QStringLiteral("cash"))},
+            {QStringLiteral("color"), QStringLiteral("#FB8C00")},
+            {QStringLiteral("incount"), 1}};
         c.accountIds.insert(name, id);
         accountIds.insert(name, id);
         if (onAsset)
             onAsset(c.userId, asset);
     }
     pack->insert(kPackCateIds, cateIds);
+    pack->insert(kPackSubIds, subIds);
     pack->insert(kPackAccountIds, accountIds);
     pack->insert(kPackCatesAnswer, answer);
     keep(c.userId, *pack);
@@ -372,14 +432,15 @@ void ImportService::confirmChunk(Confirmation& c, const QJsonArray& bills)
         const int type = bill.value(QStringLiteral("type")).toInt();
         const QString cateName = bill.take(QStringLiteral("_cate")).toString();
         const QString subName = bill.take(QStringLiteral("_sub")).toString();
+        const int kind = bill.take(QStringLiteral("_kind")).toInt(type == 1 ? 1 : 0);
         bill.remove(QStringLiteral("catename"));
         if (!cateName.isEmpty()) {
-            const qint64 cateId = c.cateIds.value(cateKey(type, cateName), -1);
+            const qint64 cateId = c.cateIds.value(cateKey(kind, cateName), -1);
             const qint64 subId = subName.isEmpty() ? -1 : c.subIds.value(QString::number(cateId) + u'|' + subName, -1);
             bill.insert(QStringLiteral("cateid"), subId > 0 ? subId : cateId);
         }
         const QString from = bill.value(QStringLiteral("fromact")).toString();
-        if (type == 2) {
+        if (type == 2 || type == 3) {
             bill.insert(QStringLiteral("fromid"), account(from));
             bill.insert(QStringLiteral("targetid"), account(bill.value(QStringLiteral("targetact")).toString()));
         } else {

@@ -7,6 +7,7 @@
 #include "core/format_money.h"
 #include "core/installment_schedule.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPair>
@@ -272,12 +273,20 @@ ServerReply InstallmentService::submit(const ServerRequest& r)
     if (isCreditCard && !isCreditCard(uid, *assetId))
         return ServerReply::error(1002, QStringLiteral("no such credit card"));
 
+    // Besides the periods the app counts as executed, every period dated up
+    // to today is due now: a plan starting today books today's bill, as a
+    // recurring bill does.
+    const QDate today = QDateTime::fromSecsSinceEpoch(nowSec).date();
+    int booked = count;
+    while (booked < total &&
+           QDateTime::fromSecsSinceEpoch(InstallmentSchedule::periodTime(*start, booked)).date() <= today)
+        ++booked;
     const qint64 planId = m_ids.next(kPlanSequence, kFirstPlanId);
     const qint64 packId = m_ids.next(kPackSequence, kFirstPackId);
     QJsonArray bills;
     double bookedMoney = 0;
     double bookedFee = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < booked; ++i) {
         const InstallmentSchedule::Period p =
             InstallmentSchedule::period(i, total, totalMoney, totalFee, leftType, feeType);
         bookedMoney = Decimal::add(bookedMoney, p.principal);
@@ -314,9 +323,10 @@ ServerReply InstallmentService::submit(const ServerRequest& r)
     plan.insert(QStringLiteral("createtime"), nowSec);
     plan.insert(QStringLiteral("updatetime"), nowSec);
     plan.insert(QStringLiteral("incount"), int(inCount.value_or(1)));
+    plan.insert(QStringLiteral("count"), booked);
     plan.insert(QStringLiteral("money"), Decimal::sub(totalMoney, bookedMoney));
     plan.insert(QStringLiteral("fee"), Decimal::sub(totalFee, bookedFee));
-    plan.insert(QStringLiteral("status"), count == total ? -1 : 1);
+    plan.insert(QStringLiteral("status"), booked == total ? -1 : 1);
     if (m_store && !m_store->put(kPlanKind, uid, QString::number(planId), plan))
         return ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
     m_plans[uid].append(plan);

@@ -26,7 +26,8 @@ namespace zv::server {
 /// id sequences.
 ///
 /// The saved plan gets the next id and pack id, the caller as user, now as
-/// creation and update time; the executed periods are booked at once as
+/// creation and update time; the executed periods, and every later one
+/// dated up to today (a plan that starts today), are booked at once as
 /// spending bills of the category's book on the card, carrying the pack id,
 /// the plan's remark, images and flags and the amounts of the shared
 /// schedule, and the plan keeps what is still to repay (status -1 when every

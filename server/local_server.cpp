@@ -5,14 +5,17 @@
 #include "server/default_catalogues.h"
 #include "server/default_categories.h"
 #include "server/default_icons.h"
+#include "server/merged_book_categories.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace zv::server {
 
@@ -158,6 +161,18 @@ bool LocalServer::start(const QString& folder, quint16 port)
         if (!r.rejection.isEmpty())
             line += QStringLiteral(" refused (") + r.rejection + QLatin1Char(')');
         log(line + QStringLiteral(" -> ") + describe(reply));
+        // Codes are written with the device that asked, so that the
+        // terminal of that device's ./run.sh shows its own codes only.
+        static const QRegularExpression deviceShape(QStringLiteral("^[A-Za-z0-9-]{1,64}$"));
+        QString device = QString::fromLatin1(r.header("devid"));
+        if (!deviceShape.match(device).hasMatch())
+            device = QStringLiteral("unknown");
+        for (const auto& [account, code] : std::exchange(m_codesAsked, {})) {
+            log(QStringLiteral("sign-in code for ") + account + QStringLiteral(" (device ") + device +
+                QStringLiteral("): ") + code);
+            if (onCodeSent)
+                onCodeSent(account, code);
+        }
     };
     seed();
 
@@ -193,10 +208,9 @@ void LocalServer::seed()
 {
     m_accounts = std::make_unique<AccountService>(m_router);
     m_accounts->makeCode = [] { return QString::number(100000 + QRandomGenerator::system()->bounded(900000)); };
+    // Told once the request is answered, with the device that asked.
     m_accounts->onCodeSent = [this](const QString& account, const QString& code) {
-        log(QStringLiteral("sign-in code for ") + account + QStringLiteral(": ") + code);
-        if (onCodeSent)
-            onCodeSent(account, code);
+        m_codesAsked.append({account, code});
     };
     m_accounts->verifyJoin = m_verifyJoin;
     m_books = std::make_unique<BookService>(m_router);
@@ -226,6 +240,9 @@ void LocalServer::seed()
     m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };
     m_categories->iconsFor = [](const ServerRequest& r) { return DefaultCatalogues::categoryIcons(wantsChinese(r)); };
     m_categories->useBills(*m_bills);
+    m_books->onMerged = [this](const QString& userId, qint64 sourceId, qint64 targetId) {
+        MergedBookCategories::move(*m_categories, *m_bills, userId, sourceId, targetId);
+    };
     // Made before the asset services: its "asset/submit" gives way to theirs,
     // which keep the asset lists; it still answers "listloan" and "finish".
     m_debts = std::make_unique<DebtLoanService>(m_router);
@@ -239,9 +256,23 @@ void LocalServer::seed()
     m_assetSubmits->openingBill = [this](const QString& userId, const QJsonObject& asset,
                                          const QJsonObject& extra) { return openDebt(userId, asset, extra); };
     m_assetLists->onDeleted = [this](const QString& userId, qint64 id) { m_assetSubmits->forget(userId, id); };
+    // Every bill that reaches the store, changes or leaves it moves its accounts, in both copies.
+    m_ledger = std::make_unique<BalanceLedger>(
+        *m_bills, BalanceLedger::Accounts{[this](const QString& userId, qint64 id) {
+                                              std::optional<QJsonObject> listed =
+                                                  m_assetLists->asset(userId, id);
+                                              return listed ? listed : m_assetSubmits->asset(userId, id);
+                                          },
+                                          [this](const QString& userId, const QJsonObject& account) {
+                                              m_assetSubmits->setAsset(userId, account);
+                                              m_assetLists->upsert(userId, account);
+                                          }});
     m_currencies = std::make_unique<CurrencyListService>(m_router);
     m_currencies->listFor = [](const ServerRequest& r) { return DefaultCatalogues::currencies(wantsChinese(r)); };
     m_userConfigs = std::make_unique<UserConfigService>(m_router);
+    m_ledger->baseCurrencyOf = [this](const QString& userId) {
+        return m_userConfigs->config(userId).value(QStringLiteral("basecur")).toString();
+    };
     m_init = std::make_unique<ClientInitService>(m_router);
     m_init->userConfigsFor = [this](const QString& userId) { return m_userConfigs->config(userId); };
     // Debts and loans are assets like the others: listed, finished and
@@ -298,6 +329,10 @@ void LocalServer::seed()
         m_categories->addCategories(userId, bookId, added, asked);
     };
     m_imports->assetsOf = [this](const QString& userId) { return m_assetSubmits->assetsOf(userId); };
+    m_imports->baseCurrencyOf = [this](const QString& userId) {
+        const QString code = m_userConfigs->config(userId).value(QStringLiteral("basecur")).toString();
+        return code.isEmpty() ? QStringLiteral("CNY") : code;
+    };
     m_imports->onAsset = [this](const QString& userId, const QJsonObject& asset) {
         m_assetSubmits->setAsset(userId, asset);
         m_assetLists->upsert(userId, asset);
@@ -373,24 +408,9 @@ std::optional<QJsonObject> LocalServer::openDebt(const QString& userId, const QJ
 {
     if (asset.value(QStringLiteral("type")).toInt() != 5)
         return std::nullopt;
-    const QJsonObject bill =
-        DebtLoanService::openingBill(userId, asset, extra, nextId(QStringLiteral("debt_bill"), 8'500'000),
-                                     QDateTime::currentSecsSinceEpoch());
-    // Borrowed money comes into the account, lent money leaves it; only an account of this user moves.
-    const qint64 accountId = extra.value(QStringLiteral("accountId")).toVariant().toLongLong();
-    if (std::optional<QJsonObject> account = m_assetSubmits->asset(userId, accountId);
-        account && accountId > 0) {
-        const double money = std::fabs(bill.value(QStringLiteral("money")).toDouble());
-        const double before = account->value(QStringLiteral("money")).toDouble();
-        const double after =
-            std::round((bill.value(QStringLiteral("type")).toInt() == 6 ? before + money : before - money) *
-                       100) /
-            100;
-        account->insert(QStringLiteral("money"), after);
-        m_assetSubmits->setAsset(userId, *account);
-        m_assetLists->upsert(userId, *account);
-    }
-    return bill;
+    // Its account moves with the bill, as every bill's does (`BalanceLedger`).
+    return DebtLoanService::openingBill(userId, asset, extra, nextId(QStringLiteral("debt_bill"), 8'500'000),
+                                        QDateTime::currentSecsSinceEpoch());
 }
 
 qint64 LocalServer::nextId(const QString& counter, qint64 first)

@@ -5,6 +5,7 @@
 #include "server/asset_list_service.h"
 #include "server/asset_submit_service.h"
 #include "server/baoxiao_service.h"
+#include "server/balance_ledger.h"
 #include "server/bill_sync_server.h"
 #include "server/budget_list_service.h"
 #include "server/card_service.h"
@@ -27,7 +28,9 @@
 #include "server/user_config_service.h"
 
 #include <QFile>
+#include <QList>
 #include <QLockFile>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -44,7 +47,7 @@ namespace zv::server {
 /// for, else on the port of the last run when it is free, else on any free
 /// one, and writes one line per request to "<folder>/zelvik-server.log"
 /// (path, caller, outcome; never a body). Sign-in codes are not mailed: they
-/// go to the log and to `onCodeSent`. Uploaded files are kept in
+/// go to the log, with the "devid" of the device that asked, and to `onCodeSent`. Uploaded files are kept in
 /// "<folder>/files", served by a file storage of its own on the next port
 /// it can take (again the last run's when free).
 class LocalServer final
@@ -88,12 +91,16 @@ private:
     QString m_folder;
     QString m_error;
     QString m_verifyJoin;
+    /// Sign-in codes made while the current request is answered.
+    QList<QPair<QString, QString>> m_codesAsked;
     std::unique_ptr<AccountService> m_accounts;
     std::unique_ptr<BookService> m_books;
     std::unique_ptr<BillSyncServer> m_bills;
     std::unique_ptr<CategoryListService> m_categories;
     std::unique_ptr<AssetListService> m_assetLists;
     std::unique_ptr<AssetSubmitService> m_assetSubmits;
+    // After the bills and the asset services: it listens to the one and writes to the others.
+    std::unique_ptr<BalanceLedger> m_ledger;
     std::unique_ptr<CurrencyListService> m_currencies;
     std::unique_ptr<ClientInitService> m_init;
     std::unique_ptr<DebtLoanService> m_debts;

@@ -1,6 +1,7 @@
 // zelvik-server: the bookkeeping service on this machine, for ./run.sh and
 // for anyone who wants their records kept by a service of their own.
 
+#include "core/debug_output.h"
 #include "server/local_server.h"
 
 #include <QCommandLineParser>
@@ -23,6 +24,7 @@ void say(const QString& line)
 
 int main(int argc, char* argv[])
 {
+    zv::DebugOutput::quietUnlessAsked();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelvik-server"));
 

@@ -29,7 +29,6 @@
 #include "ui/guide/guide_home_page.h"
 #include "ui/settings/labs_page.h"
 #include "ui/settings/settings_page.h"
-#include "ui/webview/web_pages.h"
 #include "ui/profile/account_info_page.h"
 #include "ui/account/login_page.h"
 #include "ui/calendar/calendar_hub_page.h"
@@ -45,6 +44,7 @@
 #include "ui/home/weekly/weekly_entry_widget.h"
 #include "ui/home/home_startup_work.h"
 #include "ui/home/frames/home_page_data_loader.h"
+#include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/home_month.h"
 #include "ui/home/home_page.h"
 #include "ui/home/main_right_side.h"
@@ -75,6 +75,7 @@
 #include "ui/search/search_page.h"
 #include "ui/kit/large_device.h"
 #include "ui/theme/theme_helper.h"
+#include "webview/web_view_pages.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -178,6 +179,8 @@ QCoro::Task<void> AppStartup::main()
     });
 
     KV::init();
+    if (KV::isFirstStart())
+        HomePageForPC::markAddTipSeen();
     tellSettingsRecovery();
     DBProvider::setUnreadableHandler(tellDatabaseUnreadable);
     DatabaseNotices::install();
@@ -226,7 +229,7 @@ void AppStartup::registerPages()
     AssetSortPage::registerPages();
     AssetHelper::installListActions();
     BillPreviewSheet::installRowAction();
-    RefundSubmitPage::installActions();
+    RefundSubmitPage::registerPages();
     AssetEditorScreens::install();
     AssetDetailScreens::install();
     AssetLinePage::registerPages();
@@ -258,7 +261,7 @@ void AppStartup::registerPages()
     BudgetManagePage::registerPages();
     LabsPage::registerPages();
     GuideHomePage::registerPages();
-    WebPages::registerPages();
+    WebViewPages::registerPages();
     ImportPage::registerPages();
     SettingsPage::registerPages();
     AccountInfoPage::registerPage();

@@ -3,6 +3,7 @@
 #include "app/instance_lock_ahead.h"
 #include "app/startup_preload.h"
 #include "app/zv_application.h"
+#include "core/debug_output.h"
 #include "net/catcher/error_catcher.h"
 #include "ui/kit/kit_style.h"
 
@@ -27,6 +28,8 @@ QCoro::Task<void> startUp()
 
 int main(int argc, char* argv[])
 {
+    // Debug lines (a database statement each) would bury what the terminal must show.
+    zv::DebugOutput::quietUnlessAsked();
     // Overlaps the loading of OpenSSL and the font configuration with the steps before the window.
     zv::StartupPreload::start();
     // Named before the application object, so that the data folder is known

@@ -40,6 +40,8 @@ struct Store
     bool dirty = false;
     bool flushScheduled = false;
     KV::Recovery recovery = KV::Recovery::None;
+    /// Neither the settings file nor its last good copy existed.
+    bool firstStart = false;
     QString setAside;
     /// Where an unusable key file was kept when a new key replaced it.
     QString keySetAside;
@@ -115,8 +117,10 @@ void load(Store& s)
     const ReadOutcome outcome = readValues(path, s.values, &why);
     if (outcome == ReadOutcome::Read)
         return;
-    if (outcome == ReadOutcome::Missing && !QFileInfo::exists(backup))
-        return; // the first start
+    if (outcome == ReadOutcome::Missing && !QFileInfo::exists(backup)) {
+        s.firstStart = true;
+        return;
+    }
     if (outcome == ReadOutcome::Unreadable) {
         // Never written over: the file may still hold what the user needs.
         qWarning().noquote() << "KV: the settings file cannot be read:" << why;
@@ -348,6 +352,11 @@ QString KV::backupPath()
 KV::Recovery KV::recovery()
 {
     return store().recovery;
+}
+
+bool KV::isFirstStart()
+{
+    return store().firstStart;
 }
 
 QString KV::setAsidePath()

@@ -51,6 +51,9 @@ public:
     static QString backupPath();
     /// What opening the store had to do (see Recovery).
     static Recovery recovery();
+    /// Whether the store was opened on a folder that never held settings:
+    /// the first start of a new install.
+    static bool isFirstStart();
     /// Where the unreadable settings file was kept; empty when none was.
     static QString setAsidePath();
     /// Where an unusable key file was kept when opening made a new key;

@@ -3,6 +3,7 @@
 #include "core/core_hooks.h"
 #include "db/grace_period_disable_dao.h"
 #include "db/installment_dao.h"
+#include "db/pending_balances.h"
 
 #include <QSet>
 
@@ -118,9 +119,11 @@ DbResult<QList<Asset>> AssetDao::listBySType(const QString& userId, int stype) c
     return listAll({kUserId, QStringLiteral("stype")}, {userArg(userId), stype});
 }
 
-DbResult<void> AssetDao::savePreviewList(const QString& userId, QList<Asset> assets, int status) const
+DbResult<QList<Asset>> AssetDao::savePreviewList(const QString& userId, QList<Asset> assets, int status) const
 {
-    return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+    const DbResult<void> done = inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        if (const DbResult<void> kept = PendingBalances::keepLocal(userId, assets); !kept)
+            return kept;
         // The repayment time is recorded on the device when a repayment is
         // saved; the server's copy may lag behind it.
         for (Asset& asset : assets) {
@@ -151,18 +154,26 @@ DbResult<void> AssetDao::savePreviewList(const QString& userId, QList<Asset> ass
             return {};
         return InstallmentDao().saveAll(plans);
     });
+    if (!done)
+        return DbError{done.error()};
+    return assets;
 }
 
-DbResult<void> AssetDao::replaceDebtLoanList(const QString& userId, int stype, int status,
-                                             const QList<Asset>& assets) const
+DbResult<QList<Asset>> AssetDao::replaceDebtLoanList(const QString& userId, int stype, int status,
+                                                     QList<Asset> assets) const
 {
-    return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+    const DbResult<void> done = inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        if (const DbResult<void> kept = PendingBalances::keepLocal(userId, assets); !kept)
+            return kept;
         const DbResult<int> deleted = deleteAll({kUserId, kType, QStringLiteral("stype"), kStatus},
                                                 {userArg(userId), Asset::kTypeDebtLoan, stype, status});
         if (!deleted)
             return DbError{deleted.error()};
         return saveAll(assets);
     });
+    if (!done)
+        return DbError{done.error()};
+    return assets;
 }
 
 DbResult<void> AssetDao::reOrder(QList<Asset>& assets) const

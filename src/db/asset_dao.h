@@ -51,13 +51,17 @@ public:
     /// server's list, in one transaction: a failure keeps the old rows. A
     /// credit card keeps the last repayment time stored on the device. The
     /// cards' installment plans that came with the list are stored too; rows
-    /// of other statuses and plans of vanished assets stay.
-    DbResult<void> savePreviewList(const QString& userId, QList<Asset> assets, int status) const;
+    /// of other statuses and plans of vanished assets stay. An account that a
+    /// bill waiting for the push names keeps its stored figures
+    /// (`PendingBalances`). Answers the list as stored.
+    DbResult<QList<Asset>> savePreviewList(const QString& userId, QList<Asset> assets, int status) const;
     /// Replaces the user's debts (sub type 51) or loans (52) of one status
     /// with the server's list, in one transaction: a failure keeps the old
-    /// rows. Rows of the other kind and status stay.
-    DbResult<void> replaceDebtLoanList(const QString& userId, int stype, int status,
-                                       const QList<Asset>& assets) const;
+    /// rows. Rows of the other kind and status stay; one that a bill waiting
+    /// for the push names keeps its stored figures (`PendingBalances`).
+    /// Answers the list as stored.
+    DbResult<QList<Asset>> replaceDebtLoanList(const QString& userId, int stype, int status,
+                                               QList<Asset> assets) const;
     /// Gives each asset its position in the list (from 0) as `sort` and
     /// stores the list in one transaction.
     DbResult<void> reOrder(QList<Asset>& assets) const;

@@ -3,16 +3,11 @@
 #include "core/event_bus.h"
 #include "db/asset_cache.h"
 #include "db/asset_dao.h"
-#include "db/asset_data_helper.h"
+#include "model/bill_balance_rule.h"
 
 namespace zv {
 
 namespace {
-
-bool isSpendLike(int type)
-{
-    return type == Bill::kSpend || type == Bill::kBaoxiao;
-}
 
 DbResult<void> writeAsset(const Asset& asset, QList<Asset>& written)
 {
@@ -50,7 +45,7 @@ DbResult<BillBalanceStep::Outcome> BillBalanceStep::forSpendOrIncome(const Bill&
             return DbError{read.error()};
         if (read.value()) {
             undone = *read.value();
-            undone->addMoney(isSpendLike(bill.type) ? oldMoney : -oldMoney);
+            undone->addMoney(-BillBalanceRule::ownAccountMoney(bill.type, oldMoney));
             if (const DbResult<void> w = writeAsset(*undone, outcome.written); !w)
                 return DbError{w.error()};
         }
@@ -66,7 +61,7 @@ DbResult<BillBalanceStep::Outcome> BillBalanceStep::forSpendOrIncome(const Bill&
             target = read.value();
         }
         if (target) {
-            target->addMoney(isSpendLike(bill.type) ? -bill.money : bill.money);
+            target->addMoney(BillBalanceRule::ownAccountMoney(bill.type, bill.money));
             if (const DbResult<void> w = writeAsset(*target, outcome.written); !w)
                 return DbError{w.error()};
         }
@@ -80,11 +75,11 @@ DbResult<BillBalanceStep::Outcome> BillBalanceStep::forTransfer(const Bill& bill
 {
     const double feeOrCoupon = bill.extra ? bill.extra->transfee : 0;
     const CurrencyExtra* newExtra = bill.extra && bill.extra->curr ? &*bill.extra->curr : nullptr;
-    const double oldOut = AssetDataHelper::getTransferFromAssetMoney(old.money, old.feeOrCoupon);
-    const double oldIn = AssetDataHelper::getTransferTargetAssetMoney(old.extra ? &*old.extra : nullptr,
-                                                                      old.money, old.feeOrCoupon);
-    const double newOut = AssetDataHelper::getTransferFromAssetMoney(bill.money, feeOrCoupon);
-    const double newIn = AssetDataHelper::getTransferTargetAssetMoney(newExtra, bill.money, feeOrCoupon);
+    const double oldOut = BillBalanceRule::transferOutMoney(old.money, old.feeOrCoupon);
+    const double oldIn =
+        BillBalanceRule::transferInMoney(old.extra ? &*old.extra : nullptr, old.money, old.feeOrCoupon);
+    const double newOut = BillBalanceRule::transferOutMoney(bill.money, feeOrCoupon);
+    const double newIn = BillBalanceRule::transferInMoney(newExtra, bill.money, feeOrCoupon);
 
     AssetCache cache;
     DbResult<Asset*> out = cache.get(outAssetId);

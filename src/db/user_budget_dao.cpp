@@ -78,6 +78,35 @@ DbResult<QHash<qint64, Category>> categoriesOf(const QList<UserBudget>& budgets)
 
 } // namespace
 
+DbResult<UserBudgetDao::PeriodUse> UserBudgetDao::periodUse(const QString& userId, const Book& book,
+                                                            const DateFilter& filter,
+                                                            const MonthReading* read) const
+{
+    PeriodUse use;
+    if (read && read->holdsFor(userId, book, filter)) {
+        for (const auto& bill : read->bills())
+            applyBill(*bill, use.categories, use.total, use.notBudget);
+        return use;
+    }
+    const DbResult<QList<Bill>> bills = BillDao().listByMonth(userId, book, filter);
+    if (!bills)
+        return DbError{bills.error()};
+    for (const Bill& bill : bills.value())
+        applyBill(bill, use.categories, use.total, use.notBudget);
+    return use;
+}
+
+DbResult<void> UserBudgetDao::loadFullBudgetStat(const QString& userId, const Book& book,
+                                                 const DateFilter& filter, UserBudget& total) const
+{
+    const DbResult<PeriodUse> use = periodUse(userId, book, filter, nullptr);
+    if (!use)
+        return DbError{use.error()};
+    total.used = use.value().total;
+    total.notBudgetUsed = use.value().notBudget;
+    return {};
+}
+
 DbResult<bool> UserBudgetDao::saveBudgetList(const QString& userId, qint64 bookId, const DateFilter& filter,
                                              const QList<UserBudget>& budgets) const
 {
@@ -143,21 +172,14 @@ DbResult<QList<UserBudget>> UserBudgetDao::listByDateFilter(const QString& userI
     if (budgets.isEmpty())
         return budgets;
 
-    QHash<qint64, BudgetUsed> uses;
-    double total = 0;
-    double notBudget = 0;
     // The budgets' statement just ran, so the check sees any commit of
     // another connection since the page's reading.
-    if (read && read->holdsFor(userId, book, filter)) {
-        for (const auto& bill : read->bills())
-            applyBill(*bill, uses, total, notBudget);
-    } else {
-        const DbResult<QList<Bill>> bills = BillDao().listByMonth(userId, book, filter);
-        if (!bills)
-            return DbError{bills.error()};
-        for (const Bill& bill : bills.value())
-            applyBill(bill, uses, total, notBudget);
-    }
+    const DbResult<PeriodUse> use = periodUse(userId, book, filter, read);
+    if (!use)
+        return DbError{use.error()};
+    const QHash<qint64, BudgetUsed>& uses = use.value().categories;
+    const double total = use.value().total;
+    const double notBudget = use.value().notBudget;
 
     const DbResult<QHash<qint64, Category>> categories = categoriesOf(budgets);
     if (!categories)

@@ -4,6 +4,7 @@
 #include "model/book.h"
 #include "model/budget/user_budget.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -40,10 +41,25 @@ public:
     DbResult<QList<UserBudget>> listByDateFilter(const QString& userId, const Book& book,
                                                  const DateFilter& filter,
                                                  const MonthReading* read = nullptr) const;
+    /// Stores on a total budget the period's budget-counted spending of the
+    /// book and the spending kept out of budgets, as `listByDateFilter` does.
+    DbResult<void> loadFullBudgetStat(const QString& userId, const Book& book, const DateFilter& filter,
+                                      UserBudget& total) const;
     /// Stores on the budget the use of its category and sub-categories in
     /// the period of the given (current) book.
     DbResult<void> loadCateBudgetStat(const QString& userId, const Book& book, const DateFilter& filter,
                                       UserBudget& budget) const;
+
+private:
+    /// The period's budget use of the book: by category, in all and kept out.
+    struct PeriodUse
+    {
+        QHash<qint64, BudgetUsed> categories;
+        double total = 0;
+        double notBudget = 0;
+    };
+    DbResult<PeriodUse> periodUse(const QString& userId, const Book& book, const DateFilter& filter,
+                                  const MonthReading* read) const;
 };
 
 } // namespace zv

@@ -33,7 +33,9 @@ AppLocale AppLocalizationDelegate::loadInitLocale(const QString& savedAppLanguag
     const AppLocale system = AppLocale::fromQLocale(systemLocale);
     if (isSupported(system))
         return system;
-    return AppLocale(QStringLiteral("zh"));
+    // A platform in any other language, or none (C, POSIX: a fresh install or
+    // a container), is far likelier to be read in English than in Chinese.
+    return AppLocale(QStringLiteral("en"));
 }
 
 } // namespace zv

@@ -24,7 +24,7 @@ public:
 
     /// The language to start in: the saved "app_language" when it is not
     /// empty (as a locale of that language code), else the system locale when
-    /// it is supported, else Chinese. Start-up reads the setting and passes it
+    /// it is supported, else English. Start-up reads the setting and passes it
     /// in; the i18n layer does not read settings.
     static AppLocale loadInitLocale(const QString& savedAppLanguage, const QLocale& systemLocale);
 };

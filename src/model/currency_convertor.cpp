@@ -12,19 +12,18 @@ double CurrencyConvertor::getCurrencyPrice(const PriceMap* prices, const QString
         return 1;
     if (!prices)
         return 0;
-    const auto it = prices->constFind(code);
-    if (it == prices->constEnd() || !(it->baseprice > 0))
+    const std::optional<Currency> record = prices->value(code);
+    if (!record || !(record->baseprice > 0))
         return 0;
     double basePrice = 1;
-    const auto baseIt = prices->constFind(base);
-    if (baseIt != prices->constEnd()) {
+    if (const std::optional<Currency> baseRecord = prices->value(base)) {
         // Dividing by a missing price would turn every converted total into
         // an infinity; treat it as "no rate" like a missing price of the code.
-        if (!(baseIt->baseprice > 0))
+        if (!(baseRecord->baseprice > 0))
             return 0;
-        basePrice = baseIt->baseprice;
+        basePrice = baseRecord->baseprice;
     }
-    return it->baseprice / basePrice;
+    return record->baseprice / basePrice;
 }
 
 double CurrencyConvertor::convertMoneyToBase(const PriceMap* prices, const QMap<QString, double>& amounts)
@@ -51,8 +50,12 @@ bool CurrencyConvertor::needConvert(const PriceMap* prices)
     if (!prices)
         return false;
     const QString base = UserApiConfigs::getBaseCurrency();
-    for (auto it = prices->constBegin(); it != prices->constEnd(); ++it) {
-        if (it.key() != base && !(it->baseprice > 0))
+    for (const std::optional<Currency>& record : *prices) {
+        if (!record)
+            return true;
+        if (record->symbol == base)
+            continue;
+        if (!(record->baseprice > 0))
             return true;
     }
     return false;

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 namespace zv {
 
@@ -14,12 +15,14 @@ namespace zv {
 class CurrencyConvertor final
 {
 public:
-    using PriceMap = QMap<QString, Currency>; // currency code -> currency
+    /// Currency code -> its stored record, or none when the code is in use
+    /// but no record of it is known.
+    using PriceMap = QMap<QString, std::optional<Currency>>;
 
     /// The rate of a currency against the user's base currency: 1 for the
     /// base currency itself; 0 without a map, for a code the map lacks or
     /// whose price is not above 0. Otherwise the code's price divided by the
-    /// base currency's price (by 1 when the base currency is not in the map).
+    /// base currency's price (by 1 when the map holds no base record).
     /// A base currency listed with a price not above 0 gives 0 as well: no
     /// rate can be computed from it.
     static double getCurrencyPrice(const PriceMap* prices, const QString& code);
@@ -33,8 +36,9 @@ public:
     static double convertOrderedToBase(const PriceMap* prices, const QList<QPair<QString, double>>& amounts);
 
     /// Whether the prices cannot convert yet: false without a map; true when
-    /// a currency other than the base currency has no price above 0 (a
-    /// currency the catalogue lacks is listed without a price).
+    /// a currency has no record (the base currency too: without its record
+    /// nothing refreshes the rates), or when a currency other than the base
+    /// currency has no price above 0.
     static bool needConvert(const PriceMap* prices);
 };
 

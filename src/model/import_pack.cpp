@@ -58,6 +58,16 @@ ReadResult<ImportPack> ImportPack::fromJson(const QJsonObject& json)
     p.new_accounts = readTexts(r, QStringLiteral("new_accounts"));
     p.new_spend_cates = readTexts(r, QStringLiteral("new_spend_cates"));
     p.new_income_cates = readTexts(r, QStringLiteral("new_income_cates"));
+    if (const auto list = r.listOrNull(QStringLiteral("skipped"))) {
+        for (const QJsonValue& e : *list) {
+            const QJsonObject o = e.toObject();
+            if (!o.isEmpty()) {
+                p.skipped << SkippedRow{o.value(QStringLiteral("row")).toInteger(0),
+                                        o.value(QStringLiteral("reason")).toString(),
+                                        o.value(QStringLiteral("text")).toString()};
+            }
+        }
+    }
     if (const auto info = r.objectOrNull(QStringLiteral("info"))) {
         auto read = ImportPackInfo::fromJson(*info);
         r.failWith(QStringLiteral("info"), read);

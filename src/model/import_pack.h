@@ -17,6 +17,14 @@ namespace zv {
 class ImportPack final
 {
 public:
+    /// A row of the file that did not become a bill, and why (in the user's language).
+    struct SkippedRow
+    {
+        qint64 row = 0; // counted from 1, blank lines left out
+        QString reason;
+        QString text; // the row's fields joined by commas
+    };
+
     qint64 id = -1; // the pack id the imported bills carry
     std::optional<QString> name;
     std::optional<qint64> time; // epoch seconds
@@ -29,9 +37,11 @@ public:
     QStringList new_spend_cates;
     QStringList new_income_cates;
     std::optional<ImportPackInfo> info;
+    QList<SkippedRow> skipped;
 
     /// Fails on a "billlist" entry that is not an object or an unreadable
-    /// bill, a list key holding something other than a list, and wrong kinds.
+    /// bill, a list key holding something other than a list, and wrong kinds;
+    /// a "skipped" entry that is not an object is left out.
     static ReadResult<ImportPack> fromJson(const QJsonObject& json);
 };
 

@@ -9,6 +9,7 @@
 #include "core/toast.h"
 #include "i18n/s.h"
 #include "net/net_hooks.h"
+#include "net/offline_notice.h"
 #include "net/request_security.h"
 #include "net/server_address_policy.h"
 
@@ -39,9 +40,9 @@ QByteArray uriComponent(const QString& text)
     return QUrl::toPercentEncoding(text, kUriComponentKeep);
 }
 
+/// A failure short of an answer; an unreachable service is told by OfflineNotice.
 void toastFailure(const HttpFailure& failure)
 {
-    qCDebug(lcRequest) << "request failed:" << int(failure.kind) << failure.detail;
     switch (failure.kind) {
     case HttpFailure::Kind::ConnectTimeout:
     case HttpFailure::Kind::ReceiveTimeout:
@@ -54,7 +55,6 @@ void toastFailure(const HttpFailure& failure)
         toast(S::network_error_common() + QStringLiteral(": (type=") + failure.detail + QStringLiteral(")"));
         return;
     case HttpFailure::Kind::Connection:
-        toast(S::network_error_connection());
         return;
     }
 }
@@ -308,17 +308,21 @@ QCoro::Task<APIResult> AbsRequest::doPost(AbsRequest request, std::optional<int>
         outcome = co_await client->postForm(request.m_path, headers, encodeForm(request.m_params));
     } catch (const std::exception& e) {
         qCDebug(lcRequest) << "request failed before an answer:" << e.what();
-        if (!request.m_quiet)
-            toast(S::network_error_connection());
+        OfflineNotice::noteUnreachable(request.m_quiet);
         co_return APIResult::localFailure();
     }
     if (outcome.failure) {
-        if (request.m_quiet)
-            qCDebug(lcRequest) << "request failed:" << int(outcome.failure->kind) << outcome.failure->detail;
-        else
+        qCDebug(lcRequest) << "request failed:" << int(outcome.failure->kind) << outcome.failure->detail;
+        if (outcome.failure->kind == HttpFailure::Kind::Connection) {
+            // No service: the page keeps what the device has, and the user
+            // hears of it once rather than once per request.
+            OfflineNotice::noteUnreachable(request.m_quiet);
+        } else if (!request.m_quiet) {
             toastFailure(*outcome.failure);
+        }
         co_return APIResult::localFailure();
     }
+    OfflineNotice::noteAnswered();
     co_return request.parseAPIResponse(outcome.body);
 }
 

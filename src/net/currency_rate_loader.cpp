@@ -88,7 +88,7 @@ CurrencyRateLoader::PriceMap CurrencyRateLoader::loadCurrencyMap(const QList<Ass
         const QString code = asset.currency.value_or(base);
         if (code.isEmpty() || out.contains(code))
             continue;
-        out.insert(code, Currency());
+        out.insert(code, std::nullopt);
     }
     if (out.isEmpty())
         return out;
@@ -97,8 +97,6 @@ CurrencyRateLoader::PriceMap CurrencyRateLoader::loadCurrencyMap(const QList<Ass
         const auto found = dao.findById(it.key());
         if (found.ok() && found.value())
             *it = *found.value();
-        else
-            it->symbol = it.key();
     }
     return out;
 }

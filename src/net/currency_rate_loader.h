@@ -23,7 +23,7 @@ public:
 
     /// Each distinct currency of the assets (the base currency for an asset
     /// without one) with its stored record; a currency the table lacks is
-    /// listed with an empty record (no price).
+    /// listed without a record.
     static PriceMap loadCurrencyMap(const QList<Asset>& assets);
 
     /// Unless a conversion is already running, and when the prices cannot

@@ -21,6 +21,7 @@
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
 #include "support/file_bytes.h"
+#include "support/test_environment.h"
 #include "support/test_main.h"
 #include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/home_page.h"
@@ -190,6 +191,23 @@ private Q_SLOTS:
         QVERIFY(root()->homePage()->isVisible());
         QVERIFY(!root()->isLocked());
         QCOMPARE(notices(), QStringList());
+    }
+
+    void oldVersionTipOnlyForAnEarlierInstall_data()
+    {
+        QTest::addColumn<bool>("earlierRun");
+        QTest::addColumn<qint64>("tipSeen");
+        QTest::newRow("new install: never shown") << false << qint64(1);
+        QTest::newRow("earlier install: shown once") << true << qint64(0);
+    }
+    void oldVersionTipOnlyForAnEarlierInstall()
+    {
+        QFETCH(bool, earlierRun);
+        QFETCH(qint64, tipSeen);
+        if (earlierRun)
+            signedInEarlier();
+        start();
+        QCOMPARE(KV::getSysInt(QString::fromLatin1(HomePageForPC::kAddTipKey)), tipSeen);
     }
 
     void desktopHomeShowsItsMonthFromTheFirstFrame()
@@ -424,6 +442,56 @@ private Q_SLOTS:
         QVERIFY(!DBProvider::db().isBusy());
         QCOMPARE(notices().size(), 1);
         QVERIFY(BookDao().findByUserAndId(1, kUid).ok());
+    }
+
+    void debugOutputOnlyWhenAskedFor_data()
+    {
+        QTest::addColumn<QString>("rules"); // QT_LOGGING_RULES of the run; empty: none
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a plain start") << QString() << false;
+        QTest::newRow("asked for") << QStringLiteral("zv.db.debug=true") << true;
+    }
+    void debugOutputOnlyWhenAskedFor()
+    {
+        QFETCH(QString, rules);
+        QFETCH(bool, shown);
+        // The application as ./run.sh starts it, on a signed-in data folder of
+        // its own, so that its home reads the database at once.
+        const QString home = TestEnvironment::newFolder(QStringLiteral("debug_home"));
+        const QString folder = QDir(home).filePath(QStringLiteral("data/Zelvik/Zelvik"));
+        QVERIFY(QDir().mkpath(folder));
+        KV::initAt(folder);
+        AccountManager::installHooks();
+        QVERIFY(AccountManager::instance().onPreLogin(User(kUid), QStringLiteral("tok-1")));
+        QVERIFY(AccountManager::instance().afterLogin());
+        QVERIFY(KV::flush());
+        KV::close();
+        resetServices();
+
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(home).filePath(QStringLiteral("cache")));
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (!rules.isEmpty())
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(ZV_APP_BINARY));
+        QVERIFY(app.waitForStarted());
+        const QString database = QDir(folder).filePath(QStringLiteral("zelvikapp.db"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(database) || app.state() != QProcess::Running, 60000);
+        // Its first reads are done a moment after the file is made.
+        QTest::qWait(2000);
+        app.kill();
+        app.waitForFinished();
+        const QString said = QString::fromUtf8(app.readAll());
+        QVERIFY2(QFileInfo::exists(database), qPrintable(said));
+        QCOMPARE(said.contains(QStringLiteral("opening database")), shown);
+        if (!shown)
+            QVERIFY2(!said.contains(QStringLiteral("=======SQL")), qPrintable(said.left(2000)));
     }
 
     /// Run only as the lock holder of lockedDatabaseIsToldAndRecovers.

@@ -7,6 +7,7 @@
 #include "db/bill_dao.h"
 #include "db/db_provider.h"
 #include "db/db_transaction.h"
+#include "support/balance_records.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 
@@ -39,13 +40,7 @@ Asset helperAccount(qint64 id, double money, const std::optional<QString>& curre
 
 Asset helperDebt(qint64 id, int stype, double money, double principal, double repaid)
 {
-    Asset a = helperAccount(id, money);
-    a.type = Asset::kTypeDebtLoan;
-    a.stype = stype;
-    a.loanInfo = LoanInfo();
-    a.loanInfo->money = principal;
-    a.loanInfo->totalpay = repaid;
-    return a;
+    return zv::test::withLoan(helperAccount(id, money), stype, principal, repaid);
 }
 
 Bill helperBill(qint64 id, int type, double money)
@@ -59,16 +54,6 @@ Bill helperBill(qint64 id, int type, double money)
     b.status = Bill::kStatusSynced;
     b.time = 1'760'000'000 + id;
     return b;
-}
-
-CurrencyExtra converted(const QString& from, double fromValue, const QString& to, double toValue)
-{
-    CurrencyExtra c;
-    c.srcSymbol = from;
-    c.srcValue = fromValue;
-    c.targetSymbol = to;
-    c.targetValue = toValue;
-    return c;
 }
 
 } // namespace
@@ -161,40 +146,6 @@ private Q_SLOTS:
         EventBus::eventBus().clear();
         CoreHooks::reset();
         m_db.reset();
-    }
-
-    void subBillAmountInTheAccountsCurrency_data()
-    {
-        QTest::addColumn<QString>("assetCurrency"); // empty: absent
-        QTest::addColumn<bool>("withCurr");
-        QTest::addColumn<QString>("src");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<double>("tv");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("no currency data") << "USD" << false << "" << "" << 0.0 << 50.0;
-        QTest::newRow("entered in another currency") << "USD" << true << "CNY" << "USD" << 7.0 << 7.0;
-        QTest::newRow("entered in the account's currency") << "USD" << true << "USD" << "CNY" << 350.0 << 50.0;
-        QTest::newRow("account currency absent") << "" << true << "CNY" << "USD" << 7.0 << 7.0;
-        QTest::newRow("source code absent") << "USD" << true << "" << "USD" << 7.0 << 7.0;
-        QTest::newRow("no target code") << "USD" << true << "CNY" << "" << 7.0 << 50.0;
-        QTest::newRow("target amount 0") << "USD" << true << "CNY" << "USD" << 0.0 << 50.0;
-    }
-    void subBillAmountInTheAccountsCurrency()
-    {
-        QFETCH(QString, assetCurrency);
-        QFETCH(bool, withCurr);
-        QFETCH(QString, src);
-        QFETCH(QString, target);
-        QFETCH(double, tv);
-        QFETCH(double, expected);
-        CurrencyExtra curr;
-        if (!src.isEmpty())
-            curr.srcSymbol = src;
-        if (!target.isEmpty())
-            curr.targetSymbol = target;
-        curr.targetValue = tv;
-        const std::optional<QString> code = assetCurrency.isEmpty() ? std::nullopt : std::optional(assetCurrency);
-        QCOMPARE(AssetDataHelper::getAssetMoneyFromSubBill(code, 50, withCurr ? &curr : nullptr), expected);
     }
 
     void balancesComeBackByType_data()
@@ -309,7 +260,7 @@ private Q_SLOTS:
         if (feeOrCoupon != 0)
             b.setFeeOrCoupon(feeOrCoupon);
         if (convertedTv > 0)
-            b.setCurrencyExtra(converted(QStringLiteral("EUR"), money, QStringLiteral("CNY"), convertedTv));
+            b.setCurrencyExtra(zv::test::convertedAmounts(QStringLiteral("EUR"), money, QStringLiteral("CNY"), convertedTv));
         if (legacyReimbursed) {
             b.extra = b.extra.value_or(BillExtra());
             b.extra->baoxiaoed = 1;
@@ -418,7 +369,7 @@ private Q_SLOTS:
         refundA.assetid = kBank;
         Bill refundB = helperBill(602, Bill::kRefund, 5);
         refundB.assetid = kBank;
-        refundB.setCurrencyExtra(converted(QStringLiteral("EUR"), 5, QStringLiteral("CNY"), 0.7));
+        refundB.setCurrencyExtra(zv::test::convertedAmounts(QStringLiteral("EUR"), 5, QStringLiteral("CNY"), 0.7));
         Bill record = helperBill(603, Bill::kBaoxiaoRecord, 20);
         record.assetid = kBank;
         Bill spend = helperBill(600, Bill::kBaoxiao, 100);

@@ -86,35 +86,6 @@ private Q_SLOTS:
         db.reset();
     }
 
-    void transferAmounts_data()
-    {
-        QTest::addColumn<double>("money");
-        QTest::addColumn<double>("feeOrCoupon");
-        QTest::addColumn<bool>("withExtra");
-        QTest::addColumn<double>("out");
-        QTest::addColumn<double>("in");
-        QTest::newRow("plain") << 100.0 << 0.0 << false << 100.0 << 100.0;
-        QTest::newRow("fee") << 98.0 << 2.0 << false << 100.0 << 98.0;
-        QTest::newRow("coupon") << 97.0 << -3.0 << false << 97.0 << 100.0;
-        QTest::newRow("cents") << 0.1 << 0.2 << false << 0.3 << 0.1;
-        QTest::newRow("converted") << 97.0 << -3.0 << true << 97.0 << 12.5;
-    }
-    void transferAmounts()
-    {
-        QFETCH(double, money);
-        QFETCH(double, feeOrCoupon);
-        QFETCH(bool, withExtra);
-        QFETCH(double, out);
-        QFETCH(double, in);
-        CurrencyExtra extra;
-        extra.targetSymbol = QStringLiteral("USD");
-        extra.targetValue = 12.5;
-        QCOMPARE(AssetDataHelper::getTransferFromAssetMoney(money, feeOrCoupon), out);
-        QCOMPARE(
-            AssetDataHelper::getTransferTargetAssetMoney(withExtra ? &extra : nullptr, money, feeOrCoupon),
-            in);
-    }
-
     void spendOrIncome_data()
     {
         QTest::addColumn<int>("type");

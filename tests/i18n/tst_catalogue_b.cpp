@@ -81,8 +81,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<int>("count");
-        QTest::newRow("en") << QStringLiteral("en") << 725;
-        QTest::newRow("zh") << QStringLiteral("zh") << 722;
+        QTest::newRow("en") << QStringLiteral("en") << 727;
+        QTest::newRow("zh") << QStringLiteral("zh") << 724;
     }
 
     void filesAreFlatObjectsOfTexts()

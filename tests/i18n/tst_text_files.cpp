@@ -236,8 +236,8 @@ void TestTextFiles::fullCatalogueCounts()
 {
     QVERIFY(hasCatalogue());
     // The catalogue files alone: the files of later features add keys of their own.
-    QCOMPARE(catalogueKeys(u"en"_s).size(), 1500);
-    QCOMPARE(catalogueKeys(u"zh"_s).size(), 1497);
+    QCOMPARE(catalogueKeys(u"en"_s).size(), 1502);
+    QCOMPARE(catalogueKeys(u"zh"_s).size(), 1499);
 }
 
 /// Every user text goes through the catalogue: a Chinese literal in the

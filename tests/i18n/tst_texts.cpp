@@ -60,10 +60,13 @@ void TestTexts::startLanguage_data()
     QTest::addColumn<QLocale>("system");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("french system -> Chinese") << QString() << QLocale(u"fr_FR") << "zh";
+    QTest::newRow("french system -> English") << QString() << QLocale(u"fr_FR") << "en";
     QTest::newRow("british English system") << QString() << QLocale(u"en_GB") << "en_GB";
     QTest::newRow("Taiwan Chinese system") << QString() << QLocale(u"zh_TW") << "zh_TW";
-    QTest::newRow("C locale -> Chinese") << QString() << QLocale::c() << "zh";
+    QTest::newRow("mainland Chinese system") << QString() << QLocale(u"zh_CN") << "zh_CN";
+    QTest::newRow("C locale of a fresh install -> English") << QString() << QLocale::c() << "en";
+    QTest::newRow("C.UTF-8 -> English") << QString() << QLocale(u"C.UTF-8") << "en";
+    QTest::newRow("POSIX -> English") << QString() << QLocale(u"POSIX") << "en";
     QTest::newRow("saved en beats Chinese system") << "en" << QLocale(u"zh_CN") << "en";
     QTest::newRow("saved zh beats English system") << "zh" << QLocale(u"en_US") << "zh";
     QTest::newRow("saved empty counts as unset") << "" << QLocale(u"en_US") << "en_US";

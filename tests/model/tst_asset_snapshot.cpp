@@ -176,7 +176,7 @@ private Q_SLOTS:
         Currency usd;
         usd.symbol = QStringLiteral("USD");
         stat.setAssetList({asset(6, 3)}, -1, true, false,
-                          QMap<QString, Currency>{{QStringLiteral("USD"), usd}});
+                          CurrencyConvertor::PriceMap{{QStringLiteral("USD"), usd}});
         QVERIFY(stat.assetList().first().lastInGroup);
         QCOMPARE(stat.priceMap()->size(), 1);
     }

@@ -214,7 +214,7 @@ void TestBalanceSheet::sheetFromAssetStat()
     dollar.baseprice = 7;
     AssetStat stat;
     stat.setAssetList({cash, card, hidden, loanNegative, debtPositive, loan, usd}, -1, true, true,
-                      QMap<QString, Currency>{{cny.symbol, cny}, {dollar.symbol, dollar}});
+                      CurrencyConvertor::PriceMap{{cny.symbol, cny}, {dollar.symbol, dollar}});
 
     const BalanceSheet sheet = BalanceSheet::newSheetFromAssetStat(stat, DateFilter::create(2024, 2));
     QCOMPARE(sheet.timeInSec, QDateTime(QDate(2024, 2, 29), QTime(0, 0)).toSecsSinceEpoch());

@@ -58,6 +58,38 @@ private Q_SLOTS:
         QCOMPARE(CurrencyConvertor::getCurrencyPrice(withMap ? &map : nullptr, code), expected);
     }
 
+    void needConvert_data()
+    {
+        QTest::addColumn<bool>("withMap");
+        QTest::addColumn<QStringList>("known"); // code:price, each with a record
+        QTest::addColumn<QStringList>("unknown"); // codes without a record
+        QTest::addColumn<bool>("expected");
+
+        QTest::newRow("no map") << false << QStringList() << QStringList() << false;
+        QTest::newRow("every rate known") << true << QStringList{"CNY:1", "USD:7.2"} << QStringList() << false;
+        QTest::newRow("base alone with its record") << true << QStringList{"CNY:1"} << QStringList() << false;
+        QTest::newRow("base record without price is skipped")
+            << true << QStringList{"CNY:0", "USD:7.2"} << QStringList() << false;
+        QTest::newRow("foreign price 0") << true << QStringList{"CNY:1", "USD:0"} << QStringList() << true;
+        QTest::newRow("foreign without record") << true << QStringList{"CNY:1"} << QStringList{"USD"} << true;
+        // Without the base record nothing could ever refresh the rates.
+        QTest::newRow("base without record") << true << QStringList{"USD:7.2"} << QStringList{"CNY"} << true;
+        QTest::newRow("base alone without record") << true << QStringList() << QStringList{"CNY"} << true;
+    }
+
+    void needConvert()
+    {
+        QFETCH(bool, withMap);
+        QFETCH(QStringList, known);
+        QFETCH(QStringList, unknown);
+        CurrencyConvertor::PriceMap map;
+        for (const QString& entry : known)
+            map.insert(entry.section(':', 0, 0), currency(entry.section(':', 0, 0), entry.section(':', 1).toDouble()));
+        for (const QString& code : unknown)
+            map.insert(code, std::nullopt);
+        QTEST(CurrencyConvertor::needConvert(withMap ? &map : nullptr), "expected");
+    }
+
     void toBase()
     {
         const CurrencyConvertor::PriceMap map{

@@ -458,7 +458,41 @@ private Q_SLOTS:
         const APIResult r = ApiTestFixture::run(CommonRequest().path("a", "b"));
         QCOMPARE(r.ec, -1);
         QVERIFY(!r.data.isValid());
-        QCOMPARE(f->toasts.texts(), QStringList{S::network_error_connection()});
+        QCOMPARE(f->toasts.texts(), QStringList{S::network_offline_notice()});
+    }
+
+    void unreachableServiceIsToldOncePerSpell()
+    {
+        const quint16 closedPort = f->server.port();
+        f.reset();
+        f = std::make_unique<ApiTestFixture>();
+        ServerHostConfig::updateSelectHost(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+        // Twelve page openings, each loading from the service.
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(ApiTestFixture::run(CommonRequest().path("book", "list")).ec, -1);
+        QCOMPARE(f->toasts.texts(), QStringList{S::network_offline_notice()});
+        QVERIFY(OfflineNotice::isOffline());
+        // A refresh the user asks for says so again.
+        OfflineNotice::userAsked();
+        QCOMPARE(ApiTestFixture::run(CommonRequest().path("book", "list")).ec, -1);
+        QCOMPARE(f->toasts.texts().size(), 2);
+        // A refresh that sends nothing (one runs already) says so too.
+        OfflineNotice::userAsked();
+        OfflineNotice::tellIfOffline();
+        QCOMPARE(f->toasts.texts().size(), 3);
+
+        // The service is back: the spell ends, and the next one is told again.
+        auto back = std::make_unique<TestServer>();
+        back->setKeys(f->keys);
+        QVERIFY(back->start(closedPort));
+        back->setReply("book", "list", ServerReply::ok());
+        QCOMPARE(ApiTestFixture::run(CommonRequest().path("book", "list")).ec, 200);
+        QVERIFY(!OfflineNotice::isOffline());
+        back.reset();
+        AbsRequest::dropSharedClient();
+        QCOMPARE(ApiTestFixture::run(CommonRequest().path("book", "list")).ec, -1);
+        QCOMPARE(f->toasts.texts().size(), 4);
+        QCOMPARE(f->toasts.texts().last(), S::network_offline_notice());
     }
 
     // A quiet request still reports every failure to its caller and still

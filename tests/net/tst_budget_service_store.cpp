@@ -10,6 +10,7 @@
 #include "net/login_data.h"
 #include "server/local_server.h"
 #include "support/api_test_fixture.h"
+#include "support/local_server_client.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -23,17 +24,6 @@ using namespace zv::server;
 using namespace zv::test;
 
 namespace {
-
-void pointClientAt(LocalServer& server)
-{
-    const QJsonObject values = server.deployment();
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it->isString())
-            DeploymentConfig::set(it.key(), it->toString());
-    }
-    ServerHostConfig::updateSelectHost(server.baseUrl());
-    AbsRequest::dropSharedClient();
-}
 
 bool signUp(LocalServer& server)
 {

@@ -180,6 +180,34 @@ private Q_SLOTS:
         QCOMPARE(got.base->symbol, QStringLiteral("CNY"));
     }
 
+    void baseCurrencyWithoutRecordRefreshesAtOnce()
+    {
+        // A fresh stamp and a stored foreign rate, but no record of the base
+        // currency: the rates must still be fetched, or foreign amounts stay
+        // at 0 until the stamp runs out.
+        QVERIFY(CurrencyDao().saveAll({currencyRecord("USD", 7)}).ok());
+        recordExpire(CurrencyRateLoader::kRefreshKey, false);
+        QVERIFY(!CurrencyListLoader::needRefreshData());
+        Asset cash;
+        cash.assetId = 1;
+        Asset dollars;
+        dollars.assetId = 2;
+        dollars.currency = QStringLiteral("USD");
+        const CurrencyRateLoader::PriceMap map = CurrencyRateLoader::loadCurrencyMap({cash, dollars});
+        QCOMPARE(map.keys(), (QStringList{"CNY", "USD"}));
+        QVERIFY(!map.value("CNY"));
+        QVERIFY(CurrencyConvertor::needConvert(&map));
+
+        const std::optional<CurrencyRateLoader::PriceMap> fresh =
+            QCoro::waitFor(CurrencyRateLoader::startConvert(map));
+        QCOMPARE(m_currencies->calls(), 1);
+        QVERIFY(fresh);
+        QVERIFY(fresh->value("CNY"));
+        QCOMPARE(fresh->value("CNY")->baseprice, 1.0);
+        QVERIFY(!CurrencyConvertor::needConvert(&*fresh));
+        QCOMPARE(CurrencyConvertor::getCurrencyPrice(&*fresh, "USD"), 7.1);
+    }
+
     void failingServerLeavesTheLocalRecords()
     {
         QVERIFY(CurrencyDao().saveAll({currencyRecord("CNY", 1)}).ok());

@@ -161,7 +161,7 @@ private Q_SLOTS:
         ServerHostConfig::setServerProxy(address);
         const APIResult r = call();
         QCOMPARE(r.ec, -1);
-        QCOMPARE(f->toasts.texts(), QStringList{S::network_error_connection()});
+        QCOMPARE(f->toasts.texts(), QStringList{S::network_offline_notice()});
         QCOMPARE(f->server.requestCount(), 0);
     }
 
@@ -174,7 +174,7 @@ private Q_SLOTS:
         ServerHostConfig::updateSelectHost(tls.baseUrl());
         const APIResult r = call();
         QCOMPARE(r.ec, -1);
-        QCOMPARE(f->toasts.texts(), QStringList{S::network_error_connection()});
+        QCOMPARE(f->toasts.texts(), QStringList{S::network_offline_notice()});
         QCOMPARE(tls.requestCount(), 0);
     }
 

@@ -9,6 +9,7 @@
 #include "server/import_csv_reader.h"
 #include "server/import_service.h"
 #include "support/test_main.h"
+#include "support/test_workbooks.h"
 #include "support/upload_test_fixture.h"
 
 #include <QFile>
@@ -51,6 +52,38 @@ QByteArray rowsCsv(int count)
     return text.toUtf8();
 }
 
+/// A platform's export as a table: lines before the header, a date cell, amounts as numbers.
+QList<QVariantList> sheetRows()
+{
+    return {{QStringLiteral("Account"), QStringLiteral("someone@example.com")},
+            {QStringLiteral("交易时间"), QStringLiteral("交易分类"), QStringLiteral("交易对方"), QStringLiteral("收/支"),
+             QStringLiteral("金额"), QStringLiteral("收/付款方式"), QStringLiteral("交易状态")},
+            {QDateTime(QDate(2024, 5, 2), QTime(12, 30, 15)), QStringLiteral("餐饮美食"), QStringLiteral("Noodle Bar"),
+             QStringLiteral("支出"), 1234.5, QStringLiteral("余额宝"), QStringLiteral("交易成功")},
+            {QStringLiteral("2024-05-03 08:00:00"), QStringLiteral("工资"), QStringLiteral("ACME"),
+             QStringLiteral("收入"), 5000, QStringLiteral("银行卡"), QStringLiteral("交易成功")},
+            {QStringLiteral("2024-05-04 09:00:00"), QStringLiteral("餐饮美食"), QStringLiteral("Cafe"),
+             QStringLiteral("支出"), 18, QStringLiteral("余额宝"), QStringLiteral("交易关闭")},
+            {QStringLiteral("yesterday"), QStringLiteral("餐饮美食"), QStringLiteral("Cafe"), QStringLiteral("支出"),
+             7, QStringLiteral("余额宝"), QStringLiteral("交易成功")}};
+}
+
+/// The same table as CSV text.
+QByteArray sheetCsv()
+{
+    QString text;
+    for (const QVariantList& row : sheetRows()) {
+        QStringList fields;
+        for (const QVariant& v : row) {
+            fields << (v.typeId() == QMetaType::QDateTime
+                           ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           : v.toString());
+        }
+        text += fields.join(u',') + u'\n';
+    }
+    return text.toUtf8();
+}
+
 } // namespace
 
 class TestImportService : public QObject
@@ -63,28 +96,22 @@ private:
     std::unique_ptr<ImportService> imports;
     const QString user = UploadTestFixture::kUser;
 
-    /// Puts the bytes into the storage the way the client does: a token of
-    /// the kind, then the upload under a new key.
     QString upload(const QByteArray& bytes, int kind = CommonAPI::kUploadImportFile)
     {
-        const QString path = TestEnvironment::newFolder(QStringLiteral("imp")) + QStringLiteral("/f.csv");
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            return {};
-        out.close();
-        const APIResult token = QCoro::waitFor(CommonAPI().getUploadToken(user, kind));
-        if (!token.isSuccess())
-            return {};
-        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
-        const ObjectPutResult put =
-            QCoro::waitFor(HttpObjectStorageClient().putFile(path, key, token.dataAs<QString>(), {}));
-        return put.key.value_or(QString());
+        return UploadTestFixture::uploadImportFile(bytes, kind);
     }
 
     APIResult submit(const QString& key, const QString& name = QStringLiteral("f.csv"), qint64 assetId = -1,
                      qint64 platform = ImportService::kAlipay)
     {
         return QCoro::waitFor(ImportAPI().submit(user, 12, key, name, platform, assetId));
+    }
+
+    // A refused call shows the service's message to the user as a toast.
+    QString refusal() const
+    {
+        const QStringList shown = f->api.toasts.texts();
+        return shown.isEmpty() ? QString() : shown.last();
     }
 
 private Q_SLOTS:
@@ -165,6 +192,9 @@ private Q_SLOTS:
         QCOMPARE(pack.new_income_cates, QStringList());
         QCOMPARE(pack.new_accounts, QStringList{QStringLiteral("余额宝")});
         QCOMPARE(pack.info->name, std::optional<QString>(QStringLiteral("alipay.csv")));
+        // The platform's "neither" row is not dropped unseen.
+        QCOMPARE(pack.skipped.size(), 1);
+        QCOMPARE(pack.skipped.at(0).row, qint64(7));
         QCOMPARE(pack.billlist.size(), 2);
         const ImportBill& lunch = pack.billlist.at(0);
         QCOMPARE(lunch.money, 1234.5);
@@ -230,13 +260,95 @@ private Q_SLOTS:
             QCOMPARE(bill.value("assetid").toInteger(), qint64(7));
     }
 
+    void spreadsheetsReadAsTheirCsv_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xlsx") << TestWorkbooks::xlsx(sheetRows()) << QStringLiteral("alipay.xlsx");
+        QTest::newRow("xls") << TestWorkbooks::xls(sheetRows()) << QStringLiteral("alipay.xls");
+        // The content decides, whatever the name says.
+        QTest::newRow("xlsx named csv") << TestWorkbooks::xlsx(sheetRows()) << QStringLiteral("alipay.csv");
+    }
+    void spreadsheetsReadAsTheirCsv()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        const APIResult fromCsv = submit(upload(sheetCsv()), QStringLiteral("alipay.csv"));
+        QVERIFY(fromCsv.isSuccess());
+        const APIResult fromSheet = submit(upload(bytes), name);
+        QVERIFY2(fromSheet.isSuccess(), qPrintable(refusal()));
+        const ImportPack csv = fromCsv.dataAs<ImportPack>();
+        const ImportPack sheet = fromSheet.dataAs<ImportPack>();
+        QCOMPARE(sheet.count, qint64(2));
+        QCOMPARE(sheet.count, csv.count);
+        QCOMPARE(sheet.new_spend_cates, csv.new_spend_cates);
+        QCOMPARE(sheet.new_accounts, csv.new_accounts);
+        QCOMPARE(sheet.billlist.size(), csv.billlist.size());
+        for (int i = 0; i < sheet.billlist.size(); ++i) {
+            const ImportBill& a = sheet.billlist.at(i);
+            const ImportBill& b = csv.billlist.at(i);
+            QCOMPARE(a.type, b.type);
+            QCOMPARE(a.money, b.money);
+            QCOMPARE(a.time, b.time);
+            QCOMPARE(a.catename, b.catename);
+            QCOMPARE(a.remark, b.remark);
+            QCOMPARE(a.fromact, b.fromact);
+        }
+        QCOMPARE(sheet.billlist.at(0).time, QDateTime(QDate(2024, 5, 2), QTime(12, 30, 15)).toSecsSinceEpoch());
+        QCOMPARE(sheet.billlist.at(0).money, 1234.5);
+        // The row whose time cannot be read is listed, in both.
+        QCOMPARE(sheet.skipped.size(), 1);
+        QCOMPARE(sheet.skipped.at(0).row, csv.skipped.at(0).row);
+        QCOMPARE(sheet.skipped.at(0).row, qint64(6));
+        QVERIFY(QCoro::waitFor(ImportAPI().confirmResult(user, sheet.id, true)).isSuccess());
+        QCOMPARE(bills->bills(user).size(), 2);
+    }
+
+    void unreadableRowsAreListedWithTheirReason_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("time") << "2024-13-45 10:00:00,Food,支出,5,Cash" << "The time cannot be read";
+        QTest::newRow("amount") << "2024-06-02 10:00:00,Food,支出,five,Cash" << "The amount cannot be read";
+        QTest::newRow("type") << "2024-06-02 10:00:00,Food,Gift,5,Cash" << "The type is not known";
+        QTest::newRow("debt") << "2024-06-02 10:00:00,,Debt - Lend,5,Cash" << "Debt, refund and reimbursement";
+        QTest::newRow("reimbursement record") << "2024-06-02 10:00:00,,报销记录,5,Cash"
+                                              << "Debt, refund and reimbursement";
+    }
+    void unreadableRowsAreListedWithTheirReason()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, reason);
+        const QString text = QStringLiteral("时间,分类,类型,金额,账户1\n"
+                                            "2024-06-01 10:00:00,Food,支出,12,Cash\n") +
+                             row + QStringLiteral("\n\n,,,,\n2024-06-03 10:00:00,Food,报销,3,Cash\n");
+        const APIResult submitted = submit(upload(text.toUtf8()));
+        QVERIFY(submitted.isSuccess());
+        const ImportPack pack = submitted.dataAs<ImportPack>();
+        // The readable rows still come in; the empty line and the row of empty fields are not bills.
+        QCOMPARE(pack.count, qint64(2));
+        QCOMPARE(pack.skipped.size(), 1);
+        QCOMPARE(pack.skipped.at(0).row, qint64(3));
+        QVERIFY2(pack.skipped.at(0).reason.startsWith(reason), qPrintable(pack.skipped.at(0).reason));
+        QCOMPARE(pack.skipped.at(0).text, row);
+
+        // A file of unreadable rows only says why.
+        const APIResult none = submit(upload((QStringLiteral("时间,分类,类型,金额\n") + row).toUtf8()));
+        QCOMPARE(none.ec, std::optional<int>(ImportService::kNoBills));
+        QVERIFY2(refusal().contains(QStringLiteral("row 2: ") + reason),
+                 qPrintable(refusal()));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("ec");
         QTest::newRow("same key again") << "key" << 8888;
         QTest::newRow("same file again") << "bytes" << 8888;
-        QTest::newRow("excel file") << "xlsx" << ImportService::kUnsupportedFile;
+        QTest::newRow("damaged xlsx") << "xlsx" << ImportService::kUnsupportedFile;
+        QTest::newRow("cut xlsx") << "cutxlsx" << ImportService::kUnsupportedFile;
+        QTest::newRow("damaged xls") << "xls" << ImportService::kUnsupportedFile;
+        QTest::newRow("xls named text without a header") << "xlsname" << ImportService::kUnsupportedFile;
         QTest::newRow("no bills in file") << "empty" << ImportService::kNoBills;
         QTest::newRow("uploaded with an image token") << "imagetoken" << ImportService::kNotFound;
         QTest::newRow("never uploaded") << "missing" << ImportService::kNotFound;
@@ -266,6 +378,16 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("xlsx")) {
             key = upload(QByteArray("PK\x03\x04 sheet", 10));
             name = QStringLiteral("bills.xlsx");
+        } else if (kind == QLatin1String("cutxlsx")) {
+            const QByteArray whole = TestWorkbooks::xlsx(sheetRows());
+            key = upload(whole.left(whole.size() * 2 / 3));
+            name = QStringLiteral("bills.xlsx");
+        } else if (kind == QLatin1String("xls")) {
+            key = upload(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x'));
+            name = QStringLiteral("bills.xls");
+        } else if (kind == QLatin1String("xlsname")) {
+            key = upload("just,some\ntext,here\n");
+            name = QStringLiteral("bills.xls");
         } else if (kind == QLatin1String("empty")) {
             key = upload("just,some\ntext,here\n");
         } else if (kind == QLatin1String("imagetoken")) {
@@ -281,6 +403,9 @@ private Q_SLOTS:
         }
         const APIResult r = QCoro::waitFor(ImportAPI().submit(user, -1, key, name, platform, asset, onError));
         QCOMPARE(r.ec, std::optional<int>(ec));
+        // A damaged workbook is named as such, not as a file without bills.
+        if (ec == ImportService::kUnsupportedFile)
+            QVERIFY2(refusal().contains(QLatin1String("damaged")), qPrintable(refusal()));
         if (ec == 8888)
             QCOMPARE(nested, std::optional<int>(ImportService::kRepeatFile));
         QCOMPARE(imports->packsOf(user).size(),

@@ -11,6 +11,8 @@
 
 #include <QJsonDocument>
 
+Q_DECLARE_METATYPE(std::function<void(zv::Installment&)>)
+
 using namespace zv;
 using namespace zv::server;
 using namespace zv::test;
@@ -72,6 +74,50 @@ private Q_SLOTS:
     {
         m_fixture.reset();
         m_clock.reset();
+    }
+
+    void periodsDueTodayAreBookedToo_data()
+    {
+        // Now is 5 March 2025, noon.
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<int>("periods");
+        QTest::addColumn<int>("executed"); // as the app counts them: before today
+        QTest::addColumn<int>("booked");
+        QTest::addColumn<int>("status");
+        QTest::newRow("starts today") << localDateTime(2025, 3, 5) << 12 << 0 << 1 << 1;
+        QTest::newRow("starts today, later in the day") << localDateTime(2025, 3, 5, 20) << 12 << 0 << 1 << 1;
+        QTest::newRow("starts tomorrow") << localDateTime(2025, 3, 6) << 12 << 0 << 0 << 1;
+        QTest::newRow("third period falls today") << localDateTime(2025, 1, 5) << 12 << 2 << 3 << 1;
+        QTest::newRow("next period next month") << localDateTime(2025, 2, 6) << 12 << 1 << 1 << 1;
+        QTest::newRow("one period, today: done") << localDateTime(2025, 3, 5) << 1 << 0 << 1 << -1;
+    }
+    void periodsDueTodayAreBookedToo()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(int, periods);
+        QFETCH(int, executed);
+        QFETCH(int, booked);
+        QFETCH(int, status);
+        InstallmentService service(m_fixture->server);
+        Installment plan = validPlan();
+        plan.startInSec = start.toSecsSinceEpoch();
+        plan.totalCount = periods;
+        plan.count = executed;
+        plan.totalMoney = 1200;
+        plan.totalFee = 0;
+        const APIResult r = submit(plan);
+        QCOMPARE(r.ec, std::optional<int>(200));
+        const auto bean = r.dataAs<InstallmentSubmitBean>();
+        QVERIFY(bean.install);
+        QCOMPARE(bean.install->count, std::optional<int>(booked));
+        QCOMPARE(int(bean.install->status), status);
+        QCOMPARE(bean.install->money, 1200.0 - 1200.0 / periods * booked);
+        const int bills = bean.bills ? int(bean.bills->size()) : 0;
+        QCOMPARE(bills, booked);
+        if (booked > 0)
+            QVERIFY(QDateTime::fromSecsSinceEpoch(bean.bills->constLast().time).date() <= QDate(2025, 3, 5));
+        // What the list answers later says the same.
+        QCOMPARE(service.plans(kAnn).constFirst().value(QStringLiteral("count")).toInt(), booked);
     }
 
     void savesThePlanAndBooksTheExecutedPeriods()
@@ -273,8 +319,6 @@ private Q_SLOTS:
         m_fixture->server.setStore(nullptr);
     }
 };
-
-Q_DECLARE_METATYPE(std::function<void(zv::Installment&)>)
 
 ZV_TEST_MAIN(TestInstallmentService)
 #include "tst_installment_service.moc"

@@ -15,6 +15,7 @@
 #include "server/default_icons.h"
 #include "server/local_server.h"
 #include "support/api_test_fixture.h"
+#include "support/local_server_client.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -30,17 +31,6 @@ using namespace zv::server;
 using namespace zv::test;
 
 namespace {
-
-void pointClientAt(LocalServer& server)
-{
-    const QJsonObject values = server.deployment();
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it->isString())
-            DeploymentConfig::set(it.key(), it->toString());
-    }
-    ServerHostConfig::updateSelectHost(server.baseUrl());
-    AbsRequest::dropSharedClient();
-}
 
 /// Signs a new user up through the service's account actions and signs the client in.
 bool signUp(LocalServer& server)

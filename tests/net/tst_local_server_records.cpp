@@ -1,5 +1,5 @@
 // The local service's records beyond bills: cards, uploaded files, error
-// reports and a new debt's opening bill, each kept across a restart and
+// reports, a new debt's opening bill and a merged book's categories, each kept across a restart and
 // refused to a user it does not belong to; and an answer, never a missing
 // action or a crash, to every action the app calls.
 
@@ -12,6 +12,7 @@
 #include "server/default_icons.h"
 #include "server/local_server.h"
 #include "support/api_test_fixture.h"
+#include "support/local_server_client.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -29,46 +30,11 @@ using namespace zv::test;
 
 namespace {
 
-struct Caller
-{
-    QString id;
-    QString token;
-};
+using Caller = ServiceCaller;
 
-void pointClientAt(LocalServer& server)
-{
-    const QJsonObject values = server.deployment();
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it->isString())
-            DeploymentConfig::set(it.key(), it->toString());
-    }
-    ServerHostConfig::updateSelectHost(server.baseUrl());
-    AbsRequest::dropSharedClient();
-}
-
-void actAs(const Caller& user)
-{
-    CoreHooks::userId = [id = user.id] { return id; };
-    NetHooks::userToken = [token = user.token] { return std::optional<QString>(token); };
-}
-
-/// Signs a new user up by e-mail code; an empty user when that fails.
 Caller signUp(LocalServer& server, const QString& mail)
 {
-    QString code;
-    server.onCodeSent = [&code](const QString&, const QString& sent) { code = sent; };
-    if (QCoro::waitFor(AccountAPI().getVerifyCode(mail, AccountAPI::kCodeRegister)).ec !=
-        std::optional<int>(200))
-        return {};
-    const RegisterForm form{QStringLiteral("N"), 1, PasswordDigest::of(QStringLiteral("pw")), code, mail,
-                            std::nullopt};
-    const APIResult result = QCoro::waitFor(AccountAPI().registerAccount(form));
-    if (result.ec != std::optional<int>(200))
-        return {};
-    const LoginData login = result.dataAs<LoginData>();
-    Caller user{login.user->id, *login.token};
-    actAs(user);
-    return user;
+    return signUpOn(server, QStringLiteral("N"), mail);
 }
 
 APIResult post(const QString& controller, const QString& action, const QList<QPair<QString, QString>>& fields)
@@ -83,6 +49,18 @@ APIResult post(const QString& controller, const QString& action, const QList<QPa
 QString json(const QJsonObject& o)
 {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+/// The caller's new cash account with that balance, as the asset editor sends it; its id.
+qint64 newCashAccount(const Caller& user, double money)
+{
+    const QJsonObject account{{"id", -1},       {"type", 1},       {"stype", 11},
+                              {"money", money}, {"name", "Cash"}, {"createtime", 0}};
+    return post("asset", "submit", {{"uid", user.id}, {"v", json(account)}})
+        .json->value("asset")
+        .toObject()
+        .value("id")
+        .toInteger();
 }
 
 struct HttpAnswer
@@ -154,7 +132,10 @@ private Q_SLOTS:
     void oversizedUploadIsRefused();
     void errorReportsAreKept();
     void newDebtOpensWithItsBill();
+    void newAccountIsMadeNow();
+    void recurringRunsMoveTheirAccount();
     void signedOutEditorGetsTheDefaultCategories();
+    void mergedBooksBillsKeepTheirCategories();
     void everyActionOfTheAppIsAnswered_data();
     void everyActionOfTheAppIsAnswered();
 
@@ -300,12 +281,7 @@ void TestLocalServerRecords::newDebtOpensWithItsBill()
     QVERIFY(server->start(m_folder));
     pointClientAt(*server);
     const Caller a = signUp(*server, QStringLiteral("a@example.com"));
-    const QJsonObject account{{"id", -1}, {"type", 0}, {"stype", 1}, {"money", 1000}, {"name", "Cash"}};
-    const qint64 accountId = post("asset", "submit", {{"uid", a.id}, {"v", json(account)}})
-                                 .json->value("asset")
-                                 .toObject()
-                                 .value("id")
-                                 .toInteger();
+    const qint64 accountId = newCashAccount(a, 1000);
     QVERIFY(accountId > 0);
 
     const QJsonObject debt{{"id", -1},    {"type", 5},     {"stype", 51},
@@ -341,6 +317,77 @@ void TestLocalServerRecords::newDebtOpensWithItsBill()
     QVERIFY(seen);
 }
 
+void TestLocalServerRecords::newAccountIsMadeNow()
+{
+    auto server = std::make_unique<LocalServer>();
+    QVERIFY(server->start(m_folder));
+    pointClientAt(*server);
+    const Caller a = signUp(*server, QStringLiteral("a@example.com"));
+    // The app sends 0 for a new account.
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const qint64 accountId = newCashAccount(a, 10);
+    const QJsonArray made = post("asset", "list", {{"uid", a.id}, {"status", "0"}}).json->value("list").toArray();
+    QCOMPARE(made.size(), 1);
+    QJsonObject edited = made.first().toObject();
+    QCOMPARE(edited.value("id").toInteger(), accountId);
+    const qint64 createTime = edited.value("createtime").toInteger();
+    QVERIFY(createTime >= before);
+    QVERIFY(createTime <= QDateTime::currentSecsSinceEpoch());
+    // An edit sent without it keeps the stored time.
+    edited.insert("createtime", 0);
+    edited.insert("name", "Purse");
+    QCOMPARE(post("asset", "submit", {{"uid", a.id}, {"v", json(edited)}})
+                 .json->value("asset")
+                 .toObject()
+                 .value("createtime")
+                 .toInteger(),
+             createTime);
+
+    server.reset();
+    LocalServer again;
+    QVERIFY(again.start(m_folder));
+    pointClientAt(again);
+    const QJsonArray listed =
+        post("asset", "list", {{"uid", a.id}, {"status", "0"}}).json->value("list").toArray();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().toObject().value("createtime").toInteger(), createTime);
+}
+
+void TestLocalServerRecords::recurringRunsMoveTheirAccount()
+{
+    auto server = std::make_unique<LocalServer>();
+    QVERIFY(server->start(m_folder));
+    pointClientAt(*server);
+    const Caller a = signUp(*server, QStringLiteral("a@example.com"));
+    const qint64 accountId = newCashAccount(a, 100);
+    // A daily spending of 12.5 from three days ago: the service records the runs up to today.
+    const QJsonObject data{{"start", QDate::currentDate().addDays(-3).toString(Qt::ISODate)},
+                           {"end", QJsonValue()},
+                           {"repeat", QJsonObject{{"type", "day"}, {"value", QJsonArray()}}},
+                           {"bookid", -1},
+                           {"fromid", accountId},
+                           {"cateid", 31},
+                           {"money", 12.5},
+                           {"fee", 0},
+                           {"time", "0:1"},
+                           {"billflag", 0}};
+    const APIResult saved = post(
+        "repeat_task", "submit",
+        {{"uid", a.id}, {"v", json({{"id", QJsonValue()}, {"userid", a.id}, {"type", 0}, {"data", data}})}});
+    QCOMPARE(saved.ec, std::optional<int>(200));
+    const qsizetype runs = saved.json->value("bills").toArray().size();
+    QVERIFY(runs >= 3);
+
+    server.reset();
+    LocalServer again;
+    QVERIFY(again.start(m_folder));
+    pointClientAt(again);
+    const QJsonArray listed =
+        post("asset", "list", {{"uid", a.id}, {"status", "0"}}).json->value("list").toArray();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().toObject().value("money").toDouble(), 100 - 12.5 * double(runs));
+}
+
 void TestLocalServerRecords::signedOutEditorGetsTheDefaultCategories()
 {
     LocalServer server;
@@ -360,6 +407,105 @@ void TestLocalServerRecords::signedOutEditorGetsTheDefaultCategories()
         QVERIFY(top.value("icon").toString().startsWith(server.baseUrl()));
     }
     QVERIFY2(spending >= 10 && income >= 4, qPrintable(QStringLiteral("%1 %2").arg(spending).arg(income)));
+}
+
+void TestLocalServerRecords::mergedBooksBillsKeepTheirCategories()
+{
+    auto server = std::make_unique<LocalServer>();
+    QVERIFY(server->start(m_folder));
+    pointClientAt(*server);
+    const Caller a = signUp(*server, QStringLiteral("a@example.com"));
+    const auto newBook = [&a](const QString& name) {
+        return post("book", "submit", {{"uid", a.id}, {"v", json({{"name", name}})}})
+            .json->value("v")
+            .toObject()
+            .value("bookid")
+            .toInteger();
+    };
+    const qint64 source = newBook("Trip");
+    const qint64 target = newBook("Home");
+    QVERIFY(source > 0 && target > 0);
+    const auto categories = [&a](qint64 book) {
+        return post("category", "listv2", {{"uid", a.id}, {"bookid", QString::number(book)}})
+            .json->value("list")
+            .toArray();
+    };
+    const auto find = [](const QJsonArray& tree, const QString& name, int type) -> QJsonObject {
+        for (const QJsonValue& v : tree) {
+            const QJsonObject c = v.toObject();
+            if (c.value("name").toString() == name && c.value("type").toInt() == type)
+                return c;
+        }
+        return {};
+    };
+    const auto add = [&a](qint64 book, qint64 parent, const QString& name, int type) {
+        QList<QPair<QString, QString>> fields{{"uid", a.id}, {"v", name}, {"t", QString::number(type)},
+                                              {"bookid", QString::number(book)}};
+        if (parent > 0)
+            fields.append({"parentid", QString::number(parent)});
+        return post("category", "submitv2", fields).json->value("id").toInteger();
+    };
+    // Both books are seeded with the same defaults when first listed.
+    const QJsonArray targetBefore = categories(target);
+    QVERIFY(!targetBefore.isEmpty());
+    const QJsonObject sharedTop = categories(source).at(0).toObject();
+    const QString sharedName = sharedTop.value("name").toString();
+    const int sharedType = sharedTop.value("type").toInt();
+    // The source has a category of its own, with a sub-category, and a
+    // sub-category of its own under a top-level one both books have.
+    const qint64 own = add(source, -1, "Diving", 0);
+    const qint64 ownSub = add(source, own, "Gear", 0);
+    const qint64 sharedSub = add(source, sharedTop.value("id").toInteger(), "Extra", sharedType);
+    const qint64 unused = add(source, -1, "Unused", 1);
+    QVERIFY(own > 0 && ownSub > 0 && sharedSub > 0 && unused > 0);
+
+    QJsonArray bills;
+    const QList<qint64> used{sharedTop.value("id").toInteger(), own, ownSub, sharedSub};
+    for (int i = 0; i < used.size(); ++i) {
+        bills.append(QJsonObject{{"id", 9100 + i},  {"userid", a.id},          {"bookid", source},
+                                 {"type", 0},       {"money", 10 + i},         {"time", 1760000000 + i},
+                                 {"status", 2},     {"cateid", used.at(i)}});
+    }
+    const QJsonObject batch{
+        {"bills", QJsonObject{{"changelist", QString::fromUtf8(QJsonDocument(bills).toJson(QJsonDocument::Compact))}}}};
+    QCOMPARE(post("bill", "syncall", {{"v", json(batch)}}).ec, std::optional<int>(200));
+    QCOMPARE(post("data", "mergebook",
+                  {{"uid", a.id}, {"bookid", QString::number(source)}, {"did", QString::number(target)}})
+                 .ec,
+             std::optional<int>(200));
+
+    // After a restart: the target lists the used categories once, merged by name.
+    server.reset();
+    LocalServer again;
+    QVERIFY(again.start(m_folder));
+    pointClientAt(again);
+    actAs(a);
+    const QJsonArray after = categories(target);
+    QCOMPARE(after.size(), targetBefore.size() + 1);
+    const QJsonObject top = find(after, sharedName, sharedType);
+    QCOMPARE(top.value("id").toInteger(), find(targetBefore, sharedName, sharedType).value("id").toInteger());
+    const QJsonObject diving = find(after, "Diving", 0);
+    QVERIFY(!diving.isEmpty());
+    QVERIFY(diving.value("id").toInteger() != own);
+    QCOMPARE(diving.value("bookid").toInteger(), target);
+    QVERIFY(find(after, "Unused", 1).isEmpty());
+    const QJsonObject gear = find(diving.value("sublist").toArray(), "Gear", 0);
+    const QJsonObject extra = find(top.value("sublist").toArray(), "Extra", sharedType);
+    QVERIFY(!gear.isEmpty() && !extra.isEmpty());
+
+    // Every moved bill names the target's category (the user's only book of bills: one page).
+    const APIResult pulled = post("syncv2", "pull",
+                                  {{"uid", a.id}, {"lasttimes", "null"}, {"bookid", "-1"}, {"pageoffset", "0"}});
+    QCOMPARE(pulled.ec, std::optional<int>(200));
+    QHash<qint64, qint64> cateOf;
+    for (const QJsonValue& b : pulled.json->value("changes").toArray()) {
+        QCOMPARE(b.toObject().value("bookid").toInteger(), target);
+        cateOf.insert(b.toObject().value("id").toInteger(), b.toObject().value("cateid").toInteger());
+    }
+    const QList<qint64> expected{top.value("id").toInteger(), diving.value("id").toInteger(),
+                                 gear.value("id").toInteger(), extra.value("id").toInteger()};
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(cateOf.value(9100 + i, -2), expected.at(i));
 }
 
 void TestLocalServerRecords::everyActionOfTheAppIsAnswered_data()

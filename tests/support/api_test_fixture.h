@@ -11,6 +11,7 @@
 #include "core/server_host_config.h"
 #include "net/abs_request.h"
 #include "net/net_hooks.h"
+#include "net/offline_notice.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "support/test_environment.h"
 #include "support/test_server.h"
@@ -38,6 +39,7 @@ public:
         Configs::resetCaches();
         ProxyHttpOverrides::install();
         AbsRequest::dropSharedClient();
+        OfflineNotice::reset();
 
         keys.applyToClient();
         server.setKeys(keys);

@@ -5,6 +5,9 @@
 
 #include "core/deployment_config.h"
 #include "core/image_host_config.h"
+#include "core/shared_functions.h"
+#include "net/api/common_api.h"
+#include "net/storage/http_object_storage_client.h"
 #include "net/image/network_image_cache.h"
 #include "support/api_test_fixture.h"
 #include "support/test_object_storage.h"
@@ -54,6 +57,25 @@ public:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, format, quality);
         return buffer.data();
+    }
+
+    /// Puts the bytes into the storage the way the client does: a token of
+    /// the kind (an import file's by default), then the upload under a new
+    /// "importfile/" key; the key, empty when that failed.
+    static QString uploadImportFile(const QByteArray& bytes, int kind = CommonAPI::kUploadImportFile)
+    {
+        const QString path = TestEnvironment::newFolder(QStringLiteral("imp")) + QStringLiteral("/f.csv");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return {};
+        out.close();
+        const APIResult token = QCoro::waitFor(CommonAPI().getUploadToken(kUser, kind));
+        if (!token.isSuccess())
+            return {};
+        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
+        const ObjectPutResult put =
+            QCoro::waitFor(HttpObjectStorageClient().putFile(path, key, token.dataAs<QString>(), {}));
+        return put.key.value_or(QString());
     }
 
     /// Whether only the owner may enter the folder (the "user" permission

@@ -1,4 +1,5 @@
 #include "core/kv.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "net/api/password_digest.h"
 #include "support/profile_screen_fixture.h"
@@ -145,6 +146,17 @@ private Q_SLOTS:
         QVERIFY(!sent.hasField("uid"));
         QVERIFY(!m_env->accounts->hasUser(uid));
         QVERIFY(KV::getSysString("login_account").isEmpty());
+    }
+
+    void authorisationTipsReadAsOneSentence()
+    {
+        S::load(AppLocale(QStringLiteral("en")));
+        const QString uid = m_env->accounts->addSocialAccount(3, "wb-1", "access-1", "Weibo Ann");
+        m_env->signIn(uid, User::kPlatformWeibo);
+        auto* page = BasePage::create<DeleteAccountByAuth>();
+        m_env->push(page);
+        QCOMPARE(page->tipsText(), QStringLiteral("Your account was registered with Weibo and can be deleted "
+                                                  "only after you verify it with Weibo authorization."));
     }
 
     void refusedTokenKeepsTheUser()

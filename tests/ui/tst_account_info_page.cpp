@@ -1,5 +1,6 @@
 #include "db/user_log_dao.h"
 #include "net/api/account_api.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "model/user_log.h"
 #include "server/server_reply.h"
@@ -106,6 +107,31 @@ private Q_SLOTS:
         for (const AccountBind& bind : AccountInfoState::bindRows(user))
             got << bind.title + "=" + bind.value.value_or(S::bind_not());
         QCOMPARE(got, rows);
+    }
+
+    void accountRowNamesTheSignInAccount_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << "en"
+                            << "Account";
+        QTest::newRow("zh") << "zh" << QString::fromUtf8("\xe8\xb4\xa6\xe5\x8f\xb7");
+    }
+    void accountRowNamesTheSignInAccount()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, title);
+        S::load(AppLocale(lang));
+        const User user = m_env->signIn(m_uid, User::kPlatformPhone);
+        AccountInfoPage* page = openPage();
+        QStringList shown;
+        for (OptionItem* row : page->findChildren<OptionItem*>()) {
+            if (trailingText(row) == user.getAccount())
+                shown << row->titleLabel()->text();
+        }
+        // The row shows the account the user signs in with, not a sign-up action.
+        QCOMPARE(shown, QStringList{title});
+        S::load(AppLocale(QStringLiteral("en")));
     }
 
     void avatarIsSentOnceWhenLeaving()

@@ -174,9 +174,6 @@ private Q_SLOTS:
     void cleanup()
     {
         setConfirmCodeSource({});
-        AssetHelper::editCommonAsset = nullptr;
-        AssetHelper::openCommonDetail = nullptr;
-        AssetHelper::openCreditDetail = nullptr;
         m_host.reset();
         m_screen.reset();
         CoreHooks::reset();
@@ -336,8 +333,6 @@ private Q_SLOTS:
         QFETCH(QStringList, buttons);
         UserApiConfigs::updateUserSwitch(QStringLiteral("assetrecord"), assetRecord ? 1 : 0);
         const Asset asset = detailCash(3);
-        QList<qint64> edited;
-        AssetHelper::editCommonAsset = [&](QWidget*, const Asset& a) { edited << a.assetId; };
         auto* page = open<CommonAssetDetailPage>(asset);
         AssetDetailHeaderWidget* header = page->headerWidget();
         QCOMPARE(buttonNames(header), buttons);
@@ -349,14 +344,13 @@ private Q_SLOTS:
 
         for (AssetDetailEntryButton2* b : header->entryButtons())
             QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(edited, QList<qint64>{3});
         QStringList opened;
         for (const NamedPages::Opened& o : NamedPages::opened()) {
             opened << o.name;
             QCOMPARE(o.args.value(QStringLiteral("asset")).value<Asset>().assetId, 3);
         }
-        QCOMPARE(opened, assetRecord ? (QStringList{"AssetLinePage", "SingleStatPage"})
-                                     : QStringList{"SingleStatPage"});
+        QCOMPARE(opened, assetRecord ? (QStringList{"AssetLinePage", "SingleStatPage", "SubmitAssetCommonWidget"})
+                                     : (QStringList{"SingleStatPage", "SubmitAssetCommonWidget"}));
     }
 
     void installmentTileOpensTheInstallments()
@@ -620,7 +614,7 @@ private Q_SLOTS:
         QWidget* shown = PageNavigator::of(m_root)->top();
         QVERIFY(shown);
         QCOMPARE(shown->objectName(), page);
-        QVERIFY(NamedPages::opened().isEmpty());
+        QVERIFY(!qobject_cast<UnavailablePage*>(shown));
     }
 };
 

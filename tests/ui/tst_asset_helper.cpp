@@ -130,11 +130,6 @@ private Q_SLOTS:
     void cleanup()
     {
         setConfirmCodeSource({});
-        AssetHelper::editCommonAsset = nullptr;
-        AssetHelper::editLoan = nullptr;
-        AssetHelper::openCommonDetail = nullptr;
-        AssetHelper::openCreditDetail = nullptr;
-        AssetHelper::openDebtDetail = nullptr;
         m_host.reset();
         m_screen.reset();
         m_clock.reset();
@@ -443,18 +438,6 @@ private Q_SLOTS:
         QCOMPARE(NamedPages::opened().size(), 1);
         QCOMPARE(NamedPages::opened().at(0).name, page);
         QCOMPARE(NamedPages::opened().at(0).args.value("asset").value<Asset>().assetId, 40);
-
-        // A screen that fills its hook gets the asset instead.
-        QList<QPair<QString, qint64>> calls;
-        const auto record = [&calls](const QString& name) {
-            return [&calls, name](QWidget*, const Asset& a) { calls.append({name, a.assetId}); };
-        };
-        AssetHelper::openCommonDetail = record("CommonAssetDetailPage");
-        AssetHelper::openCreditDetail = record("CreditAssetDetailPage");
-        AssetHelper::openDebtDetail = record("DebtAssetDetailPage");
-        AssetHelper::gotoDetails(m_page, helperAsset(41, type));
-        QCOMPARE(calls, (QList<QPair<QString, qint64>>{{page, 41}}));
-        QCOMPARE(NamedPages::opened().size(), 1);
     }
 
     void editorsOpenByType_data()
@@ -482,16 +465,6 @@ private Q_SLOTS:
         QCOMPARE(NamedPages::opened().size(), 1);
         QCOMPARE(NamedPages::opened().at(0).name, page);
         QCOMPARE(NamedPages::opened().at(0).args.value("asset").value<Asset>().assetId, 42);
-
-        QList<QPair<QString, qint64>> calls;
-        AssetHelper::editCommonAsset = [&calls](QWidget*, const Asset& a) {
-            calls.append({QStringLiteral("SubmitAssetCommonWidget"), a.assetId});
-        };
-        AssetHelper::editLoan = [&calls](QWidget*, const Asset& a) {
-            calls.append({QStringLiteral("SubmitLoanPage"), a.assetId});
-        };
-        AssetHelper::gotoEdit(m_page, helperAsset(43, type));
-        QCOMPARE(calls, (QList<QPair<QString, qint64>>{{page, 43}}));
     }
 
     void assetListRowsReachTheHelper()

@@ -118,7 +118,7 @@ private Q_SLOTS:
         march->diffCell()->tap();
         QCOMPARE(NamedPages::opened().size(), 1);
         const NamedPages::Opened opened = NamedPages::opened().first();
-        QCOMPARE(opened.name, AssetLinePage::kBillSheetName);
+        QCOMPARE(opened.name, QString(PageNames::kBillListByAsset));
         const DateFilter filter = opened.args.value(QStringLiteral("filter")).value<DateFilter>();
         QCOMPARE(filter.year, 2024);
         QCOMPARE(filter.month, 3);

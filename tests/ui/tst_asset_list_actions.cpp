@@ -12,11 +12,14 @@
 #include "support/page_host.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "ui/asset/asset_editor_screens.h"
+#include "ui/asset/assettype/choose_asset_type_sheet.h"
 #include "ui/asset/build_asset_icon.h"
 #include "ui/asset/list/asset_list_page.h"
 #include "ui/asset/list/asset_list_state.h"
 #include "ui/asset/list/hide_asset_list_page.h"
 #include "ui/asset/list/hide_asset_list_state.h"
+#include "ui/asset/submit/submit_asset_common_widget.h"
 #include "ui/kit/circle_image.h"
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/modal_overlay.h"
@@ -30,6 +33,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <memory>
@@ -115,12 +119,6 @@ private:
         return page;
     }
 
-    static void resetHooks()
-    {
-        AssetListPage::chooseAssetType = nullptr;
-        AssetListPage::openAssetEditor = nullptr;
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -130,11 +128,9 @@ private Q_SLOTS:
         QVERIFY(m_screen->ready);
         m_fixture = m_screen->api.get();
         m_assets = &m_screen->assets;
-        resetHooks();
     }
     void cleanup()
     {
-        resetHooks();
         m_screen.reset();
         m_clock.reset();
     }
@@ -284,17 +280,14 @@ private Q_SLOTS:
     {
         std::unique_ptr<PageHost> host;
         AssetListPage* page = openPage({account(1, Asset::kTypeCash, 10)}, host);
-        int chooserOpens = 0;
-        AssetListPage::chooseAssetType = [&](QWidget*, AssetListPage::OnAssetTypeChosen, bool) {
-            ++chooserOpens;
-        };
+        AssetEditorScreens::install();
         m_screen->signOut();
         ToastRecorder toasts;
         page->onHideAsset(account(1, Asset::kTypeCash, 10));
         page->onAdd();
         QCOMPARE(toasts.texts(), (QStringList{S::login_check_not(), S::login_check_not()}));
         QVERIFY(!ModalOverlay::topOf(page));
-        QCOMPARE(chooserOpens, 0);
+        QVERIFY(!page->window()->findChild<ChooseAssetTypeSheetWidget*>());
         QVERIFY(NamedPages::opened().isEmpty());
         QVERIFY(m_assets->visibleCalls().isEmpty());
     }
@@ -334,61 +327,53 @@ private Q_SLOTS:
     void chosenTypeOpensTheEditorForCommonTypesOnly_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("withBank");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("cash") << 1 << false << true;
-        QTest::newRow("credit card with its bank") << 2 << true << true;
-        QTest::newRow("recharge") << 3 << false << true;
-        QTest::newRow("investment") << 4 << false << true;
-        QTest::newRow("debts and loans") << 5 << false << false;
-        QTest::newRow("unknown kind") << 9 << false << false;
+        QTest::newRow("cash") << 1 << true;
+        QTest::newRow("recharge") << 3 << true;
+        QTest::newRow("investment") << 4 << true;
+        QTest::newRow("debts and loans") << 5 << false;
+        QTest::newRow("unknown kind") << 9 << false;
     }
     void chosenTypeOpensTheEditorForCommonTypesOnly()
     {
         QFETCH(int, type);
-        QFETCH(bool, withBank);
         QFETCH(bool, opens);
         std::unique_ptr<PageHost> host;
         AssetListPage* page = openPage({}, host);
-        QList<bool> installmentEntries;
-        AssetListPage::chooseAssetType = [&](QWidget*, AssetListPage::OnAssetTypeChosen onChosen,
-                                             bool withInstallment) {
-            installmentEntries << withInstallment;
-            std::optional<Bank> bank;
-            if (withBank) {
-                bank = Bank();
-                bank->name = QStringLiteral("ICBC");
-            }
-            onChosen(typeOf(type), bank);
-        };
-        QList<QPair<int, QString>> editors;
-        AssetListPage::openAssetEditor = [&](QWidget*, const AssetType& t, const std::optional<Bank>& bank) {
-            editors << qMakePair(t.type.value_or(-1), bank ? bank->name : QString());
-        };
+        AssetEditorScreens::install();
         page->onAdd();
-        QCOMPARE(installmentEntries, QList<bool>{true});
-        if (opens)
-            QCOMPARE(editors,
-                     (QList<QPair<int, QString>>{{type, withBank ? QStringLiteral("ICBC") : QString()}}));
-        else
-            QVERIFY(editors.isEmpty());
-        QVERIFY(NamedPages::opened().isEmpty());
+        QCOMPARE(NamedPages::opened().size(), 1);
+        QCOMPARE(NamedPages::opened().at(0).name, QString(PageNames::kChooseAssetType));
+        QPointer<ChooseAssetTypeSheetWidget> chooser = page->window()->findChild<ChooseAssetTypeSheetWidget*>();
+        QVERIFY(chooser);
+        QVERIFY(chooser->withInstallment());
+        chooser->onTypeTap(typeOf(type));
+        QTRY_VERIFY(!chooser);
+        SubmitAssetCommonWidget* editor = nullptr;
+        if (!opens) {
+            QTest::qWait(20);
+            QCOMPARE(NamedPages::opened().size(), 1);
+            QVERIFY(!page->window()->findChild<SubmitAssetCommonWidget*>());
+            return;
+        }
+        QTRY_VERIFY((editor = page->window()->findChild<SubmitAssetCommonWidget*>()));
+        QCOMPARE(NamedPages::opened().size(), 2);
+        QCOMPARE(NamedPages::opened().at(1).name, QString(PageNames::kSubmitAssetCommon));
+        QCOMPARE(NamedPages::opened().at(1).args.value("assetType").value<AssetType>().type,
+                 std::optional<int>(type));
     }
 
-    void withoutTheirScreensTheChooserAndEditorOpenByName()
+    void aCardTypeAsksForItsBankFirst()
     {
         std::unique_ptr<PageHost> host;
         AssetListPage* page = openPage({}, host);
+        AssetEditorScreens::install();
         page->onAdd();
-        QCOMPARE(NamedPages::opened().size(), 1);
-        QCOMPARE(NamedPages::opened().at(0).name, QStringLiteral("ChooseAssetTypeSheetWidget"));
-        QCOMPARE(NamedPages::opened().at(0).args.value("withInstallment").toBool(), true);
-        page->onAssetTypeChosen(typeOf(3), std::nullopt);
-        QCOMPARE(NamedPages::opened().size(), 2);
-        QCOMPARE(NamedPages::opened().at(1).name, QStringLiteral("SubmitAssetCommonWidget"));
-        QCOMPARE(NamedPages::opened().at(1).args.value("assetType").toInt(), 3);
-        page->onAssetTypeChosen(typeOf(5), std::nullopt);
-        QCOMPARE(NamedPages::opened().size(), 2);
+        QPointer<ChooseAssetTypeSheetWidget> chooser = page->window()->findChild<ChooseAssetTypeSheetWidget*>();
+        QVERIFY(chooser);
+        chooser->onTypeTap(typeOf(2));
+        QVERIFY(chooser->bankSheet());
+        QVERIFY(!page->window()->findChild<SubmitAssetCommonWidget*>());
     }
 
     // Groups and the lifecycle.

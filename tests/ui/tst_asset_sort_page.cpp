@@ -9,7 +9,6 @@
 #include "ui/asset/asset_common_widget.h"
 #include "ui/asset/asset_credit_widget.h"
 #include "ui/asset/debtloan/home/debt_loan_item_widget.h"
-#include "ui/asset/sort/asset_sort_list_view.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/asset/sort/asset_sort_page_state.h"
 #include "ui/kit/page_navigator.h"
@@ -226,13 +225,14 @@ private Q_SLOTS:
 
     void rowsTakeTheFormOfTheirList()
     {
-        AssetSortListView view;
-        view.setAssets({asset(1, Asset::kTypeCash, 0), asset(5, Asset::kTypeCredit, 0),
-                        asset(8, Asset::kTypeDebtLoan, 0, 0, 51)});
-        QVERIFY(qobject_cast<AssetCommonWidget*>(view.rowWidget(0)));
-        QVERIFY(qobject_cast<AssetCreditWidget*>(view.rowWidget(1)));
-        QVERIFY(qobject_cast<DebtLoanItemWidget*>(view.rowWidget(2)));
-        QVERIFY(!view.rowWidget(3)); // the footer
+        QWidget holder;
+        const std::unique_ptr<QWidget> cash(AssetSortPage::buildRow(asset(1, Asset::kTypeCash, 0), &holder));
+        QVERIFY(qobject_cast<AssetCommonWidget*>(cash.get()));
+        const std::unique_ptr<QWidget> card(AssetSortPage::buildRow(asset(5, Asset::kTypeCredit, 0), &holder));
+        QVERIFY(qobject_cast<AssetCreditWidget*>(card.get()));
+        const std::unique_ptr<QWidget> debt(
+            AssetSortPage::buildRow(asset(8, Asset::kTypeDebtLoan, 0, 0, 51), &holder));
+        QVERIFY(qobject_cast<DebtLoanItemWidget*>(debt.get()));
     }
 
     void pageShowsSaveOnlyOnceChangedAndClosesAfterSaving()
@@ -251,11 +251,12 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->state()->assets().has_value());
         QCOMPARE(page->appBar()->titleLabel()->text(), S::asset_type_money() + S::asset_sort_title_prefix());
-        QCOMPARE(page->list()->assetCount(), 4);
+        QCOMPARE(page->list()->rowCount(), 4);
+        QVERIFY(!page->list()->rowWidget(4)); // the footer
         QVERIFY(!page->saveButton()->isVisibleTo(page));
 
         // A drop in the lower half of the third row lands before the fourth.
-        AssetSortListView* list = page->list();
+        OrderListView* list = page->list();
         const QRect third = list->visualRect(list->model()->index(2, 0));
         QCOMPARE(list->dropIndexAt(QPoint(10, third.bottom() - 2)), 3);
         QCOMPARE(list->dropIndexAt(QPoint(10, third.top() + 2)), 2);

@@ -3,8 +3,10 @@
 #include "db/asset_type_dao.h"
 #include "db/bank_dao.h"
 #include "i18n/s.h"
+#include "server/default_catalogues.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_clock.h"
+#include "support/local_service_fixture.h"
 #include "support/page_host.h"
 #include "support/recording_url_opener.h"
 #include "support/temp_database.h"
@@ -21,6 +23,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <memory>
 
@@ -497,6 +500,33 @@ private Q_SLOTS:
         stored.sort();
         QCOMPARE(stored, (QStringList{"BOC", "Gold", "Silver"}));
         QVERIFY(!isExpired(kBankStamp, ChooseBankSheetWidget::kRefreshIntervalMs));
+    }
+
+    void serviceBanksFillTheCardChoosers_data()
+    {
+        QTest::addColumn<int>("stype");
+        QTest::newRow("debit card") << 12;
+        QTest::newRow("credit card") << 21;
+    }
+    void serviceBanksFillTheCardChoosers()
+    {
+        // The catalogue the shipped service answers, read by the chooser the
+        // type sheet opens for the card types.
+        QFETCH(int, stype);
+        LocalServiceFixture service;
+        QVERIFY2(service.started, qPrintable(service.server.error()));
+        AssetType type;
+        type.stype = stype;
+        const std::optional<QString> listType = ChooseAssetTypeSheetWidget::secondChoiceOf(type);
+        QVERIFY(listType);
+        auto sheet = bankSheet(*listType);
+        settle(*sheet);
+        QCOMPARE(sheet->items().size(), DefaultCatalogues::banks(false).size());
+        QVERIFY(!sheet->emptyPlaceHolder());
+        // Stored for the next opening, under the same list type.
+        auto again = bankSheet(*listType);
+        settle(*again);
+        QCOMPARE(again->items().size(), DefaultCatalogues::banks(false).size());
     }
 
     void failedBankListShowsEmptyView()

@@ -128,8 +128,6 @@ private Q_SLOTS:
     {
         m_host.reset();
         BillHandler::requestPush = nullptr;
-        BillHandler::openAppendDebt = nullptr;
-        BillHandler::editRefund = nullptr;
         EventBus::eventBus().clear();
         NamedPages::reset();
         CoreHooks::reset();
@@ -202,17 +200,16 @@ private Q_SLOTS:
         QVERIFY(toasts.texts().isEmpty());
     }
 
-    void hooksTakeTheirTypes()
+    void debtAndRefundEditorsOpenByName()
     {
-        QList<qint64> appended;
-        QList<qint64> refunds;
-        BillHandler::openAppendDebt = [&](QWidget*, const Bill& b) { appended << b.id; };
-        BillHandler::editRefund = [&](QWidget*, const Bill& b) { refunds << b.id; };
         QVERIFY(BillHandler::onEditBill(m_page, handlerBill(72, Bill::kDebtLend, 1)));
         QVERIFY(BillHandler::onEditBill(m_page, handlerBill(73, Bill::kRefund, 1)));
-        QCOMPARE(appended, QList<qint64>{72});
-        QCOMPARE(refunds, QList<qint64>{73});
-        QVERIFY(NamedPages::opened().isEmpty());
+        QCOMPARE(NamedPages::opened().size(), 2);
+        QCOMPARE(NamedPages::opened().at(0).name, QString(PageNames::kAppendDebt));
+        QCOMPARE(NamedPages::opened().at(0).args.value("bill").value<Bill>().id, 72);
+        QCOMPARE(NamedPages::opened().at(1).name, QString(PageNames::kRefundSubmit));
+        QCOMPARE(NamedPages::opened().at(1).args.value("bill").value<Bill>().id, 73);
+        QVERIFY(!NamedPages::opened().at(1).args.value("isNew").toBool());
     }
 
     void confirmationNamesTheRecordsThatGo_data()

@@ -100,7 +100,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_host.reset();
-        BillPreviewSheet::newRefund = nullptr;
+        NamedPages::reset();
         BillHandler::requestPush = nullptr;
         BillItemActions::resetOpeners();
         EventBus::eventBus().clear();
@@ -536,12 +536,14 @@ private Q_SLOTS:
 
     void editAndRefundCloseTheSheetFirst()
     {
-        QList<qint64> refunds;
-        BillPreviewSheet::newRefund = [&](QWidget*, const Bill& b) { refunds << b.id; };
+        NamedPages::clearOpened();
         BillPreviewSheet::show(m_page, previewBill(120, Bill::kBaoxiao));
         sheetOver(m_page)->onRefund();
         QTRY_VERIFY(!sheetOver(m_page));
-        QCOMPARE(refunds, QList<qint64>{120});
+        QCOMPARE(NamedPages::opened().size(), 1);
+        QCOMPARE(NamedPages::opened().at(0).name, QString(PageNames::kRefundSubmit));
+        QCOMPARE(NamedPages::opened().at(0).args.value("bill").value<Bill>().id, 120);
+        QVERIFY(NamedPages::opened().at(0).args.value("isNew").toBool());
 
         ToastRecorder toasts;
         BillPreviewSheet::show(m_page, previewBill(121, Bill::kDebtRepay));

@@ -1,10 +1,15 @@
+#include "core/core_hooks.h"
 #include "core/event_bus.h"
 #include "core/format_money.h"
 #include "core/kv.h"
 #include "core/zv_money_formatter.h"
+#include "db/bill_dao.h"
+#include "db/category_dao.h"
 #include "i18n/s.h"
 #include "model/budget/budget_set_v2.h"
 #include "model/home/home_state.h"
+#include "support/bill_builder.h"
+#include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/home/budget/budget_category_compare_chart.h"
 #include "ui/home/budget/budget_category_list_table_widget.h"
@@ -15,7 +20,11 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/namedpages/unavailable_page.h"
+#include "ui/statistics/sheets/bill_list_by_category_sheet.h"
+#include "ui/statistics/sheets/stat_sheets.h"
 #include "ui/theme/theme_helper.h"
+
+#include <QPointer>
 
 using namespace zv;
 using namespace zv::test;
@@ -234,38 +243,85 @@ private Q_SLOTS:
         QVERIFY(!chart->chart());
     }
 
-    void categoryRowOpensItsBills_data()
+    void newFiguresMoveThereIn150Ms()
+    {
+        auto* page = new QWidget;
+        auto* chart = new BudgetCategoryCompareChart(page);
+        nav = std::make_unique<PageNavigator>(page);
+        nav->resize(800, 600);
+        nav->show();
+        publishCompareSet(compareList());
+        QPointer<BarChartWidget> bars = chart->chart();
+        QVERIFY(bars);
+        QTRY_COMPARE(bars->shownValue(1, 0), 380.0);
+        bars->touch(1);
+        QList<UserBudget> more = compareList();
+        more[1].used = 580;
+        publishCompareSet(more);
+        // The same chart moves to the new use rather than being replaced.
+        QCOMPARE(chart->chart(), bars.data());
+        QCOMPARE(bars->data().groups[1].rods[0].value, 580.0);
+        QVERIFY(bars->shownValue(1, 0) < 580);
+        QCOMPARE(bars->touchedGroup(), 1);
+        QCOMPARE(bars->data().groups[1].rods[0].color, getBillColor(0, true));
+        QTRY_COMPARE_WITH_TIMEOUT(bars->shownValue(1, 0), 580.0, 1000);
+    }
+
+    void categoryRowListsItsBillsOfTheMonth_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("includeSub");
-        QTest::newRow("top-level adds its sub-categories") << 1 << "Food" << true;
-        QTest::newRow("sub-category alone") << 2 << "Lunch" << false;
+        QTest::addColumn<QList<qint64>>("bills");
+        QTest::newRow("top-level adds its sub-categories") << 1 << "Food" << QList<qint64>{12, 11};
+        QTest::newRow("sub-category alone") << 2 << "Lunch" << QList<qint64>{12};
     }
-    void categoryRowOpensItsBills()
+    void categoryRowListsItsBillsOfTheMonth()
     {
         QFETCH(int, row);
         QFETCH(QString, title);
-        QFETCH(bool, includeSub);
+        QFETCH(QList<qint64>, bills);
+        TempDatabase db(QStringLiteral("budgetcomparebills"));
+        CoreHooks::userId = [] { return QStringLiteral("u"); };
+        StatSheets::registerPages();
+        QList<UserBudget> list = compareList();
+        for (UserBudget& b : list) {
+            if (b.category) {
+                b.category->bookId = 5;
+                QVERIFY(CategoryDao().insertOrReplace(*b.category).ok());
+            }
+        }
+        const auto spend = [](qint64 id, qint64 category, qint64 time) {
+            Bill b = makeBill(id, Bill::kSpend, 10, time);
+            b.userid = QStringLiteral("u");
+            b.bookId = 5;
+            b.cateid = category;
+            return b;
+        };
+        // Food and Lunch in May, Food in June, Rent in May.
+        QVERIFY(BillDao()
+                    .saveAll({spend(11, 1, localTime(2024, 5, 3)), spend(12, 2, localTime(2024, 5, 4)),
+                              spend(13, 1, localTime(2024, 6, 2)), spend(14, 3, localTime(2024, 5, 5))})
+                    .ok());
         auto* page = new QWidget;
         auto* table = new BudgetCategoryListTableWidget(page);
         nav = std::make_unique<PageNavigator>(page);
         nav->resize(1280, 800);
         nav->show();
-        publishCompareSet(compareList());
+        publishCompareSet(list);
         QCOMPARE(table->rowCount(), 5);
         // Any cell of the row.
         QVERIFY(table->cell(row, 3)->hasTapAction());
         table->cell(row, 3)->tap();
-        UnavailablePage* sheet = nullptr;
-        QTRY_VERIFY((sheet = nav->window()->findChild<UnavailablePage*>()));
-        const QVariantMap args = sheet->args();
-        QCOMPARE(args.value("title").toString(), title);
-        QCOMPARE(args.value("includeSub").toBool(), includeSub);
-        QCOMPARE(args.value("category").value<Category>().name, std::optional<QString>(title));
-        QCOMPARE(args.value("filter").value<DateFilter>().getValue(), QStringLiteral("2024,5"));
+        BillListByCategorySheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = nav->window()->findChild<BillListByCategorySheet*>()));
+        QTRY_VERIFY(!sheet->isLoading());
+        QVERIFY(!nav->window()->findChild<UnavailablePage*>());
+        QCOMPARE(sheet->category().name, std::optional<QString>(title));
+        QCOMPARE(idsOf(sheet->items()), bills);
         // The total row opens nothing.
         QVERIFY(!table->cell(table->rowCount() - 1, 0)->hasTapAction());
+        nav.reset();
+        CoreHooks::userId = [] { return QString(); };
     }
 
     void budgetWithoutCategoryOpensNothing()
@@ -277,6 +333,7 @@ private Q_SLOTS:
         orphan.flag = UserBudget::kFlagCategory;
         BudgetCategoryListTableWidget::onTabRow(page, orphan);
         QTest::qWait(20);
+        QVERIFY(NamedPages::opened().isEmpty());
         QVERIFY(!nav->window()->findChild<UnavailablePage*>());
     }
 };

@@ -10,6 +10,7 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "model/book.h"
+#include "model/home/home_state.h"
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
@@ -21,6 +22,7 @@
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
+#include "support/top_dialogs.h"
 #include "ui/budget/budget_category_header.h"
 #include "ui/budget/budget_category_widget.h"
 #include "ui/budget/budget_manage_page.h"
@@ -28,6 +30,8 @@
 #include "ui/budget/full_budget_widget.h"
 #include "ui/goto/goto_pages.h"
 #include "ui/home/budget/home_budget_loader.h"
+#include "ui/home/leftside/nav_keys.h"
+#include "ui/home/main_right_content_delegate.h"
 #include "ui/kit/amount_label.h"
 #include "ui/kit/display/zv_page_guide_widget.h"
 #include "ui/kit/page_navigator.h"
@@ -35,6 +39,8 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/text_field_alert_content.h"
+#include "ui/kit/zv_app_bar.h"
+#include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/namedpages/named_pages.h"
 
@@ -159,7 +165,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_window.reset();
-        BudgetManagePage::setOpenCategoryBills({});
         NamedPages::reset();
         AccountManager::instance().resetForTest();
         BookManager::instance().init();
@@ -220,6 +225,94 @@ private Q_SLOTS:
         QCOMPARE(sent.at(0).toObject().value("money").toDouble(), 1000.0);
     }
 
+    void leavingWithUnsavedBudgetsAsksFirst_data()
+    {
+        QTest::addColumn<bool>("desktopPane");
+        QTest::newRow("back from the pushed page") << false;
+        QTest::newRow("another desktop pane") << true;
+    }
+    void leavingWithUnsavedBudgetsAsksFirst()
+    {
+        QFETCH(bool, desktopPane);
+        signIn();
+        BudgetManagePage::registerPages();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1280, 800);
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        MainRightContentDelegate* delegate = nullptr;
+        PageNavigator* nav = nullptr;
+        HomeState::instance().setNavKey(NavKeys::kBudgets);
+        if (desktopPane) {
+            delegate = new MainRightContentDelegate;
+            nav = new PageNavigator(delegate, m_window.get());
+        } else {
+            nav = new PageNavigator(new QWidget, m_window.get());
+            nav->push(BasePage::create<BudgetManagePage>(DateFilter::create(2024, 5)));
+        }
+        layout->addWidget(nav);
+        m_window->show();
+        QPointer<BudgetManagePage> page = m_window->findChild<BudgetManagePage*>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->state()->isLoaded());
+        const auto leave = [&] {
+            if (desktopPane)
+                HomeState::instance().setNavKey(NavKeys::kCards);
+            else
+                QVERIFY(PageNavigator::maybePop(page->appBar()));
+        };
+
+        const auto asked = [&] { return topReactDialog(m_window.get()); };
+        page->onTapFull();
+        answerDialog(QStringLiteral("1000"));
+        QVERIFY(page->hasUnsavedChanges());
+
+        leave();
+        ZVDialogReact* question = nullptr;
+        QTRY_VERIFY((question = asked()) != nullptr);
+        QCOMPARE(question->messageLabel()->text(), S::unsaved_changes_leave_msg());
+        QTest::qWait(20);
+        QVERIFY(page);
+        if (desktopPane)
+            QCOMPARE(HomeState::instance().navKey(), QString(NavKeys::kBudgets));
+        // Staying keeps the typed budget.
+        QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!asked());
+        QVERIFY(page);
+        QCOMPARE(page->state()->set().getFullBudget()->money, 1000.0);
+
+        leave();
+        QTRY_VERIFY((question = asked()) != nullptr);
+        QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page);
+        if (desktopPane)
+            QCOMPARE(delegate->key(), QString(NavKeys::kCards));
+        QVERIFY(m_service->submitCalls().isEmpty());
+        HomeState::instance().setNavKey(NavKeys::kBills);
+    }
+
+    void savedOrUntouchedBudgetsLeaveWithoutAQuestion()
+    {
+        signIn();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(820, 900);
+        auto* layout = new QVBoxLayout(m_window.get());
+        auto* nav = new PageNavigator(new QWidget, m_window.get());
+        layout->addWidget(nav);
+        QPointer<BudgetManagePage> page = BasePage::create<BudgetManagePage>(DateFilter::create(2024, 5));
+        nav->push(page);
+        m_window->show();
+        QTRY_VERIFY(page->state()->isLoaded());
+        page->onTapFull();
+        answerDialog(QStringLiteral("1000"));
+        page->save();
+        QTRY_VERIFY(!page->state()->isSaving());
+        QVERIFY(!page->hasUnsavedChanges());
+        QVERIFY(PageNavigator::maybePop(page->appBar()));
+        QTRY_VERIFY(!page);
+        QVERIFY(!topReactDialog(m_window.get()));
+    }
+
     void aTotalBelowTheCategoriesIsRefused()
     {
         signIn();
@@ -268,7 +361,6 @@ private Q_SLOTS:
         }
         QVERIFY(row);
 
-        // Without the hook the named sheet is opened.
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
         QTRY_COMPARE(NamedPages::opened().size(), 1);
         const NamedPages::Opened opened = NamedPages::opened().first();
@@ -277,14 +369,6 @@ private Q_SLOTS:
         QCOMPARE(opened.args.value("category").value<Category>().id, std::optional<qint64>(cateId));
         QCOMPARE(opened.args.value("title").toString(), QStringLiteral("Cat %1").arg(cateId));
         QCOMPARE(opened.args.value("filter").value<DateFilter>().month, 5);
-
-        std::optional<BudgetManagePage::CategoryBills> asked;
-        BudgetManagePage::setOpenCategoryBills(
-            [&asked](QWidget*, const BudgetManagePage::CategoryBills& request) { asked = request; });
-        page->onClickCategoryBudget(row->budget());
-        QVERIFY(asked);
-        QCOMPARE(asked->withSubCategories, withSubs);
-        QCOMPARE(NamedPages::opened().size(), 1);
     }
 
     void aPeriodChangeRetitlesAndReloads()

@@ -254,6 +254,61 @@ private Q_SLOTS:
         QCOMPARE(state->set().getFullBudget()->used, 35.5);
     }
 
+    void aTypedTotalShowsTheUseOfTheBillsLikeTheHomeCard_data()
+    {
+        QTest::addColumn<bool>("categoryFirst"); // a category budget already stands alone
+        QTest::addColumn<QString>("serverUsed"); // what a reply would claim, empty: nothing
+        QTest::newRow("first budget of the period") << false << QString();
+        QTest::newRow("beside a category budget") << true << QString();
+        QTest::newRow("a reply claiming a use") << false << QStringLiteral("0");
+    }
+    void aTypedTotalShowsTheUseOfTheBillsLikeTheHomeCard()
+    {
+        QFETCH(bool, categoryFirst);
+        QFETCH(QString, serverUsed);
+        signIn();
+        const DateFilter may = DateFilter::create(2024, 5);
+        stampFresh(may);
+        Bill lunch = makeBill(1, Bill::kSpend, 35.5, localTime(2024, 5, 10));
+        lunch.userid = kUid;
+        lunch.bookId = kBook;
+        lunch.cateid = 102;
+        lunch.status = Bill::kStatusSynced;
+        QVERIFY(BillDao().saveAll({lunch}).ok());
+        if (categoryFirst)
+            QVERIFY(UserBudgetDao()
+                        .saveBudgetList(kUid, kBook, may,
+                                        {stored(21, UserBudget::kFlagCategory, 200, "2024,5", 101)})
+                        .ok());
+        std::unique_ptr<BudgetManageState> state = open(may);
+        QVERIFY(state->setFullLimit(1000));
+        QCOMPARE(state->set().getFullBudget()->used, 35.5);
+        if (!serverUsed.isEmpty()) {
+            QJsonObject total = BudgetListService::budget(30, kUid, kBook, "2024,5", 1, 1000);
+            total.insert("used", serverUsed.toDouble());
+            QJsonArray list{total};
+            if (categoryFirst)
+                list.append(BudgetListService::budget(21, kUid, kBook, "2024,5", 2, 200, 101));
+            m_api->server.enqueueReply("budget", "submitv2", ServerReply::ok({{"list", list}}));
+        }
+        QVERIFY(state->startSave());
+        QTRY_VERIFY(!state->isSaving());
+        QVERIFY(!state->isEdited());
+        // The page and the home card count the same bills.
+        const double home = HomeBudgetLoader::loadFromDB(may)->getFullBudget()->used;
+        QCOMPARE(home, 35.5);
+        QCOMPARE(state->set().getFullBudget()->used, home);
+        QCOMPARE(state->set().getFullBudget()->money, 1000.0);
+        if (!serverUsed.isEmpty())
+            return;
+        // And a server refresh of the period keeps to them.
+        state->setServerRefresh();
+        startTask(state->doRefresh());
+        QTRY_VERIFY(!m_api->server.requestsTo("budget/list").isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(state->set().getFullBudget()->used, home);
+    }
+
     void aSetOfALeftPeriodIsDropped()
     {
         signIn();

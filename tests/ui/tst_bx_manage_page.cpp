@@ -6,6 +6,7 @@
 #include "model/filter/book_filter.h"
 #include "net/book_manager.h"
 #include "server/asset_list_service.h"
+#include "server/balance_ledger.h"
 #include "server/baoxiao_service.h"
 #include "server/bill_sync_server.h"
 #include "support/api_test_fixture.h"
@@ -30,6 +31,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QListView>
 
 using namespace zv;
@@ -97,6 +99,7 @@ private Q_SLOTS:
         m_db = std::make_unique<TempDatabase>();
         m_bills = std::make_unique<BillSyncServer>(m_fixture->server);
         m_assets = std::make_unique<AssetListService>(m_fixture->server);
+        m_ledger = std::make_unique<BalanceLedger>(*m_bills, BalanceLedger::over(*m_assets));
         m_service = std::make_unique<BaoxiaoService>(m_fixture->server, *m_bills, m_assets.get());
         m_assets->setAssets(kUser, 0, {account(QStringLiteral("CNY")).toJson()});
         QVERIFY(AssetDao().saveAll({account(QStringLiteral("CNY"))}));
@@ -105,6 +108,7 @@ private Q_SLOTS:
     {
         m_host.reset();
         m_service.reset();
+        m_ledger.reset();
         m_assets.reset();
         m_bills.reset();
         m_db.reset();
@@ -426,6 +430,7 @@ private:
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<BillSyncServer> m_bills;
     std::unique_ptr<AssetListService> m_assets;
+    std::unique_ptr<BalanceLedger> m_ledger;
     std::unique_ptr<BaoxiaoService> m_service;
     std::unique_ptr<PageHost> m_host;
 };

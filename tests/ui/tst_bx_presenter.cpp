@@ -4,6 +4,7 @@
 #include "model/filter/book_filter.h"
 #include "net/api/baoxiao_api.h"
 #include "server/asset_list_service.h"
+#include "server/balance_ledger.h"
 #include "server/baoxiao_service.h"
 #include "server/bill_sync_server.h"
 #include "support/api_test_fixture.h"
@@ -182,6 +183,7 @@ private Q_SLOTS:
         m_db = std::make_unique<TempDatabase>();
         m_bills = std::make_unique<BillSyncServer>(m_fixture->server);
         m_assets = std::make_unique<AssetListService>(m_fixture->server);
+        m_ledger = std::make_unique<BalanceLedger>(*m_bills, BalanceLedger::over(*m_assets));
         m_service = std::make_unique<BaoxiaoService>(m_fixture->server, *m_bills, m_assets.get());
         m_first = reimbursable(1001, 40, 1000);
         m_second = reimbursable(1002, 50, 2000);
@@ -194,6 +196,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_service.reset();
+        m_ledger.reset();
         m_assets.reset();
         m_bills.reset();
         m_db.reset();
@@ -341,6 +344,7 @@ private:
     std::unique_ptr<TempDatabase> m_db;
     std::unique_ptr<BillSyncServer> m_bills;
     std::unique_ptr<AssetListService> m_assets;
+    std::unique_ptr<BalanceLedger> m_ledger;
     std::unique_ptr<BaoxiaoService> m_service;
     Bill m_first;
     Bill m_second;

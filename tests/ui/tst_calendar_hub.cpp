@@ -586,7 +586,7 @@ private Q_SLOTS:
         auto* fromLink = qobject_cast<CalendarHubPage*>(nav->top());
         QVERIFY(fromLink);
         QCOMPARE(fromLink->state().selectedDate(), clock->now());
-        NamedPages::open(root, QString::fromLatin1(CalendarHubPage::kPageName),
+        NamedPages::open(root, PageNames::kCalendarHub,
                          {{QStringLiteral("year"), 2024}, {QStringLiteral("month"), 11}});
         auto* fromFrame = qobject_cast<CalendarHubPage*>(nav->top());
         QVERIFY(fromFrame);

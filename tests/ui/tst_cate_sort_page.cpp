@@ -10,7 +10,7 @@
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "ui/category/base_presenter.h"
-#include "ui/category/manage/cate_sort_list_view.h"
+#include "ui/kit/order/order_list_view.h"
 #include "ui/category/manage/cate_sort_page.h"
 #include "ui/category/manage/cate_sort_state.h"
 #include "ui/category/manage_presenter.h"

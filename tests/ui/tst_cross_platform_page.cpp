@@ -1,3 +1,4 @@
+#include "core/deployment_config.h"
 #include "i18n/s.h"
 #include "support/profile_screen_fixture.h"
 #include "support/recording_url_opener.h"
@@ -97,7 +98,13 @@ private Q_SLOTS:
                 QCOMPARE(toasts.messages.first().durationMs, CrossPlatformPage::kToastMs);
             }
         }
-        // The Windows and Android tablet rows lead to the help site; the Android and watch rows only explain.
+        // The store rows lead to the product's web site, the Windows and
+        // Android tablet rows to the help site; the Android and watch rows
+        // only explain.
+        const QString site = DeploymentConfig::value(QStringLiteral("web_home_url"));
+        QVERIFY(site.startsWith(QStringLiteral("https://")));
+        QCOMPARE(items.at(0).link, site);
+        QCOMPARE(items.at(1).link, site);
         QVERIFY(items.at(2).linkIsAddress());
         QVERIFY(items.at(4).linkIsAddress());
         QVERIFY(!items.at(3).linkIsAddress());

@@ -14,6 +14,7 @@
 #include "ui/asset/debtloan/detail/debt_asset_detail_page.h"
 #include "ui/asset/debtloan/detail/debt_asset_detail_state.h"
 #include "ui/asset/debtloan/home/debt_loan_home_page.h"
+#include "ui/asset/debtloan/submit/submit_loan_page.h"
 #include "ui/bill/bill_list_model.h"
 #include "ui/home/mainbilllist/month_bill_list_view.h"
 #include "ui/kit/modal_overlay.h"
@@ -473,13 +474,16 @@ private Q_SLOTS:
 
     void editOpensTheDebtForm()
     {
-        QList<qint64> edited;
-        AssetHelper::editLoan = [&edited](QWidget*, const Asset& asset) { edited << asset.assetId; };
+        DebtLoanPages::registerPages();
         auto* page = BasePage::create<DebtAssetDetailPage>(detailDebt(Asset::kSTypeDebt, -10));
         PageHost host(page, QSize(400, 860));
+        NamedPages::clearOpened();
         page->editAsset();
-        AssetHelper::editLoan = {};
-        QCOMPARE(edited, QList<qint64>{kDetailDebtId});
+        QCOMPARE(NamedPages::opened().size(), 1);
+        QCOMPARE(NamedPages::opened().at(0).name, QString(PageNames::kSubmitLoan));
+        QCOMPARE(NamedPages::opened().at(0).args.value("asset").value<Asset>().assetId, kDetailDebtId);
+        QTRY_VERIFY(page->window()->findChild<SubmitLoanPage*>());
+        NamedPages::reset();
     }
 
     void pagesOpenByName()

@@ -1,5 +1,6 @@
 #include "core/event_bus.h"
 #include "core/kv.h"
+#include "db/asset_dao.h"
 #include "db/bill_dao.h"
 #include "db/book_dao.h"
 #include "model/filter/book_filter.h"
@@ -369,6 +370,74 @@ private Q_SLOTS:
         QCOMPARE(trailing(page->assetRow()), S::asset_title_short() + "(2)");
         page->state().setAssets({});
         QCOMPARE(trailing(page->assetRow()), S::all());
+    }
+
+    void accountColumnsNameTheBillsAccounts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<qint64>>("ids"); // assetid, fromid, targetid
+        QTest::addColumn<QString>("fromText");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QList<qint64> none{-1, -1, -1};
+        QTest::newRow("spending recorded in the app")
+            << Bill::kSpend << QList<qint64>{3, -1, -1} << QString() << "Bank"
+            << "";
+        QTest::newRow("income recorded in the app")
+            << Bill::kIncome << QList<qint64>{9, -1, -1} << QString() << "Card"
+            << "";
+        QTest::newRow("transfer") << Bill::kTransfer << QList<qint64>{-1, 3, 9} << QString() << "Bank"
+                                  << "Card";
+        QTest::newRow("credit card repayment")
+            << Bill::kCreditRepay << QList<qint64>{-1, 3, 9} << QString() << "Bank"
+            << "Card";
+        QTest::newRow("lending: paid from the account into the loan")
+            << Bill::kDebtLend << QList<qint64>{9, 3, -1} << QString() << "Bank"
+            << "Card";
+        QTest::newRow("borrowing: from the debt into the account")
+            << Bill::kDebtBorrow << QList<qint64>{9, -1, 3} << QString() << "Card"
+            << "Bank";
+        QTest::newRow("imported text is kept")
+            << Bill::kSpend << QList<qint64>{3, -1, -1} << QStringLiteral("Alipay") << "Alipay"
+            << "";
+        QTest::newRow("an account no longer stored")
+            << Bill::kSpend << QList<qint64>{77, -1, -1} << QString() << ""
+            << "";
+        QTest::newRow("no account") << Bill::kSpend << none << QString() << ""
+                                    << "";
+    }
+
+    void accountColumnsNameTheBillsAccounts()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QString, fromText);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        for (const Asset& a : {asset(3, QStringLiteral("Bank")), asset(9, QStringLiteral("Card"))}) {
+            Asset stored = a;
+            stored.userid = kUid;
+            stored.icon = QString();
+            const DbResult<bool> saved = AssetDao().insertOrReplace(stored);
+            QVERIFY2(saved.ok(), qPrintable(saved.error()));
+        }
+        Bill b = bill(1, type, 25, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch());
+        b.assetid = ids.at(0);
+        b.fromid = ids.at(1);
+        b.targetid = ids.at(2);
+        if (!fromText.isEmpty())
+            b.fromact = fromText;
+        saveBills({b});
+        const QString path = QDir(m_folder).filePath(QStringLiteral("accounts.csv"));
+        m_dialog->nextChoice.path = path;
+        ExportPage* page = open();
+        exportOnce(page);
+        const QList<QByteArray> lines = fileBytes(path).mid(3).split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QList<QByteArray> cells = lines.at(1).trimmed().split(',');
+        QCOMPARE(cells.size(), 17);
+        QCOMPARE(QString::fromUtf8(cells.at(7)), first);
+        QCOMPARE(QString::fromUtf8(cells.at(8)), second);
     }
 
     void categoryNamesAreRefreshedFirst()

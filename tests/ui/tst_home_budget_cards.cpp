@@ -28,6 +28,7 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/namedpages/named_pages.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 using namespace zv;
@@ -368,6 +369,42 @@ private Q_SLOTS:
         QTRY_VERIFY(!card->content());
         QCOMPARE(card->maximumHeight(), 0);
         HomeState::instance().setHomeBudgetEnable(true);
+    }
+
+    void desktopCardWithoutBudgetIsNotOverBudget()
+    {
+        // A book without any budget, with spending today.
+        clock->setNowMs(localTime(2024, 5, 20) * 1000);
+        QVERIFY(AccountManager::instance().onPreLogin(User(kCardUid), QStringLiteral("tok")));
+        BookManager::instance().init();
+        QVERIFY(BookManager::instance().switchBook(cardBook(21), false));
+        const DateFilter month = DateFilter::create(2024, 5);
+        HomeState::instance().setHomeMonth(month);
+        HomeState::instance().setHomeBudgetEnable(true);
+        recordExpire(HomeBudgetLoader::homeBudgetRefreshKey(month, BookManager::instance().currentBook()));
+        Bill spend = makeBill(1, Bill::kSpend, 35.5, localTime(2024, 5, 20));
+        spend.userid = kCardUid;
+        spend.bookId = 21;
+        QVERIFY(BillDao().saveAll({spend}).ok());
+        auto data = std::make_shared<HomePageDataList>(month);
+        data->refresh({spend}, month);
+        auto* card = hostCard<HomeBudgetWidgetPC>(800);
+        HomeState::instance().setHomeData(data);
+        QTRY_VERIFY(card->content());
+        QCOMPARE(card->figures().todaySpend, 35.5);
+        QVERIFY(!card->figures().hasBudget);
+        QVERIFY(!card->findChild<QWidget*>("HomeBudgetTodayRing"));
+        const auto rings = card->findChildren<BudgetCircleProgressWidget*>();
+        QCOMPARE(rings.size(), 1);
+        QCOMPARE(rings.first()->label(), S::budget_not_set());
+        QVERIFY(!rings.first()->isAmountShown());
+        QVERIFY(!rings.first()->isFull());
+        for (QLabel* label : card->findChildren<QLabel*>()) {
+            QVERIFY2(label->text() != S::budget_today_overflow() &&
+                         label->text() != S::budget_month_overflow(),
+                     qPrintable(label->text()));
+        }
+        HomeState::instance().setHomeData(nullptr);
     }
 
     void desktopCardRingsAndGear()

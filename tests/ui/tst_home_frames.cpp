@@ -8,6 +8,9 @@
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
+#include "ui/asset/asset_editor_screens.h"
+#include "ui/asset/assettype/choose_asset_type_sheet.h"
+#include "ui/asset/submit/submit_asset_common_widget.h"
 #include "ui/bill/submit/submit_bill_page_state.h"
 #include "ui/bill/submit_bill_page.h"
 #include "ui/home/app_bar_chose_month_widget.h"
@@ -22,6 +25,7 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/namedpages/unavailable_page.h"
 
 #include <QAbstractButton>
 #include <QCoroSignal>
@@ -152,7 +156,7 @@ private Q_SLOTS:
         QFETCH(bool, fab);
         if (signedIn)
             signIn();
-        NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage),
+        NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile),
                                [listEmpty](const QVariantMap&) { return buildList(listEmpty); });
         HomeState::instance().setAssetSwitch(assets);
         auto* frame = show<HomePageForMobile>();
@@ -181,7 +185,7 @@ private Q_SLOTS:
     void signedOutFabFollowsTheListsBills()
     {
         QFETCH(bool, tablet);
-        NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage),
+        NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile),
                                [](const QVariantMap&) { return buildList(true); });
         const auto fabOf = [](QWidget* frame) {
             auto* phone = qobject_cast<HomePageForMobile*>(frame);
@@ -248,13 +252,30 @@ private Q_SLOTS:
         QVERIFY(frame->refreshAction());
 
         ToastRecorder toasts;
+        AssetEditorScreens::install();
         frame->addAssetAction()->click();
         if (signedIn) {
-            QCOMPARE(lastOpened(), QString::fromLatin1(HomePageForMobile::kChooseAssetTypeSheet));
-            QCOMPARE(NamedPages::opened().last().args.value(QStringLiteral("withInstallment")).toBool(),
-                     true);
+            QCOMPARE(lastOpened(), QString(PageNames::kChooseAssetType));
+            // The chooser itself opens, with its installment entry, and a
+            // cash type goes on to the account editor.
+            QPointer<ChooseAssetTypeSheetWidget> chooser;
+            QTRY_VERIFY((chooser = frame->window()->findChild<ChooseAssetTypeSheetWidget*>()));
+            QVERIFY(chooser->withInstallment());
+            // The frame's own tabs may be placeholders here; the chooser is not.
+            for (const UnavailablePage* missing : frame->window()->findChildren<UnavailablePage*>())
+                QVERIFY(missing->objectName() != PageNames::kChooseAssetType);
+            AssetType cash;
+            cash.type = 1;
+            cash.stype = 11;
+            cash.name = QStringLiteral("Cash");
+            chooser->onTypeTap(cash);
+            QTRY_VERIFY(!chooser);
+            SubmitAssetCommonWidget* editor = nullptr;
+            QTRY_VERIFY((editor = frame->window()->findChild<SubmitAssetCommonWidget*>()));
+            PageNavigator::maybePop(editor);
+            QTRY_VERIFY(!frame->window()->findChild<SubmitAssetCommonWidget*>());
             frame->hiddenAssetsAction()->click();
-            QCOMPARE(lastOpened(), QString::fromLatin1(HomePageForMobile::kHideAssetListPage));
+            QCOMPARE(lastOpened(), QString(PageNames::kHideAssetList));
         } else {
             QVERIFY(NamedPages::opened().isEmpty());
             QCOMPARE(toasts.texts(), QStringList{S::login_check_not()});
@@ -270,7 +291,7 @@ private Q_SLOTS:
     void clickOnTheCurrentTabScrollsToTheTop()
     {
         signIn();
-        NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage),
+        NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile),
                                [](const QVariantMap&) { return buildList(false); });
         HomeState::instance().setAssetSwitch(true);
         auto* frame = show<HomePageForMobile>();
@@ -295,7 +316,7 @@ private Q_SLOTS:
         auto* frame = show<HomePageForMobile>();
         frame->calendarAction()->click();
         const NamedPages::Opened calendar = NamedPages::opened().last();
-        QCOMPARE(calendar.name, QString::fromLatin1(HomeFrameParts::kCalendarHubPage));
+        QCOMPARE(calendar.name, QString(PageNames::kCalendarHub));
         QCOMPARE(calendar.args.value(QStringLiteral("year")).toInt(), 2026);
         QCOMPARE(calendar.args.value(QStringLiteral("month")).toInt(), 3);
         frame->statAction()->click();
@@ -326,7 +347,7 @@ private Q_SLOTS:
             return page;
         };
         NamedPages::setBuilder(tab == 2 ? QString(PageNames::kAssetList)
-                                        : QString::fromLatin1(HomeFrameParts::kMonthListPage),
+                                        : QString(PageNames::kMainBillListForMobile),
                                build);
         HomeState::instance().setAssetSwitch(true);
         auto* frame = show<HomePageForMobile>();

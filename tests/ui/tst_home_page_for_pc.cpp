@@ -2,15 +2,18 @@
 #include "core/kv.h"
 #include "core/zv_money_formatter.h"
 #include "db/bill_dao.h"
+#include "i18n/s.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/sync/data_syncer_v2.h"
+#include "support/api_test_fixture.h"
 #include "support/bill_builder.h"
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "support/top_dialogs.h"
 #include "ui/bill/submit_bill_page.h"
 #include "ui/home/frames/home_page_data_loader.h"
 #include "ui/home/frames/home_page_for_pc.h"
@@ -18,6 +21,7 @@
 #include "ui/home/main_right_content_delegate.h"
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/kit/zv_dialog_button.h"
 #include "ui/account/login_tips_widget.h"
 #include "ui/namedpages/named_pages.h"
 
@@ -246,14 +250,19 @@ private Q_SLOTS:
         QVERIFY(!frame->newBillButton()->isHidden());
     }
 
-    void firstNewBillTapShowsTheTip()
+    void firstNewBillTapShowsTheTipThenTheEditor()
     {
         signIn();
         HomePageForPC* frame = showFrame();
         QTest::mouseClick(frame->newBillButton(), Qt::LeftButton);
         QVERIFY(!nav->findChild<SubmitBillPage*>());
-        QVERIFY(nav->window()->findChild<DialogOverlay*>());
+        ZVDialogReact* tip = topReactDialog(frame);
+        QVERIFY(tip);
         QCOMPARE(KV::getSysInt(QString::fromLatin1(HomePageForPC::kAddTipKey)), 1);
+        // "Got it" goes on to the editor the tap asked for.
+        QTest::mouseClick(tip->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<SubmitBillPage*>(nav->top()));
+        QTRY_VERIFY(!nav->window()->findChild<DialogOverlay*>());
     }
 
     void newBillTapAfterTheTipOpensTheEditor()
@@ -285,6 +294,46 @@ private Q_SLOTS:
         frame->refreshButton()->click();
         QCOMPARE(frame->loads(), 2);
         QCOMPARE(syncs, 1);
+    }
+
+    void refreshWhileTheServiceIsDownSaysSo()
+    {
+        // The real synchroniser against a service that does not answer.
+        HomePageForPC::syncHooks() = {};
+        ApiTestFixture api;
+        auto gone = std::make_unique<TestServer>();
+        QVERIFY(gone->start());
+        const quint16 closed = gone->port();
+        gone.reset();
+        ServerHostConfig::updateSelectHost(QStringLiteral("http://127.0.0.1:%1/").arg(closed));
+        AccountManager::installHooks();
+        signIn();
+        DataSyncerV2::instance().reset();
+        auto* frame = new HomePageForPC;
+        nav = std::make_unique<PageNavigator>(frame);
+        nav->resize(1280, 800);
+        nav->show();
+        // The first load's synchronisation finds no service: told once.
+        QTRY_COMPARE(api.toasts.texts(), QStringList{S::network_offline_notice()});
+        QTRY_VERIFY(!DataSyncerV2::instance().isRunning());
+
+        // A refresh a moment later sends nothing (the last run was just now),
+        // yet says why nothing changes.
+        clock->advanceMs(4000);
+        frame->refreshButton()->click();
+        QTRY_COMPARE(api.toasts.texts().size(), 2);
+        QCOMPARE(api.toasts.texts().last(), S::network_offline_notice());
+        // One that runs tries the service again and says so again.
+        clock->advanceMs(20000);
+        frame->refreshButton()->click();
+        QTRY_VERIFY2(api.toasts.texts().size() == 3, qPrintable(api.toasts.texts().join(" | ")));
+        QTRY_VERIFY(!DataSyncerV2::instance().isRunning());
+        // Loads that nobody asked for stay quiet meanwhile.
+        frame->autoRefresh(true);
+        QTRY_VERIFY(!DataSyncerV2::instance().isRunning());
+        QTest::qWait(100);
+        QCOMPARE(api.toasts.texts().size(), 3);
+        DataSyncerV2::instance().reset();
     }
 
     void dashboardHasItsSlotsInOrder()

@@ -23,6 +23,7 @@
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/kit/option/zv_switch_widget.h"
 #include "ui/kit/display/header_money_item_widget.h"
+#include "ui/kit/kit_icon.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
@@ -205,6 +206,13 @@ private Q_SLOTS:
         // A failed check never reveals Save.
         QTest::qWait(InstallmentSubmitPage2::kRevealSaveMs + 200);
         QVERIFY(step2->saveButton()->isHidden());
+        // The plan shows an eye, Save a tick, drawn in the buttons' text colour.
+        const auto drawnAs = [](ProcessButton* button, KitIcon::Kind kind) {
+            return button->icon().pixmap(18).toImage() ==
+                   KitIcon::pixmap(kind, button->textColor(), 18).toImage();
+        };
+        QVERIFY(drawnAs(step2->planButton(), KitIcon::Kind::Eye));
+        QVERIFY(drawnAs(step2->saveButton(), KitIcon::Kind::Check));
 
         step2->interestItem()->setText(QStringLiteral("12"));
         step2->setFeeType(2);

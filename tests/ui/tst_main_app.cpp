@@ -14,6 +14,10 @@
 #include "ui/security/auth_panel_code.h"
 #include "ui/security/local_auth_page.h"
 #include "ui/theme/theme_helper.h"
+#include "ui/kit/display/cross_fade_overlay.h"
+
+#include <QPointer>
+#include <QVariantAnimation>
 
 using namespace zv;
 using namespace zv::test;
@@ -294,6 +298,30 @@ private Q_SLOTS:
         state->setThemeId(id);
         QCOMPARE(app->isDarkShown(), dark);
         QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), dark ? 0xFF000000u : 0xFFF5F5F5u);
+    }
+
+    void aNewThemeFadesInOver200Ms()
+    {
+        ThemeHelper::platformIsDark = [] { return false; };
+        state->setThemeId(QStringLiteral("white"));
+        auto app = makeApp();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+        const QImage light = app->grab().toImage();
+        state->setThemeId(QStringLiteral("dblack"));
+        QPointer<CrossFadeOverlay> fade = app->findChild<CrossFadeOverlay*>();
+        QVERIFY(fade);
+        QCOMPARE(fade->animation()->duration(), MainApp::kThemeChangeMs);
+        QCOMPARE(fade->geometry(), app->rect());
+        QVERIFY(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // It starts as the old picture and is gone once the fade is over.
+        QCOMPARE(fade->opacity(), 1.0);
+        QCOMPARE(fade->grab().toImage().pixel(5, 5), light.pixel(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(!fade, 1000);
+        QVERIFY(app->isDarkShown());
+        // A change while the window is hidden has nothing to fade from.
+        app->hide();
+        state->setThemeId(QStringLiteral("white"));
+        QVERIFY(!app->findChild<CrossFadeOverlay*>());
     }
 
     void languageFollowsTheSharedValue()

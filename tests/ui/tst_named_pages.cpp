@@ -1,6 +1,8 @@
 #include "i18n/s.h"
 #include "support/test_main.h"
 #include "ui/kit/page_navigator.h"
+#include "i18n/app_locale.h"
+#include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/namedpages/unavailable_page.h"
@@ -16,35 +18,67 @@ class TestNamedPages : public QObject
 private Q_SLOTS:
     void init() { NamedPages::reset(); }
 
-    void fallbackTitles_data()
+    void nameWithoutScreenSaysThePageIsNotAvailable_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("search") << "SearchPage" << S::search_title();
-        QTest::newRow("budgets") << "BudgetManagePage" << S::budget_manage_title();
-        QTest::newRow("settings") << "SettingsPage" << S::title_settings_about();
-        QTest::newRow("login") << "LoginPage" << S::login();
-        QTest::newRow("account") << "AccountInfoPage" << S::account_info_title();
-        QTest::newRow("cards") << "CardManage" << S::card_manage_title();
-        QTest::newRow("recurring") << "RepeatTaskTabPage" << S::repeattask_installment_title();
-        QTest::newRow("feedback") << "GuideHomePage" << S::feedback_title();
-        QTest::newRow("reimbursement") << "BxManagePage" << S::baoxiao_title();
-        QTest::newRow("statistics") << "BillStatPage" << S::stat_title();
-        QTest::newRow("assets") << "AssetListPage" << S::asset_title();
-        QTest::newRow("unknown name is its own title") << "OtherPage"
-                                                       << "OtherPage";
+        QTest::newRow("a listed name, English") << "en" << "SearchPage";
+        QTest::newRow("an outside name, English") << "en" << "OtherPage";
+        QTest::newRow("an outside name, Chinese") << "zh" << "OtherPage";
     }
-    void fallbackTitles()
+    void nameWithoutScreenSaysThePageIsNotAvailable()
     {
+        QFETCH(QString, language);
         QFETCH(QString, name);
-        QFETCH(QString, title);
+        QVERIFY(S::load(AppLocale(language)));
         std::unique_ptr<QWidget> page(NamedPages::build(name, {{"a", 1}}));
         auto* fallback = qobject_cast<UnavailablePage*>(page.get());
         QVERIFY(fallback);
         QCOMPARE(fallback->pageName(), name);
-        QCOMPARE(fallback->title(), title);
+        QCOMPARE(fallback->title(), S::page_unavailable_title());
+        QCOMPARE(fallback->hint()->shownHint(), std::optional<QString>(S::page_unavailable_hint()));
         QCOMPARE(fallback->args(), (QVariantMap{{"a", 1}}));
         QVERIFY(NamedPages::opened().isEmpty()); // building alone is no open
+        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
+    }
+
+    void anOpenerShowsItsOwnScreen()
+    {
+        auto* root = BasePage::create<UnavailablePage>(QStringLiteral("Root"));
+        PageNavigator navigator(root);
+        navigator.resize(400, 600);
+        navigator.show();
+        QWidget* seenContext = nullptr;
+        auto* shown = new QLabel(QStringLiteral("own"));
+        NamedPages::setOpener(QStringLiteral("Chooser"), [&](QWidget* context, const QVariantMap& args) -> QWidget* {
+            seenContext = context;
+            shown->setText(args.value("text").toString());
+            return shown;
+        });
+        QVERIFY(NamedPages::isRegistered(QStringLiteral("Chooser")));
+        QVERIFY(!NamedPages::hasBuilder(QStringLiteral("Chooser")));
+        QCOMPARE(NamedPages::open(root, QStringLiteral("Chooser"), {{"text", "hello"}}), shown);
+        QCOMPARE(seenContext, root);
+        QCOMPARE(shown->text(), QStringLiteral("hello"));
+        QCOMPARE(navigator.depth(), 1);
+        QCOMPARE(NamedPages::opened().size(), 1);
+        QVERIFY(!NamedPages::open(nullptr, QStringLiteral("Chooser")));
+        QCOMPARE(NamedPages::opened().size(), 1);
+        delete shown;
+        NamedPages::setOpener(QStringLiteral("Chooser"), {});
+        QVERIFY(!NamedPages::isRegistered(QStringLiteral("Chooser")));
+    }
+
+    void aSheetNameBuildsItsContent()
+    {
+        NamedPages::setSheetBuilder(QStringLiteral("Sheet"), [](const QVariantMap&) {
+            auto* label = new QLabel(QStringLiteral("sheet"));
+            label->setObjectName(QStringLiteral("sheet"));
+            return label;
+        });
+        QVERIFY(NamedPages::isRegistered(QStringLiteral("Sheet")));
+        std::unique_ptr<QWidget> content(NamedPages::build(QStringLiteral("Sheet")));
+        QCOMPARE(content->objectName(), QStringLiteral("sheet"));
     }
 
     void openPushesAndRecords()
@@ -95,7 +129,7 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> page(NamedPages::build(QStringLiteral("SearchPage"), {{"q", "x"}}));
         QCOMPARE(page->objectName(), QStringLiteral("real"));
         QCOMPARE(seen, (QVariantMap{{"q", "x"}}));
-        // A builder that makes nothing falls back to the placeholder.
+        // A builder that makes nothing falls back to the unavailable page.
         NamedPages::setBuilder(QStringLiteral("SearchPage"), [](const QVariantMap&) { return nullptr; });
         std::unique_ptr<QWidget> fallback(NamedPages::build(QStringLiteral("SearchPage")));
         QVERIFY(qobject_cast<UnavailablePage*>(fallback.get()));

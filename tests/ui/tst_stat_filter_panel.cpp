@@ -228,6 +228,35 @@ private Q_SLOTS:
         QCOMPARE(page.refreshCount(), 0);
     }
 
+    void sidePanelFollowsThePagesOwnSwitcher_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month"); // -1: the whole year
+        QTest::addColumn<QList<Preset>>("selected");
+        QTest::newRow("annual mode, this year") << 2026 << -1 << QList<Preset>{Preset::ThisYear};
+        QTest::newRow("annual mode, last year") << 2025 << -1 << QList<Preset>{Preset::LastYear};
+        QTest::newRow("back to last month") << 2026 << 2 << QList<Preset>{Preset::LastMonth};
+        QTest::newRow("a month no chip names") << 2025 << 7 << QList<Preset>{};
+    }
+    void sidePanelFollowsThePagesOwnSwitcher()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(QList<Preset>, selected);
+        StatPageState page;
+        page.setDateFilter(DateFilter::newMonthFilter());
+        auto* panel = new BillStatFilterList(page, true);
+        Window window(panel, {320, 800});
+        settle();
+        QCOMPARE(selectedPresets(panel->timePanel()), QList<Preset>{Preset::ThisMonth});
+        // The page's period switcher, not the panel, changes the period.
+        page.setDateFilter(DateFilter::create(year, month));
+        settle();
+        QCOMPARE(selectedPresets(panel->timePanel()), selected);
+        QCOMPARE(panel->timePanel()->startChip()->text(), S::common_start_date());
+        QCOMPARE(page.refreshCount(), 0);
+    }
+
     void eachPresetHighlightsOneChipAndReloadsOnce()
     {
         StatPageState page;

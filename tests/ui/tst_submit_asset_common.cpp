@@ -15,8 +15,11 @@
 #include "ui/asset/submit/submit_asset_common_widget.h"
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/modal_overlay.h"
+#include "ui/kit/option/option_item.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
+#include "ui/kit/zv_simple_dialog_option.h"
+#include "ui/kit/zv_simple_dialog_option_cancel.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>
@@ -338,6 +341,35 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         SetCreditLimitWidget row(limit, shared);
         QCOMPARE(row.shownTexts(), texts);
+    }
+
+    void limitChoiceHasOneCancelRow()
+    {
+        auto* root = new QWidget;
+        PageHost host(root, QSize(1280, 800));
+        SubmitAssetCommonOptions options;
+        AssetType type;
+        type.name = QStringLiteral("Credit card");
+        type.type = 2;
+        type.stype = 21;
+        options.assetType = type;
+        SubmitAssetCommonWidget* editor = SubmitAssetCommonWidget::show(root, options);
+        QVERIFY(editor);
+        OptionItem* limitRow = nullptr;
+        for (OptionItem* row : editor->findChildren<OptionItem*>()) {
+            if (row->titleLabel()->text() == S::account_credit_limit())
+                limitRow = row;
+        }
+        QVERIFY(limitRow);
+        limitRow->tap();
+        auto* dialog = qobject_cast<DialogOverlay*>(ModalOverlay::topOf(root));
+        QVERIFY(dialog);
+        QStringList rows;
+        for (auto* option : dialog->findChildren<ZVSimpleDialogOption*>())
+            rows << option->text();
+        QCOMPARE(rows, (QStringList{S::credit_limit_option_set(), S::credit_limit_option_share(),
+                                    S::common_cancel()}));
+        QCOMPARE(dialog->findChildren<ZVSimpleDialogOptionCancel*>().size(), 1);
     }
 
     void sharedLimitSheetListsTheGroup()

@@ -483,28 +483,6 @@ private Q_SLOTS:
         QCOMPARE(AssetDao().findById(31).value()->money, 100.0);
     }
 
-    void accountMoneyAfter_data()
-    {
-        QTest::addColumn<double>("start");
-        QTest::addColumn<int>("type");
-        QTest::addColumn<double>("billMoney");
-        QTest::addColumn<double>("after");
-
-        QTest::newRow("borrowing adds") << 100.0 << 6 << 500.0 << 600.0;
-        QTest::newRow("lending takes away") << 100.0 << 7 << 500.0 << -400.0;
-        QTest::newRow("negative borrowing adds its size") << 100.0 << 6 << -500.0 << 600.0;
-        QTest::newRow("negative lending takes its size") << 100.0 << 7 << -500.0 << -400.0;
-        QTest::newRow("cents are exact") << 100.1 << 6 << 0.2 << 100.3;
-        QTest::newRow("other type") << 100.1 << 9 << 500.0 << 100.1;
-    }
-    void accountMoneyAfter()
-    {
-        QFETCH(double, start);
-        QFETCH(int, type);
-        QFETCH(double, billMoney);
-        QTEST(SubmitLoanPresenterImpl::accountMoneyAfter(start, type, billMoney), "after");
-    }
-
     void otherBillTypeMovesNothing()
     {
         QVERIFY(AssetDao().insertOrReplace(cashAccount(31, 100, QStringLiteral("A"))).ok());

@@ -12,7 +12,7 @@
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/webview/tu_cao_page.h"
+#include "ui/webview/tu_cao_form_page.h"
 #include "ui/webview/tu_cao_state.h"
 #include "ui/webview/web_pages.h"
 
@@ -55,11 +55,11 @@ private:
         QVERIFY(AccountManager::instance().onPreLogin(user, QStringLiteral("tok")));
     }
 
-    TuCaoPage* openForm(QWidget* root, const std::optional<QString>& title = std::nullopt)
+    TuCaoFormPage* openForm(QWidget* root, const std::optional<QString>& title = std::nullopt)
     {
         if (!GotoHandler::openGoto(root, link(QStringLiteral("open_txc"), feedbackUrl(), title)))
             return nullptr;
-        return qobject_cast<TuCaoPage*>(PageNavigator::of(root)->top());
+        return qobject_cast<TuCaoFormPage*>(PageNavigator::of(root)->top());
     }
 
 private Q_SLOTS:
@@ -99,7 +99,7 @@ private Q_SLOTS:
             signIn(QStringLiteral("u12345"));
         auto* root = new QWidget;
         PageHost host(root, {400, 860});
-        TuCaoPage* page = openForm(root, QStringLiteral("Help us"));
+        TuCaoFormPage* page = openForm(root, QStringLiteral("Help us"));
         QVERIFY(page);
         QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Help us"));
         page->textField()->setPlainText(QStringLiteral("It crashed \u00e9 \"twice\""));
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         auto* root = new QWidget;
         PageHost host(root);
-        TuCaoPage* page = openForm(root);
+        TuCaoFormPage* page = openForm(root);
         QVERIFY(page);
         QCOMPARE(page->appBar()->titleLabel()->text(), S::app_name());
         page->pressSend(); // blank: nothing goes out

@@ -163,7 +163,14 @@ QCoro::Task<void> NetworkImageCache::runDownload(QString url, std::shared_ptr<Do
                 for (const Progress& listener : listeners)
                     listener(known, received);
             });
+        const std::weak_ptr<int> life = m_life;
         const HttpClient::Outcome out = co_await std::move(get);
+        if (life.expired()) {
+            result.error = QStringLiteral("the image cache was closed");
+            download->listeners.clear();
+            download->outcome->finish(result);
+            co_return;
+        }
         if (out.failure)
             result.error = out.failure->detail;
         else if (!putBytes(url, out.body))

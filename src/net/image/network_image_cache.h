@@ -43,7 +43,8 @@ struct ImageResult
 ///   user may enter; a file is written whole or not at all. Files do not
 ///   expire: an image address never changes its content.
 ///
-/// Tasks never throw. The cache must outlive the downloads it started.
+/// Tasks never throw. A download that ends after its cache is gone reports
+/// a failure to its requesters and touches nothing of the cache.
 class NetworkImageCache final
 {
     Q_DISABLE_COPY_MOVE(NetworkImageCache)
@@ -104,6 +105,8 @@ private:
     QHash<QString, std::shared_ptr<Download>> m_downloads;
     /// Decoded images by address, then by decode width; the cost is in KiB.
     QCache<QString, QHash<int, QImage>> m_memory;
+    /// Lives as long as the cache: a download holds it weakly.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace zv

@@ -34,12 +34,8 @@ DialogReactOptions dangerOptions(std::function<void()> onConfirm)
     return options;
 }
 
-void runOrOpen(const AssetHelper::AssetAction& hook, QWidget* context, const Asset& asset, const QString& pageName)
+void openWithAsset(QWidget* context, const QString& pageName, const Asset& asset)
 {
-    if (hook) {
-        hook(context, asset);
-        return;
-    }
     NamedPages::open(context, pageName, {{QStringLiteral("asset"), QVariant::fromValue(asset)}});
 }
 
@@ -162,10 +158,10 @@ void AssetHelper::gotoEdit(QWidget* context, const Asset& asset)
     case Asset::kTypeCredit:
     case Asset::kTypeRecharge:
     case Asset::kTypeInvest:
-        runOrOpen(editCommonAsset, context, asset, QStringLiteral("SubmitAssetCommonWidget"));
+        openWithAsset(context, PageNames::kSubmitAssetCommon, asset);
         break;
     case Asset::kTypeDebtLoan:
-        runOrOpen(editLoan, context, asset, QStringLiteral("SubmitLoanPage"));
+        openWithAsset(context, PageNames::kSubmitLoan, asset);
         break;
     default:
         break;
@@ -176,16 +172,16 @@ void AssetHelper::gotoDetails(QWidget* context, const Asset& asset)
 {
     switch (asset.type) {
     case Asset::kTypeCredit:
-        runOrOpen(openCreditDetail, context, asset, QStringLiteral("CreditAssetDetailPage"));
+        openWithAsset(context, PageNames::kCreditAssetDetail, asset);
         break;
     case Asset::kTypeDebtLoan:
     case 6:
-        runOrOpen(openDebtDetail, context, asset, QStringLiteral("DebtAssetDetailPage"));
+        openWithAsset(context, PageNames::kDebtAssetDetail, asset);
         break;
     case Asset::kTypeCash:
     case Asset::kTypeRecharge:
     case Asset::kTypeInvest:
-        runOrOpen(openCommonDetail, context, asset, QStringLiteral("CommonAssetDetailPage"));
+        openWithAsset(context, PageNames::kCommonAssetDetail, asset);
         break;
     default:
         toast(S::not_support());

@@ -26,24 +26,11 @@ class LoadingDialog;
 /// stays up over the local deletion and shows its progress. Any refusal on the
 /// way ends the flow with nothing changed on the device.
 ///
-/// Editors and details pages of other screens are reached through the
-/// static hooks; an empty hook opens the page by its name (`NamedPages`).
+/// Editors and details pages of other screens are opened by name
+/// (`NamedPages`, with the "asset").
 class AssetHelper final
 {
 public:
-    using AssetAction = std::function<void(QWidget* context, const Asset& asset)>;
-
-    /// Editor of cash, credit-card, recharge and investment assets
-    /// (else the page named "SubmitAssetCommonWidget" with "asset").
-    static inline AssetAction editCommonAsset;
-    /// Editor of debts and loans (else "SubmitLoanPage" with "asset").
-    static inline AssetAction editLoan;
-    /// Details of cash, recharge and investment assets (else "CommonAssetDetailPage").
-    static inline AssetAction openCommonDetail;
-    /// Details of credit cards (else "CreditAssetDetailPage").
-    static inline AssetAction openCreditDetail;
-    /// Details of debts and loans (else "DebtAssetDetailPage").
-    static inline AssetAction openDebtDetail;
 
     /// Starts the deletion flow; `successCallback` runs after a deletion the
     /// server accepted, while `context` still exists (a details page passes
@@ -52,11 +39,13 @@ public:
     /// The flow from its first dialog (after the sign-in check).
     void showDeleteConfirmDialog(QWidget* context, const Asset& asset, std::function<void()> successCallback);
 
-    /// Opens the asset's editor: types 1-4 the common editor, 5 the debt
-    /// and loan form, any other type nothing.
+    /// Opens the asset's editor: types 1-4 the common editor
+    /// ("SubmitAssetCommonWidget"), 5 the debt and loan form
+    /// ("SubmitLoanPage"), any other type nothing.
     static void gotoEdit(QWidget* context, const Asset& asset);
-    /// Opens the asset's details: 2 credit card, 5 and 6 debt or loan, 1, 3
-    /// and 4 common; any other type shows "Not Supported".
+    /// Opens the asset's details: 2 credit card ("CreditAssetDetailPage"), 5
+    /// and 6 debt or loan ("DebtAssetDetailPage"), 1, 3 and 4 common
+    /// ("CommonAssetDetailPage"); any other type shows "Not Supported".
     static void gotoDetails(QWidget* context, const Asset& asset);
 
     /// The second warning's message for the counts of the server's check.

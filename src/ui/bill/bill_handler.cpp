@@ -23,13 +23,8 @@ namespace zv {
 
 namespace {
 
-void runOrOpenBillPage(const BillHandler::BillAction& hook, QWidget* context, const Bill& bill,
-                       const QString& pageName)
+void openWithBill(QWidget* context, const QString& pageName, const Bill& bill)
 {
-    if (hook) {
-        hook(context, bill);
-        return;
-    }
     NamedPages::open(context, pageName, {{QStringLiteral("bill"), QVariant::fromValue(bill)}});
 }
 
@@ -97,10 +92,10 @@ bool BillHandler::onEditBill(QWidget* context, const Bill& bill)
         break;
     case Bill::kDebtBorrow:
     case Bill::kDebtLend:
-        runOrOpenBillPage(openAppendDebt, context, bill, QStringLiteral("AppendDebtPage"));
+        openWithBill(context, PageNames::kAppendDebt, bill);
         break;
     case Bill::kRefund:
-        runOrOpenBillPage(editRefund, context, bill, QStringLiteral("RefundSubmitPage"));
+        openWithBill(context, PageNames::kRefundSubmit, bill);
         break;
     default:
         break;

@@ -18,19 +18,13 @@ class BillHandler final
 public:
     BillHandler() = delete;
 
-    using BillAction = std::function<void(QWidget* context, const Bill& bill)>;
-    /// Opens the page that adds to a debt or loan on a borrowing or lending
-    /// bill (its screen fills it; else the page named "AppendDebtPage" with "bill").
-    static inline BillAction openAppendDebt;
-    /// Opens the refund form on a refund bill (the refund screen fills it;
-    /// else the page named "RefundSubmitPage" with "bill").
-    static inline BillAction editRefund;
     /// Starts the push after a deletion (tests replace it).
     static inline std::function<void()> requestPush;
 
     /// The edit gate, then the editor of the type: spending, income,
     /// transfers, repayments and reimbursable spending the bill editor,
-    /// borrowing and lending the append page, refunds the refund form. True
+    /// borrowing and lending the append page ("AppendDebtPage" with "bill"),
+    /// refunds the refund form ("RefundSubmitPage" with "bill"). True
     /// when the gate passed (also for a type without an editor).
     static bool onEditBill(QWidget* context, const Bill& bill);
     /// False after the refusal toast: another user's bill, a reimbursement

@@ -16,6 +16,7 @@
 #include "ui/goto/goto_handler.h"
 #include "ui/goto/goto_pages.h"
 #include "ui/home/app_bar_chose_month_widget.h"
+#include "ui/home/budget/budget_category_bills.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/display/lazy_load_empty_page.h"
 #include "ui/kit/display/zv_page_guide_widget.h"
@@ -44,12 +45,6 @@
 namespace zv {
 
 namespace {
-
-BudgetManagePage::OpenCategoryBills& openCategoryBillsHook()
-{
-    static BudgetManagePage::OpenCategoryBills hook;
-    return hook;
-}
 
 /// A row of the list with the page's side margins.
 QWidget* padded(QWidget* inner, const QMargins& margins, QWidget* parent)
@@ -87,24 +82,6 @@ void BudgetManagePage::registerPages()
     GotoPages::setOpener(GotoPage::BudgetManage, [](QWidget* context, const GotoPageArgs&) {
         gotoPage(context, BasePage::create<BudgetManagePage>(std::nullopt));
     });
-}
-
-void BudgetManagePage::setOpenCategoryBills(OpenCategoryBills open)
-{
-    openCategoryBillsHook() = std::move(open);
-}
-
-BudgetManagePage::CategoryBills BudgetManagePage::categoryBillsFor(const UserBudget& budget,
-                                                                   const DateFilter& filter)
-{
-    CategoryBills request;
-    request.title =
-        budget.category ? budget.category->name.value_or(S::bill_list_title()) : S::bill_list_title();
-    request.filter = filter;
-    request.bookConfig = BookManager::instance().currentBook().config;
-    request.category = budget.category;
-    request.withSubCategories = budget.isTopCategory();
-    return request;
 }
 
 BudgetManagePage::BudgetManagePage(Key key, std::optional<DateFilter> period, QWidget* parent)
@@ -192,6 +169,11 @@ ZVAppBar* BudgetManagePage::appBar() const
 ZVRefreshAppBarButton* BudgetManagePage::refreshButton() const
 {
     return m_refresh;
+}
+
+bool BudgetManagePage::hasUnsavedChanges() const
+{
+    return m_state->isEdited();
 }
 
 ProcessButton* BudgetManagePage::saveButton() const
@@ -415,19 +397,7 @@ void BudgetManagePage::inputCategoryLimit(const std::optional<UserBudget>& budge
 
 void BudgetManagePage::onClickCategoryBudget(const UserBudget& budget)
 {
-    const CategoryBills request = categoryBillsFor(budget, m_state->filter());
-    if (const OpenCategoryBills& open = openCategoryBillsHook()) {
-        open(this, request);
-        return;
-    }
-    QVariantMap args{{QStringLiteral("title"), request.title},
-                     {QStringLiteral("filter"), QVariant::fromValue(request.filter)},
-                     {QStringLiteral("withSubCategories"), request.withSubCategories}};
-    if (request.bookConfig)
-        args.insert(QStringLiteral("bookConfig"), QVariant::fromValue(*request.bookConfig));
-    if (request.category)
-        args.insert(QStringLiteral("category"), QVariant::fromValue(*request.category));
-    NamedPages::open(this, PageNames::kBillListByCategorySheet, args);
+    BudgetCategoryBills::open(this, budget, m_state->filter());
 }
 
 void BudgetManagePage::save()

@@ -36,24 +36,8 @@ class BudgetManagePage final : public BasePage
     Q_DISABLE_COPY_MOVE(BudgetManagePage)
 
 public:
-    /// What a tap on a category budget opens: its bills of the period.
-    struct CategoryBills
-    {
-        QString title;
-        DateFilter filter;
-        std::optional<BookConfig> bookConfig;
-        std::optional<Category> category;
-        /// A top-level category's bills include its sub-categories'.
-        bool withSubCategories = false;
-    };
-    using OpenCategoryBills = std::function<void(QWidget* context, const CategoryBills& request)>;
-
     /// The named page and the link opener ("open_budget").
     static void registerPages();
-    /// Where a row's bills open; unset, the named page "BillListByCategorySheet".
-    static void setOpenCategoryBills(OpenCategoryBills open);
-    /// The bills request of a budget row.
-    static CategoryBills categoryBillsFor(const UserBudget& budget, const DateFilter& filter);
 
     BudgetManagePage(Key key, std::optional<DateFilter> period, QWidget* parent = nullptr);
     ~BudgetManagePage() override;
@@ -71,12 +55,15 @@ public:
     void chooseCategory();
     void inputCategoryLimit(const std::optional<UserBudget>& budget, const Category& category,
                             double currentLimit);
+    /// The category's bills of the period, in a sheet.
     void onClickCategoryBudget(const UserBudget& budget);
     void save();
     void openHelp();
     void refreshByButton();
 
     QAbstractScrollArea* primaryScrollArea() const override;
+    /// Edited budgets not yet saved: leaving the page asks first.
+    bool hasUnsavedChanges() const override;
 
 protected:
     void initState() override;

@@ -12,7 +12,6 @@
 #include "ui/home/budget/home_budget_loader.h"
 
 #include <QDebug>
-#include <QJsonArray>
 
 namespace zv {
 
@@ -106,27 +105,30 @@ QCoro::Task<void> BudgetManagePresenterImpl::saveBudget(BudgetSetV2 set, DateFil
         co_return;
     }
     QList<UserBudget> saved = result.dataAs<QList<UserBudget>>();
-    const QJsonArray raw = result.json->value(QStringLiteral("list")).toArray();
-    for (qsizetype i = 0; i < saved.size(); ++i) {
-        UserBudget& b = saved[i];
+    for (UserBudget& b : saved) {
         const UserBudget* sent = sentFor(b, set.list());
-        if (!sent)
-            continue;
-        if (!b.category)
+        if (sent && !b.category)
             b.category = sent->category;
-        // The server never sends the spending kept out of budgets.
-        b.notBudgetUsed = sent->notBudgetUsed;
-        // Without the server's figures the device's use of the period stays.
-        const QJsonObject json = i < raw.size() ? raw.at(i).toObject() : QJsonObject();
-        if (!json.contains(QStringLiteral("used"))) {
+        // Until read back below, the device's figures stand.
+        if (sent) {
             b.used = sent->used;
             b.count = sent->count;
             b.totalCateUsed = sent->totalCateUsed;
+            b.notBudgetUsed = sent->notBudgetUsed;
         }
     }
     const DbResult<bool> stored = UserBudgetDao().saveBudgetList(userId, book.bookid, filter, saved);
-    if (!stored.ok())
+    if (!stored.ok()) {
         qWarning() << "budget page: storing the saved budgets failed:" << stored.error();
+    } else if (!saved.isEmpty()) {
+        // The use is what the period's bills add up to, counted as the home
+        // card counts it: read back from the table, not taken from the reply.
+        const DbResult<QList<UserBudget>> counted = UserBudgetDao().listByDateFilter(userId, book, filter);
+        if (counted.ok())
+            saved = counted.value();
+        else
+            qWarning() << "budget page: reading the saved budgets back failed:" << counted.error();
+    }
     if (self) {
         if (BudgetManageView* v = liveView())
             v->onSaveFinished(saved);

@@ -82,6 +82,19 @@ bool BudgetManageState::setFullLimit(double amount)
         return false;
     if (!m_set.addFull(UserBudget::newFullBudget(m_filter), amount))
         return false;
+    // The total shows what the period's bills have used, counted as the home
+    // card counts it, also when it was made just now or beside category budgets.
+    UserBudget use = UserBudget::newFullBudget(m_filter);
+    const DbResult<void> stat = UserBudgetDao().loadFullBudgetStat(
+        AccountManager::instance().userId(), BookManager::instance().currentBook(), m_filter, use);
+    QList<UserBudget> list = m_set.list();
+    if (stat.ok() && !list.isEmpty() && list.first().isTotal()) {
+        list.first().used = use.used;
+        list.first().notBudgetUsed = use.notBudgetUsed;
+        m_set.refresh(list, m_filter);
+    } else if (!stat.ok()) {
+        qWarning() << "budget page: the period's use could not be read:" << stat.error();
+    }
     setEdited(true);
     return true;
 }

@@ -121,7 +121,7 @@ int CalendarHubPage::startDelayMs()
 
 void CalendarHubPage::registerPages()
 {
-    NamedPages::setBuilder(QString::fromLatin1(kPageName), [](const QVariantMap& args) {
+    NamedPages::setBuilder(PageNames::kCalendarHub, [](const QVariantMap& args) {
         return BasePage::create<CalendarHubPage>(args.value(QStringLiteral("year")).toInt(),
                                                  args.value(QStringLiteral("month")).toInt());
     });

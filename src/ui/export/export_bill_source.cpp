@@ -32,6 +32,10 @@ DbResult<void> ExportBillSource::plan()
     m_pending.reset();
     m_read = 0;
     m_categories = std::make_shared<BillListAssembler::Categories>();
+    DbResult<ExportAccountNames> names = ExportAccountNames::read(m_userId);
+    if (!names)
+        return DbError{names.error()};
+    m_accountNames = std::move(names).value();
     const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, std::nullopt);
     const BillDao::Conditions where = BillDao::timeConditions(m_userId, m_book.bookid, start, end);
     const BillDao dao;
@@ -62,7 +66,12 @@ DbResult<QList<Bill>> ExportBillSource::readMonth(const DateFilter& month) const
     options.sortByTimeDesc = m_timeDesc;
     options.categories = m_categories.get();
     const BookFilter books(m_book);
-    return BillDao().listByTime(m_userId, books, month, std::nullopt, options);
+    DbResult<QList<Bill>> bills = BillDao().listByTime(m_userId, books, month, std::nullopt, options);
+    if (bills) {
+        for (Bill& bill : bills.value())
+            m_accountNames.fill(bill);
+    }
+    return bills;
 }
 
 DbResult<QList<Bill>> ExportBillSource::next()

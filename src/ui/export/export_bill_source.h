@@ -6,6 +6,7 @@
 #include "model/book.h"
 #include "model/filter/date_filter.h"
 #include "model/filter/types_filter.h"
+#include "ui/export/export_account_names.h"
 
 #include <QList>
 #include <QSet>
@@ -33,7 +34,8 @@ public:
     /// Whether the bill is of a chosen type and touches a chosen account.
     static bool keepBill(const Bill& bill, const std::optional<TypesFilter>& types, const QSet<qint64>& assetIds);
 
-    /// Finds the months that hold the ledger's bills of the period.
+    /// Finds the months that hold the ledger's bills of the period, and reads
+    /// the names of the accounts the bills name by id.
     DbResult<void> plan();
     bool atEnd() const { return !m_pending && m_done >= m_months.size(); }
     int stepCount() const { return static_cast<int>(m_months.size()); }
@@ -60,6 +62,7 @@ private:
     bool m_timeDesc = true;
     std::optional<TypesFilter> m_types;
     QSet<qint64> m_assetIds;
+    ExportAccountNames m_accountNames;
     QList<DateFilter> m_months;
     int m_done = 0;
     std::optional<QList<Bill>> m_pending;

@@ -83,7 +83,7 @@ ExportPage::~ExportPage() = default;
 
 void ExportPage::registerPages()
 {
-    NamedPages::setBuilder(QString::fromLatin1(kPageName),
+    NamedPages::setBuilder(PageNames::kExport,
                            [](const QVariantMap&) { return BasePage::create<ExportPage>(); });
     GotoPages::setOpener(GotoPage::Export, [](QWidget* context, const GotoPageArgs&) {
         gotoPage(context, BasePage::create<ExportPage>());

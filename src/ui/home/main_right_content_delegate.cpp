@@ -3,8 +3,11 @@
 #include "model/home/home_state.h"
 #include "ui/home/leftside/nav_keys.h"
 #include "ui/home/main_right_side.h"
+#include "ui/kit/leave_guard.h"
 #include "ui/namedpages/named_pages.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -49,6 +52,27 @@ void MainRightContentDelegate::showKey(const QString& key)
 {
     if (m_pane && key == m_key)
         return;
+    if (m_pane && key != m_leaving) {
+        QPointer<MainRightContentDelegate> self(this);
+        const bool now = LeaveGuard::mayLeave(m_pane, [self, key] {
+            if (!self)
+                return;
+            self->m_leaving = key;
+            self->showKey(key);
+            self->m_leaving.clear();
+            HomeState::instance().setNavKey(key);
+        });
+        if (!now) {
+            // The pane stays until the user agrees to leave it; the
+            // navigation shows it chosen again once every listener has
+            // heard of this change.
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    HomeState::instance().setNavKey(self->m_key);
+            });
+            return;
+        }
+    }
     m_key = key;
     if (m_pane) {
         // The pane may hold the control whose action changed the key.

@@ -8,7 +8,8 @@ namespace zv {
 
 /// The right pane of the rail layouts, chosen by the selected navigation
 /// key: the month view (`MainRightSide`) for "bills", else the key's page,
-/// built by name; an unknown key shows the month view.
+/// built by name; an unknown key shows the month view. A pane with unsaved
+/// changes is left only once the user agrees.
 class MainRightContentDelegate final : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ private:
     void showKey(const QString& key);
 
     QString m_key;
+    /// The key the user agreed to leave the pane for.
+    QString m_leaving;
     QWidget* m_pane = nullptr;
 };
 

@@ -128,7 +128,7 @@ ImportPage::~ImportPage() = default;
 
 void ImportPage::registerPages()
 {
-    NamedPages::setBuilder(QString::fromLatin1(kPageName),
+    NamedPages::setBuilder(PageNames::kImport,
                            [](const QVariantMap&) { return BasePage::create<ImportPage>(); });
     GotoPages::setOpener(GotoPage::Import, [](QWidget* context, const GotoPageArgs&) {
         gotoPage(context, BasePage::create<ImportPage>());

@@ -49,6 +49,17 @@ QList<ImportSummaryItem> ImportPreviewState::summary() const
     count(S::import_preview_bill_spend(), p.spend_count.value_or(0));
     count(S::import_preview_bill_income(), p.income_count.value_or(0));
     count(S::import_preview_bill_transfer(), p.transfer_count.value_or(0));
+    // Rows the import could not read are listed with their reasons, never dropped unseen.
+    if (!p.skipped.isEmpty()) {
+        QStringList reasons;
+        for (const ImportPack::SkippedRow& skipped : p.skipped) {
+            QString line = S::import_preview_skipped_row().arg(skipped.row).arg(skipped.reason);
+            if (!skipped.text.isEmpty())
+                line += QStringLiteral(" \u00B7 ") + skipped.text;
+            reasons << line;
+        }
+        rows << ImportSummaryItem{S::import_preview_skipped(), QString::number(p.skipped.size()), false, reasons};
+    }
     return rows;
 }
 

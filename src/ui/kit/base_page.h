@@ -52,6 +52,9 @@ public:
 
     /// The page's main list, which a tap on its app bar scrolls to the top.
     virtual QAbstractScrollArea* primaryScrollArea() const { return nullptr; }
+    /// Whether leaving now would lose what the user changed and has not
+    /// saved; the back control and the desktop panes ask first (LeaveGuard).
+    virtual bool hasUnsavedChanges() const { return false; }
     /// The names this page subscribed to (tests).
     QStringList subscribedEvents() const { return m_subscribed; }
 

@@ -84,6 +84,18 @@ void draw(QPainter& p, KitIcon::Kind kind)
                                   QPointF(18.5, 19), QPointF(12.5, 19), QPointF(14.5, 14.5),
                                   QPointF(12, 11.5), QPointF(13.5, 5)}));
         break;
+    case K::Eye: {
+        QPainterPath lids;
+        lids.moveTo(2.5, 12);
+        lids.quadTo(12, 2, 21.5, 12);
+        lids.quadTo(12, 22, 2.5, 12);
+        p.drawPath(lids);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    }
+    case K::Check:
+        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19.5, 7)}));
+        break;
     }
 }
 

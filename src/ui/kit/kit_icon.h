@@ -33,6 +33,10 @@ public:
         Picture,
         /// A cracked picture: an image that could not be had.
         BrokenImage,
+        /// An open eye: look at something before committing to it.
+        Eye,
+        /// A tick: confirm, save.
+        Check,
     };
 
     /// The icon drawn in `color` at `size` logical pixels.

@@ -1,6 +1,7 @@
 #include "ui/kit/page_navigator.h"
 
 #include "ui/kit/completion.h"
+#include "ui/kit/leave_guard.h"
 #include "ui/kit/modal_overlay.h"
 
 #include <QStackedLayout>
@@ -78,7 +79,13 @@ bool PageNavigator::maybePop(const QWidget* context, const QVariant& result)
     QWidget* page = nav->pageOf(context);
     if (!page || page != nav->top())
         return false;
-    return nav->pop(result);
+    const bool now = LeaveGuard::mayLeave(
+        page, [nav = QPointer<PageNavigator>(nav), page = QPointer<QWidget>(page), result] {
+            if (nav && page && nav->top() == page)
+                nav->pop(result);
+        });
+    // Asked: the page goes once the user agrees.
+    return now ? nav->pop(result) : true;
 }
 
 void PageNavigator::addPage(QWidget* page)

@@ -38,7 +38,9 @@ public:
 
     /// What a back or close control inside `context` does: closes the
     /// dialog or sheet around it, else pops the page that holds it when that
-    /// page is the top one above the root. False when nothing closed.
+    /// page is the top one above the root; a page with unsaved changes goes
+    /// only once the user agrees (LeaveGuard). False when nothing closed or
+    /// was asked.
     static bool maybePop(const QWidget* context, const QVariant& result = QVariant());
     /// Whether the page that holds `context` sits above the root (never
     /// inside a dialog or sheet).

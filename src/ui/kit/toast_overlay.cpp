@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -61,6 +63,10 @@ ToastOverlay::ToastOverlay(QWidget* host) : QWidget(host)
         host->installEventFilter(this);
         setGeometry(host->rect());
     }
+    m_next.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, cutting the least reading time short.
+    m_next.setTimerType(Qt::PreciseTimer);
+    connect(&m_next, &QTimer::timeout, this, &ToastOverlay::showNext);
     ToastSink::install([this](const ToastMessage& m) { showToast(m); });
 }
 
@@ -69,7 +75,43 @@ ToastOverlay::~ToastOverlay()
     ToastSink::reset();
 }
 
+int ToastOverlay::shownMs(const ToastMessage& message)
+{
+    constexpr int kPerCharMs = 60;
+    constexpr int kLongestMs = 10000;
+    const int reading = std::min<qsizetype>(kMinShownMs + kPerCharMs * message.text.size(), kLongestMs);
+    return std::max(message.durationMs, reading);
+}
+
 void ToastOverlay::showToast(const ToastMessage& message)
+{
+    const bool onScreen = m_label && m_label->isVisible();
+    if (onScreen && message.text == m_text)
+        return;
+    for (const ToastMessage& waiting : std::as_const(m_waiting)) {
+        if (waiting.text == message.text)
+            return;
+    }
+    if (!m_waiting.isEmpty() || (onScreen && m_shown.isValid() && m_shown.elapsed() < kMinShownMs)) {
+        // A message just shown must stay long enough to be read; later ones keep their order.
+        m_waiting.append(message);
+        if (!m_next.isActive())
+            m_next.start(int(std::max<qint64>(0, kMinShownMs - (m_shown.isValid() ? m_shown.elapsed() : 0))));
+        return;
+    }
+    present(message);
+}
+
+void ToastOverlay::showNext()
+{
+    if (m_waiting.isEmpty())
+        return;
+    present(m_waiting.takeFirst());
+    if (!m_waiting.isEmpty())
+        m_next.start(kMinShownMs);
+}
+
+void ToastOverlay::present(const ToastMessage& message)
 {
     delete m_label;
     // Messages often come from the server: they show as written, never as markup.
@@ -90,13 +132,20 @@ void ToastOverlay::showToast(const ToastMessage& message)
                              .arg(message.cornerRadius)
                              .arg(padding));
     m_label = label;
+    m_text = message.text;
+    m_shown.start();
     m_gravity = message.gravity;
     label->adjustSize();
     place();
     raise();
     show();
     label->show();
-    QTimer::singleShot(std::max(0, message.durationMs), label, &QObject::deleteLater);
+    QTimer::singleShot(shownMs(message), label, [this, label] {
+        label->deleteLater();
+        // Waiting messages follow at once when the one on screen has had its time.
+        if (!m_waiting.isEmpty() && !m_next.isActive())
+            showNext();
+    });
 }
 
 QString ToastOverlay::currentText() const

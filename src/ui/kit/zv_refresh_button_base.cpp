@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/toast.h"
 #include "i18n/s.h"
+#include "net/offline_notice.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/kit_icon.h"
 
@@ -46,6 +47,8 @@ void ZVRefreshButtonBase::callbackOnClick()
         return;
     }
     m_lastClickTime = now;
+    // Asked for by the user: a service that cannot be reached is told again.
+    OfflineNotice::userAsked();
     if (m_onRefresh)
         m_onRefresh();
 }

@@ -1,6 +1,7 @@
 #include "ui/kit/zv_refresh_indicator.h"
 
 #include "net/catcher/start_task.h"
+#include "net/offline_notice.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/theme/theme_helper.h"
 
@@ -66,8 +67,10 @@ void ZVRefreshIndicator::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (m_enable)
+        if (m_enable) {
+            OfflineNotice::userAsked();
             refresh();
+        }
         return;
     }
     QWidget::keyPressEvent(event);

@@ -24,6 +24,12 @@ QHash<QString, NamedPages::Builder>& sheetBuilders()
     return map;
 }
 
+QHash<QString, NamedPages::Opener>& openers()
+{
+    static QHash<QString, NamedPages::Opener> map;
+    return map;
+}
+
 QList<NamedPages::Opened>& record()
 {
     static QList<NamedPages::Opened> list;
@@ -48,32 +54,58 @@ void NamedPages::setSheetBuilder(const QString& name, Builder builder)
         sheetBuilders().remove(name);
 }
 
+void NamedPages::setOpener(const QString& name, Opener opener)
+{
+    if (opener)
+        openers().insert(name, std::move(opener));
+    else
+        openers().remove(name);
+}
+
 bool NamedPages::hasBuilder(const QString& name)
 {
     return builders().contains(name);
 }
 
+bool NamedPages::isRegistered(const QString& name)
+{
+    return builders().contains(name) || sheetBuilders().contains(name) || openers().contains(name);
+}
+
 QWidget* NamedPages::build(const QString& name, const QVariantMap& args)
 {
-    const auto it = builders().constFind(name);
-    if (it != builders().constEnd()) {
+    for (const auto* map : {&builders(), &sheetBuilders()}) {
+        const auto it = map->constFind(name);
+        if (it == map->constEnd())
+            continue;
         // A copy: the builder may replace the registration while it runs.
         const Builder builder = it.value();
         if (QWidget* page = builder(args))
             return page;
+        break;
     }
     return BasePage::create<UnavailablePage>(name, args);
 }
 
 QWidget* NamedPages::open(QWidget* context, const QString& name, const QVariantMap& args)
 {
-    const auto sheet = sheetBuilders().constFind(name);
-    if (context && sheet != sheetBuilders().constEnd()) {
+    if (!context)
+        return nullptr;
+    if (const auto it = openers().constFind(name); it != openers().constEnd()) {
         record().append({name, args});
-        const Builder builder = sheet.value();
-        return openSheet(context, [builder, args](QWidget*) -> QWidget* { return builder(args); });
+        const Opener opener = it.value();
+        return opener(context, args);
     }
-    PageNavigator* navigator = context ? PageNavigator::of(context) : nullptr;
+    if (const auto it = sheetBuilders().constFind(name); it != sheetBuilders().constEnd()) {
+        record().append({name, args});
+        const Builder builder = it.value();
+        return openSheet(context, [builder, name, args](QWidget*) -> QWidget* {
+            if (QWidget* content = builder(args))
+                return content;
+            return BasePage::create<UnavailablePage>(name, args);
+        });
+    }
+    PageNavigator* navigator = PageNavigator::of(context);
     if (!navigator)
         return nullptr;
     QWidget* page = build(name, args);
@@ -96,6 +128,7 @@ void NamedPages::reset()
 {
     builders().clear();
     sheetBuilders().clear();
+    openers().clear();
     record().clear();
 }
 

@@ -1,10 +1,9 @@
 #include "ui/namedpages/unavailable_page.h"
 
 #include "i18n/s.h"
+#include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/zv_app_bar.h"
-#include "ui/namedpages/named_pages.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,41 +12,25 @@ namespace zv {
 UnavailablePage::UnavailablePage(Key key, const QString& name, const QVariantMap& args, QWidget* parent)
     : BasePage(key, parent), m_name(name), m_args(args)
 {
+    // Tests and the window's tools find the page by the name it was opened with.
     setObjectName(name);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_bar = new ZVAppBar({.title = titleOf(name)}, this);
+    m_bar = new ZVAppBar({.title = S::page_unavailable_title()}, this);
     layout->addWidget(m_bar);
     layout->addStretch(1);
+    EmptyListHintWidget::Options options;
+    options.hint = S::page_unavailable_hint();
+    m_hint = new EmptyListHintWidget(options, this);
+    layout->addWidget(m_hint);
+    layout->addStretch(2);
 }
 
 QString UnavailablePage::title() const
 {
     return m_bar->titleLabel() ? m_bar->titleLabel()->text() : QString();
-}
-
-QString UnavailablePage::titleOf(const QString& name)
-{
-    using Text = QString (*)();
-    static const QHash<QString, Text> titles{
-        {PageNames::kSearch, &S::search_title},
-        {PageNames::kBudgetManage, &S::budget_manage_title},
-        {PageNames::kSettings, &S::title_settings_about},
-        {PageNames::kLogin, &S::login},
-        {PageNames::kAccountInfo, &S::account_info_title},
-        {PageNames::kCardManage, &S::card_manage_title},
-        {PageNames::kRepeatTaskTab, &S::repeattask_installment_title},
-        {PageNames::kGuideHome, &S::feedback_title},
-        {PageNames::kBxManage, &S::baoxiao_title},
-        {PageNames::kBillStat, &S::stat_title},
-        {PageNames::kAssetList, &S::asset_title},
-        {PageNames::kSingleStat, &S::category_option_stat},
-        {PageNames::kCategorySubmit, &S::category_option_add_sub},
-    };
-    const Text text = titles.value(name);
-    return text ? text() : name;
 }
 
 } // namespace zv

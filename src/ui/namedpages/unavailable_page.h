@@ -7,11 +7,13 @@
 
 namespace zv {
 
+class EmptyListHintWidget;
 class ZVAppBar;
 
-/// The stand-in of a page whose screen is not made yet: an app bar with the
-/// page's title (and a back control) over an empty body. It keeps the name
-/// and the arguments it was opened with.
+/// What a page name that nothing registered opens (a link from outside, a
+/// page of a later version): an app bar with a back control over a hint, in
+/// the user's language, that the page is not available. It keeps the name
+/// and the arguments it was opened with, which are never shown.
 class UnavailablePage final : public BasePage
 {
     Q_OBJECT
@@ -24,14 +26,13 @@ public:
     QVariantMap args() const { return m_args; }
     QString title() const;
     ZVAppBar* appBar() const { return m_bar; }
-
-    /// The title shown for a page name; the name itself when none is known.
-    static QString titleOf(const QString& name);
+    EmptyListHintWidget* hint() const { return m_hint; }
 
 private:
     QString m_name;
     QVariantMap m_args;
     ZVAppBar* m_bar = nullptr;
+    EmptyListHintWidget* m_hint = nullptr;
 };
 
 } // namespace zv

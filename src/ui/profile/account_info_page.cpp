@@ -190,7 +190,7 @@ QWidget* AccountInfoPage::buildRows()
         {ProfileRows::row(S::nickname(), ProfileRows::smallText(m_state->shownNickname()),
                           [this] { editNickname(); }),
          ProfileRows::row(S::register_date(), ProfileRows::smallText(date), {}, false),
-         ProfileRows::row(S::register_new_account(), ProfileRows::smallText(user.getAccount()), {}, false)}));
+         ProfileRows::row(S::account_info_account(), ProfileRows::smallText(user.getAccount()), {}, false)}));
 
     QList<OptionItem*> binds;
     for (const AccountBind& bind : AccountInfoState::bindRows(user)) {

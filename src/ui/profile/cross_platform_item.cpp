@@ -17,6 +17,15 @@ QString changeLog(const QString& edition)
     return site + QStringLiteral("changelog/") + edition;
 }
 
+// The store editions are reached through the product's web site, which
+// links its store pages; without that setting the row says where to search.
+QString storePage(const QString& instruction)
+{
+    const QString site = DeploymentConfig::value(QStringLiteral("web_home_url"));
+    const bool address = site.startsWith(QStringLiteral("https://")) || site.startsWith(QStringLiteral("http://"));
+    return address ? site : instruction;
+}
+
 } // namespace
 
 QString CrossPlatformItem::getIcon() const
@@ -33,9 +42,9 @@ QList<CrossPlatformItem> CrossPlatformItem::platforms()
 {
     return {
         {QStringLiteral("logindevice_apple.svg"), S::cross_platform_apple(), std::nullopt,
-         S::cross_platform_link_ios()},
+         storePage(S::cross_platform_link_ios())},
         {QStringLiteral("logindevice_mac2.svg"), S::cross_platform_mac(), std::nullopt,
-         S::cross_platform_link_mac()},
+         storePage(S::cross_platform_link_mac())},
         {QStringLiteral("logindevice_win.svg"), S::cross_platform_windows(), std::nullopt,
          changeLog(QStringLiteral("windows"))},
         {QStringLiteral("logindevice_and.svg"), S::cross_platform_android(), std::nullopt,

@@ -5,6 +5,7 @@
 #include "i18n/app_localization_delegate.h"
 #include "i18n/qt_translations.h"
 #include "i18n/s.h"
+#include "ui/kit/display/cross_fade_overlay.h"
 #include "ui/root/main_app_widget.h"
 #include "ui/theme/theme_helper.h"
 
@@ -24,8 +25,11 @@ MainApp::MainApp(AppState& state, QWidget* parent) : QWidget(parent), m_state(st
     layout->addWidget(m_root);
 
     connect(&m_state, &AppState::themeIdChanged, this, [this] {
+        // The new theme fades in over a picture of the old one.
+        const QPixmap before = isVisible() ? grab() : QPixmap();
         applyTheme();
         m_root->rebuild();
+        CrossFadeOverlay::start(this, before, kThemeChangeMs);
     });
     connect(&m_state, &AppState::languageChanged, this, [this] {
         applyLanguage();

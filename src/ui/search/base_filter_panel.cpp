@@ -1,9 +1,14 @@
 #include "ui/search/base_filter_panel.h"
 
+#include "i18n/s.h"
 #include "ui/kit/display/animation_utils.h"
+#include "ui/kit/display/flow_layout.h"
+#include "ui/search/date_period_choices.h"
+#include "ui/search/filter_date_period_button.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,6 +119,52 @@ void BaseFilterPanel::paintEvent(QPaintEvent*)
     path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - kRadius));
     path.closeSubpath();
     p.fillPath(path, ThemeHelper::currentTheme().cardColor);
+}
+
+QWidget* BaseFilterPanel::buildDatePeriodChoices(const DatePeriodChoices& choices)
+{
+    constexpr int kChipGap = 16;
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(choices.margins);
+    column->setSpacing(12);
+
+    column->addWidget(groupTitle(S::bill_time(), box));
+    auto* presets = new QWidget(box);
+    auto* flow = new FlowLayout(presets, kChipGap, 10);
+    for (DatePreset::Kind preset : DatePreset::kinds()) {
+        auto onPreset = choices.onPreset;
+        auto* chip = new FilterDatePeriodButton([onPreset, preset] { onPreset(preset); },
+                                                choices.presetLabel(preset), choices.isPresetSelected(preset),
+                                                std::nullopt, presets);
+        chip->setObjectName(choices.presetNamePrefix + QString::number(int(preset)));
+        flow->addWidget(chip);
+    }
+    column->addWidget(presets);
+
+    column->addWidget(groupTitle(S::date_title_custom(), box));
+    auto* custom = new QHBoxLayout;
+    custom->setContentsMargins(0, 0, 0, 0);
+    custom->setSpacing(choices.customSpacing);
+    auto* start = new FilterDatePeriodButton(choices.onStart, choices.startLabel, choices.hasStart,
+                                             theme.hintColor, box);
+    start->setObjectName(choices.startName);
+    auto* end =
+        new FilterDatePeriodButton(choices.onEnd, choices.endLabel, choices.hasEnd, theme.hintColor, box);
+    end->setObjectName(choices.endName);
+    custom->addWidget(start);
+    custom->addWidget(new QLabel(choices.separator, box));
+    custom->addWidget(end);
+    custom->addStretch(1);
+    if (choices.canConfirm) {
+        auto* confirm =
+            new FilterDatePeriodButton(choices.onConfirm, S::common_confirm(), true, std::nullopt, box);
+        confirm->setObjectName(choices.confirmName);
+        custom->addWidget(confirm);
+    }
+    column->addLayout(custom);
+    return box;
 }
 
 } // namespace zv

@@ -9,6 +9,8 @@ class QVBoxLayout;
 
 namespace zv {
 
+struct DatePeriodChoices;
+
 /// Base of the search's drop-down panels: a box in the card colour with its
 /// two bottom corners rounded (8) around the panel's content. A panel that
 /// drops down under its owner's bar is given the owner's slide animation;
@@ -53,6 +55,8 @@ protected:
     QWidget* content() const { return m_content; }
     /// The bold title over a group of choices.
     static QLabel* groupTitle(const QString& text, QWidget* parent);
+    /// The content of a period drop-down.
+    QWidget* buildDatePeriodChoices(const DatePeriodChoices& choices);
 
     void paintEvent(QPaintEvent* event) override;
 

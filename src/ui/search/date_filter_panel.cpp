@@ -1,8 +1,8 @@
 #include "ui/search/date_filter_panel.h"
 
 #include "i18n/s.h"
-#include "ui/kit/display/flow_layout.h"
 #include "ui/kit/picker/cupertino_date_picker.h"
+#include "ui/search/date_period_choices.h"
 #include "ui/search/filter_date_period_button.h"
 #include "ui/theme/theme_helper.h"
 
@@ -16,7 +16,6 @@ namespace zv {
 namespace {
 
 constexpr int kSide = 16;
-constexpr int kChipGap = 16;
 
 QString presetName(DateFilterState::Preset preset)
 {
@@ -35,47 +34,25 @@ DateFilterPanel::DateFilterPanel(std::function<void(const DateFilter&)> callback
 
 QWidget* DateFilterPanel::buildContent()
 {
-    const ThemeData& theme = ThemeHelper::currentTheme();
-    auto* box = new QWidget(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(kSide, 12, kSide, 16);
-    column->setSpacing(12);
-
-    column->addWidget(groupTitle(S::bill_time(), box));
-    auto* presets = new QWidget(box);
-    auto* flow = new FlowLayout(presets, kChipGap, 10);
-    for (DateFilterState::Preset preset : DatePreset::kinds()) {
-        auto* chip =
-            new FilterDatePeriodButton([this, preset] { onPreset(preset); }, DatePreset::label(preset),
-                                       m_state.isPresetSelected(preset), std::nullopt, presets);
-        chip->setObjectName(presetName(preset));
-        flow->addWidget(chip);
-    }
-    column->addWidget(presets);
-
-    column->addWidget(groupTitle(S::date_title_custom(), box));
-    auto* custom = new QHBoxLayout;
-    custom->setContentsMargins(0, 0, 0, 0);
-    custom->setSpacing(0);
-    auto* start = new FilterDatePeriodButton([this] { pickStart(); }, m_state.startLabel(),
-                                             m_state.shownStart().has_value(), theme.hintColor, box);
-    start->setObjectName(QStringLiteral("date_custom_start"));
-    auto* end = new FilterDatePeriodButton([this] { pickEnd(); }, m_state.endLabel(),
-                                           m_state.shownEnd().has_value(), theme.hintColor, box);
-    end->setObjectName(QStringLiteral("date_custom_end"));
-    auto* tilde = new QLabel(QStringLiteral(" ~ "), box);
-    custom->addWidget(start);
-    custom->addWidget(tilde);
-    custom->addWidget(end);
-    custom->addStretch(1);
-    if (m_state.canConfirm()) {
-        auto* confirm =
-            new FilterDatePeriodButton([this] { callback(); }, S::common_confirm(), true, std::nullopt, box);
-        confirm->setObjectName(QStringLiteral("date_custom_confirm"));
-        custom->addWidget(confirm);
-    }
-    column->addLayout(custom);
-    return box;
+    DatePeriodChoices choices;
+    choices.presetLabel = &DatePreset::label;
+    choices.isPresetSelected = [this](DatePreset::Kind preset) { return m_state.isPresetSelected(preset); };
+    choices.onPreset = [this](DatePreset::Kind preset) { onPreset(preset); };
+    choices.startLabel = m_state.startLabel();
+    choices.endLabel = m_state.endLabel();
+    choices.hasStart = m_state.shownStart().has_value();
+    choices.hasEnd = m_state.shownEnd().has_value();
+    choices.canConfirm = m_state.canConfirm();
+    choices.onStart = [this] { pickStart(); };
+    choices.onEnd = [this] { pickEnd(); };
+    choices.onConfirm = [this] { callback(); };
+    choices.margins = QMargins(kSide, 12, kSide, 16);
+    choices.separator = QStringLiteral(" ~ ");
+    choices.presetNamePrefix = QStringLiteral("date_preset_");
+    choices.startName = QStringLiteral("date_custom_start");
+    choices.endName = QStringLiteral("date_custom_end");
+    choices.confirmName = QStringLiteral("date_custom_confirm");
+    return buildDatePeriodChoices(choices);
 }
 
 FilterDatePeriodButton* DateFilterPanel::presetChip(DateFilterState::Preset preset) const

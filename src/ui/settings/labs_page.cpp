@@ -95,7 +95,7 @@ void LabsPage::registerPages()
     GotoPages::setOpener(GotoPage::Labs, [](QWidget* context, const GotoPageArgs&) {
         gotoPage(context, BasePage::create<LabsPage>());
     });
-    NamedPages::setBuilder(QStringLiteral("LabsPage"),
+    NamedPages::setBuilder(PageNames::kLabs,
                            [](const QVariantMap&) -> QWidget* { return BasePage::create<LabsPage>(); });
 }
 

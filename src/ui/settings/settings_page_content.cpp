@@ -397,7 +397,7 @@ void SettingsPageContent::openExport()
 
 void SettingsPageContent::openClearBook()
 {
-    open(QStringLiteral("clear_book"), [this] { NamedPages::open(this, QStringLiteral("ClearBookPage")); });
+    open(QStringLiteral("clear_book"), [this] { NamedPages::open(this, PageNames::kClearBook); });
 }
 
 void SettingsPageContent::openCurrency()

@@ -43,7 +43,7 @@ QWidget* SettingsPagePCDelegate::_getRight(const QString& paneId)
     if (paneId == QLatin1String("export"))
         return BasePage::create<ExportPage>();
     if (paneId == QLatin1String("clear_book"))
-        return NamedPages::build(QStringLiteral("ClearBookPage"));
+        return NamedPages::build(PageNames::kClearBook);
     if (paneId == QLatin1String("category"))
         return BasePage::create<CategoryManagePage>(BookManager::instance().currentBook(),
                                                     CategoryManagePage::kSpendTab);

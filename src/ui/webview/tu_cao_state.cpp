@@ -68,13 +68,20 @@ TuCaoState::Params TuCaoState::loadParams(const QUrl& url)
     return params;
 }
 
-QByteArray TuCaoState::body(const Params& params, const QString& content)
+QByteArray TuCaoState::jsonText(const Params& params)
 {
     QByteArray out("{");
     for (const auto& [name, value] : params)
         out += feedbackJsonText(name) + ':' + feedbackJsonText(value) + ',';
-    out += "\"content\":" + feedbackJsonText(content) + '}';
-    return out;
+    if (out.endsWith(','))
+        out.chop(1);
+    return out + '}';
+}
+
+QByteArray TuCaoState::body(Params params, const QString& content)
+{
+    params << QPair<QString, QString>{QStringLiteral("content"), content};
+    return jsonText(params);
 }
 
 QCoro::Task<bool> TuCaoState::send(QString content)

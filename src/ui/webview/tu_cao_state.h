@@ -29,9 +29,11 @@ public:
     /// "tc"; these three only signed in and only where `mayCarryProfile`),
     /// "clientInfo", "clientVersion", "os", "customInfo", in this order.
     static Params loadParams(const QUrl& url);
-    /// The JSON text of the parameters with "content" as the last member,
-    /// members in their order.
-    static QByteArray body(const Params& params, const QString& content);
+    /// The JSON text of the parameters, members in their order: what the
+    /// feedback page is posted.
+    static QByteArray jsonText(const Params& params);
+    /// The same with "content" as the last member: what the form posts.
+    static QByteArray body(Params params, const QString& content);
 
     bool isSending() const { return m_sending; }
     /// Posts the text; true when the service took it. A blank text is not

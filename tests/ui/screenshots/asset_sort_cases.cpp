@@ -2,7 +2,7 @@
 #include "db/asset_dao.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
-#include "ui/asset/sort/asset_sort_list_view.h"
+#include "ui/kit/order/order_list_view.h"
 #include "ui/asset/sort/asset_sort_page.h"
 #include "ui/asset/sort/asset_sort_page_state.h"
 #include "ui/kit/base_page.h"
@@ -52,7 +52,7 @@ void fillSort(QWidget* window, const ScreenshotContext&)
     QVERIFY(page);
     page->state()->loadFromDB();
     page->state()->onSortChanged(3, 0);
-    QCOMPARE(page->list()->assetCount(), 4);
+    QCOMPARE(page->list()->rowCount(), 4);
 }
 
 } // namespace

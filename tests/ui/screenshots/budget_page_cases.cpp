@@ -11,6 +11,7 @@
 #include "ui/category/base_presenter.h"
 #include "ui/category/choose/choose_category_sheet_widget.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/leave_guard.h"
 #include "ui/kit/show_sheet.h"
 #include "i18n/s.h"
 
@@ -122,6 +123,17 @@ void fillYear(QWidget* window, const ScreenshotContext& context)
     fill(window, context, 12);
 }
 
+/// A total typed and not saved, then the page asked to go: the question.
+void fillMonthAndLeave(QWidget* window, const ScreenshotContext& context)
+{
+    fill(window, context, 1);
+    auto* page = window->findChild<BudgetManagePage*>();
+    QVERIFY(page->state()->setFullLimit(15000));
+    QVERIFY(page->hasUnsavedChanges());
+    QVERIFY(!LeaveGuard::mayLeave(page, {}));
+    QTest::qWait(50);
+}
+
 /// The default book's spending tree, stored for nobody signed in.
 void seedChooserCategories(bool zh)
 {
@@ -164,6 +176,7 @@ void openChooser(QWidget* window, const ScreenshotContext& context, bool withBoo
 ZV_SCREENSHOT_CASE({QStringLiteral("budget_page_empty_month"), buildEmptyMonth, waitLoaded});
 ZV_SCREENSHOT_CASE({QStringLiteral("budget_page_month_categories"), buildMonth, fillMonth});
 ZV_SCREENSHOT_CASE({QStringLiteral("budget_page_year"), buildYear, fillYear});
+ZV_SCREENSHOT_CASE({QStringLiteral("budget_page_leave_unsaved"), buildMonth, fillMonthAndLeave});
 ZV_SCREENSHOT_CASE({QStringLiteral("category_chooser_sheet"), hostBackdrop,
                     [](QWidget* window, const ScreenshotContext& context) {
                         openChooser(window, context, false);

@@ -29,7 +29,7 @@ public:
     {
         HomeState::instance().setAssetSwitch(false);
         AccountManager::instance().resetForTest();
-        NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage), {});
+        NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile), {});
     }
 };
 
@@ -74,7 +74,7 @@ std::unique_ptr<QWidget> phone(bool assets)
 {
     signIn();
     HomeState::instance().setAssetSwitch(assets);
-    NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage),
+    NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile),
                            [](const QVariantMap&) { return monthListTop(); });
     return withReset(hostPage(new HomePageForMobile));
 }
@@ -92,7 +92,7 @@ std::unique_ptr<QWidget> phoneWithoutTabs(const ScreenshotContext&)
 std::unique_ptr<QWidget> tablet(const ScreenshotContext&)
 {
     signIn();
-    NamedPages::setBuilder(QString::fromLatin1(HomeFrameParts::kMonthListPage),
+    NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile),
                            [](const QVariantMap&) { return monthListTop(); });
     return withReset(hostPage(new HomePageForTablet));
 }

@@ -6,8 +6,11 @@
 #include "net/account_manager.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
+#include "server/import_csv_bills.h"
+#include "server/import_skipped_rows.h"
 #include "support/recording_image_file_picker.h"
 #include "support/test_environment.h"
+#include "support/test_workbooks.h"
 #include "ui/import/import_list.h"
 #include "ui/import/import_list_state.h"
 #include "ui/import/import_page.h"
@@ -141,6 +144,54 @@ std::unique_ptr<QWidget> buildPreview(const ScreenshotContext&)
     return hostPage(BasePage::create<ImportPreviewPage>(std::optional<ImportPack>(shotPack())));
 }
 
+/// The preview of an xlsx workbook as the service reads it: bills in both
+/// languages' names, and a row whose time cannot be read.
+std::unique_ptr<QWidget> buildXlsxPreview(const ScreenshotContext& context)
+{
+    const bool zh = context.language == QLatin1String("zh");
+    QList<QVariantList> rows{{QStringLiteral("交易时间"), QStringLiteral("交易分类"), QStringLiteral("交易对方"),
+                              QStringLiteral("收/支"), QStringLiteral("金额"), QStringLiteral("收/付款方式")}};
+    const QStringList cates{QStringLiteral("餐饮美食"), QStringLiteral("交通出行"), QStringLiteral("工资")};
+    for (int i = 0; i < 5; ++i) {
+        rows << QVariantList{QDateTime(QDate(2025, 11, 20 - i), QTime(12, 30)), cates.at(i % 3),
+                             QStringLiteral("Noodle Bar"), i % 3 == 2 ? QStringLiteral("收入") : QStringLiteral("支出"),
+                             i % 3 == 2 ? 12500.0 : 23.5 * (i + 1), QStringLiteral("余额宝")};
+    }
+    rows << QVariantList{QStringLiteral("2025-11-31 25:00"), cates.at(0), QStringLiteral("Cafe"),
+                         QStringLiteral("支出"), 18.0, QStringLiteral("余额宝")};
+    const std::optional<server::ImportCsvBills> parsed = server::ImportCsvBills::read(
+        TestWorkbooks::xlsx(rows), 8 * 3600, QStringLiteral("alipay_record_20251101_20251130.xlsx"),
+        QStringLiteral("CNY"));
+    ImportPack p;
+    p.id = 5002;
+    p.info = ImportPackInfo{QStringLiteral("alipay_record_20251101_20251130.xlsx")};
+    if (parsed) {
+        p.count = parsed->bills.size();
+        p.spend_count = 0;
+        p.income_count = 0;
+        p.transfer_count = 0;
+        p.new_accounts = parsed->accounts;
+        for (const auto& [name, kind] : parsed->cates)
+            (kind == 1 ? p.new_income_cates : p.new_spend_cates) << name;
+        qint64 id = 7500000000000000100LL;
+        for (QJsonObject bill : parsed->bills) {
+            bill.insert(QStringLiteral("id"), id++);
+            bill.insert(QStringLiteral("userid"), kShotImportUser);
+            const int type = bill.value(QStringLiteral("type")).toInt();
+            if (type == Bill::kIncome)
+                p.income_count = *p.income_count + 1;
+            else
+                p.spend_count = *p.spend_count + 1;
+            if (const ReadResult<ImportBill> read = ImportBill::fromJson(bill); read.hasValue())
+                p.billlist << *read;
+        }
+        for (const server::ImportCsvBills::Skipped& s : parsed->skipped) {
+            p.skipped << ImportPack::SkippedRow{s.row, server::ImportSkippedRows::reasonText(s.reason, zh), s.text};
+        }
+    }
+    return hostPage(BasePage::create<ImportPreviewPage>(std::optional<ImportPack>(p)));
+}
+
 void showSuccess(QWidget* window, bool syncing)
 {
     auto* state = new AppState(window);
@@ -191,6 +242,7 @@ ZV_SCREENSHOT_CASE({QStringLiteral("import_page_file"), buildImportPage, chooseF
 ZV_SCREENSHOT_CASE({QStringLiteral("import_platform_sheet"), hostBackdrop, showPlatforms});
 ZV_SCREENSHOT_CASE({QStringLiteral("import_repeat_sheet"), buildImportPage, showRepeat});
 ZV_SCREENSHOT_CASE({QStringLiteral("import_preview"), buildPreview, {}});
+ZV_SCREENSHOT_CASE({QStringLiteral("import_preview_xlsx"), buildXlsxPreview, {}});
 ZV_SCREENSHOT_CASE({QStringLiteral("import_success_syncing"), hostBackdrop,
                     [](QWidget* window, const ScreenshotContext&) { showSuccess(window, true); }});
 ZV_SCREENSHOT_CASE({QStringLiteral("import_success_done"), hostBackdrop,

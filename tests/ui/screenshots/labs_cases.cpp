@@ -16,7 +16,7 @@
 #include "ui/settings/proxy_settings_page.h"
 #include "ui/settings/unsync_bill_list_page.h"
 #include "ui/userlog/user_log_page.h"
-#include "ui/webview/tu_cao_page.h"
+#include "ui/webview/tu_cao_form_page.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -140,12 +140,12 @@ std::unique_ptr<QWidget> feedbackForm(const ScreenshotContext&)
 {
     GotoPageArgs args;
     args.url = QStringLiteral("https://support.zelvik.com/feedback/post");
-    return withUser(true, [args] { return BasePage::create<TuCaoPage>(args); });
+    return withUser(true, [args] { return BasePage::create<TuCaoFormPage>(args); });
 }
 
 void typeFeedback(QWidget* window, const ScreenshotContext&)
 {
-    if (auto* page = window->findChild<TuCaoPage*>())
+    if (auto* page = window->findChild<TuCaoFormPage*>())
         page->textField()->setPlainText(QStringLiteral("The export page could offer a date range."));
 }
 

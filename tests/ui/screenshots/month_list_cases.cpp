@@ -42,7 +42,7 @@ public:
             ids << id;
         BillDao::deleteByIds(ids);
         AccountManager::instance().resetForTest();
-        NamedPages::setBuilder(QString::fromLatin1(MainBillListForMobile::kPageName), {});
+        NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile), {});
         HomePageForPC::syncHooks() = {};
         MainBillListForMobile::syncHooks() = {};
     }

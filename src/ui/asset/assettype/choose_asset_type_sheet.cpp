@@ -154,7 +154,7 @@ QWidget* ChooseAssetTypeSheetWidget::buildItem(const std::optional<AssetTypeGrou
 
 void ChooseAssetTypeSheetWidget::openInstallment()
 {
-    NamedPages::open(this, QStringLiteral("InstallmentSubmitPage"));
+    NamedPages::open(this, PageNames::kInstallmentSubmit);
 }
 
 void ChooseAssetTypeSheetWidget::onTypeTap(const AssetType& type)

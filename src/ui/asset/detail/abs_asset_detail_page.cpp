@@ -171,7 +171,7 @@ QWidget* AbsAssetDetailPage::buildHeader(const AssetDetailHeader& header, bool t
     actions.onSharedLimit = withPage([](AbsAssetDetailPage* page) { page->showSharedLimitList(); });
     if (trend)
         actions.onTrend = withPage([](AbsAssetDetailPage* page) {
-            NamedPages::open(page, QStringLiteral("AssetLinePage"),
+            NamedPages::open(page, PageNames::kAssetLine,
                              {{QStringLiteral("asset"), QVariant::fromValue(page->state().asset())}});
         });
     actions.onStat = withPage([](AbsAssetDetailPage* page) {

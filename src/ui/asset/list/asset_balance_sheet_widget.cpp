@@ -141,7 +141,7 @@ void AssetBalanceSheetWidget::openTrend()
     if (openAssetTrend)
         openAssetTrend(this, m_sheet);
     else
-        NamedPages::open(this, QStringLiteral("AssetTrendPage"),
+        NamedPages::open(this, PageNames::kAssetTrend,
                          {{QStringLiteral("time"), m_sheet.timeInSec}});
 }
 

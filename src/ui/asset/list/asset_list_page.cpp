@@ -111,7 +111,7 @@ AssetListPage::~AssetListPage()
 void AssetListPage::registerPages()
 {
     NamedPages::setBuilder(PageNames::kAssetList, [](const QVariantMap&) { return BasePage::create<AssetListPage>(); });
-    NamedPages::setBuilder(QStringLiteral("HideAssetListPage"),
+    NamedPages::setBuilder(PageNames::kHideAssetList,
                            [](const QVariantMap&) { return BasePage::create<HideAssetListPage>(); });
 }
 
@@ -174,40 +174,13 @@ void AssetListPage::onAdd()
 {
     if (!AccountManager::instance().checkLogin())
         return;
-    if (!chooseAssetType) {
-        NamedPages::open(this, QStringLiteral("ChooseAssetTypeSheetWidget"),
-                         {{QStringLiteral("withInstallment"), true}});
-        return;
-    }
-    QPointer<AssetListPage> self(this);
-    chooseAssetType(
-        this,
-        [self](const AssetType& type, const std::optional<Bank>& bank) {
-            if (self)
-                self->onAssetTypeChosen(type, bank);
-        },
-        true);
+    NamedPages::open(this, PageNames::kChooseAssetType, {{QStringLiteral("withInstallment"), true}});
 }
 
 bool AssetListPage::opensEditor(const AssetType& type)
 {
     const int kind = type.type.value_or(-1);
     return kind >= Asset::kTypeCash && kind <= Asset::kTypeInvest;
-}
-
-void AssetListPage::onAssetTypeChosen(const AssetType& type, const std::optional<Bank>& bank)
-{
-    if (!opensEditor(type))
-        return;
-    if (openAssetEditor) {
-        openAssetEditor(this, type, bank);
-        return;
-    }
-    QVariantMap args{{QStringLiteral("assetType"), *type.type},
-                     {QStringLiteral("stype"), type.stype.value_or(-1)}};
-    if (bank)
-        args.insert(QStringLiteral("bank"), bank->name);
-    NamedPages::open(this, QStringLiteral("SubmitAssetCommonWidget"), args);
 }
 
 void AssetListPage::onHideAsset(const Asset& asset)
@@ -222,7 +195,7 @@ void AssetListPage::onHideAsset(const Asset& asset)
 void AssetListPage::onSortAsset(const Asset& asset)
 {
     NamedPages::open(
-        this, QStringLiteral("AssetSortPage"),
+        this, PageNames::kAssetSort,
         {{QStringLiteral("type"), asset.type}, {QStringLiteral("stype"), -1}, {QStringLiteral("status"), 0}});
 }
 

@@ -35,18 +35,6 @@ public:
     /// The number of entries before the first asset row.
     static constexpr int kLeadingEntries = 3;
 
-    /// What the asset type chooser reports: the type, and the bank or coin
-    /// icon when one was picked as well.
-    using OnAssetTypeChosen = std::function<void(const AssetType& type, const std::optional<Bank>& bank)>;
-    /// Opens the asset type chooser, with its installment entry when asked
-    /// (its screen fills it; until then the chooser is opened by name).
-    static inline std::function<void(QWidget* context, OnAssetTypeChosen onChosen, bool withInstallment)>
-        chooseAssetType;
-    /// Opens the asset editor for a new asset of a type (its screen fills
-    /// it; until then the editor is opened by name).
-    static inline std::function<void(QWidget* context, const AssetType& type,
-                                     const std::optional<Bank>& bank)>
-        openAssetEditor;
     /// The asset row actions that other asset screens fill (this list's and
     /// the hidden assets' Hide and Sort are their own).
     static inline std::function<void(QWidget* context, const Asset& asset)> gotoDetails;
@@ -70,10 +58,8 @@ public:
 
     /// The add action: the sign-in check, then the type chooser.
     void onAdd();
-    /// The type chooser's answer: cash, credit card, recharge and investment
-    /// types open the editor; any other type (debts and loans) nothing.
-    void onAssetTypeChosen(const AssetType& type, const std::optional<Bank>& bank);
-    /// Whether a chosen type opens the editor from this page.
+    /// Whether a chosen type opens the asset editor: cash, credit card,
+    /// recharge and investment types; debts and loans have their own forms.
     static bool opensEditor(const AssetType& type);
     /// The row's Hide: after the user confirms, the asset is hidden.
     void onHideAsset(const Asset& asset);

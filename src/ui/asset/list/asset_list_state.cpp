@@ -98,8 +98,11 @@ QCoro::Task<void> AssetListState::doRefresh(bool force)
         co_return;
     m_shownRequest = request;
     QList<Asset> list = result.dataAs<QList<Asset>>();
-    const DbResult<void> saved = AssetDao().savePreviewList(userId, list, Asset::kStatusNormal);
-    if (!saved.ok())
+    // Shown as stored: accounts with bills still waiting for the push keep the device's figures.
+    const DbResult<QList<Asset>> saved = AssetDao().savePreviewList(userId, list, Asset::kStatusNormal);
+    if (saved.ok())
+        list = saved.value();
+    else
         qWarning() << "asset list not stored:" << saved.error();
     // Hidden cards still count in the limits they share with shown ones.
     list << listLocal(Asset::kStatusHidden, false);

@@ -121,7 +121,7 @@ void DebtLoanEntryWidget::open(int subType)
     if (openDebtLoanHome)
         openDebtLoanHome(this, subType);
     else
-        NamedPages::open(this, QStringLiteral("DebtLoanHomePage"),
+        NamedPages::open(this, PageNames::kDebtLoanHome,
                          {{QStringLiteral("stype"), subType}, {QStringLiteral("status"), 0}});
 }
 

@@ -179,7 +179,7 @@ QWidget* HideAssetListPage::buildEntry(int index)
         options.hideCallback = [](const Asset& asset) { AssetListState::hideAsset(asset); };
         options.sortCallback = [self](const Asset& asset) {
             if (self)
-                NamedPages::open(self, QStringLiteral("AssetSortPage"),
+                NamedPages::open(self, PageNames::kAssetSort,
                                  {{QStringLiteral("type"), asset.type},
                                   {QStringLiteral("stype"), -1},
                                   {QStringLiteral("status"), asset.status}});

@@ -67,11 +67,14 @@ QCoro::Task<void> HideAssetListState::refresh(bool force)
             co_return;
         if (result.isSuccess() && request > m_shownRequest && currentUserId() == userId) {
             m_shownRequest = request;
-            const QList<Asset> hidden = result.dataAs<QList<Asset>>();
+            QList<Asset> hidden = result.dataAs<QList<Asset>>();
+            const DbResult<QList<Asset>> saved = AssetDao().savePreviewList(userId, hidden, kListStatus);
+            if (saved.ok()) {
+                hidden = saved.value();
+                recordExpire(refreshTimeKey());
+            }
             updateList(hidden + listLocal(Asset::kStatusNormal));
             Q_EMIT changed();
-            if (AssetDao().savePreviewList(userId, hidden, kListStatus).ok())
-                recordExpire(refreshTimeKey());
         }
     }
     if (--m_running == 0)

@@ -139,7 +139,9 @@ QCoro::Task<std::optional<ChooseAssetSheetWidget::Items>> ChooseAssetSheetWidget
         co_return std::nullopt;
     QList<Asset> assets = result.dataAs<QList<Asset>>();
     const AssetDao dao;
-    dao.savePreviewList(userId, assets, Asset::kStatusNormal);
+    if (const DbResult<QList<Asset>> saved = dao.savePreviewList(userId, assets, Asset::kStatusNormal);
+        saved.ok())
+        assets = saved.value();
     recordExpire(kRefreshKey);
     const DbResult<QList<Asset>> hidden = dao.listAllAssets(userId, Asset::kStatusHidden);
     if (hidden.ok())

@@ -421,7 +421,6 @@ void SubmitAssetCommonWidget::onLimitTap()
                                 if (self)
                                     self->chooseShareLimitAsset();
                             }};
-    choices << SimpleChoice{S::common_cancel(), {}};
     showSimpleChoiceDialog(this, S::account_credit_limit(), std::nullopt, choices);
 }
 

@@ -140,7 +140,7 @@ void AssetTrendPage::registerPages()
     AssetBalanceSheetWidget::openAssetTrend = [](QWidget* context, const BalanceSheet& sheet) {
         start(context, sheet);
     };
-    NamedPages::setBuilder(kPageName, [](const QVariantMap&) -> QWidget* {
+    NamedPages::setBuilder(PageNames::kAssetTrend, [](const QVariantMap&) -> QWidget* {
         return BasePage::create<AssetTrendPage>(AssetTrendDataLoader::liveSheet());
     });
 }

@@ -402,12 +402,8 @@ void BillPreviewSheet::onRefund()
     close();
     if (!context)
         return;
-    if (newRefund)
-        newRefund(context, bill);
-    else
-        NamedPages::open(
-            context, QStringLiteral("RefundSubmitPage"),
-            {{QStringLiteral("bill"), QVariant::fromValue(bill)}, {QStringLiteral("isNew"), true}});
+    NamedPages::open(context, PageNames::kRefundSubmit,
+                     {{QStringLiteral("bill"), QVariant::fromValue(bill)}, {QStringLiteral("isNew"), true}});
 }
 
 void BillPreviewSheet::onEdit()

@@ -30,11 +30,6 @@ class BillPreviewSheet final : public QWidget
     Q_DISABLE_COPY_MOVE(BillPreviewSheet)
 
 public:
-    /// Opens the refund form for a new refund of the bill (the refund
-    /// screen fills it; else the page named "RefundSubmitPage" with "bill"
-    /// and "isNew").
-    static inline std::function<void(QWidget* context, const Bill& bill)> newRefund;
-
     BillPreviewSheet(const Bill& bill, bool showRelated, QWidget* parent = nullptr);
 
     /// Shows the preview of the bill over the window of `context`.

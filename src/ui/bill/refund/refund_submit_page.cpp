@@ -13,9 +13,7 @@
 #include "net/catcher/start_task.h"
 #include "net/sync/bill_api.h"
 #include "ui/asset/submit/choose_asset_sheet_widget.h"
-#include "ui/bill/bill_handler.h"
 #include "ui/bill/bill_item_widget.h"
-#include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/currency/currency_dialogs.h"
 #include "ui/image/image_panel_state.h"
 #include "ui/image/image_panel_widget.h"
@@ -31,6 +29,7 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDateTime>
@@ -66,36 +65,46 @@ void clearBox(QVBoxLayout* box)
 
 } // namespace
 
-void RefundSubmitPage::newRefund(QWidget* context, const Bill& bill)
+RefundSubmitPage* RefundSubmitPage::newRefund(QWidget* context, const Bill& bill)
 {
     if (!AccountManager::instance().checkLogin())
-        return;
+        return nullptr;
     if (Bill::isOtherUserBill(&bill)) {
         toast(S::error_can_not_option_other_bill());
-        return;
+        return nullptr;
     }
     if (!bill.canRefund()) {
         toast(S::refund_not_support_type());
-        return;
+        return nullptr;
     }
-    gotoPage(context, BasePage::create<RefundSubmitPage>(bill, true));
+    auto* page = BasePage::create<RefundSubmitPage>(bill, true);
+    gotoPage(context, page);
+    return page;
 }
 
-void RefundSubmitPage::editRefund(QWidget* context, const Bill& bill)
+RefundSubmitPage* RefundSubmitPage::editRefund(QWidget* context, const Bill& bill)
 {
     if (!AccountManager::instance().checkLogin())
-        return;
+        return nullptr;
     if (bill.type != Bill::kRefund) {
         toast(QStringLiteral("wrong refund bill type"));
-        return;
+        return nullptr;
     }
-    gotoPage(context, BasePage::create<RefundSubmitPage>(bill, false));
+    auto* page = BasePage::create<RefundSubmitPage>(bill, false);
+    gotoPage(context, page);
+    return page;
 }
 
-void RefundSubmitPage::installActions()
+void RefundSubmitPage::registerPages()
 {
-    BillPreviewSheet::newRefund = &RefundSubmitPage::newRefund;
-    BillHandler::editRefund = &RefundSubmitPage::editRefund;
+    NamedPages::setOpener(PageNames::kRefundSubmit, [](QWidget* context, const QVariantMap& args) -> QWidget* {
+        const QVariant bill = args.value(QStringLiteral("bill"));
+        if (!bill.canConvert<Bill>())
+            return nullptr;
+        if (args.value(QStringLiteral("isNew")).toBool())
+            return newRefund(context, bill.value<Bill>());
+        return editRefund(context, bill.value<Bill>());
+    });
 }
 
 RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidget* parent)

@@ -30,11 +30,12 @@ class RefundSubmitPage final : public BasePage
 
 public:
     /// Opens a new refund of `bill` after the sign-in, owner and type checks.
-    static void newRefund(QWidget* context, const Bill& bill);
+    static RefundSubmitPage* newRefund(QWidget* context, const Bill& bill);
     /// Opens a refund bill (type 20) for editing after the sign-in check.
-    static void editRefund(QWidget* context, const Bill& bill);
-    /// Points the preview's Refund and the refund's Edit here.
-    static void installActions();
+    static RefundSubmitPage* editRefund(QWidget* context, const Bill& bill);
+    /// Registers the named "RefundSubmitPage" ("bill", and "isNew" for a new
+    /// refund of it), which the preview's Refund and a refund's Edit open.
+    static void registerPages();
 
     /// `isNew`: `bill` is the source bill; else the refund bill.
     RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 #include "db/bill_balance_step.h"
 #include "db/bill_dao.h"
 #include "db/db_transaction.h"
+#include "model/bill_balance_rule.h"
 
 #include <QJsonArray>
 
@@ -152,7 +153,8 @@ DbResult<AssetDataHelper::Outcome> RefundSubmitState::processAsset(const std::op
             return DbError{chosen.error()};
         if (Asset* a = chosen.value()) {
             const std::optional<CurrencyExtra> curr = CurrencyValues::toCurrencyExtra(values ? &*values : nullptr);
-            a->addMoney(AssetDataHelper::getAssetMoneyFromSubBill(refundAccountCurrency(*a), amount, curr ? &*curr : nullptr));
+            a->addMoney(
+                BillBalanceRule::subBillMoney(refundAccountCurrency(*a), amount, curr ? &*curr : nullptr));
         }
     }
     if (oldRefund && oldRefund->assetid > 0) {
@@ -162,7 +164,7 @@ DbResult<AssetDataHelper::Outcome> RefundSubmitState::processAsset(const std::op
         if (Asset* a = old.value()) {
             const CurrencyExtra* curr =
                 oldRefund->extra && oldRefund->extra->curr ? &*oldRefund->extra->curr : nullptr;
-            a->addMoney(-AssetDataHelper::getAssetMoneyFromSubBill(refundAccountCurrency(*a), oldRefund->money, curr));
+            a->addMoney(-BillBalanceRule::subBillMoney(refundAccountCurrency(*a), oldRefund->money, curr));
         }
     }
     AssetDataHelper::Outcome outcome;

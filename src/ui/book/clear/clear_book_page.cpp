@@ -20,7 +20,7 @@
 
 namespace zv {
 
-ClearBookPage::ClearBookPage(Key key, std::optional<Book> book, QWidget* parent) : BasePage(key, parent)
+ClearBookPage::ClearBookPage(Key key, std::optional<Book> book, QWidget* parent) : BookWorkPage(key, parent)
 {
     setObjectName(QLatin1String(kPageName));
     m_state = new ClearBookState(book, this);
@@ -68,10 +68,10 @@ ClearBookPage::ClearBookPage(Key key, std::optional<Book> book, QWidget* parent)
 
 void ClearBookPage::registerPages()
 {
-    NamedPages::setBuilder(QLatin1String(kPageName),
+    NamedPages::setBuilder(PageNames::kClearBook,
                            [](const QVariantMap&) -> QWidget* { return BasePage::create<ClearBookPage>(); });
     GotoPages::setOpener(GotoPage::ClearBook, [](QWidget* context, const GotoPageArgs&) {
-        NamedPages::open(context, QLatin1String(kPageName));
+        NamedPages::open(context, PageNames::kClearBook);
     });
 }
 
@@ -128,37 +128,32 @@ void ClearBookPage::showDatePicker(bool start)
     });
 }
 
-void ClearBookPage::showConfirmDialog()
+bool ClearBookPage::isBusy() const
 {
-    if (m_state->isBusy() || !m_state->checkStart())
-        return;
-    BookAdminRows::confirmThen(this, [this] { startTask(startClear()); });
+    return m_state->isBusy();
 }
 
-QCoro::Task<void> ClearBookPage::startClear()
+bool ClearBookPage::checkStart()
 {
-    QPointer<ClearBookPage> self(this);
-    const bool cleared = co_await m_state->startClear();
-    if (!self)
+    return m_state->checkStart();
+}
+
+QCoro::Task<bool> ClearBookPage::work()
+{
+    return m_state->startClear();
+}
+
+QCoro::Task<void> ClearBookPage::succeeded()
+{
+    if (BookAdminRows::close(this))
         co_return;
-    self->m_localProgress.close();
-    if (!cleared)
-        co_return;
-    if (!BookAdminRows::close(self)) {
-        // A settings pane stays: it starts over with the same book.
-        auto* fresh = new ClearBookState(self->m_state->book(), self);
-        self->m_state->deleteLater();
-        self->m_state = fresh;
-        self->connect(fresh, &ClearBookState::changed, self, [self] {
-            if (self)
-                self->refresh();
-        });
-        self->connect(fresh, &ClearBookState::localProgress, self, [self](int percent) {
-            if (self)
-                self->m_localProgress.report(percent);
-        });
-        self->refresh();
-    }
+    // A settings pane stays: it starts over with the same book.
+    auto* fresh = new ClearBookState(m_state->book(), this);
+    m_state->deleteLater();
+    m_state = fresh;
+    connect(fresh, &ClearBookState::changed, this, [this] { refresh(); });
+    connect(fresh, &ClearBookState::localProgress, this, [this](int percent) { m_localProgress.report(percent); });
+    refresh();
 }
 
 } // namespace zv

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/book.h"
-#include "ui/kit/base_page.h"
-#include "ui/kit/local_work_progress.h"
+#include "ui/book/detail/book_work_page.h"
 
 #include <QCoroTask>
 #include <optional>
@@ -21,7 +20,7 @@ class ProcessButton;
 /// success closes the page (as a settings pane it starts over instead).
 /// Opened from a book's details with the book, and without one from the
 /// settings and the in-app link "open_clear". The logic is `ClearBookState`'s.
-class ClearBookPage final : public BasePage
+class ClearBookPage final : public BookWorkPage
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ClearBookPage)
@@ -43,18 +42,20 @@ public:
     QLabel* bookText() const { return m_bookText; }
     QLabel* startText() const { return m_startText; }
     QLabel* endText() const { return m_endText; }
-    /// The busy dialog over the local part of the clearing.
-    const LocalWorkProgress& localProgress() const { return m_localProgress; }
 
     /// `_chooseBook`.
     void chooseBook();
     /// `_showDatePicker` for the first (true) or the last day.
     void showDatePicker(bool start);
-    /// `_showConfirmDialog`: the checks, then the code dialog.
-    void showConfirmDialog();
-    QCoro::Task<void> startClear();
+    QCoro::Task<void> startClear() { return runWork(); }
 
     QSize sizeHint() const override { return {520, 560}; }
+
+protected:
+    bool isBusy() const override;
+    bool checkStart() override;
+    QCoro::Task<bool> work() override;
+    QCoro::Task<void> succeeded() override;
 
 private:
     void refresh();
@@ -67,7 +68,6 @@ private:
     QLabel* m_startText = nullptr;
     QLabel* m_endText = nullptr;
     ProcessButton* m_button = nullptr;
-    LocalWorkProgress m_localProgress{this};
 };
 
 } // namespace zv

@@ -17,7 +17,7 @@
 
 namespace zv {
 
-MigrateBookPage::MigrateBookPage(Key key, Book book, QWidget* parent) : BasePage(key, parent)
+MigrateBookPage::MigrateBookPage(Key key, Book book, QWidget* parent) : BookWorkPage(key, parent)
 {
     setObjectName(QStringLiteral("MigrateBookPage"));
     m_state = new MigrateBookState(book, this);
@@ -85,23 +85,25 @@ void MigrateBookPage::chooseBook(bool source)
         QStringLiteral("migrateBookChooser"));
 }
 
-void MigrateBookPage::showConfirmDialog()
+bool MigrateBookPage::isBusy() const
 {
-    if (m_state->isBusy() || !m_state->checkStart())
-        return;
-    BookAdminRows::confirmThen(this, [this] { startTask(startMigrate()); });
+    return m_state->isBusy();
 }
 
-QCoro::Task<void> MigrateBookPage::startMigrate()
+bool MigrateBookPage::checkStart()
+{
+    return m_state->checkStart();
+}
+
+QCoro::Task<bool> MigrateBookPage::work()
+{
+    return m_state->startMigrate();
+}
+
+QCoro::Task<void> MigrateBookPage::succeeded()
 {
     QPointer<MigrateBookPage> self(this);
-    const bool moved = co_await m_state->startMigrate();
-    if (!self)
-        co_return;
-    self->m_localProgress.close();
-    if (!moved)
-        co_return;
-    co_await showDialogReact(self, S::common_tips(), S::migrate_book_finished_and_start_sync(),
+    co_await showDialogReact(this, S::common_tips(), S::migrate_book_finished_and_start_sync(),
                              {.barrierDismissible = false, .withCancel = false});
     if (self)
         BookAdminRows::close(self);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/book.h"
-#include "ui/kit/base_page.h"
-#include "ui/kit/local_work_progress.h"
+#include "ui/book/detail/book_work_page.h"
 
 #include <QCoroTask>
 
@@ -18,7 +17,7 @@ class ProcessButton;
 /// rows, four notes and "Start Migration", which asks for the typed-back
 /// code first. On success a dialog says the bills come back through the
 /// synchronisation, then the page closes. The logic is `MigrateBookState`'s.
-class MigrateBookPage final : public BasePage
+class MigrateBookPage final : public BookWorkPage
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MigrateBookPage)
@@ -32,16 +31,18 @@ public:
     QLabel* sourceText() const { return m_sourceText; }
     QLabel* targetText() const { return m_targetText; }
     ProcessButton* startButton() const { return m_button; }
-    /// The busy dialog over the local part of the move.
-    const LocalWorkProgress& localProgress() const { return m_localProgress; }
 
     /// `_chooseBook` for the source (true) or the target.
     void chooseBook(bool source);
-    /// `_showConfirmDialog`.
-    void showConfirmDialog();
-    QCoro::Task<void> startMigrate();
+    QCoro::Task<void> startMigrate() { return runWork(); }
 
     QSize sizeHint() const override { return {520, 600}; }
+
+protected:
+    bool isBusy() const override;
+    bool checkStart() override;
+    QCoro::Task<bool> work() override;
+    QCoro::Task<void> succeeded() override;
 
 private:
     void refresh();
@@ -52,7 +53,6 @@ private:
     QLabel* m_sourceText = nullptr;
     QLabel* m_targetText = nullptr;
     ProcessButton* m_button = nullptr;
-    LocalWorkProgress m_localProgress{this};
 };
 
 } // namespace zv

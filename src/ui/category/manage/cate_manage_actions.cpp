@@ -22,8 +22,6 @@ namespace zv {
 
 namespace {
 
-const QString kSortPage = QStringLiteral("CateSortPage");
-const QString kDeleteCheckPage = QStringLiteral("CategoryDeleteCheckPage");
 
 bool isTopLevel(const Category& category)
 {
@@ -160,7 +158,7 @@ void CateManageActions::sort(const std::optional<Category>& parent)
                      {QStringLiteral("kind"), m_state->kind()}};
     if (parent)
         args.insert(QStringLiteral("parent"), QVariant::fromValue(*parent));
-    NamedPages::open(m_context, kSortPage, args);
+    NamedPages::open(m_context, PageNames::kCateSort, args);
 }
 
 void CateManageActions::viewStatistics(const Category& category)
@@ -217,7 +215,7 @@ QCoro::Task<void> CateManageActions::doDeleteCheck(Category category)
         co_return;
     }
     if (result->count > 0 || result->other > 0) {
-        NamedPages::open(m_context, kDeleteCheckPage,
+        NamedPages::open(m_context, PageNames::kCategoryDeleteCheck,
                          {{QStringLiteral("category"), QVariant::fromValue(category)},
                           {QStringLiteral("count"), result->count},
                           {QStringLiteral("other"), result->other}});

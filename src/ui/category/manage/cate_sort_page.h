@@ -1,24 +1,20 @@
 #pragma once
 
 #include "model/category.h"
-#include "ui/kit/base_page.h"
+#include "ui/kit/order/order_page.h"
 
 #include <optional>
 
-class QLabel;
-
 namespace zv {
 
-class CateSortListView;
 class CateSortState;
-class ProcessButton;
-class ZVAppBar;
 
 /// Puts a book's top-level categories of one kind, or one parent's
-/// sub-categories, into a new order by dragging; "Save order" shows once
-/// the order changed and closes the page after the server took it.
-/// Registered as the page "CateSortPage" ("bookId", "kind", "parent").
-class CateSortPage final : public BasePage
+/// sub-categories, into a new order by dragging (or Ctrl+Up and Ctrl+Down);
+/// "Save order" shows once the order changed and closes the page after the
+/// server took it. Registered as the page "CateSortPage" ("bookId", "kind",
+/// "parent").
+class CateSortPage final : public OrderPage
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CateSortPage)
@@ -34,28 +30,18 @@ public:
     ~CateSortPage() override;
 
     CateSortState* state() const { return m_state; }
-    ZVAppBar* appBar() const { return m_appBar; }
-    QString title() const;
-    CateSortListView* list() const { return m_list; }
-    QLabel* hint() const { return m_hint; }
-    ProcessButton* saveButton() const { return m_save; }
-    /// Whether "Save order" is shown.
-    bool showsSave() const;
-    QAbstractScrollArea* primaryScrollArea() const override;
 
 protected:
-    void initState() override;
+    bool isLoaded() const override;
+    void load() override;
+    void moveRow(int from, int to) override;
+    bool isSaving() const override;
+    void saveOrder() override;
 
 private:
     void rebuild();
-    void save();
 
     CateSortState* m_state = nullptr;
-    ZVAppBar* m_appBar = nullptr;
-    QLabel* m_hint = nullptr;
-    CateSortListView* m_list = nullptr;
-    QWidget* m_bottomBar = nullptr;
-    ProcessButton* m_save = nullptr;
 };
 
 } // namespace zv

@@ -46,7 +46,7 @@ QLabel* deleteCheckLabel(const QString& text, const QColor& color, QWidget* pare
 
 void CategoryDeleteCheckPage::registerPages()
 {
-    NamedPages::setBuilder(QStringLiteral("CategoryDeleteCheckPage"), [](const QVariantMap& args) {
+    NamedPages::setBuilder(PageNames::kCategoryDeleteCheck, [](const QVariantMap& args) {
         DeleteCategoryCheckResult result;
         result.count = args.value(QStringLiteral("count")).toInt();
         result.other = args.value(QStringLiteral("other")).toInt();

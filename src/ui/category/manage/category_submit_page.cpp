@@ -49,7 +49,7 @@ QWidget* submitDivider(QWidget* parent)
 
 void CategorySubmitPage::registerPages()
 {
-    NamedPages::setBuilder(QStringLiteral("CategorySubmitPage"), [](const QVariantMap& args) {
+    NamedPages::setBuilder(PageNames::kCategorySubmit, [](const QVariantMap& args) {
         CategorySubmitState::Args a;
         if (args.contains(QStringLiteral("bookId")))
             a.bookId = args.value(QStringLiteral("bookId")).toLongLong();

@@ -92,21 +92,30 @@ QWidget* BudgetCategoryCompareChartBuilder::buildChart(QWidget* context, const Q
         return new QWidget(context);
     auto* chart = new BarChartWidget(buildChartData(budgets), 3.0, context);
     chart->setMaximumHeight(220);
-    // The touched group is drawn in the dark colours.
+    setBudgets(chart, budgets);
+    return chart;
+}
+
+void BudgetCategoryCompareChartBuilder::setBudgets(BarChartWidget* chart, const QList<UserBudget>& budgets)
+{
+    // The touched group is drawn in the dark colours; which one it is
+    // belongs to the chart and outlives its data.
+    static const char* const kTouched = "budgetTouchedGroup";
+    const QVariant stored = chart->property(kTouched);
+    const int touched = stored.isValid() ? stored.toInt() : -1;
+    chart->setProperty(kTouched, touched);
     QPointer<BarChartWidget> guard(chart);
-    auto touched = std::make_shared<int>(-1);
-    const auto onTouch = [guard, budgets, touched](int index) {
-        if (!guard || index == *touched)
+    const auto onTouch = [guard, budgets](int index) {
+        if (!guard || index == guard->property(kTouched).toInt())
             return;
-        *touched = index;
+        guard->setProperty(kTouched, index);
         BarChartData next = buildChartData(budgets, index);
         next.touch.touchCallback = guard->data().touch.touchCallback;
         guard->setData(std::move(next));
     };
-    BarChartData first = buildChartData(budgets);
-    first.touch.touchCallback = onTouch;
-    chart->setData(std::move(first));
-    return chart;
+    BarChartData data = buildChartData(budgets, touched < budgets.size() ? touched : -1);
+    data.touch.touchCallback = onTouch;
+    chart->setData(std::move(data));
 }
 
 BudgetCategoryCompareChart::BudgetCategoryCompareChart(QWidget* parent) : QWidget(parent)
@@ -133,9 +142,14 @@ BarChartWidget* BudgetCategoryCompareChart::chart() const
 
 void BudgetCategoryCompareChart::rebuild()
 {
+    const auto set = HomeState::instance().homeBudgetData();
+    if (set && !set->list().isEmpty() && chart()) {
+        // Other figures of a shown chart move there rather than jump.
+        BudgetCategoryCompareChartBuilder::setBudgets(chart(), set->list());
+        return;
+    }
     delete m_content;
     m_content = nullptr;
-    const auto set = HomeState::instance().homeBudgetData();
     if (!set || set->list().isEmpty()) {
         setFixedHeight(0);
         return;

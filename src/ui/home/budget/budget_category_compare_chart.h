@@ -19,6 +19,9 @@ public:
 
     /// The chart of the budgets, at most 220 high; an empty list gives an empty view.
     static QWidget* buildChart(QWidget* context, const QList<UserBudget>& budgets);
+    /// Gives a chart of `buildChart` other budgets: a shown chart moves to
+    /// them in 150 ms, and a touched group stays touched.
+    static void setBudgets(BarChartWidget* chart, const QList<UserBudget>& budgets);
     /// The chart data with the group at `touched` (-1: none) in the dark colours.
     static BarChartData buildChartData(const QList<UserBudget>& budgets, int touched = -1);
     /// The tooltip of a group: spending, budget, then what is available or the excess.

@@ -4,15 +4,11 @@
 #include "core/format_money.h"
 #include "i18n/s.h"
 #include "model/budget/budget_set_v2.h"
-#include "model/filter/date_filter.h"
 #include "model/home/home_state.h"
-#include "net/book_manager.h"
-#include "net/catcher/start_task.h"
+#include "ui/home/budget/budget_category_bills.h"
 #include "ui/home/budget/budget_table_cell.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
-#include "ui/kit/show_sheet.h"
-#include "ui/namedpages/named_pages.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QGridLayout>
@@ -60,20 +56,7 @@ QList<BudgetTableRowData> BudgetCategoryListTableWidget::buildRows(const QList<U
 
 void BudgetCategoryListTableWidget::onTabRow(QWidget* context, const UserBudget& budget)
 {
-    if (!budget.category)
-        return;
-    const Category category = *budget.category;
-    const bool top = category.level.value_or(0) == 1 && category.parentid.value_or(0) == -1;
-    const QString title = category.name && !category.name->isEmpty() ? *category.name : S::bill_list_title();
-    QVariantMap args{{QStringLiteral("title"), title},
-                     {QStringLiteral("filter"), QVariant::fromValue(HomeState::instance().homeMonth())},
-                     {QStringLiteral("category"), QVariant::fromValue(category)},
-                     {QStringLiteral("includeSub"), top}};
-    if (const auto& config = BookManager::instance().currentBook().config)
-        args.insert(QStringLiteral("config"), QVariant::fromValue(*config));
-    auto task = showSheet(
-        context, [args](QWidget*) { return NamedPages::build(QString::fromLatin1(kBillListSheet), args); });
-    startTask(std::move(task));
+    BudgetCategoryBills::open(context, budget, HomeState::instance().homeMonth());
 }
 
 BudgetCategoryListTableWidget::BudgetCategoryListTableWidget(QWidget* parent) : QWidget(parent)

@@ -33,9 +33,6 @@ class BudgetCategoryListTableWidget final : public QWidget
     Q_DISABLE_COPY_MOVE(BudgetCategoryListTableWidget)
 
 public:
-    /// The page name of the category's bill list sheet.
-    static constexpr const char* kBillListSheet = "BillListByCategorySheet";
-
     explicit BudgetCategoryListTableWidget(QWidget* parent = nullptr);
     ~BudgetCategoryListTableWidget() override;
 

@@ -44,6 +44,14 @@ QString BudgetCircleProgressWidget::amountText() const
     return HomeBudgetFigures::ring(m_used, m_limit).amountText();
 }
 
+void BudgetCircleProgressWidget::setAmountShown(bool shown)
+{
+    m_amountShown = shown;
+    m_amount->setVisible(shown);
+    setAccessibleName(shown ? label() + QLatin1Char(' ') + amountText() : label());
+    placeTexts();
+}
+
 bool BudgetCircleProgressWidget::isFull() const
 {
     return HomeBudgetFigures::ring(m_used, m_limit).full();
@@ -76,6 +84,11 @@ void BudgetCircleProgressWidget::paintEvent(QPaintEvent*)
 void BudgetCircleProgressWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeTexts();
+}
+
+void BudgetCircleProgressWidget::placeTexts()
+{
     if (!m_label || !m_amount)
         return;
     // The two lines are centred inside the ring; the amount shrinks to the
@@ -101,7 +114,7 @@ void BudgetCircleProgressWidget::resizeEvent(QResizeEvent* event)
     const int labelHeight = std::min(
         metrics.boundingRect(QRect(0, 0, wide, 1000), Qt::AlignHCenter | Qt::TextWordWrap, m_label->text()).height(),
         metrics.lineSpacing() * 3);
-    const int amountHeight = m_amount->sizeHint().height();
+    const int amountHeight = m_amountShown ? m_amount->sizeHint().height() : 0;
     const int top = std::max(0, (height() - labelHeight - amountHeight) / 2);
     m_label->setGeometry(left, top, wide, labelHeight);
     // A long amount may wrap onto a second line inside the ring.

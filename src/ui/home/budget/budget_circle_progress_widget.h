@@ -30,6 +30,10 @@ public:
     /// The filled share of the ring, 0..1.
     double progress() const;
 
+    /// Without an amount the label alone stands in the centre (a budget not set).
+    void setAmountShown(bool shown);
+    bool isAmountShown() const { return m_amountShown; }
+
     PlainLabel* labelWidget() const { return m_label; }
     AmountLabel* amountWidget() const { return m_amount; }
 
@@ -38,11 +42,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeTexts();
+
     double m_used;
     double m_limit;
     int m_stroke;
     QString m_leftText;
     QString m_overflowText;
+    bool m_amountShown = true;
     PlainLabel* m_label = nullptr;
     AmountLabel* m_amount = nullptr;
 };

@@ -67,6 +67,7 @@ DesktopBudgetFigures HomeBudgetFigures::desktop(const BudgetSetV2& set, const Da
 {
     DesktopBudgetFigures out;
     if (const auto total = set.getFullBudget()) {
+        out.hasBudget = true;
         out.limit = total->money;
         if (out.limit > 0)
             out.used = usedOfTotal(*total);

@@ -38,6 +38,8 @@ struct PhoneBudgetFigures
 /// What the desktop budget card shows.
 struct DesktopBudgetFigures
 {
+    /// The period has a total budget; without one nothing is over budget.
+    bool hasBudget = false;
     double limit = 0;
     double used = 0;
     /// The home month is today's calendar month.

@@ -11,9 +11,7 @@
 #include "net/book_manager.h"
 
 #include <QDebug>
-#include <QJsonArray>
 #include <QJsonObject>
-#include <QJsonValue>
 
 namespace zv {
 
@@ -53,12 +51,10 @@ QCoro::Task<std::shared_ptr<BudgetSetV2>> HomeBudgetLoader::loadFromAPI(DateFilt
     if (!saved.ok())
         qWarning() << "HomeBudgetLoader: storing the budgets failed:" << saved.error();
     auto set = std::make_shared<BudgetSetV2>();
-    // A reply without the period's use leaves it to the device: the stored
-    // list is read back with the use of the local bills.
-    bool withUse = true;
-    for (const QJsonValue& b : result.json->value(QStringLiteral("list")).toArray())
-        withUse = withUse && b.toObject().contains(QStringLiteral("used"));
-    if (!withUse && saved.ok()) {
+    // The use of the period is what the local bills add up to, the same
+    // figure wherever a budget shows: the stored list is read back with it
+    // rather than taken from the reply.
+    if (saved.ok()) {
         const auto local = UserBudgetDao().listByDateFilter(userId, book, filter);
         if (local.ok()) {
             set->refresh(local.value(), filter);

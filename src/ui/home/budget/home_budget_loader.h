@@ -23,8 +23,8 @@ public:
     /// their use computed from the local bills. A failed read gives an empty set.
     static std::shared_ptr<BudgetSetV2> loadFromDB(const DateFilter& filter);
     /// `budget/list` for the current book. On success with a list it records
-    /// the refresh stamp, stores the list and answers the set made of it (when
-    /// the reply leaves out the use, with the use of the local bills); any
+    /// the refresh stamp, stores the list and answers the stored list read
+    /// back with the use of the local bills (never the reply's figures); any
     /// other reply answers null and records nothing.
     static QCoro::Task<std::shared_ptr<BudgetSetV2>> loadFromAPI(DateFilter filter);
 

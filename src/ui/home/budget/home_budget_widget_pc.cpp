@@ -84,6 +84,17 @@ QWidget* HomeBudgetWidgetPC::buildContent(const BudgetSetV2& set)
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addStretch(1);
+    if (!m_figures.hasBudget) {
+        // Without a budget nothing is left or over: the month ring says so
+        // and today's ring, whose limit comes from the budget, stays away.
+        QWidget* column = budgetRingColumn(card, 0, 0, 96, 12, S::budget_not_set(), S::budget_not_set(),
+                                           S::budget_total(), QStringLiteral("HomeBudgetMonthRing"));
+        column->findChild<BudgetCircleProgressWidget*>()->setAmountShown(false);
+        row->addWidget(column, 0, Qt::AlignBottom);
+        row->addStretch(1);
+        grid->addLayout(row, 1, 0);
+        return card;
+    }
     if (m_figures.currentMonth) {
         row->addWidget(budgetRingColumn(card, m_figures.todaySpend, m_figures.dailyAverage, 72, 8,
                                         S::budget_today_left(), S::budget_today_overflow(),

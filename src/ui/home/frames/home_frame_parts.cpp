@@ -35,7 +35,7 @@ QAbstractButton* HomeFrameParts::buildCalendarAction(QWidget* parent)
         parent,
         [parent] {
             const DateFilter month = HomeState::instance().homeMonth();
-            NamedPages::open(parent, QString::fromLatin1(kCalendarHubPage),
+            NamedPages::open(parent, PageNames::kCalendarHub,
                              {{QStringLiteral("year"), month.year}, {QStringLiteral("month"), month.month}});
         },
         {.iconAsset = QStringLiteral("assets/icons/ic_appbar_calendar.png"),

@@ -15,11 +15,6 @@ class HomeFrameParts final
 public:
     HomeFrameParts() = delete;
 
-    /// The name under which screens register the phone month list.
-    static constexpr const char* kMonthListPage = "MainBillListForMobile";
-    /// The page name of the calendar hub.
-    static constexpr const char* kCalendarHubPage = "CalendarHubPage";
-
     /// The month chooser of the home month (the book's range entry shown);
     /// a choice becomes the new home month.
     static QWidget* buildMonthTitle();

@@ -5,6 +5,7 @@
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "net/catcher/start_task.h"
+#include "net/offline_notice.h"
 #include "ui/home/drawer_overlay.h"
 #include "ui/home/frames/home_frame_parts.h"
 #include "ui/home/frames/home_page_tab_bar.h"
@@ -124,7 +125,7 @@ void HomePageForMobile::buildAppBar()
     } else if (m_tab == 2) {
         if (AccountManager::instance().isLogin()) {
             m_hiddenAssets = buildSimpleBarAction(
-                this, [this] { NamedPages::open(this, QString::fromLatin1(kHideAssetListPage)); },
+                this, [this] { NamedPages::open(this, PageNames::kHideAssetList); },
                 {.icon = KitIcon::Kind::None,
                  .title = S::asset_title_hide(),
                  .tooltips = S::asset_title_hide()});
@@ -150,8 +151,8 @@ void HomePageForMobile::buildAppBar()
 void HomePageForMobile::buildContent()
 {
     if (!m_list) {
-        m_list = NamedPages::build(QString::fromLatin1(HomeFrameParts::kMonthListPage));
-        m_list->setObjectName(QString::fromLatin1(HomeFrameParts::kMonthListPage));
+        m_list = NamedPages::build(PageNames::kMainBillListForMobile);
+        m_list->setObjectName(PageNames::kMainBillListForMobile);
         // The window decides the width; the pages fit themselves into it.
         m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         // The floating button depends on whether the month has bills.
@@ -251,6 +252,9 @@ QCoro::Task<void> HomePageForMobile::runRefresh()
     button->startRefresh();
     if (target)
         co_await target->refreshFromHome(true);
+    // A refresh that could not reach the service says so, also when its
+    // synchronisation was refused and sent nothing.
+    OfflineNotice::tellIfOffline();
     // The button may have gone with a rebuilt app bar or the frame itself.
     if (button)
         button->stopRefresh();
@@ -260,7 +264,7 @@ void HomePageForMobile::addAsset()
 {
     if (!AccountManager::instance().checkLogin(S::login_check_not()))
         return;
-    NamedPages::open(this, QString::fromLatin1(kChooseAssetTypeSheet),
+    NamedPages::open(this, PageNames::kChooseAssetType,
                      {{QStringLiteral("withInstallment"), true}});
 }
 

@@ -27,10 +27,6 @@ class HomePageForMobile final : public QWidget
     Q_DISABLE_COPY_MOVE(HomePageForMobile)
 
 public:
-    /// The page names of the asset screens the frame opens.
-    static constexpr const char* kHideAssetListPage = "HideAssetListPage";
-    static constexpr const char* kChooseAssetTypeSheet = "ChooseAssetTypeSheetWidget";
-
     explicit HomePageForMobile(QWidget* parent = nullptr);
     ~HomePageForMobile() override;
 

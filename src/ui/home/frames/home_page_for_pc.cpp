@@ -7,6 +7,7 @@
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "net/catcher/start_task.h"
+#include "net/offline_notice.h"
 #include "net/sync/data_syncer_v2.h"
 #include "ui/bill/submit_bill_page.h"
 #include "ui/home/book_entry_for_pc.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -38,6 +40,14 @@
 namespace zv {
 
 namespace {
+
+QCoro::Task<void> syncThenTell()
+{
+    co_await DataSyncerV2::instance().startSync();
+    // A run refused (one runs, or one ran a moment ago) sent nothing: a
+    // service found unreachable is told all the same when the user asked.
+    OfflineNotice::tellIfOffline();
+}
 
 /// The compact search box of the app bar; a click opens the search page.
 class SearchBox final : public QWidget
@@ -165,7 +175,7 @@ void HomePageForPC::autoRefresh(bool forceSync)
     if (hooks.startSync)
         hooks.startSync();
     else
-        startTask(DataSyncerV2::instance().startSync());
+        startTask(syncThenTell());
 }
 
 void HomePageForPC::rebuild()
@@ -283,9 +293,19 @@ void HomePageForPC::onNewBill()
     options.barrierDismissible = false;
     options.withCancel = false;
     options.confirmText = S::common_i_see();
+    // The tip stands before the editor the tap asked for, not in its place.
+    options.confirmCallback = [self = QPointer<HomePageForPC>(this)] {
+        if (self)
+            SubmitBillPage::open(self);
+    };
     openDialogReact(this, S::common_tips(),
                     S::pc_home_add_new_date_tips() + QStringLiteral("\n\n") + S::pc_home_add_new_date_tips2(),
                     std::move(options));
+    markAddTipSeen();
+}
+
+void HomePageForPC::markAddTipSeen()
+{
     KV::saveSysInt(QString::fromLatin1(kAddTipKey), 1);
 }
 

@@ -34,6 +34,9 @@ public:
     static SyncHooks& syncHooks();
 
     static constexpr const char* kAddTipKey = "pc_add_new_date_tip";
+    /// The new-bill tip tells of how an older build dated new bills: a new
+    /// install never knew it, so start-up marks it as seen there.
+    static void markAddTipSeen();
 
     explicit HomePageForPC(QWidget* parent = nullptr);
     ~HomePageForPC() override;

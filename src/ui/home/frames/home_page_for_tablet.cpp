@@ -22,8 +22,8 @@ HomePageForTablet::HomePageForTablet(QWidget* parent) : QWidget(parent)
     m_column->setSpacing(0);
     connect(&HomeState::instance(), &HomeState::homeMonthChanged, this, &HomePageForTablet::buildAppBar);
     buildAppBar();
-    m_list = NamedPages::build(QString::fromLatin1(HomeFrameParts::kMonthListPage));
-    m_list->setObjectName(QString::fromLatin1(HomeFrameParts::kMonthListPage));
+    m_list = NamedPages::build(PageNames::kMainBillListForMobile);
+    m_list->setObjectName(PageNames::kMainBillListForMobile);
     m_list->setParent(this);
     m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     m_column->addWidget(m_list, 1);

@@ -73,7 +73,7 @@ MainBillListForMobile::WeeklyStep& MainBillListForMobile::weeklyStep()
 
 void MainBillListForMobile::registerPage()
 {
-    NamedPages::setBuilder(QString::fromLatin1(kPageName),
+    NamedPages::setBuilder(PageNames::kMainBillListForMobile,
                            [](const QVariantMap&) { return BasePage::create<MainBillListForMobile>(); });
 }
 

@@ -1,13 +1,12 @@
 #include "ui/kit/display/exclude_semantics.h"
 
 #include <QAccessibleWidget>
+#include <QSet>
 #include <QWidget>
 
 namespace zv {
 
 namespace {
-
-const char* const kProperty = "zvExcludeSemantics";
 
 class ExcludedAccessible final : public QAccessibleWidget
 {
@@ -28,12 +27,20 @@ public:
     QStringList actionNames() const override { return {}; }
 };
 
+// The widgets taken out, by address. The factory is asked about every object
+// that gains focus, the web engine's half-made items too, so it compares
+// addresses and never calls into an object it did not mark.
+QSet<const QObject*>& excludedWidgets()
+{
+    static QSet<const QObject*> widgets;
+    return widgets;
+}
+
 QAccessibleInterface* excludedFactory(const QString&, QObject* object)
 {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && isSemanticsExcluded(widget))
-        return new ExcludedAccessible(widget);
-    return nullptr;
+    if (!excludedWidgets().contains(object))
+        return nullptr;
+    return new ExcludedAccessible(static_cast<QWidget*>(object));
 }
 
 } // namespace
@@ -45,12 +52,15 @@ void excludeSemantics(QWidget* widget)
         return true;
     }();
     Q_UNUSED(installed);
-    widget->setProperty(kProperty, true);
+    if (excludedWidgets().contains(widget))
+        return;
+    excludedWidgets().insert(widget);
+    QObject::connect(widget, &QObject::destroyed, [widget] { excludedWidgets().remove(widget); });
 }
 
 bool isSemanticsExcluded(const QWidget* widget)
 {
-    return widget->property(kProperty).toBool();
+    return excludedWidgets().contains(widget);
 }
 
 } // namespace zv

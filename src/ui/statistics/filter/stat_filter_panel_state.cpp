@@ -25,6 +25,18 @@ StatFilterPanelState::StatFilterPanelState(StatPageState& page, bool applyImmedi
         reloadMembers();
     });
     reloadMembers();
+    if (m_apply) {
+        // The side panel stays beside the page, whose period also changes
+        // from its own switcher (a month, a whole year): it shows that one.
+        connect(&page, &StatPageState::dateFilterChanged, this, [this] {
+            const DateFilter& shown = m_page.dateFilter();
+            if (shown.year != m_period.year || shown.month != m_period.month ||
+                shown.start != m_period.start || shown.end != m_period.end) {
+                m_custom.reset();
+                applyInitFilter(shown);
+            }
+        });
+    }
 }
 
 bool StatFilterPanelState::isDefaultDateFilter(const DateFilter& period)

@@ -17,8 +17,6 @@ namespace zv {
 
 namespace {
 
-const QString kBillListByAsset = QStringLiteral("BillListByAsset");
-
 template <class T> std::optional<T> argOf(const QVariantMap& args, const QString& name)
 {
     const QVariant value = args.value(name);
@@ -86,7 +84,7 @@ void StatSheets::registerPages()
         const auto books = booksArg(args);
         return BasePage::create<BillListByMemberSheet>(titleArg(args), dateArg(args), *books, member);
     });
-    NamedPages::setSheetBuilder(kBillListByAsset, [](const QVariantMap& args) -> QWidget* {
+    NamedPages::setSheetBuilder(PageNames::kBillListByAsset, [](const QVariantMap& args) -> QWidget* {
         const Asset asset = argOf<Asset>(args, QStringLiteral("asset")).value_or(Asset());
         return BasePage::create<BillListByAsset>(titleArg(args), dateArg(args), asset,
                                                  args.value(QStringLiteral("showInitValue")).toBool());

@@ -1,9 +1,9 @@
 #include "ui/statistics/single/category_date_filter_panel.h"
 
 #include "i18n/s.h"
-#include "ui/kit/display/flow_layout.h"
 #include "ui/kit/picker/cupertino_date_picker.h"
 #include "ui/kit/picker/period_holder.h"
+#include "ui/search/date_period_choices.h"
 #include "ui/search/filter_date_period_button.h"
 #include "ui/theme/theme_helper.h"
 
@@ -16,7 +16,6 @@ namespace zv {
 namespace {
 
 constexpr int kPadding = 12;
-constexpr int kChipGap = 16;
 
 QString presetName(CategoryDateFilterState::Preset preset)
 {
@@ -37,45 +36,29 @@ CategoryDateFilterPanel::CategoryDateFilterPanel(PeriodHolder* period, std::func
 
 QWidget* CategoryDateFilterPanel::buildContent()
 {
-    const ThemeData& theme = ThemeHelper::currentTheme();
     const DateFilter watched = m_period ? m_period->period() : DateFilter();
-    auto* box = new QWidget(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(12);
-    column->addWidget(groupTitle(S::bill_time(), box));
-    auto* presets = new QWidget(box);
-    auto* flow = new FlowLayout(presets, kChipGap, 10);
-    for (CategoryDateFilterState::Preset preset : DatePreset::kinds()) {
-        auto* chip = new FilterDatePeriodButton(
-            [this, preset] { choosePreset(preset); }, CategoryDateFilterState::presetLabel(preset),
-            m_state.isPresetSelected(preset, watched), std::nullopt, presets);
-        chip->setObjectName(presetName(preset));
-        flow->addWidget(chip);
-    }
-    column->addWidget(presets);
-    column->addWidget(groupTitle(S::date_title_custom(), box));
-    auto* custom = new QHBoxLayout;
-    custom->setContentsMargins(0, 0, 0, 0);
-    custom->setSpacing(12);
-    auto* start = new FilterDatePeriodButton([this] { pickStart(); }, m_state.startLabel(),
-                                             m_state.hasStart(), theme.hintColor, box);
-    start->setObjectName(QStringLiteral("category_date_start"));
-    auto* end = new FilterDatePeriodButton([this] { pickEnd(); }, m_state.endLabel(), m_state.hasEnd(),
-                                           theme.hintColor, box);
-    end->setObjectName(QStringLiteral("category_date_end"));
-    custom->addWidget(start);
-    custom->addWidget(new QLabel(QStringLiteral("-"), box));
-    custom->addWidget(end);
-    custom->addStretch(1);
-    if (m_state.canConfirm()) {
-        auto* confirm = new FilterDatePeriodButton([this] { this->confirm(); }, S::common_confirm(), true,
-                                                   std::nullopt, box);
-        confirm->setObjectName(QStringLiteral("category_date_confirm"));
-        custom->addWidget(confirm);
-    }
-    column->addLayout(custom);
-    return box;
+    DatePeriodChoices choices;
+    choices.presetLabel = &CategoryDateFilterState::presetLabel;
+    choices.isPresetSelected = [this, watched](CategoryDateFilterState::Preset preset) {
+        return m_state.isPresetSelected(preset, watched);
+    };
+    choices.onPreset = [this](CategoryDateFilterState::Preset preset) { choosePreset(preset); };
+    choices.startLabel = m_state.startLabel();
+    choices.endLabel = m_state.endLabel();
+    choices.hasStart = m_state.hasStart();
+    choices.hasEnd = m_state.hasEnd();
+    choices.canConfirm = m_state.canConfirm();
+    choices.onStart = [this] { pickStart(); };
+    choices.onEnd = [this] { pickEnd(); };
+    choices.onConfirm = [this] { confirm(); };
+    choices.margins = QMargins(kPadding, kPadding, kPadding, kPadding);
+    choices.customSpacing = 12;
+    choices.separator = QStringLiteral("-");
+    choices.presetNamePrefix = QStringLiteral("category_date_preset_");
+    choices.startName = QStringLiteral("category_date_start");
+    choices.endName = QStringLiteral("category_date_end");
+    choices.confirmName = QStringLiteral("category_date_confirm");
+    return buildDatePeriodChoices(choices);
 }
 
 FilterDatePeriodButton* CategoryDateFilterPanel::presetChip(CategoryDateFilterState::Preset preset) const

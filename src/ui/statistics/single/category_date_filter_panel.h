@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractButton;
+
 namespace zv {
 
 class FilterDatePeriodButton;

@@ -18,12 +18,6 @@
 
 namespace zv {
 
-namespace {
-
-constexpr int kAppendDebtGroupGap = 12;
-
-} // namespace
-
 AppendDebtPage::AppendDebtPage(Key key, const Asset& debt, QWidget* parent)
     : AppendDebtPage(key, std::optional<Asset>(debt), std::nullopt, parent)
 {
@@ -35,7 +29,7 @@ AppendDebtPage::AppendDebtPage(Key key, const Bill& bill, QWidget* parent)
 }
 
 AppendDebtPage::AppendDebtPage(Key key, std::optional<Asset> debt, std::optional<Bill> bill, QWidget* parent)
-    : BasePage(key, parent)
+    : DebtBillFormPage(key, parent)
 {
     setObjectName(QStringLiteral("AppendDebtPage"));
     m_form = new AppendDebtForm(std::move(debt), std::move(bill), this);
@@ -90,56 +84,21 @@ void AppendDebtPage::build()
     connect(m_remark->lineEdit(), &QLineEdit::textChanged, m_form, &AppendDebtForm::setRemark);
     rows->addWidget(m_remark);
 
-    rows->addWidget(DebtFormSheets::buildImageRow(S::bill_image_title(), holder, &m_imageIndicatorHolder,
-                                                  [this] { toggleImagePanel(); }));
-    m_imagePanel = new ImagePanelWidget({.images = m_form->initialImages()}, holder);
-    m_imagePanel->setVisible(!m_form->initialImages().isEmpty());
-    connect(m_imagePanel->state(), &ImagePanelState::itemsChanged, this,
-            &AppendDebtPage::refreshImageIndicator);
-    rows->addWidget(m_imagePanel);
-    refreshImageIndicator();
-
-    rows->addSpacing(kAppendDebtGroupGap);
-    m_billRows.emplace(this, holder, rows, m_form,
-                       DebtBillRowSet::Texts{isDebt ? S::title_debt_account() : S::title_loan_account(),
-                                             isDebt ? S::hint_debt_account() : S::hint_loan_account(),
-                                             S::title_debtloan_date()});
-    rows->addStretch(1);
+    addImagesAndBillRows(m_form, holder, rows, S::bill_image_title(), m_form->initialImages(),
+                         DebtBillRowSet::Texts{isDebt ? S::title_debt_account() : S::title_loan_account(),
+                                               isDebt ? S::hint_debt_account() : S::hint_loan_account(),
+                                               S::title_debtloan_date()});
 }
 
 void AppendDebtPage::refreshRows()
 {
     m_name->setText(m_form->name());
-    m_billRows->refresh(m_form->book(), m_form->account(), m_form->timeText());
+    refreshBillRows(m_form->book(), m_form->account(), m_form->timeText());
 }
 
-void AppendDebtPage::refreshImageIndicator()
+void AppendDebtPage::save(ImagePanelState* images)
 {
-    DebtFormSheets::refreshImageIndicator(m_imageIndicatorHolder, m_imagePanel, this);
-}
-
-void AppendDebtPage::onSave()
-{
-    hideSoftKeyboard();
-    m_form->save(m_imagePanel->state());
-}
-
-void AppendDebtPage::toggleImagePanel()
-{
-    hideSoftKeyboard();
-    m_imagePanel->setVisible(m_imagePanel->isHidden());
-    refreshImageIndicator();
-}
-
-void AppendDebtPage::hideSoftKeyboard()
-{
-    DebtFormSheets::hideSoftKeyboard(this);
-}
-
-void AppendDebtPage::mousePressEvent(QMouseEvent* event)
-{
-    hideSoftKeyboard();
-    BasePage::mousePressEvent(event);
+    m_form->save(images);
 }
 
 } // namespace zv

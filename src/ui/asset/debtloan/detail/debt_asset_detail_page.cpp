@@ -217,13 +217,13 @@ void DebtAssetDetailPage::repay()
         toast(S::debgloan_has_cleared());
         return;
     }
-    NamedPages::open(this, QStringLiteral("PayDebtPage"),
+    NamedPages::open(this, PageNames::kPayDebt,
                      {{QStringLiteral("asset"), QVariant::fromValue(m_state->asset())}});
 }
 
 void DebtAssetDetailPage::appendDebt()
 {
-    NamedPages::open(this, QStringLiteral("AppendDebtPage"),
+    NamedPages::open(this, PageNames::kAppendDebt,
                      {{QStringLiteral("asset"), QVariant::fromValue(m_state->asset())}});
 }
 

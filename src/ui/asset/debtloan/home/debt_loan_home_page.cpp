@@ -172,7 +172,7 @@ QWidget* DebtLoanHomePage::buildRow(int index)
 
 void DebtLoanHomePage::openSort()
 {
-    NamedPages::open(this, QStringLiteral("AssetSortPage"),
+    NamedPages::open(this, PageNames::kAssetSort,
                      {{QStringLiteral("type"), Asset::kTypeDebtLoan},
                       {QStringLiteral("stype"), m_state->stype()},
                       {QStringLiteral("status"), m_state->status()}});

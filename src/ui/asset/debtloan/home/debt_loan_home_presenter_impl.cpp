@@ -73,19 +73,20 @@ QCoro::Task<void> DebtLoanHomePresenterImpl::loadFromAPI(int status)
     if (!result.isSuccess() || request < m_takenRequest || debtLoanHomeUserId() != userId)
         co_return;
     m_takenRequest = request;
-    const QList<Asset> list = result.dataAs<QList<Asset>>();
+    QList<Asset> list = result.dataAs<QList<Asset>>();
     saveList(list);
     show(list);
 }
 
-bool DebtLoanHomePresenterImpl::saveList(const QList<Asset>& list) const
+bool DebtLoanHomePresenterImpl::saveList(QList<Asset>& list) const
 {
-    const DbResult<void> saved =
+    const DbResult<QList<Asset>> saved =
         AssetDao().replaceDebtLoanList(debtLoanHomeUserId(), m_stype, m_status, list);
     if (!saved.ok()) {
         qWarning() << "debt and loan list not stored:" << saved.error();
         return false;
     }
+    list = saved.value();
     recordExpire(refreshTimeKey());
     return true;
 }

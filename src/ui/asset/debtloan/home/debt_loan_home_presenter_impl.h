@@ -39,8 +39,9 @@ public:
     /// Asks the server; on success stores and shows its list.
     QCoro::Task<void> loadFromAPI(int status);
     /// Replaces the local rows of this kind and status with `list` in one
-    /// transaction, then stamps the time; no stamp when the write fails.
-    bool saveList(const QList<Asset>& list) const;
+    /// transaction, then stamps the time and leaves `list` as stored; no
+    /// stamp when the write fails.
+    bool saveList(QList<Asset>& list) const;
 
     int stype() const { return m_stype; }
     int status() const { return m_status; }

@@ -74,7 +74,7 @@ DebtLoanItemWidget::DebtLoanItemWidget(const Asset& asset, bool inSortList, QWid
 
 void DebtLoanItemWidget::open()
 {
-    NamedPages::open(this, QStringLiteral("DebtAssetDetailPage"),
+    NamedPages::open(this, PageNames::kDebtAssetDetail,
                      {{QStringLiteral("asset"), QVariant::fromValue(m_asset)}});
 }
 

@@ -17,13 +17,7 @@
 
 namespace zv {
 
-namespace {
-
-constexpr int kPayDebtGroupGap = 12;
-
-} // namespace
-
-PayDebtPage::PayDebtPage(Key key, const Asset& debt, QWidget* parent) : BasePage(key, parent)
+PayDebtPage::PayDebtPage(Key key, const Asset& debt, QWidget* parent) : DebtBillFormPage(key, parent)
 {
     setObjectName(QStringLiteral("PayDebtPage"));
     m_form = new PayDebtForm(debt, this);
@@ -73,56 +67,21 @@ void PayDebtPage::build()
     connect(m_remark->lineEdit(), &QLineEdit::textChanged, m_form, &PayDebtForm::setRemark);
     rows->addWidget(m_remark);
 
-    rows->addWidget(
-        DebtFormSheets::buildImageRow(isDebt ? S::title_debt_pay_image() : S::title_loan_pay_image(), holder,
-                                      &m_imageIndicatorHolder, [this] { toggleImagePanel(); }));
-    m_imagePanel = new ImagePanelWidget({}, holder);
-    m_imagePanel->hide();
-    connect(m_imagePanel->state(), &ImagePanelState::itemsChanged, this, &PayDebtPage::refreshImageIndicator);
-    rows->addWidget(m_imagePanel);
-    refreshImageIndicator();
-
-    rows->addSpacing(kPayDebtGroupGap);
-    m_billRows.emplace(
-        this, holder, rows, m_form,
-        DebtBillRowSet::Texts{isDebt ? S::title_pay_debt_account() : S::title_pay_loa_account(),
-                              isDebt ? S::hint_pay_debt_account() : S::hint_pay_loan_account(),
-                              isDebt ? S::title_pay_debt_date() : S::title_pay_loan_date()});
-    rows->addStretch(1);
+    addImagesAndBillRows(m_form, holder, rows, isDebt ? S::title_debt_pay_image() : S::title_loan_pay_image(),
+                         {},
+                         DebtBillRowSet::Texts{isDebt ? S::title_pay_debt_account() : S::title_pay_loa_account(),
+                                               isDebt ? S::hint_pay_debt_account() : S::hint_pay_loan_account(),
+                                               isDebt ? S::title_pay_debt_date() : S::title_pay_loan_date()});
 }
 
 void PayDebtPage::refreshRows()
 {
-    m_billRows->refresh(m_form->book(), m_form->account(), m_form->timeText());
+    refreshBillRows(m_form->book(), m_form->account(), m_form->timeText());
 }
 
-void PayDebtPage::refreshImageIndicator()
+void PayDebtPage::save(ImagePanelState* images)
 {
-    DebtFormSheets::refreshImageIndicator(m_imageIndicatorHolder, m_imagePanel, this);
-}
-
-void PayDebtPage::onSave()
-{
-    hideSoftKeyboard();
-    m_form->save(m_imagePanel->state());
-}
-
-void PayDebtPage::toggleImagePanel()
-{
-    hideSoftKeyboard();
-    m_imagePanel->setVisible(m_imagePanel->isHidden());
-    refreshImageIndicator();
-}
-
-void PayDebtPage::hideSoftKeyboard()
-{
-    DebtFormSheets::hideSoftKeyboard(this);
-}
-
-void PayDebtPage::mousePressEvent(QMouseEvent* event)
-{
-    hideSoftKeyboard();
-    BasePage::mousePressEvent(event);
+    m_form->save(images);
 }
 
 } // namespace zv

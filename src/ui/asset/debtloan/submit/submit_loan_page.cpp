@@ -163,17 +163,17 @@ void SubmitLoanPage::buildRows(QWidget* holder, QVBoxLayout* column)
         m_name->setCorners(buildOptionBg());
 }
 
-void SubmitLoanPage::show(QWidget* context, int assetSType, const std::optional<Asset>& editAsset)
+SubmitLoanPage* SubmitLoanPage::show(QWidget* context, int assetSType, const std::optional<Asset>& editAsset)
 {
     if (!context)
-        return;
+        return nullptr;
+    auto* page = BasePage::create<SubmitLoanPage>(assetSType, editAsset);
     if (Responsive::isDesktop(context->window()->size())) {
-        openSheet(context, [assetSType, editAsset](QWidget*) {
-            return BasePage::create<SubmitLoanPage>(assetSType, editAsset);
-        });
-        return;
+        openSheet(context, [page](QWidget*) { return page; });
+        return page;
     }
-    gotoPage(context, BasePage::create<SubmitLoanPage>(assetSType, editAsset));
+    gotoPage(context, page);
+    return page;
 }
 
 void SubmitLoanPage::refreshRows()

@@ -31,8 +31,9 @@ public:
                    QWidget* parent = nullptr);
 
     /// Opens the form from `context`: in a dialog on a desktop-sized window,
-    /// a pushed page otherwise.
-    static void show(QWidget* context, int assetSType, const std::optional<Asset>& editAsset = std::nullopt);
+    /// a pushed page otherwise. Returns the form (null without a context).
+    static SubmitLoanPage* show(QWidget* context, int assetSType,
+                                const std::optional<Asset>& editAsset = std::nullopt);
     using QWidget::show;
 
     SubmitLoanForm* form() const { return m_form; }

@@ -1,16 +1,16 @@
 #include "ui/asset/debtloan/submit/submit_loan_presenter_impl.h"
 
 #include "core/core_hooks.h"
-#include "core/decimal.h"
 #include "core/event_bus.h"
+#include "core/user_api_configs.h"
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
+#include "model/bill_balance_rule.h"
 #include "net/api/asset_api.h"
 #include "net/api/submit_asset_wrapper.h"
 #include "ui/asset/debtloan/submit/submit_loan_view.h"
 
 #include <QDebug>
-#include <cmath>
 
 namespace zv {
 
@@ -26,15 +26,6 @@ QString submitLoanUserId()
 SubmitLoanPresenterImpl::SubmitLoanPresenterImpl(QObject* viewObject, SubmitLoanView* view)
     : m_viewObject(viewObject), m_view(view)
 {
-}
-
-double SubmitLoanPresenterImpl::accountMoneyAfter(double accountMoney, int billType, double billMoney)
-{
-    if (billType == Bill::kDebtBorrow)
-        return Decimal::add(accountMoney, std::fabs(billMoney));
-    if (billType == Bill::kDebtLend)
-        return Decimal::sub(accountMoney, std::fabs(billMoney));
-    return accountMoney;
 }
 
 QCoro::Task<bool> SubmitLoanPresenterImpl::submit(Book book, Asset asset, QJsonObject extra,
@@ -67,7 +58,11 @@ QCoro::Task<bool> SubmitLoanPresenterImpl::submit(Book book, Asset asset, QJsonO
                 const DbResult<std::optional<Asset>> fresh = AssetDao().findById(account->assetId);
                 Asset moved = fresh.ok() && fresh.value() ? *fresh.value() : *account;
                 const double before = moved.money;
-                moved.money = accountMoneyAfter(moved.money, bill.type, bill.money);
+                for (const BillBalanceRule::Change& change : BillBalanceRule::effectsOf(bill)) {
+                    if (change.assetId == moved.assetId)
+                        BillBalanceRule::apply(moved, change, BillBalanceRule::Direction::Apply,
+                                               UserApiConfigs::getBaseCurrency());
+                }
                 if (moved.money != before) {
                     const DbResult<bool> updated = AssetDao().update(moved);
                     if (!updated.ok())

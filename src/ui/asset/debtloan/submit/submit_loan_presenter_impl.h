@@ -16,8 +16,8 @@ class SubmitLoanView;
 /// Saves a debt or loan through the server's `asset/submit` and writes the
 /// answer to the local tables: the saved asset, the opening bill the server
 /// made (with the chosen book's name) and the chosen account's balance moved
-/// by that bill (borrowing adds, lending takes away). Nothing is pushed: the
-/// bill is stored as the server sent it.
+/// by that bill's effect on it (`BillBalanceRule`: borrowing adds, lending
+/// takes away). Nothing is pushed: the bill is stored as the server sent it.
 ///
 /// The view is a QObject (the form); an answer that arrives after it has
 /// gone still writes the tables but is told to nobody.
@@ -30,11 +30,6 @@ public:
     /// above, sends "bill.add" (when a bill came), "asset.detail_change_single"
     /// and "asset.submit". Answers, and tells the view, whether the code was 200.
     QCoro::Task<bool> submit(Book book, Asset asset, QJsonObject extra, std::optional<Asset> account);
-
-    /// The account after the opening bill: borrowed money (type 6) is added,
-    /// lent money (type 7) taken away, by its absolute amount; any other type
-    /// leaves it as it is.
-    static double accountMoneyAfter(double accountMoney, int billType, double billMoney);
 
 private:
     QPointer<QObject> m_viewObject;

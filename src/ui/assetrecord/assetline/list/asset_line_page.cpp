@@ -156,7 +156,7 @@ void AssetLinePage::start(QWidget* context, const Asset& asset)
 
 void AssetLinePage::registerPages()
 {
-    NamedPages::setBuilder(kPageName, [](const QVariantMap& args) -> QWidget* {
+    NamedPages::setBuilder(PageNames::kAssetLine, [](const QVariantMap& args) -> QWidget* {
         const QVariant asset = args.value(QStringLiteral("asset"));
         if (!asset.canConvert<Asset>())
             return nullptr;
@@ -284,7 +284,7 @@ void AssetLinePage::onDiffTap(int historyIndex)
     args.insert(QStringLiteral("asset"), QVariant::fromValue(m_state->asset()));
     args.insert(QStringLiteral("showInitValue"), isSameMonth(s.time, m_state->asset().createtime));
     m_state->hideClickHint();
-    NamedPages::open(this, kBillSheetName, args);
+    NamedPages::open(this, PageNames::kBillListByAsset, args);
 }
 
 void AssetLinePage::onBalanceTap(int historyIndex)

@@ -30,8 +30,6 @@ class AssetLinePage final : public BasePage
 
 public:
     static inline const QString kPageName = QStringLiteral("AssetLinePage");
-    /// The bill sheet of one month of an asset.
-    static inline const QString kBillSheetName = QStringLiteral("BillListByAsset");
 
     AssetLinePage(Key key, Asset asset, QWidget* parent = nullptr);
     ~AssetLinePage() override;

@@ -10,7 +10,7 @@
 namespace zv {
 
 InstallmentListPage::InstallmentListPage(Key key, std::function<void()> onLoadFinished, QWidget* parent)
-    : CycleListPageBase(key, std::move(onLoadFinished), false, parent)
+    : CycleListPage(key, std::move(onLoadFinished), false, parent)
 {
     setObjectName(QStringLiteral("InstallmentListPage"));
 }
@@ -29,46 +29,11 @@ BasePage::EventHandlers InstallmentListPage::initEventBus()
     return {{kRefreshEvent, [this](const QVariant&) { refreshAfterEvent(); }}};
 }
 
-void InstallmentListPage::createPresenter()
-{
-    m_presenter = std::make_unique<InstallmentListPresenterImpl>(this, this);
-}
-
-QCoro::Task<void> InstallmentListPage::runRefresh()
-{
-    if (m_presenter)
-        co_await m_presenter->loadList();
-}
-
-void InstallmentListPage::refreshLocal()
-{
-    if (m_presenter)
-        m_presenter->refreshLocal();
-}
-
-void InstallmentListPage::onGetList(const std::optional<QList<Installment>>& plans)
-{
-    if (plans)
-        m_plans = *plans;
-    delivered(plans.has_value());
-}
-
-SortFilter InstallmentListPage::currentSort() const
-{
-    return m_presenter ? m_presenter->sortFilter() : InstallmentListPresenterImpl::storedSort();
-}
-
-void InstallmentListPage::sortBy(const SortFilter& filter)
-{
-    if (m_presenter)
-        m_presenter->sort(filter.sortType, filter.asc);
-}
-
 QWidget* InstallmentListPage::buildItem(int index, QWidget* parent)
 {
     QPointer<InstallmentListPage> self(this);
     return new InstallmentItemWidget(
-        m_plans.at(index),
+        m_items.at(index),
         [self, index] {
             if (self)
                 self->openItem(index);
@@ -83,8 +48,8 @@ QStringList InstallmentListPage::tips() const
 
 void InstallmentListPage::openItem(int index)
 {
-    if (index >= 0 && index < m_plans.size())
-        gotoPage(this, BasePage::create<InstallmentDetailPage>(m_plans.at(index)));
+    if (index >= 0 && index < m_items.size())
+        gotoPage(this, BasePage::create<InstallmentDetailPage>(m_items.at(index)));
 }
 
 void InstallmentListPage::startAdd()

@@ -28,7 +28,7 @@ InstallmentSubmitPage::InstallmentSubmitPage(Key key, QWidget* parent) : BasePag
 
 void InstallmentSubmitPage::registerPages()
 {
-    NamedPages::setBuilder(QStringLiteral("InstallmentSubmitPage"),
+    NamedPages::setBuilder(PageNames::kInstallmentSubmit,
                            [](const QVariantMap&) { return BasePage::create<InstallmentSubmitPage>(); });
 }
 

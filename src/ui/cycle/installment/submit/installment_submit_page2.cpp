@@ -12,6 +12,7 @@
 #include "ui/cycle/installment/installment_plan_bills_sheet.h"
 #include "ui/cycle/installment/submit/installment_submit_state.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/option/option_edit_item.h"
@@ -180,22 +181,26 @@ InstallmentSubmitPage2::InstallmentSubmitPage2(InstallmentSubmitState& state, On
     auto* buttons = new QVBoxLayout();
     buttons->setContentsMargins(16, 0, 16, 24);
     buttons->setSpacing(12);
+    ProcessButton::Options planLook;
+    planLook.icon = KitIcon::icon(KitIcon::Kind::Eye, ThemeHelper::currentTheme().scheme.onSecondary, 18);
     m_plan = new ProcessButton(
         S::installment_plan(),
         [self] {
             if (self)
                 self->showPlan();
         },
-        form);
+        planLook, form);
     m_plan->setObjectName(QStringLiteral("installment_show_plan"));
     buttons->addWidget(m_plan);
+    ProcessButton::Options saveLook;
+    saveLook.icon = KitIcon::icon(KitIcon::Kind::Check, ThemeHelper::currentTheme().scheme.onSecondary, 18);
     m_save = new ProcessButton(
         S::common_save(),
         [self] {
             if (self && !self->m_state.isSaving())
                 self->onSave();
         },
-        form);
+        saveLook, form);
     m_save->setObjectName(QStringLiteral("installment_save"));
     buttons->addWidget(m_save);
     column->addLayout(buttons);

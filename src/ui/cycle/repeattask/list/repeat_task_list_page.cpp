@@ -10,7 +10,7 @@
 namespace zv {
 
 RepeatTaskListPage::RepeatTaskListPage(Key key, std::function<void()> onLoadFinished, QWidget* parent)
-    : CycleListPageBase(key, std::move(onLoadFinished), true, parent)
+    : CycleListPage(key, std::move(onLoadFinished), true, parent)
 {
     setObjectName(QStringLiteral("RepeatTaskListPage"));
 }
@@ -30,46 +30,11 @@ BasePage::EventHandlers RepeatTaskListPage::initEventBus()
     return {{kRefreshEvent, [this](const QVariant&) { refreshAfterEvent(); }}};
 }
 
-void RepeatTaskListPage::createPresenter()
-{
-    m_presenter = std::make_unique<RepeatTaskListPresenterImpl>(this, this);
-}
-
-QCoro::Task<void> RepeatTaskListPage::runRefresh()
-{
-    if (m_presenter)
-        co_await m_presenter->startRefresh();
-}
-
-void RepeatTaskListPage::refreshLocal()
-{
-    if (m_presenter)
-        m_presenter->refreshLocal();
-}
-
-void RepeatTaskListPage::onGetList(const std::optional<QList<RepeatTask>>& tasks)
-{
-    if (tasks)
-        m_tasks = *tasks;
-    delivered(tasks.has_value());
-}
-
-SortFilter RepeatTaskListPage::currentSort() const
-{
-    return m_presenter ? m_presenter->sortFilter() : RepeatTaskListPresenterImpl::storedSort();
-}
-
-void RepeatTaskListPage::sortBy(const SortFilter& filter)
-{
-    if (m_presenter)
-        m_presenter->sort(filter.sortType, filter.asc);
-}
-
 QWidget* RepeatTaskListPage::buildItem(int index, QWidget* parent)
 {
     QPointer<RepeatTaskListPage> self(this);
     return new RepeatTaskItemWidget(
-        m_tasks.at(index),
+        m_items.at(index),
         [self, index] {
             if (self)
                 self->openItem(index);
@@ -88,14 +53,14 @@ QStringList RepeatTaskListPage::tips() const
 
 void RepeatTaskListPage::openItem(int index)
 {
-    if (index >= 0 && index < m_tasks.size())
-        RepeatTaskSubmitPage::open(this, m_tasks.at(index));
+    if (index >= 0 && index < m_items.size())
+        RepeatTaskSubmitPage::open(this, m_items.at(index));
 }
 
 void RepeatTaskListPage::openDetail(int index)
 {
-    if (index >= 0 && index < m_tasks.size())
-        gotoPage(this, BasePage::create<RepeatTaskDetailPage>(m_tasks.at(index)));
+    if (index >= 0 && index < m_items.size())
+        gotoPage(this, BasePage::create<RepeatTaskDetailPage>(m_items.at(index)));
 }
 
 void RepeatTaskListPage::startAdd()

@@ -1,4 +1,4 @@
-#include "ui/webview/tu_cao_page.h"
+#include "ui/webview/tu_cao_form_page.h"
 
 #include "i18n/s.h"
 #include "net/catcher/start_task.h"
@@ -14,10 +14,10 @@
 
 namespace zv {
 
-TuCaoPage::TuCaoPage(Key key, const GotoPageArgs& args, QWidget* parent)
+TuCaoFormPage::TuCaoFormPage(Key key, const GotoPageArgs& args, QWidget* parent)
     : BasePage(key, parent), m_state(new TuCaoState(QUrl(args.url), this))
 {
-    setObjectName(QStringLiteral("TuCaoPage"));
+    setObjectName(QStringLiteral("TuCaoFormPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -45,12 +45,12 @@ TuCaoPage::TuCaoPage(Key key, const GotoPageArgs& args, QWidget* parent)
     connect(m_state, &TuCaoState::changed, this, [this] { m_send->setEnabled(!m_state->isSending()); });
 }
 
-TuCaoPage::~TuCaoPage() = default;
+TuCaoFormPage::~TuCaoFormPage() = default;
 
-void TuCaoPage::pressSend()
+void TuCaoFormPage::pressSend()
 {
-    QPointer<TuCaoPage> self(this);
-    startTask([](QPointer<TuCaoPage> page, QString text) -> QCoro::Task<void> {
+    QPointer<TuCaoFormPage> self(this);
+    startTask([](QPointer<TuCaoFormPage> page, QString text) -> QCoro::Task<void> {
         const bool sent = co_await page->m_state->send(text);
         if (sent && page)
             PageNavigator::maybePop(page);

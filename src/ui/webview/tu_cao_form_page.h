@@ -11,18 +11,19 @@ class TuCaoState;
 class ZVAppBar;
 class ZVButtonCommon;
 
-/// The feedback form the link router opens for "open_txc" links: the
+/// The feedback form of "open_txc" links where the in-app web view cannot
+/// start (a browser cannot be sent the description of the user): the
 /// link's title (else the application's name), a text field and "Send",
 /// which posts the text with the description of the user and the client to
 /// the link's address. A sent form closes; a failed one keeps the text.
-class TuCaoPage final : public BasePage
+class TuCaoFormPage final : public BasePage
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TuCaoPage)
+    Q_DISABLE_COPY_MOVE(TuCaoFormPage)
 
 public:
-    TuCaoPage(Key key, const GotoPageArgs& args, QWidget* parent = nullptr);
-    ~TuCaoPage() override;
+    TuCaoFormPage(Key key, const GotoPageArgs& args, QWidget* parent = nullptr);
+    ~TuCaoFormPage() override;
 
     TuCaoState* state() const { return m_state; }
     ZVAppBar* appBar() const { return m_appBar; }

@@ -9,18 +9,18 @@ class QListView;
 namespace zv {
 
 /// Draws each row of a list with a widget that stands for it (a row of the
-/// asset list), so that a plain model can be reordered by the view's own
+/// list), so that a plain model can be reordered by the view's own
 /// drag and drop while the rows look as everywhere else.
-class AssetSortRowDelegate final : public QStyledItemDelegate
+class OrderRowDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(AssetSortRowDelegate)
+    Q_DISABLE_COPY_MOVE(OrderRowDelegate)
 
 public:
     /// The widget of a row; null for a row drawn empty (the footer).
     using RowWidget = std::function<QWidget*(int row)>;
 
-    AssetSortRowDelegate(RowWidget rowWidget, int emptyRowHeight, QObject* parent = nullptr);
+    OrderRowDelegate(RowWidget rowWidget, int emptyRowHeight, QObject* parent = nullptr);
 
     /// Makes `view` an order list drawn by a new delegate of this kind: one
     /// row selected at a time, moved by dragging, on the page's background.

@@ -1,4 +1,4 @@
-#include "ui/asset/sort/asset_sort_row_delegate.h"
+#include "ui/kit/order/order_row_delegate.h"
 
 #include <QLayout>
 #include <QListView>
@@ -20,12 +20,12 @@ void layOut(QWidget* w, int width)
 
 } // namespace
 
-AssetSortRowDelegate::AssetSortRowDelegate(RowWidget rowWidget, int emptyRowHeight, QObject* parent)
+OrderRowDelegate::OrderRowDelegate(RowWidget rowWidget, int emptyRowHeight, QObject* parent)
     : QStyledItemDelegate(parent), m_rowWidget(std::move(rowWidget)), m_emptyRowHeight(emptyRowHeight)
 {
 }
 
-void AssetSortRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+void OrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const
 {
     QWidget* w = m_rowWidget(index.row());
@@ -38,7 +38,7 @@ void AssetSortRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->restore();
 }
 
-QSize AssetSortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize OrderRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QWidget* w = m_rowWidget(index.row());
     if (!w)
@@ -48,9 +48,9 @@ QSize AssetSortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     return {width, w->height()};
 }
 
-void AssetSortRowDelegate::setUpOrderList(QListView* view, RowWidget rowWidget, int emptyRowHeight)
+void OrderRowDelegate::setUpOrderList(QListView* view, RowWidget rowWidget, int emptyRowHeight)
 {
-    view->setItemDelegate(new AssetSortRowDelegate(std::move(rowWidget), emptyRowHeight, view));
+    view->setItemDelegate(new OrderRowDelegate(std::move(rowWidget), emptyRowHeight, view));
     view->setFrameShape(QFrame::NoFrame);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setDragEnabled(true);
