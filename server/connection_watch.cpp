@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <chrono>
+
 namespace zv::server {
 
 namespace {
@@ -9,12 +11,18 @@ namespace {
 // Bounds the abort of a refused connection whose client does not read the refusal.
 constexpr int kCloseAfterRefusalMs = 2000;
 
+// One clock for every connection, so that the guard can compare their states' ages.
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
 ConnectionWatch::ConnectionWatch(QTcpSocket* socket, const ConnectionGuard::Limits& limits)
     : QObject(socket), m_socket(socket), m_limits(limits)
 {
-    m_clock.start();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_socket->abort(); });
     connect(socket, &QIODevice::readyRead, this, &ConnectionWatch::onReadyRead);
@@ -28,14 +36,14 @@ void ConnectionWatch::waitForRequest()
     m_inRequest = false;
     m_head.clear();
     m_bodyLeft = 0;
-    m_stateSinceMs = m_clock.elapsed();
+    m_stateSinceMs = steadyMs();
     m_timer.start(m_limits.idleMs);
 }
 
 void ConnectionWatch::receiving()
 {
     m_inRequest = true;
-    m_stateSinceMs = m_clock.elapsed();
+    m_stateSinceMs = steadyMs();
     m_timer.start(m_limits.requestMs);
 }
 

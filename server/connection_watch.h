@@ -3,7 +3,6 @@
 #include "server/connection_guard.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -40,7 +39,6 @@ private:
     QTcpSocket* m_socket;
     ConnectionGuard::Limits m_limits;
     QTimer m_timer;
-    QElapsedTimer m_clock;
     qint64 m_stateSinceMs = 0;
     bool m_inRequest = false;
     bool m_refused = false;

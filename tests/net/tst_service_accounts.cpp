@@ -48,7 +48,7 @@ APIResult login(const QString& account, const QString& password)
 ServiceUser userOf(const APIResult& signedIn, const QString& account)
 {
     const LoginData data = signedIn.dataAs<LoginData>();
-    return ServiceUser{data.user ? data.user->id : QString(), data.token.value_or(QString()), account};
+    return ServiceUser{{data.user ? data.user->id : QString(), data.token.value_or(QString())}, account};
 }
 
 } // namespace

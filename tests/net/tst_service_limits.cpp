@@ -169,7 +169,8 @@ void TestServiceLimits::theLongestWaitingConnectionMakesRoom()
     for (int i = 0; i < 4; ++i) {
         held.push_back(connectTo(router.port()));
         held.back()->write("POST /currency/listv2 HTTP/1.1\r\n");
-        QTest::qWait(20);
+        // Far enough apart that the service takes them one by one, even on a loaded machine.
+        QTest::qWait(100);
     }
     auto fresh = connectTo(router.port());
     fresh->write("POST /currency/listv2 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n");
@@ -297,7 +298,8 @@ void TestServiceLimits::othersAreAnsweredWhileAnImportRuns()
     // Bob is answered while Ann's import is still being confirmed.
     QTest::qWait(50);
     ServiceSession::actAs(bob);
-    QCOMPARE(ServiceSession::post("book", "list", {{"uid", bob.id}, {"t", "-1"}}).ec, std::optional<int>(200));
+    const APIResult listed = ServiceSession::post("book", "list", {{"uid", bob.id}, {"t", "-1"}});
+    QVERIFY2(listed.ec == std::optional<int>(200), qPrintable(m_fixture->toasts.texts().join(QLatin1Char('\n'))));
     QVERIFY(!confirming.isReady());
     const APIResult confirmed = QCoro::waitFor(std::move(confirming));
     QCOMPARE(confirmed.ec, std::optional<int>(200));

@@ -15,6 +15,7 @@
 #include "net/net_hooks.h"
 #include "server/local_server.h"
 #include "support/api_test_fixture.h"
+#include "support/local_server_client.h"
 
 #include <QDir>
 #include <QHttpMultiPart>
@@ -28,11 +29,10 @@
 
 namespace zv::test {
 
-/// A user of the service as a test holds it: the id and the login token.
-struct ServiceUser
+/// A user of the service as a test holds it: the id, the login token and
+/// the account name it signed up with.
+struct ServiceUser : ServiceCaller
 {
-    QString id;
-    QString token;
     QString account;
 };
 
@@ -54,13 +54,7 @@ public:
         m_server->onCodeSent = [this](const QString& account, const QString& code) { m_codes[account] = code; };
         if (!m_server->start(m_folder))
             return false;
-        const QJsonObject values = m_server->deployment();
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            if (it->isString())
-                DeploymentConfig::set(it.key(), it->toString());
-        }
-        ServerHostConfig::updateSelectHost(m_server->baseUrl());
-        AbsRequest::dropSharedClient();
+        pointClientAt(*m_server);
         return true;
     }
     void stop()
@@ -93,16 +87,12 @@ public:
         if (result.ec != std::optional<int>(200))
             return {};
         const LoginData login = result.dataAs<LoginData>();
-        ServiceUser user{login.user->id, *login.token, mail};
+        ServiceUser user{{login.user->id, *login.token}, mail};
         actAs(user);
         return user;
     }
 
-    static void actAs(const ServiceUser& user)
-    {
-        CoreHooks::userId = [id = user.id] { return id; };
-        NetHooks::userToken = [token = user.token] { return std::optional<QString>(token); };
-    }
+    static void actAs(const ServiceCaller& user) { test::actAs(user); }
     static void signOut()
     {
         CoreHooks::userId = [] { return QString(); };
