@@ -312,12 +312,12 @@ void CategoryListService::useBills(BillSyncServer& bills)
     moveBills = [&bills, inCategories](const QString& userId, qint64 bookId, const QList<qint64>& ids, qint64 newId,
                                        std::optional<qint64> newBookId) {
         for (auto [writer, bill] : bills.billsInBook(bookId, userId)) {
-            if (!inCategories(bill, ids))
+            if (writer != userId || !inCategories(bill, ids))
                 continue;
             bill.insert(QStringLiteral("cateid"), newId);
             if (newBookId)
                 bill.insert(QStringLiteral("bookid"), *newBookId);
-            bills.putBill(writer, bill);
+            bills.putBill(userId, bill);
         }
     };
 }

@@ -76,8 +76,10 @@ public:
     /// Counts the bills of a book's categories: (the caller's, every other user's).
     std::function<std::pair<int, int>(const QString& userId, qint64 bookId, const QList<qint64>& cateIds)>
         countBills;
-    /// Moves the bills of a book in deleted categories to the replacement
-    /// (-1 for none), and into its book when that is another one.
+    /// Moves the caller's bills of a book in deleted categories to the
+    /// replacement (-1 for none), and into its book when that is another one.
+    /// Other members' bills stay where they are: nobody rewrites another
+    /// user's records, and the delete check counts them apart.
     std::function<void(const QString& userId, qint64 bookId, const QList<qint64>& cateIds, qint64 newCateId,
                        std::optional<qint64> newBookId)>
         moveBills;
