@@ -21,6 +21,7 @@
 #include "bench_home.h"
 #include "bench_home_switch.h"
 #include "bench_stat_totals.h"
+#include "bench_import_service.h"
 #include "bench_push.h"
 #include "bench_queries.h"
 #include "bench_save_repaint.h"
@@ -295,6 +296,7 @@ int main(int argc, char** argv)
     AccountManager::installHooks();
 
     registerChartBenchmarks();
+    registerImportServiceBenchmarks();
     std::vector<std::unique_ptr<BenchBook>> books;
     for (qint64 size : sizesFromEnvironment()) {
         std::unique_ptr<BenchBook> book = BenchBook::open(size);
@@ -338,6 +340,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     finishPushBenchmarks();
     finishServiceBenchmarks();
+    finishImportServiceBenchmarks();
     DBProvider::setInstance(nullptr);
     books.clear();
     return 0;

@@ -36,6 +36,13 @@ ServerReply accountTaken()
 
 constexpr int kMaxWrongTries = 5;
 constexpr int kMaxNameLength = 32;
+constexpr qint64 kFirstUserId = 1001;
+const QString kUserSequence = QStringLiteral("user");
+
+QString clientKey(const ServerRequest& r)
+{
+    return QStringLiteral("client:") + r.client;
+}
 
 const QString kAccountKind = QStringLiteral("account");
 const QString kProfileKind = QStringLiteral("profile");
@@ -51,11 +58,12 @@ QString randomToken()
 
 AccountService::AccountService(RequestRouter& server) : m_server(server), m_store(server.store())
 {
+    qint64 highestUser = 0;
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kAccountKind)) {
             const QString userId = row.body.value(QStringLiteral("userid")).toString();
             m_accounts.insert(row.key, Account{userId, row.body.value(QStringLiteral("pwd")).toString()});
-            m_nextUser = std::max(m_nextUser, userId.toInt() + 1);
+            highestUser = std::max(highestUser, userId.toLongLong());
         }
         for (const ServerStore::Row& row : m_store->rows(kProfileKind)) {
             m_profiles.insert(row.owner, Profile{row.body.value(QStringLiteral("name")).toString(),
@@ -72,19 +80,13 @@ AccountService::AccountService(RequestRouter& server) : m_server(server), m_stor
                 field = it.key();
         }
     }
+    // Accounts kept before the sequence was: it goes on above them.
+    if (highestUser > 0)
+        m_server.ids().passed(kUserSequence, highestUser);
     const QString ctrl = QStringLiteral("account");
     server.setHandler(ctrl, QStringLiteral("getverifycode"), [this](const ServerRequest& r) { return getVerifyCode(r); });
     server.setHandler(ctrl, QStringLiteral("register"), [this](const ServerRequest& r) { return registerAccount(r); });
-    server.setHandler(ctrl, QStringLiteral("login"), [this](const ServerRequest& r) {
-        const QString account = r.field(QStringLiteral("v"));
-        const QString pwd = r.field(QStringLiteral("pwd"));
-        if (!isDigest(pwd))
-            return notADigest();
-        const auto it = m_accounts.constFind(account);
-        if (it == m_accounts.constEnd() || it->pwd != pwd)
-            return ServerReply::error(kWrongPassword, QStringLiteral("wrong account or password"));
-        return signIn(account, r);
-    });
+    server.setHandler(ctrl, QStringLiteral("login"), [this](const ServerRequest& r) { return signInWithPassword(r); });
     server.setHandler(ctrl, QStringLiteral("setpwd"), [this](const ServerRequest& r) { return setPassword(r); });
     server.setHandler(ctrl, QStringLiteral("bindaccount"), [this](const ServerRequest& r) { return bindAccount(r); });
     server.setHandler(ctrl, QStringLiteral("logout"), [this](const ServerRequest& r) {
@@ -94,6 +96,37 @@ AccountService::AccountService(RequestRouter& server) : m_server(server), m_stor
         return ServerReply::ok();
     });
     registerProfileActions();
+}
+
+std::optional<ServerReply> AccountService::mustWait(const AttemptGuard& guard, const QStringList& keys)
+{
+    qint64 wait = 0;
+    for (const QString& key : keys)
+        wait = std::max(wait, guard.waitMs(key));
+    if (wait <= 0)
+        return std::nullopt;
+    return ServerReply::error(kTooManyTries, QStringLiteral("too many wrong tries; try again in %1 s")
+                                                 .arg((wait + 999) / 1000));
+}
+
+ServerReply AccountService::signInWithPassword(const ServerRequest& r)
+{
+    const QString account = r.field(QStringLiteral("v"));
+    const QString pwd = r.field(QStringLiteral("pwd"));
+    if (!isDigest(pwd))
+        return notADigest();
+    if (auto wait = mustWait(m_passwordTries, {account}))
+        return *wait;
+    if (auto wait = mustWait(m_clientTries, {clientKey(r)}))
+        return *wait;
+    const auto it = m_accounts.constFind(account);
+    if (it == m_accounts.constEnd() || it->pwd != pwd) {
+        m_passwordTries.failed(account);
+        m_clientTries.failed(clientKey(r));
+        return ServerReply::error(kWrongPassword, QStringLiteral("wrong account or password"));
+    }
+    m_passwordTries.succeeded(account);
+    return signIn(account, r);
 }
 
 ServerReply AccountService::getVerifyCode(const ServerRequest& r)
@@ -110,8 +143,15 @@ ServerReply AccountService::getVerifyCode(const ServerRequest& r)
         return ServerReply::error(kNoSuchAccount, QStringLiteral("no such account"));
     if (kind == 3 && exists && owner->userId != r.userId)
         return accountTaken();
+    // Anyone may ask for a code of an account, so a fresh one stays: asking
+    // again cannot take away the code its owner is typing.
+    const qint64 now = Clock::instance().nowMs();
+    if (const auto pending = m_codes.constFind(account);
+        pending != m_codes.cend() && now - pending->sentMs < kResendAfterMs)
+        return ServerReply::error(kCodeTooSoon, QStringLiteral("a code was sent less than a minute ago; try again in %1 s")
+                                                    .arg((kResendAfterMs - (now - pending->sentMs) + 999) / 1000));
     const QString code = makeCode ? makeCode() : nextCode;
-    m_codes.insert(account, Code{code, kind});
+    m_codes.insert(account, Code{code, kind, 0, now});
     if (onCodeSent)
         onCodeSent(account, code);
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), codeDigest(account, code)}});
@@ -130,11 +170,11 @@ ServerReply AccountService::registerAccount(const ServerRequest& r)
         return notADigest();
     if (name.isEmpty() || name.size() > kMaxNameLength)
         return ServerReply::error(400, QStringLiteral("bad request: the nickname is empty or too long"));
-    if (!takeCode(account, 1, form.value(QStringLiteral("code")).toString()))
-        return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
+    if (auto refusal = takeCode(account, 1, form.value(QStringLiteral("code")).toString(), r))
+        return *refusal;
     if (m_accounts.contains(account))
         return accountTaken();
-    const QString userId = QString::number(m_nextUser++);
+    const QString userId = QString::number(m_server.ids().next(kUserSequence, kFirstUserId));
     keepAccount(account, Account{userId, pwd});
     Profile profile;
     profile.name = name;
@@ -151,9 +191,21 @@ ServerReply AccountService::setPassword(const ServerRequest& r)
     const QString pwd = r.field(QStringLiteral("pwd"));
     if (!isDigest(pwd))
         return notADigest();
-    if (!m_accounts.contains(account) || !takeCode(account, 2, r.field(QStringLiteral("code"))))
+    if (!m_accounts.contains(account))
         return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
-    keepPassword(m_accounts.value(account).userId, pwd);
+    if (auto refusal = takeCode(account, 2, r.field(QStringLiteral("code")), r))
+        return *refusal;
+    const QString userId = m_accounts.value(account).userId;
+    keepPassword(userId, pwd);
+    // Whoever knew the old password is signed out everywhere; the caller's own sign-in stays.
+    const QString caller =
+        r.userId == userId ? RequestRouter::digestOf(QString::fromUtf8(r.header("utoken"))) : QString();
+    for (qsizetype i = m_logins.size() - 1; i >= 0; --i) {
+        if (m_logins.at(i).userId == userId && m_logins.at(i).tokenDigest != caller)
+            dropLogin(m_logins.at(i).tokenDigest);
+    }
+    m_server.removeUser(userId, caller);
+    m_passwordTries.succeeded(account);
     return ServerReply::ok();
 }
 
@@ -165,8 +217,8 @@ ServerReply AccountService::bindAccount(const ServerRequest& r)
     const QString pwd = r.field(QStringLiteral("pwd"));
     if (!isDigest(pwd))
         return notADigest();
-    if (!takeCode(account, 3, r.field(QStringLiteral("code"))))
-        return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
+    if (auto refusal = takeCode(account, 3, r.field(QStringLiteral("code")), r))
+        return *refusal;
     if (m_accounts.contains(account) && m_accounts.value(account).userId != r.userId)
         return accountTaken();
     if (pwd == md5(QString())) {
@@ -187,7 +239,7 @@ ServerReply AccountService::bindAccount(const ServerRequest& r)
 
 QString AccountService::addAccount(const QString& account, const QString& password)
 {
-    const QString id = QString::number(m_nextUser++);
+    const QString id = QString::number(m_server.ids().next(kUserSequence, kFirstUserId));
     keepAccount(account, Account{id, md5(password)});
     Profile profile;
     profile.time = Clock::instance().nowSec();
@@ -241,19 +293,31 @@ QString AccountService::codeDigest(const QString& account, const QString& code) 
     return md5(account + join + code);
 }
 
-bool AccountService::takeCode(const QString& account, int kind, const QString& code)
+std::optional<ServerReply> AccountService::takeCode(const QString& account, int kind, const QString& code,
+                                                    const ServerRequest& r)
 {
+    if (auto wait = mustWait(m_codeTries, {account, clientKey(r)}))
+        return wait;
+    const ServerReply wrong = ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
     const auto it = m_codes.find(account);
+    if (it != m_codes.end() && Clock::instance().nowMs() - it->sentMs > kCodeLifeMs) {
+        m_codes.erase(it);
+        return wrong;
+    }
     if (it == m_codes.end())
-        return false;
+        return wrong;
     if (it->kind != kind || it->code != code || code.isEmpty()) {
-        // Six digits are guessed in a few hundred thousand tries; five are all a typing hand needs.
+        // Six digits are guessed in a few hundred thousand tries; five are all a typing hand needs,
+        // and the count of the account goes on with the next code.
+        m_codeTries.failed(account);
+        m_codeTries.failed(clientKey(r));
         if (++it->wrongTries >= kMaxWrongTries)
             m_codes.erase(it);
-        return false;
+        return wrong;
     }
     m_codes.erase(it);
-    return true;
+    m_codeTries.succeeded(account);
+    return std::nullopt;
 }
 
 QJsonObject AccountService::userJson(const QString& userId) const

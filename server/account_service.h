@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/attempt_guard.h"
 #include "server/request_router.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zv::server {
 
@@ -23,7 +25,15 @@ namespace zv::server {
 /// "loginrecords2", "removelogin", "cancelaccount" and "cancelthirdaccount". A "pwd" that is not a 32-digit
 /// lower-case hexadecimal digest is refused (code 4009): passwords never come in clear.
 ///
-/// A code that was given wrong five times is dropped: a new one must be asked for.
+/// Guessing is slowed down (`AttemptGuard`): after five wrong passwords for
+/// an account, or twenty from one client address, sign-ins of that account
+/// or client must wait (code `kTooManyTries`, the wait in the message), twice
+/// as long after each further failure, even with the right password. Wrong
+/// codes count per account across every code sent, the same way. A code
+/// that was given wrong five times is dropped; a code lives ten minutes, and
+/// while one is less than a minute old no other replaces it
+/// (`kCodeTooSoon`). Setting a new password ends every other sign-in of the
+/// user.
 /// A registration code (kind 1) is refused for an account that exists (4010),
 /// a recovery code (kind 2) for one that does not (4005), a binding code
 /// (kind 3) for an account of another user (4010). The code reply's "v" is
@@ -35,6 +45,11 @@ namespace zv::server {
 /// all of them. Binding needs the caller's own "uid" (the server checks it
 /// against the token) and adds the account to the user, with the password
 /// sent or, for the digest of the empty text, the user's existing one.
+///
+/// User ids come from the router's id sequence "user", so no id is given
+/// twice. Deleting an account (`cancelaccount`, `cancelthirdaccount`)
+/// removes, in the request's one transaction, everything of the user that
+/// any service keeps (`AccessRule::removeUser`).
 ///
 /// With the server's store, accounts, profiles and their user ids are kept
 /// there; tokens are random and the server keeps them (as digests).
@@ -51,6 +66,12 @@ public:
     /// A platform authorisation that names no account or carries a wrong token.
     static constexpr int kWrongAuthorization = 4012;
     static constexpr int kNoSuchRecord = 4013;
+    /// Too many wrong tries lately: the message says how long to wait.
+    static constexpr int kTooManyTries = 4014;
+    /// A code was sent less than a minute ago.
+    static constexpr int kCodeTooSoon = 4015;
+    static constexpr qint64 kCodeLifeMs = 10 * 60 * 1000;
+    static constexpr qint64 kResendAfterMs = 60 * 1000;
 
     static constexpr int kPlatformPhone = 2;
     static constexpr int kPlatformEmail = 6;
@@ -82,6 +103,8 @@ public:
     QJsonObject user(const QString& userId) const { return userJson(userId); }
     /// Whether the user exists (has an account, a platform binding or a profile).
     bool hasUser(const QString& userId) const { return m_profiles.contains(userId); }
+    /// The user's nickname; empty for a user without one.
+    QString nameOf(const QString& userId) const { return m_profiles.value(userId).name; }
 
     /// Adds a user who signs in through Weibo (3) or QQ (5): the platform's
     /// user id and the access token its authorisation hands out (kept as a
@@ -106,6 +129,7 @@ private:
         QString code;
         int kind = 0;
         int wrongTries = 0;
+        qint64 sentMs = 0;
     };
     struct Profile
     {
@@ -151,7 +175,14 @@ private:
     /// Forgets the login record of the token (its sign-out).
     void dropLogin(const QString& tokenDigest);
     void loadProfileState();
-    bool takeCode(const QString& account, int kind, const QString& code);
+    /// Takes the pending code of the account; the refusal when it is wrong,
+    /// gone or the account must wait.
+    std::optional<ServerReply> takeCode(const QString& account, int kind, const QString& code,
+                                        const ServerRequest& r);
+    /// The refusal while one of the keys must wait after wrong tries.
+    static std::optional<ServerReply> mustWait(const AttemptGuard& guard, const QStringList& keys);
+    ServerReply signInWithPassword(const ServerRequest& r);
+    qint64 nextLoginId();
     QString codeDigest(const QString& account, const QString& code) const;
     QJsonObject userJson(const QString& userId) const;
     void keepAccount(const QString& account, const Account& entry);
@@ -167,10 +198,12 @@ private:
     QHash<QString, Profile> m_profiles; // user id -> profile
     QHash<QString, Social> m_social;    // "<platform>:<platform user id>" -> binding
     QList<Login> m_logins;
-    qint64 m_nextLogin = 1;
     QString m_lastToken;
-    int m_nextUser = 1001;
     ServerStore* m_store = nullptr;
+    // Per account (and per user for a deletion's password), then per client address.
+    AttemptGuard m_passwordTries{5, 2000, 15 * 60 * 1000};
+    AttemptGuard m_clientTries{20, 2000, 15 * 60 * 1000};
+    AttemptGuard m_codeTries{5, 30'000, 60 * 60 * 1000};
 };
 
 } // namespace zv::server

@@ -48,8 +48,9 @@ void AccountService::loadProfileState()
         return;
     for (const ServerStore::Row& row : m_store->rows(kSocialKind)) {
         m_social.insert(row.key, Social{row.owner, row.body.value(QStringLiteral("token")).toString()});
-        m_nextUser = std::max(m_nextUser, row.owner.toInt() + 1);
+        m_server.ids().passed(QStringLiteral("user"), row.owner.toLongLong());
     }
+    qint64 highestLogin = 0;
     for (const ServerStore::Row& row : m_store->rows(kLoginKind)) {
         Login login;
         login.id = row.key.toLongLong();
@@ -60,8 +61,10 @@ void AccountService::loadProfileState()
         login.tokenDigest = row.body.value(QStringLiteral("token")).toString();
         login.platform = row.body.value(QStringLiteral("pt")).toInt();
         m_logins.append(login);
-        m_nextLogin = std::max(m_nextLogin, login.id + 1);
+        highestLogin = std::max(highestLogin, login.id);
     }
+    if (highestLogin > 0)
+        m_server.ids().passed(QStringLiteral("login"), highestLogin);
 }
 
 void AccountService::registerProfileActions()
@@ -84,7 +87,7 @@ void AccountService::registerProfileActions()
 QString AccountService::addSocialAccount(int platform, const QString& platformUserId,
                                              const QString& accessToken, const QString& name)
 {
-    const QString userId = QString::number(m_nextUser++);
+    const QString userId = QString::number(m_server.ids().next(QStringLiteral("user"), 1001));
     const Social social{userId, RequestRouter::digestOf(accessToken)};
     const QString key = socialKey(platform, platformUserId);
     m_social.insert(key, social);
@@ -102,7 +105,7 @@ qint64 AccountService::addLoginRecord(const QString& userId, const QString& toke
                                           qint64 timeSec)
 {
     Login login;
-    login.id = m_nextLogin++;
+    login.id = nextLoginId();
     login.userId = userId;
     login.time = timeSec > 0 ? timeSec : Clock::instance().nowSec();
     login.deviceId = deviceId;
@@ -111,6 +114,11 @@ qint64 AccountService::addLoginRecord(const QString& userId, const QString& toke
     login.platform = platform;
     keepLogin(login);
     return login.id;
+}
+
+qint64 AccountService::nextLoginId()
+{
+    return m_server.ids().next(QStringLiteral("login"), 1);
 }
 
 QList<qint64> AccountService::loginRecordIds(const QString& userId) const
@@ -255,11 +263,16 @@ ServerReply AccountService::cancelAccount(const ServerRequest& r)
     const QString pwd = r.field(QStringLiteral("pwd"));
     if (!isDigest(pwd))
         return ServerReply::error(kNotADigest, QStringLiteral("password not digested"));
+    const QString key = QStringLiteral("user:") + r.userId;
+    if (auto wait = mustWait(m_passwordTries, {key}))
+        return *wait;
     bool matches = false;
     for (const Account& account : std::as_const(m_accounts))
         matches = matches || (account.userId == r.userId && !account.pwd.isEmpty() && account.pwd == pwd);
-    if (!matches)
+    if (!matches) {
+        m_passwordTries.failed(key);
         return ServerReply::error(kWrongPassword, QStringLiteral("wrong password"));
+    }
     deleteUser(r.userId);
     return ServerReply::ok();
 }
@@ -281,6 +294,8 @@ ServerReply AccountService::cancelThirdAccount(const ServerRequest& r)
 
 void AccountService::deleteUser(const QString& userId)
 {
+    // Every service's records of the user first, then the account itself.
+    m_server.access().removeUser(userId);
     for (auto it = m_accounts.begin(); it != m_accounts.end();) {
         if (it->userId != userId) {
             ++it;

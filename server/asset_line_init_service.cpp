@@ -12,6 +12,11 @@ const QString kKind = QStringLiteral("assetline_init");
 
 AssetLineInitService::AssetLineInitService(RequestRouter& server) : m_store(server.store())
 {
+    server.access().onUserRemoved([this](const QString& userId) {
+        m_users.remove(userId);
+        if (m_store)
+            m_store->removeOwned(kKind, userId);
+    });
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kKind))
             m_users.insert(row.owner);

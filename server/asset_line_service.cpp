@@ -1,5 +1,7 @@
 #include "server/asset_line_service.h"
 
+#include "server/amount_limits.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -40,6 +42,11 @@ QJsonArray arrayOf(const ServerRequest& r, bool* ok)
 
 AssetLineService::AssetLineService(RequestRouter& server) : m_store(server.store())
 {
+    server.access().onUserRemoved([this](const QString& userId) {
+        m_months.remove(userId);
+        if (m_store)
+            m_store->removeOwned(kKind, userId);
+    });
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kKind))
             m_months[row.owner].insert(row.key, row.body);
@@ -79,7 +86,7 @@ ServerReply AssetLineService::submit(const ServerRequest& r)
         const auto time = wholeNumber(in.value(QStringLiteral("time")));
         const QString dataId = in.value(QStringLiteral("dataid")).toString();
         const QJsonValue amount = in.value(QStringLiteral("value"));
-        if (!value.isObject() || !assetId || !time || !amount.isDouble() || !std::isfinite(amount.toDouble()))
+        if (!value.isObject() || !assetId || !time || !amount.isDouble() || !AmountLimits::fits(amount.toDouble()))
             return ServerReply::error(1001, QStringLiteral("bad month"));
         const QString prefix = QString::number(*assetId);
         if (!dataId.startsWith(prefix) || !date.match(dataId.mid(prefix.size())).hasMatch())

@@ -14,6 +14,10 @@ QString listKey(const QString& userId, int status)
     return userId + QLatin1Char('/') + QString::number(status);
 }
 
+// Each asset is a record of its own (its list and place in it), so a change
+// writes one asset, never the user's whole list.
+const QString kEntryKind = QStringLiteral("assetentry");
+// The lists of the service's first form, turned into entries at start.
 const QString kListKind = QStringLiteral("assetlist");
 
 qint64 idOf(const QJsonObject& asset)
@@ -26,13 +30,40 @@ qint64 idOf(const QJsonObject& asset)
 AssetListService::AssetListService(RequestRouter& server) : m_store(server.store())
 {
     if (m_store) {
+        struct Placed
+        {
+            qint64 place;
+            QJsonObject asset;
+        };
+        QHash<QString, QList<Placed>> placed;
+        for (const ServerStore::Row& row : m_store->rows(kEntryKind)) {
+            const int status = row.body.value(QStringLiteral("list")).toInt();
+            const qint64 place = row.body.value(QStringLiteral("place")).toInteger();
+            placed[listKey(row.owner, status)].append({place, row.body.value(QStringLiteral("asset")).toObject()});
+            m_nextPlace[row.owner] = std::max(m_nextPlace.value(row.owner), place + 1);
+        }
+        for (auto it = placed.begin(); it != placed.end(); ++it) {
+            std::stable_sort(it->begin(), it->end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+            QList<QJsonObject>& list = m_lists[it.key()];
+            for (const Placed& p : std::as_const(*it))
+                list << p.asset;
+        }
         for (const ServerStore::Row& row : m_store->rows(kListKind)) {
-            QList<QJsonObject> list;
-            for (const QJsonValue& v : row.body.value(QStringLiteral("list")).toArray())
-                list << v.toObject();
-            m_lists.insert(listKey(row.owner, row.key.toInt()), list);
+            const int status = row.key.toInt();
+            for (const QJsonValue& v : row.body.value(QStringLiteral("list")).toArray()) {
+                m_lists[listKey(row.owner, status)] << v.toObject();
+                keepEntry(row.owner, v.toObject(), status);
+            }
+            m_store->remove(kListKind, row.owner, row.key);
         }
     }
+    server.access().onUserRemoved([this](const QString& userId) {
+        for (int status : {0, 2}) {
+            for (const QJsonObject& asset : m_lists.take(listKey(userId, status)))
+                dropEntry(userId, idOf(asset));
+        }
+        m_nextPlace.remove(userId);
+    });
     server.setHandler(QStringLiteral("asset"), QStringLiteral("list"), [this](const ServerRequest& r) {
         bool ok = false;
         const int status = r.field(QStringLiteral("status")).toInt(&ok);
@@ -66,8 +97,7 @@ AssetListService::AssetListService(RequestRouter& server) : m_store(server.store
                 const int to = from == 0 ? 2 : 0;
                 asset.insert(QStringLiteral("status"), to);
                 m_lists[listKey(uid, to)].append(asset);
-                keep(uid, from);
-                keep(uid, to);
+                keepEntry(uid, asset, to);
                 return ServerReply::okWithoutData().after(m_visibleDelay);
             }
         }
@@ -92,7 +122,8 @@ AssetListService::AssetListService(RequestRouter& server) : m_store(server.store
             QList<QJsonObject>& list = m_lists[listKey(uid, status)];
             std::stable_sort(list.begin(), list.end(),
                              [&](const QJsonObject& a, const QJsonObject& b) { return rank(a) < rank(b); });
-            keep(uid, status);
+            for (const QJsonObject& asset : std::as_const(list))
+                keepEntry(uid, asset, status);
         }
         return ServerReply::okWithoutData();
     });
@@ -123,7 +154,7 @@ AssetListService::AssetListService(RequestRouter& server) : m_store(server.store
                 if (list.at(i).value(QStringLiteral("id")).toVariant().toLongLong() != id)
                     continue;
                 list.removeAt(i);
-                keep(uid, status);
+                dropEntry(uid, id);
                 if (onDeleted)
                     onDeleted(uid, id);
                 return ServerReply::okWithoutData().after(m_deleteDelay);
@@ -148,8 +179,11 @@ QList<qint64> AssetListService::idsOf(const QString& userId, int status) const
 
 void AssetListService::setAssets(const QString& userId, int status, const QList<QJsonObject>& assets)
 {
+    for (const QJsonObject& asset : m_lists.value(listKey(userId, status)))
+        dropEntry(userId, idOf(asset));
     m_lists.insert(listKey(userId, status), assets);
-    keep(userId, status);
+    for (const QJsonObject& asset : assets)
+        keepEntry(userId, asset, status);
 }
 
 void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
@@ -164,14 +198,14 @@ void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
                 const int own = asset.value(QStringLiteral("status")).toInt();
                 if (own == 0 || own == 2 || !asset.contains(QStringLiteral("status")))
                     held.insert(QStringLiteral("status"), status);
-                keep(userId, status);
+                keepEntry(userId, held, status, false);
                 return;
             }
         }
     }
     const int status = asset.value(QStringLiteral("status")).toInt() == 2 ? 2 : 0;
     m_lists[listKey(userId, status)].append(asset);
-    keep(userId, status);
+    keepEntry(userId, asset, status);
 }
 
 std::optional<QJsonObject> AssetListService::asset(const QString& userId, qint64 id) const
@@ -185,14 +219,28 @@ std::optional<QJsonObject> AssetListService::asset(const QString& userId, qint64
     return std::nullopt;
 }
 
-void AssetListService::keep(const QString& userId, int status)
+void AssetListService::keepEntry(const QString& userId, const QJsonObject& asset, int status, bool moved)
 {
     if (!m_store)
         return;
-    QJsonArray list;
-    for (const QJsonObject& asset : m_lists.value(listKey(userId, status)))
-        list.append(asset);
-    m_store->put(kListKind, userId, QString::number(status), QJsonObject{{QStringLiteral("list"), list}});
+    const QString key = QString::number(idOf(asset));
+    qint64 place = 0;
+    if (moved) {
+        place = m_nextPlace.value(userId);
+        m_nextPlace[userId] = place + 1;
+    } else {
+        place = m_store->get(kEntryKind, userId, key).value(QStringLiteral("place")).toInteger();
+    }
+    m_store->put(kEntryKind, userId, key,
+                 QJsonObject{{QStringLiteral("asset"), asset},
+                             {QStringLiteral("list"), status},
+                             {QStringLiteral("place"), place}});
+}
+
+void AssetListService::dropEntry(const QString& userId, qint64 id)
+{
+    if (m_store)
+        m_store->remove(kEntryKind, userId, QString::number(id));
 }
 
 } // namespace zv::server

@@ -23,7 +23,8 @@ namespace zv::server {
 /// ("v", a JSON list); a list that is not one is refused (code 1001).
 ///
 /// With the server's store both lists of every user, in their order, are
-/// kept there.
+/// kept there, one record per asset (its list and its place), so that a
+/// change writes only the asset it changes.
 class AssetListService final
 {
 public:
@@ -77,9 +78,12 @@ public:
     const QList<qint64>& deleteCalls() const { return m_deleteCalls; }
 
 private:
-    void keep(const QString& userId, int status);
+    /// Writes the asset's record; `moved` gives it the next place at the end of its list.
+    void keepEntry(const QString& userId, const QJsonObject& asset, int status, bool moved = true);
+    void dropEntry(const QString& userId, qint64 id);
 
     QHash<QString, QList<QJsonObject>> m_lists; // "<uid>/<status>"
+    QHash<QString, qint64> m_nextPlace;         // user -> the next place at the end of a list
     ServerStore* m_store = nullptr;
     QList<QPair<QString, int>> m_calls;
     int m_failCode = 0;

@@ -1,6 +1,7 @@
 #include "server/asset_submit_service.h"
 
 #include "core/clock.h"
+#include "server/amount_limits.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -21,18 +22,29 @@ qint64 idOf(const QJsonObject& asset)
 const QString kAssetKind = QStringLiteral("asset");
 const QString kCounterKind = QStringLiteral("counter");
 const QString kCounterKey = QStringLiteral("assetsubmit");
+const QString kAssetSequence = QStringLiteral("asset");
+const QString kBillSequence = QStringLiteral("asset_bill");
 
 } // namespace
 
-AssetSubmitService::AssetSubmitService(RequestRouter& server) : m_store(server.store())
+AssetSubmitService::AssetSubmitService(RequestRouter& server) : m_store(server.store()), m_ids(server.ids())
 {
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kAssetKind))
             m_assets[row.owner].insert(row.key.toLongLong(), row.body);
+        // The counters of the service's first form: the sequences go on from them.
         const QJsonObject counters = m_store->get(kCounterKind, QString(), kCounterKey);
-        m_nextId = counters.value(QStringLiteral("asset")).toInteger(m_nextId);
-        m_nextBillId = counters.value(QStringLiteral("bill")).toInteger(m_nextBillId);
+        if (counters.contains(QStringLiteral("asset")))
+            m_ids.passed(kAssetSequence, counters.value(QStringLiteral("asset")).toInteger() - 1);
+        if (counters.contains(QStringLiteral("bill")))
+            m_ids.passed(kBillSequence, counters.value(QStringLiteral("bill")).toInteger() - 1);
     }
+    server.access().onUserRemoved([this](const QString& userId) {
+        for (qint64 id : m_assets.take(userId).keys()) {
+            if (m_store)
+                m_store->remove(kAssetKind, userId, QString::number(id));
+        }
+    });
     server.setHandler(QStringLiteral("asset"), QStringLiteral("submit"),
                       [this](const ServerRequest& r) { return handle(r); });
 }
@@ -49,13 +61,6 @@ void AssetSubmitService::forget(const QString& userId, qint64 id)
     m_assets[userId].remove(id);
     if (m_store)
         m_store->remove(kAssetKind, userId, QString::number(id));
-}
-
-void AssetSubmitService::keepCounters()
-{
-    if (m_store)
-        m_store->put(kCounterKind, QString(), kCounterKey,
-                     QJsonObject{{QStringLiteral("asset"), m_nextId}, {QStringLiteral("bill"), m_nextBillId}});
 }
 
 QList<QJsonObject> AssetSubmitService::assetsOf(const QString& userId) const
@@ -88,6 +93,8 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
     if (uid.isEmpty() || !doc.isObject())
         return ServerReply::error(1001, QStringLiteral("bad request"));
     QJsonObject asset = doc.object();
+    if (!AmountLimits::fits(asset.value(QStringLiteral("money")).toDouble()))
+        return AmountLimits::refusal(QStringLiteral("the balance")).after(m_delay);
     qint64 id = idOf(asset);
     const bool isNew = id < 1;
     double oldMoney = 0;
@@ -100,7 +107,7 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
         if (createTime <= 0)
             createTime = stored->value(QStringLiteral("createtime")).toVariant().toLongLong();
     } else {
-        id = m_nextId++;
+        id = m_ids.next(kAssetSequence, kFirstAssetId);
         asset.insert(QStringLiteral("id"), id);
         // The debt form sends none, and the app keeps no account without one.
         if (!asset.value(QStringLiteral("icon")).isString())
@@ -120,7 +127,7 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
             QJsonDocument::fromJson(r.field(QStringLiteral("diffparams")).toUtf8()).object();
         const double diff =
             std::round((asset.value(QStringLiteral("money")).toDouble() - oldMoney) * 100) / 100;
-        QJsonObject bill{{QStringLiteral("id"), m_nextBillId++},
+        QJsonObject bill{{QStringLiteral("id"), m_ids.next(kBillSequence, kFirstBillId)},
                          {QStringLiteral("userid"), uid},
                          {QStringLiteral("bookid"), -1},
                          {QStringLiteral("type"), diff > 0 ? 1 : 0},
@@ -150,7 +157,6 @@ ServerReply AssetSubmitService::handle(const ServerRequest& r)
         }
     }
     setAsset(uid, asset);
-    keepCounters();
     if (onStored)
         onStored(uid, asset);
     if (tamperAsset)

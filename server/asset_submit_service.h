@@ -26,7 +26,9 @@ namespace zv::server {
 /// sends 0) is made now, an edited one keeps the stored time; a new one
 /// sent without an icon gets an empty one.
 ///
-/// With the server's store the assets and the id counters are kept there.
+/// A balance beyond what the app can enter is refused (`AmountLimits`).
+/// Ids come from the router's id sequences "asset" and "asset_bill". With
+/// the server's store the assets are kept there.
 class AssetSubmitService final
 {
 public:
@@ -70,18 +72,19 @@ public:
     /// The correction bills made, in order.
     const QList<QJsonObject>& bills() const { return m_bills; }
 
+    static constexpr qint64 kFirstAssetId = 1000;
+    static constexpr qint64 kFirstBillId = 5000;
+
 private:
     ServerReply handle(const ServerRequest& request);
-    void keepCounters();
 
     QHash<QString, QHash<qint64, QJsonObject>> m_assets;
     QList<ServerRequest> m_calls;
     QList<QJsonObject> m_bills;
-    qint64 m_nextId = 1000;
-    qint64 m_nextBillId = 5000;
     int m_failCode = 0;
     int m_delay = 0;
     ServerStore* m_store = nullptr;
+    IdSequences& m_ids;
 };
 
 } // namespace zv::server

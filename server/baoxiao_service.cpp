@@ -1,5 +1,7 @@
 #include "server/baoxiao_service.h"
 
+#include "server/amount_limits.h"
+
 #include "server/asset_list_service.h"
 #include "server/bill_sync_server.h"
 
@@ -32,6 +34,11 @@ BaoxiaoService::BaoxiaoService(RequestRouter& server, BillSyncServer& bills, Ass
                 m_upgraded.insert(row.owner);
         }
     }
+    server.access().onUserRemoved([this](const QString& userId) {
+        m_upgraded.remove(userId);
+        if (ServerStore* store = m_server.store())
+            store->removeOwned(kKind, userId);
+    });
     server.setHandler(kCtrl, QStringLiteral("baoxiao"), [this](const ServerRequest& r) { return baoxiao(r); });
     server.setHandler(kCtrl, QStringLiteral("cancelbaoxiao"), [this](const ServerRequest& r) { return cancel(r); });
     server.setHandler(kCtrl, QStringLiteral("upgradev2"), [this](const ServerRequest& r) { return upgrade(r); });
@@ -49,10 +56,7 @@ std::optional<ServerReply> BaoxiaoService::refused(const QString& action, const 
 
 qint64 BaoxiaoService::nextRecordId()
 {
-    const qint64 id = m_nextId++;
-    if (ServerStore* store = m_server.store())
-        store->put(kKind, QString(), QStringLiteral("next"), QJsonObject{{QStringLiteral("id"), m_nextId}});
-    return id;
+    return m_server.ids().next(QStringLiteral("baoxiao"), m_nextId);
 }
 
 ServerReply BaoxiaoService::baoxiao(const ServerRequest& r)
@@ -84,11 +88,15 @@ ServerReply BaoxiaoService::baoxiao(const ServerRequest& r)
         if (part.contains(QStringLiteral("money"))) {
             if (!part.value(QStringLiteral("money")).isDouble() || part.value(QStringLiteral("money")).toDouble() < 0)
                 return ServerReply::error(1001, QStringLiteral("bad part"));
+            if (!AmountLimits::fits(part.value(QStringLiteral("money")).toDouble()))
+                return AmountLimits::refusal(QStringLiteral("the reimbursed amount"));
         } else if (part.value(QStringLiteral("curr")).isObject()) {
             const QJsonObject curr = part.value(QStringLiteral("curr")).toObject();
             for (const char* key : {"sv", "tv", "bv"}) {
                 if (curr.value(QLatin1String(key)).toDouble(-1) < 0)
                     return ServerReply::error(1001, QStringLiteral("bad part"));
+                if (!AmountLimits::fits(curr.value(QLatin1String(key)).toDouble()))
+                    return AmountLimits::refusal(QStringLiteral("the reimbursed amount"));
             }
         } else {
             return ServerReply::error(1001, QStringLiteral("bad part"));

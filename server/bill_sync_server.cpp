@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <numeric>
 
 namespace zv::server {
 
@@ -34,17 +33,30 @@ ServerReply badRequest(const QString& why)
 }
 
 const QString kBillKind = QStringLiteral("bill");
+// The counter is kept apart from the bills too: a removed account's bills
+// must not take it back, or devices would miss the changes after.
+const QString kTickSequence = QStringLiteral("bill_tick");
 
 } // namespace
 
-BillSyncServer::BillSyncServer(RequestRouter& server) : m_disk(server.store())
+BillSyncServer::BillSyncServer(RequestRouter& server) : m_access(server.access()), m_disk(server.store())
 {
     m_monotonic.start();
     load();
+    m_tick = std::max(m_tick, server.ids().peek(kTickSequence, 0) - 1);
+    m_access.onUserRemoved([this, &server](const QString& userId) {
+        removeUser(userId);
+        server.ids().passed(kTickSequence, m_tick);
+    });
     server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"),
                       [this](const ServerRequest& r) { return pull(r); });
     server.setHandler(QStringLiteral("bill"), QStringLiteral("syncall"),
                       [this](const ServerRequest& r) { return syncAll(r); });
+}
+
+QString BillSyncServer::indexKey(qint64 bookId, const QString& owner)
+{
+    return bookId == AccessRule::kOwnBook ? owner + QStringLiteral("/-1") : QString::number(bookId);
 }
 
 void BillSyncServer::load()
@@ -54,25 +66,50 @@ void BillSyncServer::load()
     for (const ServerStore::Row& row : m_disk->rows(kBillKind)) {
         Entry e;
         e.bill = row.body.value(QStringLiteral("bill")).toObject();
+        e.owner = row.owner;
         e.bookId = row.body.value(QStringLiteral("bookid")).toInteger(-1);
         e.tick = row.body.value(QStringLiteral("tick")).toInteger(0);
         e.deleted = row.body.value(QStringLiteral("deleted")).toBool();
-        const qint64 id = row.key.toLongLong();
-        m_store[row.owner].insert(id, e);
-        m_owner.insert(id, row.owner);
+        place(row.key.toLongLong(), e);
         m_tick = std::max(m_tick, e.tick);
     }
 }
 
-void BillSyncServer::keep(const QString& userId, qint64 id, const Entry& entry)
+void BillSyncServer::place(qint64 id, const Entry& entry)
+{
+    unplace(id);
+    m_entries.insert(id, entry);
+    m_index[indexKey(entry.bookId, entry.owner)].insert(entry.tick, id);
+    m_ownedBy[entry.owner].insert(id);
+    if (entry.bookId != AccessRule::kOwnBook)
+        m_booksWritten[entry.owner].insert(entry.bookId);
+}
+
+void BillSyncServer::unplace(qint64 id)
+{
+    const auto it = m_entries.constFind(id);
+    if (it == m_entries.cend())
+        return;
+    const QString key = indexKey(it->bookId, it->owner);
+    auto ticks = m_index.find(key);
+    if (ticks != m_index.end()) {
+        ticks->remove(it->tick);
+        if (ticks->isEmpty())
+            m_index.erase(ticks);
+    }
+    m_ownedBy[it->owner].remove(id);
+    m_entries.erase(it);
+}
+
+void BillSyncServer::keep(qint64 id, const Entry& entry)
 {
     if (!m_disk)
         return;
-    m_disk->put(kBillKind, userId, QString::number(id),
-                 QJsonObject{{QStringLiteral("bill"), entry.bill},
-                             {QStringLiteral("bookid"), entry.bookId},
-                             {QStringLiteral("tick"), entry.tick},
-                             {QStringLiteral("deleted"), entry.deleted}});
+    m_disk->put(kBillKind, entry.owner, QString::number(id),
+                QJsonObject{{QStringLiteral("bill"), entry.bill},
+                            {QStringLiteral("bookid"), entry.bookId},
+                            {QStringLiteral("tick"), entry.tick},
+                            {QStringLiteral("deleted"), entry.deleted}});
 }
 
 void BillSyncServer::clearFaults()
@@ -83,7 +120,7 @@ void BillSyncServer::clearFaults()
 
 void BillSyncServer::claimForOtherUser(qint64 id)
 {
-    m_owner.insert(id, QStringLiteral("someone-else"));
+    m_claimed.insert(id);
 }
 
 void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
@@ -93,72 +130,106 @@ void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
     const std::optional<QJsonObject> before = this->bill(userId, id);
     Entry e;
     e.bill = bill;
+    e.owner = userId;
     e.bookId = idOf(bill.value(QStringLiteral("bookid"))).value_or(-1);
     e.tick = ++m_tick;
-    m_store[userId].insert(id, e);
-    m_owner.insert(id, userId);
-    keep(userId, id, e);
+    place(id, e);
+    keep(id, e);
     if (onBillChanged)
         onBillChanged(userId, before, bill);
 }
 
 void BillSyncServer::deleteBill(const QString& userId, qint64 id, Balances balances)
 {
-    auto& bills = m_store[userId];
-    auto it = bills.find(id);
-    if (it == bills.end() || it->deleted)
+    const auto it = m_entries.constFind(id);
+    if (it == m_entries.cend() || it->deleted || it->owner != userId)
         return;
-    it->deleted = true;
-    it->tick = ++m_tick;
-    keep(userId, id, *it);
     const QJsonObject before = it->bill;
+    Entry e = *it;
+    e.deleted = true;
+    e.tick = ++m_tick;
+    place(id, e);
+    keep(id, e);
     if (onBillChanged && balances == Balances::Follow)
         onBillChanged(userId, before, std::nullopt);
+}
+
+void BillSyncServer::removeUser(const QString& userId)
+{
+    const QSet<qint64> ids = m_ownedBy.value(userId);
+    for (qint64 id : ids) {
+        Entry e = m_entries.value(id);
+        if (m_disk)
+            m_disk->remove(kBillKind, e.owner, QString::number(id));
+        // Members of a book the user was in drop the bill at their next pull;
+        // the deletion keeps nothing of the user but the id.
+        if (!e.deleted && m_access.isBook(e.bookId)) {
+            e.owner.clear();
+            e.bill = QJsonObject{{QStringLiteral("id"), id}};
+            e.deleted = true;
+            e.tick = ++m_tick;
+            place(id, e);
+            keep(id, e);
+        } else {
+            unplace(id);
+        }
+    }
+    m_ownedBy.remove(userId);
+    m_booksWritten.remove(userId);
 }
 
 QMap<qint64, QJsonObject> BillSyncServer::bills(const QString& userId) const
 {
     QMap<qint64, QJsonObject> out;
-    const auto store = m_store.value(userId);
-    for (auto it = store.begin(); it != store.end(); ++it) {
-        if (!it->deleted)
-            out.insert(it.key(), it->bill);
+    for (qint64 id : m_ownedBy.value(userId)) {
+        const Entry& e = m_entries[id];
+        if (!e.deleted)
+            out.insert(id, e.bill);
     }
     return out;
 }
 
 std::optional<QJsonObject> BillSyncServer::bill(const QString& userId, qint64 id) const
 {
-    const auto user = m_store.constFind(userId);
-    if (user == m_store.constEnd())
+    const auto it = m_entries.constFind(id);
+    if (it == m_entries.cend() || it->deleted || it->owner != userId)
         return std::nullopt;
-    const auto entry = user->constFind(id);
-    if (entry == user->constEnd() || entry->deleted)
-        return std::nullopt;
-    return entry->bill;
+    return it->bill;
 }
 
-QList<BillSyncServer::Visible> BillSyncServer::visibleTo(const QString& userId) const
+QList<QPair<QString, QJsonObject>> BillSyncServer::billsInBook(qint64 bookId, const QString& userId) const
 {
-    QList<Visible> visible;
-    const auto own = m_store.constFind(userId);
-    if (own != m_store.cend()) {
-        for (auto it = own->cbegin(); it != own->cend(); ++it)
-            visible.append(Visible{it.key(), &*it});
+    QList<QPair<QString, QJsonObject>> out;
+    for (qint64 id : visible(bookId, userId, -1)) {
+        const Entry& e = m_entries[id];
+        if (!e.deleted)
+            out.append({e.owner, e.bill});
     }
-    const QHash<qint64, QStringList> shared = sharedBooksOf ? sharedBooksOf(userId) : QHash<qint64, QStringList>();
-    for (auto book = shared.cbegin(); book != shared.cend(); ++book) {
-        for (const QString& other : *book) {
-            const auto store = m_store.constFind(other);
-            if (other == userId || store == m_store.cend())
-                continue;
-            for (auto it = store->cbegin(); it != store->cend(); ++it) {
-                if (it->bookId == book.key())
-                    visible.append(Visible{it.key(), &*it});
-            }
-        }
+    return out;
+}
+
+QList<qint64> BillSyncServer::visible(qint64 bookId, const QString& userId, qint64 after, qint64 limit) const
+{
+    QList<qint64> out;
+    const auto ticks = m_index.constFind(indexKey(bookId, userId));
+    if (ticks == m_index.cend())
+        return out;
+    // A book of the user's: every writer's bills; any other book: the user's own.
+    const bool whole = bookId == AccessRule::kOwnBook || m_access.roleIn(bookId, userId) != AccessRule::Role::None;
+    for (auto it = ticks->upperBound(after); it != ticks->cend() && (limit < 0 || out.size() < limit); ++it) {
+        if (whole || m_entries[it.value()].owner == userId)
+            out.append(it.value());
     }
-    return visible;
+    return out;
+}
+
+bool BillSyncServer::mayChangeOthers(const Entry& stored, qint64 bookId, const QString& userId) const
+{
+    // Only inside books the caller belongs to: a bill never leaves a shared book for a private one.
+    const auto shared = [&](qint64 book) {
+        return book != AccessRule::kOwnBook && m_access.roleIn(book, userId) != AccessRule::Role::None;
+    };
+    return shared(stored.bookId) && shared(bookId);
 }
 
 QString BillSyncServer::signOf(qint64 bookId, qint64 offset)
@@ -185,11 +256,17 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
             return badRequest(QStringLiteral("lasttimes"));
         since = doc.object();
     }
-    const QList<Visible> visible = visibleTo(request.userId);
+    const QString& user = request.userId;
+    // The books with bills the caller sees: its own book, the books it wrote
+    // in, and the books it belongs to.
+    QSet<qint64> candidates = m_booksWritten.value(user);
+    candidates.insert(AccessRule::kOwnBook);
+    for (qint64 b : m_access.booksOf(user))
+        candidates.insert(b);
     QList<qint64> books;
-    for (const Visible& v : visible) {
-        if (!books.contains(v.entry->bookId))
-            books << v.entry->bookId;
+    for (qint64 b : std::as_const(candidates)) {
+        if (!visible(b, user, -1, 1).isEmpty())
+            books << b;
     }
     std::sort(books.begin(), books.end());
 
@@ -218,28 +295,17 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
     }
 
     const qint64 after = since.value(QString::number(book)).toInteger(0);
-    QList<const Entry*> items;
-    QList<qint64> ids;
-    for (const Visible& v : visible) {
-        if (v.entry->bookId == book && v.entry->tick > after) {
-            items << v.entry;
-            ids << v.id;
-        }
-    }
-    QList<int> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return std::pair(items[a]->tick, ids[a]) < std::pair(items[b]->tick, ids[b]);
-    });
+    // One more than the page, to know whether more follow.
+    const QList<qint64> items = visible(book, user, after, std::max<qint64>(offset, 0) + pageSize + 1);
     QJsonArray changes;
     QJsonArray deletes;
-    const qint64 end = std::min<qint64>(offset + pageSize, items.size());
-    for (qint64 i = offset; i < end; ++i) {
-        const Entry* e = items[order[i]];
-        if (e->deleted)
-            deletes.append(QJsonValue(ids[order[i]]));
+    const qint64 end = std::clamp<qint64>(offset + pageSize, 0, items.size());
+    for (qint64 i = std::max<qint64>(offset, 0); i < end; ++i) {
+        const Entry& e = m_entries[items[i]];
+        if (e.deleted)
+            deletes.append(QJsonValue(items[i]));
         else
-            changes.append(e->bill);
+            changes.append(e.bill);
     }
     data.insert(QStringLiteral("changes"), changes);
     data.insert(QStringLiteral("deletes"), deletes);
@@ -323,33 +389,54 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
     }
     const QString user = request.userId;
     QJsonArray newIds, updateIds, confIds, delIds;
+    bool failed = fault == Fault::PartialFailure;
     for (QJsonObject b : changed) {
         const std::optional<qint64> id = idOf(b.value(QStringLiteral("id")));
         if (!id)
             return badRequest(QStringLiteral("bill id"));
-        const QString owner = m_owner.value(*id);
-        if (!owner.isEmpty() && owner != user) {
-            confIds.append(QJsonValue(*id));
+        const qint64 bookId = idOf(b.value(QStringLiteral("bookid"))).value_or(AccessRule::kOwnBook);
+        const auto stored = m_entries.constFind(*id);
+        const bool ofOther = m_claimed.contains(*id) || (stored != m_entries.cend() && stored->owner != user);
+        if (ofOther) {
+            if (m_claimed.contains(*id) || stored->owner.isEmpty() || !mayChangeOthers(*stored, bookId, user)) {
+                confIds.append(QJsonValue(*id));
+                continue;
+            }
+            // A member's change to another member's bill: the bill stays its writer's.
+            const QString writer = stored->owner;
+            const bool exists = !stored->deleted;
+            b.insert(QStringLiteral("userid"), writer);
+            putBill(writer, b);
+            (exists ? updateIds : newIds).append(QJsonValue(*id));
             continue;
         }
-        const auto& store = m_store[user];
-        const bool exists = store.contains(*id) && !store.value(*id).deleted;
+        if (!m_access.mayFileUnder(bookId, user)) {
+            failed = true;
+            continue;
+        }
+        const bool exists = stored != m_entries.cend() && !stored->deleted;
         b.insert(QStringLiteral("userid"), user);
         putBill(user, b);
         (exists ? updateIds : newIds).append(QJsonValue(*id));
     }
     for (qint64 id : deleted) {
-        const QString owner = m_owner.value(id);
-        if (!owner.isEmpty() && owner != user)
+        const auto stored = m_entries.constFind(id);
+        if (m_claimed.contains(id))
             continue;
-        deleteBill(user, id);
+        if (stored != m_entries.cend() && stored->owner != user) {
+            if (stored->owner.isEmpty() || !mayChangeOthers(*stored, stored->bookId, user))
+                continue;
+            deleteBill(stored->owner, id);
+        } else {
+            deleteBill(user, id);
+        }
         delIds.append(QJsonValue(id));
     }
     QJsonObject set{{QStringLiteral("new_ids"), newIds},
                     {QStringLiteral("update_ids"), updateIds},
                     {QStringLiteral("conf_ids"), confIds},
                     {QStringLiteral("del_ids"), delIds}};
-    if (fault == Fault::PartialFailure)
+    if (failed)
         set.insert(QStringLiteral("has_failed"), true);
     const QJsonObject data{{QStringLiteral("sync_result"), QJsonObject{{QStringLiteral("bill"), set}}}};
     if (fault == Fault::Truncated || fault == Fault::LostReply) {

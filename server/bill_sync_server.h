@@ -15,24 +15,35 @@
 
 namespace zv::server {
 
-/// A stateful bill store behind the service's "syncv2/pull" and
-/// "bill/syncall", kept per user and book.
+/// The bills of every user behind the service's "syncv2/pull" and
+/// "bill/syncall".
+///
+/// A bill belongs to the user who wrote it and lives in a book. Who sees it
+/// follows the router's `AccessRule`: the writer always; in a book that
+/// exists, every member and the owner too, so a shared book is the same
+/// for everyone in it. The book -1 is each user's own.
 ///
 /// Every change takes the next tick of a counter; a pull sends per book the
-/// bills and deletions newer than the tick the client sent for that book
-/// ("lasttimes"; none or "null" sends everything), in pages of `pageSize`,
-/// book after book. A user gets their own bills of every book and, of each
-/// shared book they use (`sharedBooksOf`), the bills of its other users too. The cursor ("bookid", "pageoffset", "pagesign") must
-/// come back unchanged; a book's tick goes out only with its last page, and
-/// the account's ("-1") with the last page of all.
+/// bills and deletions the caller sees that are newer than the tick the
+/// client sent for that book ("lasttimes"; none or "null" sends everything),
+/// in pages of `pageSize`, book after book. The cursor ("bookid",
+/// "pageoffset", "pagesign") must come back unchanged; a book's tick goes
+/// out only with its last page, and the account's ("-1") with the last page
+/// of all.
 ///
 /// "bill/syncall" checks its "v" ("changelist" a string holding a JSON
-/// array, "dellist" an array of ids), stores changed bills (conflict when
-/// another user owns the id), deletes and confirms the deleted ids. Faults
-/// can be queued for the next calls of either action.
+/// array, "dellist" an array of ids), stores changed bills and deletes and
+/// confirms the deleted ids. A bill of another user is a conflict
+/// ("conf_ids"), unless both its book and the book it goes to are books the
+/// caller belongs to: then the caller may change or delete it, and it stays
+/// its writer's. A bill the caller may not file under its book (a book of
+/// others, or the id of a book not made yet) is left out of every list and
+/// the reply says "has_failed", so it waits on the device. Faults can be
+/// queued for the next calls of either action.
 ///
 /// With the server's store every bill, deletion and the counter are kept
-/// there and read back at construction.
+/// there and read back at construction; a deleted account's bills go with
+/// it (`AccessRule::removeUser`).
 class BillSyncServer final
 {
 public:
@@ -59,8 +70,9 @@ public:
     /// Whether a deletion takes the bill's effect off the user's balances.
     enum class Balances { Follow, Keep };
 
-    /// Changes made on another device, or by the service itself.
+    /// A bill the user writes (another device, or an action of the service).
     void putBill(const QString& userId, QJsonObject bill);
+    /// Deletes a bill of the user (leaves a deletion that syncs).
     void deleteBill(const QString& userId, qint64 id, Balances balances = Balances::Follow);
 
     /// Hears of every change of a user's live bills once it is kept: the bill
@@ -70,16 +82,14 @@ public:
                        const std::optional<QJsonObject>& after)>
         onBillChanged;
 
-    /// The shared books a user may use, each with all its users (owner and
-    /// members): a pull gives the user every bill of these books.
-    std::function<QHash<qint64, QStringList>(const QString& userId)> sharedBooksOf;
-
-    /// The user's live bills by id.
+    /// The user's own live bills by id.
     QMap<qint64, QJsonObject> bills(const QString& userId) const;
     /// One live bill of the user; none when the user holds no such bill.
     std::optional<QJsonObject> bill(const QString& userId, qint64 id) const;
+    /// The live bills of a book the user sees, with their writers.
+    QList<QPair<QString, QJsonObject>> billsInBook(qint64 bookId, const QString& userId) const;
     /// Every user with bills on the server.
-    QStringList users() const { return m_store.keys(); }
+    QStringList users() const { return m_ownedBy.keys(); }
     qint64 tick() const { return m_tick; }
     /// Arrival of every pull request, in milliseconds of a monotonic clock.
     const QList<qint64>& pullArrivals() const { return m_pullArrivals; }
@@ -92,26 +102,34 @@ private:
     struct Entry
     {
         QJsonObject bill;
+        QString owner;
         qint64 bookId = -1;
         qint64 tick = 0;
         bool deleted = false;
     };
-
-    struct Visible
-    {
-        qint64 id = 0;
-        const Entry* entry = nullptr;
-    };
+    /// The bills of one book in the order of their ticks; the book -1 is kept per user.
+    using Ticks = QMap<qint64, qint64>; // tick -> bill id
 
     static QString signOf(qint64 bookId, qint64 offset);
-    /// The entries a pull may give the user: their own, and the other users'
-    /// of the shared books the user uses.
-    QList<Visible> visibleTo(const QString& userId) const;
-    void keep(const QString& userId, qint64 id, const Entry& entry);
+    static QString indexKey(qint64 bookId, const QString& owner);
+    /// Files the entry under its id, owner and book (replacing what the id held).
+    void place(qint64 id, const Entry& entry);
+    void unplace(qint64 id);
+    void keep(qint64 id, const Entry& entry);
     void load();
+    void removeUser(const QString& userId);
+    /// The entries of a book the user sees, in tick order, newer than `after`;
+    /// at most `limit` of them when it is not negative.
+    QList<qint64> visible(qint64 bookId, const QString& userId, qint64 after, qint64 limit = -1) const;
+    /// Whether the user may change the stored bill of another writer, moving it to `bookId`.
+    bool mayChangeOthers(const Entry& stored, qint64 bookId, const QString& userId) const;
 
-    QHash<QString, QMap<qint64, Entry>> m_store;
-    QHash<qint64, QString> m_owner;
+    AccessRule& m_access;
+    QHash<qint64, Entry> m_entries;
+    QHash<QString, Ticks> m_index;              // indexKey -> ticks
+    QHash<QString, QSet<qint64>> m_ownedBy;     // writer -> bill ids (deleted ones included)
+    QHash<QString, QSet<qint64>> m_booksWritten; // writer -> books of the writer's bills
+    QSet<qint64> m_claimed;
     QQueue<Fault> m_syncFaults;
     QQueue<Fault> m_pullFaults;
     qint64 m_tick = 1000;

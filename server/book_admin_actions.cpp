@@ -14,6 +14,7 @@ namespace {
 
 const QString kKind = QStringLiteral("book");
 const QString kInviteKind = QStringLiteral("book_invite");
+const QString kDefaultKind = QStringLiteral("book_default");
 const QString kBookId = QStringLiteral("bookid");
 const QString kUserId = QStringLiteral("userid");
 constexpr qint64 kDeviceBookId = -1;
@@ -69,37 +70,21 @@ void BookService::registerAdminActions(RequestRouter& server)
 
 void BookService::useBills(BillSyncServer& bills)
 {
-    // The members of a shared book see each other's bills of it.
-    bills.sharedBooksOf = [this](const QString& userId) { return sharedBooksOf(userId); };
-    clearBills = [&bills](const QStringList& users, qint64 bookId, qint64 start, qint64 end) {
-        for (const QString& user : users) {
-            const QMap<qint64, QJsonObject> held = bills.bills(user);
-            for (auto it = held.cbegin(); it != held.cend(); ++it) {
-                const qint64 time = it->value(QStringLiteral("time")).toVariant().toLongLong();
-                // The app clears a book's bills without moving balances; so does the service.
-                if (it->value(kBookId).toVariant().toLongLong() == bookId && time >= start && time <= end)
-                    bills.deleteBill(user, it.key(), BillSyncServer::Balances::Keep);
-            }
+    clearBills = [&bills](const QString& caller, qint64 bookId, qint64 start, qint64 end) {
+        for (const auto& [writer, bill] : bills.billsInBook(bookId, caller)) {
+            const qint64 time = bill.value(QStringLiteral("time")).toVariant().toLongLong();
+            // The app clears a book's bills without moving balances; so does the service.
+            if (time >= start && time <= end)
+                bills.deleteBill(writer, bill.value(QStringLiteral("id")).toVariant().toLongLong(),
+                                 BillSyncServer::Balances::Keep);
         }
     };
-    moveBills = [&bills](const QStringList& users, qint64 sourceId, qint64 targetId) {
-        for (const QString& user : users) {
-            for (QJsonObject bill : bills.bills(user)) {
-                if (bill.value(kBookId).toVariant().toLongLong() != sourceId)
-                    continue;
-                bill.insert(kBookId, targetId);
-                bills.putBill(user, bill);
-            }
+    moveBills = [&bills](const QString& caller, qint64 sourceId, qint64 targetId) {
+        for (auto [writer, bill] : bills.billsInBook(sourceId, caller)) {
+            bill.insert(kBookId, targetId);
+            bills.putBill(writer, bill);
         }
     };
-}
-
-QStringList BookService::usersOf(const Stored& book) const
-{
-    QStringList users{book.record.value(kUserId).toString()};
-    for (const Member& m : book.members)
-        users << m.id;
-    return users;
 }
 
 ServerReply BookService::members(const ServerRequest& r) const
@@ -138,12 +123,22 @@ ServerReply BookService::deleteBook(const ServerRequest& r)
         return refused(QStringLiteral("no such book"));
     if (it->record.value(kUserId).toString() != uid)
         return refused(QStringLiteral("only the owner can delete the book"));
-    m_books.remove(*id);
-    m_order.removeAll(*id);
+    dropBook(*id);
+    return ServerReply::ok();
+}
+
+void BookService::dropBook(qint64 bookId)
+{
+    const auto it = m_books.constFind(bookId);
+    if (it == m_books.cend())
+        return;
     if (m_store)
-        m_store->remove(kKind, uid, QString::number(*id));
+        m_store->remove(kKind, it->record.value(kUserId).toString(), QString::number(bookId));
+    m_books.remove(bookId);
+    m_order.removeAll(bookId);
+    m_access.removeBook(bookId);
     for (auto i = m_invites.begin(); i != m_invites.end();) {
-        if (i->bookId != *id) {
+        if (i->bookId != bookId) {
             ++i;
             continue;
         }
@@ -151,7 +146,26 @@ ServerReply BookService::deleteBook(const ServerRequest& r)
             m_store->remove(kInviteKind, QString(), i.key());
         i = m_invites.erase(i);
     }
-    return ServerReply::ok();
+}
+
+void BookService::removeUser(const QString& userId)
+{
+    for (qint64 bookId : m_access.booksOf(userId)) {
+        auto it = m_books.find(bookId);
+        if (it == m_books.end())
+            continue;
+        if (it->record.value(kUserId).toString() == userId) {
+            dropBook(bookId);
+            continue;
+        }
+        it->members.removeIf([&userId](const Member& m) { return m.id == userId; });
+        it->hiddenFor.remove(userId);
+        m_access.removeMember(bookId, userId);
+        persist(bookId);
+    }
+    m_defaultBooks.remove(userId);
+    if (m_store)
+        m_store->remove(kDefaultKind, userId, QStringLiteral("-1"));
 }
 
 ServerReply BookService::quit(const ServerRequest& r)
@@ -174,6 +188,7 @@ ServerReply BookService::quit(const ServerRequest& r)
         return refused(QStringLiteral("no such member"));
     it->members.erase(member);
     it->hiddenFor.remove(leaving);
+    m_access.removeMember(*id, leaving);
     persist(*id);
     return ServerReply::ok();
 }
@@ -186,17 +201,15 @@ ServerReply BookService::clearBook(const ServerRequest& r)
     const std::optional<qint64> end = secondsField(r, QStringLiteral("end"));
     if (!id || !start || !end || *start > *end)
         return refused(QStringLiteral("malformed period"));
-    QStringList users{uid};
     if (*id != kDeviceBookId) {
         const auto it = m_books.constFind(*id);
         if (it == m_books.cend() || !mayUse(*it, uid))
             return refused(QStringLiteral("no such book"));
         if (it->record.value(kUserId).toString() != uid)
             return refused(QStringLiteral("only the owner can clear the book"));
-        users = usersOf(*it);
     }
     if (clearBills)
-        clearBills(users, *id, *start, *end);
+        clearBills(uid, *id, *start, *end);
     return ServerReply::ok();
 }
 
@@ -223,9 +236,8 @@ ServerReply BookService::mergeBook(const ServerRequest& r)
         if (const std::optional<QString> why = owned(bookId))
             return refused(*why);
     }
-    const QStringList users = *source == kDeviceBookId ? QStringList{uid} : usersOf(m_books[*source]);
     if (moveBills)
-        moveBills(users, *source, *target);
+        moveBills(uid, *source, *target);
     if (*source != kDeviceBookId && *target != kDeviceBookId) {
         for (const Member& m : QList<Member>(m_books[*source].members))
             addMember(*target, m.id, m.name);

@@ -26,8 +26,10 @@ qint64 idOf(const QJsonObject& book)
 
 } // namespace
 
-BookService::BookService(RequestRouter& server) : m_store(server.store())
+BookService::BookService(RequestRouter& server)
+    : m_store(server.store()), m_access(server.access()), m_ids(server.ids())
 {
+    qint64 highest = 0;
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kKind)) {
             Stored stored;
@@ -42,11 +44,17 @@ BookService::BookService(RequestRouter& server) : m_store(server.store())
             const qint64 id = idOf(stored.record);
             if (id == 0)
                 continue;
-            m_nextId = std::max(m_nextId, id + 1);
+            highest = std::max(highest, id);
             m_books.insert(id, stored);
             m_order.append(id);
+            m_access.putBook(id, stored.record.value(kUserId).toString());
+            for (const Member& m : std::as_const(stored.members))
+                m_access.addMember(id, m.id);
         }
     }
+    if (highest > 0)
+        m_ids.passed(AccessRule::kBookSequence, highest);
+    m_access.onUserRemoved([this](const QString& userId) { removeUser(userId); });
     loadInvites();
     registerActions(server);
     registerEditActions(server);
@@ -74,7 +82,8 @@ void BookService::putBook(const QJsonObject& book)
     if (!m_books.contains(id))
         m_order.append(id);
     m_books[id].record = book;
-    m_nextId = std::max(m_nextId, id + 1);
+    m_ids.passed(AccessRule::kBookSequence, id);
+    m_access.putBook(id, book.value(kUserId).toString());
     persist(id);
 }
 
@@ -87,7 +96,8 @@ void BookService::addMember(qint64 bookId, const QString& userId, const QString&
         if (m.id == userId)
             return;
     }
-    it->members.append({userId, name.isEmpty() ? userId : name});
+    it->members.append({userId, name});
+    m_access.addMember(bookId, userId);
     persist(bookId);
 }
 
@@ -111,43 +121,27 @@ std::optional<QJsonObject> BookService::bookFor(qint64 bookId, const QString& us
     return viewOf(*it, userId);
 }
 
-QHash<qint64, QStringList> BookService::sharedBooksOf(const QString& userId) const
+bool BookService::mayUse(const Stored& book, const QString& userId) const
 {
-    QHash<qint64, QStringList> shared;
-    for (auto it = m_books.cbegin(); it != m_books.cend(); ++it) {
-        if (!it->members.isEmpty() && mayUse(*it, userId))
-            shared.insert(it.key(), usersOf(*it));
-    }
-    return shared;
+    return m_access.roleIn(idOf(book.record), userId) != AccessRule::Role::None;
+}
+
+QJsonObject BookService::memberJson(qint64 bookId, const QString& userId, const QString& storedName) const
+{
+    QString name = nameOf ? nameOf(userId) : QString();
+    if (name.isEmpty())
+        name = storedName.isEmpty() ? userId : storedName;
+    return QJsonObject{{kBookId, bookId}, {QStringLiteral("id"), userId}, {QStringLiteral("name"), name}};
 }
 
 QJsonArray BookService::memberList(const Stored& book) const
 {
     const qint64 id = idOf(book.record);
-    const auto named = [&](const QString& userId, const QString& kept) {
-        if (nameOf) {
-            const QString name = nameOf(userId);
-            if (!name.isEmpty())
-                return name;
-        }
-        return kept.isEmpty() ? userId : kept;
-    };
-    const QString owner = book.record.value(kUserId).toString();
     QJsonArray list;
-    list.append(QJsonObject{{kBookId, id}, {QStringLiteral("id"), owner}, {QStringLiteral("name"), named(owner, {})}});
+    list.append(memberJson(id, book.record.value(kUserId).toString(), QString()));
     for (const Member& m : book.members)
-        list.append(QJsonObject{{kBookId, id}, {QStringLiteral("id"), m.id}, {QStringLiteral("name"), named(m.id, m.name)}});
+        list.append(memberJson(id, m.id, m.name));
     return list;
-}
-
-bool BookService::mayUse(const Stored& book, const QString& userId) const
-{
-    if (userId.isEmpty())
-        return false;
-    if (book.record.value(kUserId).toString() == userId)
-        return true;
-    return std::any_of(book.members.cbegin(), book.members.cend(),
-                       [&](const Member& m) { return m.id == userId; });
 }
 
 QJsonObject BookService::viewOf(const Stored& book, const QString& userId) const
@@ -243,13 +237,14 @@ ServerReply BookService::copy(const ServerRequest& r)
     if (source == m_books.cend() || !mayUse(*source, uid))
         return refused(QStringLiteral("no such book"));
     QJsonObject record = source->record;
-    const qint64 newId = m_nextId++;
+    const qint64 newId = m_ids.next(AccessRule::kBookSequence, AccessRule::kFirstBookId);
     record.insert(kBookId, newId);
     record.insert(kUserId, uid);
     record.insert(QStringLiteral("createtime"), now ? now() : Clock::instance().nowSec());
     record.insert(QStringLiteral("sort"), QJsonValue(QJsonValue::Null));
     m_books.insert(newId, Stored{record, {}, {}});
     m_order.append(newId);
+    m_access.putBook(newId, uid);
     persist(newId);
     if (onCopied)
         onCopied(uid, sourceId, newId);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/access_rule.h"
+#include "server/attempt_guard.h"
 #include "server/request_router.h"
 
 #include <QHash>
@@ -57,6 +59,12 @@ class BillSyncServer;
 /// Every one of these needs a signed-in caller (nested code 40005); other
 /// refusals answer code 1001 with the reason.
 ///
+/// Every book and membership is told to the router's `AccessRule`, which
+/// every other service asks. Members are listed with their names
+/// (`nameOf`). Book ids come from the router's id sequence "book". A wrong
+/// invitation code counts against the caller and its client address
+/// (`AttemptGuard`): after a few, tries must wait, longer each time.
+///
 /// With the server's store the books live there. Counts nothing itself:
 /// the server's request log has every call.
 class BookService final
@@ -77,13 +85,6 @@ public:
     bool hasBook(qint64 bookId) const { return m_books.contains(bookId); }
     /// The stored book as the user's list shows it; none when the user may not use it.
     std::optional<QJsonObject> bookFor(qint64 bookId, const QString& userId) const;
-    /// The books with members that the user owns or belongs to, each with
-    /// its owner and members.
-    QHash<qint64, QStringList> sharedBooksOf(const QString& userId) const;
-
-    /// A user's name as members are listed; the id when unset or unknown.
-    std::function<QString(const QString& userId)> nameOf;
-
     void setTypes(const QList<QJsonObject>& types) { m_types = types; }
     /// The kinds for one request (by its language); `setTypes`'s when unset.
     std::function<QList<QJsonObject>(const ServerRequest&)> typesFor;
@@ -96,15 +97,17 @@ public:
     /// Hears of a copied book (the category store copies its tree).
     std::function<void(const QString& userId, qint64 sourceId, qint64 newId)> onCopied;
 
-    /// Deletes the users' bills of a book with start <= time <= end.
-    std::function<void(const QStringList& users, qint64 bookId, qint64 start, qint64 end)> clearBills;
-    /// Moves the users' bills of the source book into the target.
-    std::function<void(const QStringList& users, qint64 sourceId, qint64 targetId)> moveBills;
+    /// Deletes the bills of a book the caller sees with start <= time <= end.
+    std::function<void(const QString& caller, qint64 bookId, qint64 start, qint64 end)> clearBills;
+    /// Moves the bills of the source book the caller sees into the target.
+    std::function<void(const QString& caller, qint64 sourceId, qint64 targetId)> moveBills;
     /// Hears of a merge (the category store copies the source's tree).
     std::function<void(const QString& userId, qint64 sourceId, qint64 targetId)> onMerged;
-    /// Clears and moves through the bill store, and lets the members of a
-    /// shared book pull each other's bills of it.
+    /// Clears and moves through the bill store.
     void useBills(BillSyncServer& bills);
+
+    /// The name a member is listed with (the account's nickname); the stored name, else the id, when unset.
+    std::function<QString(const QString& userId)> nameOf;
 
     /// The live invitation code of a book, when one was handed out.
     std::optional<QString> codeOf(qint64 bookId) const;
@@ -113,6 +116,8 @@ public:
 
     /// Answers the next calls of every action with this code instead (0: answer normally).
     void failWith(int code) { m_failCode = code; }
+    /// The code of a refused invitation code while its caller must wait.
+    static constexpr int kTooManyCodes = 1003;
 
     /// A book in server form.
     static QJsonObject book(qint64 id, const QString& ownerId, const QString& name, qint64 createtime,
@@ -146,15 +151,11 @@ private:
     ServerReply quit(const ServerRequest& r);
     ServerReply clearBook(const ServerRequest& r);
     ServerReply mergeBook(const ServerRequest& r);
-    /// The owner and the members of a stored book.
-    QStringList usersOf(const Stored& book) const;
-    /// The owner and then the members, each with the book, id and name.
-    QJsonArray memberList(const Stored& book) const;
     void loadInvites();
     ServerReply submit(const ServerRequest& r);
     ServerReply submitDefault(const QString& uid, const QJsonObject& form);
     ServerReply inviteCode(const ServerRequest& r);
-    ServerReply infoByCode(const ServerRequest& r) const;
+    ServerReply infoByCode(const ServerRequest& r);
     ServerReply addByCode(const ServerRequest& r);
     /// The book of a live code; none for an unknown or expired one.
     std::optional<qint64> bookOfCode(const QString& code) const;
@@ -163,12 +164,24 @@ private:
     ServerReply copy(const ServerRequest& r);
     bool mayUse(const Stored& book, const QString& userId) const;
     QJsonObject viewOf(const Stored& book, const QString& userId) const;
+    QJsonObject memberJson(qint64 bookId, const QString& userId, const QString& storedName) const;
+    /// The owner and then the members, each with the book, id and name.
+    QJsonArray memberList(const Stored& book) const;
     void persist(qint64 bookId);
+    /// Drops a book with its codes.
+    void dropBook(qint64 bookId);
+    /// The user's books go, and the user leaves every other book.
+    void removeUser(const QString& userId);
+    /// A refusal while the caller or its client must wait after wrong codes.
+    std::optional<ServerReply> codeWait(const ServerRequest& r) const;
+    void codeFailed(const ServerRequest& r);
 
     ServerStore* m_store = nullptr;
+    AccessRule& m_access;
+    IdSequences& m_ids;
+    AttemptGuard m_codeGuard{5, 30'000, 3'600'000};
     QHash<qint64, Stored> m_books;
     QList<qint64> m_order; // the order the books were stored in
-    qint64 m_nextId = 90'000'001;
     QHash<QString, Invite> m_invites;           // code -> book and expiry
     QHash<QString, QJsonObject> m_defaultBooks; // user -> that user's book -1
     QList<QJsonObject> m_types;

@@ -151,7 +151,7 @@ ServerReply BookService::submit(const ServerRequest& r)
         return ServerReply::ok(QJsonObject{{QStringLiteral("v"), viewOf(*it, uid)}});
     }
 
-    const qint64 newId = m_nextId++;
+    const qint64 newId = m_ids.next(AccessRule::kBookSequence, AccessRule::kFirstBookId);
     QJsonObject record = book(newId, uid, name, nowMs() / 1000);
     record.insert(QStringLiteral("cover"), cover.isString() ? cover : QJsonValue(QJsonValue::Null));
     record.insert(QStringLiteral("sort"), QJsonValue(QJsonValue::Null));
@@ -166,6 +166,7 @@ ServerReply BookService::submit(const ServerRequest& r)
     }
     m_books.insert(newId, Stored{record, {}, {}});
     m_order.append(newId);
+    m_access.putBook(newId, uid);
     persist(newId);
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), viewOf(m_books[newId], uid)}});
 }
@@ -224,14 +225,33 @@ ServerReply BookService::inviteCode(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), code}});
 }
 
-ServerReply BookService::infoByCode(const ServerRequest& r) const
+std::optional<ServerReply> BookService::codeWait(const ServerRequest& r) const
+{
+    const qint64 wait = std::max(m_codeGuard.waitMs(r.userId), m_codeGuard.waitMs(QStringLiteral("client:") + r.client));
+    if (wait <= 0)
+        return std::nullopt;
+    return ServerReply::error(kTooManyCodes, QStringLiteral("too many wrong invitation codes; try again in %1 s")
+                                                 .arg((wait + 999) / 1000));
+}
+
+void BookService::codeFailed(const ServerRequest& r)
+{
+    m_codeGuard.failed(r.userId);
+    m_codeGuard.failed(QStringLiteral("client:") + r.client);
+}
+
+ServerReply BookService::infoByCode(const ServerRequest& r)
 {
     const QString uid = r.field(QStringLiteral("uid"));
     if (uid.isEmpty())
         return notSignedIn();
+    if (auto wait = codeWait(r))
+        return *wait;
     const std::optional<qint64> id = bookOfCode(r.field(QStringLiteral("v")).trimmed());
-    if (!id)
+    if (!id) {
+        codeFailed(r);
         return refused(QStringLiteral("the invitation code is wrong or has expired"));
+    }
     QJsonObject view = viewOf(m_books[*id], uid);
     view.remove(QStringLiteral("memberid"));
     return ServerReply::ok(QJsonObject{{QStringLiteral("v"), view}});
@@ -242,9 +262,14 @@ ServerReply BookService::addByCode(const ServerRequest& r)
     const QString uid = r.field(QStringLiteral("uid"));
     if (uid.isEmpty())
         return notSignedIn();
+    if (auto wait = codeWait(r))
+        return *wait;
     const std::optional<qint64> id = bookOfCode(r.field(QStringLiteral("v")).trimmed());
-    if (!id)
+    if (!id) {
+        codeFailed(r);
         return refused(QStringLiteral("the invitation code is wrong or has expired"));
+    }
+    m_codeGuard.succeeded(uid);
     const Stored& stored = m_books[*id];
     if (stored.record.value(kUserId).toString() == uid)
         return refused(QStringLiteral("you created this book"));

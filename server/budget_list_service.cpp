@@ -1,5 +1,7 @@
 #include "server/budget_list_service.h"
 
+#include "server/amount_limits.h"
+
 #include "core/clock.h"
 
 #include <QJsonDocument>
@@ -11,6 +13,8 @@ namespace {
 
 const QString kBudgetKind = QStringLiteral("budget");
 const QString kList = QStringLiteral("list");
+const QString kBudgetSequence = QStringLiteral("budget");
+constexpr qint64 kFirstBudgetId = 8'000'000;
 
 QString budgetStoreKey(const QString& userId, const QString& bookId, const QString& period)
 {
@@ -67,19 +71,34 @@ std::optional<qint64> integerOf(const QJsonObject& o, const QString& key)
 
 } // namespace
 
-BudgetListService::BudgetListService(RequestRouter& server) : m_store(server.store())
+BudgetListService::BudgetListService(RequestRouter& server)
+    : m_store(server.store()), m_access(server.access()), m_ids(server.ids())
 {
     if (m_store) {
+        qint64 highest = 0;
         for (const ServerStore::Row& row : m_store->rows(kBudgetKind)) {
             QList<QJsonObject> list;
             for (const QJsonValue& v : row.body.value(kList).toArray()) {
                 list.append(v.toObject());
-                m_nextId =
-                    std::max(m_nextId, integerOf(v.toObject(), QStringLiteral("budgetid")).value_or(0) + 1);
+                highest = std::max(highest, integerOf(v.toObject(), QStringLiteral("budgetid")).value_or(0));
             }
             m_budgets.insert(row.owner + QLatin1Char('|') + row.key, list);
         }
+        if (highest > 0)
+            m_ids.passed(kBudgetSequence, highest);
     }
+    m_access.onUserRemoved([this](const QString& userId) {
+        const QString prefix = userId + QLatin1Char('|');
+        for (auto it = m_budgets.begin(); it != m_budgets.end();) {
+            if (!it.key().startsWith(prefix)) {
+                ++it;
+                continue;
+            }
+            if (m_store)
+                m_store->remove(kBudgetKind, userId, it.key().mid(prefix.size()));
+            it = m_budgets.erase(it);
+        }
+    });
     server.setHandler(QStringLiteral("budget"), QStringLiteral("list"), [this](const ServerRequest& r) {
         Call call{r.field(QStringLiteral("uid")), r.field(QStringLiteral("bookid")),
                   r.field(QStringLiteral("flts")), std::nullopt, r.header("timezoneoffset")};
@@ -91,8 +110,12 @@ BudgetListService::BudgetListService(RequestRouter& server) : m_store(server.sto
         if (m_noList)
             return ServerReply::ok(QJsonObject());
         const QString period = budgetPeriodOf(call.flts);
-        if (!r.hasField(QStringLiteral("bookid")) || period.isEmpty())
+        bool bookOk = false;
+        const qint64 bookId = call.bookId.toLongLong(&bookOk);
+        if (!r.hasField(QStringLiteral("bookid")) || !bookOk || period.isEmpty())
             return ServerReply::error(1001, QStringLiteral("bad request"));
+        if (auto refusal = m_access.book(r, bookId))
+            return *refusal;
         const QList<QJsonObject> stored = m_budgets.value(budgetStoreKey(call.uid, call.bookId, period));
         return ServerReply::ok(QJsonObject{{kList, replyList(call.uid, call.bookId.toLongLong(), stored)}});
     });
@@ -117,6 +140,9 @@ ServerReply BudgetListService::submit(const ServerRequest& r)
     const int type = budgetTypeOf(call.flts);
     if (!bookOk || type == 0)
         return ServerReply::error(1001, QStringLiteral("bad request"));
+    // Budgets, and the category records they answer with, are of a book the caller may use.
+    if (auto refusal = m_access.book(r, bookId))
+        return *refusal;
     const QString period = budgetPeriodOf(call.flts);
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(call.changelist.toUtf8(), &parseError);
@@ -134,7 +160,6 @@ ServerReply BudgetListService::submit(const ServerRequest& r)
     QSet<qint64> categories;
     QSet<qint64> ids;
     bool hasTotal = false;
-    qint64 nextId = m_nextId;
     const qint64 now = Clock::instance().nowMs() / 1000;
     for (const QJsonValue& v : doc.array()) {
         if (!v.isObject())
@@ -149,6 +174,8 @@ ServerReply BudgetListService::submit(const ServerRequest& r)
             return ServerReply::error(1001, QStringLiteral("budget of another book or period"));
         if (!money.isDouble() || money.toDouble() < 0)
             return ServerReply::error(1001, QStringLiteral("bad money"));
+        if (!AmountLimits::fits(money.toDouble()))
+            return AmountLimits::refusal(QStringLiteral("the budget"));
         if (flag == 1) {
             if (hasTotal)
                 return ServerReply::error(1001, QStringLiteral("two total budgets"));
@@ -174,7 +201,7 @@ ServerReply BudgetListService::submit(const ServerRequest& r)
             out.insert(QStringLiteral("createtime"), known.value(*id).value(QStringLiteral("createtime")));
             ids.insert(*id);
         } else {
-            out.insert(QStringLiteral("budgetid"), nextId++);
+            out.insert(QStringLiteral("budgetid"), m_ids.next(kBudgetSequence, kFirstBudgetId));
             out.insert(QStringLiteral("createtime"), now);
         }
         saved.append(out);
@@ -189,7 +216,6 @@ ServerReply BudgetListService::submit(const ServerRequest& r)
         if (!written)
             return ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
     }
-    m_nextId = nextId;
     if (saved.isEmpty())
         m_budgets.remove(key);
     else

@@ -16,14 +16,15 @@ namespace zv::server {
 /// The "budget/list" and "budget/submitv2" actions: the budgets stored per
 /// user, book and period ("flts" as sent, e.g. {"month":"2024,5"}). The
 /// server's own check refuses a "uid" that is not the token's user; a call
-/// without "bookid" or "flts" is refused (code 1001); a period nobody stored
-/// answers an empty list.
+/// without "bookid" or "flts" is refused (code 1001), as is a book the caller
+/// may not use (the router's `AccessRule`); a period nobody stored answers
+/// an empty list.
 ///
 /// "submitv2" replaces the period's budgets with the "changelist" in its
 /// order: it needs a signed-in caller, refuses (1001) a list that is not an
 /// array of budgets of that book and period (type and "typeinfo" matching,
 /// flag 1 or 2, a category for flag 2, no category twice, one total at most,
-/// no negative limit), keeps the ids and creation times of budgets it
+/// no negative limit, none beyond what the app can enter), keeps the ids and creation times of budgets it
 /// already holds for the period, gives new ones the next id, and answers
 /// the saved list. With a store the lists are kept on disk; a failed write
 /// answers 500 and keeps the old list. Both actions count their calls and
@@ -86,10 +87,11 @@ private:
     QJsonArray replyList(const QString& userId, qint64 bookId, const QList<QJsonObject>& budgets) const;
 
     ServerStore* m_store = nullptr;
+    AccessRule& m_access;
+    IdSequences& m_ids;
     QHash<QString, QList<QJsonObject>> m_budgets; // "uid|book|period" -> list
     QList<Call> m_calls;
     QList<SubmitCall> m_submitCalls;
-    qint64 m_nextId = 8'000'000;
     int m_failCode = 0;
     int m_submitFailCode = 0;
     QString m_submitFailMessage;

@@ -20,6 +20,7 @@ qint64 cardIdOf(const QJsonObject& json)
 const QString kCardKind = QStringLiteral("card");
 const QString kCounterKind = QStringLiteral("counter");
 const QString kCounterKey = QStringLiteral("card");
+const QString kCardSequence = QStringLiteral("card");
 
 ServerReply cardBadRequest()
 {
@@ -28,17 +29,27 @@ ServerReply cardBadRequest()
 
 } // namespace
 
-CardService::CardService(RequestRouter& server) : m_store(server.store())
+CardService::CardService(RequestRouter& server) : m_store(server.store()), m_ids(server.ids())
 {
     if (m_store) {
+        qint64 highest = 0;
         for (const ServerStore::Row& row : m_store->rows(kCardKind)) {
             m_cards[row.owner] << row.body;
-            m_nextId = std::max(m_nextId, cardIdOf(row.body) + 1);
+            highest = std::max(highest, cardIdOf(row.body));
         }
-        m_nextId = std::max(m_nextId, m_store->get(kCounterKind, QString(), kCounterKey)
-                                          .value(QStringLiteral("next"))
-                                          .toInteger(m_nextId));
+        // The counter of the service's first form: the sequence goes on from it.
+        highest = std::max(highest, m_store->get(kCounterKind, QString(), kCounterKey)
+                                            .value(QStringLiteral("next"))
+                                            .toInteger(0) - 1);
+        if (highest > 0)
+            m_ids.passed(kCardSequence, highest);
     }
+    server.access().onUserRemoved([this](const QString& userId) {
+        for (const QJsonObject& card : m_cards.take(userId)) {
+            if (m_store)
+                m_store->remove(kCardKind, userId, QString::number(cardIdOf(card)));
+        }
+    });
     const QString ctrl = QStringLiteral("usercard");
     server.setHandler(ctrl, QStringLiteral("mycards"), [this](const ServerRequest& r) { return list(r); });
     server.setHandler(ctrl, QStringLiteral("submit"), [this](const ServerRequest& r) { return submit(r); });
@@ -50,6 +61,7 @@ void CardService::addCards(const QString& userId, const QList<QJsonObject>& card
 {
     for (const QJsonObject& card : cards) {
         m_cards[userId] << card;
+        m_ids.passed(kCardSequence, cardIdOf(card));
         keep(userId, card);
     }
 }
@@ -111,13 +123,11 @@ ServerReply CardService::submit(const ServerRequest& r)
     QList<QJsonObject>& cards = m_cards[uid];
     const qint64 id = cardIdOf(card);
     if (id == -1) {
-        card.insert(QStringLiteral("id"), m_nextId++);
-        card.insert(QStringLiteral("createtime"), now ? now() : kCreateTime + m_nextId);
+        const qint64 newId = m_ids.next(kCardSequence, kFirstCardId);
+        card.insert(QStringLiteral("id"), newId);
+        card.insert(QStringLiteral("createtime"), now ? now() : kCreateTime + newId + 1);
         card.insert(QStringLiteral("sort"), 0);
         cards << card;
-        if (m_store)
-            m_store->put(kCounterKind, QString(), kCounterKey,
-                         QJsonObject{{QStringLiteral("next"), m_nextId}});
     } else {
         auto it = std::find_if(cards.begin(), cards.end(), [id](const QJsonObject& c) { return cardIdOf(c) == id; });
         if (it == cards.end())

@@ -24,7 +24,8 @@ namespace zv::server {
 ///   index as sort. Unknown ids refuse the whole call.
 /// A call without its fields, or with a "v" of the wrong kind, gets 1001.
 ///
-/// With the server's store the cards and the id counter are kept there.
+/// Card ids come from the router's id sequence "card". With the server's
+/// store the cards are kept there.
 class CardService final
 {
 public:
@@ -66,9 +67,9 @@ private:
     QHash<QString, int> m_fail;
     QHash<QString, int> m_delay;
     QHash<QString, int> m_calls;
-    qint64 m_nextId = kFirstCardId;
     bool m_submitWithoutCard = false;
     ServerStore* m_store = nullptr;
+    IdSequences& m_ids;
 };
 
 } // namespace zv::server

@@ -15,27 +15,53 @@ const QString kId = QStringLiteral("id");
 const QString kParent = QStringLiteral("parentid");
 const QString kSubList = QStringLiteral("sublist");
 const QString kSort = QStringLiteral("sort");
+const QString kSequence = QStringLiteral("category");
+constexpr qint64 kFirstId = 100000;
 
 } // namespace
 
-CategoryListService::CategoryListService(RequestRouter& server) : m_store(server.store())
+CategoryListService::CategoryListService(RequestRouter& server)
+    : m_store(server.store()), m_access(server.access()), m_ids(server.ids())
 {
     if (m_store) {
+        qint64 highest = 0;
         for (const ServerStore::Row& row : m_store->rows(kBookKind)) {
             QList<QJsonObject> tree;
             for (const QJsonValue& v : row.body.value(QStringLiteral("tree")).toArray())
                 tree << v.toObject();
             Book book;
             book.owner = row.owner;
+            book.bookId = row.key.endsWith(QStringLiteral("/-1")) ? -1 : row.key.toLongLong();
             book.rows = flatten(tree);
-            for (const QJsonValue& v : row.body.value(QStringLiteral("members")).toArray())
-                book.members.insert(v.toString());
             for (const QJsonObject& category : book.rows)
-                m_nextId = std::max(m_nextId, numberOf(category, kId) + 1);
+                highest = std::max(highest, numberOf(category, kId));
             m_books.insert(row.key, book);
         }
+        if (highest > 0)
+            m_ids.passed(kSequence, highest);
     }
+    m_access.onUserRemoved([this](const QString& userId) { removeUser(userId); });
     registerActions(server);
+}
+
+qint64 CategoryListService::newId()
+{
+    return m_ids.next(kSequence, kFirstId);
+}
+
+void CategoryListService::removeUser(const QString& userId)
+{
+    for (auto it = m_books.begin(); it != m_books.end();) {
+        const bool own = it.key() == bookKey(userId, -1);
+        const bool gone = it->bookId != -1 && it->owner == userId && !m_access.isBook(it->bookId);
+        if (!own && !gone) {
+            ++it;
+            continue;
+        }
+        if (m_store)
+            m_store->remove(kBookKind, it->owner, it.key());
+        it = m_books.erase(it);
+    }
 }
 
 qint64 CategoryListService::numberOf(const QJsonObject& category, const QString& key)
@@ -86,20 +112,50 @@ QList<QJsonObject> CategoryListService::buildTree(const QList<QJsonObject>& rows
 
 void CategoryListService::setBook(const QString& userId, qint64 bookId, const QList<QJsonObject>& categories)
 {
+    if (bookId != -1 && !m_access.isBook(bookId))
+        m_access.putBook(bookId, userId);
     const QString key = bookKey(userId, bookId);
     Book& book = m_books[key];
-    book.owner = userId;
+    book.owner = bookId == -1 ? userId : m_access.ownerOf(bookId);
+    book.bookId = bookId;
     book.rows = flatten(categories);
+    qint64 highest = 0;
     for (const QJsonObject& category : book.rows)
-        m_nextId = std::max(m_nextId, numberOf(category, kId) + 1);
+        highest = std::max(highest, numberOf(category, kId));
+    if (highest > 0)
+        m_ids.passed(kSequence, highest);
     persist(key);
 }
 
 void CategoryListService::addMember(qint64 bookId, const QString& userId)
 {
+    m_access.addMember(bookId, userId);
+}
+
+CategoryListService::Book& CategoryListService::treeOf(const QString& userId, qint64 bookId,
+                                                       const ServerRequest& request)
+{
     const QString key = bookKey(userId, bookId);
-    m_books[key].members.insert(userId);
-    persist(key);
+    if (!m_books.contains(key)) {
+        Book& book = m_books[key];
+        book.owner = bookId == -1 ? userId : m_access.ownerOf(bookId);
+        book.bookId = bookId;
+        if (seedNewBooks) {
+            book.rows = flatten(copyOf(defaultsFor ? defaultsFor(request) : m_defaults, userId, bookId));
+            persist(key);
+        }
+    }
+    return m_books[key];
+}
+
+void CategoryListService::addCategories(const QString& userId, qint64 bookId, const QList<QJsonObject>& added,
+                                        const ServerRequest& request)
+{
+    if (added.isEmpty() || m_access.roleIn(bookId, userId) == AccessRule::Role::None)
+        return;
+    Book& book = treeOf(userId, bookId, request);
+    book.rows << flatten(added);
+    persist(bookKey(userId, bookId));
 }
 
 void CategoryListService::persist(const QString& key)
@@ -110,11 +166,7 @@ void CategoryListService::persist(const QString& key)
     QJsonArray tree;
     for (const QJsonObject& category : buildTree(book.rows))
         tree.append(category);
-    QJsonArray members;
-    for (const QString& member : book.members)
-        members.append(member);
-    m_store->put(kBookKind, book.owner, key,
-                 QJsonObject{{QStringLiteral("tree"), tree}, {QStringLiteral("members"), members}});
+    m_store->put(kBookKind, book.owner, key, QJsonObject{{QStringLiteral("tree"), tree}});
 }
 
 std::optional<CategoryListService::Place> CategoryListService::placeOf(qint64 id) const
@@ -148,35 +200,37 @@ bool CategoryListService::mayUse(const QString& userId, const QString& key) cons
     const auto it = m_books.constFind(key);
     if (it == m_books.constEnd() || userId.isEmpty())
         return false;
-    if (it->owner == userId || it->members.contains(userId))
-        return true;
-    bool isBookId = false;
-    const qint64 bookId = key.toLongLong(&isBookId);
-    return isBookId && usesBook && usesBook(userId, bookId);
+    // The book -1 of a key is the user's named in it; any other book asks the rule.
+    return it->bookId == -1 ? key == bookKey(userId, -1)
+                            : m_access.roleIn(it->bookId, userId) != AccessRule::Role::None;
 }
 
 CategoryListService::Book* CategoryListService::writableBook(const QString& userId, qint64 bookId)
 {
+    if (m_access.roleIn(bookId, userId) == AccessRule::Role::None)
+        return nullptr;
     const QString key = bookKey(userId, bookId);
     if (!m_books.contains(key)) {
-        m_books[key].owner = userId;
+        Book& book = m_books[key];
+        book.owner = bookId == -1 ? userId : m_access.ownerOf(bookId);
+        book.bookId = bookId;
         persist(key);
     }
-    return mayUse(userId, key) ? &m_books[key] : nullptr;
+    return &m_books[key];
 }
 
 QList<QJsonObject> CategoryListService::copyOf(const QList<QJsonObject>& tree, const QString& userId, qint64 bookId)
 {
     QList<QJsonObject> out;
     for (QJsonObject top : tree) {
-        const qint64 topId = m_nextId++;
+        const qint64 topId = newId();
         top.insert(kId, topId);
         top.insert(QStringLiteral("bookid"), bookId);
         top.insert(QStringLiteral("userid"), userId);
         QJsonArray subs;
         for (const QJsonValue& v : top.value(kSubList).toArray()) {
             QJsonObject sub = v.toObject();
-            sub.insert(kId, m_nextId++);
+            sub.insert(kId, newId());
             sub.insert(kParent, topId);
             sub.insert(QStringLiteral("bookid"), bookId);
             sub.insert(QStringLiteral("userid"), userId);
@@ -226,18 +280,13 @@ ServerReply CategoryListService::list(const ServerRequest& r)
     const qint64 book = bookId.toLongLong(&bookOk);
     if (!bookOk)
         return ServerReply::error(1001, QStringLiteral("bad bookid"));
-    const QList<QJsonObject> defaults = defaultsFor ? defaultsFor(r) : m_defaults;
     QList<QJsonObject> tree;
-    const QString key = bookKey(uid, book);
-    if (uid.isEmpty()) {
-        tree = defaults;
-    } else if (m_books.contains(key)) {
-        if (!mayUse(uid, key))
-            return ServerReply::error(1001, QStringLiteral("not your book"));
-        tree = buildTree(m_books.value(key).rows);
-    } else if (seedNewBooks) {
-        setBook(uid, book, copyOf(defaults, uid, book));
-        tree = buildTree(m_books.value(key).rows);
+    if (r.userId.isEmpty()) {
+        tree = defaultsFor ? defaultsFor(r) : m_defaults;
+    } else {
+        if (auto refusal = m_access.book(r, book))
+            return *refusal;
+        tree = buildTree(treeOf(r.userId, book, r).rows);
     }
     QJsonArray list;
     for (const QJsonObject& category : tree) {
@@ -252,20 +301,18 @@ void CategoryListService::useBills(BillSyncServer& bills)
     const auto inCategories = [](const QJsonObject& bill, const QList<qint64>& ids) {
         return ids.contains(bill.value(QStringLiteral("cateid")).toVariant().toLongLong());
     };
-    countBills = [&bills, inCategories](const QString& userId, const QList<qint64>& ids) {
+    countBills = [&bills, inCategories](const QString& userId, qint64 bookId, const QList<qint64>& ids) {
         std::pair<int, int> counts{0, 0};
-        for (const QString& user : bills.users()) {
-            for (const QJsonObject& bill : bills.bills(user)) {
-                if (inCategories(bill, ids))
-                    ++(user == userId ? counts.first : counts.second);
-            }
+        for (const auto& [writer, bill] : bills.billsInBook(bookId, userId)) {
+            if (inCategories(bill, ids))
+                ++(writer == userId ? counts.first : counts.second);
         }
         return counts;
     };
-    moveBills = [&bills, inCategories](const QString& userId, const QList<qint64>& ids, qint64 newId,
+    moveBills = [&bills, inCategories](const QString& userId, qint64 bookId, const QList<qint64>& ids, qint64 newId,
                                        std::optional<qint64> newBookId) {
-        for (QJsonObject bill : bills.bills(userId)) {
-            if (!inCategories(bill, ids))
+        for (auto [writer, bill] : bills.billsInBook(bookId, userId)) {
+            if (writer != userId || !inCategories(bill, ids))
                 continue;
             bill.insert(QStringLiteral("cateid"), newId);
             if (newBookId)

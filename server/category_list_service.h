@@ -23,24 +23,25 @@ class BillSyncServer;
 /// "category/listv2" gives each book's tree (server JSON form: top-level
 /// categories with their "sublist") and the default tree that a caller
 /// without a user receives. "t" picks one kind; without it both come back.
-/// A signed-in caller ("uid" equal to its token's user, which the server
-/// checks first) gets the books it owns or belongs to; any other book is
-/// refused (code 1001), as is a missing "bookid"; a book nobody was given has
-/// no categories. A caller with an empty "uid" gets the defaults, whatever
-/// book it names.
+/// A signed-in caller gets the books it owns or belongs to (the router's
+/// `AccessRule`); any other book is refused (code 1001), as is a missing
+/// "bookid"; a book without a tree has no categories. A caller that is not
+/// signed in gets the defaults, whatever book it names.
 ///
 /// The changing actions ("submitv2", "submitmultiple", "deletev2",
 /// "deletecheckv2", "reorder2", "changelevel", "movesubcate") need a
 /// signed-in caller (nested code 40005 otherwise) and refuse (code 1001) a
 /// category or book the caller may not use, a missing or unknown id, a name
 /// that is empty or already used by a sibling, a replacement of another
-/// kind, and a move that would break the two levels. The first change in a
-/// book nobody was given gives the book to the caller. "category/iconlist"
+/// kind, and a move that would break the two levels. A category is reached
+/// only through its book: by the book's owner and members. Deleting one
+/// moves the bills of the book in it (every member's). "category/iconlist"
 /// answers the icon catalogue to anyone.
 ///
 /// The default book (-1) is each user's own. With `seedNewBooks` on (the
-/// local service), a signed-in user's first call for a book that nobody has
-/// gives the book to the user with a copy of the defaults under new ids.
+/// local service), the first call for a book of the caller's that has no
+/// tree yet gives the book a copy of the defaults under new ids. Category
+/// ids come from the router's id sequence "category".
 /// `defaultsFor`, when set, picks the defaults by the request (its language);
 /// icons given as a path are answered below `iconBase`. With the server's
 /// store the books' trees and members are kept there.
@@ -50,13 +51,15 @@ public:
     explicit CategoryListService(RequestRouter& server);
     Q_DISABLE_COPY_MOVE(CategoryListService)
 
-    /// The tree of the user's book (both kinds); the user owns the book.
+    /// The tree of the user's book (both kinds). A book the access rule does
+    /// not know yet becomes the user's (books set up without the book service).
     void setBook(const QString& userId, qint64 bookId, const QList<QJsonObject>& categories);
     /// Lets another user use a book (a member of a shared book).
     void addMember(qint64 bookId, const QString& userId);
-    /// Whether the user owns or belongs to the book on the book store: its
-    /// members use its categories as its owner does.
-    std::function<bool(const QString& userId, qint64 bookId)> usesBook;
+    /// Adds categories (top level, server form) to a book the user may use;
+    /// a book without a tree gets its defaults first when `seedNewBooks` is on.
+    void addCategories(const QString& userId, qint64 bookId, const QList<QJsonObject>& added,
+                       const ServerRequest& request);
     /// The tree answered to callers without a user.
     void setDefaults(const QList<QJsonObject>& categories) { m_defaults = categories; }
     /// The defaults for one request (by its language); `setDefaults`'s when unset.
@@ -70,11 +73,14 @@ public:
     /// The catalogue for one request (by its language); `setIcons`'s when unset.
     std::function<QList<QJsonObject>(const ServerRequest&)> iconsFor;
 
-    /// Counts the bills of categories: (the caller's, every other user's).
-    std::function<std::pair<int, int>(const QString& userId, const QList<qint64>& cateIds)> countBills;
-    /// Moves the caller's bills of deleted categories to the replacement
-    /// (-1 for none), and into its book when that is another one.
-    std::function<void(const QString& userId, const QList<qint64>& cateIds, qint64 newCateId,
+    /// Counts the bills of a book's categories: (the caller's, every other user's).
+    std::function<std::pair<int, int>(const QString& userId, qint64 bookId, const QList<qint64>& cateIds)>
+        countBills;
+    /// Moves the caller's bills of a book in deleted categories to the
+    /// replacement (-1 for none), and into its book when that is another one.
+    /// Other members' bills stay where they are: nobody rewrites another
+    /// user's records, and the delete check counts them apart.
+    std::function<void(const QString& userId, qint64 bookId, const QList<qint64>& cateIds, qint64 newCateId,
                        std::optional<qint64> newBookId)>
         moveBills;
     /// Counts and moves through the bill store.
@@ -115,7 +121,7 @@ private:
     struct Book
     {
         QString owner;
-        QSet<QString> members;
+        qint64 bookId = -1;
         /// Every category of the book, flat (sub-categories by "parentid").
         QList<QJsonObject> rows;
     };
@@ -131,6 +137,11 @@ private:
     static QList<QJsonObject> flatten(const QList<QJsonObject>& tree);
     static QList<QJsonObject> buildTree(const QList<QJsonObject>& rows);
     QList<QJsonObject> copyOf(const QList<QJsonObject>& tree, const QString& userId, qint64 bookId);
+    qint64 newId();
+    /// Drops the user's own tree and the trees the user kept of books that are gone.
+    void removeUser(const QString& userId);
+    /// The book's tree, seeded with the defaults first when it has none and `seedNewBooks` is on.
+    Book& treeOf(const QString& userId, qint64 bookId, const ServerRequest& request);
     QJsonObject withIcon(QJsonObject category) const;
     void persist(const QString& key);
     std::optional<Place> placeOf(qint64 id) const;
@@ -167,7 +178,8 @@ private:
     // book key (the default book: "<user>/-1") -> book
     QHash<QString, Book> m_books;
     ServerStore* m_store = nullptr;
-    qint64 m_nextId = 100000;
+    AccessRule& m_access;
+    IdSequences& m_ids;
     QList<QJsonObject> m_defaults;
     QList<QJsonObject> m_icons;
     QList<Call> m_calls;

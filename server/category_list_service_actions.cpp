@@ -99,7 +99,7 @@ int CategoryListService::nextSort(const Book& book, qint64 parentId, int type) c
 QJsonObject CategoryListService::newCategory(const QString& userId, qint64 bookId, qint64 parentId, int type,
                                              const QString& name, const QString& icon, int sort)
 {
-    QJsonObject category{{kId, m_nextId++},
+    QJsonObject category{{kId, newId()},
                          {kName, name},
                          {kType, type},
                          {kParent, parentId > 0 ? parentId : -1},
@@ -263,7 +263,7 @@ ServerReply CategoryListService::remove(const ServerRequest& r)
                rows.end());
     persist(place->key);
     if (moveBills)
-        moveBills(uid, ids, newId, newBook);
+        moveBills(uid, m_books.value(place->key).bookId, ids, newId, newBook);
     return ServerReply::okWithoutData();
 }
 
@@ -277,7 +277,8 @@ ServerReply CategoryListService::deleteCheck(const ServerRequest& r)
         return refused(QStringLiteral("no such category"));
     const qint64 id = numberOf(m_books.value(place->key).rows.at(place->row), kId);
     const QList<qint64> ids = withChildren(place->key, id);
-    const auto [mine, others] = countBills ? countBills(uid, ids) : std::pair<int, int>{0, 0};
+    const auto [mine, others] =
+        countBills ? countBills(uid, m_books.value(place->key).bookId, ids) : std::pair<int, int>{0, 0};
     return ServerReply::ok(QJsonObject{{QStringLiteral("count"), mine}, {QStringLiteral("other"), others}});
 }
 

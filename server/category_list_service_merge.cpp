@@ -29,8 +29,10 @@ QHash<qint64, qint64> CategoryListService::mergeInto(const QString& userId, qint
     };
     const bool fresh = !m_books.contains(targetKey) || m_books.value(targetKey).rows.isEmpty();
     Book& target = m_books[targetKey];
-    if (target.owner.isEmpty())
-        target.owner = userId;
+    if (target.owner.isEmpty()) {
+        target.owner = targetBookId == -1 ? userId : m_access.ownerOf(targetBookId);
+        target.bookId = targetBookId;
+    }
     // The target's match of a source row (its parent already mapped), made when missing.
     const auto matchOf = [&](const QJsonObject& row, qint64 parentId) -> qint64 {
         const int type = row.value(kType).toInt();
@@ -41,7 +43,7 @@ QHash<qint64, qint64> CategoryListService::mergeInto(const QString& userId, qint
                 return numberOf(mine, kId);
         }
         QJsonObject copy = row;
-        const qint64 id = m_nextId++;
+        const qint64 id = newId();
         copy.insert(kId, id);
         copy.insert(kParent, parentId);
         copy.insert(QStringLiteral("level"), parentId > 0 ? 2 : 1);

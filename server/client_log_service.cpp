@@ -15,6 +15,12 @@ QString textKey(const QString& userId, const QString& key)
 
 ClientLogService::ClientLogService(RequestRouter& server) : m_store(server.store())
 {
+    server.access().onUserRemoved([this](const QString& userId) {
+        for (const QString& key : m_keys.take(userId))
+            m_texts.remove(textKey(userId, key));
+        if (m_store)
+            m_store->removeOwned(kLogKind, userId);
+    });
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kLogKind)) {
             m_keys[row.owner] << row.key;

@@ -1,10 +1,12 @@
 #include "server/import_csv_bills.h"
 
+#include "server/amount_limits.h"
 #include "server/import_csv_reader.h"
 #include "server/import_xls_reader.h"
 #include "server/import_xlsx_reader.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <cmath>
 
@@ -203,6 +205,9 @@ std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>&
     const int flags = importColumnOf(header, kImportFlagTitles);
 
     ImportCsvBills parsed;
+    // Names seen so far, so that each row is looked up once, whatever the number of names.
+    QSet<QPair<QString, int>> catesSeen;
+    QSet<QString> accountsSeen;
     for (int i = headerRow + 1; i < rows.size(); ++i) {
         const QStringList& row = rows.at(i);
         const QString state = importCell(row, status);
@@ -225,6 +230,8 @@ std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>&
             skip(Reason::Amount);
             continue;
         }
+        if (!AmountLimits::fits(*amount) && parsed.beyondLimitsRow == 0)
+            parsed.beyondLimitsRow = i + 1;
         std::optional<int> billType;
         if (type >= 0) {
             billType = importTypeOf(importCell(row, type));
@@ -257,12 +264,16 @@ std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>&
             if (!subName.isEmpty())
                 bill.insert(QStringLiteral("_sub"), subName);
             const QPair<QString, int> key(cateName, cateKind);
-            if (!parsed.cates.contains(key))
+            if (!catesSeen.contains(key)) {
+                catesSeen.insert(key);
                 parsed.cates << key;
+            }
         }
         for (const QString& name : {from, twoAccounts ? to : QString()}) {
-            if (!name.isEmpty() && name != QLatin1String("/") && !parsed.accounts.contains(name))
+            if (!name.isEmpty() && name != QLatin1String("/") && !accountsSeen.contains(name)) {
+                accountsSeen.insert(name);
                 parsed.accounts << name;
+            }
         }
         if (!from.isEmpty() && from != QLatin1String("/"))
             bill.insert(QStringLiteral("fromact"), from);

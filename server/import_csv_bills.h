@@ -44,6 +44,9 @@ struct ImportCsvBills
     QList<Skipped> skipped;
     /// The file is a spreadsheet that cannot be read.
     bool damaged = false;
+    /// The first row (counted from 1, blank lines left out) whose amount is
+    /// beyond what the app can enter; 0 when every amount fits.
+    int beyondLimitsRow = 0;
 
     /// A spreadsheet (by its first bytes or its name: xlsx, xls) or a CSV
     /// file. None when the file holds no header row.

@@ -2,16 +2,20 @@
 
 #include "core/clock.h"
 #include "server/bill_sync_server.h"
+#include "server/amount_limits.h"
 #include "server/default_icons.h"
-#include "server/object_storage.h"
 #include "server/import_csv_bills.h"
 #include "server/import_skipped_rows.h"
+#include "server/object_storage.h"
 
 #include <QCryptographicHash>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <cmath>
 
@@ -21,14 +25,9 @@ namespace {
 
 const QString kImportCtrl = QStringLiteral("import");
 const QString kImportKind = QStringLiteral("import_pack");
+const QString kImportChunkKind = QStringLiteral("import_bills");
 const QString kImportStateKind = QStringLiteral("import_state");
 const QString kImportKeyPrefix = QStringLiteral("importfile/");
-// Fields of a stored batch that the client never sees.
-const QString kPackBills = QStringLiteral("_bills");
-const QString kPackWaiting = QStringLiteral("_waiting");
-const QString kPackDigest = QStringLiteral("_digest");
-const QString kPackAsset = QStringLiteral("_asset");
-const QString kPackBook = QStringLiteral("_book");
 
 struct ImportPlatformRow
 {
@@ -75,21 +74,10 @@ qint64 importIdOf(const QJsonObject& o)
 } // namespace
 
 ImportService::ImportService(RequestRouter& server, ObjectStorage& storage, BillSyncServer& bills)
-    : m_server(server), m_storage(storage), m_bills(bills)
+    : m_server(server), m_storage(storage), m_bills(bills), m_store(server.store())
 {
-    if (ServerStore* store = m_server.store()) {
-        const QJsonObject state = store->get(kImportStateKind, QString(), QStringLiteral("state"));
-        for (auto it = state.begin(); it != state.end(); ++it) {
-            if (it.key() == QLatin1String("keys")) {
-                for (const QJsonValue& key : it.value().toArray())
-                    m_keys.insert(key.toString());
-            } else {
-                m_counters.insert(it.key(), it.value().toInteger());
-            }
-        }
-        for (const ServerStore::Row& row : store->rows(kImportKind))
-            m_packs[row.owner].append(row.body);
-    }
+    load();
+    m_server.access().onUserRemoved([this](const QString& userId) { removeUser(userId); });
     server.setHandler(kImportCtrl, QStringLiteral("platforms"),
                       [this](const ServerRequest& r) { return platforms(r); });
     server.setHandler(kImportCtrl, QStringLiteral("submitfile"),
@@ -100,6 +88,68 @@ ImportService::ImportService(RequestRouter& server, ObjectStorage& storage, Bill
                       [this](const ServerRequest& r) { return packs(r); });
     server.setHandler(kImportCtrl, QStringLiteral("deletepack"),
                       [this](const ServerRequest& r) { return remove(r); });
+}
+
+void ImportService::load()
+{
+    if (!m_store)
+        return;
+    // Counters of the service's first form: the sequences go on above them.
+    const QJsonObject state = m_store->get(kImportStateKind, QString(), QStringLiteral("state"));
+    const QList<QPair<QString, QString>> sequences{{QStringLiteral("pack"), kPackSequence},
+                                                   {QStringLiteral("bill"), kBillSequence},
+                                                   {QStringLiteral("cate"), kCategorySequence},
+                                                   {QStringLiteral("asset"), kAssetSequence}};
+    for (const auto& [old, name] : sequences) {
+        if (state.contains(old))
+            m_server.ids().passed(name, state.value(old).toInteger() - 1);
+    }
+    for (const QJsonValue& key : state.value(QStringLiteral("keys")).toArray())
+        m_store->put(kImportKeyKind, QString(), keyDigest(key.toString()), kKeyMark);
+    if (!state.isEmpty())
+        m_store->remove(kImportStateKind, QString(), QStringLiteral("state"));
+
+    QList<QPair<QString, qint64>> unfinished;
+    for (const ServerStore::Row& row : m_store->rows(kImportKind)) {
+        QJsonObject pack = row.body;
+        // A waiting batch of the first form holds its bills: they go into chunks.
+        if (pack.contains(kPackBills)) {
+            const QJsonArray all = pack.take(kPackBills).toArray();
+            int chunks = 0;
+            for (qsizetype at = 0; at < all.size(); at += kChunkBills) {
+                QJsonArray part;
+                for (qsizetype i = at; i < std::min<qsizetype>(at + kChunkBills, all.size()); ++i)
+                    part.append(all.at(i));
+                putChunk(row.owner, importIdOf(pack), chunks++, part);
+            }
+            pack.insert(kPackChunks, chunks);
+            m_store->put(kImportKind, row.owner, row.key, pack);
+        }
+        m_packs[row.owner].append(pack);
+        if (pack.value(kPackConfirming).toBool())
+            unfinished.append({row.owner, importIdOf(pack)});
+    }
+    // Confirmations a stopped service left go on once the service is wired up.
+    for (const auto& [userId, packId] : unfinished) {
+        QTimer::singleShot(0, &m_context, [this, userId = userId, packId = packId] {
+            startConfirmation(userId, packId, std::nullopt);
+        });
+    }
+}
+
+QString ImportService::keyDigest(const QString& key)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool ImportService::wantsChinese(const ServerRequest& r)
+{
+    return importWantsChinese(r);
+}
+
+QString ImportService::text(const ServerRequest& r, const char* zh, const char* en)
+{
+    return importText(r, zh, en);
 }
 
 void ImportService::serveIcons()
@@ -120,23 +170,6 @@ qint64 ImportService::nowSec() const
     return now ? now() : Clock::instance().nowSec();
 }
 
-qint64 ImportService::next(const QString& counter, qint64 first, qint64 count)
-{
-    const qint64 id = std::max(first, m_counters.value(counter, first));
-    m_counters.insert(counter, id + count);
-    if (ServerStore* store = m_server.store()) {
-        QJsonObject state;
-        for (auto it = m_counters.cbegin(); it != m_counters.cend(); ++it)
-            state.insert(it.key(), it.value());
-        QJsonArray keys;
-        for (const QString& key : m_keys)
-            keys.append(key);
-        state.insert(QStringLiteral("keys"), keys);
-        store->put(kImportStateKind, QString(), QStringLiteral("state"), state);
-    }
-    return id;
-}
-
 void ImportService::keep(const QString& userId, const QJsonObject& pack)
 {
     QList<QJsonObject>& list = m_packs[userId];
@@ -150,16 +183,60 @@ void ImportService::keep(const QString& userId, const QJsonObject& pack)
     }
     if (!replaced)
         list.append(pack);
-    if (ServerStore* store = m_server.store())
-        store->put(kImportKind, userId, QString::number(id), pack);
+    if (m_store)
+        m_store->put(kImportKind, userId, QString::number(id), pack);
 }
 
 void ImportService::forget(const QString& userId, qint64 packId)
 {
+    if (const QJsonObject* pack = packOf(userId, packId))
+        dropChunks(userId, *pack);
     QList<QJsonObject>& list = m_packs[userId];
     list.removeIf([packId](const QJsonObject& p) { return importIdOf(p) == packId; });
-    if (ServerStore* store = m_server.store())
-        store->remove(kImportKind, userId, QString::number(packId));
+    if (m_store) {
+        m_store->remove(kImportKind, userId, QString::number(packId));
+        m_store->remove(kImportProgressKind, userId, QString::number(packId));
+    }
+}
+
+QString ImportService::chunkKey(qint64 packId, int chunk) const
+{
+    return QString::number(packId) + QLatin1Char('/') + QString::number(chunk);
+}
+
+void ImportService::putChunk(const QString& userId, qint64 packId, int chunk, const QJsonArray& bills)
+{
+    if (m_store)
+        m_store->put(kImportChunkKind, userId, chunkKey(packId, chunk), QJsonObject{{kPackBills, bills}});
+    else
+        m_chunks.insert(userId + QLatin1Char('|') + chunkKey(packId, chunk), bills);
+}
+
+QJsonArray ImportService::chunk(const QString& userId, qint64 packId, int chunk) const
+{
+    if (m_store)
+        return m_store->get(kImportChunkKind, userId, chunkKey(packId, chunk)).value(kPackBills).toArray();
+    return m_chunks.value(userId + QLatin1Char('|') + chunkKey(packId, chunk));
+}
+
+void ImportService::dropChunks(const QString& userId, const QJsonObject& pack)
+{
+    const qint64 packId = importIdOf(pack);
+    const int chunks = pack.value(kPackChunks).toInt();
+    for (int i = 0; i < chunks; ++i) {
+        if (m_store)
+            m_store->remove(kImportChunkKind, userId, chunkKey(packId, i));
+        else
+            m_chunks.remove(userId + QLatin1Char('|') + chunkKey(packId, i));
+    }
+}
+
+void ImportService::removeUser(const QString& userId)
+{
+    const QList<QJsonObject> packs = m_packs.value(userId);
+    for (const QJsonObject& pack : packs)
+        forget(userId, importIdOf(pack));
+    m_packs.remove(userId);
 }
 
 QJsonObject* ImportService::packOf(const QString& userId, qint64 packId)
@@ -219,6 +296,12 @@ ServerReply ImportService::platforms(const ServerRequest& r)
     return ServerReply::ok(QJsonObject{{QStringLiteral("list"), list}});
 }
 
+QString ImportService::platformName(const ServerRequest& r, qint64 platform)
+{
+    const std::optional<ImportPlatformRow> known = importPlatformOf(platform);
+    return known ? importText(r, known->zh, known->en) : QString();
+}
+
 ServerReply ImportService::submit(const ServerRequest& r)
 {
     if (auto refusal = refused(QStringLiteral("submitfile"), r))
@@ -227,11 +310,14 @@ ServerReply ImportService::submit(const ServerRequest& r)
     const QString fileName = r.field(QStringLiteral("filename"));
     bool ok = false;
     const qint64 platform = r.field(QStringLiteral("pt")).toLongLong(&ok);
-    const std::optional<ImportPlatformRow> known = ok ? importPlatformOf(platform) : std::nullopt;
+    const bool known = ok && importPlatformOf(platform).has_value();
     bool bookOk = false;
     const qint64 bookId = r.field(QStringLiteral("bookid")).toLongLong(&bookOk);
     if (!key.startsWith(kImportKeyPrefix) || fileName.isEmpty() || !known || !bookOk)
         return ServerReply::error(kBadField, QStringLiteral("bad import fields"));
+    // The bills and categories of the batch go into this book: the caller's or one it belongs to.
+    if (auto refusal = m_server.access().book(r, bookId))
+        return *refusal;
     qint64 assetId = -1;
     if (r.hasField(QStringLiteral("assetid"))) {
         assetId = r.field(QStringLiteral("assetid")).toLongLong(&ok);
@@ -254,7 +340,9 @@ ServerReply ImportService::submit(const ServerRequest& r)
     const QByteArray bytes = m_storage.object(key);
     const QString digest =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-    bool repeated = m_keys.contains(key);
+    bool repeated = m_submitting.contains(keyDigest(key)) ||
+                    (m_store ? !m_store->get(kImportKeyKind, QString(), keyDigest(key)).isEmpty()
+                             : m_keys.contains(keyDigest(key)));
     for (const QJsonObject& pack : m_packs.value(r.userId))
         repeated = repeated || pack.value(kPackDigest).toString() == digest;
     if (repeated)
@@ -265,93 +353,22 @@ ServerReply ImportService::submit(const ServerRequest& r)
     qint64 offset = r.header("timezoneoffset").toLongLong(&offsetOk);
     if (!offsetOk)
         offset = QDateTime::currentDateTime().offsetFromUtc();
-    const std::optional<ImportCsvBills> parsed =
-        ImportCsvBills::read(bytes, offset, fileName, baseCurrencyOf ? baseCurrencyOf(r.userId) : QString());
-    if (parsed && parsed->damaged)
-        return ServerReply::error(kUnsupportedFile, ImportSkippedRows::damagedText(importWantsChinese(r)));
-    if (!parsed || parsed->bills.isEmpty()) {
-        return ServerReply::error(kNoBills, importText(r, "文件中没有找到可导入的账单，请确认导入来源和文件",
-                                                       "No bills were found in the file. Check the source "
-                                                       "and the file") +
-                                                ImportSkippedRows::firstReasons(parsed, importWantsChinese(r)));
-    }
 
-    m_keys.insert(key);
-    const qint64 packId = next(QStringLiteral("pack"), kFirstPackId);
-    // Names the book or the user already has are not new.
-    QSet<QString> spendNames;
-    QSet<QString> incomeNames;
-    if (categoriesOf) {
-        for (const QJsonObject& c : categoriesOf(r.userId, bookId)) {
-            (c.value(QStringLiteral("type")).toInt() == 1 ? incomeNames : spendNames)
-                .insert(c.value(QStringLiteral("name")).toString());
-        }
-    }
-    QSet<QString> accountNames;
-    if (assetsOf) {
-        for (const QJsonObject& a : assetsOf(r.userId))
-            accountNames.insert(a.value(QStringLiteral("name")).toString());
-    }
-    QJsonArray newSpend;
-    QJsonArray newIncome;
-    for (const auto& [name, type] : parsed->cates) {
-        if (type == 1 && !incomeNames.contains(name))
-            newIncome.append(name);
-        else if (type == 0 && !spendNames.contains(name))
-            newSpend.append(name);
-    }
-    QJsonArray newAccounts;
-    for (const QString& name : parsed->accounts) {
-        if (!accountNames.contains(name) && assetId <= 0)
-            newAccounts.append(name);
-    }
-
-    QJsonArray all;
-    QJsonArray preview;
-    qint64 counts[3] = {0, 0, 0};
-    const qint64 at = nowSec();
-    qint64 billId = next(QStringLiteral("bill"), kFirstBillId, parsed->bills.size());
-    for (QJsonObject bill : parsed->bills) {
-        bill.insert(QStringLiteral("id"), billId++);
-        bill.insert(QStringLiteral("userid"), r.userId);
-        bill.insert(QStringLiteral("bookid"), bookId);
-        bill.insert(QStringLiteral("status"), 1);
-        bill.insert(QStringLiteral("packid"), packId);
-        bill.insert(QStringLiteral("platform"), platform);
-        bill.insert(QStringLiteral("createtime"), at);
-        bill.insert(QStringLiteral("updatetime"), at);
-        const int type = bill.value(QStringLiteral("type")).toInt();
-        counts[type == 1 ? 1 : (type == 2 || type == 3 ? 2 : 0)] += 1;
-        all.append(bill);
-        if (preview.size() < kPreviewBills) {
-            QJsonObject shown = bill;
-            for (const QString& hidden : {QStringLiteral("_cate"), QStringLiteral("_sub"), QStringLiteral("_kind")})
-                shown.remove(hidden);
-            preview.append(shown);
-        }
-    }
-    QJsonObject pack{{QStringLiteral("id"), packId},
-                     {QStringLiteral("name"), importText(r, known->zh, known->en)},
-                     {QStringLiteral("time"), at},
-                     {QStringLiteral("count"), qint64(all.size())},
-                     {QStringLiteral("spend_count"), counts[0]},
-                     {QStringLiteral("income_count"), counts[1]},
-                     {QStringLiteral("transfer_count"), counts[2]},
-                     {QStringLiteral("new_accounts"), newAccounts},
-                     {QStringLiteral("new_spend_cates"), newSpend},
-                     {QStringLiteral("new_income_cates"), newIncome},
-                     {QStringLiteral("info"), QJsonObject{{QStringLiteral("name"), fileName}}},
-                     {QStringLiteral("billlist"), preview},
-                     {QStringLiteral("skipped"), ImportSkippedRows::toJson(*parsed, importWantsChinese(r))},
-                     {kPackBills, all},
-                     {kPackWaiting, true},
-                     {kPackDigest, digest},
-                     {kPackAsset, assetId},
-                     {kPackBook, bookId}};
-    keep(r.userId, pack);
-    QJsonObject answer = listed(pack);
-    answer.insert(QStringLiteral("billlist"), preview);
-    return ServerReply::ok(QJsonObject{{QStringLiteral("pack"), answer}});
+    // The file is read on a worker: a large one would hold every other user's request up.
+    m_submitting.insert(keyDigest(key));
+    ++m_running;
+    auto* watcher = new QFutureWatcher<std::optional<ImportCsvBills>>(&m_context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &m_context,
+                     [this, watcher, r, key, digest, bookId, assetId, platform] {
+                         watcher->deleteLater();
+                         --m_running;
+                         submitRead(r, watcher->result(), key, digest, bookId, assetId, platform);
+                     });
+    const QString baseCurrency = baseCurrencyOf ? baseCurrencyOf(r.userId) : QString();
+    watcher->setFuture(QtConcurrent::run([bytes, offset, fileName, baseCurrency] {
+        return ImportCsvBills::read(bytes, offset, fileName, baseCurrency);
+    }));
+    return ServerReply::later();
 }
 
 ServerReply ImportService::confirm(const ServerRequest& r)
@@ -365,133 +382,17 @@ ServerReply ImportService::confirm(const ServerRequest& r)
     const qint64 packId = r.field(QStringLiteral("did")).toLongLong(&ok);
     if (!ok || (!yes && !no))
         return ServerReply::error(kBadField, QStringLiteral("bad confirmation fields"));
-    QJsonObject* found = packOf(r.userId, packId);
+    const QJsonObject* found = packOf(r.userId, packId);
     if (!found || !found->value(kPackWaiting).toBool())
         return ServerReply::error(kNotFound, importText(r, "导入记录不存在", "The import does not exist"));
+    if (found->value(kPackConfirming).toBool())
+        return ServerReply::error(kBadField, importText(r, "正在导入，请稍候", "The import is under way"));
     if (no) {
         forget(r.userId, packId);
         return ServerReply::ok();
     }
-    QJsonObject pack = *found;
-    const qint64 bookId = pack.value(kPackBook).toInteger(-1);
-    const qint64 linked = pack.value(kPackAsset).toInteger(-1);
-
-    // Categories by (type, name), sub-categories by (parent id, name).
-    QHash<QString, qint64> cateIds;
-    QHash<QString, qint64> subIds;
-    qint64 highest = 0;
-    const auto cateKey = [](int type, const QString& name) -> QString {
-        return QString::number(type) + u'|' + name;
-    };
-    if (categoriesOf) {
-        for (const QJsonObject& c : categoriesOf(r.userId, bookId)) {
-            const qint64 id = importIdOf(c);
-            highest = std::max(highest, id);
-            cateIds.insert(
-                cateKey(c.value(QStringLiteral("type")).toInt(), c.value(QStringLiteral("name")).toString()),
-                id);
-            for (const QJsonValue& s : c.value(QStringLiteral("sublist")).toArray()) {
-                const QJsonObject sub = s.toObject();
-                highest = std::max(highest, importIdOf(sub));
-                subIds.insert(QString::number(id) + u'|' + sub.value(QStringLiteral("name")).toString(),
-                              importIdOf(sub));
-            }
-        }
-    }
-    QJsonArray cates;
-    QList<QJsonObject> added;
-    QHash<QString, qint64> accountIds;
-    if (assetsOf) {
-        for (const QJsonObject& a : assetsOf(r.userId))
-            accountIds.insert(a.value(QStringLiteral("name")).toString(), importIdOf(a));
-    }
-    const auto accountFor = [&](const QString& name) -> qint64 {
-        if (name.isEmpty())
-            return -1;
-        if (const auto it = accountIds.constFind(name); it != accountIds.cend())
-            return *it;
-        const qint64 id = next(QStringLiteral("asset"), kFirstAssetId);
-        const QJsonObject asset{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("userid"), r.userId},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("money"), 0},
-            {QStringLiteral("type"), 1},
-            {QStringLiteral("stype"), 11},
-            {QStringLiteral("status"), 0},
-            {QStringLiteral("sort"), 0},
-            {QStringLiteral("createtime"), nowSec()},
-            // The keys the app needs to read an account at all.
-            {QStringLiteral("icon"), iconBase + DefaultIcons::path(QStringLiteral("cash"))},
-            {QStringLiteral("color"), QStringLiteral("#FB8C00")},
-            {QStringLiteral("incount"), 1}};
-        accountIds.insert(name, id);
-        if (onAsset)
-            onAsset(r.userId, asset);
-        return id;
-    };
-
-    const QJsonArray bills = pack.value(kPackBills).toArray();
-    for (const QJsonValue& value : bills) {
-        QJsonObject bill = value.toObject();
-        const int type = bill.value(QStringLiteral("type")).toInt();
-        const QString cateName = bill.take(QStringLiteral("_cate")).toString();
-        const QString subName = bill.take(QStringLiteral("_sub")).toString();
-        const int kind = bill.take(QStringLiteral("_kind")).toInt(type == 1 ? 1 : 0);
-        bill.remove(QStringLiteral("catename"));
-        if (!cateName.isEmpty()) {
-            qint64 cateId = cateIds.value(cateKey(kind, cateName), -1);
-            if (cateId < 0) {
-                cateId = std::max(next(QStringLiteral("cate"), kFirstCategoryId), highest + 1);
-                highest = cateId;
-                const QJsonObject category{
-                    {QStringLiteral("id"), cateId}, {QStringLiteral("name"), cateName},
-                    {QStringLiteral("type"), kind}, {QStringLiteral("parentid"), -1},
-                    {QStringLiteral("level"), 1},   {QStringLiteral("bookid"), bookId},
-                    {QStringLiteral("sort"), 0},    {QStringLiteral("sublist"), QJsonArray()}};
-                cateIds.insert(cateKey(kind, cateName), cateId);
-                added << category;
-                QJsonObject sent = category;
-                sent.remove(QStringLiteral("sublist"));
-                cates.append(sent);
-            }
-            qint64 subId = subIds.value(QString::number(cateId) + u'|' + subName, -1);
-            if (!subName.isEmpty() && subId < 0) {
-                // A sub-category the book lacks is made under its parent, as the parent is.
-                subId = std::max(next(QStringLiteral("cate"), kFirstCategoryId), highest + 1);
-                highest = subId;
-                const QJsonObject subCategory{
-                    {QStringLiteral("id"), subId},  {QStringLiteral("name"), subName},
-                    {QStringLiteral("type"), kind}, {QStringLiteral("parentid"), cateId},
-                    {QStringLiteral("level"), 2},   {QStringLiteral("bookid"), bookId},
-                    {QStringLiteral("sort"), 0}};
-                subIds.insert(QString::number(cateId) + u'|' + subName, subId);
-                added << subCategory;
-                cates.append(subCategory);
-            }
-            bill.insert(QStringLiteral("cateid"), subName.isEmpty() ? cateId : subId);
-        }
-        const QString from = bill.value(QStringLiteral("fromact")).toString();
-        if (type == 2 || type == 3) {
-            bill.insert(QStringLiteral("fromid"), accountFor(from));
-            bill.insert(QStringLiteral("targetid"),
-                        accountFor(bill.value(QStringLiteral("targetact")).toString()));
-        } else {
-            bill.insert(QStringLiteral("assetid"), linked > 0 ? linked : accountFor(from));
-        }
-        m_bills.putBill(r.userId, bill);
-    }
-    if (!added.isEmpty() && onCategories)
-        onCategories(r.userId, bookId, added);
-    pack.remove(kPackBills);
-    pack.remove(QStringLiteral("billlist"));
-    pack.insert(kPackWaiting, false);
-    QJsonArray ids;
-    for (const QJsonValue& value : bills)
-        ids.append(value.toObject().value(QStringLiteral("id")));
-    pack.insert(QStringLiteral("_ids"), ids);
-    keep(r.userId, pack);
-    return ServerReply::ok(QJsonObject{{QStringLiteral("cates"), cates}});
+    startConfirmation(r.userId, packId, r);
+    return ServerReply::later();
 }
 
 ServerReply ImportService::packs(const ServerRequest& r)
@@ -515,9 +416,17 @@ ServerReply ImportService::remove(const ServerRequest& r)
     const QJsonObject* found = packOf(r.userId, packId);
     if (!found)
         return ServerReply::error(kNotFound, importText(r, "导入记录不存在", "The import does not exist"));
-    const QJsonArray ids = found->value(QStringLiteral("_ids")).toArray();
-    for (const QJsonValue& id : ids)
-        m_bills.deleteBill(r.userId, id.toInteger());
+    if (found->value(kPackConfirming).toBool())
+        return ServerReply::error(kBadField, importText(r, "正在导入，请稍候", "The import is under way"));
+    // Only the user's own bills of the batch go; ids are consecutive from the first.
+    if (!found->value(kPackWaiting).toBool()) {
+        const qint64 first = found->value(kPackFirstBill).toInteger(-1);
+        const qint64 count = found->value(QStringLiteral("count")).toInteger(0);
+        for (qint64 i = 0; first > 0 && i < count; ++i)
+            m_bills.deleteBill(r.userId, first + i);
+        for (const QJsonValue& id : found->value(QStringLiteral("_ids")).toArray())
+            m_bills.deleteBill(r.userId, id.toInteger());
+    }
     forget(r.userId, packId);
     return ServerReply::ok();
 }

@@ -1,20 +1,25 @@
 #pragma once
 
-#include "server/server_reply.h"
 #include "server/request_router.h"
+#include "server/server_reply.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 
 namespace zv::server {
 
 class BillSyncServer;
+struct ImportCsvBills;
 class ObjectStorage;
 
 /// The "import" actions of the server: bill files of other platforms, which
@@ -28,15 +33,17 @@ class ObjectStorage;
 ///   icon}]}, named in the caller's language.
 /// - "submitfile": "v" the storage key of a file uploaded with an import
 ///   token (kind 3) of this user, "pt" a listed platform, "filename" the
-///   file's name (its extension picks the reader), "bookid" the book (-1:
-///   the default book), "assetid" an account of the user for every bill
-///   (optional). CSV files are read whole (quoted fields, commas and line
-///   breaks inside quotes, a byte-order mark), xlsx and xls workbooks by
-///   their first sheet; the header row is found by its column titles. A
-///   workbook that cannot be read is refused with `kUnsupportedFile`, a key
-///   or a file already imported with code 8888 carrying {"code": 8001}.
-///   Answers {"pack": the batch with at most `kPreviewBills` bills and
-///   "skipped", the rows that could not become bills with their reasons}.
+///   file's name (its extension picks the reader), "bookid" a book the
+///   caller may use (-1: the default book; the router's `AccessRule`),
+///   "assetid" an account of the user for every bill (optional). CSV files
+///   are read (quoted fields, commas and line breaks inside quotes, a
+///   byte-order mark), xlsx and xls workbooks by their first sheet; the
+///   header row is found by its column titles. A workbook that cannot be
+///   read is refused with `kUnsupportedFile`, a key or a file already
+///   imported with code 8888 carrying {"code": 8001}, an amount beyond what
+///   the app can enter with `kBadAmount` naming its row. Answers {"pack": the
+///   batch with at most `kPreviewBills` bills and "skipped", the rows that
+///   could not become bills with their reasons}.
 /// - "confirmresult": "did" a waiting batch of the user, "v" "true" (or 1)
 ///   to confirm, "false" (or 0) to cancel. Confirming creates the new
 ///   categories and accounts, stores the bills and answers {"cates"}; a
@@ -45,8 +52,15 @@ class ObjectStorage;
 /// - "deletepack": "did" a batch of the user; drops it and deletes its
 ///   bills from the bill store.
 /// Unknown batches answer `kNotFound`, missing or malformed fields
-/// `kBadField`. With the server's store, batches, keys and counters are kept
-/// there.
+/// `kBadField`.
+///
+/// A large file must not hold up the other users: the file is read on a
+/// worker thread, and a batch's bills are stored and confirmed in steps
+/// between other requests (each step a transaction of its own, a record
+/// per bill and one per new category book or account), the reply coming
+/// when the last step is done. The bills of a waiting batch are kept in
+/// chunks. A confirmation cut short by a stopped service goes on at the
+/// next start. Ids come from the router's id sequences.
 class ImportService final
 {
 public:
@@ -56,7 +70,10 @@ public:
     static constexpr int kRepeatFile = 8001;
     static constexpr int kUnsupportedFile = 8002;
     static constexpr int kNoBills = 8003;
+    static constexpr int kBadAmount = 8004;
     static constexpr int kPreviewBills = 50;
+    /// Bills per stored chunk of a waiting batch.
+    static constexpr int kChunkBills = 500;
 
     static constexpr qint64 kZelvik = 1;
     static constexpr qint64 kAlipay = 66;
@@ -68,6 +85,7 @@ public:
     static constexpr qint64 kFirstAssetId = 6'700'000'000'000'000'000LL;
 
     ImportService(RequestRouter& server, ObjectStorage& storage, BillSyncServer& bills);
+    ~ImportService();
     Q_DISABLE_COPY_MOVE(ImportService)
 
     /// The start of the platforms' icon addresses; the icons are served
@@ -78,8 +96,11 @@ public:
     /// The book's categories in server form (trees with "sublist"); none
     /// known when unset.
     std::function<QList<QJsonObject>(const QString& userId, qint64 bookId)> categoriesOf;
-    /// Hears of the categories a confirmation created, per book.
-    std::function<void(const QString& userId, qint64 bookId, const QList<QJsonObject>& added)> onCategories;
+    /// Hears of the categories a confirmation created, per book; the
+    /// language of the request that asked for them ("Clang") comes along.
+    std::function<void(const QString& userId, qint64 bookId, const QList<QJsonObject>& added,
+                       const QString& language)>
+        onCategories;
     /// The user's accounts in server form; none known when unset.
     std::function<QList<QJsonObject>(const QString& userId)> assetsOf;
     /// Hears of each account a confirmation created.
@@ -95,8 +116,49 @@ public:
     /// Answers the next calls of the action with this code (0: normally).
     void failWith(const QString& action, int code) { m_fail[action] = code; }
     int calls(const QString& action) const { return m_calls.value(action); }
+    /// Whether work of a batch is under way (a file being read, a batch being stored or confirmed).
+    bool busy() const { return m_running > 0; }
 
 private:
+    struct Confirmation;
+    /// One piece of long work: `step` runs until it answers false.
+    struct Steps
+    {
+        std::function<bool()> step;
+        std::function<void()> failed;
+    };
+
+    // Fields of a stored batch that the client never sees.
+    static inline const QString kPackBills = QStringLiteral("_bills");
+    static inline const QString kPackWaiting = QStringLiteral("_waiting");
+    static inline const QString kPackConfirming = QStringLiteral("_confirming");
+    static inline const QString kPackDigest = QStringLiteral("_digest");
+    static inline const QString kPackAsset = QStringLiteral("_asset");
+    static inline const QString kPackBook = QStringLiteral("_book");
+    static inline const QString kPackChunks = QStringLiteral("_chunks");
+    static inline const QString kPackFirstBill = QStringLiteral("_firstbill");
+    static inline const QString kPackCates = QStringLiteral("_cates");
+    static inline const QString kPackSubs = QStringLiteral("_subs");
+    static inline const QString kPackAccounts = QStringLiteral("_accounts");
+    static inline const QString kPackLanguage = QStringLiteral("_clang");
+    static inline const QString kPackCateIds = QStringLiteral("_cateids");
+    static inline const QString kPackSubIds = QStringLiteral("_subids");
+    static inline const QString kPackAccountIds = QStringLiteral("_accountids");
+    static inline const QString kPackCatesAnswer = QStringLiteral("_catesanswer");
+    static inline const QString kImportProgressKind = QStringLiteral("import_progress");
+    static inline const QString kImportKeyKind = QStringLiteral("import_key");
+    // The record of a key: a body that is never empty, as an absent record's is.
+    static inline const QJsonObject kKeyMark{{QStringLiteral("v"), 1}};
+    static inline const QString kPackSequence = QStringLiteral("import_pack");
+    static inline const QString kBillSequence = QStringLiteral("import_bill");
+    static inline const QString kCategorySequence = QStringLiteral("import_category");
+    static inline const QString kAssetSequence = QStringLiteral("import_asset");
+
+    static QString keyDigest(const QString& key);
+    static bool wantsChinese(const ServerRequest& r);
+    static QString text(const ServerRequest& r, const char* zh, const char* en);
+    static QString platformName(const ServerRequest& r, qint64 platform);
+
     ServerReply platforms(const ServerRequest& r);
     ServerReply submit(const ServerRequest& r);
     ServerReply confirm(const ServerRequest& r);
@@ -104,22 +166,47 @@ private:
     ServerReply remove(const ServerRequest& r);
     std::optional<ServerReply> refused(const QString& action, const ServerRequest& r);
 
+    // import_service_steps.cpp
+    /// Goes on with a read file: the batch's bills, its chunks and its record, in steps.
+    void submitRead(const ServerRequest& r, const std::optional<ImportCsvBills>& parsed, const QString& key,
+                    const QString& digest, qint64 bookId, qint64 assetId, qint64 platform);
+    /// Confirms a waiting batch in steps; `request` is answered at the end (none when resumed at start).
+    void startConfirmation(const QString& userId, qint64 packId, std::optional<ServerRequest> request);
+    /// The categories and accounts a confirmation needs, made in its first step.
+    void prepare(Confirmation& c);
+    /// Stores one chunk of a confirmation's bills.
+    void confirmChunk(Confirmation& c, const QJsonArray& bills);
+    /// Calls `step` between other requests, each call in a transaction of its
+    /// own, until it answers false; `failed` hears of a step that could not be committed.
+    void stepwise(std::function<bool()> step, std::function<void()> failed);
+    void runStep(Steps* steps);
+
     qint64 nowSec() const;
-    /// The first of `count` new ids of the counter.
-    qint64 next(const QString& counter, qint64 first, qint64 count = 1);
     void keep(const QString& userId, const QJsonObject& pack);
     void forget(const QString& userId, qint64 packId);
     QJsonObject* packOf(const QString& userId, qint64 packId);
     static QJsonObject listed(const QJsonObject& pack);
+    QString chunkKey(qint64 packId, int chunk) const;
+    void putChunk(const QString& userId, qint64 packId, int chunk, const QJsonArray& bills);
+    QJsonArray chunk(const QString& userId, qint64 packId, int chunk) const;
+    void dropChunks(const QString& userId, const QJsonObject& pack);
+    void removeUser(const QString& userId);
+    void load();
 
     RequestRouter& m_server;
     ObjectStorage& m_storage;
     BillSyncServer& m_bills;
-    QHash<QString, QList<QJsonObject>> m_packs; // user -> batches, oldest first
-    QSet<QString> m_keys;                       // storage keys ever submitted
-    QHash<QString, qint64> m_counters;
+    ServerStore* m_store = nullptr;
+    // The context of the steps and of the worker's result: gone with the service.
+    QObject m_context;
+    QHash<QString, QList<QJsonObject>> m_packs; // user -> batches, oldest first, without their bills
+    QHash<QString, QJsonArray> m_chunks;        // without a store: chunk key -> bills
+    QSet<QString> m_keys;                       // digests of the storage keys ever submitted, without a store
+    QSet<QString> m_submitting;                 // digests of the keys of files being read
+    std::list<std::unique_ptr<Steps>> m_steps;
     QHash<QString, int> m_fail;
     QHash<QString, int> m_calls;
+    int m_running = 0;
 };
 
 } // namespace zv::server

@@ -1,5 +1,7 @@
 #include "server/installment_service.h"
 
+#include "server/amount_limits.h"
+
 #include "core/clock.h"
 #include "core/decimal.h"
 #include "core/format_money.h"
@@ -20,6 +22,12 @@ namespace zv::server {
 namespace {
 
 const QString kPlanKind = QStringLiteral("installment");
+const QString kPlanSequence = QStringLiteral("plan");
+const QString kPackSequence = QStringLiteral("plan_pack");
+const QString kBillSequence = QStringLiteral("plan_bill");
+constexpr qint64 kFirstPlanId = 6'100'000;
+constexpr qint64 kFirstPackId = 6'600'000;
+constexpr qint64 kFirstBillId = 6'800'000;
 constexpr int kPlanMaxNameLength = 20;
 constexpr int kPlanMaxPeriods = 9999;
 constexpr int kPlanBillSource = 121;
@@ -110,17 +118,28 @@ QPair<int, bool> listSortOf(const QString& flts)
 
 } // namespace
 
-InstallmentService::InstallmentService(RequestRouter& server) : m_store(server.store())
+InstallmentService::InstallmentService(RequestRouter& server)
+    : m_store(server.store()), m_access(server.access()), m_ids(server.ids())
 {
     if (m_store) {
+        qint64 highestPlan = 0;
+        qint64 highestPack = 0;
         for (const ServerStore::Row& row : m_store->rows(kPlanKind)) {
             m_plans[row.owner].append(row.body);
-            m_nextPlanId =
-                std::max(m_nextPlanId, planIntegerOf(row.body.value(QStringLiteral("id"))).value_or(0) + 1);
-            m_nextPackId = std::max(m_nextPackId,
-                                    planIntegerOf(row.body.value(QStringLiteral("packid"))).value_or(0) + 1);
+            highestPlan = std::max(highestPlan, planIntegerOf(row.body.value(QStringLiteral("id"))).value_or(0));
+            highestPack = std::max(highestPack, planIntegerOf(row.body.value(QStringLiteral("packid"))).value_or(0));
         }
+        if (highestPlan > 0)
+            m_ids.passed(kPlanSequence, highestPlan);
+        if (highestPack > 0)
+            m_ids.passed(kPackSequence, highestPack);
     }
+    m_access.onUserRemoved([this](const QString& userId) {
+        for (const QJsonObject& plan : m_plans.take(userId)) {
+            if (m_store)
+                m_store->remove(kPlanKind, userId, QString::number(planIntegerOf(plan.value(QStringLiteral("id"))).value_or(0)));
+        }
+    });
     server.setHandler(QStringLiteral("installment"), QStringLiteral("submit"),
                       [this](const ServerRequest& r) { return submit(r); });
     server.setHandler(QStringLiteral("installment"), QStringLiteral("list"),
@@ -208,6 +227,10 @@ ServerReply InstallmentService::submit(const ServerRequest& r)
         return planRefusal(QStringLiteral("bad interest"));
     const double totalMoney = moneyValue.toDouble();
     const double totalFee = feeValue.toDouble();
+    if (!AmountLimits::fits(totalMoney))
+        return AmountLimits::refusal(QStringLiteral("the principal"));
+    if (!AmountLimits::fits(totalFee))
+        return AmountLimits::refusal(QStringLiteral("the interest"));
     const std::optional<qint64> start = planIntegerOf(plan.value(QStringLiteral("starttime")));
     if (!start || *start <= 0)
         return planRefusal(QStringLiteral("bad start"));
@@ -244,6 +267,9 @@ ServerReply InstallmentService::submit(const ServerRequest& r)
         category ? planIntegerOf(category->value(QStringLiteral("bookid"))) : std::nullopt;
     if (!cateId || !bookId)
         return planRefusal(QStringLiteral("no category"));
+    // The plan's bills go into this book: one of the caller's.
+    if (auto refusal = m_access.book(r, *bookId))
+        return *refusal;
     if (isCreditCard && !isCreditCard(uid, *assetId))
         return ServerReply::error(1002, QStringLiteral("no such credit card"));
 
@@ -255,19 +281,18 @@ ServerReply InstallmentService::submit(const ServerRequest& r)
     while (booked < total &&
            QDateTime::fromSecsSinceEpoch(InstallmentSchedule::periodTime(*start, booked)).date() <= today)
         ++booked;
-    const qint64 planId = m_nextPlanId;
-    const qint64 packId = m_nextPackId;
+    const qint64 planId = m_ids.next(kPlanSequence, kFirstPlanId);
+    const qint64 packId = m_ids.next(kPackSequence, kFirstPackId);
     QJsonArray bills;
     double bookedMoney = 0;
     double bookedFee = 0;
-    qint64 nextBillId = m_nextBillId;
     for (int i = 0; i < booked; ++i) {
         const InstallmentSchedule::Period p =
             InstallmentSchedule::period(i, total, totalMoney, totalFee, leftType, feeType);
         bookedMoney = Decimal::add(bookedMoney, p.principal);
         bookedFee = Decimal::add(bookedFee, p.interest);
         const QString desc = planBillDescription(p.principal, p.interest);
-        QJsonObject bill{{QStringLiteral("id"), newBillId ? newBillId() : nextBillId++},
+        QJsonObject bill{{QStringLiteral("id"), newBillId ? newBillId() : m_ids.next(kBillSequence, kFirstBillId)},
                          {QStringLiteral("userid"), uid},
                          {QStringLiteral("bookid"), *bookId},
                          {QStringLiteral("type"), 0},
@@ -304,9 +329,6 @@ ServerReply InstallmentService::submit(const ServerRequest& r)
     plan.insert(QStringLiteral("status"), booked == total ? -1 : 1);
     if (m_store && !m_store->put(kPlanKind, uid, QString::number(planId), plan))
         return ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
-    m_nextPlanId = planId + 1;
-    m_nextPackId = packId + 1;
-    m_nextBillId = nextBillId;
     m_plans[uid].append(plan);
     if (onBill) {
         for (const QJsonValue& bill : bills)

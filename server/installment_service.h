@@ -19,8 +19,11 @@ namespace zv::server {
 /// outside 1 to 9999, a principal not above 0, a negative interest, a start
 /// that is no time, executed periods outside 0 to the periods or lying
 /// ahead of now, an unknown remainder or interest rule, a flag outside the
-/// two bits, no category with an id and a book. An account that is not the
-/// user's credit card is refused with 1002 (when `isCreditCard` is set).
+/// two bits, no category with an id and a book, a book the caller may not
+/// use (the router's `AccessRule`), and a principal or interest beyond what
+/// the app can enter. An account that is not the user's credit card is
+/// refused with 1002 (when `isCreditCard` is set). Ids come from the router's
+/// id sequences.
 ///
 /// The saved plan gets the next id and pack id, the caller as user, now as
 /// creation and update time; the executed periods, and every later one
@@ -67,11 +70,10 @@ private:
     ServerReply remove(const ServerRequest& r);
 
     ServerStore* m_store = nullptr;
+    AccessRule& m_access;
+    IdSequences& m_ids;
     QHash<QString, QList<QJsonObject>> m_plans;
     QList<QString> m_calls;
-    qint64 m_nextPlanId = 6'100'000;
-    qint64 m_nextPackId = 6'600'000;
-    qint64 m_nextBillId = 6'800'000;
     int m_failCode = 0;
 };
 

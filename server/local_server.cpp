@@ -143,6 +143,12 @@ bool LocalServer::start(const QString& folder, quint16 port)
     keys.build = PackageUtils::buildNumber();
     m_router.setKeys(keys);
     m_router.setStore(&m_store);
+    // The counters of the service's first form: the sequences go on from them.
+    const QJsonObject counters = m_store.get(kConfigKind, QString(), QStringLiteral("ids"));
+    for (auto it = counters.begin(); it != counters.end(); ++it)
+        m_router.ids().passed(it.key(), it.value().toInteger() - 1);
+    if (!counters.isEmpty())
+        m_store.remove(kConfigKind, QString(), QStringLiteral("ids"));
     const QString files = QDir(folder).filePath(QStringLiteral("files"));
     if (!m_storage.keepIn(files, &m_store)) {
         m_error = QStringLiteral("cannot make the file folder ") + files;
@@ -208,10 +214,7 @@ void LocalServer::seed()
     };
     m_accounts->verifyJoin = m_verifyJoin;
     m_books = std::make_unique<BookService>(m_router);
-    m_books->nameOf = [this](const QString& userId) {
-        return m_accounts->hasUser(userId) ? m_accounts->user(userId).value(QStringLiteral("name")).toString()
-                                           : QString();
-    };
+    m_books->nameOf = [this](const QString& userId) { return m_accounts->nameOf(userId); };
     m_books->typesFor = [this](const ServerRequest& r) {
         QList<QJsonObject> types = DefaultBookCatalogue::bookTypes(wantsChinese(r));
         for (QJsonObject& type : types)
@@ -234,9 +237,6 @@ void LocalServer::seed()
     m_books->useBills(*m_bills);
     m_categories = std::make_unique<CategoryListService>(m_router);
     m_categories->seedNewBooks = true;
-    m_categories->usesBook = [this](const QString& userId, qint64 bookId) {
-        return m_books->bookFor(bookId, userId).has_value();
-    };
     m_categories->defaultsFor = [](const ServerRequest& r) { return DefaultCategories::tree(wantsChinese(r)); };
     m_categories->iconsFor = [](const ServerRequest& r) { return DefaultCatalogues::categoryIcons(wantsChinese(r)); };
     m_categories->useBills(*m_bills);
@@ -321,12 +321,12 @@ void LocalServer::seed()
     m_imports->categoriesOf = [this](const QString& userId, qint64 bookId) {
         return m_categories->tree(userId, bookId);
     };
-    m_imports->onCategories = [this](const QString& userId, qint64 bookId, const QList<QJsonObject>& added) {
-        // A book nobody has listed yet still gets its defaults at its first
-        // listing; storing the imported categories alone would skip them.
-        const QList<QJsonObject> tree = m_categories->tree(userId, bookId);
-        if (!tree.isEmpty())
-            m_categories->setBook(userId, bookId, tree + added);
+    m_imports->onCategories = [this](const QString& userId, qint64 bookId, const QList<QJsonObject>& added,
+                                     const QString& language) {
+        // A book without a tree yet gets its defaults (in the importer's language) before the new ones.
+        ServerRequest asked;
+        asked.headers.append({QByteArrayLiteral("Clang"), language.toLatin1()});
+        m_categories->addCategories(userId, bookId, added, asked);
     };
     m_imports->assetsOf = [this](const QString& userId) { return m_assetSubmits->assetsOf(userId); };
     m_imports->baseCurrencyOf = [this](const QString& userId) {
@@ -361,6 +361,14 @@ void LocalServer::seed()
     m_cards = std::make_unique<CardService>(m_router);
     m_cards->now = [] { return QDateTime::currentSecsSinceEpoch(); };
     m_clientLogs = std::make_unique<ClientLogService>(m_router);
+    // A deleted account's uploaded files go too, once its records' removal is committed.
+    m_router.access().onUserRemoved([this](const QString& userId) {
+        const QStringList files = m_storage.removeUser(userId);
+        m_router.afterCommit([files] {
+            for (const QString& file : files)
+                QFile::remove(file);
+        });
+    });
     // Sign-in with another platform needs that platform; this service offers none.
     m_router.setHandler(QStringLiteral("account"), QStringLiteral("bindapple"), [](const ServerRequest&) {
         return ServerReply::error(
@@ -407,12 +415,7 @@ std::optional<QJsonObject> LocalServer::openDebt(const QString& userId, const QJ
 
 qint64 LocalServer::nextId(const QString& counter, qint64 first)
 {
-    const QJsonObject ids = m_store.get(kConfigKind, QString(), QStringLiteral("ids"));
-    const qint64 id = ids.value(counter).toInteger(first);
-    QJsonObject next = ids;
-    next.insert(counter, id + 1);
-    m_store.put(kConfigKind, QString(), QStringLiteral("ids"), next);
-    return id;
+    return m_router.ids().next(counter, first);
 }
 
 QJsonObject LocalServer::deployment()

@@ -25,13 +25,11 @@ void MergedBookCategories::move(CategoryListService& categories, BillSyncServer&
     // The moved bills: in the target now, naming a category of the source.
     QList<QPair<QString, QJsonObject>> moved;
     QSet<qint64> used;
-    for (const QString& user : bills.users()) {
-        for (const QJsonObject& bill : bills.bills(user)) {
-            const qint64 cateId = idOf(bill, QStringLiteral("cateid"));
-            if (idOf(bill, QStringLiteral("bookid")) == targetBookId && sourceIds.contains(cateId)) {
-                moved.append({user, bill});
-                used.insert(cateId);
-            }
+    for (const auto& [writer, bill] : bills.billsInBook(targetBookId, userId)) {
+        const qint64 cateId = idOf(bill, QStringLiteral("cateid"));
+        if (sourceIds.contains(cateId)) {
+            moved.append({writer, bill});
+            used.insert(cateId);
         }
     }
     const QHash<qint64, qint64> map = categories.mergeInto(userId, sourceBookId, targetBookId, used);

@@ -1,6 +1,7 @@
 #include "server/object_storage.h"
 
 #include "core/clock.h"
+#include "server/connection_guard.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -100,10 +101,22 @@ ObjectStorage::~ObjectStorage() = default;
 
 bool ObjectStorage::start(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, port);
-    if (m_port == 0 && port != 0)
-        m_port = listen(QHostAddress::LocalHost, 0);
-    return m_port != 0;
+    // Refused by the announced length before a byte of the body is read; the
+    // form around the file adds a little to it.
+    ConnectionGuard::Limits limits;
+    limits.maxBodyBytes = m_maxUploadBytes + kFormBytes;
+    for (const quint16 tried : {port, quint16(0)}) {
+        auto* guard = new ConnectionGuard(limits, this);
+        if (guard->listen(QHostAddress::LocalHost, tried)) {
+            bind(guard);
+            m_port = guard->serverPort();
+            return true;
+        }
+        delete guard;
+        if (port == 0)
+            break;
+    }
+    return false;
 }
 
 bool ObjectStorage::keepIn(const QString& folder, ServerStore* store)
@@ -167,6 +180,38 @@ QString ObjectStorage::uploaderOf(const QString& key) const
         return m_store->get(kObjectKind, QString(), sha256(key)).value(QStringLiteral("owner")).toString();
     const auto it = m_uploadTokens.constFind(key);
     return it == m_uploadTokens.cend() ? QString() : ownerOf(*it);
+}
+
+QStringList ObjectStorage::removeUser(const QString& userId)
+{
+    QStringList files;
+    if (m_store && !m_folder.isEmpty()) {
+        for (const ServerStore::Row& row : m_store->rows(kObjectKind)) {
+            if (row.body.value(QStringLiteral("user")).toString() != userId)
+                continue;
+            files << QDir(m_folder).filePath(row.key);
+            m_store->remove(kObjectKind, row.owner, row.key);
+        }
+    }
+    for (auto it = m_uploadTokens.begin(); it != m_uploadTokens.end();) {
+        if (userOf(ownerOf(*it)) == userId) {
+            m_objects.remove(it.key());
+            it = m_uploadTokens.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+        if (userOf(it.value()) != userId) {
+            ++it;
+            continue;
+        }
+        if (m_store)
+            m_store->remove(kTokenKind, it.value(), it.key());
+        m_issued.remove(it.key());
+        it = m_tokens.erase(it);
+    }
+    return files;
 }
 
 bool ObjectStorage::hasObject(const QString& key) const
@@ -277,10 +322,16 @@ void ObjectStorage::answerUpload(QTcpSocket* socket, const QByteArray& response)
     socket->write(response);
 }
 
+bool ObjectStorage::isServed(const QString& key) const
+{
+    // Imported files hold a user's bills: they are read by the service, never served.
+    return hasObject(key) && uploaderOf(key).section(QLatin1Char('/'), 1, 1) != QLatin1String("3");
+}
+
 void ObjectStorage::serveObject(const QString& path, QTcpSocket* socket)
 {
     const QString key = path.section(QLatin1Char('!'), 0, 0);
-    if (!hasObject(key)) {
+    if (!isServed(key)) {
         socket->write(response(404, "no such key", "text/plain"));
         return;
     }

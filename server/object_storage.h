@@ -8,6 +8,7 @@
 #include <QList>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class QTcpSocket;
 
@@ -21,8 +22,11 @@ namespace zv::server {
 ///   stored under the key and the reply names the key. Refusals are HTTP 401
 ///   (token) and 400 (form).
 /// - Image host: a GET of "/<key>" or "/<key>!<style>" serves the stored
-///   bytes (404 for unknown keys).
-/// - An upload above `kMaxUploadBytes` (or the cap set) is refused with HTTP 413.
+///   bytes (404 for unknown keys, and for files uploaded with an import
+///   token: those are the service's to read).
+/// - An upload above `kMaxUploadBytes` (or the cap set) is refused with HTTP
+///   413, by its announced length before its body is read (`ConnectionGuard`,
+///   which also closes half-sent requests and idle connections).
 ///
 /// With a folder (`keepIn`, the local service) the stored files live there,
 /// each named by the SHA-256 of its key so that no key chooses a path, and
@@ -42,6 +46,8 @@ public:
 
     static constexpr qsizetype kMaxUploadBytes = 20 * 1024 * 1024;
     static constexpr qint64 kTokenLifetimeSec = 2 * 3600;
+    /// What the upload form may add to the file's bytes.
+    static constexpr qsizetype kFormBytes = 64 * 1024;
 
     /// Keeps files in the folder and tokens and key owners in the store;
     /// false when the folder cannot be made.
@@ -66,6 +72,9 @@ public:
     /// key nobody uploaded.
     QString uploaderOf(const QString& key) const;
     bool hasObject(const QString& key) const;
+    /// Forgets the user's files and upload tokens; the files on disk, which
+    /// the caller removes once the store's transaction is committed.
+    QStringList removeUser(const QString& userId);
     QByteArray object(const QString& key) const;
     void putObject(const QString& key, const QByteArray& bytes);
 
@@ -81,6 +90,8 @@ protected:
     virtual void stored(const QString& key, const QString& token, const QByteArray& bytes);
     /// Answers a GET of a stored key (the path without the leading "/").
     virtual void serveObject(const QString& path, QTcpSocket* socket);
+    /// Whether a GET may have the key's bytes: any stored file but an imported one.
+    bool isServed(const QString& key) const;
     /// An HTTP response of the storage.
     static QByteArray response(int status, const QByteArray& body, const QByteArray& contentType);
     static QByteArray jsonResponse(int status, const QJsonObject& object);

@@ -1,5 +1,7 @@
 #include "server/refund_service.h"
 
+#include "server/amount_limits.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -25,6 +27,8 @@ RefundService::RefundService(RequestRouter& server)
             return ServerReply::error(m_failCode, QStringLiteral("refused"));
         if (!doc.isObject() || v.value(QStringLiteral("money")).toDouble() <= 0)
             return ServerReply::error(1001, QStringLiteral("bad refund"));
+        if (!AmountLimits::fits(v.value(QStringLiteral("money")).toDouble()))
+            return AmountLimits::refusal(QStringLiteral("the refund"));
         const qint64 sourceId = r.field(QStringLiteral("did")).toLongLong();
         const std::optional<QJsonObject> found =
             findBill ? findBill(uid, sourceId)

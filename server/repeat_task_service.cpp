@@ -1,5 +1,7 @@
 #include "server/repeat_task_service.h"
 
+#include "server/amount_limits.h"
+
 #include "core/clock.h"
 
 #include <QDateTime>
@@ -15,6 +17,10 @@ namespace {
 
 const QString kTaskKind = QStringLiteral("repeat_task");
 const QString kBillKind = QStringLiteral("repeat_task_bill");
+const QString kTaskSequence = QStringLiteral("repeat_task");
+const QString kBillSequence = QStringLiteral("repeat_task_bill");
+constexpr qint64 kFirstTaskId = 9'100'000;
+constexpr qint64 kFirstBillId = 9'500'000;
 const QString kCtrl = QStringLiteral("repeat_task");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 /// The longest stretch of days one call records: a template started years
@@ -67,22 +73,38 @@ bool isTwoAssetType(int type)
 
 } // namespace
 
-RepeatTaskService::RepeatTaskService(RequestRouter& server) : m_store(server.store())
+RepeatTaskService::RepeatTaskService(RequestRouter& server)
+    : m_store(server.store()), m_access(server.access()), m_ids(server.ids())
 {
     if (m_store) {
+        qint64 highest = 0;
+        qint64 highestBill = 0;
         for (const ServerStore::Row& row : m_store->rows(kTaskKind)) {
             const QJsonObject task = row.body.value(QStringLiteral("task")).toObject();
             const qint64 id = integerOf(task.value(QStringLiteral("id"))).value_or(0);
             m_tasks[row.owner].insert(id, task);
-            m_nextId = std::max(m_nextId, id + 1);
-            m_nextId = std::max(m_nextId, integerOf(task.value(QStringLiteral("packid"))).value_or(0) + 1);
+            highest = std::max({highest, id, integerOf(task.value(QStringLiteral("packid"))).value_or(0)});
         }
         for (const ServerStore::Row& row : m_store->rows(kBillKind)) {
             m_bills[row.owner].append(row.body);
-            m_nextBillId =
-                std::max(m_nextBillId, integerOf(row.body.value(QStringLiteral("id"))).value_or(0) + 1);
+            highestBill = std::max(highestBill, integerOf(row.body.value(QStringLiteral("id"))).value_or(0));
         }
+        if (highest > 0)
+            m_ids.passed(kTaskSequence, highest);
+        if (highestBill > 0)
+            m_ids.passed(kBillSequence, highestBill);
     }
+    m_access.onUserRemoved([this](const QString& userId) {
+        for (qint64 id : m_tasks.take(userId).keys()) {
+            if (m_store)
+                m_store->remove(kTaskKind, userId, QString::number(id));
+        }
+        for (const QJsonObject& bill : m_bills.take(userId)) {
+            if (m_store)
+                m_store->remove(kBillKind, userId,
+                                QString::number(integerOf(bill.value(QStringLiteral("id"))).value_or(0)));
+        }
+    });
     server.setHandler(kCtrl, QStringLiteral("submit"), [this](const ServerRequest& r) { return submit(r); });
     server.setHandler(kCtrl, QStringLiteral("toggle"), [this](const ServerRequest& r) { return toggle(r); });
     server.setHandler(kCtrl, QStringLiteral("delete"), [this](const ServerRequest& r) { return remove(r); });
@@ -108,7 +130,7 @@ void RepeatTaskService::setTask(const QString& userId, const QJsonObject& task)
 {
     const qint64 id = integerOf(task.value(QStringLiteral("id"))).value_or(0);
     m_tasks[userId].insert(id, task);
-    m_nextId = std::max(m_nextId, id + 1);
+    m_ids.passed(kTaskSequence, id);
 }
 
 bool RepeatTaskService::runsOn(const QJsonObject& rule, const QDate& start, const QDate& day)
@@ -188,7 +210,7 @@ QList<QJsonObject> RepeatTaskService::catchUp(const QString& userId, QJsonObject
             continue;
         const qint64 fromId = integerOf(data.value(QStringLiteral("fromid"))).value_or(-1);
         QJsonObject bill{
-            {QStringLiteral("id"), newBillId ? newBillId() : m_nextBillId++},
+            {QStringLiteral("id"), newBillId ? newBillId() : m_ids.next(kBillSequence, kFirstBillId)},
             {QStringLiteral("userid"), userId},
             {QStringLiteral("bookid"), integerOf(data.value(QStringLiteral("bookid"))).value_or(-1)},
             {QStringLiteral("type"), type},
@@ -270,6 +292,8 @@ QString dataRefusal(int type, const QJsonObject& data)
     const QJsonValue money = data.value(QStringLiteral("money"));
     if (!money.isDouble() || money.toDouble() < 0)
         return QStringLiteral("bad money");
+    if (!AmountLimits::fits(money.toDouble()))
+        return QStringLiteral("the amount is beyond what can be entered (at most 99,999,999.99 in size)");
     const qint64 from = integerOf(data.value(QStringLiteral("fromid"))).value_or(-1);
     const qint64 target = integerOf(data.value(QStringLiteral("targetid"))).value_or(-1);
     if (isTwoAssetType(type)) {
@@ -310,6 +334,9 @@ ServerReply RepeatTaskService::submit(const ServerRequest& r)
     const QJsonObject data = in.value(QStringLiteral("data")).toObject();
     if (const QString why = dataRefusal(type, data); !why.isEmpty())
         return ServerReply::error(1001, why);
+    // The bills it records go into this book: one the caller may use.
+    if (auto refusal = m_access.book(r, integerOf(data.value(QStringLiteral("bookid"))).value_or(-1)))
+        return *refusal;
 
     const QString userId = r.userId;
     const qint64 now = nowSec();
@@ -330,13 +357,13 @@ ServerReply RepeatTaskService::submit(const ServerRequest& r)
                 task.remove(QStringLiteral("lastrun"));
         }
     } else {
-        const qint64 newId = m_nextId++;
+        const qint64 newId = m_ids.next(kTaskSequence, kFirstTaskId);
         task = QJsonObject{
             {QStringLiteral("id"), newId},
             {QStringLiteral("createtime"), integerOf(in.value(QStringLiteral("createtime"))).value_or(now)},
             {QStringLiteral("count"), 0},
             {QStringLiteral("status"), 1},
-            {QStringLiteral("packid"), m_nextId++},
+            {QStringLiteral("packid"), m_ids.next(kTaskSequence, kFirstTaskId)},
         };
     }
     task.insert(QStringLiteral("userid"), userId);
@@ -346,10 +373,8 @@ ServerReply RepeatTaskService::submit(const ServerRequest& r)
     if (integerOf(task.value(QStringLiteral("status"))) == -1 && !endReached(task, todayDate().addDays(1)))
         task.insert(QStringLiteral("status"), 1);
 
-    const qint64 billIdBefore = m_nextBillId;
     const QList<QJsonObject> made = catchUp(userId, task);
     if (!store(userId, task, made)) {
-        m_nextBillId = billIdBefore;
         return ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
     }
     m_tasks[userId].insert(integerOf(task.value(QStringLiteral("id"))).value_or(0), task);
@@ -373,10 +398,14 @@ ServerReply RepeatTaskService::toggle(const ServerRequest& r)
         return ServerReply::error(1001, QStringLiteral("no such recurring bill"));
     QJsonObject task = m_tasks.value(userId).value(*id);
     QList<QJsonObject> made;
-    const qint64 billIdBefore = m_nextBillId;
     if (integerOf(task.value(QStringLiteral("status"))) == 1) {
         task.insert(QStringLiteral("status"), 0);
     } else {
+        // Resumed only while its book is still one of the caller's.
+        const qint64 bookId =
+            integerOf(task.value(QStringLiteral("data")).toObject().value(QStringLiteral("bookid"))).value_or(-1);
+        if (auto refusal = m_access.book(r, bookId))
+            return *refusal;
         // A resumed template records nothing for the days it was paused.
         task.insert(QStringLiteral("lastrun"), todayDate().addDays(-1).toString(kDateFormat));
         task.insert(QStringLiteral("status"), 1);
@@ -384,7 +413,6 @@ ServerReply RepeatTaskService::toggle(const ServerRequest& r)
     }
     task.insert(QStringLiteral("updatetime"), nowSec());
     if (!store(userId, task, made)) {
-        m_nextBillId = billIdBefore;
         return ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
     }
     m_tasks[userId].insert(*id, task);

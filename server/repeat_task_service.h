@@ -87,11 +87,11 @@ private:
     qint64 nowSec() const;
 
     ServerStore* m_store = nullptr;
+    AccessRule& m_access;
+    IdSequences& m_ids;
     QHash<QString, QHash<qint64, QJsonObject>> m_tasks; // uid -> id -> template
     QHash<QString, QList<QJsonObject>> m_bills;         // uid -> recorded bills
     QList<QString> m_submitted;
-    qint64 m_nextId = 9'100'000;
-    qint64 m_nextBillId = 9'500'000;
     int m_failCode = 0;
     QString m_failMessage;
 };

@@ -4,7 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QHttpServerRequest>
-#include <QPointer>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -14,8 +14,9 @@ namespace {
 
 // How far back the server looks for the moment a request id was made. The
 // clock is shared with the client, so a real request is at most a few
-// seconds old when it arrives.
+// seconds old when it arrives; a cooling client gets the short window.
 constexpr qint64 kSignatureWindowMs = 10000;
+constexpr qint64 kCoolingWindowMs = 2000;
 constexpr qint64 kSignatureSkewMs = 1000;
 
 QString decodeFormPart(QByteArray part)
@@ -55,11 +56,33 @@ QString methodName(QHttpServerRequest::Method m)
     }
 }
 
-// A refusal by the server's gatekeeping, before any action runs.
-ServerReply refusal(const QString& why)
+QByteArray reasonOf(int status)
 {
-    ServerReply r = ServerReply::error(403, why);
-    r.httpStatus = 403;
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 413:
+        return "Payload Too Large";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+// A refusal by the server's gatekeeping, before any action runs.
+ServerReply refusal(int httpStatus, const QString& why)
+{
+    ServerReply r = ServerReply::error(httpStatus, why);
+    r.httpStatus = httpStatus;
     return r;
 }
 
@@ -71,6 +94,7 @@ QString tokenDigest(const QString& token)
 }
 
 const QString kTokenKind = QStringLiteral("token");
+const QString kIssued = QStringLiteral("issued");
 
 QString routeKey(const QString& controller, const QString& action)
 {
@@ -85,8 +109,25 @@ RequestRouter::~RequestRouter() = default;
 
 bool RequestRouter::start(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, port);
-    return m_port != 0;
+    if (m_tls) {
+        m_port = listen(QHostAddress::LocalHost, port);
+        return m_port != 0;
+    }
+    ConnectionGuard::Limits limits = m_limits;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    auto* guard = new ConnectionGuard(limits, this);
+    if (!guard->listen(QHostAddress::LocalHost, port)) {
+        delete guard;
+        return false;
+    }
+    bind(guard);
+    m_port = guard->serverPort();
+    return true;
+}
+
+void RequestRouter::setConnectionLimits(const ConnectionGuard::Limits& limits)
+{
+    m_limits = limits;
 }
 
 QString RequestRouter::baseUrl() const
@@ -97,18 +138,28 @@ QString RequestRouter::baseUrl() const
 void RequestRouter::setStore(ServerStore* store)
 {
     m_store = store;
+    m_ids.setStore(store);
     if (!m_store)
         return;
-    for (const ServerStore::Row& row : m_store->rows(kTokenKind))
-        m_tokens.insert(row.key, row.owner);
+    const qint64 now = Clock::instance().nowSec();
+    for (const ServerStore::Row& row : m_store->rows(kTokenKind)) {
+        // Tokens kept before they carried their time start their life now.
+        const qint64 issued = row.body.value(kIssued).toInteger(now);
+        if (issued + kTokenLifetimeSec < now) {
+            m_store->remove(kTokenKind, row.owner, row.key);
+            continue;
+        }
+        m_tokens.insert(row.key, Token{row.owner, issued});
+    }
 }
 
 void RequestRouter::addUser(const QString& userId, const QString& token)
 {
     const QString digest = tokenDigest(token);
-    m_tokens.insert(digest, userId);
+    const Token entry{userId, Clock::instance().nowSec()};
+    m_tokens.insert(digest, entry);
     if (m_store)
-        m_store->put(kTokenKind, userId, digest, {});
+        m_store->put(kTokenKind, userId, digest, QJsonObject{{kIssued, entry.issuedSec}});
 }
 
 void RequestRouter::removeToken(const QString& token)
@@ -118,16 +169,28 @@ void RequestRouter::removeToken(const QString& token)
 
 void RequestRouter::removeTokenDigest(const QString& digest)
 {
-    const QString userId = m_tokens.take(digest);
+    const QString userId = m_tokens.take(digest).userId;
     if (m_store && !userId.isEmpty())
         m_store->remove(kTokenKind, userId, digest);
 }
 
-void RequestRouter::removeUser(const QString& userId)
+void RequestRouter::removeUser(const QString& userId, const QString& keepDigest)
 {
-    const QStringList digests = m_tokens.keys(userId);
-    for (const QString& digest : digests)
+    QStringList digests;
+    for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it) {
+        if (it->userId == userId && it.key() != keepDigest)
+            digests << it.key();
+    }
+    for (const QString& digest : std::as_const(digests))
         removeTokenDigest(digest);
+}
+
+QString RequestRouter::userOfToken(const QString& token) const
+{
+    const auto it = m_tokens.constFind(tokenDigest(token));
+    if (it == m_tokens.cend() || it->issuedSec + kTokenLifetimeSec < Clock::instance().nowSec())
+        return QString();
+    return it->userId;
 }
 
 QString RequestRouter::digestOf(const QString& token)
@@ -151,7 +214,12 @@ void RequestRouter::setOpenPath(const QString& path, Handler handler)
     m_handlers.insert(path, std::move(handler));
 }
 
-ServerRequest RequestRouter::decode(const QHttpServerRequest& request) const
+void RequestRouter::afterCommit(std::function<void()> action)
+{
+    m_afterCommit.append(std::move(action));
+}
+
+ServerRequest RequestRouter::decode(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     ServerRequest r;
     r.method = methodName(request.method());
@@ -165,46 +233,81 @@ ServerRequest RequestRouter::decode(const QHttpServerRequest& request) const
     r.headers = request.headers();
     r.body = request.body();
     r.fields = decodeForm(r.body);
+    r.client = socket ? socket->peerAddress().toString() : QString();
+    r.serial = m_nextSerial++;
     return r;
 }
 
-bool RequestRouter::signatureMatches(const ServerRequest& request) const
+bool RequestRouter::signatureMatches(const ServerRequest& request, bool cooling) const
 {
     const QString reqId = QString::fromLatin1(request.header("Reqidv2"));
     const QString tok = QString::fromLatin1(request.header("Tok"));
     if (reqId.isEmpty() || tok.isEmpty())
         return false;
+    // The token is two digests of the id: anything without the keys ends here.
+    if (m_keys.requestToken(reqId, request.controller, request.action) != tok)
+        return false;
     const qint64 now = Clock::instance().nowMs();
-    for (qint64 t = now + kSignatureSkewMs; t >= now - kSignatureWindowMs; --t) {
-        if (m_keys.requestId(t, request.controller, request.action) == reqId)
-            return m_keys.requestToken(reqId, request.controller, request.action) == tok;
+    const qint64 back = cooling ? kCoolingWindowMs : kSignatureWindowMs;
+    // From now outwards: a request just made is found after a few tries.
+    for (qint64 step = 0; step <= back; ++step) {
+        if (m_keys.requestId(now - step, request.controller, request.action) == reqId)
+            return true;
+        if (step > 0 && step <= kSignatureSkewMs &&
+            m_keys.requestId(now + step, request.controller, request.action) == reqId)
+            return true;
     }
     return false;
 }
 
-std::optional<ServerReply> RequestRouter::check(ServerRequest& request) const
+bool RequestRouter::isCooling(const QString& client) const
+{
+    const auto it = m_clients.constFind(client);
+    return it != m_clients.cend() && it->coolUntilMs > Clock::instance().nowMs();
+}
+
+void RequestRouter::noteRefusal(const QString& client)
+{
+    const qint64 now = Clock::instance().nowMs();
+    if (m_clients.size() > 4096) {
+        m_clients.removeIf([now](const decltype(m_clients)::iterator it) {
+            return it->coolUntilMs <= now && now - it->windowStartMs > kRefusalWindowMs;
+        });
+    }
+    Client& c = m_clients[client];
+    if (now - c.windowStartMs > kRefusalWindowMs) {
+        c.windowStartMs = now;
+        c.refusals = 0;
+    }
+    if (++c.refusals > kMaxRefusals)
+        c.coolUntilMs = now + kRefusalWindowMs;
+}
+
+std::optional<ServerReply> RequestRouter::check(ServerRequest& request)
 {
     if (m_openPaths.contains(request.path))
         return std::nullopt;
-    if (m_checkSignature && !signatureMatches(request)) {
-        request.rejection = QStringLiteral("signature");
-        return refusal(QStringLiteral("request signature mismatch"));
-    }
+    const bool cooling = isCooling(request.client);
+    const auto refuse = [&](const QString& why, ServerReply reply) {
+        request.rejection = why;
+        noteRefusal(request.client);
+        return std::optional<ServerReply>(reply);
+    };
     if (request.hasHeader("utoken")) {
-        const QString token = QString::fromUtf8(request.header("utoken"));
-        const auto it = m_tokens.constFind(tokenDigest(token));
-        if (it == m_tokens.constEnd()) {
-            request.rejection = QStringLiteral("token");
-            return ServerReply::nested(40005, QStringLiteral("login expired"));
-        }
-        request.userId = it.value();
+        const auto it = m_tokens.constFind(tokenDigest(QString::fromUtf8(request.header("utoken"))));
+        if (it == m_tokens.constEnd() || it->issuedSec + kTokenLifetimeSec < Clock::instance().nowSec())
+            return refuse(QStringLiteral("token"), ServerReply::nested(40005, QStringLiteral("login expired")));
+        request.userId = it->userId;
     }
     for (const QString& name : {QStringLiteral("uid"), QStringLiteral("fr")}) {
         const QString value = request.field(name);
-        if (!value.isEmpty() && value != request.userId) {
-            request.rejection = name;
-            return refusal(name + QStringLiteral(" does not match the login token"));
-        }
+        if (!value.isEmpty() && value != request.userId)
+            return refuse(name, refusal(403, name + QStringLiteral(" does not match the login token")));
+    }
+    if (m_checkSignature && !signatureMatches(request, cooling)) {
+        if (cooling)
+            return refuse(QStringLiteral("cooling"), refusal(429, QStringLiteral("too many refused requests")));
+        return refuse(QStringLiteral("signature"), refusal(403, QStringLiteral("request signature mismatch")));
     }
     return std::nullopt;
 }
@@ -232,7 +335,7 @@ void RequestRouter::answered(const ServerRequest& request, const ServerReply& re
 
 bool RequestRouter::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    ServerRequest r = decode(request);
+    ServerRequest r = decode(request, socket);
     std::optional<ServerReply> reply;
     if (r.body.size() > kMaxBodyBytes) {
         r.rejection = QStringLiteral("size");
@@ -240,31 +343,47 @@ bool RequestRouter::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     }
     if (!reply)
         reply = check(r);
-    if (!reply && m_store) {
-        if (!m_store->begin()) {
+    if (!reply) {
+        m_afterCommit.clear();
+        if (m_store && !m_store->begin()) {
             reply = ServerReply::error(500, QStringLiteral("storage unavailable"));
         } else {
             reply = route(r);
-            if (!m_store->commit())
+            if (m_store && !m_store->commit()) {
                 reply = ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
+                m_afterCommit.clear();
+            }
+            const QList<std::function<void()>> actions = std::exchange(m_afterCommit, {});
+            for (const auto& action : actions)
+                action();
         }
     }
-    if (!reply)
-        reply = route(r);
+    if (reply->isLater) {
+        m_waiting.insert(r.serial, socket);
+        return true;
+    }
     answered(r, *reply);
-    send(request, socket, *reply);
+    send(socket, *reply);
     return true;
+}
+
+void RequestRouter::answerLater(const ServerRequest& request, const ServerReply& reply)
+{
+    const QPointer<QTcpSocket> socket = m_waiting.take(request.serial);
+    answered(request, reply);
+    if (socket)
+        send(socket, reply);
 }
 
 void RequestRouter::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    send(request, socket, ServerReply::raw(404, "no such action"));
+    Q_UNUSED(request)
+    send(socket, ServerReply::raw(404, "no such action"));
 }
 
-void RequestRouter::send(const QHttpServerRequest& request, QTcpSocket* socket, const ServerReply& reply)
+void RequestRouter::send(QTcpSocket* socket, const ServerReply& reply)
 {
-    Q_UNUSED(request)
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.httpStatus) + " Test\r\n";
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.httpStatus) + ' ' + reasonOf(reply.httpStatus) + "\r\n";
     for (const auto& h : reply.headers)
         out += h.first + ": " + h.second + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";

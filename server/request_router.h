@@ -1,5 +1,9 @@
 #pragma once
 
+#include "server/access_rule.h"
+#include "server/attempt_guard.h"
+#include "server/connection_guard.h"
+#include "server/id_sequences.h"
 #include "server/server_reply.h"
 #include "server/server_request.h"
 #include "server/server_store.h"
@@ -7,9 +11,12 @@
 
 #include <QAbstractHttpServer>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
+
+class QTcpSocket;
 
 namespace zv::server {
 
@@ -18,21 +25,29 @@ namespace zv::server {
 /// registered for its "controller/action" (or its path); an action without a
 /// handler gets HTTP 404.
 ///
-/// Checks made before any handler runs (a failed check answers HTTP 403 and
-/// is logged with its reason):
-/// - "Reqidv2" and "Tok" are recomputed from the server's own signing keys
-///   and the current time (the shared `Clock`, within a short window);
-/// - "utoken" names the caller; an unknown token gets code 8888 with the
-///   nested code 40005; a "uid" or "fr" field that is not the token's user
-///   (or any such field without a token) is refused.
+/// Checks made before any handler runs, cheapest first (a failed check is
+/// logged with its reason):
+/// - a client (its address) that was refused too often lately is answered
+///   HTTP 429 until it has cooled down;
+/// - "utoken" names the caller; an unknown or expired token gets code 8888
+///   with the nested code 40005; a "uid" or "fr" field that is not the
+///   token's user (or any such field without a token) gets HTTP 403;
+/// - "Tok" must be the digest of "Reqidv2", and "Reqidv2" the digest of a
+///   moment of the last few seconds (the shared `Clock`), else HTTP 403.
+///   Moments are tried from now outwards, so a fresh request costs a few
+///   digests; a cooling client is given a shorter window.
 ///
-/// The services register their actions as handlers.
+/// The listening socket is a `ConnectionGuard`: bodies above `kMaxBodyBytes`
+/// are refused with HTTP 413 before they are read, and half-sent requests
+/// and idle connections are closed.
 ///
 /// With a store (`setStore`, before the services are made) the signed-in
 /// users and the services' records live on disk: every request's writes run
 /// in one transaction that is committed before the reply leaves, and a
 /// request whose writes cannot be committed is answered with code 500.
-/// Bodies above `kMaxBodyBytes` are refused with HTTP 413.
+/// Login tokens are kept as their digest, for `kTokenLifetimeSec`.
+///
+/// Every service reaches the one `AccessRule` and the `IdSequences` here.
 class RequestRouter : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -54,11 +69,21 @@ public:
     void setKeys(const SigningKeys& keys) { m_keys = keys; }
 
     static constexpr qsizetype kMaxBodyBytes = 4 * 1024 * 1024;
+    /// How long a sign-in lasts.
+    static constexpr qint64 kTokenLifetimeSec = 180LL * 24 * 3600;
+    /// Refusals of one client within `kRefusalWindowMs` after which it cools down for as long.
+    static constexpr int kMaxRefusals = 60;
+    static constexpr qint64 kRefusalWindowMs = 10'000;
+
+    /// The limits of the connections (before `start`); the body cap is `kMaxBodyBytes`.
+    void setConnectionLimits(const ConnectionGuard::Limits& limits);
 
     /// Keeps the users, their tokens and the services' records in the store
     /// (which outlives the server); loads the tokens it already holds.
     void setStore(ServerStore* store);
     ServerStore* store() const { return m_store; }
+    AccessRule& access() { return m_access; }
+    IdSequences& ids() { return m_ids; }
     /// Hears of every request after its reply was decided (the program's log).
     std::function<void(const ServerRequest&, const ServerReply&)> onAnswered;
 
@@ -67,8 +92,10 @@ public:
     void removeToken(const QString& token);
     /// Ends one sign-in given the digest of its token.
     void removeTokenDigest(const QString& digest);
-    /// Ends every sign-in of the user (a deleted account).
-    void removeUser(const QString& userId);
+    /// Ends every sign-in of the user (a deleted account), but the one of `keepDigest`.
+    void removeUser(const QString& userId, const QString& keepDigest = QString());
+    /// The user a token signs in, when it is live.
+    QString userOfToken(const QString& token) const;
     /// The form in which the server keeps a token.
     static QString digestOf(const QString& token);
 
@@ -80,6 +107,13 @@ public:
     /// A path that is answered without the signature check: public files
     /// such as icons, which the image loader fetches with a plain GET.
     void setOpenPath(const QString& path, Handler handler);
+
+    /// Sends the reply of a request whose handler answered `ServerReply::later()`.
+    void answerLater(const ServerRequest& request, const ServerReply& reply);
+    /// Runs once the request's writes are committed (at once without a
+    /// store); dropped when the commit fails. For what cannot be rolled back,
+    /// such as removing files.
+    void afterCommit(std::function<void()> action);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -93,23 +127,45 @@ protected:
     virtual void answered(const ServerRequest& request, const ServerReply& reply);
     /// Turns the digest check off (for requests that do not come from the envelope).
     void setCheckSignature(bool on) { m_checkSignature = on; }
-    /// Names the scheme of `baseUrl` as https (the TLS set-up is the caller's).
+    /// Names the scheme of `baseUrl` as https; the TLS set-up is the caller's,
+    /// and a TLS server listens without the connection guard.
     void setTls(bool on) { m_tls = on; }
 
 private:
-    ServerRequest decode(const QHttpServerRequest& request) const;
-    std::optional<ServerReply> check(ServerRequest& request) const;
-    bool signatureMatches(const ServerRequest& request) const;
-    void send(const QHttpServerRequest& request, QTcpSocket* socket, const ServerReply& reply);
+    struct Token
+    {
+        QString userId;
+        qint64 issuedSec = 0;
+    };
+    struct Client
+    {
+        qint64 windowStartMs = 0;
+        int refusals = 0;
+        qint64 coolUntilMs = 0;
+    };
+
+    ServerRequest decode(const QHttpServerRequest& request, QTcpSocket* socket);
+    std::optional<ServerReply> check(ServerRequest& request);
+    bool signatureMatches(const ServerRequest& request, bool cooling) const;
+    bool isCooling(const QString& client) const;
+    void noteRefusal(const QString& client);
+    void send(QTcpSocket* socket, const ServerReply& reply);
 
     quint16 m_port = 0;
     bool m_tls = false;
+    ConnectionGuard::Limits m_limits;
     SigningKeys m_keys;
     bool m_checkSignature = true;
-    QHash<QString, QString> m_tokens; // digest of the token -> user id
+    QHash<QString, Token> m_tokens; // digest of the token -> its user and issue time
     ServerStore* m_store = nullptr;
+    IdSequences m_ids;
+    AccessRule m_access{m_ids};
     QHash<QString, Handler> m_handlers;
     QSet<QString> m_openPaths;
+    QHash<QString, Client> m_clients;
+    quint64 m_nextSerial = 1;
+    QHash<quint64, QPointer<QTcpSocket>> m_waiting; // serial -> the connection of a reply that comes later
+    QList<std::function<void()>> m_afterCommit;
 };
 
 } // namespace zv::server

@@ -44,6 +44,13 @@ ServerReply ServerReply::raw(int httpStatus, const QByteArray& body, const QByte
     return r;
 }
 
+ServerReply ServerReply::later()
+{
+    ServerReply r;
+    r.isLater = true;
+    return r;
+}
+
 ServerReply ServerReply::redirect(int httpStatus, const QByteArray& location)
 {
     ServerReply r;

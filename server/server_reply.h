@@ -25,6 +25,8 @@ struct ServerReply
         InBody,       ///< the headers and the first half of the body
     };
     Stall stall = Stall::None;
+    /// The handler answers later, through `RequestRouter::answerLater`.
+    bool isLater = false;
 
     /// ec 200 with the payload and a message.
     static ServerReply ok(const QJsonObject& data = {}, const QString& em = QString());
@@ -39,6 +41,8 @@ struct ServerReply
     /// A raw body with the given status (non-JSON bodies, error pages).
     static ServerReply raw(int httpStatus, const QByteArray& body,
                            const QByteArray& contentType = QByteArrayLiteral("text/plain"));
+    /// The handler's work goes on between other requests; its reply comes later.
+    static ServerReply later();
     /// A redirect to another address.
     static ServerReply redirect(int httpStatus, const QByteArray& location);
 

@@ -25,6 +25,10 @@ struct ServerRequest
     QString userId;
     /// Why the server refused the request before any handler saw it; empty when it passed.
     QString rejection;
+    /// The client's address, which the limits on refused requests and guessing go by.
+    QString client;
+    /// The request's number within the router's run (for a reply that comes later).
+    quint64 serial = 0;
 
     bool hasHeader(const QByteArray& name) const;
     /// The value of a header (names compared without regard to case); empty when absent.

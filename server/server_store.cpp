@@ -144,6 +144,21 @@ bool ServerStore::remove(const QString& kind, const QString& owner, const QStrin
     return true;
 }
 
+bool ServerStore::removeOwned(const QString& kind, const QString& owner)
+{
+    if (!m_open)
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("DELETE FROM records WHERE kind = ? AND owner = ?"));
+    q.addBindValue(text(kind));
+    q.addBindValue(text(owner));
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 QList<ServerStore::Row> ServerStore::rows(const QString& kind) const
 {
     QList<Row> out;

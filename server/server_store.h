@@ -39,6 +39,8 @@ public:
 
     bool put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body);
     bool remove(const QString& kind, const QString& owner, const QString& key);
+    /// Removes every record of the kind that the owner holds.
+    bool removeOwned(const QString& kind, const QString& owner);
     /// Every record of the kind, in the order they were first written.
     QList<Row> rows(const QString& kind) const;
     /// One record; an empty object when there is none.

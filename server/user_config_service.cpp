@@ -14,6 +14,11 @@ const QString kConfigKey = QStringLiteral("config");
 
 UserConfigService::UserConfigService(RequestRouter& server) : m_store(server.store())
 {
+    server.access().onUserRemoved([this](const QString& userId) {
+        m_configs.remove(userId);
+        if (m_store)
+            m_store->removeOwned(kConfigKind, userId);
+    });
     if (m_store) {
         for (const ServerStore::Row& row : m_store->rows(kConfigKind))
             m_configs.insert(row.owner, row.body);

@@ -291,8 +291,9 @@ private Q_SLOTS:
         form.code = "999999";
         QCOMPARE(QCoro::waitFor(api.registerAccount(form)).ec,
                  std::optional<int>(AccountService::kWrongCode));
+        // A code less than a minute old is not replaced, so the one being typed still works.
         QCOMPARE(QCoro::waitFor(api.getVerifyCode("bo@example.com", AccountAPI::kCodeRegister)).ec,
-                 std::optional<int>(200));
+                 std::optional<int>(AccountService::kCodeTooSoon));
         form.code = service.nextCode;
         const APIResult registered = QCoro::waitFor(api.registerAccount(form));
         QCOMPARE(registered.ec, std::optional<int>(200));

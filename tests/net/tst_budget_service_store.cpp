@@ -66,7 +66,7 @@ QString compact(const QJsonArray& a)
 
 QJsonObject budget(const QJsonValue& id, int flag, double money, const QJsonValue& cateId)
 {
-    return {{"budgetid", id},   {"userid", ""},         {"bookid", 0},
+    return {{"budgetid", id},   {"userid", ""},         {"bookid", -1},
             {"type", 1},        {"typeinfo", "2026,5"}, {"flag", flag},
             {"cateid", cateId}, {"money", money},       {"createtime", QJsonValue()}};
 }
@@ -100,7 +100,7 @@ private Q_SLOTS:
         const QString month = QStringLiteral("{\"month\":\"2026,5\"}");
 
         const APIResult categories =
-            post("category", "listv2", {{"uid", userId}, {"bookid", "0"}, {"t", "0"}});
+            post("category", "listv2", {{"uid", userId}, {"bookid", "-1"}, {"t", "0"}});
         QCOMPARE(categories.ec, std::optional<int>(200));
         const QJsonArray tree = categories.json->value("list").toArray();
         QVERIFY(!tree.isEmpty());
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
         const APIResult saved = post("budget", "submitv2",
                                      {{"uid", userId},
-                                      {"bookid", "0"},
+                                      {"bookid", "-1"},
                                       {"flts", month},
                                       {"changelist", compact({budget(QJsonValue(), 1, 900, QJsonValue()),
                                                               budget(QJsonValue(), 2, 300, cateId)})}});
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
         // Another user's id is refused before anything is stored.
         QCOMPARE(post("budget", "submitv2",
-                      {{"uid", "424242"}, {"bookid", "0"}, {"flts", month}, {"changelist", "[]"}})
+                      {{"uid", "424242"}, {"bookid", "-1"}, {"flts", month}, {"changelist", "[]"}})
                          .ec.value_or(0) != 200,
                  true);
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
         auto again = std::make_unique<LocalServer>();
         QVERIFY(again->start(m_folder));
         pointClientAt(*again);
-        const APIResult listed = post("budget", "list", {{"uid", userId}, {"bookid", "0"}, {"flts", month}});
+        const APIResult listed = post("budget", "list", {{"uid", userId}, {"bookid", "-1"}, {"flts", month}});
         QCOMPARE(listed.ec, std::optional<int>(200));
         const QJsonArray kept = listed.json->value("list").toArray();
         QCOMPARE(kept.size(), 2);
@@ -141,7 +141,7 @@ private Q_SLOTS:
         // The ids it holds stay; a new budget after the restart gets a new id.
         const APIResult edited = post("budget", "submitv2",
                                       {{"uid", userId},
-                                       {"bookid", "0"},
+                                       {"bookid", "-1"},
                                        {"flts", month},
                                        {"changelist", compact({budget(totalId, 1, 1000, QJsonValue()),
                                                                budget(QJsonValue(), 2, 10, cateId + 1)})}});
@@ -153,14 +153,14 @@ private Q_SLOTS:
 
         // An empty list clears the period for good.
         QCOMPARE(post("budget", "submitv2",
-                      {{"uid", userId}, {"bookid", "0"}, {"flts", month}, {"changelist", "[]"}})
+                      {{"uid", userId}, {"bookid", "-1"}, {"flts", month}, {"changelist", "[]"}})
                      .ec,
                  std::optional<int>(200));
         again.reset();
         LocalServer third;
         QVERIFY(third.start(m_folder));
         pointClientAt(third);
-        const APIResult cleared = post("budget", "list", {{"uid", userId}, {"bookid", "0"}, {"flts", month}});
+        const APIResult cleared = post("budget", "list", {{"uid", userId}, {"bookid", "-1"}, {"flts", month}});
         QCOMPARE(cleared.ec, std::optional<int>(200));
         QVERIFY(cleared.json->value("list").toArray().isEmpty());
     }

@@ -119,6 +119,8 @@ private Q_SLOTS:
     {
         f = std::make_unique<UploadTestFixture>();
         QVERIFY(f->started);
+        // The batches' book, the user's.
+        f->api.server.access().putBook(12, user);
         bills = std::make_unique<BillSyncServer>(f->api.server);
         imports = std::make_unique<ImportService>(f->api.server, f->storage, *bills);
         imports->now = [] { return qint64(1717000000); };

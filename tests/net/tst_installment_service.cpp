@@ -69,6 +69,8 @@ private Q_SLOTS:
         QVERIFY(m_fixture->started);
         m_fixture->server.addUser(kBo, QStringLiteral("tok-bo"));
         m_fixture->signIn(kAnn, QStringLiteral("tok-ann"));
+        // The plans' book, Ann's.
+        m_fixture->server.access().putBook(7, kAnn);
     }
     void cleanup()
     {

@@ -81,6 +81,8 @@ private Q_SLOTS:
         m_fixture->server.setStore(m_store.get());
         m_fixture->server.addUser(kBo, QStringLiteral("tok-bo"));
         m_fixture->signIn(kAnn, QStringLiteral("tok-ann"));
+        // The templates' book, Ann's.
+        m_fixture->server.access().putBook(6, kAnn);
     }
     void cleanup()
     {

@@ -43,6 +43,8 @@ public:
 
         keys.applyToClient();
         server.setKeys(keys);
+        // The pages start from books on the device; on the service they are their user's.
+        server.booksOfFirstCaller = true;
         started = server.start();
         ServerHostConfig::updateSelectHost(server.baseUrl());
         NetHooks::signOut = [this] { ++signOuts; };

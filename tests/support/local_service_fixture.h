@@ -3,11 +3,9 @@
 // Header-only: it uses the net layer, so only tests of net and the layers
 // above include it.
 
-#include "core/deployment_config.h"
-#include "core/server_host_config.h"
-#include "net/abs_request.h"
 #include "server/local_server.h"
 #include "support/api_test_fixture.h"
+#include "support/local_server_client.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -29,13 +27,7 @@ public:
         started = server.start(folder);
         if (!started)
             return;
-        const QJsonObject values = server.deployment();
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            if (it->isString())
-                DeploymentConfig::set(it.key(), it->toString());
-        }
-        ServerHostConfig::updateSelectHost(server.baseUrl());
-        AbsRequest::dropSharedClient();
+        pointClientAt(server);
     }
     Q_DISABLE_COPY_MOVE(LocalServiceFixture)
 

@@ -70,7 +70,7 @@ void TestObjectStorage::serveObject(const QString& path, QTcpSocket* socket)
         return;
     }
     const QString key = path.section(QLatin1Char('!'), 0, 0);
-    if (!hasObject(key)) {
+    if (!isServed(key)) {
         socket->write(response(404, "no such key", "text/plain"));
         return;
     }

@@ -57,6 +57,12 @@ ServerRequest TestServer::lastRequest() const
 
 ServerReply TestServer::route(const ServerRequest& request)
 {
+    if (booksOfFirstCaller && !request.userId.isEmpty()) {
+        bool ok = false;
+        const qint64 bookId = request.field(QStringLiteral("bookid")).toLongLong(&ok);
+        if (ok && bookId > 0 && !access().isBook(bookId))
+            access().putBook(bookId, request.userId);
+    }
     const QString key = routeKey(request.controller, request.action);
     auto queue = m_scripted.find(key);
     if (queue != m_scripted.end() && !queue->isEmpty())

@@ -28,6 +28,12 @@ public:
     bool startTls();
     using RequestRouter::setCheckSignature;
 
+    /// A book id no test made belongs to the first signed-in caller that
+    /// names it ("bookid"), as the device's books the page tests start from
+    /// would belong to their user on a real service. Off for the tests of
+    /// the access rule itself.
+    bool booksOfFirstCaller = false;
+
     /// The reply for every call of the action.
     void setReply(const QString& controller, const QString& action, const server::ServerReply& reply);
     /// A reply for the next call of the action only; queued replies are used in order.

@@ -605,6 +605,8 @@ private Q_SLOTS:
         QStringList reports;
         SyncHooks::reportPushFailure = [&](const QString& text) { reports << text; };
         signInAs(kMember);
+        // The member also belongs to another shared book, which they keep.
+        m_books->addMember(kForeign, kMember);
         QList<Bill> waiting;
         for (qint64 id : {1, 2, 3})
             waiting << billOf(id, kShared, at(2024, 5, int(id)), Bill::kStatusChanged, kMember);
@@ -623,7 +625,8 @@ private Q_SLOTS:
         for (qint64 id : {1, 2, 3})
             QCOMPARE(BillDao().findById(id).value()->status, Bill::kStatusChanged);
 
-        // Back in the book, its bills go out again.
+        // Back in the book (joined again on the service too), its bills go out again.
+        m_books->addMember(kShared, kMember, QStringLiteral("Mia"));
         Book back(kShared, kOwner);
         back.memberId = kMember;
         QVERIFY(BookDao().insertOrReplace(back).ok());

@@ -457,7 +457,7 @@ private Q_SLOTS:
 
     void aCategoryWithBillsGoesToTheCheckPage()
     {
-        m_service->countBills = [](const QString&, const QList<qint64>&) {
+        m_service->countBills = [](const QString&, qint64, const QList<qint64>&) {
             return std::pair<int, int>{0, 3};
         };
         CategoryManagePage* page = open(0);

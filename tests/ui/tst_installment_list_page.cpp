@@ -281,6 +281,8 @@ private Q_SLOTS:
         Category c;
         c.id = 88;
         c.bookId = 7;
+        // The category's book, the signed-in user's.
+        m_api->server.access().putBook(*c.bookId, kUid);
         sent.data->category = c;
         sent.assetid = 31;
         const APIResult made = QCoro::waitFor(InstallmentAPI().submit(kUid, sent));

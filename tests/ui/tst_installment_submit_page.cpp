@@ -44,6 +44,7 @@ using namespace zv::test;
 namespace {
 
 const QString kPlanUser = QStringLiteral("61");
+constexpr qint64 kPlanBook = 7;
 
 Asset creditCard()
 {
@@ -59,7 +60,7 @@ Category digital()
 {
     Category c;
     c.id = 88;
-    c.bookId = 7;
+    c.bookId = kPlanBook;
     c.name = QStringLiteral("Digital");
     return c;
 }
@@ -109,6 +110,8 @@ private Q_SLOTS:
         m_screen = std::make_unique<AssetScreenFixture>(kPlanUser, QStringLiteral("installmentpage"));
         QVERIFY(m_screen->ready);
         m_service = std::make_unique<InstallmentService>(m_screen->api->server);
+        // The plan's category lives in this book, the plan user's.
+        m_screen->api->server.access().putBook(kPlanBook, kPlanUser);
         InstallmentSubmitPage::registerPages();
         m_root = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_root);

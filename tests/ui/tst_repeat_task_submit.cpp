@@ -133,6 +133,8 @@ private Q_SLOTS:
         m_api = std::make_unique<ApiTestFixture>();
         QVERIFY(m_api->started);
         m_service = std::make_unique<RepeatTaskService>(m_api->server);
+        // The templates' book, the signed-in user's.
+        m_api->server.access().putBook(kBook, kUid);
         m_db = std::make_unique<TempDatabase>(QStringLiteral("repeattask"));
         EventBus::eventBus().clear();
         m_events.clear();
