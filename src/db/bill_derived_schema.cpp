@@ -95,6 +95,8 @@ QStringList BillDerivedSchema::createSqls()
                "CREATE TABLE IF NOT EXISTS bill_stat_month (bookid INTEGER NOT NULL, month INTEGER NOT NULL, "
                "userid TEXT NOT NULL, cateid INTEGER NOT NULL, type INTEGER NOT NULL, bills INTEGER NOT NULL, "
                "cate_amount REAL NOT NULL DEFAULT 0, cate_count INTEGER NOT NULL DEFAULT 0, "
+               "cate_newest_time INTEGER NOT NULL DEFAULT 0, cate_newest_pack INTEGER NOT NULL DEFAULT 0, "
+               "cate_newest_id INTEGER NOT NULL DEFAULT 0, "
                "newest_time INTEGER NOT NULL, newest_pack INTEGER NOT NULL, newest_id INTEGER NOT NULL, "
                "oldest_time INTEGER NOT NULL, oldest_pack INTEGER NOT NULL, oldest_id INTEGER NOT NULL, "
                "oldest_name TEXT NOT NULL DEFAULT '', %1, "

@@ -34,7 +34,7 @@ class BillDerivedSchema final
 public:
     /// The format of the tables and triggers; a file holding another one has
     /// them dropped and made again empty.
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;
 
     static const char* const kMetaTable;
     static const char* const kMonthTable;

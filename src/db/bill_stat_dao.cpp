@@ -193,7 +193,8 @@ DbResult<QList<StatTotalsRow>> BillStatDao::monthRows(qint64 bookId, int fromMon
 {
     static const QString columns =
         QStringLiteral("SELECT bookid, month, userid, cateid, type, bills, cate_amount, cate_count, newest_time, "
-                       "newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, oldest_name, ") +
+                       "newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, oldest_name, cate_newest_time, "
+                       "cate_newest_pack, cate_newest_id, ") +
         statColumnList() + QStringLiteral(" FROM bill_stat_month WHERE bookid = ? AND month >= ? AND month <= ?");
     QString sql = columns;
     QVariantList args{bookId, fromMonth, toMonth};
@@ -215,7 +216,8 @@ DbResult<QList<StatTotalsRow>> BillStatDao::monthRows(qint64 bookId, int fromMon
         r.newest = {statIntegerAt(rows, 8), statIntegerAt(rows, 9), statIntegerAt(rows, 10)};
         r.oldest = {statIntegerAt(rows, 11), statIntegerAt(rows, 12), statIntegerAt(rows, 13)};
         r.oldestName = statTextAt(rows, 14);
-        readStat(rows, 15, r.stat);
+        r.cateNewest = {statIntegerAt(rows, 15), statIntegerAt(rows, 16), statIntegerAt(rows, 17)};
+        readStat(rows, 18, r.stat);
     });
     if (!read)
         return DbError{read.error()};
@@ -273,8 +275,8 @@ DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable
         addMonth.prepare(
             QStringLiteral("INSERT INTO bill_stat_month (bookid, month, userid, cateid, type, bills, cate_amount, "
                            "cate_count, newest_time, newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, "
-                           "oldest_name, %1) VALUES (%2)")
-                .arg(statColumnList(), valueMarks(15 + statCount))) &&
+                           "oldest_name, cate_newest_time, cate_newest_pack, cate_newest_id, %1) VALUES (%2)")
+                .arg(statColumnList(), valueMarks(18 + statCount))) &&
         addDay.prepare(QStringLiteral("INSERT INTO bill_stat_day (bookid, day, userid, bills, newest_time, %1) "
                                       "VALUES (%2)")
                            .arg(statColumnList(), valueMarks(5 + statCount))) &&
@@ -319,7 +321,8 @@ DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable
                  {QVariant(r.bookId), QVariant(r.month), keyText(r.userId), QVariant(r.cateId), QVariant(r.type),
                   QVariant(r.bills), QVariant(r.cateAmount), QVariant(r.cateCount), QVariant(r.newest.time),
                   QVariant(r.newest.packId), QVariant(r.newest.id), QVariant(r.oldest.time),
-                  QVariant(r.oldest.packId), QVariant(r.oldest.id), keyText(r.oldestName)})
+                  QVariant(r.oldest.packId), QVariant(r.oldest.id), keyText(r.oldestName),
+                  QVariant(r.cateNewest.time), QVariant(r.cateNewest.packId), QVariant(r.cateNewest.id)})
                 addMonth.addBindValue(v);
             bindStat(addMonth, r.stat);
             if (!addMonth.exec())

@@ -238,8 +238,7 @@ private:
                 const std::optional<TimeRangeStatistics> withTotals = run(period.date, choice, true, &usedTotals);
                 const std::optional<TimeRangeStatistics> fromBills = run(period.date, choice, false, nullptr);
                 QVERIFY2(withTotals && fromBills, qPrintable(period.name + QStringLiteral(", ") + choice.name));
-                // A range of days is read from its bills whatever the totals hold.
-                QCOMPARE(usedTotals, expectTotals && !period.date.isRangeFilter());
+                QCOMPARE(usedTotals, expectTotals);
                 const QString diff = difference(*withTotals, *fromBills);
                 QVERIFY2(diff.isEmpty(), qPrintable(period.name + QStringLiteral(", ") + choice.name +
                                                      QStringLiteral(": ") + diff));
@@ -295,6 +294,52 @@ private Q_SLOTS:
         QVERIFY(BillDerivedUpkeep().runToEnd().ok());
         QCOMPARE(changedMarks(), 0);
         compareAll(true);
+    }
+
+    // A category's place in its list follows its own newest booking: a newer
+    // bill of the same kept row that books nothing on it (an amount of 0)
+    // must not move it ahead of a category booked in between.
+    void categoryOrderFollowsItsOwnNewestBooking_data()
+    {
+        QTest::addColumn<bool>("ranged");
+        QTest::newRow("the year") << false;
+        QTest::newRow("a range of months") << true;
+    }
+    void categoryOrderFollowsItsOwnNewestBooking()
+    {
+        QFETCH(bool, ranged);
+        const DateFilter period =
+            ranged ? range(QDate(2023, 4, 10), QDate(2023, 6, 20)) : DateFilter::newYearFilter(2023);
+        RandomBillBook book(11);
+        QVERIFY(book.writeCategories());
+        const qint64 first = RandomBillBook::categoryId(501, 0, 0);
+        const qint64 second = RandomBillBook::categoryId(501, 1, 0);
+        auto spend = [](qint64 id, qint64 cateId, int day, double money) {
+            Bill b;
+            b.id = id;
+            b.bookId = 501;
+            b.userid = kMe;
+            b.type = Bill::kSpend;
+            b.cateid = cateId;
+            b.money = money;
+            b.status = Bill::kStatusSynced;
+            b.time = localDateTime(2023, 5, day, 12).toSecsSinceEpoch();
+            return b;
+        };
+        QVERIFY(BillDao().saveAll({spend(9001, first, 3, 10), spend(9002, second, 10, 20), spend(9003, first, 20, 0)})
+                    .ok());
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+
+        const Choice choice{QStringLiteral("one book"), {501}, {}};
+        bool usedTotals = false;
+        const std::optional<TimeRangeStatistics> withTotals = run(period, choice, true, &usedTotals);
+        const std::optional<TimeRangeStatistics> fromBills = run(period, choice, false, nullptr);
+        QVERIFY(withTotals && fromBills);
+        QVERIFY(usedTotals);
+        QVERIFY(fromBills->spendCateStats && fromBills->spendCateStats->size() == 2);
+        QCOMPARE(fromBills->spendCateStats->first().category->id.value_or(0), second);
+        const QString diff = difference(*withTotals, *fromBills);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
     void totalsOfAnotherCurrencyOrZoneAreNotRead()

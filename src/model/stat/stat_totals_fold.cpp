@@ -34,6 +34,8 @@ void StatTotalsFold::add(const Bill& bill)
     ++r.bills;
     r.stat.copy(item.stat);
     if (const double amount = item.categoryAmount(bill); amount > 0) {
+        if (r.cateCount == 0 || key > r.cateNewest)
+            r.cateNewest = key;
         r.cateAmount += amount;
         ++r.cateCount;
     }

@@ -27,6 +27,10 @@ public:
     /// above 0), and how many of them do.
     double cateAmount = 0;
     int cateCount = 0;
+    /// The newest of the bills that book their category: a category's place
+    /// in a list follows its own newest booking, not a newer bill of the row
+    /// that books nothing on it (refunded in full, for one).
+    StatOrderKey cateNewest;
     StatOrderKey newest;
     StatOrderKey oldest;
     /// The member name the oldest bill carries; empty for none.

@@ -41,9 +41,7 @@ DbResult<void> LocalStatRun::plan()
     m_totalMonths.clear();
     m_done = 0;
     m_readsTotals = false;
-    // A range of the user's own dates is read from its bills: the kept totals
-    // answer whole months, years and all time.
-    if (m_useTotals && !m_date.isRangeFilter()) {
+    if (m_useTotals) {
         // Totals that cannot be read (a file without them) leave the bills to answer.
         const DbResult<bool> usable = BillStatDao().usable();
         if (usable && usable.value())

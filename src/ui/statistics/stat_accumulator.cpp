@@ -196,7 +196,7 @@ void StatAccumulator::addRow(const StatTotalsRow& row)
     m_total.merge(row.stat);
     addMember(row.userId, row.stat, row.newest, row.oldest, row.oldestName, true);
     if (row.cateCount > 0 && row.cateId != 0)
-        book(row.cateId, row.type, row.cateAmount, row.cateCount, row.newest);
+        book(row.cateId, row.type, row.cateAmount, row.cateCount, row.cateNewest);
 }
 
 void StatAccumulator::addDay(const StatDayRow& row)
