@@ -8,19 +8,16 @@
 #include "bench_import_service.h"
 
 #include "core/core_hooks.h"
-#include "core/deployment_config.h"
-#include "core/server_host_config.h"
 #include "core/shared_functions.h"
 #include "net/abs_request.h"
 #include "net/api/account_api.h"
 #include "net/api/book_api.h"
 #include "net/api/common_api.h"
 #include "net/api/import_api.h"
-#include "net/api/password_digest.h"
-#include "net/api/register_form.h"
 #include "net/login_data.h"
 #include "net/net_hooks.h"
 #include "net/storage/http_object_storage_client.h"
+#include "support/server_process.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +25,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -60,46 +53,15 @@ void actAs(const Caller& user)
 class ServiceProcess final
 {
 public:
-    ServiceProcess() = default;
-    ~ServiceProcess()
-    {
-        if (m_process) {
-            m_process->terminate();
-            if (!m_process->waitForFinished(10000))
-                m_process->kill();
-        }
-        AbsRequest::dropSharedClient();
-    }
+    ServiceProcess() : m_process(m_folder.path(), QString::fromUtf8(ZV_SERVER_PROGRAM)) {}
+    ~ServiceProcess() { AbsRequest::dropSharedClient(); }
     Q_DISABLE_COPY_MOVE(ServiceProcess)
 
     bool start()
     {
-        if (!m_folder.isValid())
+        if (!m_folder.isValid() || !m_process.start())
             return false;
-        const QString deployment = m_folder.filePath(QStringLiteral("deployment.json"));
-        m_process = std::make_unique<QProcess>();
-        m_process->start(QString::fromUtf8(ZV_SERVER_PROGRAM),
-                         {QStringLiteral("--data"), m_folder.filePath(QStringLiteral("data")),
-                          QStringLiteral("--write-deployment"), deployment});
-        if (!m_process->waitForStarted(10000))
-            return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(deployment) && waited.elapsed() < 10000) {
-            if (m_process->state() != QProcess::Running)
-                return false;
-            QThread::msleep(20);
-        }
-        QFile file(deployment);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            if (it->isString())
-                DeploymentConfig::set(it.key(), it->toString());
-        }
-        ServerHostConfig::updateSelectHost(values.value(QStringLiteral("api_host_main")).toString());
-        AbsRequest::dropSharedClient();
+        m_process.applyToClient();
         return true;
     }
 
@@ -108,33 +70,17 @@ public:
     {
         CoreHooks::userId = [] { return QString(); };
         NetHooks::userToken = [] { return std::optional<QString>(); };
-        if (QCoro::waitFor(AccountAPI().getVerifyCode(mail, AccountAPI::kCodeRegister)).ec != std::optional<int>(200))
+        const std::optional<LoginData> login = m_process.signUp(mail, QStringLiteral("pw"));
+        if (!login || !login->user || !login->token)
             return std::nullopt;
-        const QRegularExpression line(QStringLiteral("Sign-in code for ") + QRegularExpression::escape(mail) +
-                                      QStringLiteral(": (\\d{6})"));
-        QString code;
-        for (int i = 0; i < 500 && code.isEmpty(); ++i) {
-            m_process->waitForReadyRead(20);
-            m_output += QString::fromUtf8(m_process->readAllStandardOutput());
-            const QRegularExpressionMatch match = line.match(m_output);
-            if (match.hasMatch())
-                code = match.captured(1);
-        }
-        const RegisterForm form{QStringLiteral("Bench"), 1, PasswordDigest::of(QStringLiteral("pw")), code, mail,
-                                std::nullopt};
-        const APIResult result = QCoro::waitFor(AccountAPI().registerAccount(form));
-        if (result.ec != std::optional<int>(200))
-            return std::nullopt;
-        const LoginData login = result.dataAs<LoginData>();
-        return Caller{login.user->id, *login.token};
+        return Caller{login->user->id, *login->token};
     }
 
     QString folder() const { return m_folder.path(); }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<QProcess> m_process;
-    QString m_output;
+    test::ServerProcess m_process;
 };
 
 /// An export of `rows` spending rows over `names` accounts and as many categories.

@@ -81,9 +81,18 @@ public:
     bool started() const { return m_started; }
     test::ServerProcess& process() { return m_process; }
 
-    /// A new account, signed in on this device; none when the service refused.
+    /// A new account on a service started afresh, signed in on this device;
+    /// none when the service refused. A run lends the book's bills to its
+    /// account with their own ids, which an earlier run's account holds on a
+    /// service that kept its store: every run starts from an empty one.
     std::optional<LoginData> newAccount()
     {
+        m_process.stop();
+        QDir(m_folder).removeRecursively();
+        QDir().mkpath(m_folder);
+        m_started = m_process.start();
+        if (!m_started)
+            return std::nullopt;
         m_process.applyToClient();
         AccountManager::instance().resetForTest();
         const QString email = QStringLiteral("bench%1@example.com").arg(++m_accounts);
@@ -107,16 +116,18 @@ std::unique_ptr<Service> g_service;
 class CpuTimes final
 {
 public:
-    explicit CpuTimes(qint64 servicePid) : m_pid(servicePid) {}
+    /// The service is read at each timing: it starts afresh for every run.
+    explicit CpuTimes(const test::ServerProcess& service) : m_serviceProcess(service) {}
 
     /// Times `part`, adding both processes' CPU time; its seconds.
     template <typename Fn> double time(Fn&& part)
     {
-        const double service = cpuSecondsOf(m_pid);
+        const qint64 pid = m_serviceProcess.processId();
+        const double service = cpuSecondsOf(pid);
         const double own = processCpuSeconds();
         const double t = timed(std::forward<Fn>(part));
         m_own += processCpuSeconds() - own;
-        m_service += cpuSecondsOf(m_pid) - service;
+        m_service += cpuSecondsOf(pid) - service;
         return t;
     }
 
@@ -129,7 +140,7 @@ public:
     }
 
 private:
-    qint64 m_pid;
+    const test::ServerProcess& m_serviceProcess;
     double m_own = 0;
     double m_service = 0;
 };
@@ -211,7 +222,7 @@ void importToDevice(benchmark::State& state, BenchBook* book)
     double total = 0;
     double preview = 0;
     double confirm = 0;
-    CpuTimes cpu(svc.process().processId());
+    CpuTimes cpu(svc.process());
     qint64 stored = 0;
     for (auto _ : state) {
         const std::optional<LoginData> login = svc.newAccount();
@@ -251,20 +262,28 @@ void importToDevice(benchmark::State& state, BenchBook* book)
             confirmTimer.start();
             startTask(previewState.beforeConfirm({}));
             int seen = 0;
+            QElapsedTimer counted;
+            counted.start();
             done = serveUntil(
                 [&] {
                     if (confirmed && confirmMs == 0)
                         confirmMs = double(confirmTimer.nsecsElapsed()) / 1e6;
-                    if (syncs == seen || DataSyncerV2::instance().isRunning())
+                    // The pull writes page by page while its sync runs: the bills are
+                    // counted at each ended sync and every 100 ms between.
+                    if (syncs == seen && counted.elapsed() < 100)
                         return false;
                     seen = syncs;
+                    counted.restart();
                     stored = localBillsOfPack(raw, pack.id);
                     return stored >= kImportRows;
                 },
-                300000);
+                60000);
         });
         if (!done) {
-            state.SkipWithError("the imported bills did not all reach the device");
+            const std::string why = "the imported bills did not all reach the device within a minute (" +
+                                    std::to_string(localBillsOfPack(raw, pack.id)) + " of them, " +
+                                    std::to_string(syncs) + " syncs ended)";
+            state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(t);
@@ -310,7 +329,7 @@ void pushToServer(benchmark::State& state, BenchBook* book)
     ToastSink::install([](const ToastMessage&) {});
     double total = 0;
     double best = 0;
-    CpuTimes cpu(svc.process().processId());
+    CpuTimes cpu(svc.process());
     int calls = 0;
     for (auto _ : state) {
         const std::optional<LoginData> login = svc.newAccount();

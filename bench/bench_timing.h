@@ -47,9 +47,13 @@ inline bool serveUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer guard;
     guard.start();
-    while (!done() && guard.elapsed() < ms)
+    // Asked once per turn: a condition may count what it has seen.
+    bool ok = done();
+    while (!ok && guard.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+        ok = done();
+    }
+    return ok;
 }
 
 /// Times `action` once per iteration; it answers whether it did what is

@@ -122,13 +122,18 @@ public:
     std::optional<LoginData> signUp(const QString& email, const QString& password)
     {
         const AccountAPI api;
-        if (QCoro::waitFor(api.getVerifyCode(email, AccountAPI::kCodeRegister)).ec != std::optional<int>(200))
+        const APIResult asked = QCoro::waitFor(api.getVerifyCode(email, AccountAPI::kCodeRegister));
+        if (asked.ec != std::optional<int>(200)) {
+            qWarning() << "the service refused a sign-up code for" << email << asked.ec.value_or(-1) << asked.json.value_or(QJsonObject());
             return std::nullopt;
+        }
         const QString code = waitForCode(email, 0);
         const RegisterForm form{QStringLiteral("Ann"), 1, PasswordDigest::of(password), code, email, std::nullopt};
         const APIResult result = QCoro::waitFor(api.registerAccount(form));
-        if (result.ec != std::optional<int>(200))
+        if (result.ec != std::optional<int>(200)) {
+            qWarning() << "the service refused the sign-up of" << email << result.ec.value_or(-1) << result.json.value_or(QJsonObject());
             return std::nullopt;
+        }
         return result.dataAs<LoginData>();
     }
 
