@@ -78,9 +78,12 @@ QJsonArray chooserBooks(ChooseBookSheet::Options options)
     std::unique_ptr<ChooseBookSheet> sheet(BasePage::create<ChooseBookSheet>(std::move(options)));
     sheet->resize(400, 700);
     sheet->show();
-    QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000);
+    // A list that was shown may still be refreshed from the service.
+    if (!QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000))
+        throw StepFailed(QStringLiteral("the chooser kept loading"));
     QTest::qWait(20);
-    QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000);
+    if (!QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000))
+        throw StepFailed(QStringLiteral("the chooser kept loading"));
     return bookNames(sheet->items());
 }
 
@@ -139,11 +142,13 @@ QJsonObject BookSteps::inviteCode(QWidget* context, const QJsonObject& step)
 {
     BookInviteCodeSheet::show(context, step.value(QStringLiteral("book")).toInteger());
     BookInviteCodeSheet* sheet = nullptr;
-    QTest::qWaitFor([&] {
-        sheet = context->window()->findChild<BookInviteCodeSheet*>();
-        return sheet && sheet->phase() == BookInviteCodeSheet::Phase::Shown;
-    }, 10000);
-    if (!sheet || !sheet->code())
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            sheet = context->window()->findChild<BookInviteCodeSheet*>();
+            return sheet && sheet->phase() == BookInviteCodeSheet::Phase::Shown;
+        },
+        10000);
+    if (!shown || !sheet->code())
         throw StepFailed(QStringLiteral("no invitation code shown"));
     return {{"code", *sheet->code()}};
 }
@@ -227,7 +232,8 @@ QJsonObject BookSteps::budget(const QJsonObject& step)
         run(page.doRefresh());
         if (!page.setFullLimit(limit) || !page.startSave())
             throw StepFailed(QStringLiteral("the budget was not saved"));
-        QTest::qWaitFor([&page] { return !page.isSaving(); }, 10000);
+        if (!QTest::qWaitFor([&page] { return !page.isSaving(); }, 10000))
+            throw StepFailed(QStringLiteral("the budget kept saving"));
     }
     BudgetManageState page(std::nullopt);
     run(page.doRefresh());

@@ -127,6 +127,13 @@ qint64 countWaiting(const QString& uid)
     return waiting.ok() ? waiting.value() : -1;
 }
 
+/// Waits for a synchronisation the app started by itself (after a save) to end.
+void waitIdle(const DataSyncerV2& syncer)
+{
+    if (!QTest::qWaitFor([&syncer] { return !syncer.isRunning(); }, 30000))
+        throw StepFailed(QStringLiteral("the synchronisation did not end"));
+}
+
 /// The app's own pointing at a service: its deployment values and host.
 void pointAt(const QString& deploymentFile)
 {
@@ -300,9 +307,12 @@ QJsonObject DeviceSteps::banks(const QJsonObject& step)
         BasePage::create<ChooseBankSheetWidget>([](const Bank&) {}, QString(), *listType));
     sheet->resize(400, 700);
     sheet->show();
-    QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000);
+    // A list that was shown may still be refreshed from the service.
+    if (!QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000))
+        throw StepFailed(QStringLiteral("the chooser kept loading"));
     QTest::qWait(20);
-    QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000);
+    if (!QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000))
+        throw StepFailed(QStringLiteral("the chooser kept loading"));
     QJsonArray names;
     for (const Bank& bank : sheet->items())
         names << bank.name;
@@ -467,9 +477,9 @@ QJsonObject DeviceSteps::recurring(const QJsonObject& step)
 QJsonObject DeviceSteps::sync(const QJsonObject&)
 {
     DataSyncerV2& syncer = DataSyncerV2::instance();
-    QTest::qWaitFor([&syncer] { return !syncer.isRunning(); }, 20000);
+    waitIdle(syncer);
     const bool done = run(syncer.startSyncNow());
-    QTest::qWaitFor([&syncer] { return !syncer.isRunning(); }, 20000);
+    waitIdle(syncer);
     return {{"synced", done}, {"waiting", countWaiting(userId())}};
 }
 
@@ -515,7 +525,7 @@ QJsonObject DeviceSteps::pushWhileWatched(const QJsonObject&)
     });
     watch.start();
     DataSyncerV2& syncer = DataSyncerV2::instance();
-    QTest::qWaitFor([&syncer] { return !syncer.isRunning(); }, 20000);
+    waitIdle(syncer);
     const bool pushed = run(syncer.startPush());
     watch.stop();
     return {{"pushed", pushed}, {"told", told}, {"waiting", countWaiting(uid)}};
