@@ -246,6 +246,20 @@ private:
         return answer.value(QStringLiteral("uid")).toString();
     }
 
+    /// A device of its own on which a new user signed up and the app started; the user id in `uid`.
+    std::unique_ptr<Device> signedUp(const QString& mail, const QString& name, QString* uid = nullptr)
+    {
+        std::unique_ptr<Device> d = device(TestEnvironment::newFolder(QStringLiteral("device-") + name));
+        if (!d)
+            return nullptr;
+        const QString id = signUp(*d, mail, name);
+        if (id.isEmpty() || !d->step(step("start")).value(QStringLiteral("ok")).toBool())
+            return nullptr;
+        if (uid)
+            *uid = id;
+        return d;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -364,11 +378,9 @@ void TestJourney::balancesHoldAcrossARestart()
 
 void TestJourney::sharedBookBetweenTwoUsers()
 {
-    std::unique_ptr<Device> a = device(TestEnvironment::newFolder(QStringLiteral("device-a")));
+    QString ann;
+    std::unique_ptr<Device> a = signedUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"), &ann);
     QVERIFY(a);
-    const QString ann = signUp(*a, QStringLiteral("ann@example.com"), QStringLiteral("Ann"));
-    QVERIFY(!ann.isEmpty());
-    a->must(step("start"));
     const qint64 cash = a->must(step("new_account", {{"name", "Wallet"}, {"money", 500}})).value("id").toInteger();
     const qint64 family = a->must(step("new_book", {{"name", "Family"}})).value(QStringLiteral("id")).toInteger();
     QVERIFY(family > 0);
@@ -402,11 +414,10 @@ void TestJourney::sharedBookBetweenTwoUsers()
     QVERIFY(!code.isEmpty());
 
     // Bo signs up on a device of his own and joins by the code.
-    std::unique_ptr<Device> b = device(TestEnvironment::newFolder(QStringLiteral("device-b")));
+    QString bo;
+    std::unique_ptr<Device> b = signedUp(QStringLiteral("bo@example.com"), QStringLiteral("Bo"), &bo);
     QVERIFY(b);
-    const QString bo = signUp(*b, QStringLiteral("bo@example.com"), QStringLiteral("Bo"));
-    QVERIFY(!bo.isEmpty() && bo != ann);
-    b->must(step("start"));
+    QVERIFY(bo != ann);
     QCOMPARE(b->must(step("join", {{"code", code}})).value(QStringLiteral("id")).toInteger(), family);
     b->must(step("sync"));
     // He sees Ann's bill of the book, and the book's categories.
@@ -453,10 +464,8 @@ void TestJourney::sharedBookBetweenTwoUsers()
 
 void TestJourney::exportThenImportIntoAnEmptyBook()
 {
-    std::unique_ptr<Device> a = device(TestEnvironment::newFolder(QStringLiteral("device-a")));
+    std::unique_ptr<Device> a = signedUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"));
     QVERIFY(a);
-    QVERIFY(!signUp(*a, QStringLiteral("ann@example.com"), QStringLiteral("Ann")).isEmpty());
-    a->must(step("start"));
     const QJsonObject categories = a->must(step("categories"));
     const QJsonArray spend = arrayOf(categories, "spend");
     const QJsonArray income = arrayOf(categories, "income");
@@ -519,10 +528,8 @@ void TestJourney::exportThenImportIntoAnEmptyBook()
 
 void TestJourney::budgetPageAndHomeCardAgree()
 {
-    std::unique_ptr<Device> a = device(TestEnvironment::newFolder(QStringLiteral("device-a")));
+    std::unique_ptr<Device> a = signedUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"));
     QVERIFY(a);
-    QVERIFY(!signUp(*a, QStringLiteral("ann@example.com"), QStringLiteral("Ann")).isEmpty());
-    a->must(step("start"));
     const QJsonArray spend = arrayOf(a->must(step("categories")), "spend");
     const qint64 cash = a->must(step("new_account", {{"name", "Wallet"}, {"money", 300}})).value("id").toInteger();
     for (double money : {35.5, 64.0})
@@ -540,10 +547,8 @@ void TestJourney::budgetPageAndHomeCardAgree()
 
 void TestJourney::killedServiceLosesAndDoublesNothing()
 {
-    std::unique_ptr<Device> a = device(TestEnvironment::newFolder(QStringLiteral("device-a")));
+    std::unique_ptr<Device> a = signedUp(QStringLiteral("kim@example.com"), QStringLiteral("Kim"));
     QVERIFY(a);
-    const QString uid = signUp(*a, QStringLiteral("kim@example.com"), QStringLiteral("Kim"));
-    QVERIFY(!uid.isEmpty());
     const qint64 food =
         arrayOf(a->must(step("categories")), "spend").first().toObject().value(QStringLiteral("id")).toInteger();
 

@@ -78,12 +78,7 @@ QJsonArray chooserBooks(ChooseBookSheet::Options options)
     std::unique_ptr<ChooseBookSheet> sheet(BasePage::create<ChooseBookSheet>(std::move(options)));
     sheet->resize(400, 700);
     sheet->show();
-    // A list that was shown may still be refreshed from the service.
-    if (!QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000))
-        throw StepFailed(QStringLiteral("the chooser kept loading"));
-    QTest::qWait(20);
-    if (!QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000))
-        throw StepFailed(QStringLiteral("the chooser kept loading"));
+    waitLoaded(*sheet);
     return bookNames(sheet->items());
 }
 

@@ -166,6 +166,7 @@ DeviceSteps::DeviceSteps(const QString& deploymentFile)
     pointAt(deploymentFile);
     BookManager::instance().init();
     AppStartup::registerPages();
+    addSteps();
 }
 
 DeviceSteps::~DeviceSteps()
@@ -209,45 +210,54 @@ Category DeviceSteps::categoryOf(qint64 id) const
 
 QJsonObject DeviceSteps::take(const QJsonObject& step)
 {
-    using Handler = QJsonObject (DeviceSteps::*)(const QJsonObject&);
-    static const QHash<QString, Handler> handlers{
-        {QStringLiteral("ask_code"), &DeviceSteps::askCode},
-        {QStringLiteral("sign_up"), &DeviceSteps::signUp},
-        {QStringLiteral("sign_in"), &DeviceSteps::signIn},
-        {QStringLiteral("start"), &DeviceSteps::start},
-        {QStringLiteral("banks"), &DeviceSteps::banks},
-        {QStringLiteral("new_account"), &DeviceSteps::newAccount},
-        {QStringLiteral("categories"), &DeviceSteps::categories},
-        {QStringLiteral("record"), &DeviceSteps::record},
-        {QStringLiteral("installment"), &DeviceSteps::installment},
-        {QStringLiteral("recurring"), &DeviceSteps::recurring},
-        {QStringLiteral("sync"), &DeviceSteps::sync},
-        {QStringLiteral("waiting_bills"), &DeviceSteps::waitingBills},
-        {QStringLiteral("push_watched"), &DeviceSteps::pushWhileWatched},
-        {QStringLiteral("accounts"), &DeviceSteps::accounts},
-        {QStringLiteral("service_accounts"), &DeviceSteps::serviceAccounts},
-        {QStringLiteral("bills"), &DeviceSteps::bills},
-        {QStringLiteral("new_book"), &DeviceSteps::newBook},
-        {QStringLiteral("book_lists"), &DeviceSteps::bookLists},
-        {QStringLiteral("invite_code"), &DeviceSteps::inviteCode},
-        {QStringLiteral("join"), &DeviceSteps::join},
-        {QStringLiteral("members"), &DeviceSteps::members},
-        {QStringLiteral("export"), &DeviceSteps::exportBook},
-        {QStringLiteral("import"), &DeviceSteps::importFile},
-        {QStringLiteral("budget"), &DeviceSteps::budget},
-        {QStringLiteral("switch_book"), &DeviceSteps::switchBook},
-    };
     const QString name = text(step, "do");
-    const Handler handler = handlers.value(name);
-    if (!handler)
+    const auto handler = m_steps.constFind(name);
+    if (handler == m_steps.cend())
         return {{"ok", false}, {"error", QStringLiteral("no step ") + name}};
     try {
-        QJsonObject answer = (this->*handler)(step);
+        QJsonObject answer = (*handler)(step);
         answer.insert(QStringLiteral("ok"), true);
         return answer;
     } catch (const StepFailed& failed) {
         return {{"ok", false}, {"error", QString::fromStdString(failed.what())}};
     }
+}
+
+void DeviceSteps::addSteps()
+{
+    using Own = QJsonObject (DeviceSteps::*)(const QJsonObject&);
+    const QList<std::pair<const char*, Own>> own{
+        {"ask_code", &DeviceSteps::askCode},
+        {"sign_up", &DeviceSteps::signUp},
+        {"sign_in", &DeviceSteps::signIn},
+        {"start", &DeviceSteps::start},
+        {"banks", &DeviceSteps::banks},
+        {"new_account", &DeviceSteps::newAccount},
+        {"categories", &DeviceSteps::categories},
+        {"record", &DeviceSteps::record},
+        {"installment", &DeviceSteps::installment},
+        {"recurring", &DeviceSteps::recurring},
+        {"sync", &DeviceSteps::sync},
+        {"waiting_bills", &DeviceSteps::waitingBills},
+        {"push_watched", &DeviceSteps::pushWhileWatched},
+        {"accounts", &DeviceSteps::accounts},
+        {"service_accounts", &DeviceSteps::serviceAccounts},
+        {"bills", &DeviceSteps::bills},
+    };
+    for (const auto& [name, handler] : own)
+        m_steps.insert(QString::fromLatin1(name), [this, handler](const QJsonObject& s) { return (this->*handler)(s); });
+    m_steps.insert(QStringLiteral("new_book"), &BookSteps::newBook);
+    m_steps.insert(QStringLiteral("book_lists"), &BookSteps::bookLists);
+    m_steps.insert(QStringLiteral("switch_book"), &BookSteps::switchBook);
+    m_steps.insert(QStringLiteral("join"), &BookSteps::join);
+    m_steps.insert(QStringLiteral("members"), &BookSteps::members);
+    m_steps.insert(QStringLiteral("budget"), &BookSteps::budget);
+    m_steps.insert(QStringLiteral("invite_code"),
+                   [this](const QJsonObject& s) { return BookSteps::inviteCode(window()->root(), s); });
+    m_steps.insert(QStringLiteral("export"),
+                   [this](const QJsonObject& s) { return BookSteps::exportBook(window()->root(), s); });
+    m_steps.insert(QStringLiteral("import"),
+                   [this](const QJsonObject& s) { return BookSteps::importFile(window()->root(), s); });
 }
 
 QJsonObject DeviceSteps::askCode(const QJsonObject& step)
@@ -307,12 +317,7 @@ QJsonObject DeviceSteps::banks(const QJsonObject& step)
         BasePage::create<ChooseBankSheetWidget>([](const Bank&) {}, QString(), *listType));
     sheet->resize(400, 700);
     sheet->show();
-    // A list that was shown may still be refreshed from the service.
-    if (!QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000))
-        throw StepFailed(QStringLiteral("the chooser kept loading"));
-    QTest::qWait(20);
-    if (!QTest::qWaitFor([&sheet] { return !sheet->isLoading(); }, 10000))
-        throw StepFailed(QStringLiteral("the chooser kept loading"));
+    waitLoaded(*sheet);
     QJsonArray names;
     for (const Bank& bank : sheet->items())
         names << bank.name;
@@ -563,51 +568,6 @@ QJsonObject DeviceSteps::bills(const QJsonObject& step)
             list << billJson(b);
     }
     return {{"bills", list}};
-}
-
-QJsonObject DeviceSteps::newBook(const QJsonObject& step)
-{
-    return BookSteps::newBook(step);
-}
-
-QJsonObject DeviceSteps::bookLists(const QJsonObject& step)
-{
-    return BookSteps::bookLists(step);
-}
-
-QJsonObject DeviceSteps::switchBook(const QJsonObject& step)
-{
-    return BookSteps::switchBook(step);
-}
-
-QJsonObject DeviceSteps::inviteCode(const QJsonObject& step)
-{
-    return BookSteps::inviteCode(window()->root(), step);
-}
-
-QJsonObject DeviceSteps::join(const QJsonObject& step)
-{
-    return BookSteps::join(step);
-}
-
-QJsonObject DeviceSteps::members(const QJsonObject& step)
-{
-    return BookSteps::members(step);
-}
-
-QJsonObject DeviceSteps::exportBook(const QJsonObject& step)
-{
-    return BookSteps::exportBook(window()->root(), step);
-}
-
-QJsonObject DeviceSteps::importFile(const QJsonObject& step)
-{
-    return BookSteps::importFile(window()->root(), step);
-}
-
-QJsonObject DeviceSteps::budget(const QJsonObject& step)
-{
-    return BookSteps::budget(step);
 }
 
 } // namespace zv::test

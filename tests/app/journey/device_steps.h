@@ -5,8 +5,10 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +24,17 @@ class StepFailed final : public std::runtime_error
 public:
     explicit StepFailed(const QString& why) : std::runtime_error(why.toStdString()) {}
 };
+
+/// Waits until a list sheet shows its list: the stored one, then the
+/// service's when it asked the service.
+template <class Sheet> void waitLoaded(Sheet& sheet)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!QTest::qWaitFor([&sheet] { return !sheet.isLoading(); }, 10000))
+            throw StepFailed(QStringLiteral("the list kept loading"));
+        QTest::qWait(20);
+    }
+}
 
 /// One device of the journey: the app's own start-up services, screens and
 /// synchroniser in this process, over the data folder its home names,
@@ -43,6 +56,7 @@ public:
     static void tell(const QJsonObject& line);
 
 private:
+    void addSteps();
     QJsonObject askCode(const QJsonObject& step);
     QJsonObject signUp(const QJsonObject& step);
     QJsonObject signIn(const QJsonObject& step);
@@ -59,15 +73,6 @@ private:
     QJsonObject accounts(const QJsonObject& step);
     QJsonObject serviceAccounts(const QJsonObject& step);
     QJsonObject bills(const QJsonObject& step);
-    QJsonObject newBook(const QJsonObject& step);
-    QJsonObject bookLists(const QJsonObject& step);
-    QJsonObject inviteCode(const QJsonObject& step);
-    QJsonObject join(const QJsonObject& step);
-    QJsonObject members(const QJsonObject& step);
-    QJsonObject exportBook(const QJsonObject& step);
-    QJsonObject importFile(const QJsonObject& step);
-    QJsonObject budget(const QJsonObject& step);
-    QJsonObject switchBook(const QJsonObject& step);
 
     QString userId() const;
     /// A window with a page stack, as the main window holds one.
@@ -78,6 +83,7 @@ private:
     PageNavigator* m_nav = nullptr;
     /// The categories the device fetched, by id.
     QHash<qint64, Category> m_categories;
+    QHash<QString, std::function<QJsonObject(const QJsonObject&)>> m_steps;
 };
 
 } // namespace zv::test

@@ -7,10 +7,10 @@
 #include "device_steps.h"
 
 #include "core/debug_output.h"
+#include "support/test_environment.h"
 #include "ui/kit/kit_style.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QJsonDocument>
 #include <QTimer>
 
@@ -28,20 +28,6 @@ QString argument(int argc, char* argv[], const char* name)
     return QString();
 }
 
-/// Every standard path of the device inside its home, as on a machine of its own.
-void useHome(const QString& home)
-{
-    const QByteArray path = QDir(home).absolutePath().toUtf8();
-    qputenv("HOME", path);
-    qputenv("XDG_DATA_HOME", path + "/.local/share");
-    qputenv("XDG_CONFIG_HOME", path + "/.config");
-    qputenv("XDG_CACHE_HOME", path + "/.cache");
-    qputenv("XDG_RUNTIME_DIR", path + "/.runtime");
-    QDir().mkpath(QString::fromUtf8(path + "/.runtime"));
-    QFile::setPermissions(QString::fromUtf8(path + "/.runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -52,7 +38,8 @@ int main(int argc, char* argv[])
         std::cerr << "usage: zv_journey_device --home <folder> --deployment <file>\n";
         return 2;
     }
-    useHome(home);
+    // Every standard path inside the device's home, as on a machine of its own.
+    zv::test::TestEnvironment::useHome(home);
     zv::DebugOutput::quietUnlessAsked();
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
