@@ -260,6 +260,35 @@ private:
         return d;
     }
 
+    /// Every account stands at its opening balance plus the effects of the
+    /// bills the device lists, which are the bills worked out by hand, on the
+    /// device and on the service.
+    static void checkBalances(Device& d, const QMap<qint64, double>& opening, const QMap<qint64, double>& expected,
+                              const char* when)
+    {
+        QStringList unknown;
+        const QMap<qint64, double> moved = effectsOf(arrayOf(d.must(step("bills")), "bills"), &unknown);
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
+        const QMap<qint64, double> onDevice = balancesOf(d.must(step("accounts")));
+        const QMap<qint64, double> onService = balancesOf(d.must(step("service_accounts")));
+        for (auto it = opening.cbegin(); it != opening.cend(); ++it) {
+            const qint64 id = it.key();
+            const double fromBills = it.value() + moved.value(id);
+            const QString what =
+                QStringLiteral("%1, account %2: opening %3, with its bills %4, by hand %5, device %6, service %7")
+                    .arg(QString::fromLatin1(when))
+                    .arg(id)
+                    .arg(it.value())
+                    .arg(fromBills)
+                    .arg(expected.value(id))
+                    .arg(onDevice.value(id, qQNaN()))
+                    .arg(onService.value(id, qQNaN()));
+            QVERIFY2(sameMoney(fromBills, expected.value(id)), qPrintable(what));
+            QVERIFY2(onDevice.contains(id) && sameMoney(onDevice.value(id), fromBills), qPrintable(what));
+            QVERIFY2(onService.contains(id) && sameMoney(onService.value(id), fromBills), qPrintable(what));
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -347,32 +376,22 @@ void TestJourney::balancesHoldAcrossARestart()
     const QJsonObject synced = a->must(step("sync"));
     QVERIFY(synced.value(QStringLiteral("synced")).toBool());
     QCOMPARE(synced.value(QStringLiteral("waiting")).toInteger(), 0);
+    checkBalances(*a, opening, expected, "after the sync");
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(a->stop(), 0);
 
     // The app started again on the same folder: it reads the service's balances.
     a = device(home);
     QVERIFY(a);
     QCOMPARE(a->must(step("start")).value(QStringLiteral("uid")).toString(), uid);
+    checkBalances(*a, opening, expected, "after a restart");
+    if (QTest::currentTestFailed())
+        return;
     a->must(step("sync"));
-    QStringList unknown;
-    const QMap<qint64, double> moved = effectsOf(arrayOf(a->must(step("bills")), "bills"), &unknown);
-    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
-    const QMap<qint64, double> onDevice = balancesOf(a->must(step("accounts")));
-    const QMap<qint64, double> onService = balancesOf(a->must(step("service_accounts")));
-    for (auto it = opening.cbegin(); it != opening.cend(); ++it) {
-        const qint64 id = it.key();
-        const double fromBills = it.value() + moved.value(id);
-        const QString what = QStringLiteral("account %1: opening %2, bills %3, expected %4, device %5, service %6")
-                                 .arg(id)
-                                 .arg(it.value())
-                                 .arg(fromBills)
-                                 .arg(expected.value(id))
-                                 .arg(onDevice.value(id, qQNaN()))
-                                 .arg(onService.value(id, qQNaN()));
-        QVERIFY2(sameMoney(fromBills, expected.value(id)), qPrintable(what));
-        QVERIFY2(onDevice.contains(id) && sameMoney(onDevice.value(id), fromBills), qPrintable(what));
-        QVERIFY2(onService.contains(id) && sameMoney(onService.value(id), fromBills), qPrintable(what));
-    }
+    checkBalances(*a, opening, expected, "after a restart and a sync");
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(a->stop(), 0);
 }
 
@@ -420,6 +439,10 @@ void TestJourney::sharedBookBetweenTwoUsers()
     QVERIFY(bo != ann);
     QCOMPARE(b->must(step("join", {{"code", code}})).value(QStringLiteral("id")).toInteger(), family);
     b->must(step("sync"));
+    // The joined book is his to choose, beside his own default book.
+    const QJsonArray hisBooks = arrayOf(b->must(step("book_lists")), "editor");
+    QCOMPARE(idNamed(hisBooks, QStringLiteral("Family")), family);
+    QCOMPARE(hisBooks.first().toObject().value(QStringLiteral("id")).toInteger(), qint64(Book::kDefaultBookId));
     // He sees Ann's bill of the book, and the book's categories.
     const QJsonArray seen = arrayOf(b->must(step("bills", {{"book", family}})), "bills");
     QCOMPARE(seen.size(), 1);

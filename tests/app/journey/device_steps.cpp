@@ -172,6 +172,7 @@ DeviceSteps::DeviceSteps(const QString& deploymentFile)
 DeviceSteps::~DeviceSteps()
 {
     m_window.reset();
+    m_homeAssets.reset();
 }
 
 void DeviceSteps::tell(const QJsonObject& line)
@@ -300,8 +301,8 @@ QJsonObject DeviceSteps::signIn(const QJsonObject& step)
 // the service and stores its answer.
 QJsonObject DeviceSteps::start(const QJsonObject&)
 {
-    AssetListState assets;
-    run(assets.doRefresh(true));
+    m_homeAssets = std::make_unique<AssetListState>();
+    run(m_homeAssets->doRefresh(true));
     return {{"uid", CoreHooks::userId()}, {"book", BookManager::instance().getCurrentBookId()}};
 }
 

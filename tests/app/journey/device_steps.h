@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 namespace zv {
+class AssetListState;
 class PageNavigator;
 }
 
@@ -79,6 +80,9 @@ private:
     PageNavigator* window();
     Category categoryOf(qint64 id) const;
 
+    /// The asset list the home keeps while the app runs: it takes the
+    /// service's balances on start and on the events that ask for them.
+    std::unique_ptr<AssetListState> m_homeAssets;
     std::unique_ptr<QWidget> m_window;
     PageNavigator* m_nav = nullptr;
     /// The categories the device fetched, by id.
