@@ -6,10 +6,8 @@
 #include "core/app_state.h"
 #include "core/clock.h"
 #include "core/core_hooks.h"
-#include "core/deployment_config.h"
 #include "core/event_bus.h"
 #include "core/kv.h"
-#include "core/server_host_config.h"
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
 #include "db/book_dao.h"
@@ -18,7 +16,6 @@
 #include "model/bank.h"
 #include "model/repeat_config.h"
 #include "model/user_log.h"
-#include "net/abs_request.h"
 #include "net/account_manager.h"
 #include "net/api/account_api.h"
 #include "net/api/asset_api.h"
@@ -45,7 +42,6 @@
 #include "ui/kit/page_navigator.h"
 
 #include <QCoroTask>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
@@ -134,26 +130,9 @@ void waitIdle(const DataSyncerV2& syncer)
         throw StepFailed(QStringLiteral("the synchronisation did not end"));
 }
 
-/// The app's own pointing at a service: its deployment values and host.
-void pointAt(const QString& deploymentFile)
-{
-    QFile file(deploymentFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StepFailed(QStringLiteral("no deployment file ") + deploymentFile);
-    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it->isString())
-            DeploymentConfig::set(it.key(), it->toString());
-        else if (it->isBool())
-            DeploymentConfig::set(it.key(), it->toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-    }
-    ServerHostConfig::updateSelectHost(values.value(QStringLiteral("api_host_main")).toString());
-    AbsRequest::dropSharedClient();
-}
-
 } // namespace
 
-DeviceSteps::DeviceSteps(const QString& deploymentFile)
+DeviceSteps::DeviceSteps()
 {
     // As start-up: the data folder, the settings store, the stored sign-in,
     // the process-wide services, the current book.
@@ -163,7 +142,6 @@ DeviceSteps::DeviceSteps(const QString& deploymentFile)
     DataSyncerV2::installHooks();
     AccountManager::instance().init();
     AppStartup::init();
-    pointAt(deploymentFile);
     BookManager::instance().init();
     AppStartup::registerPages();
     addSteps();

@@ -46,8 +46,8 @@ class DeviceSteps final
 {
 public:
     /// What the app does when it starts: settings, the stored sign-in, the
-    /// current book; pointed at the service of the deployment file.
-    explicit DeviceSteps(const QString& deploymentFile);
+    /// current book.
+    DeviceSteps();
     ~DeviceSteps();
     Q_DISABLE_COPY_MOVE(DeviceSteps)
 

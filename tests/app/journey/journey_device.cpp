@@ -11,6 +11,7 @@
 #include "ui/kit/kit_style.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTimer>
 
@@ -40,6 +41,8 @@ int main(int argc, char* argv[])
     }
     // Every standard path inside the device's home, as on a machine of its own.
     zv::test::TestEnvironment::useHome(home);
+    // The service's own deployment file points the app at it, as ./run.sh does.
+    qputenv("ZELVIK_DEPLOYMENT", QFile::encodeName(deployment));
     zv::DebugOutput::quietUnlessAsked();
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
@@ -48,7 +51,7 @@ int main(int argc, char* argv[])
     int code = 0;
     QTimer::singleShot(0, &app, [&] {
         {
-            zv::test::DeviceSteps device(deployment);
+            zv::test::DeviceSteps device;
             zv::test::DeviceSteps::tell({{"ready", true}});
             std::string line;
             while (std::getline(std::cin, line)) {
