@@ -12,7 +12,10 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QUrl>
 #include <QUuid>
 
@@ -23,8 +26,24 @@ namespace zv {
 
 qint64 generateId()
 {
+    // Records made in one millisecond (a repayment and its interest, bills
+    // stored together) must not share an id: the second row would replace
+    // the first, and a bill would be lost without a word.
+    constexpr qint64 kTails = 100000;
+    static QMutex mutex;
+    static qint64 lastMs = -1;
+    static QSet<qint64> given;
+    const QMutexLocker lock(&mutex);
     const qint64 ms = Clock::instance().nowMs();
-    const qint64 tail = 100000 + QRandomGenerator::global()->bounded(100000);
+    if (ms != lastMs) {
+        lastMs = ms;
+        given.clear();
+    }
+    qint64 tail = 0;
+    do {
+        tail = kTails + QRandomGenerator::global()->bounded(kTails);
+    } while (given.contains(tail) && given.size() < kTails);
+    given.insert(tail);
     return ms * 1000000 + tail;
 }
 

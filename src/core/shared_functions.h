@@ -10,7 +10,8 @@ namespace zv {
 
 /// A new record id made on the device: the epoch milliseconds of now
 /// followed by six digits from 100000 to 199999 (19 digits today). Two calls
-/// in one millisecond differ only by the random part.
+/// in one millisecond differ only by the random part, which is never handed
+/// out twice in that millisecond.
 qint64 generateId();
 
 /// Whether the refresh stamp under the key is missing, or more than

@@ -46,6 +46,23 @@ private Q_SLOTS:
         QCOMPARE(QString::number(generateId()).left(13), QStringLiteral("1718000000124"));
     }
 
+    void generateIdNeverRepeatsWithinAMillisecond()
+    {
+        // Bills stored together share their millisecond; each needs an id of its own.
+        test::FakeClock clock(1718000000123LL);
+        constexpr int kIds = 20000;
+        QSet<qint64> seen;
+        for (int i = 0; i < kIds; ++i) {
+            const qint64 id = generateId();
+            QCOMPARE(QString::number(id).left(14), QStringLiteral("17180000001231"));
+            seen.insert(id);
+        }
+        QCOMPARE(seen.size(), kIds);
+        // A new millisecond may use the same random parts again.
+        clock.advanceMs(1);
+        QCOMPARE(QString::number(generateId()).left(13), QStringLiteral("1718000000124"));
+    }
+
     void isExpired_data()
     {
         QTest::addColumn<qint64>("age"); // -1: no stamp

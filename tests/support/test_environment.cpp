@@ -26,7 +26,19 @@ void TestEnvironment::prepare()
     } else {
         g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/zelvik-test-XXXXXX"));
     }
-    const QByteArray home = (g_home ? g_home->path() : g_fixedHome).toUtf8();
+    useHome(g_home ? g_home->path() : g_fixedHome);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    std::atexit([] {
+        delete g_home;
+        g_home = nullptr;
+    });
+}
+
+void TestEnvironment::useHome(const QString& folder)
+{
+    const QByteArray home = QDir(folder).absolutePath().toUtf8();
     qputenv("HOME", home);
     qputenv("XDG_DATA_HOME", home + "/.local/share");
     qputenv("XDG_CONFIG_HOME", home + "/.config");
@@ -35,13 +47,6 @@ void TestEnvironment::prepare()
     QDir().mkpath(QString::fromUtf8(home + "/.runtime"));
     QFile::setPermissions(QString::fromUtf8(home + "/.runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    std::atexit([] {
-        delete g_home;
-        g_home = nullptr;
-    });
 }
 
 QString TestEnvironment::home()

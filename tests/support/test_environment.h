@@ -15,6 +15,10 @@ public:
     static QString home();
     /// A new empty folder inside the temporary home.
     static QString newFolder(const QString& name);
+    /// Points every standard path of this process (home, data, settings,
+    /// cache, runtime) into `home`, before Qt starts; `prepare` does it with
+    /// the temporary home, a program standing for a device with its own.
+    static void useHome(const QString& home);
 };
 
 } // namespace zv::test
