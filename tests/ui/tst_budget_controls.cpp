@@ -4,6 +4,7 @@
 #include "core/event_bus.h"
 #include "core/format_money.h"
 #include "core/kv.h"
+#include "core/user_api_configs.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "model/book.h"
@@ -240,6 +241,33 @@ private Q_SLOTS:
         card.show();
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(taps, 1);
+    }
+
+    void budgetAmountsFollowTheThousandsSwitch_data()
+    {
+        QTest::addColumn<int>("thousands");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("switch off") << 0 << "1008000.00" << "7354.50" << "1000645.50";
+        QTest::newRow("switch on") << 1 << "1,008,000.00" << "7,354.50" << "1,000,645.50";
+    }
+
+    void budgetAmountsFollowTheThousandsSwitch()
+    {
+        QFETCH(int, thousands);
+        QFETCH(QString, limit);
+        QFETCH(QString, used);
+        QFETCH(QString, left);
+        UserApiConfigs::updateUserSwitch(QStringLiteral("thousands"), thousands);
+        const DateFilter month = DateFilter::create(2025, 6);
+        BudgetSetV2 set;
+        set.refresh({total(1008000, 7354.5), categoryBudget(1008000, 7354.5, 3, false)}, month);
+        QCOMPARE(FullBudgetWidget::amountText(set), QStringLiteral("Total: %1 | Expenses: %2").arg(limit, used));
+        QCOMPARE(BudgetCategoryWidget::subtitleText(categoryBudget(1008000, 7354.5, 3, false)),
+                 QStringLiteral("Total: %1 | 3 bills").arg(limit));
+        QCOMPARE(BudgetCircleProgressWidget(7354.5, 1008000, 60, 4, {}, {}).amountText(), left);
+        UserApiConfigs::onLogout();
     }
 
     void totalCardShowsTheSpendingLeftOutOfBudgets()
