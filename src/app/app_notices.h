@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFontMetrics;
 class QWidget;
 
 namespace zv {
@@ -22,6 +23,12 @@ public:
     static void setWindow(QWidget* window);
     /// The messages still waiting for a window.
     static QStringList waiting();
+
+    /// The text with a line break put into every run without a break
+    /// opportunity (a file name) that is wider than `width`: a message box
+    /// wraps only between words and after "/", and such a run would make it
+    /// wider than a phone window. Runs that fit are left alone.
+    static QString breakLongRuns(const QString& text, const QFontMetrics& metrics, int width);
 };
 
 } // namespace zv

@@ -4,6 +4,7 @@
 #include "core/event_bus.h"
 #include "core/format_money.h"
 #include "core/kv.h"
+#include "core/user_api_configs.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "model/book.h"
@@ -126,21 +127,64 @@ private Q_SLOTS:
         QVERIFY(ring.labelWidget()->fontMetrics().horizontalAdvance(label) <= ring.labelWidget()->width());
     }
 
-    void ringKeepsItsTextsOffTheRing()
+    void ringTextsStayLegibleAndOffTheRing_data()
     {
-        BudgetCircleProgressWidget ring(8123.45, 12000, 68, 6, QStringLiteral("Left"), QString());
+        QTest::addColumn<double>("used");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("stroke");
+        QTest::addColumn<QString>("leftText");
+        QTest::addColumn<bool>("amountInside");
+        QTest::newRow("short amount in a wide ring") << 20.0 << 100.0 << 96 << 12 << QString() << true;
+        QTest::newRow("cents in the total card's ring") << 8123.45 << 12000.0 << 68 << 6 << QString() << false;
+        QTest::newRow("a million in a row's ring") << 0.0 << 1000000.0 << 60 << 4 << QString() << false;
+        QTest::newRow("a short amount in a row's ring") << 1120.0 << 0.0 << 60 << 4 << QString() << true;
+        QTest::newRow("long label in today's ring")
+            << 10.0 << 77.5 << 72 << 8 << QStringLiteral("Remaining today") << false;
+        QTest::newRow("a word wider than the ring")
+            << 10.0 << 77.5 << 60 << 4 << QStringLiteral("Übertragungsrest") << false;
+    }
+
+    void ringTextsStayLegibleAndOffTheRing()
+    {
+        QFETCH(double, used);
+        QFETCH(double, limit);
+        QFETCH(int, size);
+        QFETCH(int, stroke);
+        QFETCH(QString, leftText);
+        QFETCH(bool, amountInside);
+        BudgetCircleProgressWidget ring(used, limit, size, stroke, leftText, leftText);
         ring.show();
-        // The amount sits below the centre: its corners stay inside the
-        // ring's inner circle.
-        const QRect box = ring.amountWidget()->geometry();
-        const QFontMetrics metrics(ring.amountWidget()->shownFont());
-        const int textWidth = metrics.horizontalAdvance(ring.amountWidget()->text());
-        const double inner = ring.width() / 2.0 - 6;
-        const QPointF centre(ring.width() / 2.0, ring.height() / 2.0);
-        const double farY = std::max(std::abs(box.top() - centre.y()), std::abs(box.top() + metrics.height() - centre.y()));
-        const double halfText = std::min(textWidth, box.width()) / 2.0;
-        QVERIFY2(std::hypot(halfText, farY) < inner, qPrintable(QStringLiteral("%1 %2 %3").arg(halfText).arg(farY).arg(inner)));
+        QCOMPARE(ring.diameter(), size);
+        QCOMPARE(ring.isAmountInside(), amountInside);
+        QCOMPARE(ring.ringRect().size(), QSizeF(size, size));
+        QVERIFY(ring.width() >= size);
+        // Never below 8 points, never shrunk by the amount label, never cut.
+        QVERIFY(ring.labelWidget()->font().pointSize() >= BudgetCircleProgressWidget::kLeastPointSize);
+        QCOMPARE(ring.amountWidget()->shownFont().pointSize(), BudgetCircleProgressWidget::kTextPointSize);
         QVERIFY(ring.amountWidget()->showsWholeText());
+        const QRectF circle = ring.ringRect();
+        const double inner = size / 2.0 - stroke;
+        const auto staysInside = [&](const QLabel* line, int textWidth) {
+            const QRect box = line->geometry();
+            const double farY = std::max(std::abs(box.top() - circle.center().y()),
+                                         std::abs(box.bottom() + 1 - circle.center().y()));
+            return std::hypot(std::min(textWidth, box.width()) / 2.0, farY) < inner + 1;
+        };
+        const auto staysBelow = [&](const QLabel* line) {
+            return line->geometry().top() >= circle.bottom() && line->geometry().right() < ring.width();
+        };
+        const QFontMetrics amountMetrics(ring.amountWidget()->shownFont());
+        const int amountWidth = amountMetrics.horizontalAdvance(ring.amountWidget()->text());
+        QVERIFY(amountInside ? staysInside(ring.amountWidget(), amountWidth) : staysBelow(ring.amountWidget()));
+        QVERIFY(ring.amountWidget()->width() >= amountWidth);
+        if (ring.isLabelInside()) {
+            for (const QString& word : ring.labelWidget()->text().split(QLatin1Char(' ')))
+                QVERIFY(ring.labelWidget()->fontMetrics().horizontalAdvance(word) <= ring.labelWidget()->width());
+        } else {
+            QVERIFY(staysBelow(ring.labelWidget()));
+            QVERIFY(ring.labelWidget()->geometry().bottom() < ring.amountWidget()->geometry().top());
+        }
     }
 
     void ringKeepsALongAmountWhole()
@@ -191,12 +235,39 @@ private Q_SLOTS:
         FullBudgetWidget card(set, month, [&taps] { ++taps; });
         QCOMPARE(card.amountLine()->text(), amount);
         QCOMPARE(card.ring()->amountText(), BudgetCircleProgressWidget(ringUsed, limit, 68, 6, {}, {}).amountText());
-        QCOMPARE(card.ring()->size(), QSize(68, 68));
+        QCOMPARE(card.ring()->diameter(), 68);
         QVERIFY(!card.notBudgetLine());
         card.resize(500, card.sizeHint().height());
         card.show();
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(taps, 1);
+    }
+
+    void budgetAmountsFollowTheThousandsSwitch_data()
+    {
+        QTest::addColumn<int>("thousands");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("switch off") << 0 << "1008000.00" << "7354.50" << "1000645.50";
+        QTest::newRow("switch on") << 1 << "1,008,000.00" << "7,354.50" << "1,000,645.50";
+    }
+
+    void budgetAmountsFollowTheThousandsSwitch()
+    {
+        QFETCH(int, thousands);
+        QFETCH(QString, limit);
+        QFETCH(QString, used);
+        QFETCH(QString, left);
+        UserApiConfigs::updateUserSwitch(QStringLiteral("thousands"), thousands);
+        const DateFilter month = DateFilter::create(2025, 6);
+        BudgetSetV2 set;
+        set.refresh({total(1008000, 7354.5), categoryBudget(1008000, 7354.5, 3, false)}, month);
+        QCOMPARE(FullBudgetWidget::amountText(set), QStringLiteral("Total: %1 | Expenses: %2").arg(limit, used));
+        QCOMPARE(BudgetCategoryWidget::subtitleText(categoryBudget(1008000, 7354.5, 3, false)),
+                 QStringLiteral("Total: %1 | 3 bills").arg(limit));
+        QCOMPARE(BudgetCircleProgressWidget(7354.5, 1008000, 60, 4, {}, {}).amountText(), left);
+        UserApiConfigs::onLogout();
     }
 
     void totalCardShowsTheSpendingLeftOutOfBudgets()
@@ -272,7 +343,7 @@ private Q_SLOTS:
         row.show();
         QCOMPARE(row.subtitle()->text(), subtitle);
         QCOMPARE(row.findChild<CategoryIconView*>()->x(), inset);
-        QCOMPARE(row.ring()->size(), QSize(60, 60));
+        QCOMPARE(row.ring()->diameter(), 60);
         QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(200, 10));
         row.edit();
         row.remove();

@@ -321,7 +321,8 @@ private Q_SLOTS:
         QCOMPARE(widget.progress(), progress);
         QCOMPARE(widget.amountText(), amount);
         QCOMPARE(widget.label(), full ? S::budget_money_overflow() : S::budget_money_left());
-        QCOMPARE(widget.size(), QSize(96, 96));
+        QCOMPARE(widget.diameter(), 96);
+        QCOMPARE(widget.ringRect(), QRectF(0, 0, 96, 96));
     }
 
     void phoneCardShowsTheStoredBudgetAndOpensTheBudgetPage()

@@ -134,6 +134,29 @@ QString describe(const QWidget* w)
            (name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name));
 }
 
+/// The widget of a page's content whose least width reaches furthest past
+/// the view's width (the innermost of equals), named so a finding says what
+/// to mend (", widest: ..." or nothing).
+QString widestInside(const QWidget* content, int viewWidth)
+{
+    const QWidget* widest = nullptr;
+    int widestNeed = viewWidth + 1;
+    for (const QWidget* w : content->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        // As a layout reads it: a widget that may not shrink needs its size hint.
+        const bool shrinks = w->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag;
+        const int least =
+            std::max(w->minimumWidth(), shrinks ? w->minimumSizeHint().width() : w->sizeHint().width());
+        const int need = w->mapTo(content, QPoint(0, 0)).x() + least;
+        if (need > viewWidth + 1 && need >= widestNeed) {
+            widest = w;
+            widestNeed = need;
+        }
+    }
+    return widest ? QStringLiteral(", widest: %1 needs to %2").arg(describe(widest)).arg(widestNeed) : QString();
+}
+
 /// Whether `w` lies inside the view of a scrolling area below `root`: what
 /// it shows past that area's edge is the area's business, not the window's.
 bool insideScrolledView(const QWidget* w, const QWidget* root)
@@ -334,10 +357,11 @@ QStringList ScreenshotChecks::widePages(const QWidget* root)
             continue;
         // A page that scrolls up and down is made for the window's width.
         if (content->width() > area->viewport()->width() + 1)
-            out << QStringLiteral("%1 holds content %2 wide in a view %3 wide")
+            out << QStringLiteral("%1 holds content %2 wide in a view %3 wide%4")
                        .arg(describe(area))
                        .arg(content->width())
-                       .arg(area->viewport()->width());
+                       .arg(area->viewport()->width())
+                       .arg(widestInside(content, area->viewport()->width()));
     }
     return out;
 }

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -163,7 +165,10 @@ void BookItemWidget::paintEvent(QPaintEvent*)
     nameFont.setBold(true);
     p.setFont(nameFont);
     p.setPen(text);
-    const int right = m_options.onMore ? kMoreSize + 12 : kPadding;
+    int right = m_options.onMore ? kMoreSize + 12 : kPadding;
+    // A check centred on the card shares the name's line: the name ends before it.
+    if (m_options.selected && m_options.centerCheck)
+        right = std::max(right, width() - checkRect().left() + 4);
     const QRect nameBox(kPadding, kPadding, width() - kPadding - right, QFontMetrics(nameFont).height());
     p.drawText(
         nameBox, Qt::AlignLeft | Qt::AlignVCenter,

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kTableColumns = 5;
 constexpr int kCountColumn = 1;
+constexpr int kHeaderPointSize = 14;
+constexpr int kRowPointSize = 12;
 
 QStringList budgetRowTexts(const QString& first, const UserBudget& b)
 {
@@ -111,7 +113,7 @@ void BudgetCategoryListTableWidget::rebuild()
     QList<BudgetTableCell*> header;
     const QStringList titles = headerTexts();
     for (int c = 0; c < kTableColumns; ++c) {
-        auto* cell = styled(new BudgetTableCell(titles[c], alignment(c), {}, m_table), 14, true,
+        auto* cell = styled(new BudgetTableCell(titles[c], alignment(c), {}, m_table), kHeaderPointSize, true,
                             theme.bodyLarge.color);
         cell->setWordWrap(true);
         header.append(cell);
@@ -130,7 +132,7 @@ void BudgetCategoryListTableWidget::rebuild()
             const QColor color =
                 c == kTableColumns - 1 && row.differenceUsedUp ? getBillColor(0) : theme.bodyLarge.color;
             auto* cell =
-                styled(new BudgetTableCell(row.texts[c], alignment(c), onTap, m_table), 12, row.isTotal, color);
+                styled(new BudgetTableCell(row.texts[c], alignment(c), onTap, m_table), kRowPointSize, row.isTotal, color);
             cell->setWordWrap(c == 0);
             cells.append(cell);
         }
@@ -164,8 +166,20 @@ void BudgetCategoryListTableWidget::fitColumns()
     if (!m_table)
         return;
     const bool narrow = width() < kNarrowWidth;
-    for (const QList<BudgetTableCell*>& row : std::as_const(m_cells))
+    // On a phone the cells keep less space at their sides and the headings
+    // come down to the rows' size, so that the amounts keep their columns
+    // whole inside the window.
+    const int side = narrow ? 4 : 8;
+    for (const QList<BudgetTableCell*>& row : std::as_const(m_cells)) {
         row.at(kCountColumn)->setVisible(!narrow);
+        for (BudgetTableCell* cell : row)
+            cell->setContentsMargins(side, 6, side, 6);
+    }
+    for (BudgetTableCell* heading : std::as_const(m_cells.first())) {
+        QFont font = heading->font();
+        font.setPointSize(narrow ? kRowPointSize : kHeaderPointSize);
+        heading->setFont(font);
+    }
     if (auto* grid = qobject_cast<QGridLayout*>(m_table->layout()))
         grid->setColumnStretch(kCountColumn, narrow ? 0 : 2);
 }

@@ -18,14 +18,13 @@ namespace zv {
 BudgetCircleProgressWidget::BudgetCircleProgressWidget(double used, double limit, int size, int strokeWidth,
                                                        QString leftText, QString overflowText,
                                                        QWidget* parent)
-    : QWidget(parent), m_used(used), m_limit(limit), m_stroke(strokeWidth),
+    : QWidget(parent), m_used(used), m_limit(limit), m_diameter(size), m_stroke(strokeWidth),
       m_leftText(leftText.isEmpty() ? S::budget_money_left() : std::move(leftText)),
       m_overflowText(overflowText.isEmpty() ? S::budget_money_overflow() : std::move(overflowText))
 {
     setObjectName(QStringLiteral("BudgetCircleProgressWidget"));
-    setFixedSize(size, size);
     setAccessibleName(label() + QLatin1Char(' ') + amountText());
-    const TextStyle hint = buildHintTextStyle(std::nullopt, 10);
+    const TextStyle hint = buildHintTextStyle(std::nullopt, kTextPointSize);
     m_label = new PlainLabel(label(), this);
     m_label->setWordWrap(true);
     m_label->setObjectName(QStringLiteral("BudgetRingLabel"));
@@ -35,6 +34,7 @@ BudgetCircleProgressWidget::BudgetCircleProgressWidget(double used, double limit
     m_amount->setObjectName(QStringLiteral("BudgetRingAmount"));
     m_amount->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     applyTextStyle(m_amount, hint);
+    placeTexts();
 }
 
 QString BudgetCircleProgressWidget::label() const
@@ -66,12 +66,17 @@ double BudgetCircleProgressWidget::progress() const
     return ring.full() ? 1.0 : qBound(0.0, ring.ratio, 1.0);
 }
 
+QRectF BudgetCircleProgressWidget::ringRect() const
+{
+    return QRectF((width() - m_diameter) / 2.0, 0, m_diameter, m_diameter);
+}
+
 void BudgetCircleProgressWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double half = m_stroke / 2.0;
-    const QRectF ring = QRectF(rect()).adjusted(half, half, -half, -half);
+    const QRectF ring = ringRect().adjusted(half, half, -half, -half);
     QColor track = ThemeHelper::currentTheme().hintColor;
     track.setAlphaF(0.15);
     painter.setPen(QPen(track, m_stroke * 0.55, Qt::SolidLine, Qt::RoundCap));
@@ -84,61 +89,91 @@ void BudgetCircleProgressWidget::paintEvent(QPaintEvent*)
     }
 }
 
-void BudgetCircleProgressWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeTexts();
-}
-
 void BudgetCircleProgressWidget::placeTexts()
 {
     if (!m_label || !m_amount)
         return;
-    // The two lines are centred inside the ring; the amount shrinks to the
-    // ring's inner width when it is wider.
-    const int left = m_stroke + 3;
-    const int wide = std::max(0, width() - 2 * left);
-    // The label wraps between words (at most three lines); its font shrinks,
-    // down to 6 points, until its longest word fits the ring.
-    QFont font = m_label->font();
-    font.setPointSize(10);
+    // The two lines stand in the ring at 10 points when they fit there. A
+    // ring too small for them keeps them legible instead of shrinking them
+    // out of sight: the label comes down to 8 points at the least (wrapping
+    // between words), and a line that still does not fit stands under the
+    // ring, at full size, where the widget grows to hold it.
+    const int d = m_diameter;
+    const int inset = m_stroke + 3;
+    const int wide = std::max(0, d - 2 * inset);
+    QFont labelFont = m_label->font();
+    labelFont.setPointSize(kTextPointSize);
     const QStringList words = m_label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    while (font.pointSize() > 6) {
-        const QFontMetrics metrics(font);
-        bool fits = true;
+    const auto longestWord = [&words](const QFontMetrics& metrics) {
+        int longest = 0;
         for (const QString& word : words)
-            fits = fits && metrics.horizontalAdvance(word) <= wide;
-        if (fits)
-            break;
-        font.setPointSize(font.pointSize() - 1);
-    }
-    m_label->setFont(font);
-    const QFontMetrics metrics(font);
-    const int labelHeight = std::min(
-        metrics.boundingRect(QRect(0, 0, wide, 1000), Qt::AlignHCenter | Qt::TextWordWrap, m_label->text()).height(),
-        metrics.lineSpacing() * 3);
-    const int amountHeight = m_amountShown ? m_amount->sizeHint().height() : 0;
-    const int top = std::max(0, (height() - labelHeight - amountHeight) / 2);
-    // Each line gets the chord of the ring's inside at its own height, so a
-    // line off the centre keeps clear of the ring instead of touching it.
-    const double radius = width() / 2.0 - m_stroke - 3;
-    const double centre = height() / 2.0;
-    // A word wider than its chord (a small ring) takes the inner width it
-    // needs rather than being cut: it says what the figure is.
-    const auto chordBox = [&](int y, int h, int need = 0) {
-        const double dy = std::max(std::abs(y - centre), std::abs(y + h - centre));
-        const double chord = 2 * std::sqrt(std::max(0.0, radius * radius - dy * dy));
-        const int w = std::clamp(std::max(int(chord), need), std::min(wide, 24), wide);
-        return QRect((width() - w) / 2, y, w, h);
+            longest = std::max(longest, metrics.horizontalAdvance(word));
+        return longest;
     };
-    m_label->setGeometry(chordBox(top, labelHeight, m_label->fontMetrics().horizontalAdvance(m_label->text()) + 1));
-    QRect amountBox = chordBox(top + labelHeight, amountHeight);
-    // An amount too long for its chord even at its smallest font takes the
-    // whole inner width and may wrap onto a second line.
-    if (m_amount->minimumSizeHint().width() > amountBox.width()) {
-        const int below = std::max(amountHeight, height() - m_stroke - 2 - (top + labelHeight));
-        amountBox = QRect(left, top + labelHeight, wide, below);
+    while (labelFont.pointSize() > kLeastPointSize && longestWord(QFontMetrics(labelFont)) > wide)
+        labelFont.setPointSize(labelFont.pointSize() - 1);
+    m_labelInside = longestWord(QFontMetrics(labelFont)) <= wide;
+    if (!m_labelInside)
+        labelFont.setPointSize(kTextPointSize);
+    m_label->setFont(labelFont);
+    const QFontMetrics labelMetrics(labelFont);
+    const int labelHeight =
+        m_labelInside ? std::min(labelMetrics
+                                     .boundingRect(QRect(0, 0, wide, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
+                                                   m_label->text())
+                                     .height(),
+                                 labelMetrics.lineSpacing() * 3)
+                      : 0;
+
+    const QFontMetrics amountMetrics(m_amount->font());
+    const int amountWidth = amountMetrics.horizontalAdvance(m_amount->text()) + 1;
+    const int amountHeight = amountMetrics.height();
+    // Each line inside gets the chord of the ring's inside at its own
+    // height, so a line off the centre keeps clear of the ring.
+    const double radius = d / 2.0 - inset;
+    const double centre = d / 2.0;
+    // The line boxes of the font are far taller than its Latin letters and
+    // digits: what must clear the ring is the ink, centred in its box.
+    const auto chord = [&](int y, int h, int ink) {
+        const double pad = std::max(0, h - ink) / 2.0;
+        const double dy = std::max(std::abs(y + pad - centre), std::abs(y + h - pad - centre));
+        return 2 * std::sqrt(std::max(0.0, radius * radius - dy * dy));
+    };
+    const int amountInk = amountMetrics.tightBoundingRect(m_amount->text()).height();
+    const int labelInk =
+        labelHeight - labelMetrics.height() + labelMetrics.tightBoundingRect(m_label->text()).height();
+    const int insideHeight = labelHeight + (m_amountShown ? amountHeight : 0);
+    const int top = std::max(0, (d - insideHeight) / 2);
+    m_amountInside = !m_amountShown || (m_labelInside && amountWidth <= chord(top + labelHeight, amountHeight, amountInk));
+    const int centredTop = m_amountInside ? top : std::max(0, (d - labelHeight) / 2);
+
+    // Under the ring: what did not fit, each line as wide as it needs.
+    constexpr int kGap = 4;
+    int below = d;
+    int widest = d;
+    QRect labelBox;
+    QRect amountBox;
+    if (m_labelInside) {
+        const int need = labelMetrics.horizontalAdvance(m_label->text()) + 1;
+        const int w = std::clamp(std::max(int(chord(centredTop, labelHeight, labelInk)), need), std::min(wide, 24), wide);
+        labelBox = QRect(0, centredTop, w, labelHeight);
+    } else {
+        labelBox = QRect(0, below + kGap, labelMetrics.horizontalAdvance(m_label->text()) + 1, labelMetrics.height());
+        below = labelBox.bottom() + 1;
+        widest = std::max(widest, labelBox.width());
     }
+    if (m_amountInside) {
+        amountBox = QRect(0, centredTop + labelHeight, wide, amountHeight);
+    } else {
+        amountBox = QRect(0, below + (m_labelInside ? kGap : 0), amountWidth, amountHeight);
+        below = amountBox.bottom() + 1;
+        widest = std::max(widest, amountWidth);
+    }
+    setFixedSize(widest, below);
+    labelBox.moveLeft((widest - labelBox.width()) / 2);
+    amountBox.moveLeft((widest - amountBox.width()) / 2);
+    m_label->setWordWrap(m_labelInside);
+    m_label->setGeometry(labelBox);
     m_amount->setGeometry(amountBox);
 }
 

@@ -12,8 +12,9 @@ class PlainLabel;
 /// colour, or a full ring in the spending colour past the limit, over a
 /// track in the hint colour 0.55 times as wide; in its centre, in the hint
 /// style at 10 points, the left (or overflow) text over the remaining
-/// amount, which shrinks to fit rather than being cut; the label wraps
-/// between words and shrinks until its longest word fits.
+/// amount. The label wraps between words and comes down to 8 points until
+/// its longest word fits; a line that does not fit the ring legibly stands
+/// under it instead (the widget is then taller, and as wide as that line).
 class BudgetCircleProgressWidget final : public QWidget
 {
     Q_OBJECT
@@ -36,20 +37,30 @@ public:
 
     PlainLabel* labelWidget() const { return m_label; }
     AmountLabel* amountWidget() const { return m_amount; }
+    int diameter() const { return m_diameter; }
+    /// Where the ring is drawn: the top of the widget, centred across it.
+    QRectF ringRect() const;
+    bool isLabelInside() const { return m_labelInside; }
+    bool isAmountInside() const { return m_amountInside; }
+
+    static constexpr int kTextPointSize = 10;
+    static constexpr int kLeastPointSize = 8;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeTexts();
 
     double m_used;
     double m_limit;
+    int m_diameter;
     int m_stroke;
     QString m_leftText;
     QString m_overflowText;
     bool m_amountShown = true;
+    bool m_labelInside = true;
+    bool m_amountInside = true;
     PlainLabel* m_label = nullptr;
     AmountLabel* m_amount = nullptr;
 };

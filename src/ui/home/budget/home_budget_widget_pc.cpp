@@ -84,7 +84,8 @@ QWidget* HomeBudgetWidgetPC::buildContent(const BudgetSetV2& set)
     grid->addWidget(gear, 0, 0, Qt::AlignRight | Qt::AlignTop);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(0);
+    // Two captions side by side on a phone never read as one line.
+    row->setSpacing(16);
     row->addStretch(1);
     if (!m_figures.hasBudget) {
         // Without a budget nothing is left or over: the month ring says so

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -99,7 +101,16 @@ private:
     int m_base = 0;
 };
 
-/// Keeps the area's width-to-height ratio at 3.5.
+/// The area's width-to-height ratio is 3.5, but the area is never lower than
+/// its content needs: on a narrow window the legend's heading and rows
+/// would be cut at the top and bottom.
+void fitAreaHeight(QWidget* area)
+{
+    area->setFixedHeight(std::max(
+        {120, int(area->width() / 3.5), area->layout() ? area->layout()->minimumSize().height() : 0}));
+}
+
+/// Keeps the area's height fitted to its width.
 class PieAreaRatio final : public QObject
 {
 public:
@@ -109,7 +120,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_area && event->type() == QEvent::Resize)
-            m_area->setFixedHeight(qMax(120, int(m_area->width() / 3.5)));
+            fitAreaHeight(m_area);
         return false;
     }
 
@@ -255,6 +266,7 @@ void CategoryPieChartDashBoard::rebuildArea()
     }
     box->addStretch(1);
     showAreaChildren();
+    fitAreaHeight(m_area);
 }
 
 } // namespace zv

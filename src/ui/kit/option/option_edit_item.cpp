@@ -91,6 +91,9 @@ OptionEditItem::OptionEditItem(const QString& title, Options options, QWidget* p
     if (!m_options.subTitleText.isEmpty()) {
         auto* sub = new QLabel(m_options.subTitleText, this);
         sub->setTextFormat(Qt::PlainText);
+        // A hint under the title wraps on a phone instead of pushing the row
+        // past the window.
+        sub->setWordWrap(true);
         applyTextStyle(sub, theme.bodySmall);
         left->addWidget(sub);
     }

@@ -320,9 +320,13 @@ QWidget* GracePeriodListPage::buildRow(int index)
         layout->addWidget(AssetIconWidget::forAsset(period.asset, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new PlainLabel(period.asset.name, row));
+    // Name and dates wrap on a phone; the days at the right end stay whole.
+    auto* name = new PlainLabel(period.asset.name, row);
+    name->setWordWrap(true);
+    texts->addWidget(name);
     const CreditInfo credit = period.asset.creditInfo.value_or(CreditInfo());
     auto* sub = new PlainLabel(getStateDate(credit.statedate.value_or(0), credit.paydate2), row);
+    sub->setWordWrap(true);
     applyTextStyle(sub, theme.bodySmall);
     texts->addWidget(sub);
     layout->addLayout(texts, 1);

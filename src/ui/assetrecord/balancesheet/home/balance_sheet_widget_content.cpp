@@ -89,12 +89,14 @@ BalanceSheetWidgetContent::BalanceSheetWidgetContent(const BalanceSheet& sheet, 
     m_changeLine = cardSmallText(
         (grew ? S::balance_sheet_add_by() : S::balance_sheet_reduce_by()) + QLatin1Char(' '), m_card);
     m_changeLine->setObjectName(QStringLiteral("changeLine"));
+    // The words give way on a phone (they wrap); the amount beside them stays whole.
+    m_changeLine->setWordWrap(true);
     changeRow->addWidget(m_changeLine);
     m_changeAmount = new PlainLabel(moneyText(std::abs(diff.first)), m_card);
     m_changeAmount->setObjectName(QStringLiteral("changeAmount"));
     applyTextStyle(m_changeAmount, TextStyle{BalanceSheetChangeLabelWidget::changeColor(grew),
                                              theme.bodySmall.size, QFont::Normal});
-    changeRow->addWidget(m_changeAmount);
+    changeRow->addWidget(m_changeAmount, 0, Qt::AlignBottom);
     changeRow->addStretch(1);
     column->addLayout(changeRow);
 

@@ -1,0 +1,80 @@
+#include "app/app_notices.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+using namespace zv;
+
+namespace {
+
+const QString kKeptAs = QStringLiteral("/home/me/.local/share/Zelvik/Zelvik/settings.key.unreadable-20260315-091500");
+
+} // namespace
+
+/// A notice over a phone-wide window stays within it: file names too long
+/// for a line are cut where a character no longer fits; everything else
+/// reads as written.
+class TestAppNotices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void breakLongRuns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("sentence fits") << QStringLiteral("The key file could not be read.") << 120 << false;
+        QTest::newRow("path whose parts fit") << QStringLiteral("Kept as:\n/home/me/.local/share/a.key") << 200
+                                              << false;
+        QTest::newRow("long file name") << QStringLiteral("Kept as:\n") + kKeptAs << 160 << true;
+        QTest::newRow("very narrow") << kKeptAs << 30 << true;
+        QTest::newRow("wide characters") << QStringLiteral("\U0001F512\U0001F512\U0001F512\U0001F512\U0001F512"
+                                                           "\U0001F512\U0001F512\U0001F512")
+                                         << 30 << true;
+    }
+
+    void breakLongRuns()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, changed);
+        const QFontMetrics metrics(QApplication::font());
+        const QString out = AppNotices::breakLongRuns(text, metrics, width);
+        QCOMPARE(out != text, changed);
+        // Nothing is lost or reordered: only line breaks come in.
+        QCOMPARE(QString(out).remove(QLatin1Char('\n')), QString(text).remove(QLatin1Char('\n')));
+        QVERIFY(out.isValidUtf16());
+        // Every piece the box cannot break itself now fits the width
+        // (a single character wider than the width stands alone).
+        for (const QString& line : out.split(QLatin1Char('\n'))) {
+            for (const QString& piece : line.split(QRegularExpression(QStringLiteral("(?<=[ /])")))) {
+                const QString run = piece.trimmed();
+                QVERIFY2(metrics.horizontalAdvance(run) <= width || run.toUcs4().size() == 1,
+                         qPrintable(run));
+            }
+        }
+    }
+
+    void boxOverANarrowWindowFitsIt()
+    {
+        QWidget window;
+        window.resize(400, 860);
+        window.show();
+        AppNotices::setWindow(&window);
+        AppNotices::post(QStringLiteral("The unreadable file was kept as:\n") + kKeptAs);
+        AppNotices::setWindow(nullptr);
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("AppNotice"));
+        QVERIFY(box);
+        QVERIFY2(box->sizeHint().width() <= window.width(), qPrintable(QString::number(box->sizeHint().width())));
+        const QString posted = QStringLiteral("The unreadable file was kept as:\n") + kKeptAs;
+        QCOMPARE(QString(box->text()).remove(QLatin1Char('\n')), QString(posted).remove(QLatin1Char('\n')));
+        box->close();
+    }
+};
+
+ZV_TEST_MAIN(TestAppNotices)
+#include "tst_app_notices.moc"
