@@ -393,6 +393,33 @@ private Q_SLOTS:
         QVERIFY(widget.cells().at(5)->y() > widget.cells().at(0)->y());
     }
 
+    void aPhonesCellHoldsATwoWordNameWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mixed languages") << QStringLiteral("\u50a8\u84c4\u5361 Debit card");
+        QTest::newRow("two English words") << QStringLiteral("Transit card");
+    }
+    void aPhonesCellHoldsATwoWordNameWhole()
+    {
+        QFETCH(QString, name);
+        AssetTypeGroup group(QStringLiteral("Cash"));
+        group.add(kind(name, 1, 12).type.value());
+        for (int i = 0; i < 4; ++i)
+            group.add(kind(QStringLiteral("T%1").arg(i), 1, 11).type.value());
+        AssetTypeGroupWidget widget(group, {});
+        // The group's width in the phone's sheet.
+        widget.resize(376, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* tile = widget.cells().first()->findChild<AssetTypeItemWidget*>();
+        QVERIFY(tile);
+        QTRY_COMPARE(tile->nameLabel()->shownText().remove(QLatin1Char(' ')), QString(name).remove(QLatin1Char(' ')));
+        // Taller than square by no more than the second line needs.
+        QVERIFY(widget.cells().first()->height() >= widget.cellSide());
+        QVERIFY(widget.cells().first()->height() <=
+                widget.cellSide() + QFontMetrics(tile->nameLabel()->font()).lineSpacing());
+    }
+
     void everyGroupShowsItsWholeGrid()
     {
         // Six groups of one to six types: the lower ones are built below the

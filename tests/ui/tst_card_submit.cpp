@@ -99,6 +99,20 @@ private Q_SLOTS:
         QVERIFY(!text->verticalScrollBar()->isVisible());
     }
 
+    void aLongStoredNumberShowsItsStart()
+    {
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        Card old = CardScreenFixture::card(kEditorUser, 12, 3, "123456789012345678901234567890", "Huatai",
+                                           "Lin", "", 3);
+        CardSubmit* editor = openEditor(old);
+        QLineEdit* line = editor->numberField()->lineEdit();
+        QVERIFY(line);
+        // Wider than the phone's field: the first digits are in view.
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > line->width());
+        QCOMPARE(line->cursorPosition(), 0);
+        QVERIFY(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < line->width() / 2);
+    }
+
     void editSendsOwnIdSortZeroNoTime()
     {
         Card old = CardScreenFixture::card(kEditorUser, 12, 1, "6222020123456789", "ICBC", "Li", "old", 3);

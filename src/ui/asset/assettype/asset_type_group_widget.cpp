@@ -1,6 +1,8 @@
 #include "ui/asset/assettype/asset_type_group_widget.h"
 
+#include "ui/asset/asset_icon_widget.h"
 #include "ui/asset/assettype/asset_type_item_widget.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/sheet/tap_card.h"
 #include "ui/theme/theme_helper.h"
@@ -69,11 +71,26 @@ int AssetTypeGroupWidget::cellSide() const
     return std::max(48, inner / kColumns);
 }
 
-void AssetTypeGroupWidget::fitCells()
+int AssetTypeGroupWidget::cellHeight() const
 {
     const int side = cellSide();
+    if (m_cells.isEmpty())
+        return side;
+    const auto* item = m_cells.first()->findChild<AssetTypeItemWidget*>();
+    if (!item)
+        return side;
+    // A phone's cell falls a few pixels short of two lines of the name under
+    // the icon: it grows those pixels rather than cut a two-word name.
+    const int twoLines = AssetIconWidget::kSize + item->layout()->spacing() +
+                         2 * QFontMetrics(item->nameLabel()->font()).lineSpacing();
+    return std::max(side, twoLines);
+}
+
+void AssetTypeGroupWidget::fitCells()
+{
+    const int height = cellHeight();
     for (TapCard* cell : m_cells)
-        cell->setFixedHeight(side);
+        cell->setFixedHeight(height);
 }
 
 void AssetTypeGroupWidget::resizeEvent(QResizeEvent* event)
