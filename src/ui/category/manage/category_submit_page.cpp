@@ -8,7 +8,6 @@
 #include "ui/category/manage/category_icon_panel.h"
 #include "ui/category/manage/category_repeat_sheet.h"
 #include "ui/kit/bar_action.h"
-#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/modal_overlay.h"
@@ -90,13 +89,10 @@ CategorySubmitPage::CategorySubmitPage(Key key, CategorySubmitState::Args args, 
     m_appBar = new ZVAppBar(params, this);
     layout->addWidget(m_appBar);
 
-    // On a wide window the form and its icon grid keep to a readable
-    // column instead of spreading a dozen icons over the whole width.
-    auto* bodyBox = new QWidget(this);
-    auto* body = new QVBoxLayout(bodyBox);
+    auto* body = new QVBoxLayout();
     body->setContentsMargins(12, 0, 12, 0);
     body->setSpacing(0);
-    layout->addWidget(new ReadableColumn(bodyBox, ReadableColumn::kWidth, this), 1);
+    layout->addLayout(body, 1);
 
     if (!m_state->isEdit()) {
         body->addSpacing(12);
