@@ -260,6 +260,37 @@ private Q_SLOTS:
         QVERIFY2(same == drawnCover, qPrintable(got.name() + QStringLiteral(" vs ") + want.name()));
     }
 
+    void aLongNameTakesASecondLineOnANarrowCard_data()
+    {
+        QTest::addColumn<QSize>("card");
+        QTest::addColumn<int>("members");
+        QTest::addColumn<QStringList>("lines");
+        const QString name = QStringLiteral("Family shared ledger");
+        QTest::newRow("two columns on a phone") << QSize(182, 91) << 3
+                                                << QStringList{QStringLiteral("Family shared"), QStringLiteral("ledger")};
+        QTest::newRow("one column: one line") << QSize(376, 150) << 3 << QStringList{name};
+        QTest::newRow("too low for two lines") << QSize(182, 50) << 3 << QStringList{};
+    }
+    void aLongNameTakesASecondLineOnANarrowCard()
+    {
+        QFETCH(QSize, card);
+        QFETCH(int, members);
+        QFETCH(QStringList, lines);
+        Book book = bookOf(41);
+        book.name = QStringLiteral("Family shared ledger");
+        book.membercount = members;
+        BookItemWidget widget(book, {.onMore = [](const Book&) {}});
+        widget.resize(card);
+        const QStringList shown = widget.nameLines();
+        if (lines.isEmpty()) {
+            // One line, cut with "…".
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown.first().endsWith(QChar(0x2026)));
+        } else {
+            QCOMPARE(shown, lines);
+        }
+    }
+
     void copyAppendsTheNewBookLast()
     {
         putBook(31, 300);
