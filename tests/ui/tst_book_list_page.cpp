@@ -25,6 +25,8 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -276,6 +278,8 @@ private Q_SLOTS:
         QFETCH(QSize, card);
         QFETCH(int, members);
         QFETCH(QStringList, lines);
+        // The application's font, whose lines are the tallest.
+        ThemeHelper::applyTheme(AppTheme::build(false));
         Book book = bookOf(41);
         book.name = QStringLiteral("Family shared ledger");
         book.membercount = members;

@@ -80,10 +80,19 @@ int AssetTypeGroupWidget::cellHeight() const
     if (!item)
         return side;
     // A phone's cell falls a few pixels short of two lines of the name under
-    // the icon: it grows those pixels rather than cut a two-word name.
-    const int twoLines = AssetIconWidget::kSize + item->layout()->spacing() +
-                         2 * QFontMetrics(item->nameLabel()->font()).lineSpacing();
-    return std::max(side, twoLines);
+    // the icon, a narrow dialog's of three: it grows those pixels rather
+    // than cut a name of two or three words.
+    const QFontMetrics metrics(item->nameLabel()->font());
+    int lines = 2;
+    for (const TapCard* cell : m_cells) {
+        if (const auto* tile = cell->findChild<AssetTypeItemWidget*>()) {
+            const QRect wrapped =
+                metrics.boundingRect(QRect(0, 0, side, 10000), Qt::TextWordWrap, tile->nameLabel()->text());
+            lines = std::max(lines, std::min(AssetTypeItemWidget::kMaxNameLines,
+                                             (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing()));
+        }
+    }
+    return std::max(side, AssetIconWidget::kSize + item->layout()->spacing() + lines * metrics.lineSpacing());
 }
 
 void AssetTypeGroupWidget::fitCells()

@@ -146,7 +146,7 @@ QStringList BookItemWidget::nameLinesFor(const QFont& font, int lineWidth) const
     // A long name takes a second line where the card has the height for it
     // (two narrow columns), broken between words, before it is cut.
     const int members = m_book.membercount >= 2 ? 6 + 16 : 0;
-    if (height() < kPadding + 2 * metrics.height() + members + 8)
+    if (height() < kPadding + 2 * metrics.height() + members + 4)
         return {metrics.elidedText(name, Qt::ElideRight, lineWidth)};
     QTextLayout layout(name, font);
     QTextOption option;
