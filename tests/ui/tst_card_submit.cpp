@@ -95,8 +95,10 @@ private Q_SLOTS:
         // As tall as its lines, scrolled to none of them: every line in view.
         QTRY_VERIFY2(text->viewport()->height() >= lines * lineHeight,
                      qPrintable(QStringLiteral("%1 < %2").arg(text->viewport()->height()).arg(lines * lineHeight)));
+        // The scroll bar goes with the layout pass after the height: on a
+        // loaded machine that pass comes a moment later.
+        QTRY_VERIFY(!text->verticalScrollBar()->isVisible());
         QCOMPARE(text->verticalScrollBar()->value(), 0);
-        QVERIFY(!text->verticalScrollBar()->isVisible());
     }
 
     void aLongStoredNumberShowsItsStart()
