@@ -11,6 +11,7 @@
 #include "support/recording_url_opener.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "ui/asset/asset_icon_widget.h"
 #include "ui/asset/asseticon/choose_bank_sheet.h"
 #include "ui/asset/asseticon/search_bank_input_widget.h"
 #include "ui/asset/assettype/asset_type_group_widget.h"
@@ -391,6 +392,39 @@ private Q_SLOTS:
         // The sixth type starts the second row.
         QCOMPARE(widget.cells().at(5)->x(), widget.cells().at(0)->x());
         QVERIFY(widget.cells().at(5)->y() > widget.cells().at(0)->y());
+    }
+
+    void aPhonesCellHoldsATwoWordNameWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("groupWidth");
+        // The group's width in the phone's sheet, and in the tablet's narrow dialog.
+        QTest::newRow("mixed languages, phone") << QStringLiteral("\u50a8\u84c4\u5361 Debit card") << 376;
+        QTest::newRow("two English words, phone") << QStringLiteral("Transit card") << 376;
+        QTest::newRow("mixed languages, tablet dialog") << QStringLiteral("\u50a8\u84c4\u5361 Debit card") << 304;
+        QTest::newRow("credit card, tablet dialog") << QStringLiteral("\u4fe1\u7528\u5361 Credit card") << 304;
+    }
+    void aPhonesCellHoldsATwoWordNameWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, groupWidth);
+        AssetTypeGroup group(QStringLiteral("Cash"));
+        group.add(kind(name, 1, 12).type.value());
+        for (int i = 0; i < 4; ++i)
+            group.add(kind(QStringLiteral("T%1").arg(i), 1, 11).type.value());
+        AssetTypeGroupWidget widget(group, {});
+        widget.resize(groupWidth, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* tile = widget.cells().first()->findChild<AssetTypeItemWidget*>();
+        QVERIFY(tile);
+        QTRY_COMPARE(tile->nameLabel()->shownText().remove(QLatin1Char(' ')), QString(name).remove(QLatin1Char(' ')));
+        // Taller than square by no more than the icon and three lines need.
+        QVERIFY(widget.cells().first()->height() >= widget.cellSide());
+        QVERIFY(widget.cells().first()->height() <=
+                std::max(widget.cellSide(), AssetIconWidget::kSize + 4 +
+                                                AssetTypeItemWidget::kMaxNameLines *
+                                                    QFontMetrics(tile->nameLabel()->font()).lineSpacing()));
     }
 
     void everyGroupShowsItsWholeGrid()

@@ -374,6 +374,28 @@ private Q_SLOTS:
         QVERIFY(card->heightForWidth(400) > 0);
     }
 
+    void aLongCellTitleKeepsItsCountOnAPhone()
+    {
+        RangeBillListDay list(false);
+        list.refresh({makeBill(1, Bill::kSpend, 8, localTime(2025, 5, 5)),
+                      makeBill(2, Bill::kTransfer, 175.5, localTime(2025, 5, 5))});
+        QWidget host;
+        host.resize(400, 860);
+        // The card's width inside the phone page's margins.
+        auto* card = new BillListStatSummaryWidget(QStringLiteral("Summary"), &list, true, {},
+                                                   SortIconButton::Direction::Down, &host);
+        card->setGeometry(12, 0, 376, card->heightForWidth(376));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const StatTopItemsCellWidget* transfer = nullptr;
+        for (const StatTopItemsCellWidget* cell : card->cellWidgets())
+            if (cell->objectName() == QLatin1String("cell_transfer"))
+                transfer = cell;
+        QVERIFY(transfer);
+        QVERIFY(transfer->title().endsWith(QStringLiteral("(1)")));
+        QTRY_COMPARE(transfer->titleLabel()->shownText(), transfer->title());
+    }
+
     void sortIconRunsTheCallback()
     {
         RangeBillListDay list(false);

@@ -2,6 +2,7 @@
 #include "core/event_bus.h"
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "support/page_host.h"
 #include "support/recording_clipboard.h"
@@ -21,6 +22,8 @@
 #include "ui/image/image_preview_state.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/boxed_text.h"
+#include "ui/theme/font_configs.h"
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/sheet/list_sheet_action_button.h"
@@ -36,6 +39,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace zv;
@@ -336,6 +340,10 @@ private Q_SLOTS:
 
     void theFlagTagShowsWholeOnAPhone()
     {
+        // English: its words are the ones a rounded width wraps.
+        const QString before = S::localeName();
+        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
+        const auto restore = qScopeGuard([before] { S::load(AppLocale(before)); });
         m_host.reset();
         m_page = BasePage::create<UnavailablePage>(QStringLiteral("Host"));
         m_host = std::make_unique<PageHost>(m_page, QSize(400, 860));
@@ -355,6 +363,14 @@ private Q_SLOTS:
         QTRY_VERIFY(tag->isVisible());
         QVERIFY2(tag->width() >= tag->sizeHint().width() && tag->height() >= tag->sizeHint().height(),
                  qPrintable(QStringLiteral("%1x%2").arg(tag->width()).arg(tag->height())));
+        // Its one line is laid out whole in the room inside its padding: a
+        // width rounded down would wrap it into a box of one line's height.
+        const auto* boxed = qobject_cast<BoxedText*>(tag);
+        QVERIFY(boxed);
+        const QFontMetrics metrics(FontConfigs::font(FontConfigs::TextTiny));
+        const QRect laid =
+            metrics.boundingRect(QRect(0, 0, tag->width() - 4, 1000), Qt::TextWordWrap, boxed->text());
+        QCOMPARE(laid.height(), metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, boxed->text()).height());
     }
 
     void upgradeNoticeForUnknownTypes_data()

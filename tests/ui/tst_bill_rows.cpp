@@ -446,6 +446,24 @@ private Q_SLOTS:
         QCOMPARE(g.caption.right(), rect.right() - BillItemPainter::kPadRight);
     }
 
+    void aShortRemarkLeavesItsRoomToALongCaption()
+    {
+        Bill b = makeBill(0, 10);
+        b.remark = QStringLiteral("Hotel");
+        b.descinfo = QStringLiteral("Credit card (Fully Reimbursed)");
+        const BillItemRow row = BillViewHelper::buildRow(b);
+        QCOMPARE(row.layout, BillRowLayout::Full);
+        QVERIFY(row.captionTakesRest);
+        const QRect rect(0, 0, 400, BillItemPainter::height(row));
+        const BillItemGeometry g = BillItemPainter::layout(row, rect);
+        // The caption takes what the short remark leaves: more than half the
+        // line after the remark's start, the remark still a few letters wide.
+        const int line = g.caption.right() + 1 - g.remark.left();
+        QVERIFY2(g.caption.width() > line * 2 / 3, qPrintable(QString::number(g.caption.width())));
+        QVERIFY(g.remark.width() > 20);
+        QCOMPARE(g.caption.right(), rect.right() - BillItemPainter::kPadRight);
+    }
+
     void packOfOneIsDrawnAsItsMember()
     {
         Bill record = makeBill(21, 30, 11);

@@ -25,6 +25,8 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -258,6 +260,39 @@ private Q_SLOTS:
         const bool same = std::abs(got.red() - want.red()) <= 8 && std::abs(got.green() - want.green()) <= 8 &&
                           std::abs(got.blue() - want.blue()) <= 8;
         QVERIFY2(same == drawnCover, qPrintable(got.name() + QStringLiteral(" vs ") + want.name()));
+    }
+
+    void aLongNameTakesASecondLineOnANarrowCard_data()
+    {
+        QTest::addColumn<QSize>("card");
+        QTest::addColumn<int>("members");
+        QTest::addColumn<QStringList>("lines");
+        const QString name = QStringLiteral("Family shared ledger");
+        QTest::newRow("two columns on a phone") << QSize(182, 91) << 3
+                                                << QStringList{QStringLiteral("Family shared"), QStringLiteral("ledger")};
+        QTest::newRow("one column: one line") << QSize(376, 150) << 3 << QStringList{name};
+        QTest::newRow("too low for two lines") << QSize(182, 50) << 3 << QStringList{};
+    }
+    void aLongNameTakesASecondLineOnANarrowCard()
+    {
+        QFETCH(QSize, card);
+        QFETCH(int, members);
+        QFETCH(QStringList, lines);
+        // The application's font, whose lines are the tallest.
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        Book book = bookOf(41);
+        book.name = QStringLiteral("Family shared ledger");
+        book.membercount = members;
+        BookItemWidget widget(book, {.onMore = [](const Book&) {}});
+        widget.resize(card);
+        const QStringList shown = widget.nameLines();
+        if (lines.isEmpty()) {
+            // One line, cut with "…".
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown.first().endsWith(QChar(0x2026)));
+        } else {
+            QCOMPARE(shown, lines);
+        }
     }
 
     void copyAppendsTheNewBookLast()

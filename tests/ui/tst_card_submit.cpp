@@ -95,8 +95,24 @@ private Q_SLOTS:
         // As tall as its lines, scrolled to none of them: every line in view.
         QTRY_VERIFY2(text->viewport()->height() >= lines * lineHeight,
                      qPrintable(QStringLiteral("%1 < %2").arg(text->viewport()->height()).arg(lines * lineHeight)));
+        // The scroll bar goes with the layout pass after the height: on a
+        // loaded machine that pass comes a moment later.
+        QTRY_VERIFY(!text->verticalScrollBar()->isVisible());
         QCOMPARE(text->verticalScrollBar()->value(), 0);
-        QVERIFY(!text->verticalScrollBar()->isVisible());
+    }
+
+    void aLongStoredNumberShowsItsStart()
+    {
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        Card old = CardScreenFixture::card(kEditorUser, 12, 3, "123456789012345678901234567890", "Huatai",
+                                           "Lin", "", 3);
+        CardSubmit* editor = openEditor(old);
+        QLineEdit* line = editor->numberField()->lineEdit();
+        QVERIFY(line);
+        // Wider than the phone's field: the first digits are in view.
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > line->width());
+        QCOMPARE(line->cursorPosition(), 0);
+        QVERIFY(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < line->width() / 2);
     }
 
     void editSendsOwnIdSortZeroNoTime()

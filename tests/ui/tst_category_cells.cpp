@@ -19,6 +19,7 @@
 #include "ui/category/category_manage_card.h"
 #include "ui/category/category_sort_row.h"
 #include "ui/category/category_sub_grid.h"
+#include "ui/kit/elided_label.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QSignalSpy>
@@ -150,6 +151,36 @@ private Q_SLOTS:
         cell.resize(80, 70);
         QTest::mouseClick(&cell, Qt::LeftButton, {}, QPoint(40, 30));
         QCOMPARE(taps, 1);
+    }
+
+    void chooserCellNameBreaksOnlyBetweenWords_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("one word wider than the cell") << QStringLiteral("Entertainment") << true;
+        QTest::newRow("short words wrap at full size") << QStringLiteral("Phone and internet") << false;
+        QTest::newRow("fits as it is") << QStringLiteral("Food") << false;
+    }
+    void chooserCellNameBreaksOnlyBetweenWords()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shrinks);
+        CategoryCellParams params;
+        params.category = top(4, name, 0);
+        CategoryItemForSelect cell(params);
+        // A cell of the phone's five-column grid.
+        cell.resize(72, 80);
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        auto* label = cell.findChild<ElidedLabel*>();
+        QVERIFY(label);
+        QCOMPARE(label->shownText().remove(QLatin1Char(' ')), QString(name).remove(QLatin1Char(' ')));
+        const QFont shown = label->shownFont();
+        QCOMPARE(QFontInfo(shown).pixelSize() < QFontInfo(label->font()).pixelSize(), shrinks);
+        // No word is wider than the line it is drawn on.
+        const QFontMetrics metrics(shown);
+        for (const QString& word : name.split(QLatin1Char(' ')))
+            QVERIFY2(metrics.horizontalAdvance(word) <= label->contentsRect().width(), qPrintable(word));
     }
 
     void chooseRowInset_data()

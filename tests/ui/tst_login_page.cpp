@@ -31,6 +31,8 @@
 #include "ui/kit/zv_dialog_react.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/namedpages/unavailable_page.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -330,6 +332,19 @@ private Q_SLOTS:
         QVERIFY(verify);
         QCOMPARE(verify->state()->mode(), RegisterVerifyState::kModeRegister);
         QCOMPARE(verify->accountField()->text(), QString());
+    }
+
+    void aWideWindowShowsOnePageWithoutBands()
+    {
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        LoginPage* page = openPage();
+        QTRY_VERIFY(page->isVisible());
+        QTest::qWait(50);
+        const QImage shot = page->grab().toImage();
+        const QColor card = ThemeHelper::currentTheme().cardColor;
+        // Beside the centred form, half-way down: the page's own colour.
+        for (const QPoint& at : {QPoint(40, shot.height() / 2), QPoint(shot.width() - 40, shot.height() / 2)})
+            QCOMPARE(QColor(shot.pixel(at)).rgb(), card.rgb());
     }
 
     void openedByName()

@@ -57,9 +57,10 @@ QWidget* buildAccountBody(QWidget* parent, const std::function<void(QWidget* for
     area->viewport()->setPalette(palette);
     area->viewport()->setAutoFillBackground(true);
     // The whole page wears the form's colour: on a wide window the form is
-    // a column of the page, not a strip between grey bands.
-    frame->setPalette(palette);
-    frame->setAutoFillBackground(true);
+    // a column of the page, not a strip between grey bands. The frame lets
+    // the viewport's colour through (its own palette does not outlast the
+    // style's polish, and the scroll area makes it fill).
+    frame->setAutoFillBackground(false);
     return area;
 }
 

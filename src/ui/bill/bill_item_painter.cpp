@@ -210,7 +210,11 @@ BillItemGeometry BillItemPainter::layout(const BillItemRow& row, const QRect& re
         if (!row.hasRemarkPart()) {
             g.caption = QRect(itemsEnd, y1, rest, kSecondLine);
         } else if (row.captionTakesRest) {
-            remarkEnd = itemsEnd + rest / 2;
+            // Half each, but a remark shorter than its half leaves the rest
+            // to the caption ("Hotel" beside a long account text).
+            const int remarkNatural =
+                textWidth(markText(row) + row.remark.value_or(QString()), kSmallSize) + 1 + kCaptionGap;
+            remarkEnd = itemsEnd + std::min(rest / 2, remarkNatural);
             g.caption = QRect(remarkEnd, y1, right - remarkEnd, kSecondLine);
         } else {
             const int captionW = std::min(textWidth(row.caption, kSmallSize) + 1, rest);

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace zv {
 
@@ -119,6 +120,17 @@ void CategoryItemForSelect::resizeEvent(QResizeEvent* event)
     const int top = std::max(0, (height() - content) / 2);
     m_icon->setGeometry((width() - size) / 2, top, size, size);
     m_name->setGeometry(2, top + size + kCellGap, std::max(0, width() - 4), nameHeight());
+    // A word wider than the cell ("Entertainment") shrinks to it rather than
+    // break in the middle; names of shorter words wrap between them at the
+    // cell's size, as their neighbours read.
+    const QFontMetrics metrics(m_name->font());
+    const QString name = m_name->text();
+    bool wordTooWide = false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, name);
+    for (qsizetype start = 0, end = breaks.toNextBoundary(); end > start && !wordTooWide;
+         start = end, end = breaks.toNextBoundary())
+        wordTooWide = metrics.horizontalAdvance(name.mid(start, end - start).trimmed()) > m_name->width();
+    m_name->setShrinkToFit(wordTooWide);
 }
 
 void CategoryItemForSelect::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 #include "ui/asset/assettype/asset_type_group_widget.h"
 
+#include "ui/asset/asset_icon_widget.h"
 #include "ui/asset/assettype/asset_type_item_widget.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/sheet/tap_card.h"
 #include "ui/theme/theme_helper.h"
@@ -69,11 +71,35 @@ int AssetTypeGroupWidget::cellSide() const
     return std::max(48, inner / kColumns);
 }
 
-void AssetTypeGroupWidget::fitCells()
+int AssetTypeGroupWidget::cellHeight() const
 {
     const int side = cellSide();
+    if (m_cells.isEmpty())
+        return side;
+    const auto* item = m_cells.first()->findChild<AssetTypeItemWidget*>();
+    if (!item)
+        return side;
+    // A phone's cell falls a few pixels short of two lines of the name under
+    // the icon, a narrow dialog's of three: it grows those pixels rather
+    // than cut a name of two or three words.
+    const QFontMetrics metrics(item->nameLabel()->font());
+    int lines = 2;
+    for (const TapCard* cell : m_cells) {
+        if (const auto* tile = cell->findChild<AssetTypeItemWidget*>()) {
+            const QRect wrapped =
+                metrics.boundingRect(QRect(0, 0, side, 10000), Qt::TextWordWrap, tile->nameLabel()->text());
+            lines = std::max(lines, std::min(AssetTypeItemWidget::kMaxNameLines,
+                                             (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing()));
+        }
+    }
+    return std::max(side, AssetIconWidget::kSize + item->layout()->spacing() + lines * metrics.lineSpacing());
+}
+
+void AssetTypeGroupWidget::fitCells()
+{
+    const int height = cellHeight();
     for (TapCard* cell : m_cells)
-        cell->setFixedHeight(side);
+        cell->setFixedHeight(height);
 }
 
 void AssetTypeGroupWidget::resizeEvent(QResizeEvent* event)

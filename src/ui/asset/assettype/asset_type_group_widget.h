@@ -13,8 +13,9 @@ namespace zv {
 class TapCard;
 
 /// One group of the asset type chooser: a card with the group's name in
-/// bold over a grid of five square cells without gaps, one tappable tile
-/// per type in catalogue order. A group without types shows its name alone.
+/// bold over a grid of five square cells without gaps (taller by what two
+/// or three lines of a name need on a phone or in a narrow dialog), one
+/// tappable tile per type in catalogue order. A group without types shows its name alone.
 class AssetTypeGroupWidget final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     QList<TapCard*> cells() const { return m_cells; }
     /// The side of a cell at the widget's current width.
     int cellSide() const;
+    /// The height of a cell: its side, or the little more that two or three
+    /// lines of a name under the icon need on a narrow card.
+    int cellHeight() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

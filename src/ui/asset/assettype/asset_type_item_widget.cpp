@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zv {
 
 AssetTypeItemWidget::AssetTypeItemWidget(const AssetType& type, QWidget* parent) : QWidget(parent)
@@ -14,7 +16,9 @@ AssetTypeItemWidget::AssetTypeItemWidget(const AssetType& type, QWidget* parent)
     setObjectName(QStringLiteral("AssetTypeItemWidget"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 0, 2, 0);
+    // The name may use the tile's whole width: a narrow dialog leaves it
+    // little more than a word.
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addStretch(1);
     auto* icon = new AssetIconWidget(type.icon.value_or(QString()), QString(), this);
@@ -33,10 +37,10 @@ AssetTypeItemWidget::AssetTypeItemWidget(const AssetType& type, QWidget* parent)
 void AssetTypeItemWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Two lines of the name only where the tile holds them under the icon.
+    // More lines of the name only where the tile holds them under the icon.
     const int lineHeight = QFontMetrics(m_name->font()).lineSpacing();
     const int room = height() - AssetIconWidget::kSize - layout()->spacing();
-    const int lines = room >= 2 * lineHeight ? 2 : 1;
+    const int lines = std::clamp(room / std::max(1, lineHeight), 1, kMaxNameLines);
     if (m_name->maxLines() != lines)
         m_name->setMaxLines(lines);
 }

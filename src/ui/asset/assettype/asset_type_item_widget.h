@@ -9,14 +9,17 @@ namespace zv {
 
 /// One tile of the asset type chooser: the type's icon above its name in
 /// small text ("Error" for a type without a name), centred. The name shows
-/// whole where it can: a little smaller on one line, or on two lines when
-/// the tile has the height for them, before it is cut.
+/// whole where it can: a little smaller on one line, or on two or three
+/// lines when the tile has the height for them, before it is cut.
 class AssetTypeItemWidget final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AssetTypeItemWidget)
 
 public:
+    /// A name of a few short words may take up to this many lines.
+    static constexpr int kMaxNameLines = 3;
+
     explicit AssetTypeItemWidget(const AssetType& type, QWidget* parent = nullptr);
 
     /// The text under the icon.

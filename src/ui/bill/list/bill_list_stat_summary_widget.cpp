@@ -6,6 +6,7 @@
 #include "i18n/s.h"
 #include "model/billlist/abs_range_bill_list.h"
 #include "ui/kit/display/window_size_watcher.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/statistics/stat_top_items_cell_widget.h"
@@ -69,6 +70,9 @@ BillListStatSummaryWidget::BillListStatSummaryWidget(const QString& title, const
     for (const Cell& cell : getSummaryText(*list, showCounts)) {
         auto* w = new StatTopItemsCellWidget(cell.title, cell.value, {}, m_grid);
         w->setObjectName(QStringLiteral("cell_") + cell.key);
+        // A title ends in its count, "(1)": it shrinks to the cell before
+        // the count is cut.
+        w->titleLabel()->setShrinkToFit(true);
         m_cellWidgets << w;
     }
     auto* watcher = new WindowSizeWatcher(this, [this] { followWindow(); });

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,52 @@ void BookItemWidget::loadCover()
     }(QPointer(this), url, decode));
 }
 
+QFont BookItemWidget::nameFont() const
+{
+    QFont f = font();
+    f.setPixelSize(16);
+    f.setBold(true);
+    return f;
+}
+
+QStringList BookItemWidget::nameLines() const
+{
+    return nameLinesFor(nameFont(), width() - kPadding - nameRightMargin());
+}
+
+int BookItemWidget::nameRightMargin() const
+{
+    const int right = m_options.onMore ? kMoreSize + 12 : kPadding;
+    // A check centred on the card shares the name's line: the name ends before it.
+    if (m_options.selected && m_options.centerCheck)
+        return std::max(right, width() - checkRect().left() + 4);
+    return right;
+}
+
+QStringList BookItemWidget::nameLinesFor(const QFont& font, int lineWidth) const
+{
+    const QString name = m_book.name.value_or(QString());
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(name) <= lineWidth)
+        return {name};
+    // A long name takes a second line where the card has the height for it
+    // (two narrow columns), broken between words, before it is cut.
+    const int members = m_book.membercount >= 2 ? 6 + 16 : 0;
+    if (height() < kPadding + 2 * metrics.height() + members + 4)
+        return {metrics.elidedText(name, Qt::ElideRight, lineWidth)};
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(lineWidth);
+    layout.endLayout();
+    const QString head = name.left(first.textLength()).trimmed();
+    const QString rest = name.mid(first.textLength()).trimmed();
+    return {head, metrics.elidedText(rest, Qt::ElideRight, lineWidth)};
+}
+
 void BookItemWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -160,19 +207,17 @@ void BookItemWidget::paintEvent(QPaintEvent*)
         }
     }
     const QColor text = textColor();
-    QFont nameFont = font();
-    nameFont.setPixelSize(16);
-    nameFont.setBold(true);
+    const QFont nameFont = this->nameFont();
     p.setFont(nameFont);
     p.setPen(text);
-    int right = m_options.onMore ? kMoreSize + 12 : kPadding;
-    // A check centred on the card shares the name's line: the name ends before it.
-    if (m_options.selected && m_options.centerCheck)
-        right = std::max(right, width() - checkRect().left() + 4);
-    const QRect nameBox(kPadding, kPadding, width() - kPadding - right, QFontMetrics(nameFont).height());
-    p.drawText(
-        nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(nameFont).elidedText(m_book.name.value_or(QString()), Qt::ElideRight, nameBox.width()));
+    const QFontMetrics nameMetrics(nameFont);
+    const QStringList nameLines = this->nameLines();
+    QRect nameBox(kPadding, kPadding, width() - kPadding - nameRightMargin(), nameMetrics.height());
+    for (qsizetype i = 0; i < nameLines.size(); ++i) {
+        if (i > 0)
+            nameBox.translate(0, nameMetrics.height());
+        p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, nameLines.at(i));
+    }
     if (m_book.membercount >= 2) {
         QFont small = font();
         small.setPixelSize(12);

@@ -54,6 +54,10 @@ public:
     /// The rectangle of the "more" control; empty without `onMore`.
     QRect moreRect() const;
     QRect checkRect() const;
+    /// The name as drawn at the card's size: one line, or two broken
+    /// between words where a narrow card has the height, the last cut with
+    /// "…" when it must be.
+    QStringList nameLines() const;
     /// What a tap on the card does.
     void tap();
 
@@ -69,6 +73,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    QFont nameFont() const;
+    QStringList nameLinesFor(const QFont& font, int lineWidth) const;
+    /// The room the name leaves at its right: the "more" control, or a check centred on the card.
+    int nameRightMargin() const;
     void loadCover();
     QColor textColor() const;
 

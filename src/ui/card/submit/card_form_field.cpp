@@ -124,9 +124,11 @@ QString CardFormField::text() const
 
 void CardFormField::setText(const QString& text)
 {
-    if (m_line)
+    if (m_line) {
         m_line->setText(text);
-    else
+        // A stored value too long for the field reads from its start.
+        m_line->setCursorPosition(0);
+    } else
         m_text->setPlainText(text);
 }
 

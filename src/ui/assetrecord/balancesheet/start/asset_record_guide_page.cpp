@@ -1,6 +1,7 @@
 #include "ui/assetrecord/balancesheet/start/asset_record_guide_page.h"
 
 #include "i18n/s.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
@@ -63,6 +64,9 @@ AssetRecordGuidePage::AssetRecordGuidePage(Kind kind, QWidget* parent) : QWidget
 
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
+    // On a wide window the lines stay a readable length, centred.
+    body->setMaximumWidth(ReadableColumn::kWidth);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(32, 0, 32, 24);
     column->setSpacing(12);
@@ -107,6 +111,8 @@ AssetRecordGuidePage::AssetRecordGuidePage(Kind kind, QWidget* parent) : QWidget
         }
         auto* link = new TapSurface(body);
         link->setObjectName(QStringLiteral("balanceSheetDemo"));
+        // A link in the text, not a card: the page's ground shows through.
+        link->setFill(QColor(Qt::transparent));
         auto* linkRow = new QHBoxLayout(link);
         linkRow->setContentsMargins(0, 12, 0, 0);
         linkRow->addWidget(guideText(S::balance_sheet_demo(),
@@ -156,7 +162,7 @@ void AssetRecordGuidePage::fitTopGap()
     QLayout* column = m_body->layout();
     m_topGap->changeSize(0, kGuideTopGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column->invalidate();
-    const int width = m_scroll->viewport()->width();
+    const int width = std::min(m_scroll->viewport()->width(), m_body->maximumWidth());
     const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width)
                                                    : column->totalSizeHint().height();
     const int over = needed - m_scroll->viewport()->height();
