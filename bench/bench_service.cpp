@@ -81,18 +81,20 @@ public:
     bool started() const { return m_started; }
     test::ServerProcess& process() { return m_process; }
 
-    /// A new account on a service started afresh, signed in on this device;
-    /// none when the service refused. A run lends the book's bills to its
-    /// account with their own ids, which an earlier run's account holds on a
-    /// service that kept its store: every run starts from an empty one.
-    std::optional<LoginData> newAccount()
+    /// A new account, signed in on this device; none when the service
+    /// refused. With `freshService` the service starts again on an empty
+    /// store first: a push run lends the book's bills to its account with
+    /// their own ids, which an earlier run's account holds on the service.
+    std::optional<LoginData> newAccount(bool freshService = false)
     {
-        m_process.stop();
-        QDir(m_folder).removeRecursively();
-        QDir().mkpath(m_folder);
-        m_started = m_process.start();
-        if (!m_started)
-            return std::nullopt;
+        if (freshService) {
+            m_process.stop();
+            QDir(m_folder).removeRecursively();
+            QDir().mkpath(m_folder);
+            m_started = m_process.start();
+            if (!m_started)
+                return std::nullopt;
+        }
         m_process.applyToClient();
         AccountManager::instance().resetForTest();
         const QString email = QStringLiteral("bench%1@example.com").arg(++m_accounts);
@@ -332,7 +334,7 @@ void pushToServer(benchmark::State& state, BenchBook* book)
     CpuTimes cpu(svc.process());
     int calls = 0;
     for (auto _ : state) {
-        const std::optional<LoginData> login = svc.newAccount();
+        const std::optional<LoginData> login = svc.newAccount(true);
         if (!login) {
             state.SkipWithError("the service refused the account");
             break;
