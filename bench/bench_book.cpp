@@ -2,6 +2,7 @@
 
 #include "book_generator.h"
 #include "core/kv.h"
+#include "db/bill_derived_schema.h"
 #include "db/bill_derived_upkeep.h"
 #include "model/user.h"
 #include "net/account_manager.h"
@@ -75,7 +76,13 @@ bool BenchBook::resetPeakResident()
 
 QString BenchBook::cachedFile(qint64 bills, quint64 seed)
 {
-    const QString name = QStringLiteral("book-v%1-%2-seed%3.db").arg(kGeneratorVersion).arg(bills).arg(seed);
+    // The derived tables' format is in the name too: a book kept from a build
+    // with another format would be read from its bills while they are made again.
+    const QString name = QStringLiteral("book-v%1-d%2-%3-seed%4.db")
+                             .arg(kGeneratorVersion)
+                             .arg(BillDerivedSchema::kFormat)
+                             .arg(bills)
+                             .arg(seed);
     const QString path = dataDir() + QStringLiteral("/") + name;
     if (QFile::exists(path))
         return path;
