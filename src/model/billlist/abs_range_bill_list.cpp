@@ -3,9 +3,9 @@
 #include "core/user_api_configs.h"
 #include "model/billlist/bill_list_totals.h"
 
-#include <QHash>
-
 #include <QDateTime>
+#include <QHash>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
@@ -210,10 +210,34 @@ void AbsRangeBillList::refresh(const QList<Bill>& newBills)
     refresh(QList<Bill>(newBills));
 }
 
+namespace {
+
+/// From this many bills a list's old bills and rows are let go on a worker.
+constexpr qsizetype kReleaseOffThreadFrom = 20000;
+
+} // namespace
+
+void AbsRangeBillList::letGoOfBills()
+{
+    // Freeing a million bills and their rows holds the thread for about a
+    // second: between a keystroke and the new results of a search over every
+    // book, say. They are plain values (shared, atomically counted), so a
+    // worker can drop them; a list that read its months may hold groups that
+    // name its month source, and lets go where it is.
+    if (!m_months && bills.size() >= kReleaseOffThreadFrom) {
+        QThreadPool::globalInstance()->start([old = std::move(bills), oldRows = std::move(rows)]() mutable {
+            oldRows.clear();
+            old.clear();
+        });
+    }
+    bills.clear();
+    rows.clear();
+}
+
 void AbsRangeBillList::refresh(QList<Bill>&& newBills)
 {
+    letGoOfBills();
     m_months.reset();
-    bills.clear();
     bills.reserve(newBills.size());
     for (Bill& b : newBills)
         bills.append(std::make_shared<Bill>(std::move(b)));
@@ -223,6 +247,7 @@ void AbsRangeBillList::refresh(QList<Bill>&& newBills)
 
 void AbsRangeBillList::refreshShared(QList<std::shared_ptr<Bill>>&& newBills)
 {
+    letGoOfBills();
     m_months.reset();
     bills = std::move(newBills);
     newBills.clear();

@@ -129,6 +129,9 @@ private:
     void addTotals(const Bill& bill, StatSet& group, const std::optional<QString>& convertCurrency);
 
     std::shared_ptr<MonthState> m_months; // set while reading by month
+
+    /// Empties the bills and rows, a large list's on a worker thread.
+    void letGoOfBills();
 };
 
 } // namespace zv
