@@ -203,6 +203,11 @@ void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
             }
         }
     }
+    addNew(userId, asset);
+}
+
+void AssetListService::addNew(const QString& userId, const QJsonObject& asset)
+{
     const int status = asset.value(QStringLiteral("status")).toInt() == 2 ? 2 : 0;
     m_lists[listKey(userId, status)].append(asset);
     keepEntry(userId, asset, status);

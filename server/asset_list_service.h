@@ -59,6 +59,9 @@ public:
     /// Puts the asset in place of the user's asset with its id, or at the end
     /// of the list of its status (0 when it has none).
     void upsert(const QString& userId, const QJsonObject& asset);
+    /// Adds an asset no list holds (an id just taken from the sequence) at
+    /// the end of the list of its status, without looking for it.
+    void addNew(const QString& userId, const QJsonObject& asset);
     /// The user's asset with the id in either list; none when the user has no such asset.
     std::optional<QJsonObject> asset(const QString& userId, qint64 id) const;
     /// Hears of every asset an "asset/delete" call dropped.

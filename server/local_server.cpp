@@ -335,7 +335,9 @@ void LocalServer::seed()
     };
     m_imports->onAsset = [this](const QString& userId, const QJsonObject& asset) {
         m_assetSubmits->setAsset(userId, asset);
-        m_assetLists->upsert(userId, asset);
+        // Its id was just taken from the sequence: no list holds it, and
+        // looking for it in every list made an import of many accounts quadratic.
+        m_assetLists->addNew(userId, asset);
     };
     // The bills of recurring templates reach the device through sync too.
     m_repeatTasks = std::make_unique<RepeatTaskService>(m_router);
