@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QFontMetricsF>
 #include <QTest>
@@ -577,6 +578,53 @@ private Q_SLOTS:
         const QFont shown = AmountFit::fitted(full, *header.total, total.width());
         QVERIFY(QFontMetricsF(shown).horizontalAdvance(*header.total) <= total.width() + 0.5);
         QCOMPARE(title.width() < QFontMetrics(full).horizontalAdvance(header.title), titleCut);
+    }
+
+    void descendersAreDrawnWhole()
+    {
+        // The row's line boxes are lower than the font's line: a "g" or "p"
+        // reaches below its box and must still be drawn, not cut at it.
+        Bill b = makeBill(0, 10);
+        b.remark = QStringLiteral("gggg");
+        BillItemRow row = BillViewHelper::buildRow(b);
+        row.title = QStringLiteral("gggg");
+        const QRect rect(0, 0, 400, BillItemPainter::height(row));
+        const BillItemGeometry g = BillItemPainter::layout(row, rect);
+        QImage image(rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            BillItemPainter::paint(p, rect, row);
+        }
+        const auto inkBelow = [&](const QRect& box) {
+            for (int y = box.bottom() + 1; y <= std::min(box.bottom() + 6, rect.bottom()); ++y) {
+                for (int x = box.left(); x < box.left() + 40; ++x) {
+                    if (qGray(image.pixel(x, y)) < 160)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(QFontMetrics(FontConfigs::font(15)).height() > g.title.height());
+        QVERIFY(inkBelow(g.title));
+
+        BillGroupHeader header;
+        header.title = QStringLiteral("gggg");
+        header.total = QStringLiteral("Exp: 1.00");
+        const QRect headerRect(0, 0, 400, BillGroupHeaderPainter::height(header));
+        QImage headerImage(headerRect.size(), QImage::Format_ARGB32);
+        headerImage.fill(Qt::white);
+        {
+            QPainter p(&headerImage);
+            BillGroupHeaderPainter::paint(p, headerRect, header);
+        }
+        const QRect title = BillGroupHeaderPainter::titleRect(header, headerRect);
+        bool ink = false;
+        for (int y = title.bottom() + 1; y <= std::min(title.bottom() + 6, headerRect.bottom()) && !ink; ++y) {
+            for (int x = title.left(); x < title.left() + 40 && !ink; ++x)
+                ink = qGray(headerImage.pixel(x, y)) < 160;
+        }
+        QVERIFY(ink);
     }
 
     void groupHeaders()

@@ -113,17 +113,17 @@ void BillGroupHeaderPainter::paint(QPainter& p, const QRect& rect, const BillGro
     p.setPen(theme.bodyMedium.color);
     const HeaderLayout l = layOut(header, rect);
     const QRect t = l.title;
-    p.drawText(t, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(f).elidedText(header.title, Qt::ElideRight, t.width()));
+    p.drawText(t, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, QFontMetrics(f).elidedText(header.title, Qt::ElideRight, t.width()));
     if (header.hint) {
         QFont hf = FontConfigs::font(kHintSize);
         p.setFont(hf);
         p.setPen(theme.hintColor);
         const QRect hr(t.left(), t.bottom() + 1, t.width(), kHintLine);
-        p.drawText(hr, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(hf).elidedText(*header.hint, Qt::ElideRight, hr.width()));
+        p.drawText(hr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, QFontMetrics(hf).elidedText(*header.hint, Qt::ElideRight, hr.width()));
     } else {
         p.setFont(l.totalFont);
         p.setPen(theme.bodyMedium.color);
-        p.drawText(l.total, Qt::AlignRight | Qt::AlignVCenter, header.total.value_or(QString()));
+        p.drawText(l.total, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, header.total.value_or(QString()));
     }
     p.restore();
 }

@@ -100,7 +100,7 @@ void drawElided(QPainter& p, const QRect& r, const QString& text, const QFont& f
         return;
     p.setFont(font);
     p.setPen(color);
-    p.drawText(r, int(align), QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width()));
+    p.drawText(r, int(align) | Qt::TextDontClip, QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width()));
 }
 
 void drawMemberIcon(QPainter& p, const QRect& r)
