@@ -1,6 +1,7 @@
 #include "support/test_main.h"
 #include "ui/kit/bottom_sheet_overlay.h"
 #include "ui/kit/dialog_overlay.h"
+#include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_dialog_react.h"
@@ -203,6 +204,45 @@ private Q_SLOTS:
         // Keys typed now never reach the page beneath.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
         QCOMPARE(w.page->text(), QString());
+    }
+
+    void aPageOpenedFromADialogShowsInItsPlace()
+    {
+        Window w(QSize(1280, 800));
+        QLabel* inside = nullptr;
+        QPointer<ModalOverlay> dialog = openSheet(
+            w.page, [&](QWidget*) { return inside = new QLabel(QStringLiteral("list")); }, {.showAsDialog = true});
+        QVERIFY(dialog && inside);
+        PageNavigator* nav = PageNavigator::of(w.page);
+        QPointer<QWidget> page = new QLabel(QStringLiteral("details"));
+        gotoPage(inside, page);
+        QCOMPARE(nav->top(), page.data());
+        // The page is not covered by the dialog it came from.
+        QTRY_VERIFY(page->isVisible());
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!ModalOverlay::topOf(w.page));
+        // Back from the page: the dialog is there again, on top and holding the keys.
+        nav->pop();
+        QTRY_VERIFY(page.isNull());
+        QVERIFY(dialog && !dialog->isClosed());
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(ModalOverlay::topOf(w.page), dialog.data());
+
+        // A page pushed from the window itself leaves an open dialog alone.
+        QPointer<QWidget> other = new QLabel(QStringLiteral("other"));
+        gotoPage(w.page, other);
+        QVERIFY(dialog->isVisible());
+        nav->pop();
+        QTRY_VERIFY(other.isNull());
+
+        // A dialog closed while its page was shown stays closed.
+        QPointer<QWidget> third = new QLabel(QStringLiteral("third"));
+        gotoPage(inside, third);
+        QVERIFY(!dialog->isVisible());
+        dialog->close();
+        nav->pop();
+        QTRY_VERIFY(third.isNull());
+        QTRY_VERIFY(dialog.isNull());
     }
 
     void builderWithoutContentShowsNothing()

@@ -2,11 +2,13 @@
 
 #include "core/responsive.h"
 #include "core/user_api_configs.h"
+#include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QAbstractScrollArea>
 #include <QDebug>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 
@@ -22,7 +24,35 @@ void gotoPage(QWidget* context, QWidget* page)
         page->deleteLater();
         return;
     }
+    // A page opened from a dialog or sheet goes to the page stack beneath
+    // it, where the layer would cover it: the open layers step aside while
+    // the page lives and come back when it goes, as a page pushed over a
+    // dialog route would.
+    QList<QPointer<ModalOverlay>> aside;
+    QWidget* host = ModalOverlay::hostFor(nav);
+    if (ModalOverlay* layer = ModalOverlay::enclosing(context); layer && host && !layer->isAncestorOf(nav)) {
+        for (QObject* child : host->children()) {
+            auto* overlay = qobject_cast<ModalOverlay*>(child);
+            if (overlay && !overlay->isClosed() && overlay->isVisibleTo(host) && !overlay->isAncestorOf(nav))
+                aside << overlay;
+        }
+    }
     nav->push(page);
+    if (aside.isEmpty())
+        return;
+    for (const QPointer<ModalOverlay>& overlay : aside)
+        overlay->hide();
+    // The window's host outlives the page (the stack drops its own links to a popped page).
+    QObject::connect(page, &QObject::destroyed, host, [aside] {
+        for (const QPointer<ModalOverlay>& overlay : aside) {
+            if (overlay && !overlay->isClosed()) {
+                overlay->show();
+                overlay->raise();
+            }
+        }
+        if (!aside.constLast().isNull() && !aside.constLast()->isClosed())
+            aside.constLast()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QColor getBillColor(int billType, bool isDark)

@@ -10,7 +10,8 @@ namespace zv {
 
 /// Pushes `page` on the page stack that owns `context` and returns at once;
 /// the caller does not wait for the page to close. Without a page stack the
-/// page is deleted.
+/// page is deleted. Pushed from inside a dialog or sheet, the page shows in
+/// their place: the open layers are hidden until the page goes.
 void gotoPage(QWidget* context, QWidget* page);
 
 /// The colour of an amount of the given bill type. With the user's money
