@@ -1,6 +1,7 @@
 #include "core/event_bus.h"
 #include "core/image_host_config.h"
 #include "core/kv.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/api/verify_code_digest.h"
@@ -29,9 +30,12 @@
 #include "ui/kit/zv_dialog_react.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/namedpages/unavailable_page.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,6 +317,30 @@ private Q_SLOTS:
         QCOMPARE(KV::getSysString(QStringLiteral("login_account")), QStringLiteral("new@b.c"));
         QCOMPARE(KV::getSysInt(QStringLiteral("login_platform")), qint64(6));
         QCOMPARE(m_events.count(QStringLiteral("account.change")), 1);
+    }
+
+    void aNarrowFieldShowsItsWholeHint()
+    {
+        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
+        // The app's own font: the platform's default is smaller.
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        m_host->widget.resize(400, 860);
+        auto* info = open<RegisterInfoPage>(QStringLiteral("new@b.c"), QStringLiteral("999999"));
+        QTRY_VERIFY(info->isVisible());
+        QLineEdit* edit = info->passwordField()->edit();
+        QTRY_VERIFY(edit->width() > 0 && edit->width() < 400);
+        const QFont full = info->nicknameField()->edit()->font();
+        QVERIFY2(QFontMetricsF(full).horizontalAdvance(edit->placeholderText()) > edit->width() - 16,
+                 "the hint no longer needs a smaller font at this width: widen the text or narrow the window");
+        // Empty: the hint takes a smaller font that fits, at the field's full height.
+        QTRY_VERIFY(QFontMetricsF(edit->font()).horizontalAdvance(edit->placeholderText()) < edit->width() - 16);
+        const int height = edit->height();
+        // Typed text keeps the field's own font, in a field that does not jump.
+        edit->setText(QStringLiteral("secret1"));
+        QCOMPARE(edit->font(), full);
+        QTRY_COMPARE(edit->height(), height);
+        edit->clear();
+        QVERIFY(edit->font() != full);
     }
 
     void refusedRegistrationKeepsTheForm()

@@ -1,11 +1,14 @@
 #include "ui/account/account_text_field.h"
 
 #include "ui/account/account_form_rules.h"
+#include "ui/kit/amount_fit.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -22,6 +25,9 @@ AccountTextField::AccountTextField(const QString& label, const QString& hint, QW
     m_edit = new QLineEdit(this);
     buildAccountInputDecoration(label, hint).applyTo(m_edit);
     m_edit->setProperty("error", false);
+    m_font = m_edit->font();
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, &AccountTextField::fitHint);
     column->addWidget(m_edit);
     m_error = new PlainLabel(QString(), this);
     m_error->setObjectName(QStringLiteral("fieldError"));
@@ -51,6 +57,36 @@ void AccountTextField::setError(const std::optional<QString>& error)
     m_edit->setProperty("error", error.has_value());
     m_edit->style()->unpolish(m_edit);
     m_edit->style()->polish(m_edit);
+}
+
+bool AccountTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && (event->type() == QEvent::Resize || event->type() == QEvent::Polish))
+        fitHint();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AccountTextField::fitHint()
+{
+    QFont font = m_font;
+    if (m_edit->text().isEmpty() && !m_edit->placeholderText().isEmpty() && m_edit->width() > 0) {
+        QStyleOptionFrame option;
+        option.initFrom(m_edit);
+        option.rect = m_edit->rect();
+        option.lineWidth = m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_edit)
+                                              : 0;
+        const QMargins margins = m_edit->textMargins();
+        // The line edit keeps a further 2 px either side of its text.
+        constexpr int kLineEditMargin = 2;
+        const int room = m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit).width() -
+                         margins.left() - margins.right() - 2 * kLineEditMargin;
+        font = AmountFit::fitted(m_font, m_edit->placeholderText(), room);
+    }
+    if (font == m_edit->font())
+        return;
+    // A smaller hint must not make the empty field lower than a filled one.
+    m_edit->setMinimumHeight(qMax(m_edit->minimumHeight(), m_edit->sizeHint().height()));
+    m_edit->setFont(font);
 }
 
 std::optional<QString> AccountTextField::error() const

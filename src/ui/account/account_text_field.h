@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <optional>
@@ -30,10 +31,19 @@ public:
     void setError(const std::optional<QString>& error);
     std::optional<QString> error() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// An empty field whose hint is wider than it shows the hint in a
+    /// smaller font rather than cutting it (a password hint carries the
+    /// length rule at its end); typed text keeps the field's own font.
+    void fitHint();
+
     QLabel* m_label = nullptr;
     QLineEdit* m_edit = nullptr;
     QLabel* m_error = nullptr;
+    QFont m_font;
 };
 
 } // namespace zv
