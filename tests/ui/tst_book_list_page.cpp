@@ -148,11 +148,17 @@ private Q_SLOTS:
         putBook(11, 100);
         putBook(12, 200);
         KV::saveUserInt(QStringLiteral("budget_main_entry_12"), 0);
+        m_categories->setBook(kUser, 12,
+                              {CategoryListService::category(501, QStringLiteral("Food"), 0, 12),
+                               CategoryListService::category(502, QStringLiteral("Salary"), 1, 12)});
         if (!stale) {
             KV::saveUserInt(KVKeys::getCategoryRefreshTime(12, 0), kNow);
             KV::saveUserInt(KVKeys::getCategoryRefreshTime(12, 1), kNow);
         }
         HomeState::instance().setHomeBudgetEnable(true);
+        QVariantList categoryUpdates;
+        EventBus::eventBus().addListener(QStringLiteral("category.update"),
+                                         [&](const QVariant& kind) { categoryUpdates << kind; });
         ToastRecorder toasts;
         BookListPage* page = open(QSize(820, 1180));
         QTRY_VERIFY(page->isContentShown());
@@ -167,6 +173,8 @@ private Q_SLOTS:
         QTRY_COMPARE(navigator()->depth(), 1);
         if (stale) {
             QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("category/listv2")).size(), 1);
+            // The home, drawn before the trees arrived, hears of both.
+            QTRY_COMPARE(categoryUpdates, (QVariantList{0, 1}));
         } else {
             QTest::qWait(100);
             QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("category/listv2")).size(), 0);

@@ -1,8 +1,10 @@
 #include "ui/book/list/book_list_state.h"
 
+#include "core/event_bus.h"
 #include "core/kv.h"
 #include "core/responsive.h"
 #include "db/book_dao.h"
+#include "model/category.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "net/api/book_api.h"
@@ -62,10 +64,18 @@ bool BookListState::switchTo(const Book& book)
     HomeState::instance().setHomeBudgetEnable(HomeState::enableBudgetEntry(id));
     if (ManagePresenter::needRefresh(id, 0) || ManagePresenter::needRefresh(id, 1)) {
         // Not awaited: the list closes at once and the trees arrive meanwhile.
+        // The home was drawn without them (a joined book's bills showed
+        // their type for a category): it draws again once they are stored.
         startTask([](qint64 bookId) -> QCoro::Task<void> {
             const ManagePresenter presenter;
             QCoro::Task<ManagePresenter::Lists> task = presenter.refresh(bookId, -1);
-            co_await std::move(task);
+            const ManagePresenter::Lists lists = co_await std::move(task);
+            if (BookManager::instance().getCurrentBookId() != bookId)
+                co_return;
+            if (!lists.first.isEmpty())
+                EventBus::eventBus().sendEvent(QStringLiteral("category.update"), Category::kTypeSpend);
+            if (!lists.second.isEmpty())
+                EventBus::eventBus().sendEvent(QStringLiteral("category.update"), Category::kTypeIncome);
         }(id));
     }
     return true;
