@@ -193,10 +193,12 @@ QString importFile(BenchBook* book)
     return path;
 }
 
-qint64 localBillsOfPack(const RawSqlite& raw, qint64 packId)
+qint64 localBillsOfPack(const RawSqlite& raw, const QString& userId, qint64 packId)
 {
-    sqlite3_stmt* count = raw.prepare("SELECT COUNT(*) FROM user_bill WHERE packid = ?");
-    RawSqlite::bind(count, {packId});
+    // Through the user's pack index: a count by the pack alone read the
+    // whole table every 100 ms on the thread that writes the pulled pages.
+    sqlite3_stmt* count = raw.prepare("SELECT COUNT(*) FROM user_bill WHERE userid = ? AND packid = ?");
+    RawSqlite::bind(count, {userId, packId});
     const qint64 n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
     sqlite3_finalize(count);
     return n;
@@ -276,14 +278,14 @@ void importToDevice(benchmark::State& state, BenchBook* book)
                         return false;
                     seen = syncs;
                     counted.restart();
-                    stored = localBillsOfPack(raw, pack.id);
+                    stored = localBillsOfPack(raw, userId, pack.id);
                     return stored >= kImportRows;
                 },
                 60000);
         });
         if (!done) {
             const std::string why = "the imported bills did not all reach the device within a minute (" +
-                                    std::to_string(localBillsOfPack(raw, pack.id)) + " of them, " +
+                                    std::to_string(localBillsOfPack(raw, userId, pack.id)) + " of them, " +
                                     std::to_string(syncs) + " syncs ended)";
             state.SkipWithError(why.c_str());
             break;

@@ -15,6 +15,9 @@
 
 #include "core/clock.h"
 #include "core/kv.h"
+#include "db/bill_derived_upkeep.h"
+#include "db/bill_stat_dao.h"
+#include "db/db_provider.h"
 #include "model/book_config.h"
 #include "model/filter/date_filter.h"
 #include "model/user.h"
@@ -36,6 +39,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -134,10 +138,34 @@ qint64 fillCurrentMonth(const QString& path)
     return ok ? scalar(raw, kCount, monthArgs) : -1;
 }
 
+/// The copy's kept totals and word index brought up to date as the app
+/// would on its first look, for the zone and base currency it will run with
+/// (the signed-in user's settings, the zone the children are given): the
+/// month just filled in is counted here, and a copy counted for another zone
+/// or currency is counted again here rather than in the timed start, where
+/// the app would recount the whole book before its home paints.
+bool bringDerivedUpToDate(const QString& folder)
+{
+    DBProvider provider(folder, folder);
+    DBProvider::setInstance(&provider);
+    const DbResult<BillDerivedUpkeep::Work> work = BillDerivedUpkeep::pending();
+    if (work && work.value() == BillDerivedUpkeep::Work::Build)
+        std::fprintf(stderr, "start-up home: the kept totals are counted again for %s in %s\n",
+                     qPrintable(BillStatDao::currentZone()), qPrintable(BillStatDao::currentCurrency()));
+    const DbResult<void> done = work ? BillDerivedUpkeep().runToEnd() : DbResult<void>(DbError{work.error()});
+    if (!done)
+        std::fprintf(stderr, "start-up home: derived tables: %s\n", qPrintable(done.error()));
+    const bool current =
+        done && BillDerivedUpkeep::pending().valueOr(BillDerivedUpkeep::Work::Build) == BillDerivedUpkeep::Work::None;
+    DBProvider::setInstance(nullptr);
+    return current;
+}
+
 /// The user signed in on the application's own settings, with the daily
-/// book as the current one, as an earlier run would have left them; the
-/// bench's own settings are put back afterwards.
-bool signIn()
+/// book as the current one, as an earlier run would have left them, and the
+/// copy's derived tables made current under those settings; the bench's own
+/// settings are put back afterwards.
+bool signInAndUpdate()
 {
     const QString benchSettings = KV::folder();
     KV::initAt(appFolder());
@@ -146,6 +174,7 @@ bool signIn()
                                  QStringLiteral("bench-token")) &&
               account.afterLogin();
     ok = ok && KV::saveUserInt(QLatin1String(BookManager::kCurrentBookKey), BookGenerator::kDailyBook);
+    ok = ok && bringDerivedUpToDate(appFolder());
     ok = KV::flush() && ok;
     KV::initAt(benchSettings);
     return ok;
@@ -182,9 +211,10 @@ qint64 prepareHome(BenchBook* book)
         !writeJson(homeFolder() + QStringLiteral("/screen.json"),
                    QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}))
         return -1;
-    if (!signIn())
+    const qint64 monthBills = fillCurrentMonth(db);
+    if (monthBills < 0 || !signInAndUpdate())
         return -1;
-    return fillCurrentMonth(db);
+    return monthBills;
 }
 
 /// The environment of both processes: the bench's own with the home folder,
@@ -202,6 +232,10 @@ std::vector<std::string> childEnvironment()
         {"ZELVIK_REPORT_FIRST_PAINT", reportFile().toStdString()},
         {"ZELVIK_EXIT_AFTER_FIRST_PAINT", "1"},
     };
+    // The zone the copy's totals were counted for, named rather than inherited.
+    std::vector<std::pair<std::string, std::string>> given = set;
+    if (const QByteArray zone = qgetenv("TZ"); !zone.isEmpty())
+        given.emplace_back("TZ", zone.toStdString());
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
@@ -209,11 +243,11 @@ std::vector<std::string> childEnvironment()
         // A deployment file of the caller's would point the app at a service.
         const bool replaced =
             name == "ZELVIK_DEPLOYMENT" ||
-            std::any_of(set.begin(), set.end(), [&](const auto& kv) { return kv.first == name; });
+            std::any_of(given.begin(), given.end(), [&](const auto& kv) { return kv.first == name; });
         if (!replaced)
             env.push_back(entry);
     }
-    for (const auto& [name, value] : set)
+    for (const auto& [name, value] : given)
         env.push_back(name + "=" + value);
     return env;
 }
@@ -241,8 +275,9 @@ QList<qint64> startAndReport(const char* program, const std::vector<std::string>
     if (spawned != 0)
         return {};
     int status = 0;
-    for (qint64 waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 1) {
-        if (waited > kTimeoutMs) {
+    // By the clock: a count of short sleeps stretched to minutes under load.
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (monotonicNs() - start > qint64(kTimeoutMs) * 1'000'000) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             return {};

@@ -36,16 +36,31 @@ int onTrace(unsigned int what, void* context, void* statement, void* text)
 sqlite3* g_handle = nullptr;
 QList<QByteArray>* g_list = nullptr;
 
+/// The connection of the provider installed now.
+sqlite3* currentHandle()
+{
+    const DbResult<QSqlDatabase> db = DBProvider::db().database();
+    return db ? SqliteHandle::of(db.value()) : nullptr;
+}
+
 } // namespace
 
 void PageStatements::record(bool on)
 {
-    if (!g_handle || !g_list)
+    if (!g_list)
         return;
     if (on) {
         g_list->clear();
-        sqlite3_trace_v2(g_handle, SQLITE_TRACE_STMT, onTrace, g_list);
-    } else {
+        // The action may have installed the book's provider after the
+        // recording began (a floor run first of all): its connection is traced.
+        if (sqlite3* const handle = currentHandle(); handle && handle != g_handle) {
+            if (g_handle)
+                sqlite3_trace_v2(g_handle, 0, nullptr, nullptr);
+            g_handle = handle;
+        }
+        if (g_handle)
+            sqlite3_trace_v2(g_handle, SQLITE_TRACE_STMT, onTrace, g_list);
+    } else if (g_handle) {
         sqlite3_trace_v2(g_handle, 0, nullptr, nullptr);
     }
 }
@@ -57,15 +72,14 @@ const QList<QByteArray>& PageStatements::of(const std::string& family, const std
     if (found != recorded.end())
         return found->second;
     QList<QByteArray>& list = recorded[family];
-    const DbResult<QSqlDatabase> db = DBProvider::db().database();
-    sqlite3* const handle = db ? SqliteHandle::of(db.value()) : nullptr;
+    sqlite3* const handle = currentHandle();
     if (!handle)
         return list;
     g_handle = handle;
     g_list = &list;
     sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, onTrace, &list);
     action();
-    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    sqlite3_trace_v2(g_handle, 0, nullptr, nullptr);
     g_handle = nullptr;
     g_list = nullptr;
     // ZV_BENCH_STATEMENTS=1 shows what a floor runs.

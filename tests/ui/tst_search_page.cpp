@@ -41,6 +41,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -726,25 +727,48 @@ private Q_SLOTS:
         QCOMPARE(reset.size(), 0);
     }
 
-    void anEarlierResultIsLetGoAfterTheNewOne()
+    void anEarlierResultIsLetGoOffTheUiThread_data()
     {
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<int>("replacements");
+        QTest::newRow("one row") << 1 << 1;
+        QTest::newRow("every book") << 20000 << 1;
+        // Each result replaced before the one it replaced was freed.
+        QTest::newRow("replaced again at once") << 4500 << 3;
+    }
+
+    void anEarlierResultIsLetGoOffTheUiThread()
+    {
+        QFETCH(int, earlier);
+        QFETCH(int, replacements);
+        struct Freed
+        {
+            QAtomicInt count;
+            QAtomicInt onUiThread;
+        };
+        const auto freed = std::make_shared<Freed>();
+        QThread* const ui = QThread::currentThread();
+        const auto row = [&](qint64 id) {
+            return BillListRow{nullptr, std::shared_ptr<Bill>(new Bill(bill(id, 0, 1, 0)), [freed, ui](Bill* b) {
+                                   if (QThread::currentThread() == ui)
+                                       freed->onUiThread.ref();
+                                   freed->count.ref();
+                                   delete b;
+                               })};
+        };
         SearchListModel model;
         QList<BillListRow> rows;
-        std::weak_ptr<Bill> first;
-        for (int i = 0; i < 4500; ++i) {
-            auto b = std::make_shared<Bill>(bill(i + 1, 0, 1, 0));
-            if (i == 0)
-                first = b;
-            rows << BillListRow{nullptr, b};
-        }
+        for (int i = 0; i < earlier; ++i)
+            rows << row(i + 1);
         model.setBillRows(std::move(rows));
-        model.setBillRows({BillListRow{nullptr, std::make_shared<Bill>(bill(9001, 0, 1, 0))}});
-        // The new rows are in at once; the old bills go from the event loop.
+        for (int r = 0; r < replacements; ++r)
+            model.setBillRows({row(100000 + r)});
+        // The newest row is in at once; every earlier bill goes, none on the UI thread.
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.releasePending(), 4500);
-        QVERIFY(!first.expired());
-        QTRY_COMPARE(model.releasePending(), 0);
-        QVERIFY(first.expired());
+        QCOMPARE(model.bills()->rows().first().bill->id, qint64(100000 + replacements - 1));
+        const int gone = earlier + replacements - 1;
+        QTRY_COMPARE(freed->count.loadRelaxed(), gone);
+        QCOMPARE(freed->onUiThread.loadRelaxed(), 0);
     }
 
     void registeredAsTheSearchPage()

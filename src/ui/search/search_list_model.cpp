@@ -2,9 +2,7 @@
 
 #include "ui/bill/bill_list_model.h"
 
-#include <QTimer>
-
-#include <algorithm>
+#include <QThreadPool>
 
 namespace zv {
 
@@ -21,33 +19,21 @@ void SearchListModel::setBillRows(QList<BillListRow> rows)
 {
     const int old = m_bills->rowCount();
     if (old > 0) {
-        // Shared, not copied: the model's list is the only other holder.
-        if (m_released.isEmpty())
-            m_released = m_bills->rows();
-        else
-            m_released.append(m_bills->rows());
+        // Shared, not copied: taken before the model lets go of its own.
+        QList<BillListRow> earlier = m_bills->rows();
         beginRemoveRows({}, kFirstBillRow, kFirstBillRow + old - 1);
         m_bills->setRows({});
         endRemoveRows();
-        if (!m_releaseQueued) {
-            m_releaseQueued = true;
-            QTimer::singleShot(0, this, &SearchListModel::releaseSome);
-        }
+        // Freeing a million bills and rows holds a thread for about a
+        // second; they are plain values with atomic counts, and the page's
+        // state hands its own references to workers as well, so the last
+        // one is dropped off the UI thread, whichever goes first.
+        QThreadPool::globalInstance()->start([earlier = std::move(earlier)]() mutable { earlier.clear(); });
     }
     if (!rows.isEmpty()) {
         beginInsertRows({}, kFirstBillRow, kFirstBillRow + int(rows.size()) - 1);
         m_bills->setRows(std::move(rows));
         endInsertRows();
-    }
-}
-
-void SearchListModel::releaseSome()
-{
-    m_releaseQueued = false;
-    m_released.resize(m_released.size() - std::min(m_released.size(), kReleasedPerTurn));
-    if (!m_released.isEmpty()) {
-        m_releaseQueued = true;
-        QTimer::singleShot(0, this, &SearchListModel::releaseSome);
     }
 }
 

@@ -12,9 +12,8 @@ class BillListModel;
 /// card (both shown by index widgets), then the month groups and bills of
 /// a `BillListModel`. New results remove and insert the bill rows and never
 /// reset the model, so the two widgets on top live on. The rows of an
-/// earlier result (a whole book when the keyword was empty) are let go a
-/// piece at a time from the event loop, after the new ones are in, so that
-/// freeing their bills never holds up the new list.
+/// earlier result (every book when the keyword was empty) are let go on a
+/// worker thread, so that freeing their bills never holds up the new list.
 class SearchListModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -35,16 +34,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    /// Rows of earlier results not yet let go.
-    qsizetype releasePending() const { return m_released.size(); }
-
 private:
-    static constexpr qsizetype kReleasedPerTurn = 2000;
-    void releaseSome();
-
     BillListModel* m_bills;
-    QList<BillListRow> m_released;
-    bool m_releaseQueued = false;
 };
 
 } // namespace zv
