@@ -129,12 +129,16 @@ bool ServerStore::put(const QString& kind, const QString& owner, const QString& 
     if (!m_open)
         return false;
     // An upsert keeps the row's place, so `rows` keeps the order of first writing.
-    QSqlQuery& q = statement(m_put, QStringLiteral("INSERT INTO records (kind, owner, key, body) VALUES (?, ?, ?, ?) "
+    // The body goes in as the UTF-8 bytes it is written in, kept as text:
+    // bound as a string it was turned to UTF-16 and back, which cost more
+    // than the write for an import's chunks.
+    QSqlQuery& q = statement(m_put, QStringLiteral("INSERT INTO records (kind, owner, key, body) "
+                                                   "VALUES (?, ?, ?, CAST(? AS TEXT)) "
                                                    "ON CONFLICT (kind, owner, key) DO UPDATE SET body = excluded.body"));
     q.bindValue(0, text(kind));
     q.bindValue(1, text(owner));
     q.bindValue(2, text(key));
-    q.bindValue(3, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    q.bindValue(3, QJsonDocument(body).toJson(QJsonDocument::Compact));
     if (!q.exec()) {
         m_error = q.lastError().text();
         return false;
@@ -179,7 +183,7 @@ QList<ServerStore::Row> ServerStore::rows(const QString& kind) const
         return out;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT owner, key, body FROM records WHERE kind = ? ORDER BY rowid"));
+    q.prepare(QStringLiteral("SELECT owner, key, CAST(body AS BLOB) FROM records WHERE kind = ? ORDER BY rowid"));
     q.addBindValue(kind);
     if (!q.exec()) {
         m_error = q.lastError().text();
@@ -187,7 +191,7 @@ QList<ServerStore::Row> ServerStore::rows(const QString& kind) const
     }
     while (q.next())
         out.append(Row{q.value(0).toString(), q.value(1).toString(),
-                       QJsonDocument::fromJson(q.value(2).toString().toUtf8()).object()});
+                       QJsonDocument::fromJson(q.value(2).toByteArray()).object()});
     return out;
 }
 
@@ -195,13 +199,15 @@ QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QS
 {
     if (!m_open)
         return {};
-    QSqlQuery& q = statement(m_get, QStringLiteral("SELECT body FROM records WHERE kind = ? AND owner = ? AND key = ?"));
+    // Read back as its UTF-8 bytes, as it was written.
+    QSqlQuery& q = statement(m_get, QStringLiteral("SELECT CAST(body AS BLOB) FROM records "
+                                                   "WHERE kind = ? AND owner = ? AND key = ?"));
     q.bindValue(0, text(kind));
     q.bindValue(1, text(owner));
     q.bindValue(2, text(key));
     QJsonObject body;
     if (q.exec() && q.next())
-        body = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
+        body = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
     // A statement left open holds its read and keeps the journal from being folded back.
     q.finish();
     return body;
