@@ -41,6 +41,7 @@ AssetListService::AssetListService(RequestRouter& server) : m_store(server.store
             const qint64 place = row.body.value(QStringLiteral("place")).toInteger();
             placed[listKey(row.owner, status)].append({place, row.body.value(QStringLiteral("asset")).toObject()});
             m_nextPlace[row.owner] = std::max(m_nextPlace.value(row.owner), place + 1);
+            m_places[row.owner].insert(row.key.toLongLong(), place);
         }
         for (auto it = placed.begin(); it != placed.end(); ++it) {
             std::stable_sort(it->begin(), it->end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
@@ -63,6 +64,8 @@ AssetListService::AssetListService(RequestRouter& server) : m_store(server.store
                 dropEntry(userId, idOf(asset));
         }
         m_nextPlace.remove(userId);
+        m_places.remove(userId);
+        m_spots.remove(userId);
     });
     server.setHandler(QStringLiteral("asset"), QStringLiteral("list"), [this](const ServerRequest& r) {
         bool ok = false;
@@ -186,22 +189,39 @@ void AssetListService::setAssets(const QString& userId, int status, const QList<
         keepEntry(userId, asset, status);
 }
 
+std::optional<AssetListService::Spot> AssetListService::spotOf(const QString& userId, qint64 id) const
+{
+    const auto held = [this, &userId, id](const Spot& spot) {
+        const auto list = m_lists.constFind(listKey(userId, spot.status));
+        return list != m_lists.cend() && spot.row >= 0 && spot.row < list->size() && idOf(list->at(spot.row)) == id;
+    };
+    QHash<qint64, Spot>& spots = m_spots[userId];
+    if (const auto it = spots.constFind(id); it != spots.cend() && held(*it))
+        return *it;
+    spots.clear();
+    // Filled backwards, so of two assets with one id the first a scan meets is kept.
+    for (int status : {2, 0}) {
+        const QList<QJsonObject> list = m_lists.value(listKey(userId, status));
+        for (qsizetype row = list.size() - 1; row >= 0; --row)
+            spots.insert(idOf(list.at(row)), Spot{status, row});
+    }
+    const auto it = spots.constFind(id);
+    return it == spots.cend() ? std::nullopt : std::optional<Spot>(*it);
+}
+
 void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
 {
-    for (int status : {0, 2}) {
-        QList<QJsonObject>& list = m_lists[listKey(userId, status)];
-        for (QJsonObject& held : list) {
-            if (idOf(held) == idOf(asset)) {
-                held = asset;
-                // The list tells shown from hidden; a debt's own state
-                // (finished is 1) stays as the asset has it.
-                const int own = asset.value(QStringLiteral("status")).toInt();
-                if (own == 0 || own == 2 || !asset.contains(QStringLiteral("status")))
-                    held.insert(QStringLiteral("status"), status);
-                keepEntry(userId, held, status, false);
-                return;
-            }
-        }
+    if (const std::optional<Spot> spot = spotOf(userId, idOf(asset))) {
+        const int status = spot->status;
+        QJsonObject& held = m_lists[listKey(userId, status)][spot->row];
+        held = asset;
+        // The list tells shown from hidden; a debt's own state
+        // (finished is 1) stays as the asset has it.
+        const int own = asset.value(QStringLiteral("status")).toInt();
+        if (own == 0 || own == 2 || !asset.contains(QStringLiteral("status")))
+            held.insert(QStringLiteral("status"), status);
+        keepEntry(userId, held, status, false);
+        return;
     }
     addNew(userId, asset);
 }
@@ -209,18 +229,17 @@ void AssetListService::upsert(const QString& userId, const QJsonObject& asset)
 void AssetListService::addNew(const QString& userId, const QJsonObject& asset)
 {
     const int status = asset.value(QStringLiteral("status")).toInt() == 2 ? 2 : 0;
-    m_lists[listKey(userId, status)].append(asset);
+    QList<QJsonObject>& list = m_lists[listKey(userId, status)];
+    list.append(asset);
+    if (const auto spots = m_spots.find(userId); spots != m_spots.end() && !spots->contains(idOf(asset)))
+        spots->insert(idOf(asset), Spot{status, list.size() - 1});
     keepEntry(userId, asset, status);
 }
 
 std::optional<QJsonObject> AssetListService::asset(const QString& userId, qint64 id) const
 {
-    for (int status : {0, 2}) {
-        for (const QJsonObject& held : m_lists.value(listKey(userId, status))) {
-            if (idOf(held) == id)
-                return held;
-        }
-    }
+    if (const std::optional<Spot> spot = spotOf(userId, id))
+        return m_lists.value(listKey(userId, spot->status)).at(spot->row);
     return std::nullopt;
 }
 
@@ -228,14 +247,18 @@ void AssetListService::keepEntry(const QString& userId, const QJsonObject& asset
 {
     if (!m_store)
         return;
-    const QString key = QString::number(idOf(asset));
+    const qint64 id = idOf(asset);
+    const QString key = QString::number(id);
     qint64 place = 0;
     if (moved) {
         place = m_nextPlace.value(userId);
         m_nextPlace[userId] = place + 1;
+    } else if (const auto known = m_places.constFind(userId); known != m_places.cend() && known->contains(id)) {
+        place = known->value(id);
     } else {
         place = m_store->get(kEntryKind, userId, key).value(QStringLiteral("place")).toInteger();
     }
+    m_places[userId].insert(id, place);
     m_store->put(kEntryKind, userId, key,
                  QJsonObject{{QStringLiteral("asset"), asset},
                              {QStringLiteral("list"), status},
@@ -244,6 +267,8 @@ void AssetListService::keepEntry(const QString& userId, const QJsonObject& asset
 
 void AssetListService::dropEntry(const QString& userId, qint64 id)
 {
+    if (m_places.contains(userId))
+        m_places[userId].remove(id);
     if (m_store)
         m_store->remove(kEntryKind, userId, QString::number(id));
 }

@@ -85,8 +85,21 @@ private:
     void keepEntry(const QString& userId, const QJsonObject& asset, int status, bool moved = true);
     void dropEntry(const QString& userId, qint64 id);
 
+    /// Where the user's asset with the id is held: its list's status and row.
+    struct Spot
+    {
+        int status = 0;
+        qsizetype row = -1;
+    };
+    /// Finds the asset by the user's index, rebuilt when it points amiss:
+    /// the balances of an import's accounts are moved thousands of times,
+    /// and a scan of the lists for each made an import quadratic.
+    std::optional<Spot> spotOf(const QString& userId, qint64 id) const;
+
     QHash<QString, QList<QJsonObject>> m_lists; // "<uid>/<status>"
     QHash<QString, qint64> m_nextPlace;         // user -> the next place at the end of a list
+    QHash<QString, QHash<qint64, qint64>> m_places; // user -> asset id -> its record's place
+    mutable QHash<QString, QHash<qint64, Spot>> m_spots; // user -> asset id -> where held; may be stale
     ServerStore* m_store = nullptr;
     QList<QPair<QString, int>> m_calls;
     int m_failCode = 0;

@@ -4,7 +4,9 @@
 #include "server/asset_list_service.h"
 #include "server/bill_sync_server.h"
 
+#include <QHash>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace zv::server {
 
@@ -100,15 +102,14 @@ void writeFigures(QJsonObject& account, const Asset& figures)
 BalanceLedger::BalanceLedger(BillSyncServer& bills, Accounts accounts)
     : m_bills(bills), m_accounts(std::move(accounts))
 {
-    m_bills.onBillChanged = [this](const QString& userId, const std::optional<QJsonObject>& before,
-                                   const std::optional<QJsonObject>& after) {
-        billChanged(userId, before, after);
+    m_bills.onBillsChanged = [this](const QString& userId, const QList<BillSyncServer::BillChange>& changes) {
+        billsChanged(userId, changes);
     };
 }
 
 BalanceLedger::~BalanceLedger()
 {
-    m_bills.onBillChanged = nullptr;
+    m_bills.onBillsChanged = nullptr;
 }
 
 BalanceLedger::Accounts BalanceLedger::over(AssetListService& lists)
@@ -121,49 +122,84 @@ BalanceLedger::Accounts BalanceLedger::over(AssetListService& lists)
 void BalanceLedger::billChanged(const QString& userId, const std::optional<QJsonObject>& before,
                                 const std::optional<QJsonObject>& after)
 {
-    const QList<Change> undone = effectsOf(userId, before);
-    const QList<Change> applied = effectsOf(userId, after);
-    if (undone != applied) {
-        QList<qint64> order;
-        for (const QList<Change>* changes : {&undone, &applied}) {
-            for (const Change& change : *changes) {
-                if (!order.contains(change.assetId))
-                    order << change.assetId;
+    billsChanged(userId, {BillSyncServer::BillChange{before, after}});
+}
+
+void BalanceLedger::billsChanged(const QString& userId, const QList<BillSyncServer::BillChange>& changes)
+{
+    // The accounts moved so far, in the order first moved; nothing else
+    // writes them until they are stored.
+    QHash<qint64, QJsonObject> moved;
+    QList<qint64> movedOrder;
+    QSet<qint64> unknown;
+    const auto storeMoved = [&] {
+        if (m_accounts.store) {
+            for (const qint64 id : std::as_const(movedOrder))
+                m_accounts.store(userId, moved.value(id));
+        }
+        moved.clear();
+        movedOrder.clear();
+        unknown.clear();
+    };
+    std::optional<QString> base;
+    for (const BillSyncServer::BillChange& change : changes) {
+        const QList<Change> undone = effectsOf(userId, change.before);
+        const QList<Change> applied = effectsOf(userId, change.after);
+        if (undone != applied) {
+            QList<qint64> order;
+            for (const QList<Change>* effects : {&undone, &applied}) {
+                for (const Change& effect : *effects) {
+                    if (!order.contains(effect.assetId))
+                        order << effect.assetId;
+                }
+            }
+            if (!base) {
+                base = baseCurrencyOf ? baseCurrencyOf(userId) : QString();
+                if (base->isEmpty())
+                    base = QStringLiteral("CNY");
+            }
+            for (const qint64 id : order) {
+                auto account = moved.find(id);
+                if (account == moved.end()) {
+                    if (unknown.contains(id))
+                        continue;
+                    std::optional<QJsonObject> found = m_accounts.find ? m_accounts.find(userId, id) : std::nullopt;
+                    if (!found) {
+                        unknown.insert(id);
+                        continue;
+                    }
+                    account = moved.insert(id, *found);
+                    movedOrder << id;
+                }
+                Asset figures = figuresOf(*account);
+                for (const Change& effect : undone) {
+                    if (effect.assetId == id)
+                        BillBalanceRule::apply(figures, effect, Direction::Undo, *base);
+                }
+                for (const Change& effect : applied) {
+                    if (effect.assetId == id)
+                        BillBalanceRule::apply(figures, effect, Direction::Apply, *base);
+                }
+                writeFigures(*account, figures);
             }
         }
-        QString base = baseCurrencyOf ? baseCurrencyOf(userId) : QString();
-        if (base.isEmpty())
-            base = QStringLiteral("CNY");
-        for (const qint64 id : order) {
-            std::optional<QJsonObject> account = m_accounts.find ? m_accounts.find(userId, id) : std::nullopt;
-            if (!account)
-                continue;
-            Asset figures = figuresOf(*account);
-            for (const Change& change : undone) {
-                if (change.assetId == id)
-                    BillBalanceRule::apply(figures, change, Direction::Undo, base);
+        // A deleted source's refunds and reimbursement records go with it; each
+        // deletion is told here again and takes its own amount off, from the
+        // accounts as stored so far.
+        if (change.before && !change.after) {
+            if (const std::optional<Bill> source = recordOf(userId, *change.before)) {
+                for (const auto& [subId, amount] : BillBalanceRule::subBillsOf(*source)) {
+                    const std::optional<QJsonObject> sub = m_bills.bill(userId, subId);
+                    const int type = sub ? sub->value(QStringLiteral("type")).toInt() : -1;
+                    if (type == Bill::kRefund || type == Bill::kBaoxiaoRecord) {
+                        storeMoved();
+                        m_bills.deleteBill(userId, subId);
+                    }
+                }
             }
-            for (const Change& change : applied) {
-                if (change.assetId == id)
-                    BillBalanceRule::apply(figures, change, Direction::Apply, base);
-            }
-            writeFigures(*account, figures);
-            if (m_accounts.store)
-                m_accounts.store(userId, *account);
         }
     }
-    // A deleted source's refunds and reimbursement records go with it; each
-    // deletion is told here again and takes its own amount off.
-    if (before && !after) {
-        if (const std::optional<Bill> source = recordOf(userId, *before)) {
-            for (const auto& [subId, amount] : BillBalanceRule::subBillsOf(*source)) {
-                const std::optional<QJsonObject> sub = m_bills.bill(userId, subId);
-                const int type = sub ? sub->value(QStringLiteral("type")).toInt() : -1;
-                if (type == Bill::kRefund || type == Bill::kBaoxiaoRecord)
-                    m_bills.deleteBill(userId, subId);
-            }
-        }
-    }
+    storeMoved();
 }
 
 } // namespace zv::server

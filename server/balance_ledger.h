@@ -1,6 +1,9 @@
 #pragma once
 
+#include "server/bill_sync_server.h"
+
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -9,7 +12,6 @@
 namespace zv::server {
 
 class AssetListService;
-class BillSyncServer;
 
 /// Keeps the service's accounts following their bills: every change of a
 /// user's bill store (a bill synced in, one the service itself makes, an
@@ -22,7 +24,8 @@ class BillSyncServer;
 ///
 /// It listens to the bill store from construction on. The changes are
 /// written through `Accounts` while the request that changed the bill runs,
-/// so they share its transaction. A bill or account that cannot be read, or
+/// so they share its transaction; changes told together write each account
+/// once, after the last of them. A bill or account that cannot be read, or
 /// an account id the user does not hold, moves nothing.
 class BalanceLedger final
 {
@@ -49,6 +52,10 @@ public:
     /// for a deleted one.
     void billChanged(const QString& userId, const std::optional<QJsonObject>& before,
                      const std::optional<QJsonObject>& after);
+    /// Bills of the user changed, in this order: each account they move is
+    /// read and written once for the lot (an import's chunk moves the same
+    /// few accounts hundreds of times).
+    void billsChanged(const QString& userId, const QList<BillSyncServer::BillChange>& changes);
 
 private:
     BillSyncServer& m_bills;

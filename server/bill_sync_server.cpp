@@ -125,18 +125,28 @@ void BillSyncServer::claimForOtherUser(qint64 id)
 
 void BillSyncServer::putBill(const QString& userId, QJsonObject bill)
 {
-    const qint64 id = *idOf(bill.value(QStringLiteral("id")));
-    bill.insert(QStringLiteral("status"), 1);
-    const std::optional<QJsonObject> before = this->bill(userId, id);
-    Entry e;
-    e.bill = bill;
-    e.owner = userId;
-    e.bookId = idOf(bill.value(QStringLiteral("bookid"))).value_or(-1);
-    e.tick = ++m_tick;
-    place(id, e);
-    keep(id, e);
-    if (onBillChanged)
-        onBillChanged(userId, before, bill);
+    putBills(userId, {std::move(bill)});
+}
+
+void BillSyncServer::putBills(const QString& userId, const QList<QJsonObject>& bills)
+{
+    QList<BillChange> changes;
+    changes.reserve(bills.size());
+    for (QJsonObject bill : bills) {
+        const qint64 id = *idOf(bill.value(QStringLiteral("id")));
+        bill.insert(QStringLiteral("status"), 1);
+        std::optional<QJsonObject> before = this->bill(userId, id);
+        Entry e;
+        e.bill = bill;
+        e.owner = userId;
+        e.bookId = idOf(bill.value(QStringLiteral("bookid"))).value_or(-1);
+        e.tick = ++m_tick;
+        place(id, e);
+        keep(id, e);
+        changes.append(BillChange{std::move(before), std::move(bill)});
+    }
+    if (onBillsChanged)
+        onBillsChanged(userId, changes);
 }
 
 void BillSyncServer::deleteBill(const QString& userId, qint64 id, Balances balances)
@@ -150,8 +160,8 @@ void BillSyncServer::deleteBill(const QString& userId, qint64 id, Balances balan
     e.tick = ++m_tick;
     place(id, e);
     keep(id, e);
-    if (onBillChanged && balances == Balances::Follow)
-        onBillChanged(userId, before, std::nullopt);
+    if (onBillsChanged && balances == Balances::Follow)
+        onBillsChanged(userId, {BillChange{before, std::nullopt}});
 }
 
 void BillSyncServer::removeUser(const QString& userId)

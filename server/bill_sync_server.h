@@ -72,15 +72,23 @@ public:
 
     /// A bill the user writes (another device, or an action of the service).
     void putBill(const QString& userId, QJsonObject bill);
+    /// Many bills the user writes at once (a chunk of an import): each kept
+    /// as `putBill` keeps it, their changes told together once all are kept.
+    void putBills(const QString& userId, const QList<QJsonObject>& bills);
     /// Deletes a bill of the user (leaves a deletion that syncs).
     void deleteBill(const QString& userId, qint64 id, Balances balances = Balances::Follow);
 
-    /// Hears of every change of a user's live bills once it is kept: the bill
-    /// as it was (none for a new one) and as it is now (none once deleted).
-    /// A deletion that keeps the balances is not told.
-    std::function<void(const QString& userId, const std::optional<QJsonObject>& before,
-                       const std::optional<QJsonObject>& after)>
-        onBillChanged;
+    /// One change of a user's live bill: the bill as it was (none for a new
+    /// one) and as it is now (none once deleted).
+    struct BillChange
+    {
+        std::optional<QJsonObject> before;
+        std::optional<QJsonObject> after;
+    };
+    /// Hears of the changes of a user's live bills once they are kept, in
+    /// the order they were made; one call for a `putBills`. A deletion that
+    /// keeps the balances is not told.
+    std::function<void(const QString& userId, const QList<BillChange>& changes)> onBillsChanged;
 
     /// The user's own live bills by id.
     QMap<qint64, QJsonObject> bills(const QString& userId) const;

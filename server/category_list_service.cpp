@@ -2,6 +2,7 @@
 
 #include "server/bill_sync_server.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -94,17 +95,20 @@ QList<QJsonObject> CategoryListService::buildTree(const QList<QJsonObject>& rows
     std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value(kSort).toInt() < b.value(kSort).toInt();
     });
+    // Sub-categories grouped by parent first: an import can give a book
+    // thousands of categories, and a scan of every row per parent made
+    // each write of the tree quadratic.
+    QHash<qint64, QJsonArray> subsOf;
+    for (const QJsonObject& sub : sorted) {
+        if (const qint64 parent = numberOf(sub, kParent); parent > 0)
+            subsOf[parent].append(sub);
+    }
     QList<QJsonObject> tree;
     for (const QJsonObject& top : sorted) {
         if (numberOf(top, kParent) > 0)
             continue;
-        QJsonArray subs;
-        for (const QJsonObject& sub : sorted) {
-            if (numberOf(sub, kParent) == numberOf(top, kId))
-                subs.append(sub);
-        }
         QJsonObject node = top;
-        node.insert(kSubList, subs);
+        node.insert(kSubList, subsOf.value(numberOf(top, kId)));
         tree << node;
     }
     return tree;

@@ -57,7 +57,13 @@ QList<QStringList> ImportCsvReader::split(const QString& text)
                     quoted = false;
                 }
             } else {
-                field += c;
+                // The run up to the next quote at once: a character at a time, a large file's
+                // fields were grown by a reallocation after another.
+                qsizetype j = i + 1;
+                while (j < n && text.at(j) != QLatin1Char('"'))
+                    ++j;
+                field += QStringView(text).sliced(i, j - i);
+                i = j - 1;
             }
             continue;
         }
@@ -73,7 +79,15 @@ QList<QStringList> ImportCsvReader::split(const QString& text)
                 ++i;
             endRow();
         } else {
-            field += c;
+            qsizetype j = i + 1;
+            while (j < n) {
+                const QChar d = text.at(j);
+                if (d == QLatin1Char('"') || d == QLatin1Char(',') || d == QLatin1Char('\r') || d == QLatin1Char('\n'))
+                    break;
+                ++j;
+            }
+            field += QStringView(text).sliced(i, j - i);
+            i = j - 1;
             lineStarted = true;
         }
     }

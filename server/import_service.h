@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -58,9 +59,13 @@ class ObjectStorage;
 /// worker thread, and a batch's bills are stored and confirmed in steps
 /// between other requests (each step a transaction of its own, a record
 /// per bill and one per new category book or account), the reply coming
-/// when the last step is done. The bills of a waiting batch are kept in
-/// chunks. A confirmation cut short by a stopped service goes on at the
-/// next start. Ids come from the router's id sequences.
+/// when the last step is done: the new categories and accounts first, a
+/// batch at a time, then the bills chunk by chunk. The bills of a waiting
+/// batch are kept in chunks. A confirmation cut short by a stopped service
+/// goes on at the next start where its last committed step left it; a name
+/// the book or the user already holds is never made again, so a resumed
+/// confirmation neither doubles nor loses a category or an account. Ids
+/// come from the router's id sequences.
 class ImportService final
 {
 public:
@@ -145,6 +150,8 @@ private:
     static inline const QString kPackSubIds = QStringLiteral("_subids");
     static inline const QString kPackAccountIds = QStringLiteral("_accountids");
     static inline const QString kPackCatesAnswer = QStringLiteral("_catesanswer");
+    static inline const QString kPackPrepareAt = QStringLiteral("_prepareat");
+    static inline const QString kPackPrepared = QStringLiteral("_prepared");
     static inline const QString kImportProgressKind = QStringLiteral("import_progress");
     static inline const QString kImportKeyKind = QStringLiteral("import_key");
     // The record of a key: a body that is never empty, as an absent record's is.
@@ -172,8 +179,12 @@ private:
                     const QString& digest, qint64 bookId, qint64 assetId, qint64 platform);
     /// Confirms a waiting batch in steps; `request` is answered at the end (none when resumed at start).
     void startConfirmation(const QString& userId, qint64 packId, std::optional<ServerRequest> request);
-    /// The categories and accounts a confirmation needs, made in its first step.
-    void prepare(Confirmation& c);
+    /// Makes the categories and accounts a confirmation needs, a batch at a
+    /// time until the step's time is up; true once all are made.
+    bool prepare(Confirmation& c, const QElapsedTimer& clock);
+    /// The ids the book and the user already hold by name, and those an
+    /// earlier form of the service made for the batch.
+    void lookUpNames(Confirmation& c, const QJsonObject& pack);
     /// Stores one chunk of a confirmation's bills.
     void confirmChunk(Confirmation& c, const QJsonArray& bills);
     /// Calls `step` between other requests, each call in a transaction of its

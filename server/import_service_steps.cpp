@@ -18,6 +18,8 @@ namespace {
 
 // How long one step may hold the service before other requests get their turn.
 constexpr qint64 kStepMs = 20;
+// New categories or accounts made between two looks at the step's time.
+constexpr int kPrepareBatch = 50;
 
 qint64 idOf(const QJsonObject& o)
 {
@@ -40,7 +42,9 @@ struct ImportService::Confirmation
     qint64 linked = -1;
     int chunks = 0;
     int done = 0;
+    bool looked = false;
     bool prepared = false;
+    int prepareAt = 0; // how far into the categories, sub-categories and accounts to make
     QHash<QString, qint64> cateIds; // "type|name" -> id
     QHash<QString, qint64> subIds;  // "parent id|name" -> id
     QHash<QString, qint64> accountIds;
@@ -278,8 +282,8 @@ void ImportService::startConfirmation(const QString& userId, qint64 packId, std:
         [this, c]() -> bool {
             QElapsedTimer clock;
             clock.start();
-            if (!c->prepared)
-                prepare(*c);
+            if (!c->prepared && !prepare(*c, clock))
+                return true;
             while (c->done < c->chunks && clock.elapsed() < kStepMs) {
                 confirmChunk(*c, chunk(c->userId, c->packId, c->done));
                 ++c->done;
@@ -296,7 +300,7 @@ void ImportService::startConfirmation(const QString& userId, qint64 packId, std:
             const QJsonArray cates = finished.value(kPackCatesAnswer).toArray();
             dropChunks(c->userId, finished);
             for (const QString& field : {kPackConfirming, kPackCates, kPackSubs, kPackAccounts, kPackCateIds,
-                                         kPackSubIds, kPackAccountIds, kPackCatesAnswer, kPackChunks,
+                                         kPackSubIds, kPackAccountIds, kPackCatesAnswer, kPackPrepareAt, kPackPrepared, kPackChunks,
                                          QStringLiteral("billlist")})
                 finished.remove(field);
             finished.insert(kPackWaiting, false);
@@ -315,13 +319,11 @@ void ImportService::startConfirmation(const QString& userId, qint64 packId, std:
         });
 }
 
-void ImportService::prepare(Confirmation& c)
+void ImportService::lookUpNames(Confirmation& c, const QJsonObject& pack)
 {
-    c.prepared = true;
-    QJsonObject* pack = packOf(c.userId, c.packId);
-    if (!pack)
-        return;
-    // The ids of the book's categories and its sub-categories by name.
+    c.looked = true;
+    // The ids of the book's categories and its sub-categories by name: those
+    // of the book and those earlier steps of this batch made alike.
     if (categoriesOf) {
         for (const QJsonObject& top : categoriesOf(c.userId, c.bookId)) {
             const qint64 id = idOf(top);
@@ -336,90 +338,150 @@ void ImportService::prepare(Confirmation& c)
         for (const QJsonObject& a : assetsOf(c.userId))
             c.accountIds.insert(a.value(QStringLiteral("name")).toString(), idOf(a));
     }
-    // A confirmation that went on after a restart made its categories and accounts before.
-    const QJsonObject madeCates = pack->value(kPackCateIds).toObject();
+    // A batch the service's earlier form prepared names what it made.
+    const QJsonObject madeCates = pack.value(kPackCateIds).toObject();
     for (auto it = madeCates.begin(); it != madeCates.end(); ++it)
         c.cateIds.insert(it.key(), it.value().toInteger());
-    const QJsonObject madeSubs = pack->value(kPackSubIds).toObject();
+    const QJsonObject madeSubs = pack.value(kPackSubIds).toObject();
     for (auto it = madeSubs.begin(); it != madeSubs.end(); ++it)
         c.subIds.insert(it.key(), it.value().toInteger());
-    const QJsonObject madeAccounts = pack->value(kPackAccountIds).toObject();
+    const QJsonObject madeAccounts = pack.value(kPackAccountIds).toObject();
     for (auto it = madeAccounts.begin(); it != madeAccounts.end(); ++it)
         c.accountIds.insert(it.key(), it.value().toInteger());
-    if (pack->contains(kPackCateIds))
-        return;
+    c.prepared = pack.contains(kPackCateIds) || pack.value(kPackPrepared).toBool();
+    c.prepareAt = pack.value(kPackPrepareAt).toInt();
+}
 
+bool ImportService::prepare(Confirmation& c, const QElapsedTimer& clock)
+{
+    QJsonObject* pack = packOf(c.userId, c.packId);
+    if (!pack) {
+        c.prepared = true;
+        return true;
+    }
+    if (!c.looked)
+        lookUpNames(c, *pack);
+    if (c.prepared)
+        return true;
+
+    // One list of work: the categories, then their sub-categories (whose
+    // parents are made by then), then the accounts.
+    const QJsonArray cates = pack->value(kPackCates).toArray();
+    const QJsonArray subs = pack->value(kPackSubs).toArray();
+    const QJsonArray accounts = pack->value(kPackAccounts).toArray();
+    const int cateEnd = int(cates.size());
+    const int subEnd = cateEnd + int(subs.size());
+    const int end = subEnd + int(accounts.size());
+    QJsonArray answer = pack->value(kPackCatesAnswer).toArray();
     QList<QJsonObject> added;
-    QJsonArray answer;
-    QJsonObject cateIds;
-    for (const QJsonValue& v : pack->value(kPackCates).toArray()) {
-        const int type = v.toArray().at(0).toInt();
-        const QString name = v.toArray().at(1).toString();
-        if (c.cateIds.contains(cateKey(type, name)))
-            continue;
-        const qint64 id = m_server.ids().next(kCategorySequence, kFirstCategoryId);
-        const QJsonObject category{{QStringLiteral("id"), id},          {QStringLiteral("name"), name},
-                                   {QStringLiteral("type"), type},      {QStringLiteral("parentid"), -1},
-                                   {QStringLiteral("level"), 1},        {QStringLiteral("bookid"), c.bookId},
-                                   {QStringLiteral("sort"), 0},         {QStringLiteral("sublist"), QJsonArray()}};
-        c.cateIds.insert(cateKey(type, name), id);
-        cateIds.insert(cateKey(type, name), id);
-        added << category;
-        QJsonObject sent = category;
-        sent.remove(QStringLiteral("sublist"));
-        answer.append(sent);
+    while (c.prepareAt < end) {
+        const int from = c.prepareAt;
+        const int to = std::min(from + kPrepareBatch, from < cateEnd ? cateEnd : (from < subEnd ? subEnd : end));
+        if (from < cateEnd) {
+            QList<QPair<int, QString>> wanted;
+            for (int i = from; i < to; ++i) {
+                const int type = cates.at(i).toArray().at(0).toInt();
+                const QString name = cates.at(i).toArray().at(1).toString();
+                if (!c.cateIds.contains(cateKey(type, name))) {
+                    c.cateIds.insert(cateKey(type, name), -1);
+                    wanted.append({type, name});
+                }
+            }
+            // One range of the sequence per batch: a write for the lot.
+            const qint64 first = wanted.isEmpty() ? 0 : m_server.ids().next(kCategorySequence, kFirstCategoryId, wanted.size());
+            for (int k = 0; k < wanted.size(); ++k) {
+                const auto& [type, name] = wanted.at(k);
+                const qint64 id = first + k;
+                const QJsonObject category{{QStringLiteral("id"), id},     {QStringLiteral("name"), name},
+                                           {QStringLiteral("type"), type}, {QStringLiteral("parentid"), -1},
+                                           {QStringLiteral("level"), 1},   {QStringLiteral("bookid"), c.bookId},
+                                           {QStringLiteral("sort"), 0},    {QStringLiteral("sublist"), QJsonArray()}};
+                c.cateIds.insert(cateKey(type, name), id);
+                added << category;
+                QJsonObject sent = category;
+                sent.remove(QStringLiteral("sublist"));
+                answer.append(sent);
+            }
+        } else if (from < subEnd) {
+            struct Wanted
+            {
+                int kind;
+                qint64 parentId;
+                QString name;
+            };
+            QList<Wanted> wanted;
+            for (int i = from; i < to; ++i) {
+                const QJsonArray v = subs.at(i - cateEnd).toArray();
+                const int kind = v.at(0).toInt();
+                const qint64 parentId = c.cateIds.value(cateKey(kind, v.at(1).toString()), -1);
+                const QString name = v.at(2).toString();
+                const QString key = QString::number(parentId) + u'|' + name;
+                if (parentId <= 0 || c.subIds.contains(key))
+                    continue;
+                c.subIds.insert(key, -1);
+                wanted.append({kind, parentId, name});
+            }
+            const qint64 first = wanted.isEmpty() ? 0 : m_server.ids().next(kCategorySequence, kFirstCategoryId, wanted.size());
+            for (int k = 0; k < wanted.size(); ++k) {
+                const Wanted& w = wanted.at(k);
+                const qint64 id = first + k;
+                // A sub-category the book lacks is made under its parent, as the parent is.
+                const QJsonObject sub{{QStringLiteral("id"), id},           {QStringLiteral("name"), w.name},
+                                      {QStringLiteral("type"), w.kind},     {QStringLiteral("parentid"), w.parentId},
+                                      {QStringLiteral("level"), 2},         {QStringLiteral("bookid"), c.bookId},
+                                      {QStringLiteral("sort"), 0}};
+                c.subIds.insert(QString::number(w.parentId) + u'|' + w.name, id);
+                added << sub;
+                answer.append(sub);
+            }
+        } else {
+            QStringList wanted;
+            for (int i = from; i < to; ++i) {
+                const QString name = accounts.at(i - subEnd).toString();
+                if (!c.accountIds.contains(name)) {
+                    c.accountIds.insert(name, -1);
+                    wanted << name;
+                }
+            }
+            const qint64 first = wanted.isEmpty() ? 0 : m_server.ids().next(kAssetSequence, kFirstAssetId, wanted.size());
+            for (int k = 0; k < wanted.size(); ++k) {
+                const qint64 id = first + k;
+                const QJsonObject asset{
+                    {QStringLiteral("id"), id},
+                    {QStringLiteral("userid"), c.userId},
+                    {QStringLiteral("name"), wanted.at(k)},
+                    {QStringLiteral("money"), 0},
+                    {QStringLiteral("type"), 1},
+                    {QStringLiteral("stype"), 11},
+                    {QStringLiteral("status"), 0},
+                    {QStringLiteral("sort"), 0},
+                    {QStringLiteral("createtime"), nowSec()},
+                    // The keys the app needs to read an account at all.
+                    {QStringLiteral("icon"), iconBase + DefaultIcons::path(QStringLiteral("cash"))},
+                    {QStringLiteral("color"), QStringLiteral("#FB8C00")},
+                    {QStringLiteral("incount"), 1}};
+                c.accountIds.insert(wanted.at(k), id);
+                if (onAsset)
+                    onAsset(c.userId, asset);
+            }
+        }
+        c.prepareAt = to;
+        if (clock.elapsed() >= kStepMs)
+            break;
     }
-    QJsonObject subIds;
-    for (const QJsonValue& v : pack->value(kPackSubs).toArray()) {
-        const int kind = v.toArray().at(0).toInt();
-        const qint64 parentId = c.cateIds.value(cateKey(kind, v.toArray().at(1).toString()), -1);
-        const QString name = v.toArray().at(2).toString();
-        const QString key = QString::number(parentId) + u'|' + name;
-        if (parentId <= 0 || c.subIds.contains(key))
-            continue;
-        // A sub-category the book lacks is made under its parent, as the parent is.
-        const qint64 id = m_server.ids().next(kCategorySequence, kFirstCategoryId);
-        const QJsonObject sub{{QStringLiteral("id"), id},         {QStringLiteral("name"), name},
-                              {QStringLiteral("type"), kind},     {QStringLiteral("parentid"), parentId},
-                              {QStringLiteral("level"), 2},       {QStringLiteral("bookid"), c.bookId},
-                              {QStringLiteral("sort"), 0}};
-        c.subIds.insert(key, id);
-        subIds.insert(key, id);
-        added << sub;
-        answer.append(sub);
-    }
+    // What this step made and how far it came are kept in its transaction together.
     if (!added.isEmpty() && onCategories)
         onCategories(c.userId, c.bookId, added, pack->value(kPackLanguage).toString());
-    QJsonObject accountIds;
-    for (const QJsonValue& v : pack->value(kPackAccounts).toArray()) {
-        const QString name = v.toString();
-        if (c.accountIds.contains(name))
-            continue;
-        const qint64 id = m_server.ids().next(kAssetSequence, kFirstAssetId);
-        const QJsonObject asset{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("userid"), c.userId},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("money"), 0},
-            {QStringLiteral("type"), 1},
-            {QStringLiteral("stype"), 11},
-            {QStringLiteral("status"), 0},
-            {QStringLiteral("sort"), 0},
-            {QStringLiteral("createtime"), nowSec()},
-            // The keys the app needs to read an account at all.
-            {QStringLiteral("icon"), iconBase + DefaultIcons::path(QStringLiteral("cash"))},
-            {QStringLiteral("color"), QStringLiteral("#FB8C00")},
-            {QStringLiteral("incount"), 1}};
-        c.accountIds.insert(name, id);
-        accountIds.insert(name, id);
-        if (onAsset)
-            onAsset(c.userId, asset);
-    }
-    pack->insert(kPackCateIds, cateIds);
-    pack->insert(kPackSubIds, subIds);
-    pack->insert(kPackAccountIds, accountIds);
     pack->insert(kPackCatesAnswer, answer);
+    if (c.prepareAt >= end) {
+        c.prepared = true;
+        pack->remove(kPackPrepareAt);
+        pack->insert(kPackPrepared, true);
+    } else {
+        pack->insert(kPackPrepareAt, c.prepareAt);
+    }
     keep(c.userId, *pack);
+    return c.prepared;
 }
 
 void ImportService::confirmChunk(Confirmation& c, const QJsonArray& bills)
@@ -427,6 +489,8 @@ void ImportService::confirmChunk(Confirmation& c, const QJsonArray& bills)
     const auto account = [&c](const QString& name) -> qint64 {
         return name.isEmpty() ? -1 : c.accountIds.value(name, -1);
     };
+    QList<QJsonObject> stored;
+    stored.reserve(bills.size());
     for (const QJsonValue& value : bills) {
         QJsonObject bill = value.toObject();
         const int type = bill.value(QStringLiteral("type")).toInt();
@@ -446,8 +510,10 @@ void ImportService::confirmChunk(Confirmation& c, const QJsonArray& bills)
         } else {
             bill.insert(QStringLiteral("assetid"), c.linked > 0 ? c.linked : account(from));
         }
-        m_bills.putBill(c.userId, bill);
+        stored.append(std::move(bill));
     }
+    // Together, so each account the chunk names moves once rather than once a bill.
+    m_bills.putBills(c.userId, stored);
 }
 
 } // namespace zv::server

@@ -27,6 +27,10 @@ ServerStore::ServerStore()
 
 ServerStore::~ServerStore()
 {
+    // The statements go before their connection does.
+    m_put.reset();
+    m_get.reset();
+    m_remove.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())
@@ -109,18 +113,32 @@ void ServerStore::rollback()
     exec(QStringLiteral("ROLLBACK"));
 }
 
+QSqlQuery& ServerStore::statement(std::unique_ptr<QSqlQuery>& held, const QString& sql) const
+{
+    if (!held) {
+        held = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+        held->setForwardOnly(true);
+        if (!held->prepare(sql))
+            m_error = held->lastError().text();
+    }
+    return *held;
+}
+
 bool ServerStore::put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body)
 {
     if (!m_open)
         return false;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
     // An upsert keeps the row's place, so `rows` keeps the order of first writing.
-    q.prepare(QStringLiteral("INSERT INTO records (kind, owner, key, body) VALUES (?, ?, ?, ?) "
-                             "ON CONFLICT (kind, owner, key) DO UPDATE SET body = excluded.body"));
-    q.addBindValue(text(kind));
-    q.addBindValue(text(owner));
-    q.addBindValue(text(key));
-    q.addBindValue(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    // The body goes in as the UTF-8 bytes it is written in, kept as text:
+    // bound as a string it was turned to UTF-16 and back, which cost more
+    // than the write for an import's chunks.
+    QSqlQuery& q = statement(m_put, QStringLiteral("INSERT INTO records (kind, owner, key, body) "
+                                                   "VALUES (?, ?, ?, CAST(? AS TEXT)) "
+                                                   "ON CONFLICT (kind, owner, key) DO UPDATE SET body = excluded.body"));
+    q.bindValue(0, text(kind));
+    q.bindValue(1, text(owner));
+    q.bindValue(2, text(key));
+    q.bindValue(3, QJsonDocument(body).toJson(QJsonDocument::Compact));
     if (!q.exec()) {
         m_error = q.lastError().text();
         return false;
@@ -132,11 +150,10 @@ bool ServerStore::remove(const QString& kind, const QString& owner, const QStrin
 {
     if (!m_open)
         return false;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("DELETE FROM records WHERE kind = ? AND owner = ? AND key = ?"));
-    q.addBindValue(text(kind));
-    q.addBindValue(text(owner));
-    q.addBindValue(text(key));
+    QSqlQuery& q = statement(m_remove, QStringLiteral("DELETE FROM records WHERE kind = ? AND owner = ? AND key = ?"));
+    q.bindValue(0, text(kind));
+    q.bindValue(1, text(owner));
+    q.bindValue(2, text(key));
     if (!q.exec()) {
         m_error = q.lastError().text();
         return false;
@@ -166,7 +183,7 @@ QList<ServerStore::Row> ServerStore::rows(const QString& kind) const
         return out;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT owner, key, body FROM records WHERE kind = ? ORDER BY rowid"));
+    q.prepare(QStringLiteral("SELECT owner, key, CAST(body AS BLOB) FROM records WHERE kind = ? ORDER BY rowid"));
     q.addBindValue(kind);
     if (!q.exec()) {
         m_error = q.lastError().text();
@@ -174,7 +191,7 @@ QList<ServerStore::Row> ServerStore::rows(const QString& kind) const
     }
     while (q.next())
         out.append(Row{q.value(0).toString(), q.value(1).toString(),
-                       QJsonDocument::fromJson(q.value(2).toString().toUtf8()).object()});
+                       QJsonDocument::fromJson(q.value(2).toByteArray()).object()});
     return out;
 }
 
@@ -182,14 +199,18 @@ QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QS
 {
     if (!m_open)
         return {};
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("SELECT body FROM records WHERE kind = ? AND owner = ? AND key = ?"));
-    q.addBindValue(text(kind));
-    q.addBindValue(text(owner));
-    q.addBindValue(text(key));
-    if (!q.exec() || !q.next())
-        return {};
-    return QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
+    // Read back as its UTF-8 bytes, as it was written.
+    QSqlQuery& q = statement(m_get, QStringLiteral("SELECT CAST(body AS BLOB) FROM records "
+                                                   "WHERE kind = ? AND owner = ? AND key = ?"));
+    q.bindValue(0, text(kind));
+    q.bindValue(1, text(owner));
+    q.bindValue(2, text(key));
+    QJsonObject body;
+    if (q.exec() && q.next())
+        body = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
+    // A statement left open holds its read and keeps the journal from being folded back.
+    q.finish();
+    return body;
 }
 
 } // namespace zv::server

@@ -4,6 +4,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class QSqlQuery;
+
 namespace zv::server {
 
 /// The service's records on disk: one SQLite file in write-ahead mode with
@@ -48,11 +52,18 @@ public:
 
 private:
     bool exec(const QString& sql);
+    /// The statement of `sql`, prepared once per store: a service writes a
+    /// record per bill of an import, and preparing each anew cost more
+    /// than the write.
+    QSqlQuery& statement(std::unique_ptr<QSqlQuery>& held, const QString& sql) const;
 
     QString m_connection;
     bool m_open = false;
     bool m_inTransaction = false;
     mutable QString m_error;
+    mutable std::unique_ptr<QSqlQuery> m_put;
+    mutable std::unique_ptr<QSqlQuery> m_get;
+    mutable std::unique_ptr<QSqlQuery> m_remove;
 };
 
 } // namespace zv::server

@@ -98,6 +98,27 @@ private Q_SLOTS:
         QCOMPARE(money(2), 200.0);
     }
 
+    void billsToldTogetherMoveAsOneByOne()
+    {
+        // The same changes for two users: Ann's told as one chunk, Bo's one at a time.
+        m_lists->setAssets(kBo, 0, {account(1, 100, kBo), account(2, 200, kBo)});
+        const auto changes = [](qint64 firstId, const QString& user) {
+            return QList<QJsonObject>{bill(firstId, 0, 0.7, 1, user),     bill(firstId + 1, 1, 0.1, 1, user),
+                                      bill(firstId + 2, 0, 45, 2, user),     bill(firstId, 0, 0.3, 2, user),
+                                      bill(firstId + 3, 0, 9, 99, user),     bill(firstId + 4, 0, 12.5, 1, user),
+                                      bill(firstId + 1, 1, 0.2, 1, user)};
+        };
+        m_bills->putBills(kAnn, changes(30, kAnn));
+        for (const QJsonObject& b : changes(40, kBo))
+            m_bills->putBill(kBo, b);
+        QCOMPARE(exact(money(1)), exact(money(1, kBo)));
+        QCOMPARE(exact(money(2)), exact(money(2, kBo)));
+        QCOMPARE(money(2), 200.0 - 45 - 0.3);
+        // A deletion after a chunk starts from what the chunk left.
+        m_bills->deleteBill(kAnn, 32);
+        QCOMPARE(money(2), 200.0 - 0.3);
+    }
+
     void anEditThatKeepsTheEffectMovesNothing()
     {
         m_lists->setAssets(kAnn, 0, {account(1, 0.1)});
