@@ -6,6 +6,7 @@
 #include "support/test_main.h"
 #include "ui/kit/display/animation_utils.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/boxed_text.h"
 #include "ui/kit/display/common_label_widget.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/display/exclude_semantics.h"
@@ -25,8 +26,10 @@
 #include "ui/kit/display/zv_page_guide_widget.h"
 #include "ui/kit/page_lifecycle_listener.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/theme/font_configs.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -34,12 +37,49 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace zv;
 using namespace zv::test;
 
 namespace {
 
 const QString kGuideKey = QStringLiteral("show_budget_guide2");
+
+/// A boxed text of a chosen look.
+class LookBox final : public BoxedText
+{
+public:
+    LookBox(const QString& text, const Look& look) : BoxedText(text), m_look(look) {}
+
+protected:
+    Look look() const override { return m_look; }
+
+private:
+    Look m_look;
+};
+
+/// A text whose width in the font has a fraction under a half, so a width
+/// rounded to the nearest pixel is less than the text; empty when the font's
+/// advances are whole pixels.
+QString textWithFractionalWidth(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    // Words with a blank, so a wrapping box has somewhere to wrap.
+    const QStringList words{QStringLiteral("Not in budget"), QStringLiteral("Not counted"),
+                            QStringLiteral("Paid off"),      QStringLiteral("Real time"),
+                            QStringLiteral("Book owner"),    QStringLiteral("Left over")};
+    for (int repeat = 1; repeat <= 6; ++repeat) {
+        for (const QString& word : words) {
+            const QString text = QStringList(repeat, word).join(QLatin1Char(' '));
+            const qreal width = metrics.horizontalAdvance(text);
+            const qreal fraction = width - std::floor(width);
+            if (fraction > 0.05 && fraction < 0.45)
+                return text;
+        }
+    }
+    return {};
+}
 
 QString g_user;
 
@@ -116,6 +156,8 @@ private Q_SLOTS:
     void lineThroughOnAWrappedText();
 
     void smallPieces();
+    void boxedTextIsWholeAtItsSizeHint_data();
+    void boxedTextIsWholeAtItsSizeHint();
     void scrollBarsByPlatform();
     void panelAnimationsStartOnePanelAway();
     void excludedWidgetsLeaveTheAccessibilityTree();
@@ -434,6 +476,50 @@ void TestKitDisplay::smallPieces()
     QCOMPARE(SafeAreaEmpty::bottomGap(0), 24);
     QCOMPARE(SafeAreaEmpty::bottomGap(34), 34);
     QCOMPARE(SafeAreaEmpty().maximumHeight(), 24);
+}
+
+void TestKitDisplay::boxedTextIsWholeAtItsSizeHint_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("elide");
+    QTest::addColumn<QMargins>("padding");
+    QTest::newRow("one line") << false << false << QMargins(8, 4, 8, 4);
+    QTest::newRow("wraps when squeezed") << true << false << QMargins(2, 0, 2, 0);
+    QTest::newRow("elides when squeezed") << false << true << QMargins(3, 1, 3, 1);
+}
+
+void TestKitDisplay::boxedTextIsWholeAtItsSizeHint()
+{
+    QFETCH(bool, wrap);
+    QFETCH(bool, elide);
+    QFETCH(QMargins, padding);
+    BoxedText::Look look;
+    look.wrap = wrap;
+    look.elide = elide;
+    look.padding = padding;
+    look.margin = QMargins(0, 0, 6, 0);
+    look.fontSize = 12;
+    const QFont font = FontConfigs::font(look.fontSize);
+    const QString text = textWithFractionalWidth(font);
+    if (text.isEmpty())
+        QSKIP("the font's advances are whole pixels here: nothing to round");
+    LookBox box(text, look);
+    const QSize hint = box.sizeHint();
+    const int room = hint.width() - padding.left() - padding.right() - look.margin.right();
+    QVERIFY2(room >= QFontMetricsF(font).horizontalAdvance(text),
+             qPrintable(
+                 QStringLiteral("%1 px for %2").arg(room).arg(QFontMetricsF(font).horizontalAdvance(text))));
+    box.resize(hint);
+    // At the size it asks for, nothing is cut and its one line does not wrap.
+    QCOMPARE(box.shownText(), text);
+    QCOMPARE(box.heightForWidth(hint.width()), hint.height());
+    // Less than that cuts or wraps it, so the hint is the least that shows it.
+    if (elide) {
+        box.resize(hint.width() - 1, hint.height());
+        QVERIFY(box.shownText() != text);
+    } else if (wrap) {
+        QVERIFY(box.heightForWidth(hint.width() - 1) > hint.height());
+    }
 }
 
 void TestKitDisplay::scrollBarsByPlatform()

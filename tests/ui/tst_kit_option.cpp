@@ -13,6 +13,8 @@
 #include "ui/kit/option/zv_switch_widget.h"
 
 #include <QAccessible>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -64,6 +66,9 @@ private Q_SLOTS:
     void tileInsets_data();
     void tileInsets();
     void longTrailingPrefersViewsOverText();
+    void longTrailingTextIsNeverCut_data();
+    void longTrailingTextIsNeverCut();
+    void longTrailingTextShrinksOnlyWhenAloneTooWide();
     void optionGroupTitleAndTrailing();
 
     void switchReportsAndKeepsTheCallersValue();
@@ -302,6 +307,89 @@ void TestKitOption::longTrailingPrefersViewsOverText()
     ListTileWithLongTrailing nothing({.title = QStringLiteral("Book")});
     QVERIFY(!nothing.trailingLabel());
     QVERIFY(!nothing.arrow());
+}
+
+void TestKitOption::longTrailingTextIsNeverCut_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("value");
+    // How the row's width is found from the widths of its parts.
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("stacked");
+    const QString title = QStringLiteral("Export from Which Ledger");
+    const QString book = QStringLiteral("\u5bb6\u5ead\u8d26\u672c Household");
+    QTest::newRow("room for both on a line") << title << book << QStringLiteral("hint") << false;
+    QTest::newRow("the title wraps beside the value")
+        << title << book << QStringLiteral("title wraps") << false;
+    QTest::newRow("the value goes under the title")
+        << title << book << QStringLiteral("no room beside") << true;
+    QTest::newRow("an amount under a long title")
+        << QStringLiteral("Remaining principal of the plan") << QStringLiteral("1,234,567.89")
+        << QStringLiteral("no room beside") << true;
+    QTest::newRow("Chinese title wraps beside the value")
+        << QStringLiteral("\u4ece\u54ea\u4e2a\u8d26\u672c\u5bfc\u51fa\u8d26\u5355\u548c\u9644\u4ef6") << book
+        << QStringLiteral("title wraps") << false;
+}
+
+void TestKitOption::longTrailingTextIsNeverCut()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, value);
+    QFETCH(QString, width);
+    QFETCH(bool, stacked);
+    QWidget window;
+    auto& row =
+        *new ListTileWithLongTrailing({.title = title, .trailingText = value, .withDivider = true}, &window);
+    ElidedLabel* shownValue = row.trailingLabel();
+    QVERIFY(shownValue);
+    const int valueWidth = shownValue->sizeHint().width();
+    const int titleWidth = row.titleLabel()->sizeHint().width();
+    int rowWidth = row.sizeHint().width();
+    if (width == QLatin1String("title wraps"))
+        rowWidth -= titleWidth / 3;
+    else if (width == QLatin1String("no room beside"))
+        rowWidth -= titleWidth - titleWidth / 3;
+    window.resize(rowWidth, 400);
+    row.setGeometry(0, 0, rowWidth, row.heightForWidth(rowWidth));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The row never asks for more than it was given.
+    QVERIFY(row.minimumSizeHint().width() <= rowWidth);
+    // The value is whole and the title is never cut for it.
+    QCOMPARE(shownValue->shownText(), value);
+    QCOMPARE(shownValue->width(), valueWidth);
+    QCOMPARE(QFontInfo(shownValue->shownFont()).pixelSize(), QFontInfo(shownValue->font()).pixelSize());
+    QCOMPARE(row.titleLabel()->shownText(), title);
+    const QRect titleBox = row.titleLabel()->geometry();
+    const QRect valueBox = shownValue->geometry();
+    QVERIFY(!titleBox.intersects(valueBox));
+    QVERIFY(titleBox.bottom() < row.height() && valueBox.bottom() < row.height());
+    // Beside the title or under it, the value ends at the chevron.
+    QCOMPARE(valueBox.right() + 1, row.arrow()->geometry().left());
+    QCOMPARE(valueBox.top() > titleBox.bottom(), stacked);
+    if (width == QLatin1String("title wraps"))
+        QVERIFY(titleBox.height() > QFontMetrics(row.titleLabel()->font()).lineSpacing());
+}
+
+void TestKitOption::longTrailingTextShrinksOnlyWhenAloneTooWide()
+{
+    const QString value = QStringLiteral("Cash, Savings account, Credit card, Travel fund");
+    QWidget window;
+    auto& row =
+        *new ListTileWithLongTrailing({.title = QStringLiteral("Accounts"), .trailingText = value}, &window);
+    ElidedLabel* shownValue = row.trailingLabel();
+    const int rowWidth = shownValue->sizeHint().width() / 2 + 60;
+    window.resize(rowWidth, 400);
+    row.setGeometry(0, 0, rowWidth, row.heightForWidth(rowWidth));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(row.minimumSizeHint().width() <= rowWidth);
+    // Under the title, on the row's whole width, on two lines and smaller
+    // if it must: still whole.
+    QVERIFY(shownValue->geometry().top() > row.titleLabel()->geometry().bottom());
+    QCOMPARE(shownValue->shownText(), value);
+    QCOMPARE(row.titleLabel()->shownText(), QStringLiteral("Accounts"));
 }
 
 void TestKitOption::optionGroupTitleAndTrailing()

@@ -2,7 +2,9 @@
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
 #include "db/user_log_dao.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
+#include "model/credit_info.h"
 #include "net/catcher/start_task.h"
 #include "support/asset_screen_fixture.h"
 #include "server/asset_submit_service.h"
@@ -14,6 +16,7 @@
 #include "ui/asset/submit/set_credit_limit_widget.h"
 #include "ui/asset/submit/submit_asset_common_widget.h"
 #include "ui/kit/dialog_overlay.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/option_item.h"
 #include "ui/kit/page_navigator.h"
@@ -24,6 +27,7 @@
 #include <QAbstractButton>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <memory>
 
@@ -309,6 +313,46 @@ private Q_SLOTS:
         std::unique_ptr<SubmitAssetCommonWidget> editor(BasePage::create<SubmitAssetCommonWidget>(options));
         QVERIFY(editor->isEdit());
         QCOMPARE(editor->title(), S::asset_submit_edit());
+    }
+
+    void creditDatesShowWholeOnAPhone_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("payDate");
+        QTest::newRow("en, days after the statement") << QStringLiteral("en") << QStringLiteral("20d");
+        QTest::newRow("en, fixed day") << QStringLiteral("en") << QStringLiteral("8");
+        QTest::newRow("zh, days after the statement") << QStringLiteral("zh") << QStringLiteral("20d");
+    }
+    void creditDatesShowWholeOnAPhone()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, payDate);
+        const QString before = S::localeName();
+        QVERIFY(S::load(AppLocale(language)));
+        const auto restore = qScopeGuard([before] { S::load(AppLocale(before)); });
+        Asset credit = card(9, QStringLiteral("Visa"), 20000);
+        credit.creditInfo->statedate = 5;
+        credit.creditInfo->paydate2 = payDate;
+        auto* root = new QWidget;
+        PageHost host(root, QSize(400, 860));
+        SubmitAssetCommonOptions options;
+        options.editAsset = credit;
+        SubmitAssetCommonWidget* editor = SubmitAssetCommonWidget::show(root, options);
+        QVERIFY(editor);
+        for (const QString& name : {QStringLiteral("payDateText"), QStringLiteral("stateDateText")}) {
+            auto* value = editor->findChild<ElidedLabel*>(name);
+            QVERIFY2(value, qPrintable(name));
+            QTRY_VERIFY(value->isVisible() && value->width() > 0);
+            QVERIFY2(value->shownText() == value->text(),
+                     qPrintable(QStringLiteral("%1 shown as %2").arg(value->text(), value->shownText())));
+            // Its row's title is not cut for it either.
+            auto* row = qobject_cast<OptionItem*>(value->parentWidget()->parentWidget());
+            QVERIFY(row);
+            QVERIFY(row->titleLabel()->width() >= row->titleLabel()->minimumSizeHint().width());
+            QVERIFY(row->width() <= 400);
+        }
+        QCOMPARE(editor->findChild<ElidedLabel*>(QStringLiteral("payDateText"))->text(),
+                 CreditInfo::getPayDateDisplay(payDate));
     }
 
     void creditLimitRow_data()

@@ -1,10 +1,13 @@
 #include "ui/kit/elided_label.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+
+#include <cmath>
 
 namespace zv {
 
@@ -22,6 +25,13 @@ QString leadingGraphemes(const QString& text, int count)
         end = int(next);
     }
     return text.left(end);
+}
+
+/// A text's width in whole pixels, rounded up: a label as wide as a text
+/// rounded down would cut its last glyph.
+int elidedTextAdvance(const QFont& font, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 } // namespace
@@ -66,36 +76,49 @@ QFont ElidedLabel::fontAt(int width) const
     // One line a little smaller reads better than two lines.
     for (int px = start; px >= floor; --px) {
         shown.setPixelSize(px);
-        if (QFontMetrics(shown).horizontalAdvance(text()) <= width)
+        if (elidedTextAdvance(shown, text()) <= width)
             return shown;
     }
     for (int px = start; m_maxLines > 1 && px >= floor; --px) {
         shown.setPixelSize(px);
-        // Whole, and broken only where a line may break (between words,
-        // between Chinese characters), never inside a word.
-        const QStringList lines = linesAt(width, shown);
-        if (lines.join(QString()) != text())
-            continue;
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text());
-        qsizetype at = 0;
-        bool between = true;
-        for (qsizetype i = 0; i + 1 < lines.size() && between; ++i) {
-            at += lines.at(i).size();
-            breaks.setPosition(at);
-            between = breaks.isAtBoundary();
-        }
-        if (between)
+        if (wholeBetweenBreaks(linesAt(width, shown)))
             return shown;
     }
     shown.setPixelSize(std::min(start, floor));
     return shown;
 }
 
+bool ElidedLabel::wholeBetweenBreaks(const QStringList& lines) const
+{
+    // Whole, and broken only where a line may break (between words, between
+    // Chinese characters), never inside a word.
+    if (lines.join(QString()) != text())
+        return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text());
+    qsizetype at = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        at += lines.at(i).size();
+        breaks.setPosition(at);
+        if (!breaks.isAtBoundary())
+            return false;
+    }
+    return true;
+}
+
+bool ElidedLabel::showsWholeAt(int width) const
+{
+    const QMargins m = contentsMargins();
+    const int inner = width - m.left() - m.right();
+    if (inner <= 0)
+        return text().isEmpty();
+    return wholeBetweenBreaks(linesAt(inner, font()));
+}
+
 QStringList ElidedLabel::linesAt(int width, const QFont& font) const
 {
     const QString whole = text();
     const QFontMetrics fm(font);
-    if (m_maxLines <= 1 || width <= 0 || fm.horizontalAdvance(whole) <= width)
+    if (m_maxLines <= 1 || width <= 0 || elidedTextAdvance(font, whole) <= width)
         return {fm.elidedText(whole, Qt::ElideRight, std::max(0, width))};
     QTextLayout layout(whole, font);
     QTextOption option;
@@ -126,10 +149,9 @@ QString ElidedLabel::shownText() const
 QSize ElidedLabel::minimumSizeHint() const
 {
     // Never nothing: the first two characters and the "…" stay.
-    const QFontMetrics fm = fontMetrics();
     const QString whole = text();
-    const int full = fm.horizontalAdvance(whole);
-    const int least = fm.horizontalAdvance(leadingGraphemes(whole, 2) + QChar(0x2026));
+    const int full = elidedTextAdvance(font(), whole);
+    const int least = elidedTextAdvance(font(), leadingGraphemes(whole, 2) + QChar(0x2026));
     const QMargins m = contentsMargins();
     return {std::min(full, least) + m.left() + m.right(), PlainLabel::minimumSizeHint().height()};
 }

@@ -30,6 +30,9 @@ public:
 
     /// The text as drawn at the current width, its lines joined.
     QString shownText() const;
+    /// Whether the label, this wide, shows its whole text in its own font,
+    /// its lines broken only where a line may break.
+    bool showsWholeAt(int width) const;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
@@ -43,6 +46,8 @@ private:
     /// The font for a text width: the label's, or smaller while shrinking lets
     /// more of the text show.
     QFont fontAt(int width) const;
+    /// Whether lines hold the whole text, broken only where a line may break.
+    bool wholeBetweenBreaks(const QStringList& lines) const;
 
     int m_maxLines = 1;
     bool m_shrink = false;

@@ -126,14 +126,11 @@ ListTileWithLongTrailing* buildBookRow(QWidget* page, QWidget* parent, std::func
 
 void keepTrailingVisible(ListTileWithLongTrailing* row)
 {
-    // A long hint neither pushes the chosen value out of the row nor is cut:
-    // the hint's column and the value share the row, and the hint wraps.
+    // A long hint wraps beside the chosen value rather than sending the
+    // value under it.
     if (!row || !row->hintLabel())
         return;
-    row->hintLabel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->hintLabel()->setMaxLines(4);
-    if (auto* box = qobject_cast<QBoxLayout*>(row->layout()))
-        box->setStretch(0, 1);
 }
 
 ListTileWithLongTrailing* buildAccountRow(const QString& title, const QString& hint, QWidget* page,

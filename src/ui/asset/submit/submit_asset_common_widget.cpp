@@ -306,8 +306,10 @@ void SubmitAssetCommonWidget::rebuildRows()
                                                  new PlainLabel(formatMoney(*m_form->installTotal())))));
     }
     if (credit) {
+        // The dates are the rows' point: shown whole, under the title if need be.
         OptionItem::Options stateOptions;
         stateOptions.onTap = [this] { chooseStateDate(); };
+        stateOptions.wholeValue = true;
         const std::optional<QString> stateText =
             m_form->stateDay >= 1 ? std::optional<QString>(editorTwoDigitDay(m_form->stateDay))
                                   : std::nullopt;
@@ -324,6 +326,7 @@ void SubmitAssetCommonWidget::rebuildRows()
                                                                stateOptions)));
         OptionItem::Options payOptions;
         payOptions.onTap = [this] { choosePayDate(); };
+        payOptions.wholeValue = true;
         const std::optional<QString> payText =
             m_form->payDate ? std::optional<QString>(CreditInfo::getPayDateDisplay(m_form->payDate))
                             : std::nullopt;

@@ -252,9 +252,9 @@ QWidget* BillPreviewSheet::buildMoneyBlock()
     if (const std::optional<QString> flag = BillPreviewLogic::flagLabel(m_bill)) {
         auto* tag = new ZVLabelWidget(*flag, 0, false, block);
         tag->setObjectName(QStringLiteral("money_flag"));
-        // The tag's measured width rounds its text's fractional advance
-        // down, and its one line then wraps under the amount: a pixel or
-        // two more keeps the flag on one line wherever the row has room.
+        // In the sheet's value column the tag has been laid out a pixel
+        // short of its measured width and then wraps under the amount: a
+        // pixel or two more keeps it on one line wherever the row has room.
         tag->setMinimumWidth(std::min(tag->sizeHint().width() + 2, 240));
         values->addWidget(tag, 0, Qt::AlignRight);
     }

@@ -3,10 +3,32 @@
 #include "ui/theme/font_configs.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace zv {
+
+namespace {
+
+/// How the text is drawn in its box.
+int boxedTextFlags(const BoxedText::Look& l)
+{
+    return l.wrap ? Qt::AlignCenter | Qt::TextWordWrap : Qt::AlignCenter | Qt::TextSingleLine;
+}
+
+/// The width a text takes when drawn so, in whole pixels rounded up: a box
+/// as wide as the text rounded down would cut or wrap its last glyph.
+int boxedTextWidth(const QFont& font, const QString& text, int flags)
+{
+    constexpr qreal kUnbounded = 1e6;
+    return int(std::ceil(
+        QFontMetricsF(font).boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags, text).width()));
+}
+
+} // namespace
 
 BoxedText::BoxedText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
 {
@@ -67,8 +89,8 @@ QString BoxedText::shownText() const
 QSize BoxedText::sizeHint() const
 {
     const Look l = look();
-    const QFontMetrics fm(lookFont(l));
-    const QSize textSize(fm.horizontalAdvance(m_text), fm.height());
+    const QFont font = lookFont(l);
+    const QSize textSize(boxedTextWidth(font, m_text, boxedTextFlags(l)), QFontMetrics(font).height());
     return textSize.grownBy(l.padding).grownBy(l.margin);
 }
 
@@ -77,10 +99,10 @@ QSize BoxedText::minimumSizeHint() const
     const Look l = look();
     if (l.wrap) {
         // The longest word on a line of its own.
-        const QFontMetrics fm(lookFont(l));
+        const QFont font = lookFont(l);
         int widest = 0;
         for (const QString& word : m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, fm.horizontalAdvance(word));
+            widest = std::max(widest, boxedTextWidth(font, word, boxedTextFlags(l)));
         const QSize one = sizeHint();
         return {std::min(one.width(),
                          widest + l.padding.left() + l.padding.right() + l.margin.left() + l.margin.right()),
@@ -88,8 +110,9 @@ QSize BoxedText::minimumSizeHint() const
     }
     if (!l.elide)
         return sizeHint();
-    const QFontMetrics fm(lookFont(l));
-    const QSize ellipsis(fm.horizontalAdvance(QStringLiteral("…")), fm.height());
+    const QFont font = lookFont(l);
+    const QSize ellipsis(boxedTextWidth(font, QStringLiteral("…"), boxedTextFlags(l)),
+                         QFontMetrics(font).height());
     return ellipsis.grownBy(l.padding).grownBy(l.margin);
 }
 
@@ -109,8 +132,7 @@ void BoxedText::paintEvent(QPaintEvent*)
     }
     painter.setFont(lookFont(l));
     painter.setPen(l.textColor);
-    const int flags = l.wrap ? Qt::AlignCenter | Qt::TextWordWrap : Qt::AlignCenter | Qt::TextSingleLine;
-    painter.drawText(box.marginsRemoved(QMarginsF(l.padding)), flags, shownText());
+    painter.drawText(box.marginsRemoved(QMarginsF(l.padding)), boxedTextFlags(l), shownText());
 }
 
 void BoxedText::changeEvent(QEvent* event)

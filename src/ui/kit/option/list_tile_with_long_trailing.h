@@ -13,11 +13,13 @@ namespace zv {
 class ElidedLabel;
 class ArrowIndicatorRightWidget;
 
-/// The value-style row: a one-line title (and a one-line hint under it),
-/// a 12 gap, then the trailing part filling the rest, right-aligned: the
-/// trailing views when there are any, else the trailing text cut with an
-/// ellipsis and followed by a chevron in the text's colour, else nothing.
-/// Inset 12 above and below with a hint, else 16.
+/// The value-style row: a title (and a hint under it), each wrapping onto a
+/// second line before it is cut, a 12 gap, then the trailing part at the
+/// right: the trailing views when there are any, else the trailing text
+/// followed by a chevron in the text's colour, else nothing. The trailing
+/// text keeps its width; where the title could not show whole beside it, it
+/// moves under the title (ValueRowLayout). Inset 12 above and below with a
+/// hint, else 16.
 class ListTileWithLongTrailing final : public TapSurface
 {
     Q_OBJECT

@@ -26,6 +26,10 @@ public:
         std::function<void()> onTap{};
         /// Replaces the default background (and its bottom line).
         std::optional<CardDecoration> decoration{};
+        /// The trailing view is a value that must show whole: it keeps its
+        /// width, and moves under the title when the title would be cut
+        /// beside it (ValueRowLayout). Such a row takes no further views.
+        bool wholeValue = false;
     };
 
     /// The row takes `trailing`.
