@@ -83,11 +83,7 @@ void TestServiceImportSteps::newNamesAreMadeInStepsAndOnce()
     QVERIFY(session.start());
     const ServiceUser bob = session.signUp("bob@example.com");
     const ServiceUser ann = session.signUp("ann@example.com");
-    const QString key = _generateUploadFileKey("importfile/");
-    const APIResult token = ServiceSession::post("common", "uploadtoken", {{"uid", ann.id}, {"dt", "3"}, {"location", ""}});
-    QCOMPARE(session.upload(token.json->value("v").toString(), key, distinctRowsCsv()), 200);
-    const APIResult pack = ServiceSession::post(
-        "import", "submitfile", {{"uid", ann.id}, {"v", key}, {"pt", "1"}, {"filename", "f.csv"}, {"bookid", "-1"}});
+    const APIResult pack = session.submitImport(ann, distinctRowsCsv());
     QCOMPARE(pack.ec, std::optional<int>(200));
     QCOMPARE(pack.json->value("pack").toObject().value("new_accounts").toArray().size(), kNames);
     const QString packId = QString::number(pack.json->value("pack").toObject().value("id").toInteger());

@@ -254,11 +254,10 @@ void TestServiceLimits::amountsBeyondTheKeypadAreRefused()
         v.replace("{card}", QString::number(card.json->value("asset").toObject().value("id").toVariant().toLongLong()));
     }
     if (controller == "import") {
-        const QString key = _generateUploadFileKey("importfile/");
-        const APIResult token = ServiceSession::post("common", "uploadtoken", {{"uid", ann.id}, {"dt", "3"}, {"location", ""}});
         const QByteArray csv = "时间,分类,类型,金额,账户1,备注\n2026-05-01 10:00:00,Food,支出,8,Cash,a\n"
                                "2026-05-01 11:00:00,Food,支出," + v.toUtf8() + ",Cash,b\n";
-        QCOMPARE(session.upload(token.json->value("v").toString(), key, csv), 200);
+        const QString key = session.uploadImportFile(ann, csv);
+        QVERIFY(!key.isEmpty());
         fields << Fields{{"v", key}, {"pt", "1"}, {"filename", "f.csv"}, {"bookid", "-1"}};
     } else if (controller == "budget") {
         fields << Fields{{"bookid", "-1"}, {"flts", "{\"month\":\"2026,5\"}"}, {"changelist", v}};
@@ -281,11 +280,7 @@ void TestServiceLimits::othersAreAnsweredWhileAnImportRuns()
     QVERIFY(session.start());
     const ServiceUser bob = session.signUp("bob@example.com");
     const ServiceUser ann = session.signUp("ann@example.com");
-    const QString key = _generateUploadFileKey("importfile/");
-    const APIResult token = ServiceSession::post("common", "uploadtoken", {{"uid", ann.id}, {"dt", "3"}, {"location", ""}});
-    QCOMPARE(session.upload(token.json->value("v").toString(), key, rowsCsv(6000, 1500)), 200);
-    const APIResult pack = ServiceSession::post(
-        "import", "submitfile", {{"uid", ann.id}, {"v", key}, {"pt", "1"}, {"filename", "f.csv"}, {"bookid", "-1"}});
+    const APIResult pack = session.submitImport(ann, rowsCsv(6000, 1500));
     QCOMPARE(pack.ec, std::optional<int>(200));
     QCOMPARE(pack.json->value("pack").toObject().value("new_accounts").toArray().size(), 1500);
 

@@ -4,6 +4,7 @@
 // above include it.
 
 #include "core/core_hooks.h"
+#include "core/shared_functions.h"
 #include "core/deployment_config.h"
 #include "core/server_host_config.h"
 #include "net/abs_request.h"
@@ -129,6 +130,26 @@ public:
         form->setParent(reply.get());
         QTest::qWaitFor([&] { return reply->isFinished(); }, 20000);
         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
+
+    /// Uploads `csv` as the import file of the user acted as: its key, empty
+    /// when the upload was refused.
+    QString uploadImportFile(const ServiceUser& user, const QByteArray& csv) const
+    {
+        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
+        const APIResult token = post("common", "uploadtoken", {{"uid", user.id}, {"dt", "3"}, {"location", ""}});
+        if (!token.json || upload(token.json->value("v").toString(), key, csv) != 200)
+            return {};
+        return key;
+    }
+    /// Uploads and submits `csv` into the default book of the user acted as.
+    APIResult submitImport(const ServiceUser& user, const QByteArray& csv) const
+    {
+        const QString key = uploadImportFile(user, csv);
+        if (key.isEmpty())
+            return {};
+        return post("import", "submitfile",
+                    {{"uid", user.id}, {"v", key}, {"pt", "1"}, {"filename", "f.csv"}, {"bookid", "-1"}});
     }
 
     static QString json(const QJsonObject& o)
