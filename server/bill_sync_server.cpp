@@ -310,12 +310,27 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
     QJsonArray changes;
     QJsonArray deletes;
     const qint64 end = std::clamp<qint64>(offset + pageSize, 0, items.size());
+    // In a shared book every bill says who recorded it, by name.
+    const bool shared = nameOf && book != AccessRule::kOwnBook && m_access.usersOf(book).size() > 1;
+    QHash<QString, QString> names;
     for (qint64 i = std::max<qint64>(offset, 0); i < end; ++i) {
         const Entry& e = m_entries[items[i]];
-        if (e.deleted)
+        if (e.deleted) {
             deletes.append(QJsonValue(items[i]));
-        else
+            continue;
+        }
+        if (!shared || !e.bill.value(QStringLiteral("username")).toString().isEmpty()) {
             changes.append(e.bill);
+            continue;
+        }
+        const QString writer = e.bill.value(QStringLiteral("userid")).toVariant().toString();
+        auto name = names.find(writer);
+        if (name == names.end())
+            name = names.insert(writer, nameOf(writer));
+        QJsonObject bill = e.bill;
+        if (!name->isEmpty())
+            bill.insert(QStringLiteral("username"), *name);
+        changes.append(bill);
     }
     data.insert(QStringLiteral("changes"), changes);
     data.insert(QStringLiteral("deletes"), deletes);

@@ -89,6 +89,9 @@ public:
     /// the order they were made; one call for a `putBills`. A deletion that
     /// keeps the balances is not told.
     std::function<void(const QString& userId, const QList<BillChange>& changes)> onBillsChanged;
+    /// The display name of a user; a pull names the recording member of
+    /// each bill of a shared book by it ("username").
+    std::function<QString(const QString& userId)> nameOf;
 
     /// The user's own live bills by id.
     QMap<qint64, QJsonObject> bills(const QString& userId) const;

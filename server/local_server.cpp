@@ -234,6 +234,7 @@ void LocalServer::seed()
     }
     m_bills = std::make_unique<BillSyncServer>(m_router);
     m_bills->pageSize = 500;
+    m_bills->nameOf = [this](const QString& userId) { return m_accounts->nameOf(userId); };
     m_books->useBills(*m_bills);
     m_categories = std::make_unique<CategoryListService>(m_router);
     m_categories->seedNewBooks = true;

@@ -49,26 +49,33 @@ bool push(const Caller& as, qint64 billId, qint64 bookId, double money)
     return post(as, "bill", "syncall", {{"v", json(v)}}).ec == std::optional<int>(200);
 }
 
-/// Every bill id a full pull gives the caller, page after page.
-QSet<qint64> pullAll(const Caller& as)
+/// Every bill a full pull gives the caller, page after page: its id and the
+/// name of the member who recorded it ("username", empty when not sent).
+QHash<qint64, QString> pullAll(const Caller& as)
 {
-    QSet<qint64> ids;
+    QHash<qint64, QString> ids;
     QList<QPair<QString, QString>> cursor{{"bookid", "-1"}, {"pageoffset", "0"}};
     for (int page = 0; page < 20; ++page) {
         QList<QPair<QString, QString>> fields{{"lasttimes", "null"}};
         fields << cursor;
         const APIResult r = post(as, "syncv2", "pull", fields);
         if (r.ec != std::optional<int>(200))
-            return {-1};
+            return {{-1, QString()}};
         for (const QJsonValue& b : r.json->value("changes").toArray())
-            ids.insert(b.toObject().value("id").toInteger());
+            ids.insert(b.toObject().value("id").toInteger(), b.toObject().value("username").toString());
         if (r.json->value("hasmore").toInt() != 1)
             return ids;
         cursor = {{"bookid", QString::number(r.json->value("bookid").toInteger())},
                   {"pageoffset", QString::number(r.json->value("pageoffset").toInteger())},
                   {"pagesign", r.json->value("pagesign").toString()}};
     }
-    return {-2};
+    return {{-2, QString()}};
+}
+
+QSet<qint64> idsOf(const QHash<qint64, QString>& bills)
+{
+    const QList<qint64> ids = bills.keys();
+    return QSet<qint64>(ids.begin(), ids.end());
 }
 
 } // namespace
@@ -127,9 +134,14 @@ void TestSharedBookService::membersShareTheBook()
     QVERIFY(push(bo, 9003, book, 12));
     QVERIFY(push(bo, 9004, -1, 13));
     QVERIFY(push(cy, 9005, -1, 14));
-    QCOMPARE(pullAll(ann), (QSet<qint64>{9001, 9002, 9003}));
-    QCOMPARE(pullAll(bo), (QSet<qint64>{9001, 9003, 9004}));
-    QCOMPARE(pullAll(cy), (QSet<qint64>{9005}));
+    QCOMPARE(idsOf(pullAll(ann)), (QSet<qint64>{9001, 9002, 9003}));
+    QCOMPARE(idsOf(pullAll(cy)), (QSet<qint64>{9005}));
+    // A shared book's bills name who recorded them; the user's own book keeps its bills as sent.
+    const QHash<qint64, QString> boPulled = pullAll(bo);
+    QCOMPARE(idsOf(boPulled), (QSet<qint64>{9001, 9003, 9004}));
+    QCOMPARE(boPulled.value(9001), QStringLiteral("Ann"));
+    QCOMPARE(boPulled.value(9003), QStringLiteral("Bo"));
+    QCOMPARE(boPulled.value(9004), QString());
 
     // Members show by name, the owner first.
     const APIResult members = post(bo, "book", "members", {{"bookid", QString::number(book)}});
@@ -144,7 +156,7 @@ void TestSharedBookService::membersShareTheBook()
     LocalServer again;
     QVERIFY(again.start(m_folder));
     pointClientAt(again);
-    QCOMPARE(pullAll(bo), (QSet<qint64>{9001, 9003, 9004}));
+    QCOMPARE(idsOf(pullAll(bo)), (QSet<qint64>{9001, 9003, 9004}));
     QCOMPARE(post(bo, "category", "listv2", {{"bookid", QString::number(book)}, {"t", "-1"}}).ec,
              std::optional<int>(200));
 }
