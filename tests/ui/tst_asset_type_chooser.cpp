@@ -524,6 +524,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!host.widget.findChild<ChooseBankSheetWidget*>());
     }
 
+    void aLongBankNameIsShownWhole()
+    {
+        const QString longName = QStringLiteral("Industrial and Commercial Bank of China Limited");
+        QVERIFY(BankDao().saveAll({bank(longName, QString())}, true).ok());
+        recordExpire(kBankStamp);
+        auto sheet = bankSheet(QString());
+        settle(*sheet);
+        QTRY_VERIFY(sheet->findChild<QLabel*>(QStringLiteral("bankName")));
+        auto* name = sheet->findChild<QLabel*>(QStringLiteral("bankName"));
+        QTRY_VERIFY(name->isVisible() && name->width() > 0);
+        // Within the 400 px sheet, on as many lines as the name needs.
+        QVERIFY(name->mapTo(sheet.get(), QPoint(name->width(), 0)).x() <= sheet->width());
+        const QRect needed = name->fontMetrics().boundingRect(QRect(0, 0, name->width(), 1000),
+                                                              Qt::TextWordWrap, longName);
+        QVERIFY2(needed.width() <= name->width() && needed.height() <= name->height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(name->width())
+                                .arg(name->height())));
+    }
+
     void banksAndCoinsStayApartLocally_data()
     {
         QTest::addColumn<QString>("listType");

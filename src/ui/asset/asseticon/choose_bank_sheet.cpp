@@ -189,7 +189,11 @@ QWidget* ChooseBankSheetWidget::buildItem(const Bank& bank, int)
     layout->addWidget(logo);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new PlainLabel(bank.name, row));
+    auto* name = new PlainLabel(bank.name, row);
+    name->setObjectName(QStringLiteral("bankName"));
+    // A bank's full name runs long on a phone: it wraps rather than being cut.
+    name->setWordWrap(true);
+    texts->addWidget(name);
     if (const std::optional<QString> sub = bankSubtitle(bank)) {
         auto* small = new PlainLabel(*sub, row);
         applyTextStyle(small, ThemeHelper::currentTheme().bodySmall);
