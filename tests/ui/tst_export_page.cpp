@@ -28,6 +28,7 @@
 #include "ui/export/export_page.h"
 #include "ui/export/export_page_state.h"
 #include "ui/goto/goto_pages.h"
+#include "ui/image/save_file_dialog.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/page_navigator.h"
@@ -39,6 +40,9 @@
 #include <QProgressBar>
 #include <QLocale>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <QCoroTask>
@@ -150,6 +154,23 @@ private Q_SLOTS:
         BookManager::instance().init();
         m_db.reset();
         m_api.reset();
+    }
+
+    void theSaveDialogStartsInTheUsersFolders()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!documents.startsWith(home.path()) || !pictures.startsWith(home.path()))
+            QSKIP("the user folders are not under HOME here");
+        // Neither folder made yet: the home folder, never the folder the app was started from.
+        QCOMPARE(SaveFileDialog::startFolder(QStringLiteral("Zelvik_Household.csv")), home.path());
+        QVERIFY(QDir().mkpath(documents) && QDir().mkpath(pictures));
+        QCOMPARE(SaveFileDialog::startFolder(QStringLiteral("Zelvik_Household.csv")), documents);
+        QCOMPARE(SaveFileDialog::startFolder(QStringLiteral("card.PNG")), pictures);
     }
 
     void suggestedName_data()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -17,9 +18,7 @@ public:
     QCoro::Task<SaveFileChoice> chooseSavePath(QWidget* context, QString suggestedName) override
     {
         QWidget* window = context ? context->window() : nullptr;
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        if (folder.isEmpty())
-            folder = QDir::homePath();
+        const QString folder = startFolder(suggestedName);
         QPointer<QFileDialog> dialog = new QFileDialog(window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -43,6 +42,19 @@ public:
 SaveFileDialog* g_dialog = nullptr;
 
 } // namespace
+
+QString SaveFileDialog::startFolder(const QString& suggestedName)
+{
+    static const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("webp")};
+    const bool picture = pictures.contains(QFileInfo(suggestedName).suffix().toLower());
+    const QString folder = QStandardPaths::writableLocation(picture ? QStandardPaths::PicturesLocation
+                                                                    : QStandardPaths::DocumentsLocation);
+    // A missing folder would leave the dialog in the working folder.
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return QDir::homePath();
+    return folder;
+}
 
 SaveFileDialog& SaveFileDialog::instance()
 {

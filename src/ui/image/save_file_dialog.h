@@ -26,6 +26,12 @@ public:
 
     virtual QCoro::Task<SaveFileChoice> chooseSavePath(QWidget* context, QString suggestedName) = 0;
 
+    /// The folder the desktop dialog opens in for `suggestedName`: the
+    /// user's pictures for an image, their documents for anything else (an
+    /// export), the home folder when that folder is missing; never the
+    /// folder the program was started from.
+    static QString startFolder(const QString& suggestedName);
+
     static SaveFileDialog& instance();
     /// Replaces the dialog; nullptr restores the desktop one. The caller keeps ownership.
     static void setInstance(SaveFileDialog* dialog);
