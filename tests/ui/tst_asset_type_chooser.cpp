@@ -23,6 +23,9 @@
 #include "ui/kit/sheet/tap_card.h"
 #include "ui/namedpages/named_pages.h"
 
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLabel>
@@ -526,7 +529,9 @@ private Q_SLOTS:
 
     void aLongBankNameIsShownWhole()
     {
-        const QString longName = QStringLiteral("Industrial and Commercial Bank of China Limited");
+        // The app's own font, larger than the platform's default.
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        const QString longName = QStringLiteral("Industrial and Commercial Bank of China Limited, Hong Kong Branch");
         QVERIFY(BankDao().saveAll({bank(longName, QString())}, true).ok());
         recordExpire(kBankStamp);
         auto sheet = bankSheet(QString());
