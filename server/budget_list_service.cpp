@@ -1,5 +1,6 @@
 #include "server/budget_list_service.h"
 
+#include "server/access_rule.h"
 #include "server/amount_limits.h"
 
 #include "core/clock.h"
@@ -116,7 +117,7 @@ BudgetListService::BudgetListService(RequestRouter& server)
             return ServerReply::error(1001, QStringLiteral("bad request"));
         if (auto refusal = m_access.book(r, bookId))
             return *refusal;
-        const QList<QJsonObject> stored = m_budgets.value(budgetStoreKey(call.uid, call.bookId, period));
+        const QList<QJsonObject> stored = m_budgets.value(budgetStoreKey(holderOf(call.uid, bookId), call.bookId, period));
         return ServerReply::ok(QJsonObject{{kList, replyList(call.uid, call.bookId.toLongLong(), stored)}});
     });
     server.setHandler(QStringLiteral("budget"), QStringLiteral("submitv2"),
@@ -149,7 +150,9 @@ ServerReply BudgetListService::submit(const ServerRequest& r)
     if (parseError.error != QJsonParseError::NoError || !doc.isArray())
         return ServerReply::error(1001, QStringLiteral("bad changelist"));
 
-    const QString key = budgetStoreKey(call.uid, call.bookId, period);
+    // A book's budgets are the book's: every member reads and sets the same ones.
+    const QString holder = holderOf(call.uid, bookId);
+    const QString key = budgetStoreKey(holder, call.bookId, period);
     const QList<QJsonObject> old = m_budgets.value(key);
     QHash<qint64, QJsonObject> known;
     for (const QJsonObject& b : old) {
@@ -211,8 +214,8 @@ ServerReply BudgetListService::submit(const ServerRequest& r)
         for (const QJsonObject& b : saved)
             body.append(b);
         const QString storeKey = call.bookId + QLatin1Char('|') + period;
-        const bool written = saved.isEmpty() ? m_store->remove(kBudgetKind, call.uid, storeKey)
-                                             : m_store->put(kBudgetKind, call.uid, storeKey, {{kList, body}});
+        const bool written = saved.isEmpty() ? m_store->remove(kBudgetKind, holder, storeKey)
+                                             : m_store->put(kBudgetKind, holder, storeKey, {{kList, body}});
         if (!written)
             return ServerReply::error(500, QStringLiteral("storage failure, nothing was saved"));
     }
@@ -221,6 +224,14 @@ ServerReply BudgetListService::submit(const ServerRequest& r)
     else
         m_budgets.insert(key, saved);
     return ServerReply::ok(QJsonObject{{kList, replyList(call.uid, bookId, saved)}});
+}
+
+QString BudgetListService::holderOf(const QString& userId, qint64 bookId) const
+{
+    if (bookId == AccessRule::kOwnBook)
+        return userId;
+    const QString owner = m_access.ownerOf(bookId);
+    return owner.isEmpty() ? userId : owner;
 }
 
 QJsonArray BudgetListService::replyList(const QString& userId, qint64 bookId,

@@ -84,6 +84,9 @@ public:
 private:
     ServerReply submit(const ServerRequest& r);
     /// The stored budgets with their category records, for a reply.
+    /// Whose store keeps the book's budgets: the user's for their own book, the
+    /// owner's for a book of theirs or one they joined.
+    QString holderOf(const QString& userId, qint64 bookId) const;
     QJsonArray replyList(const QString& userId, qint64 bookId, const QList<QJsonObject>& budgets) const;
 
     ServerStore* m_store = nullptr;

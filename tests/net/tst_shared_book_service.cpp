@@ -151,12 +151,35 @@ void TestSharedBookService::membersShareTheBook()
         names << m.toObject().value("name").toString();
     QCOMPARE(names, (QStringList{QStringLiteral("Ann"), QStringLiteral("Bo")}));
 
+    // The book's budget is the book's: a member reads the owner's and sets it for both.
+    const auto setBudget = [&](const Caller& as, double money) {
+        const QJsonObject budget{{"bookid", book}, {"type", 1}, {"typeinfo", "2026,5"}, {"flag", 1}, {"money", money}};
+        return post(as, "budget", "submitv2",
+                    {{"uid", as.id}, {"bookid", QString::number(book)}, {"flts", "{\"month\":\"2026,5\"}"},
+                     {"changelist", json(QJsonArray{budget})}})
+            .ec;
+    };
+    const auto budgetOf = [&](const Caller& as) {
+        const APIResult r = post(as, "budget", "list",
+                                 {{"uid", as.id}, {"bookid", QString::number(book)}, {"flts", "{\"month\":\"2026,5\"}"}});
+        const QJsonArray list = r.json ? r.json->value("list").toArray() : QJsonArray();
+        return list.size() == 1 ? list.first().toObject().value("money").toDouble() : -1.0;
+    };
+    QCOMPARE(setBudget(ann, 2000), std::optional<int>(200));
+    QCOMPARE(budgetOf(bo), 2000.0);
+    QCOMPARE(setBudget(bo, 2500), std::optional<int>(200));
+    QCOMPARE(budgetOf(ann), 2500.0);
+    QVERIFY(post(cy, "budget", "list",
+                 {{"uid", cy.id}, {"bookid", QString::number(book)}, {"flts", "{\"month\":\"2026,5\"}"}})
+                .ec != std::optional<int>(200));
+
     // The same after a restart over the same store.
     server.reset();
     LocalServer again;
     QVERIFY(again.start(m_folder));
     pointClientAt(again);
     QCOMPARE(idsOf(pullAll(bo)), (QSet<qint64>{9001, 9003, 9004}));
+    QCOMPARE(budgetOf(bo), 2500.0);
     QCOMPARE(post(bo, "category", "listv2", {{"bookid", QString::number(book)}, {"t", "-1"}}).ec,
              std::optional<int>(200));
 }
