@@ -236,6 +236,33 @@ private Q_SLOTS:
         QCOMPARE(toasts.texts().size(), 1);
     }
 
+    void aSharedBooksMemberCountStaysOnItsCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("selected");
+        // The statistics filter's cells at three to one, and a list card at its usual ratio.
+        QTest::newRow("filter cell of a 1280 window") << QSize(157, 52) << true;
+        QTest::newRow("filter cell of a phone") << QSize(170, 57) << false;
+        QTest::newRow("list card") << QSize(347, 140) << false;
+    }
+    void aSharedBooksMemberCountStaysOnItsCard()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, selected);
+        Book shared = bookOf(31);
+        shared.name = QStringLiteral("Family");
+        shared.membercount = 3;
+        BookItemWidget::Options options;
+        options.selected = selected;
+        options.centerCheck = true;
+        BookItemWidget card(shared, options);
+        card.resize(size);
+        const QRect members = card.membersRect();
+        QVERIFY(!members.isNull());
+        QVERIFY2(card.rect().contains(members), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(members.x()).arg(members.y()).arg(members.width()).arg(members.height())));
+        QVERIFY(BookItemWidget(bookOf(32), options).membersRect().isNull());
+    }
+
     void aCardWithoutItsPictureWearsTheDefaultCover_data()
     {
         QTest::addColumn<QString>("cover");

@@ -28,6 +28,9 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
+
+#include <cmath>
 #include <QScrollBar>
 
 using namespace zv;
@@ -405,6 +408,30 @@ private Q_SLOTS:
             QCOMPARE(line.color, theme.scheme.secondary);
         QVERIFY(details.lines(nullptr, false).isEmpty());
         QCOMPARE(CalendarValueItemBuilderDetails::font().pointSize(), 9);
+    }
+
+    void cellAmountFitsItsCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("smaller");
+        // 50 px: a cell of the calendar at a 1280 px window; 38 px: at 820.
+        QTest::newRow("short amount keeps its size") << QStringLiteral("-12.5") << 50 << false;
+        QTest::newRow("four digits and cents") << QStringLiteral("-3578.52") << 38 << true;
+        QTest::newRow("a hair wider than its cell") << QStringLiteral("-3578.52") << int(std::ceil(QFontMetricsF(CalendarValueItemBuilderDetails::font()).horizontalAdvance(QStringLiteral("-3578.52")))) - 1 << true;
+        QTest::newRow("five digits and cents") << QStringLiteral("+18963.27") << 50 << true;
+        QTest::newRow("grouped six digits") << QStringLiteral("-123,456.78") << 50 << true;
+    }
+    void cellAmountFitsItsCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, smaller);
+        const QFont font = CalendarValueItemBuilder::fittedFont(text, width);
+        QVERIFY2(QFontMetricsF(font).horizontalAdvance(text) <= width, qPrintable(text));
+        QCOMPARE(QFontMetricsF(font).elidedText(text, Qt::ElideRight, width), text);
+        QCOMPARE(font.pointSizeF() < CalendarValueItemBuilderDetails::font().pointSizeF(), smaller);
+        QVERIFY(font.pointSizeF() >= 6);
     }
 
     void desktopFrameShowsTheList()

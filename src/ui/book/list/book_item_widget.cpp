@@ -172,6 +172,27 @@ QStringList BookItemWidget::nameLinesFor(const QFont& font, int lineWidth) const
     return {head, metrics.elidedText(rest, Qt::ElideRight, lineWidth)};
 }
 
+int BookItemWidget::nameTop() const
+{
+    const int lineHeight = QFontMetrics(nameFont()).height();
+    const int membersHeight = m_book.membercount >= 2 ? 6 + 16 : 0;
+    const int blockHeight = int(nameLines().size()) * lineHeight + membersHeight;
+    if (kPadding + blockHeight <= height() - 4)
+        return kPadding;
+    // A short card (the statistics filter's three-to-one cells) has no room for
+    // the members under the name at the usual padding: the block is centred.
+    return std::max(4, (height() - blockHeight) / 2);
+}
+
+QRect BookItemWidget::membersRect() const
+{
+    if (m_book.membercount < 2)
+        return {};
+    const int lineHeight = QFontMetrics(nameFont()).height();
+    const int top = nameTop() + int(nameLines().size()) * lineHeight + 6;
+    return QRect(kPadding, top, width() - 2 * kPadding, 16);
+}
+
 void BookItemWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -212,20 +233,19 @@ void BookItemWidget::paintEvent(QPaintEvent*)
     p.setPen(text);
     const QFontMetrics nameMetrics(nameFont);
     const QStringList nameLines = this->nameLines();
-    QRect nameBox(kPadding, kPadding, width() - kPadding - nameRightMargin(), nameMetrics.height());
+    QRect nameBox(kPadding, nameTop(), width() - kPadding - nameRightMargin(), nameMetrics.height());
     for (qsizetype i = 0; i < nameLines.size(); ++i) {
         if (i > 0)
             nameBox.translate(0, nameMetrics.height());
         p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, nameLines.at(i));
     }
-    if (m_book.membercount >= 2) {
+    if (const QRect members = membersRect(); !members.isNull()) {
         QFont small = font();
         small.setPixelSize(12);
         p.setFont(small);
-        const int top = nameBox.bottom() + 6;
-        drawPeople(p, QRectF(kPadding, top + 1, 14, 14), text);
+        drawPeople(p, QRectF(members.left(), members.top() + 1, 14, 14), text);
         p.setPen(text);
-        p.drawText(QRect(kPadding + 18, top, width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(members.adjusted(18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::number(m_book.membercount));
     }
     if (m_options.onMore) {

@@ -58,6 +58,8 @@ public:
     /// between words where a narrow card has the height, the last cut with
     /// "…" when it must be.
     QStringList nameLines() const;
+    /// Where the member count of a shared book is drawn, under the name; null for a book of one.
+    QRect membersRect() const;
     /// What a tap on the card does.
     void tap();
 
@@ -77,6 +79,8 @@ private:
     QStringList nameLinesFor(const QFont& font, int lineWidth) const;
     /// The room the name leaves at its right: the "more" control, or a check centred on the card.
     int nameRightMargin() const;
+    /// The top of the name: the card's padding, or less on a card too short for the name and members.
+    int nameTop() const;
     void loadCover();
     QColor textColor() const;
 

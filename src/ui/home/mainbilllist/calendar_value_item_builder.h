@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+class QFont;
 class QPainter;
 class QRect;
 
@@ -32,6 +33,9 @@ public:
     int height(const BillGroupDay* group, bool selected) const;
     /// The distance from one line to the next.
     static int lineStep();
+    /// The cell's font, made smaller where `text` would not fit `width` in it: an
+    /// amount in a narrow cell is shown whole rather than cut.
+    static QFont fittedFont(const QString& text, int width);
 
 protected:
     CalendarValueItemBuilder() = default;
