@@ -240,15 +240,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("countShown");
         // The statistics filter's cells at three to one, and a list card at its usual ratio.
-        QTest::newRow("filter cell of a 1280 window") << QSize(157, 52) << true;
-        QTest::newRow("filter cell of a phone") << QSize(170, 57) << false;
-        QTest::newRow("list card") << QSize(347, 140) << false;
+        QTest::newRow("filter cell of a 1280 window") << QSize(157, 52) << true << true;
+        QTest::newRow("filter cell of a phone") << QSize(170, 57) << false << true;
+        QTest::newRow("filter cell of a tablet, beside the name") << QSize(160, 33) << false << true;
+        QTest::newRow("filter cell of a tablet, too narrow for both") << QSize(99, 33) << false << false;
+        QTest::newRow("list card") << QSize(347, 140) << false << true;
     }
     void aSharedBooksMemberCountStaysOnItsCard()
     {
         QFETCH(QSize, size);
         QFETCH(bool, selected);
+        QFETCH(bool, countShown);
         Book shared = bookOf(31);
         shared.name = QStringLiteral("Family");
         shared.membercount = 3;
@@ -257,9 +261,14 @@ private Q_SLOTS:
         options.centerCheck = true;
         BookItemWidget card(shared, options);
         card.resize(size);
+        QCOMPARE(card.nameLines(), QStringList{QStringLiteral("Family")});
         const QRect members = card.membersRect();
-        QVERIFY(!members.isNull());
-        QVERIFY2(card.rect().contains(members), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(members.x()).arg(members.y()).arg(members.width()).arg(members.height())));
+        QCOMPARE(!members.isNull(), countShown);
+        if (countShown) {
+            QVERIFY(card.rect().contains(members));
+            if (selected)
+                QVERIFY(members.right() < card.checkRect().left());
+        }
         QVERIFY(BookItemWidget(bookOf(32), options).membersRect().isNull());
     }
 

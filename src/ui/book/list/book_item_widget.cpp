@@ -136,7 +136,33 @@ QFont BookItemWidget::nameFont() const
 
 QStringList BookItemWidget::nameLines() const
 {
-    return nameLinesFor(nameFont(), width() - kPadding - nameRightMargin());
+    const int badge = membersInline() && membersFitBesideName() ? membersWidth() + 8 : 0;
+    return nameLinesFor(nameFont(), width() - kPadding - nameRightMargin() - badge);
+}
+
+QFont BookItemWidget::membersFont() const
+{
+    QFont small = font();
+    small.setPixelSize(12);
+    return small;
+}
+
+int BookItemWidget::membersWidth() const
+{
+    return 18 + QFontMetrics(membersFont()).horizontalAdvance(QString::number(m_book.membercount)) + 2;
+}
+
+bool BookItemWidget::membersFitBesideName() const
+{
+    const int advance = QFontMetrics(nameFont()).horizontalAdvance(m_book.name.value_or(QString()));
+    return advance + 8 + membersWidth() <= width() - kPadding - nameRightMargin();
+}
+
+bool BookItemWidget::membersInline() const
+{
+    // Below one line of name and one of members with small margins, the count
+    // goes after the name on its line (the filter's cells of a tablet width).
+    return m_book.membercount >= 2 && height() < 4 + QFontMetrics(nameFont()).height() + 6 + 16 + 4;
 }
 
 int BookItemWidget::nameRightMargin() const
@@ -175,22 +201,31 @@ QStringList BookItemWidget::nameLinesFor(const QFont& font, int lineWidth) const
 int BookItemWidget::nameTop() const
 {
     const int lineHeight = QFontMetrics(nameFont()).height();
-    const int membersHeight = m_book.membercount >= 2 ? 6 + 16 : 0;
+    const int membersHeight = m_book.membercount >= 2 && !membersInline() ? 6 + 16 : 0;
     const int blockHeight = int(nameLines().size()) * lineHeight + membersHeight;
     if (kPadding + blockHeight <= height() - 4)
         return kPadding;
     // A short card (the statistics filter's three-to-one cells) has no room for
-    // the members under the name at the usual padding: the block is centred.
-    return std::max(4, (height() - blockHeight) / 2);
+    // the block at the usual padding: it is centred.
+    return std::max(0, (height() - blockHeight) / 2);
 }
 
 QRect BookItemWidget::membersRect() const
 {
     if (m_book.membercount < 2)
         return {};
-    const int lineHeight = QFontMetrics(nameFont()).height();
-    const int top = nameTop() + int(nameLines().size()) * lineHeight + 6;
-    return QRect(kPadding, top, width() - 2 * kPadding, 16);
+    const QFontMetrics metrics(nameFont());
+    const QStringList lines = nameLines();
+    if (membersInline()) {
+        // The name is what tells the ledgers apart: where both do not fit on
+        // the line, the count gives way.
+        if (!membersFitBesideName())
+            return {};
+        const int left = kPadding + metrics.horizontalAdvance(lines.value(0)) + 8;
+        return QRect(left, nameTop() + (metrics.height() - 16) / 2, membersWidth(), 16);
+    }
+    const int top = nameTop() + int(lines.size()) * metrics.height() + 6;
+    return QRect(kPadding, top, membersWidth(), 16);
 }
 
 void BookItemWidget::paintEvent(QPaintEvent*)
@@ -240,9 +275,7 @@ void BookItemWidget::paintEvent(QPaintEvent*)
         p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, nameLines.at(i));
     }
     if (const QRect members = membersRect(); !members.isNull()) {
-        QFont small = font();
-        small.setPixelSize(12);
-        p.setFont(small);
+        p.setFont(membersFont());
         drawPeople(p, QRectF(members.left(), members.top() + 1, 14, 14), text);
         p.setPen(text);
         p.drawText(members.adjusted(18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

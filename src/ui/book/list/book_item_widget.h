@@ -58,7 +58,8 @@ public:
     /// between words where a narrow card has the height, the last cut with
     /// "…" when it must be.
     QStringList nameLines() const;
-    /// Where the member count of a shared book is drawn, under the name; null for a book of one.
+    /// Where the member count of a shared book is drawn, under the name or beside it on a short
+    /// card; null for a book of one, or where beside the name it would cut the name.
     QRect membersRect() const;
     /// What a tap on the card does.
     void tap();
@@ -81,6 +82,11 @@ private:
     int nameRightMargin() const;
     /// The top of the name: the card's padding, or less on a card too short for the name and members.
     int nameTop() const;
+    /// On a card too short for a line of its own, the member count follows the name.
+    bool membersInline() const;
+    bool membersFitBesideName() const;
+    QFont membersFont() const;
+    int membersWidth() const;
     void loadCover();
     QColor textColor() const;
 
