@@ -423,7 +423,7 @@ private Q_SLOTS:
         repay.fromid = 1;
         repay.targetid = 5;
         out.refresh({spend, repay});
-        QCOMPARE(out.rows.at(0).group->getTotal(), QString("Inflow:100.00 Outflow:40.00"));
+        QCOMPARE(out.rows.at(0).group->getTotal(), QString("Inflow: 100.00 Outflow: 40.00"));
     }
 
     void groupTitlesAndKeys()
@@ -463,10 +463,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<Bill>>("bills");
         QTest::addColumn<QString>("expected");
         const qint64 t = localTime(2024, 3, 5);
-        QTest::newRow("spending only") << QList<Bill>{makeBill(1, 0, 12, t)} << " Exp:12.00";
+        QTest::newRow("spending only") << QList<Bill>{makeBill(1, 0, 12, t)} << "Exp: 12.00";
         QTest::newRow("income and spending")
-            << QList<Bill>{makeBill(1, 1, 100, t), makeBill(2, 0, 12.5, t)} << "Inc:100.00 Exp:12.50";
-        QTest::newRow("reimbursable") << QList<Bill>{makeBill(1, 5, 80, t)} << " Reimb.:80.00";
+            << QList<Bill>{makeBill(1, 1, 100, t), makeBill(2, 0, 12.5, t)} << "Inc: 100.00 Exp: 12.50";
+        QTest::newRow("reimbursable") << QList<Bill>{makeBill(1, 5, 80, t)} << "Reimb.: 80.00";
         QTest::newRow("nothing") << QList<Bill>{makeBill(1, 2, 80, t)} << "";
     }
 

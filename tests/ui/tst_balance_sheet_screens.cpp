@@ -15,6 +15,7 @@
 #include "ui/assetrecord/assettrend/asset_trend_page.h"
 #include "ui/assetrecord/assettrend/asset_trend_state.h"
 #include "ui/assetrecord/assettrend/asset_trend_tips_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/assetrecord/balancesheet/debtratio/debt_ratio_label.h"
 #include "ui/assetrecord/balancesheet/debtratio/debt_ratio_sheet.h"
@@ -418,6 +419,38 @@ private Q_SLOTS:
         QTRY_COMPARE(nav->depth(), 1);
         AssetTrendPage::start(nav->top(), sheetOf(2025, 6, 5, 0));
         QVERIFY(qobject_cast<AssetTrendPage*>(nav->top()));
+    }
+
+    void theTrendKeepsAReadableColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("phone") << 400;
+    }
+    void theTrendKeepsAReadableColumn()
+    {
+        QFETCH(int, width);
+        UserApiConfigs::updateUserSwitch(QStringLiteral("assetrecord"), 1);
+        KV::saveUserBool(AssetRecordInitPage::kInitDoneKey, true);
+        PageHost host(new QWidget, QSize(width, 800));
+        PageNavigator* nav = PageNavigator::of(&host.widget);
+        AssetTrendPage::start(nav->top(), sheetOf(2025, 6, 5, 0));
+        auto* page = qobject_cast<AssetTrendPage*>(nav->top());
+        QVERIFY(page);
+        auto* body = page->findChild<QWidget*>(QStringLiteral("trendBody"));
+        QVERIFY(body);
+        QTRY_VERIFY(body->isVisible() && body->width() > 100);
+        const auto* list = qobject_cast<QAbstractScrollArea*>(page->primaryScrollArea());
+        QVERIFY(list);
+        // The list spans the window; the months keep to a readable width
+        // in its middle.
+        const QWidget* column = body->parentWidget();
+        QVERIFY(column);
+        QTRY_VERIFY(column->width() >= list->viewport()->width());
+        QTRY_COMPARE(body->width(), std::min(column->width(), ReadableColumn::kWidth));
+        QVERIFY(std::abs(body->x() - (column->width() - body->width()) / 2) <= 1);
+        if (width > ReadableColumn::kWidth)
+            QCOMPARE(body->width(), ReadableColumn::kWidth);
     }
 
     void failedInitOffersRetry()

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace zv;
 
 namespace {
@@ -64,6 +67,46 @@ private Q_SLOTS:
         chart.setData(touched);
         QVERIFY(!chart.isAnimating());
         QCOMPARE(chart.shownValue(0, 0), 25.0);
+    }
+
+    void rodLabelsNeverRunIntoEachOther_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<double>>("values");
+        // A year of a category's months, as the single statistics page shows them.
+        const QList<double> year{49, 63, 77, 91, 105, 0, 73, 87, 101, 55, 69, 751};
+        QTest::newRow("phone") << 380 << year;
+        QTest::newRow("tablet") << 760 << year;
+        QTest::newRow("even months on a phone") << 380 << QList<double>(12, 100);
+    }
+    void rodLabelsNeverRunIntoEachOther()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<double>, values);
+        // The pages leave a fifth over the highest bar.
+        BarChartData data = chartOf(values, *std::max_element(values.begin(), values.end()) * 1.2);
+        data.rodLabel = [values](int i) {
+            return AxisLabel{values.at(i) > 0 ? QString::number(values.at(i), 'f', 2) : QString(), Qt::red, 10, 0};
+        };
+        BarChartWidget chart(data, 2);
+        chart.resize(width, 200);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QTRY_VERIFY(!chart.isAnimating());
+        const QList<QRectF> rects = chart.rodLabelRects();
+        QCOMPARE(rects.size(), values.size());
+        for (int i = 0; i < rects.size(); ++i) {
+            // Every amount has its label, inside the chart and over its own rod.
+            QCOMPARE(rects.at(i).isEmpty(), values.at(i) <= 0);
+            if (rects.at(i).isEmpty())
+                continue;
+            QVERIFY(QRectF(chart.rect()).contains(rects.at(i)));
+            QVERIFY(std::abs(rects.at(i).center().x() - chart.groupCenterX(i)) < 1);
+            QVERIFY(rects.at(i).bottom() <= chart.rodRect(i, 0).top());
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!rects.at(i).intersects(rects.at(j)),
+                         qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(j).arg(i)));
+        }
     }
 };
 

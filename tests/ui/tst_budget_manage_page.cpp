@@ -33,6 +33,7 @@
 #include "ui/home/leftside/nav_keys.h"
 #include "ui/home/main_right_content_delegate.h"
 #include "ui/kit/amount_label.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/zv_page_guide_widget.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
@@ -47,6 +48,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -205,10 +207,19 @@ private Q_SLOTS:
         signIn();
         BudgetManagePage* page = open(DateFilter::create(2024, 5), width);
         QTRY_VERIFY(page->list()->isVisible());
-        const QRect list(page->list()->mapTo(m_window.get(), QPoint()), page->list()->size());
-        // As wide as the window up to the column's width, and centred.
-        QCOMPARE(list.width(), std::min(width, BudgetManagePage::kContentMaxWidth));
-        QVERIFY(std::abs(list.center().x() - m_window->rect().center().x()) <= 1);
+        const auto placed = [this](const QWidget* w) { return QRect(w->mapTo(m_window.get(), QPoint()), w->size()); };
+        // The bar and the list span the window: the page reads as one page,
+        // not as a strip between grey bands.
+        QVERIFY(page->appBar());
+        QTRY_COMPARE(placed(page->appBar()).width(), m_window->width());
+        QTRY_COMPARE(placed(page->list()).width(), m_window->width());
+        // The rows keep to a readable column in the middle.
+        QTRY_VERIFY(!rowsOf<FullBudgetWidget>(page->list()).isEmpty());
+        const QWidget* card = rowsOf<FullBudgetWidget>(page->list()).first();
+        const QRect row = placed(card);
+        QVERIFY2(row.width() <= ReadableColumn::kWidth, qPrintable(QString::number(row.width())));
+        QVERIFY(row.width() >= std::min(page->list()->viewport()->width(), ReadableColumn::kWidth) - 2 * 16);
+        QVERIFY(std::abs(row.center().x() - m_window->rect().center().x()) <= 1 + page->list()->verticalScrollBar()->width());
     }
 
     void rowsFollowTheSetAndEditsBringTheSaveBar()

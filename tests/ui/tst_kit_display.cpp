@@ -30,6 +30,7 @@
 
 #include <QAccessible>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void smallPieces();
     void boxedTextIsWholeAtItsSizeHint_data();
     void boxedTextIsWholeAtItsSizeHint();
+    void boxedTextIsMeasuredInTheFontItIsPaintedIn_data();
+    void boxedTextIsMeasuredInTheFontItIsPaintedIn();
     void scrollBarsByPlatform();
     void panelAnimationsStartOnePanelAway();
     void excludedWidgetsLeaveTheAccessibilityTree();
@@ -520,6 +523,64 @@ void TestKitDisplay::boxedTextIsWholeAtItsSizeHint()
     } else if (wrap) {
         QVERIFY(box.heightForWidth(hint.width() - 1) > hint.height());
     }
+}
+
+void TestKitDisplay::boxedTextIsMeasuredInTheFontItIsPaintedIn_data()
+{
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<qreal>("spacing");
+    // What a sheet or a row around a tag may set: the painter takes what
+    // the tag's look leaves open from the widget's font.
+    QTest::newRow("a bold parent") << QString() << int(QFont::Bold) << qreal(0);
+    QTest::newRow("a spaced parent") << QString() << int(QFont::Normal) << qreal(1.5);
+    QTest::newRow("a style sheet's weight") << QStringLiteral("QWidget { font-weight: bold; }") << int(QFont::Normal)
+                                            << qreal(0);
+}
+
+void TestKitDisplay::boxedTextIsMeasuredInTheFontItIsPaintedIn()
+{
+    QFETCH(QString, styleSheet);
+    QFETCH(int, weight);
+    QFETCH(qreal, spacing);
+    // The preview sheet's flag tag: small text, wrapping when squeezed.
+    BoxedText::Look look;
+    look.wrap = true;
+    look.padding = QMargins(2, 0, 2, 0);
+    look.fontSize = FontConfigs::TextTiny;
+    const QString text = QStringLiteral("Exclude from Budget");
+    QWidget sheet;
+    auto* row = new QHBoxLayout(&sheet);
+    auto* box = new LookBox(text, look);
+    row->addWidget(box, 0, Qt::AlignLeft);
+    row->addStretch(1);
+    sheet.resize(400, 100);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    // The sheet's font arrives after the tag was measured and laid out once.
+    if (!styleSheet.isEmpty()) {
+        sheet.setStyleSheet(styleSheet);
+    } else {
+        QFont font = sheet.font();
+        font.setWeight(QFont::Weight(weight));
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        sheet.setFont(font);
+    }
+    // The font the painter draws with: the look's, completed from the widget's.
+    const QFont painted(FontConfigs::font(look.fontSize).resolve(box->font()), box);
+    QVERIFY2(QFontMetricsF(painted).horizontalAdvance(text) >
+                 QFontMetricsF(FontConfigs::font(look.fontSize)).horizontalAdvance(text),
+             "the sheet's font does not change the tag's text");
+    const QFontMetricsF metrics(painted);
+    const qreal oneLine = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextWordWrap, text).height();
+    QTRY_VERIFY(box->width() >= box->sizeHint().width());
+    // In the room inside its padding the text is laid out on one line.
+    const QRectF room = QRectF(box->rect()).marginsRemoved(QMarginsF(look.padding));
+    const QRectF laid = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+    QVERIFY2(laid.height() <= oneLine && laid.width() <= room.width(),
+             qPrintable(QStringLiteral("%1 px for %2 px").arg(room.width()).arg(laid.width())));
+    QCOMPARE(box->shownText(), text);
+    QCOMPARE(box->heightForWidth(box->width()), box->sizeHint().height());
 }
 
 void TestKitDisplay::scrollBarsByPlatform()

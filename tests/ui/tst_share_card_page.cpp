@@ -1,5 +1,6 @@
 #include "core/log_event.h"
 #include "core/zv_money_formatter.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "model/filter/date_filter.h"
 #include "model/user.h"
@@ -38,6 +39,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace zv;
@@ -150,6 +152,27 @@ private Q_SLOTS:
         QFETCH(QDate, today);
         QFETCH(DateFilter, period);
         QTEST(ShareCardEntryWidget::shareVisibleYear(period, today), "year");
+    }
+
+    void registrationLineReadsAsASentence_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en") << "en" << "Since 2021-03-08, I've been using Zelvik for 2108 days!";
+        QTest::newRow("zh") << "zh" << QString::fromUtf8("从 2021-03-08 开始，我已经使用Zelvik 2108 天啦！");
+    }
+    void registrationLineReadsAsASentence()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        const QString before = S::localeName();
+        QVERIFY(S::load(AppLocale(language)));
+        const auto restore = qScopeGuard([before] { S::load(AppLocale(before)); });
+        YearCardConfig config;
+        config.regTime = localDateTime(2021, 3, 8, 9).toSecsSinceEpoch();
+        config.usedDayCount = 2108;
+        // No space before the comma, one between the words and the figures.
+        QCOMPARE(YearCardWidget::registrationText(config), expected);
     }
 
     void bannerInSummaryOpensPage()

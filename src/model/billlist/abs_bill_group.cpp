@@ -30,16 +30,18 @@ QString AbsBillGroup::getTotal() const
 {
     MoneyFormatOptions options;
     options.currencySign = CoreHooks::commonCurrencySign ? CoreHooks::commonCurrencySign() : QString();
-    QString text;
+    // Each figure after its name and the language's colon, the figures a
+    // space apart: "Inc: 100.00 Exp: 12.50", never glued to their names.
+    QStringList parts;
     const double income = getTotalIncome();
     if (income > 0)
-        text += S::income_short() + QLatin1Char(':') + formatMoney(income, options);
+        parts << S::income_short() + S::common_colon() + formatMoney(income, options);
     const double spend = getTotalSpend();
     if (spend > 0)
-        text += QLatin1Char(' ') + S::spend_short() + QLatin1Char(':') + formatMoney(spend, options);
+        parts << S::spend_short() + S::common_colon() + formatMoney(spend, options);
     if (stat.totalBaoXiao > 0)
-        text += QLatin1Char(' ') + S::baoxiao() + QLatin1Char(':') + formatMoney(stat.totalBaoXiao, options);
-    return text;
+        parts << S::baoxiao() + S::common_colon() + formatMoney(stat.totalBaoXiao, options);
+    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace zv

@@ -32,8 +32,8 @@ double BillGroupCredit::outflowOf(const StatSet& s)
 
 QString BillGroupCredit::getTotal() const
 {
-    return S::inflow() + QLatin1Char(':') + formatMoney(inflowOf(stat)) + QLatin1Char(' ') + S::outflow() +
-           QLatin1Char(':') + formatMoney(outflowOf(stat));
+    return S::inflow() + S::common_colon() + formatMoney(inflowOf(stat)) + QLatin1Char(' ') + S::outflow() +
+           S::common_colon() + formatMoney(outflowOf(stat));
 }
 
 QString BillGroupCredit::getDateRange() const

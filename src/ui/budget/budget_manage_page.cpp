@@ -107,7 +107,9 @@ BudgetManagePage::BudgetManagePage(Key key, std::optional<DateFilter> period, QW
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setEstimatedRowHeight(80);
     m_list->setShrinkWrap(false);
-    // On a wide window the card and the rows keep to a readable column.
+    // On a wide window the card and the rows keep to a readable column in
+    // the middle, each ring next to its category, while the bars and the
+    // list span the window as on every page (the scroll bar at its edge).
     m_list->setMaxRowWidth(ReadableColumn::kWidth);
     QPointer<BudgetManagePage> self(this);
     m_indicator = new ZVRefreshIndicator(
@@ -125,19 +127,16 @@ BudgetManagePage::BudgetManagePage(Key key, std::optional<DateFilter> period, QW
     m_save = new ProcessButton(
         S::common_save(), [this] { save(); }, m_bottomBar);
     m_save->setObjectName(QStringLiteral("budgetSaveButton"));
-    bottom->addWidget(m_save);
+    // The bar spans the window like the app bar; its button stays under the
+    // rows' column.
+    m_save->setMaximumWidth(ReadableColumn::kWidth - 2 * kSide);
+    auto* saveRow = new QHBoxLayout();
+    saveRow->addStretch(1);
+    saveRow->addWidget(m_save, 1000);
+    saveRow->addStretch(1);
+    bottom->addLayout(saveRow);
     m_contentLayout->addWidget(m_bottomBar);
-    // On a wide window the budgets stay a readable column in the middle:
-    // each ring next to its category, not a window's width away.
-    auto* frame = new QWidget(this);
-    auto* centred = new QHBoxLayout(frame);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->setSpacing(0);
-    m_content->setMaximumWidth(kContentMaxWidth);
-    centred->addStretch(1);
-    centred->addWidget(m_content, 1000);
-    centred->addStretch(1);
-    m_stack->addWidget(frame);
+    m_stack->addWidget(m_content);
     m_stack->setCurrentWidget(m_placeholder);
 
     auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
@@ -273,7 +272,7 @@ void BudgetManagePage::rebuild()
     if (!m_state->isLoaded()) {
         return;
     }
-    m_stack->setCurrentWidget(m_content->parentWidget());
+    m_stack->setCurrentWidget(m_content);
     rebuildAppBar();
     m_indicator->setEnable(!m_state->isEdited());
     m_bottomBar->setVisible(m_state->isEdited());

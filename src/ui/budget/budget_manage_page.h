@@ -36,9 +36,6 @@ class BudgetManagePage final : public BasePage
     Q_DISABLE_COPY_MOVE(BudgetManagePage)
 
 public:
-    /// The widest the budgets grow on a wide window; the rest is margin.
-    static constexpr int kContentMaxWidth = 720;
-
     /// The named page and the link opener ("open_budget").
     static void registerPages();
 

@@ -44,10 +44,21 @@ bool YearCardWidget::isSmall(const QSizeF& window)
 
 QString YearCardWidget::registrationText(const YearCardConfig& config)
 {
-    return QStringList{S::share_card_reg_start_prefix(), time2Date(config.regTime),
-                       S::share_card_reg_start_prefix2(), QString::number(config.usedDayCount),
-                       S::share_card_reg_start_suffix()}
-        .join(QLatin1Char(' '));
+    // The date and the count stand a space apart from the words, but no
+    // space goes before a comma ("Since 2021-03-08, I've been using ...").
+    QString text;
+    for (const QString& part : {S::share_card_reg_start_prefix(), time2Date(config.regTime),
+                                S::share_card_reg_start_prefix2(), QString::number(config.usedDayCount),
+                                S::share_card_reg_start_suffix()}) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const bool punctuation = trimmed.front().isPunct();
+        if (!text.isEmpty() && !punctuation)
+            text += QLatin1Char(' ');
+        text += trimmed;
+    }
+    return text;
 }
 
 YearCardWidget::YearCardWidget(const YearCardConfig& config, const YearCardTheme& theme, bool small,

@@ -58,7 +58,8 @@ public:
     void setCornerRadius(double radius);
     double cornerRadius() const { return m_radius; }
 
-    /// The registration line: its five pieces joined by single spaces.
+    /// The registration line: its five pieces a space apart, none before a
+    /// comma.
     static QString registrationText(const YearCardConfig& config);
 
 protected:

@@ -15,6 +15,7 @@
 #include "ui/assetrecord/balancesheet/home/balance_sheet_widget_style1.h"
 #include "ui/assetrecord/balancesheet/start/asset_record_setting_page.h"
 #include "ui/goto/goto_handler.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
@@ -100,7 +101,9 @@ AssetTrendPage::AssetTrendPage(Key key, std::optional<BalanceSheet> sheet, QWidg
     m_column->addWidget(m_listBox);
     m_column->addWidget(new ResponsiveListFooter(false, body));
     m_column->addStretch(1);
-    m_scroll->setWidget(body);
+    // On a desktop window the months keep a readable column: each month's
+    // assets next to its liabilities, not a window's width apart.
+    m_scroll->setWidget(new ReadableColumn(body));
     layout->addWidget(ZVRefreshIndicatorAdaptive::wrap(m_scroll), 1);
 
     connect(m_state, &AssetTrendState::changed, this, [this] { rebuildList(); });

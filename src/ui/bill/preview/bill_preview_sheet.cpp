@@ -252,10 +252,6 @@ QWidget* BillPreviewSheet::buildMoneyBlock()
     if (const std::optional<QString> flag = BillPreviewLogic::flagLabel(m_bill)) {
         auto* tag = new ZVLabelWidget(*flag, 0, false, block);
         tag->setObjectName(QStringLiteral("money_flag"));
-        // In the sheet's value column the tag has been laid out a pixel
-        // short of its measured width and then wraps under the amount: a
-        // pixel or two more keeps it on one line wherever the row has room.
-        tag->setMinimumWidth(std::min(tag->sizeHint().width() + 2, 240));
         values->addWidget(tag, 0, Qt::AlignRight);
     }
     row->addLayout(values, 1);

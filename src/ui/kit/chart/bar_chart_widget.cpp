@@ -243,6 +243,7 @@ void BarChartWidget::paintEvent(QPaintEvent*)
     // Background rods, then the rods from 0 to their values.
     const int n = int(m_data.groups.size());
     const double slot = n > 0 ? plot.width() / n : 0;
+    const QList<QRectF> labelRects = rodLabelRects();
     for (int i = 0; i < n; ++i) {
         const BarGroup& group = m_data.groups.at(i);
         for (int r = 0; r < group.rods.size(); ++r) {
@@ -269,21 +270,11 @@ void BarChartWidget::paintEvent(QPaintEvent*)
                                            groupCenterX(i), slot,
                                            AxisLabel{title, m_data.bottomColor, double(m_data.bottomFontSize), 4});
         }
-        if (m_data.rodLabel) {
+        if (m_data.rodLabel && !labelRects.value(i).isEmpty()) {
             const AxisLabel label = m_data.rodLabel(i);
-            double top = zeroY(plot);
-            for (int r = 0; r < group.rods.size(); ++r)
-                top = std::min(top, rodRect(i, r).top());
-            if (!label.text.isEmpty()) {
-                QFont f = font();
-                f.setPixelSize(qMax(1, int(label.fontSize)));
-                painter.setFont(f);
-                painter.setPen(label.color);
-                const QFontMetricsF metrics(f);
-                const QRectF box(groupCenterX(i) - slot / 2 - 8,
-                                 top - m_data.rodLabelSpace - metrics.height(), slot + 16, metrics.height());
-                painter.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, label.text);
-            }
+            painter.setFont(rodLabelFont(label));
+            painter.setPen(label.color);
+            painter.drawText(labelRects.at(i), Qt::AlignCenter | Qt::TextDontClip, label.text);
         }
         if (m_data.top.show && m_data.top.builder)
             ChartPainting::paintCrossLabel(painter, font(), plot, Qt::TopEdge, m_data.top.reserved,
@@ -291,6 +282,53 @@ void BarChartWidget::paintEvent(QPaintEvent*)
     }
     ChartPainting::paintTooltip(painter, font(), tooltipLines(), tooltipAnchor(), rect(),
                                 m_data.touch.background);
+}
+
+QFont BarChartWidget::rodLabelFont(const AxisLabel& label) const
+{
+    QFont f = font();
+    f.setPixelSize(qMax(1, int(label.fontSize)));
+    return f;
+}
+
+QList<QRectF> BarChartWidget::rodLabelRects() const
+{
+    const int n = int(m_data.groups.size());
+    QList<QRectF> rects(n);
+    if (!m_data.rodLabel)
+        return rects;
+    const QRectF plot = plotRect();
+    // Labels wider than their column (amounts with decimals on a phone)
+    // would run into each other: one that meets a label already placed
+    // stands above it instead, over its own rod.
+    constexpr double kGap = 2;
+    QList<QRectF> placed;
+    for (int i = 0; i < n; ++i) {
+        const AxisLabel label = m_data.rodLabel(i);
+        if (label.text.isEmpty())
+            continue;
+        const QFontMetricsF metrics(rodLabelFont(label), this);
+        double top = zeroY(plot);
+        for (int r = 0; r < m_data.groups.at(i).rods.size(); ++r)
+            top = std::min(top, rodRect(i, r).top());
+        const double width = std::ceil(metrics.horizontalAdvance(label.text));
+        QRectF box(groupCenterX(i) - width / 2, top - m_data.rodLabelSpace - metrics.height(), width,
+                   metrics.height());
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : placed) {
+                if (box.intersects(other.adjusted(-kGap, -kGap, kGap, kGap))) {
+                    box.moveBottom(other.top() - kGap);
+                    moved = true;
+                }
+            }
+        }
+        if (box.top() < 0)
+            continue;
+        rects[i] = box;
+        placed << box;
+    }
+    return rects;
 }
 
 QList<TooltipLine> BarChartWidget::tooltipLines() const

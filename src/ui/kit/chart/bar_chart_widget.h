@@ -36,6 +36,10 @@ public:
     double groupCenterX(int groupIndex) const;
     /// The rectangle a rod is drawn in now; empty for no such rod.
     QRectF rodRect(int groupIndex, int rodIndex) const;
+    /// Where each group's rod label is drawn now: over its rods, lifted over
+    /// a neighbour's label it would run into, empty when it has no text or
+    /// no room is left above.
+    QList<QRectF> rodLabelRects() const;
     /// The tooltip box of the touched group; empty when none shows.
     QRectF tooltipRect() const;
     /// The tooltip lines of the touched group; empty when none shows.
@@ -64,6 +68,7 @@ private:
     /// narrowed together when the group would not fit its column.
     QList<double> rodWidths(int groupIndex) const;
     double zeroY(const QRectF& plot) const;
+    QFont rodLabelFont(const AxisLabel& label) const;
     /// The top of the touched group's highest rod, where the tooltip points.
     QPointF tooltipAnchor() const;
 

@@ -19,13 +19,14 @@ int boxedTextFlags(const BoxedText::Look& l)
     return l.wrap ? Qt::AlignCenter | Qt::TextWordWrap : Qt::AlignCenter | Qt::TextSingleLine;
 }
 
-/// The width a text takes when drawn so, in whole pixels rounded up: a box
-/// as wide as the text rounded down would cut or wrap its last glyph.
-int boxedTextWidth(const QFont& font, const QString& text, int flags)
+/// The width a text takes when drawn so on `device`, in whole pixels
+/// rounded up: a box as wide as the text rounded down would cut or wrap its
+/// last glyph.
+int boxedTextWidth(const QFont& font, const QPaintDevice* device, const QString& text, int flags)
 {
     constexpr qreal kUnbounded = 1e6;
     return int(std::ceil(
-        QFontMetricsF(font).boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags, text).width()));
+        QFontMetricsF(font, device).boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags, text).width()));
 }
 
 } // namespace
@@ -47,7 +48,7 @@ bool BoxedText::hasHeightForWidth() const
 int BoxedText::heightForWidth(int width) const
 {
     const Look l = look();
-    const QFontMetrics fm(lookFont(l));
+    const QFontMetrics fm(lookFont(l), this);
     if (!l.wrap)
         return sizeHint().height();
     const int room =
@@ -68,7 +69,10 @@ void BoxedText::setText(const QString& text)
 
 QFont BoxedText::lookFont(const Look& l) const
 {
-    return FontConfigs::font(l.fontSize);
+    // The painter fills what the look leaves open (weight, spacing, ...)
+    // from the widget's font, which a parent or a style sheet may have set:
+    // measured without them the text would be drawn wider than its box.
+    return FontConfigs::font(l.fontSize).resolve(font());
 }
 
 QRect BoxedText::boxRect(const Look& l) const
@@ -81,7 +85,7 @@ QString BoxedText::shownText() const
     const Look l = look();
     if (!l.elide)
         return m_text;
-    const QFontMetrics fm(lookFont(l));
+    const QFontMetrics fm(lookFont(l), this);
     const int room = boxRect(l).marginsRemoved(l.padding).width();
     return fm.elidedText(m_text, Qt::ElideRight, std::max(0, room));
 }
@@ -90,7 +94,7 @@ QSize BoxedText::sizeHint() const
 {
     const Look l = look();
     const QFont font = lookFont(l);
-    const QSize textSize(boxedTextWidth(font, m_text, boxedTextFlags(l)), QFontMetrics(font).height());
+    const QSize textSize(boxedTextWidth(font, this, m_text, boxedTextFlags(l)), QFontMetrics(font, this).height());
     return textSize.grownBy(l.padding).grownBy(l.margin);
 }
 
@@ -102,7 +106,7 @@ QSize BoxedText::minimumSizeHint() const
         const QFont font = lookFont(l);
         int widest = 0;
         for (const QString& word : m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, boxedTextWidth(font, word, boxedTextFlags(l)));
+            widest = std::max(widest, boxedTextWidth(font, this, word, boxedTextFlags(l)));
         const QSize one = sizeHint();
         return {std::min(one.width(),
                          widest + l.padding.left() + l.padding.right() + l.margin.left() + l.margin.right()),
@@ -111,8 +115,8 @@ QSize BoxedText::minimumSizeHint() const
     if (!l.elide)
         return sizeHint();
     const QFont font = lookFont(l);
-    const QSize ellipsis(boxedTextWidth(font, QStringLiteral("…"), boxedTextFlags(l)),
-                         QFontMetrics(font).height());
+    const QSize ellipsis(boxedTextWidth(font, this, QStringLiteral("…"), boxedTextFlags(l)),
+                         QFontMetrics(font, this).height());
     return ellipsis.grownBy(l.padding).grownBy(l.margin);
 }
 
@@ -138,7 +142,8 @@ void BoxedText::paintEvent(QPaintEvent*)
 void BoxedText::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::FontChange) {
         updateGeometry();
         update();
     }
