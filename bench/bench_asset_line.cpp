@@ -57,17 +57,21 @@ void assetLineZv(benchmark::State& state, BenchBook* book)
     qsizetype months = 0;
     for (auto _ : state) {
         std::unique_ptr<AssetLinePage> page;
+        bool loaded = false;
         const double t = timed([&] {
             page.reset(BasePage::create<AssetLinePage>(*account));
             page->resize(1280, 800);
             page->show();
             // The history is computed from the event loop once the page is shown.
-            while (!page->state()->isLoaded())
-                QCoreApplication::processEvents();
+            loaded = serveUntil([&] { return page->state()->isLoaded(); });
             (void)page->grab();
         });
         months = page->state()->history().size();
         page.reset();
+        if (!loaded) {
+            state.SkipWithError("the balance history did not load");
+            return;
+        }
         state.SetIterationTime(t);
         total += t;
     }

@@ -117,18 +117,21 @@ void assetTrendZv(benchmark::State& state, BenchBook* book)
     qsizetype sheets = 0;
     for (auto _ : state) {
         std::unique_ptr<AssetTrendPage> page;
+        bool loaded = false;
         const double t = timed([&] {
             page.reset(BasePage::create<AssetTrendPage>(std::nullopt));
             page->resize(1280, 800);
             page->show();
             // The year is loaded from the event loop once the page is shown.
-            do
-                QCoreApplication::processEvents();
-            while (page->state()->isLoading() || page->state()->sheets().isEmpty());
+            loaded = serveUntil([&] { return !page->state()->isLoading() && !page->state()->sheets().isEmpty(); });
             (void)page->grab();
         });
         sheets = page->state()->sheets().size();
         page.reset();
+        if (!loaded) {
+            state.SkipWithError("the year's sheets were not shown");
+            return;
+        }
         state.SetIterationTime(t);
         total += t;
     }

@@ -120,9 +120,9 @@ void debtDetailZv(benchmark::State& state, BenchBook* book)
             page.reset(BasePage::create<DebtAssetDetailPage>(fixtureDebt()));
             page->resize(1280, 800);
             page->show();
-            // The bills are read from the event loop once the page is shown.
-            while (page->state()->refreshCount() == 0)
-                QCoreApplication::processEvents();
+            // The bills are read from the event loop once the page is shown;
+            // the count below tells a page that never read them.
+            serveUntil([&] { return page->state()->refreshCount() > 0; });
             (void)page->grab();
         });
         rows = page->state()->billList().bills.size();

@@ -61,9 +61,9 @@ void homeFrameZv(benchmark::State& state, BenchBook* book)
             frame = std::make_unique<HomePageForPC>();
             frame->resize(1280, 800);
             frame->show();
-            // The first load runs from the event loop once the frame is shown.
-            while (frame->loads() == 0)
-                QCoreApplication::processEvents();
+            // The first load runs from the event loop once the frame is shown;
+            // a frame that never loads is told by its empty month below.
+            serveUntil([&] { return frame->loads() > 0; });
             // Drawn: every child painted into one picture.
             (void)frame->grab();
         });
@@ -92,8 +92,8 @@ MainBillListForMobile* showPhoneList(std::unique_ptr<PageNavigator>& window)
     window->resize(400, 860);
     window->show();
     // The first load runs from the event loop once the list is drawn.
-    while (list->loads() == 0)
-        QCoreApplication::processEvents();
+    if (!serveUntil([&] { return list->loads() > 0; }))
+        return nullptr;
     (void)window->grab();
     return list->data() && list->data()->size() > 0 ? list : nullptr;
 }
@@ -199,17 +199,22 @@ void dashboardsZv(benchmark::State& state, BenchBook* book)
     double total = 0;
     for (auto _ : state) {
         std::unique_ptr<MainDashBoardPage> page;
+        bool drawn = false;
         const double t = timed([&] {
             page = std::make_unique<MainDashBoardPage>();
             page->resize(760, 1400);
             page->show();
             auto* pie = qobject_cast<CategoryPieChartDashBoard*>(
                 page->card(QStringLiteral("CategoryPieChartDashBoard")));
-            while (pie && pie->status() == CategoryPieChartDashBoard::Status::Loading)
-                QCoreApplication::processEvents();
+            drawn = serveUntil([&] { return !pie || pie->status() != CategoryPieChartDashBoard::Status::Loading; });
             (void)page->grab();
         });
         page.reset();
+        if (!drawn) {
+            home.unwatchHomeData(&holder);
+            state.SkipWithError("the category pie did not load");
+            return;
+        }
         state.SetIterationTime(t);
         total += t;
     }

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,24 @@ void actAs(const Caller& user)
     CoreHooks::userId = [id = user.id] { return id; };
     NetHooks::userToken = [token = user.token] { return std::optional<QString>(token); };
 }
+
+/// Gives the signed-in user back to the benchmarks that follow: they read
+/// the bench user's bills, accounts and queue through these hooks.
+class SignedInUserKept final
+{
+public:
+    SignedInUserKept() : m_userId(CoreHooks::userId), m_token(NetHooks::userToken) {}
+    ~SignedInUserKept()
+    {
+        CoreHooks::userId = m_userId;
+        NetHooks::userToken = m_token;
+    }
+    Q_DISABLE_COPY_MOVE(SignedInUserKept)
+
+private:
+    std::function<QString()> m_userId;
+    std::function<std::optional<QString>()> m_token;
+};
 
 /// zelvik-server on a data folder of its own, the client pointed at it.
 class ServiceProcess final
@@ -106,6 +125,7 @@ std::optional<Caller> g_other;
 
 void importThroughService(benchmark::State& state, int rows, int names)
 {
+    const SignedInUserKept kept;
     if (!g_service) {
         g_service = std::make_unique<ServiceProcess>();
         if (!g_service->start() || !(g_other = g_service->signUp(QStringLiteral("other@example.com")))) {

@@ -111,10 +111,13 @@ void statZvLoop(benchmark::State& state, BenchBook* book, const std::string& fam
             return -1;
         TimeRangeStatistics& result = *stat.value();
         result.prepare();
-        categories = result.spendCateStats->size() + result.incomeCateStats->size();
+        categories = (result.spendCateStats ? result.spendCateStats->size() : 0) +
+                     (result.incomeCateStats ? result.incomeCateStats->size() : 0);
         periods = result.timeGroupStats ? result.timeGroupStats->size() : 0;
-        return result.bills->size();
-    });
+        // The result holds no bills (whole months come from the kept
+        // totals): the spending and income counted stand for what was read.
+        return result.stat.spendCount + result.stat.incomeCount;
+    }, "counted");
     state.counters["categories"] = static_cast<double>(categories);
     state.counters["periods"] = static_cast<double>(periods);
     state.counters["steps"] = steps;

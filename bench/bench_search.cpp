@@ -90,9 +90,8 @@ void searchPageZv(benchmark::State& state, BenchBook* book)
             shown = timed([&] {
                 QTest::keyClicks(field->lineEdit(), QStringLiteral("coffee"));
                 // The report comes from the field's timer.
-                while (page->state().keyword() != QStringLiteral("coffee"))
-                    QCoreApplication::processEvents();
-                idle = waitIdle(*page);
+                idle = serveUntil([&] { return page->state().keyword() == QStringLiteral("coffee"); }) &&
+                       waitIdle(*page);
             });
             (void)page->grab();
         });

@@ -124,8 +124,8 @@ void pageZv(benchmark::State& state, BenchBook* book)
         QObject::connect(&page->state(), &SingleStatState::loaded, page, [&shown] { ++shown; });
         const double t = timed([&] {
             page->state().reload();
-            while (shown == 0)
-                QCoreApplication::processEvents();
+            // A reload that never ends is told by the empty period below.
+            serveUntil([&] { return shown > 0; });
             (void)window->grab();
         });
         groups = page->state().list() ? int(page->state().list()->rows.size()) : 0;

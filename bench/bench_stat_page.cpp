@@ -80,10 +80,10 @@ void statPageRaw(benchmark::State& state, BenchBook* book, Period which)
     });
 }
 
-void waitForLoads(BillStatPage* page, int count)
+/// Whether the page's loads reached `count` before the deadline.
+bool waitForLoads(BillStatPage* page, int count)
 {
-    while (page->state().dataCount() < count)
-        QCoreApplication::processEvents();
+    return serveUntil([&] { return page->state().dataCount() >= count; });
 }
 
 void statPageZv(benchmark::State& state, BenchBook* book, Period which)
@@ -100,17 +100,17 @@ void statPageZv(benchmark::State& state, BenchBook* book, Period which)
         auto window = std::make_unique<PageNavigator>(page);
         window->resize(1280, 800);
         window->show();
-        waitForLoads(page, 1);
+        bool complete = waitForLoads(page, 1);
         const int loaded = page->state().dataCount();
         const double t = timed([&] {
             page->state().refresh();
-            waitForLoads(page, loaded + 1);
+            complete = complete && waitForLoads(page, loaded + 1);
             (void)window->grab();
         });
         rows = int(page->rows().size());
         spend = page->state().statistics().getTotalSpend();
         window.reset();
-        if (spend <= 0) {
+        if (!complete || spend <= 0) {
             state.SkipWithError("the period was not loaded");
             return;
         }
@@ -168,12 +168,12 @@ void statPageAllPairedZv(benchmark::State& state, BenchBook* book)
         auto window = std::make_unique<PageNavigator>(page);
         window->resize(1280, 800);
         window->show();
-        waitForLoads(page, 1);
+        bool complete = waitForLoads(page, 1);
         const int loaded = page->state().dataCount();
         double e = engineFirst ? engineAllTime(book) : 0;
         const double t = timed([&] {
             page->state().refresh();
-            waitForLoads(page, loaded + 1);
+            complete = complete && waitForLoads(page, loaded + 1);
             (void)window->grab();
         });
         if (!engineFirst)
@@ -181,7 +181,7 @@ void statPageAllPairedZv(benchmark::State& state, BenchBook* book)
         engineFirst = !engineFirst;
         const double spend = page->state().statistics().getTotalSpend();
         window.reset();
-        if (spend <= 0 || e < 0) {
+        if (!complete || spend <= 0 || e < 0) {
             state.SkipWithError("the period was not loaded");
             return;
         }
@@ -217,20 +217,22 @@ void statPageFilterZv(benchmark::State& state, BenchBook* book)
         auto window = std::make_unique<PageNavigator>(page);
         window->resize(1280, 800);
         window->show();
-        waitForLoads(page, 1);
-        while (!page->filterPanel())
-            QCoreApplication::processEvents();
+        if (!waitForLoads(page, 1) || !serveUntil([&] { return page->filterPanel() != nullptr; })) {
+            state.SkipWithError("the page or its filter panel did not load");
+            return;
+        }
         StatFilterPanelState& panel = page->filterPanel()->state();
         panel.toggleBook(*family);
         const int loaded = page->state().dataCount();
+        bool complete = false;
         const double t = timed([&] {
             panel.confirmBooks();
-            waitForLoads(page, loaded + 1);
+            complete = waitForLoads(page, loaded + 1);
             (void)window->grab();
         });
         const qsizetype chosen = page->state().selection().bookFilter().books().size();
         window.reset();
-        if (chosen != 2) {
+        if (!complete || chosen != 2) {
             state.SkipWithError("the ledgers were not handed over");
             return;
         }

@@ -45,10 +45,10 @@ namespace {
 constexpr const char* kAllBooks = "stat_page_all_books_all_time";
 constexpr const char* kSwitch = "stat_page_switch";
 
-void waitForLoads(BillStatPage* page, int count)
+/// Whether the page's loads reached `count` before the deadline.
+bool waitForLoads(BillStatPage* page, int count)
 {
-    while (page->state().dataCount() < count)
-        QCoreApplication::processEvents();
+    return serveUntil([&] { return page->state().dataCount() >= count; });
 }
 
 /// A statistics page in a window of its own, loaded once.
@@ -61,7 +61,7 @@ public:
         m_window = std::make_unique<PageNavigator>(m_page);
         m_window->resize(1280, 800);
         m_window->show();
-        waitForLoads(m_page, 1);
+        m_complete = waitForLoads(m_page, 1);
     }
 
     BillStatPage* page() const { return m_page; }
@@ -76,8 +76,8 @@ public:
         all.addAll(books.value());
         const int loaded = m_page->state().dataCount();
         m_page->state().selection().applyFilters(std::nullopt, &all, nullptr);
-        waitForLoads(m_page, loaded + 1);
-        return m_page->state().selection().bookFilter().books().size() >= 3;
+        m_complete = m_complete && waitForLoads(m_page, loaded + 1);
+        return m_complete && m_page->state().selection().bookFilter().books().size() >= 3;
     }
 
     /// Reloads the period to the page drawn; seconds.
@@ -86,7 +86,7 @@ public:
         const int loaded = m_page->state().dataCount();
         return timed([&] {
             m_page->state().refresh();
-            waitForLoads(m_page, loaded + 1);
+            m_complete = m_complete && waitForLoads(m_page, loaded + 1);
             (void)m_window->grab();
         });
     }
@@ -94,21 +94,26 @@ public:
     /// Switches the period through the side panel, to the page drawn; seconds.
     double switchTo(const DateFilter& period)
     {
-        while (!m_page->filterPanel())
-            QCoreApplication::processEvents();
+        if (!serveUntil([&] { return m_page->filterPanel() != nullptr; })) {
+            m_complete = false;
+            return 0;
+        }
         StatFilterPanelState& panel = m_page->filterPanel()->state();
         const int loaded = m_page->state().dataCount();
         return timed([&] {
             panel.updateFilter(period);
-            waitForLoads(m_page, loaded + 1);
+            m_complete = m_complete && waitForLoads(m_page, loaded + 1);
             (void)m_window->grab();
         });
     }
 
     double spend() const { return m_page->state().statistics().getTotalSpend(); }
+    /// Whether every load waited for came before the deadline.
+    bool complete() const { return m_complete; }
 
 private:
     BillStatPage* m_page = nullptr;
+    bool m_complete = true;
     std::unique_ptr<PageNavigator> m_window;
 };
 
@@ -152,7 +157,7 @@ void allBooksZv(benchmark::State& state, BenchBook* book)
             return;
         }
         const double t = frame.reload();
-        if (frame.spend() <= 0) {
+        if (!frame.complete() || frame.spend() <= 0) {
             state.SkipWithError("the period was not loaded");
             return;
         }
@@ -177,7 +182,7 @@ void switchZv(benchmark::State& state, BenchBook* book)
         const double y = frame.switchTo(DateFilter::newYearFilter(2026));
         const double a = frame.switchTo(DateFilter());
         const double m = frame.switchTo(DateFilter::create(2026, 11));
-        if (frame.spend() <= 0) {
+        if (!frame.complete() || frame.spend() <= 0) {
             state.SkipWithError("the period was not loaded");
             return;
         }

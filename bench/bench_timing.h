@@ -42,8 +42,12 @@ inline double processCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
+/// The longest a benchmark waits for a page to load: past it the benchmark
+/// ends with an error instead of waiting for ever.
+constexpr int kWaitMs = 30'000;
+
 /// Serves the event loop until `done` answers true or `ms` have passed; what `done` answers last.
-inline bool serveUntil(const std::function<bool()>& done, int ms)
+inline bool serveUntil(const std::function<bool()>& done, int ms = kWaitMs)
 {
     QElapsedTimer guard;
     guard.start();
