@@ -62,9 +62,7 @@ class ObjectStorage;
 /// when the last step is done: the new categories and accounts first, a
 /// batch at a time, then the bills chunk by chunk. The bills of a waiting
 /// batch are kept in chunks. A confirmation cut short by a stopped service
-/// goes on at the next start where its last committed step left it, so
-/// its steps commit without waiting for the disk and only the step that
-/// finishes it (which answers) waits for the sync; a name
+/// goes on at the next start where its last committed step left it; a name
 /// the book or the user already holds is never made again, so a resumed
 /// confirmation neither doubles nor loses a category or an account. Ids
 /// come from the router's id sequences.
@@ -133,9 +131,6 @@ private:
     {
         std::function<bool()> step;
         std::function<void()> failed;
-        /// Whether the coming step is resumed from its committed progress
-        /// after a stop and does not finish the work (none: never).
-        std::function<bool()> resumable;
     };
 
     // Fields of a stored batch that the client never sees.
@@ -193,11 +188,8 @@ private:
     /// Stores one chunk of a confirmation's bills.
     void confirmChunk(Confirmation& c, const QJsonArray& bills);
     /// Calls `step` between other requests, each call in a transaction of its
-    /// own, until it answers false; `failed` hears of a step that could not be
-    /// committed. A step that `resumable` answers true for commits without
-    /// waiting for the disk; the others, the last one included, are synced.
-    void stepwise(std::function<bool()> step, std::function<void()> failed,
-                  std::function<bool()> resumable = {});
+    /// own, until it answers false; `failed` hears of a step that could not be committed.
+    void stepwise(std::function<bool()> step, std::function<void()> failed);
     void runStep(Steps* steps);
 
     qint64 nowSec() const;

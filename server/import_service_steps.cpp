@@ -52,12 +52,10 @@ struct ImportService::Confirmation
 
 ImportService::~ImportService() = default;
 
-void ImportService::stepwise(std::function<bool()> step, std::function<void()> failed,
-                             std::function<bool()> resumable)
+void ImportService::stepwise(std::function<bool()> step, std::function<void()> failed)
 {
     ++m_running;
-    m_steps.push_back(
-        std::make_unique<Steps>(Steps{std::move(step), std::move(failed), std::move(resumable)}));
+    m_steps.push_back(std::make_unique<Steps>(Steps{std::move(step), std::move(failed)}));
     Steps* steps = m_steps.back().get();
     QTimer::singleShot(0, &m_context, [this, steps] { runStep(steps); });
 }
@@ -65,12 +63,7 @@ void ImportService::stepwise(std::function<bool()> step, std::function<void()> f
 void ImportService::runStep(Steps* steps)
 {
     bool more = false;
-    // A disk sync per step held every other request up behind it (up to half
-    // a second beside other disk writes); a step that is resumed from its
-    // committed progress leaves it to the step that finishes.
-    const ServerStore::Sync sync =
-        steps->resumable && steps->resumable() ? ServerStore::Sync::Deferred : ServerStore::Sync::Full;
-    bool ok = !m_store || m_store->begin(sync);
+    bool ok = !m_store || m_store->begin();
     if (ok) {
         more = steps->step();
         ok = !m_store || m_store->commit();
@@ -291,18 +284,15 @@ void ImportService::startConfirmation(const QString& userId, qint64 packId, std:
             clock.start();
             if (!c->prepared && !prepare(*c, clock))
                 return true;
-            // The step that finishes stores no bills: it is the one synced at
-            // its commit, the steps before it are resumed from their progress.
-            if (c->done < c->chunks) {
-                while (c->done < c->chunks && clock.elapsed() < kStepMs) {
-                    confirmChunk(*c, chunk(c->userId, c->packId, c->done));
-                    ++c->done;
-                    if (m_store)
-                        m_store->put(kImportProgressKind, c->userId, QString::number(c->packId),
-                                     QJsonObject{{QStringLiteral("done"), c->done}});
-                }
-                return true;
+            while (c->done < c->chunks && clock.elapsed() < kStepMs) {
+                confirmChunk(*c, chunk(c->userId, c->packId, c->done));
+                ++c->done;
+                if (m_store)
+                    m_store->put(kImportProgressKind, c->userId, QString::number(c->packId),
+                                 QJsonObject{{QStringLiteral("done"), c->done}});
             }
+            if (c->done < c->chunks)
+                return true;
             QJsonObject* pack = packOf(c->userId, c->packId);
             if (!pack)
                 return false;
@@ -326,8 +316,7 @@ void ImportService::startConfirmation(const QString& userId, qint64 packId, std:
                 m_server.answerLater(*c->request,
                                      ServerReply::error(500, QStringLiteral("storage failure; the import goes on "
                                                                             "when the service starts again")));
-        },
-        [c] { return c->done < c->chunks; });
+        });
 }
 
 void ImportService::lookUpNames(Confirmation& c, const QJsonObject& pack)

@@ -86,23 +86,11 @@ bool ServerStore::exec(const QString& sql)
     return true;
 }
 
-bool ServerStore::begin(Sync sync)
+bool ServerStore::begin()
 {
     if (!m_open || m_inTransaction)
         return false;
-    // SQLite takes the level only outside a transaction. In write-ahead mode
-    // NORMAL still keeps the file whole after a crash; it only leaves the
-    // sync of the log to a later commit or checkpoint.
-    if (sync == Sync::Deferred) {
-        m_deferred = exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    } else {
-        endDeferred();
-        if (m_deferred)
-            return false; // never a commit that should sync without it
-    }
     m_inTransaction = exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!m_inTransaction)
-        endDeferred();
     return m_inTransaction;
 }
 
@@ -111,11 +99,10 @@ bool ServerStore::commit()
     if (!m_inTransaction)
         return false;
     m_inTransaction = false;
-    const bool committed = exec(QStringLiteral("COMMIT"));
-    if (!committed)
-        exec(QStringLiteral("ROLLBACK"));
-    endDeferred();
-    return committed;
+    if (exec(QStringLiteral("COMMIT")))
+        return true;
+    exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 void ServerStore::rollback()
@@ -124,15 +111,6 @@ void ServerStore::rollback()
         return;
     m_inTransaction = false;
     exec(QStringLiteral("ROLLBACK"));
-    endDeferred();
-}
-
-void ServerStore::endDeferred()
-{
-    if (!m_deferred)
-        return;
-    // Every other transaction syncs at its commit, as the store promises.
-    m_deferred = !exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 QSqlQuery& ServerStore::statement(std::unique_ptr<QSqlQuery>& held, const QString& sql) const

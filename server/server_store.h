@@ -16,12 +16,8 @@ namespace zv::server {
 /// or empty for the service's own values) and a key unique within both.
 ///
 /// The server runs each request's writes in one transaction (`begin` /
-/// `commit`); a write outside one commits on its own. A step of long work
-/// whose progress is committed with it, and which is resumed from there
-/// after a stop, may commit without the sync (`Sync::Deferred`): a killed
-/// process loses none of it, a lost power at most the last such steps, and
-/// the next synced commit puts them on disk with its own. Every call reports
-/// a failure as false and keeps its text in `error()`.
+/// `commit`); a write outside one commits on its own. Every call reports a
+/// failure as false and keeps its text in `error()`.
 class ServerStore final
 {
 public:
@@ -41,10 +37,7 @@ public:
     bool isOpen() const { return m_open; }
     QString error() const { return m_error; }
 
-    /// How a transaction's commit reaches the disk.
-    enum class Sync { Full, Deferred };
-
-    bool begin(Sync sync = Sync::Full);
+    bool begin();
     bool commit();
     void rollback();
 
@@ -59,8 +52,6 @@ public:
 
 private:
     bool exec(const QString& sql);
-    /// Back to a synced commit after a transaction that deferred its sync.
-    void endDeferred();
     /// The statement of `sql`, prepared once per store: a service writes a
     /// record per bill of an import, and preparing each anew cost more
     /// than the write.
@@ -69,7 +60,6 @@ private:
     QString m_connection;
     bool m_open = false;
     bool m_inTransaction = false;
-    bool m_deferred = false;
     mutable QString m_error;
     mutable std::unique_ptr<QSqlQuery> m_put;
     mutable std::unique_ptr<QSqlQuery> m_get;
