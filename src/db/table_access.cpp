@@ -312,10 +312,11 @@ DbResult<void> TableAccess::saveAllRows(const QList<QVariantMap>& rows, bool cle
         }
         // Rows of one record type share their keys, so they go in runs of many
         // rows per statement. One statement per row cost the bill table most
-        // of its write: SQLite opens a statement savepoint for each (the
+        // of its write: SQLite opens a savepoint for each statement (the
         // table's triggers write other tables), and the word index writes
-        // out what it holds at every savepoint, a piece per bill.
-        QString preparedSql;
+        // out what it holds at every savepoint, a piece per bill. The
+        // statements are kept prepared (a long one takes a while to parse),
+        // in three lengths only, so the few kept serve every save.
         qsizetype at = 0;
         while (at < rows.size()) {
             if (rows.at(at).isEmpty()) {
@@ -324,26 +325,22 @@ DbResult<void> TableAccess::saveAllRows(const QList<QVariantMap>& rows, bool cle
             }
             const QStringList keys = rows.at(at).keys();
             const qsizetype most = std::clamp<qsizetype>(kBoundValuesPerStatement / keys.size(), 1, kRowsPerStatement);
-            qsizetype end = at + 1;
-            while (end < rows.size() && end - at < most && rows.at(end).size() == keys.size() &&
-                   rows.at(end).keys() == keys)
-                ++end;
-            const QString sql = insertSql(m_table.name, keys, end - at);
-            if (sql != preparedSql) {
-                if (!q.prepare(sql))
-                    return DbError{q.lastError().text() + QStringLiteral(" in: ") + sql.left(300)};
-                preparedSql = sql;
-            }
-            for (qsizetype i = at; i < end; ++i) {
+            qsizetype alike = 1;
+            while (alike < most && at + alike < rows.size() && rows.at(at + alike).size() == keys.size() &&
+                   rows.at(at + alike).keys() == keys)
+                ++alike;
+            const qsizetype count = alike == most ? most : (alike >= kRowsPerShortStatement ? kRowsPerShortStatement : 1);
+            QVariantList args;
+            args.reserve(count * keys.size());
+            for (qsizetype i = at; i < at + count; ++i) {
                 for (const QVariant& v : rows.at(i))
-                    q.addBindValue(v);
+                    args << v;
             }
-            if (!q.exec()) {
-                DBProvider::noteError(q.lastError());
-                return DbError{
-                    QStringLiteral("saving to %1 failed: %2").arg(m_table.name, q.lastError().text())};
-            }
-            at = end;
+            const DbResult<StatementCache::Lease> ran =
+                DBProvider::db().statements().run(db, insertSql(m_table.name, keys, count), args);
+            if (!ran)
+                return DbError{QStringLiteral("saving to %1 failed: %2").arg(m_table.name, ran.error())};
+            at += count;
         }
         return {};
     });
