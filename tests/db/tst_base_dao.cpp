@@ -271,11 +271,13 @@ void TestBaseDao::saveAllRowsKeepsTheLastRowOfEachKey()
     QFETCH(int, repeatEvery);
     // An earlier version of a few bills, so that the save replaces rows too.
     const TableAccess bills(QStringLiteral("user_bill"));
-    QVERIFY(bills.saveAllRows({{{"id", 1}, {"money", 0.5}, {"remark", "older"}},
-                               {{"id", 3}, {"money", 0.5}, {"remark", "older"}}})
-                .ok());
+    const QList<QVariantMap> older{{{"id", 1}, {"money", 0.5}, {"remark", "older"}},
+                                   {{"id", 3}, {"money", 0.5}, {"remark", "older"}}};
+    QVERIFY(bills.saveAllRows(older).ok());
     QList<QVariantMap> written;
     QMap<qint64, QVariantMap> expected;
+    for (const QVariantMap& row : older)
+        expected[row.value("id").toLongLong()] = row;
     qint64 next = 1;
     for (int i = 0; i < rows; ++i) {
         // Every repeatEvery-th row writes the id of the row three before it again.
