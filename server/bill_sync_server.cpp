@@ -242,9 +242,19 @@ bool BillSyncServer::mayChangeOthers(const Entry& stored, qint64 bookId, const Q
     return shared(stored.bookId) && shared(bookId);
 }
 
-QString BillSyncServer::signOf(qint64 bookId, qint64 offset)
+QString BillSyncServer::signOf(qint64 bookId, qint64 offset, qint64 tick)
 {
-    return QStringLiteral("s%1x%2").arg(bookId).arg(offset);
+    return QStringLiteral("s%1x%2t%3").arg(bookId).arg(offset).arg(tick);
+}
+
+std::optional<qint64> BillSyncServer::tickOfSign(const QString& sign, qint64 bookId, qint64 offset)
+{
+    const qsizetype at = sign.lastIndexOf(u't');
+    bool ok = false;
+    const qint64 tick = at < 0 ? -1 : sign.mid(at + 1).toLongLong(&ok);
+    if (!ok || tick < 0 || sign != signOf(bookId, offset, tick))
+        return std::nullopt;
+    return tick;
 }
 
 ServerReply BillSyncServer::pull(const ServerRequest& request)
@@ -282,11 +292,17 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
 
     qint64 book = books.isEmpty() ? -1 : books.first();
     qint64 offset = 0;
+    // The page goes on after the last bill of the page before, by its tick: a
+    // bill changed during the pull moves to the end of the book's order, and
+    // counting places from the start would then skip the bill after it.
+    qint64 sentUpTo = 0;
     if (request.hasField(QStringLiteral("pagesign"))) {
         book = request.field(QStringLiteral("bookid")).toLongLong();
         offset = request.field(QStringLiteral("pageoffset")).toLongLong();
-        if (request.field(QStringLiteral("pagesign")) != signOf(book, offset))
+        const std::optional<qint64> tick = tickOfSign(request.field(QStringLiteral("pagesign")), book, offset);
+        if (!tick)
             return badRequest(QStringLiteral("pagesign"));
+        sentUpTo = *tick;
     } else if (request.field(QStringLiteral("bookid")) != QStringLiteral("-1") ||
                request.field(QStringLiteral("pageoffset")) != QStringLiteral("0")) {
         return badRequest(QStringLiteral("cursor without sign"));
@@ -304,16 +320,18 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
         return ServerReply::ok(data);
     }
 
-    const qint64 after = since.value(QString::number(book)).toInteger(0);
+    const qint64 after = std::max(since.value(QString::number(book)).toInteger(0), sentUpTo);
     // One more than the page, to know whether more follow.
-    const QList<qint64> items = visible(book, user, after, std::max<qint64>(offset, 0) + pageSize + 1);
+    const qint64 page = std::max(pageSize, 1);
+    const QList<qint64> items = visible(book, user, after, page + 1);
     QJsonArray changes;
     QJsonArray deletes;
-    const qint64 end = std::clamp<qint64>(offset + pageSize, 0, items.size());
+    const qint64 sent = std::min<qint64>(page, items.size());
+    const qint64 end = std::max<qint64>(offset, 0) + sent;
     // In a shared book every bill says who recorded it, by name.
     const bool shared = nameOf && book != AccessRule::kOwnBook && m_access.usersOf(book).size() > 1;
     QHash<QString, QString> names;
-    for (qint64 i = std::max<qint64>(offset, 0); i < end; ++i) {
+    for (qint64 i = 0; i < sent; ++i) {
         const Entry& e = m_entries[items[i]];
         if (e.deleted) {
             deletes.append(QJsonValue(items[i]));
@@ -337,11 +355,11 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
     data.insert(QStringLiteral("count"), changes.size() + deletes.size());
     QJsonObject lastTimes;
     const int bookIndex = books.indexOf(book);
-    if (end < items.size()) {
+    if (sent < items.size()) {
         data.insert(QStringLiteral("bookid"), book);
         data.insert(QStringLiteral("pageoffset"), end);
         data.insert(QStringLiteral("hasmore"), 1);
-        data.insert(QStringLiteral("pagesign"), signOf(book, end));
+        data.insert(QStringLiteral("pagesign"), signOf(book, end, m_entries[items[sent - 1]].tick));
     } else {
         lastTimes.insert(QString::number(book), m_tick);
         if (bookIndex >= 0 && bookIndex + 1 < books.size()) {
@@ -349,7 +367,7 @@ ServerReply BillSyncServer::pull(const ServerRequest& request)
             data.insert(QStringLiteral("bookid"), next);
             data.insert(QStringLiteral("pageoffset"), 0);
             data.insert(QStringLiteral("hasmore"), 1);
-            data.insert(QStringLiteral("pagesign"), signOf(next, 0));
+            data.insert(QStringLiteral("pagesign"), signOf(next, 0, 0));
         } else {
             lastTimes.insert(QStringLiteral("-1"), m_tick);
             data.insert(QStringLiteral("bookid"), book);

@@ -27,9 +27,11 @@ namespace zv::server {
 /// bills and deletions the caller sees that are newer than the tick the
 /// client sent for that book ("lasttimes"; none or "null" sends everything),
 /// in pages of `pageSize`, book after book. The cursor ("bookid",
-/// "pageoffset", "pagesign") must come back unchanged; a book's tick goes
-/// out only with its last page, and the account's ("-1") with the last page
-/// of all.
+/// "pageoffset", "pagesign") must come back unchanged; its sign holds the
+/// tick of the last bill sent, where the next page goes on (a bill changed
+/// meanwhile comes again at the end, and none is skipped). A book's tick
+/// goes out only with its last page, and the account's ("-1") with the last
+/// page of all.
 ///
 /// "bill/syncall" checks its "v" ("changelist" a string holding a JSON
 /// array, "dellist" an array of ids), stores changed bills and deletes and
@@ -121,7 +123,9 @@ private:
     /// The bills of one book in the order of their ticks; the book -1 is kept per user.
     using Ticks = QMap<qint64, qint64>; // tick -> bill id
 
-    static QString signOf(qint64 bookId, qint64 offset);
+    static QString signOf(qint64 bookId, qint64 offset, qint64 tick);
+    /// The tick a sign of this cursor holds; none for a sign the service did not give.
+    static std::optional<qint64> tickOfSign(const QString& sign, qint64 bookId, qint64 offset);
     static QString indexKey(qint64 bookId, const QString& owner);
     /// Files the entry under its id, owner and book (replacing what the id held).
     void place(qint64 id, const Entry& entry);

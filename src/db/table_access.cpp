@@ -257,8 +257,8 @@ DbResult<std::optional<QVariantMap>> TableAccess::findItemById(const QVariant& i
 
 namespace {
 
-/// INSERT OR REPLACE statement for the columns of a row.
-QString insertSql(const QString& table, const QStringList& columns)
+/// INSERT OR REPLACE statement for the columns of a row, `rows` rows of values at once.
+QString insertSql(const QString& table, const QStringList& columns, qsizetype rows = 1)
 {
     QStringList names;
     QStringList marks;
@@ -266,8 +266,13 @@ QString insertSql(const QString& table, const QStringList& columns)
         names << TableAccess::quoted(c);
         marks << QStringLiteral("?");
     }
-    return QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-        .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString row = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QString values = row;
+    values.reserve(rows * (row.size() + 1));
+    for (qsizetype i = 1; i < rows; ++i)
+        values += QLatin1Char(',') + row;
+    return QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES %3")
+        .arg(table, names.join(QStringLiteral(", ")), values);
 }
 
 } // namespace
@@ -305,28 +310,37 @@ DbResult<void> TableAccess::saveAllRows(const QList<QVariantMap>& rows, bool cle
             if (!cleared)
                 return cleared;
         }
-        // Rows of one record type share their keys, so one prepared statement
-        // usually serves the whole batch.
-        QStringList preparedFor;
-        bool prepared = false;
-        for (const QVariantMap& row : rows) {
-            if (row.isEmpty())
+        // Rows of one record type share their keys, so they go in runs of many
+        // rows per statement. One statement per row cost the bill table most
+        // of its write: SQLite opens a savepoint for each statement (the
+        // table's triggers write other tables), and the word index writes
+        // out what it holds at every savepoint, a piece per bill. The
+        // statements are kept prepared (a long one takes a while to parse),
+        // in three lengths only, so the few kept serve every save.
+        qsizetype at = 0;
+        while (at < rows.size()) {
+            if (rows.at(at).isEmpty()) {
+                ++at;
                 continue;
-            const QStringList keys = row.keys();
-            if (!prepared || keys != preparedFor) {
-                const QString sql = insertSql(m_table.name, keys);
-                if (!q.prepare(sql))
-                    return DbError{q.lastError().text() + QStringLiteral(" in: ") + sql};
-                preparedFor = keys;
-                prepared = true;
             }
-            for (const QVariant& v : row)
-                q.addBindValue(v);
-            if (!q.exec()) {
-                DBProvider::noteError(q.lastError());
-                return DbError{
-                    QStringLiteral("saving to %1 failed: %2").arg(m_table.name, q.lastError().text())};
+            const QStringList keys = rows.at(at).keys();
+            const qsizetype most = std::clamp<qsizetype>(kBoundValuesPerStatement / keys.size(), 1, kRowsPerStatement);
+            qsizetype alike = 1;
+            while (alike < most && at + alike < rows.size() && rows.at(at + alike).size() == keys.size() &&
+                   rows.at(at + alike).keys() == keys)
+                ++alike;
+            const qsizetype count = alike == most ? most : (alike >= kRowsPerShortStatement ? kRowsPerShortStatement : 1);
+            QVariantList args;
+            args.reserve(count * keys.size());
+            for (qsizetype i = at; i < at + count; ++i) {
+                for (const QVariant& v : rows.at(i))
+                    args << v;
             }
+            const DbResult<StatementCache::Lease> ran =
+                DBProvider::db().statements().run(db, insertSql(m_table.name, keys, count), args);
+            if (!ran)
+                return DbError{QStringLiteral("saving to %1 failed: %2").arg(m_table.name, ran.error())};
+            at += count;
         }
         return {};
     });

@@ -77,8 +77,18 @@ public:
     DbResult<bool> insertOrReplaceRow(const QVariantMap& row) const;
     /// Writes every row with insert-or-replace in one transaction; with
     /// clearAllAtFirst the table is emptied in the same transaction, so a
-    /// failed save never leaves it empty.
+    /// failed save never leaves it empty. Consecutive rows with the same
+    /// columns share a statement of kRowsPerStatement rows (fewer when they
+    /// would bind more than kBoundValuesPerStatement values), then of
+    /// kRowsPerShortStatement, then of one, each kept in the connection's
+    /// statement cache; a later row with an earlier row's key replaces it, as
+    /// it would in a statement of its own.
     DbResult<void> saveAllRows(const QList<QVariantMap>& rows, bool clearAllAtFirst = false) const;
+    static constexpr qsizetype kRowsPerStatement = 100;
+    /// The length of the statements that take what is left of a run.
+    static constexpr qsizetype kRowsPerShortStatement = 10;
+    /// Under SQLite's limit of bound values per statement (32766).
+    static constexpr qsizetype kBoundValuesPerStatement = 30000;
     /// The number of rows deleted; every row when there is no condition.
     DbResult<int> deleteAll(const QStringList& wheres = {}, const QVariantList& whereArgs = {},
                             bool whereEquals = true) const;

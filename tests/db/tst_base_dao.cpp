@@ -5,6 +5,7 @@
 #include "support/test_main.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace zv;
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void namesOutsideTheTableAreRefused();
     void findInsertAndDelete();
     void saveAllWithClearIsAllOrNothing();
+    void saveAllRowsKeepsTheLastRowOfEachKey_data();
+    void saveAllRowsKeepsTheLastRowOfEachKey();
     void escapeKeyword_data();
     void escapeKeyword();
     void likeSearchMatchesLiterally();
@@ -245,6 +248,64 @@ void TestBaseDao::saveAllWithClearIsAllOrNothing()
 
     QVERIFY(dao.saveAll({}, true).ok());
     QVERIFY(dao.listAll().value().isEmpty());
+}
+
+void TestBaseDao::saveAllRowsKeepsTheLastRowOfEachKey_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("withoutRemarkEvery"); // 0: every row has the same columns
+    QTest::addColumn<int>("repeatEvery");        // 0: every id once
+    const int run = int(TableAccess::kRowsPerStatement);
+    QTest::newRow("one row") << 1 << 0 << 0;
+    QTest::newRow("one statement's worth") << run << 0 << 0;
+    QTest::newRow("one row past it") << run + 1 << 0 << 0;
+    QTest::newRow("ids repeated within and across statements") << 2 * run + 50 << 0 << 7;
+    QTest::newRow("columns changing from row to row") << 2 * run + 50 << 9 << 0;
+    QTest::newRow("both") << 2 * run + 50 << 4 << 5;
+}
+
+void TestBaseDao::saveAllRowsKeepsTheLastRowOfEachKey()
+{
+    QFETCH(int, rows);
+    QFETCH(int, withoutRemarkEvery);
+    QFETCH(int, repeatEvery);
+    // An earlier version of a few bills, so that the save replaces rows too.
+    const TableAccess bills(QStringLiteral("user_bill"));
+    const QList<QVariantMap> older{{{"id", 1}, {"money", 0.5}, {"remark", "older"}},
+                                   {{"id", 3}, {"money", 0.5}, {"remark", "older"}}};
+    QVERIFY(bills.saveAllRows(older).ok());
+    QList<QVariantMap> written;
+    QMap<qint64, QVariantMap> expected;
+    for (const QVariantMap& row : older)
+        expected[row.value("id").toLongLong()] = row;
+    qint64 next = 1;
+    for (int i = 0; i < rows; ++i) {
+        // Every repeatEvery-th row writes the id of the row three before it again.
+        const bool repeat = repeatEvery > 0 && i >= 3 && i % repeatEvery == repeatEvery - 1;
+        const qint64 id = repeat ? written.at(i - 3).value("id").toLongLong() : next++;
+        QVariantMap row{{"id", id}, {"money", i + 1}, {"remark", QStringLiteral("row %1").arg(i)}};
+        if (withoutRemarkEvery > 0 && i % withoutRemarkEvery == 0)
+            row.remove("remark");
+        written << row;
+        expected[id] = row;
+    }
+    QVERIFY(bills.saveAllRows(written).ok());
+
+    const DbResult<QList<QVariantMap>> stored = bills.listAllRaw();
+    QVERIFY(stored.ok());
+    QCOMPARE(stored.value().size(), expected.size());
+    int remarks = 0;
+    for (const QVariantMap& row : stored.value()) {
+        const QVariantMap want = expected.value(row.value("id").toLongLong());
+        QCOMPARE(row.value("money").toDouble(), want.value("money").toDouble());
+        // A row without the column replaced the whole row: none of the older remark is left.
+        QCOMPARE(row.value("remark").toString(), want.value("remark").toString());
+        remarks += want.contains("remark") ? 1 : 0;
+    }
+    // The word index holds each stored remark once, and nothing of a replaced row.
+    QSqlQuery indexed(m_db->db());
+    QVERIFY(indexed.exec(QStringLiteral("SELECT count(*) FROM bill_remark_fts")) && indexed.next());
+    QCOMPARE(indexed.value(0).toInt(), remarks);
 }
 
 void TestBaseDao::escapeKeyword_data()

@@ -145,6 +145,7 @@ private Q_SLOTS:
     void pulledTimesMergeWithStoredOnes();
     void pullGoesOnUntilTheServerHasNoMore();
     void pullStopsWhenTheServerRepeatsItsCursor();
+    void billChangedDuringAPullLeavesNoOtherBehind();
     void syncNowRunsAfterARecentOrRunningSync_data();
     void syncNowRunsAfterARecentOrRunningSync();
     void failedPageWriteStoresNoTimes();
@@ -577,6 +578,31 @@ void TestBillSync::pullStopsWhenTheServerRepeatsItsCursor()
     QCOMPARE(m_api->toasts.texts(), QStringList{S::sync_error_request_limit()});
     QVERIFY(BillDao().findById(61).value().has_value());
     QCOMPARE(QJsonDocument::fromJson(storedTimes().toUtf8()).object().value(QStringLiteral("-1")).toInteger(), 9);
+}
+
+void TestBillSync::billChangedDuringAPullLeavesNoOtherBehind()
+{
+    m_store->pageSize = 2;
+    for (int i = 1; i <= 6; ++i)
+        m_store->putBill(kUser, serverBill(300 + i, 5, i));
+    // Once the first page is out, another device changes a bill of it.
+    bool changed = false;
+    m_api->server.onAnswered = [this, &changed](const ServerRequest& r, const ServerReply&) {
+        if (changed || r.action != QStringLiteral("pull"))
+            return;
+        changed = true;
+        m_store->putBill(kUser, serverBill(302, 5, 99));
+    };
+    DataSyncPullImpl pull;
+    run(pull.start());
+    m_api->server.onAnswered = {};
+    QVERIFY(changed);
+    QList<qint64> ids;
+    for (const Bill& b : allLocal())
+        ids << b.id;
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (QList<qint64>{301, 302, 303, 304, 305, 306}));
+    QCOMPARE(stored(302).money, 99.0);
 }
 
 void TestBillSync::failedPageWriteStoresNoTimes()

@@ -24,24 +24,27 @@ using Fields = QList<QPair<QString, QString>>;
 
 constexpr int kNames = 2000;
 
-/// One spending row per name: every row has a category and an account of its own.
-QByteArray distinctRowsCsv()
+/// Spending rows over `names` names, each with a category and an account of
+/// that name; with as many names as rows, every row has names of its own.
+QByteArray rowsCsv(int rows, int names)
 {
     QByteArray csv = "时间,分类,类型,金额,账户1,备注\n";
-    for (int i = 0; i < kNames; ++i)
-        csv += QStringLiteral("2026-05-01 10:%1:00,cat%2,支出,%3,acct%2,row %2\n")
+    for (int i = 0; i < rows; ++i)
+        csv += QStringLiteral("2026-05-%1 10:%2:00,cat%3,支出,%4,acct%3,row %5\n")
+                   .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                   .arg(i)
+                   .arg(i % names)
                    .arg(1 + i % 97)
+                   .arg(i)
                    .toUtf8();
     return csv;
 }
 
-/// What the rows above take off their accounts, all together.
-double spentByRows()
+/// What the first `rows` rows above take off their accounts, all together.
+double spentBy(int rows)
 {
     double sum = 0;
-    for (int i = 0; i < kNames; ++i)
+    for (int i = 0; i < rows; ++i)
         sum += 1 + i % 97;
     return sum;
 }
@@ -50,6 +53,72 @@ QJsonArray accountsOf(const ServiceUser& user)
 {
     ServiceSession::actAs(user);
     return ServiceSession::post("asset", "list", {{"uid", user.id}, {"status", "0"}}).json->value("list").toArray();
+}
+
+double balanceOf(const QJsonArray& accounts)
+{
+    double sum = 0;
+    for (const QJsonValue& a : accounts)
+        sum += a.toObject().value("money").toDouble();
+    return sum;
+}
+
+// Ordinary rows over a few names: the confirmation's time goes to the bills, chunk by chunk.
+constexpr int kBillRows = 10000;
+constexpr int kBillNames = 10;
+
+/// The ids of the live bills a first pull gives the user, page after page;
+/// an id given twice is listed twice.
+QList<qint64> pulledBillIds(const ServiceUser& user)
+{
+    ServiceSession::actAs(user);
+    QList<qint64> ids;
+    Fields cursor{{"bookid", "-1"}, {"pageoffset", "0"}};
+    for (int page = 0; page < 1000; ++page) {
+        Fields fields{{"uid", user.id}, {"lasttimes", "{}"}};
+        fields << cursor;
+        const APIResult r = ServiceSession::post("syncv2", "pull", fields);
+        if (r.ec != std::optional<int>(200))
+            return {};
+        for (const QJsonValue& b : r.json->value("changes").toArray())
+            ids << b.toObject().value("id").toInteger();
+        if (r.json->value("hasmore").toInt() != 1)
+            break;
+        cursor = {{"bookid", QString::number(r.json->value("bookid").toInteger())},
+                  {"pageoffset", QString::number(r.json->value("pageoffset").toInteger())},
+                  {"pagesign", r.json->value("pagesign").toString()}};
+    }
+    return ids;
+}
+
+/// The confirmation of the user's batch, asked for and not waited for.
+QCoro::Task<APIResult> confirmation(const ServiceUser& user, const QString& packId)
+{
+    ServiceSession::actAs(user);
+    CommonRequest confirm;
+    confirm.path("import", "confirmresult");
+    confirm.param("uid", user.id);
+    confirm.param("did", packId);
+    confirm.param("v", "true");
+    return confirm.post();
+}
+
+/// Stops the service between two steps of the confirmation, as a killed
+/// service is between two commits, and starts it again: the waiting request
+/// fails, and the confirmation goes on by itself until it is done (asked
+/// again, the batch is under way until then).
+bool restartedConfirmationEnds(ServiceSession& session, QCoro::Task<APIResult>& confirming,
+                               const ServiceUser& user, const QString& packId)
+{
+    if (!session.restart() || !QTest::qWaitFor([&] { return confirming.isReady(); }, 60000) ||
+        QCoro::waitFor(std::move(confirming)).ec == std::optional<int>(200))
+        return false;
+    ServiceSession::actAs(user);
+    const auto underWay = [&user, &packId] {
+        return ServiceSession::post("import", "confirmresult", {{"uid", user.id}, {"did", packId}, {"v", "true"}})
+                   .ec == std::optional<int>(1001);
+    };
+    return QTest::qWaitFor([&] { return !underWay(); }, 120000);
 }
 
 } // namespace
@@ -64,6 +133,8 @@ private Q_SLOTS:
 
     void newNamesAreMadeInStepsAndOnce_data();
     void newNamesAreMadeInStepsAndOnce();
+    void billsAreStoredInStepsAndOnce_data();
+    void billsAreStoredInStepsAndOnce();
 
 private:
     std::unique_ptr<ApiTestFixture> m_fixture;
@@ -83,17 +154,12 @@ void TestServiceImportSteps::newNamesAreMadeInStepsAndOnce()
     QVERIFY(session.start());
     const ServiceUser bob = session.signUp("bob@example.com");
     const ServiceUser ann = session.signUp("ann@example.com");
-    const APIResult pack = session.submitImport(ann, distinctRowsCsv());
+    const APIResult pack = session.submitImport(ann, rowsCsv(kNames, kNames));
     QCOMPARE(pack.ec, std::optional<int>(200));
     QCOMPARE(pack.json->value("pack").toObject().value("new_accounts").toArray().size(), kNames);
     const QString packId = QString::number(pack.json->value("pack").toObject().value("id").toInteger());
 
-    CommonRequest confirm;
-    confirm.path("import", "confirmresult");
-    confirm.param("uid", ann.id);
-    confirm.param("did", packId);
-    confirm.param("v", "true");
-    QCoro::Task<APIResult> confirming = confirm.post();
+    QCoro::Task<APIResult> confirming = confirmation(ann, packId);
     // Bob is answered, and then Ann sees some of her new accounts but not all:
     // the service answered them between two steps of making them.
     qsizetype partway = -1;
@@ -109,17 +175,7 @@ void TestServiceImportSteps::newNamesAreMadeInStepsAndOnce()
 
     QJsonArray answered;
     if (restart) {
-        // Stopped between two steps, as a killed service is between two commits.
-        QVERIFY(session.restart());
-        QTRY_VERIFY_WITH_TIMEOUT(confirming.isReady(), 60000);
-        QVERIFY(QCoro::waitFor(std::move(confirming)).ec != std::optional<int>(200));
-        // The confirmation goes on by itself; asked again, the batch is under way until it is done.
-        ServiceSession::actAs(ann);
-        const auto underWay = [&ann, &packId] {
-            return ServiceSession::post("import", "confirmresult", {{"uid", ann.id}, {"did", packId}, {"v", "true"}})
-                       .ec == std::optional<int>(1001);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!underWay(), 120000);
+        QVERIFY(restartedConfirmationEnds(session, confirming, ann, packId));
     } else {
         const APIResult confirmed = QCoro::waitFor(std::move(confirming));
         QCOMPARE(confirmed.ec, std::optional<int>(200));
@@ -138,7 +194,7 @@ void TestServiceImportSteps::newNamesAreMadeInStepsAndOnce()
     QCOMPARE(accounts.size(), kNames);
     QCOMPARE(accountNames.size(), kNames);
     QVERIFY(accountNames.contains("acct0") && accountNames.contains(QStringLiteral("acct%1").arg(kNames - 1)));
-    QCOMPARE(balance, -spentByRows());
+    QCOMPARE(balance, -spentBy(kNames));
 
     const APIResult tree = ServiceSession::post("category", "listv2", {{"uid", ann.id}, {"bookid", "-1"}});
     QCOMPARE(tree.ec, std::optional<int>(200));
@@ -153,6 +209,50 @@ void TestServiceImportSteps::newNamesAreMadeInStepsAndOnce()
     }
     QCOMPARE(imported, kNames);
     QCOMPARE(cateNames.size(), kNames);
+}
+
+void TestServiceImportSteps::billsAreStoredInStepsAndOnce_data()
+{
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("answered after the last step") << false;
+    QTest::newRow("stopped between two steps of bills, finished at the next start") << true;
+}
+
+void TestServiceImportSteps::billsAreStoredInStepsAndOnce()
+{
+    QFETCH(bool, restart);
+    ServiceSession session(QDir(TestEnvironment::newFolder("service")).filePath("server"));
+    QVERIFY(session.start());
+    const ServiceUser ann = session.signUp("ann@example.com");
+    const APIResult pack = session.submitImport(ann, rowsCsv(kBillRows, kBillNames));
+    QCOMPARE(pack.ec, std::optional<int>(200));
+    QCOMPARE(pack.json->value("pack").toObject().value("count").toInt(), kBillRows);
+    const QString packId = QString::number(pack.json->value("pack").toObject().value("id").toInteger());
+
+    QCoro::Task<APIResult> confirming = confirmation(ann, packId);
+    // Some of the bills have moved Ann's accounts, not all: the service is
+    // between two steps that store them, each committed with its progress.
+    double partway = 0;
+    while (!confirming.isReady() && partway == 0) {
+        const double moved = balanceOf(accountsOf(ann));
+        if (moved < 0 && moved > -spentBy(kBillRows))
+            partway = moved;
+    }
+    QVERIFY2(partway < 0, "the bills were stored in one step while every other request waited");
+
+    if (restart) {
+        QVERIFY(restartedConfirmationEnds(session, confirming, ann, packId));
+    } else {
+        QCOMPARE(QCoro::waitFor(std::move(confirming)).ec, std::optional<int>(200));
+    }
+
+    // Every row is one bill, none lost and none twice, and the accounts moved by each once.
+    const QList<qint64> ids = pulledBillIds(ann);
+    QCOMPARE(ids.size(), kBillRows);
+    QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), kBillRows);
+    const QJsonArray accounts = accountsOf(ann);
+    QCOMPARE(accounts.size(), kBillNames);
+    QCOMPARE(balanceOf(accounts), -spentBy(kBillRows));
 }
 
 ZV_TEST_MAIN(TestServiceImportSteps)
