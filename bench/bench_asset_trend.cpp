@@ -26,6 +26,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QPixmap>
 #include <QSet>
 
@@ -40,6 +42,27 @@ constexpr const char* kAccountBillsSql = "SELECT * FROM user_bill WHERE +userid=
                                          "ORDER BY time DESC, packid DESC, id DESC";
 constexpr const char* kStoredMonthsSql =
     "SELECT * FROM asset_snapshot WHERE userid=? AND assetid=? AND time>=? AND time<=?";
+
+/// The page opens on the clock's year, and the generated book ends with 2026:
+/// once the real year is later, the clock is kept in December 2026 while the
+/// benchmark runs, so the year it times still has its sheets.
+class BookYearClock final : public Clock
+{
+public:
+    BookYearClock() { Clock::setInstance(this); }
+    ~BookYearClock() override { Clock::setInstance(nullptr); }
+    BookYearClock(const BookYearClock&) = delete;
+    BookYearClock& operator=(const BookYearClock&) = delete;
+
+    qint64 nowMs() const override
+    {
+        const qint64 real = Clock::nowMs();
+        const QDate lastDay = BookGenerator::lastDay();
+        if (QDateTime::fromMSecsSinceEpoch(real).date().year() <= lastDay.year())
+            return real;
+        return QDateTime(QDate(lastDay.year(), 12, 15), QTime(12, 0)).toMSecsSinceEpoch();
+    }
+};
 
 QList<Asset> countedAccounts()
 {
@@ -77,6 +100,7 @@ bool storeMonths(const BenchBook* book, const QList<Asset>& accounts)
 
 void assetTrendRaw(benchmark::State& state, BenchBook* book)
 {
+    const BookYearClock clock;
     book->install();
     const QList<Asset> accounts = countedAccounts();
     if (accounts.isEmpty() || !storeMonths(book, accounts)) {
@@ -105,6 +129,7 @@ void assetTrendRaw(benchmark::State& state, BenchBook* book)
 
 void assetTrendZv(benchmark::State& state, BenchBook* book)
 {
+    const BookYearClock clock;
     book->install();
     const QList<Asset> accounts = countedAccounts();
     if (accounts.isEmpty() || !storeMonths(book, accounts)) {
