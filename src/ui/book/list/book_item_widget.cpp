@@ -162,7 +162,8 @@ bool BookItemWidget::membersInline() const
 {
     // Below one line of name and one of members with small margins, the count
     // goes after the name on its line (the filter's cells of a tablet width).
-    return m_book.membercount >= 2 && height() < 4 + QFontMetrics(nameFont()).height() + 6 + 16 + 4;
+    return m_book.membercount >= 2 &&
+           height() < 4 + QFontMetrics(nameFont()).height() + kMembersGap + kMembersHeight + 4;
 }
 
 int BookItemWidget::nameRightMargin() const
@@ -182,7 +183,7 @@ QStringList BookItemWidget::nameLinesFor(const QFont& font, int lineWidth) const
         return {name};
     // A long name takes a second line where the card has the height for it
     // (two narrow columns), broken between words, before it is cut.
-    const int members = m_book.membercount >= 2 ? 6 + 16 : 0;
+    const int members = m_book.membercount >= 2 ? kMembersGap + kMembersHeight : 0;
     if (height() < kPadding + 2 * metrics.height() + members + 4)
         return {metrics.elidedText(name, Qt::ElideRight, lineWidth)};
     QTextLayout layout(name, font);
@@ -201,7 +202,7 @@ QStringList BookItemWidget::nameLinesFor(const QFont& font, int lineWidth) const
 int BookItemWidget::nameTop() const
 {
     const int lineHeight = QFontMetrics(nameFont()).height();
-    const int membersHeight = m_book.membercount >= 2 && !membersInline() ? 6 + 16 : 0;
+    const int membersHeight = m_book.membercount >= 2 && !membersInline() ? kMembersGap + kMembersHeight : 0;
     const int blockHeight = int(nameLines().size()) * lineHeight + membersHeight;
     if (kPadding + blockHeight <= height() - 4)
         return kPadding;
@@ -222,10 +223,11 @@ QRect BookItemWidget::membersRect() const
         if (!membersFitBesideName())
             return {};
         const int left = kPadding + metrics.horizontalAdvance(lines.value(0)) + 8;
-        return QRect(left, nameTop() + (metrics.height() - 16) / 2, membersWidth(), 16);
+        return QRect(left, nameTop() + (metrics.height() - kMembersHeight) / 2, membersWidth(),
+                     kMembersHeight);
     }
-    const int top = nameTop() + int(lines.size()) * metrics.height() + 6;
-    return QRect(kPadding, top, membersWidth(), 16);
+    const int top = nameTop() + int(lines.size()) * metrics.height() + kMembersGap;
+    return QRect(kPadding, top, membersWidth(), kMembersHeight);
 }
 
 void BookItemWidget::paintEvent(QPaintEvent*)

@@ -41,6 +41,9 @@ public:
     static constexpr int kPadding = 16;
     static constexpr int kMoreSize = 24;
     static constexpr int kCheckSize = 22;
+    /// The member count's line of a shared book, and its distance under the name.
+    static constexpr int kMembersHeight = 16;
+    static constexpr int kMembersGap = 6;
 
     BookItemWidget(Book book, Options options, QWidget* parent = nullptr);
 
