@@ -37,11 +37,14 @@ QStringList dump(const QSqlDatabase& db, const QString& sql)
 {
     QStringList rows;
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     if (!q.exec(sql))
         return {QStringLiteral("error: ") + q.lastError().text()};
+    // record() copies every value of the row: taken once, not per column.
+    const int columns = q.record().count();
     while (q.next()) {
         QStringList values;
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < columns; ++i)
             values << q.value(i).toString();
         rows << values.join(QLatin1Char('|'));
     }
