@@ -9,14 +9,11 @@
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/option/option_item.h"
 #include "ui/kit/picker/date_picker_widget.h"
-#include "ui/kit/process_button.h"
-#include "ui/kit/rounded_card.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/namedpages/named_pages.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace zv {
 
@@ -24,46 +21,18 @@ ClearBookPage::ClearBookPage(Key key, std::optional<Book> book, QWidget* parent)
 {
     setObjectName(QLatin1String(kPageName));
     m_state = new ClearBookState(book, this);
-    QVBoxLayout* rows = BookAdminRows::frame(this, S::book_clear_title(), true, 16);
-    QWidget* body = rows->parentWidget();
-
-    RoundedCard* card = BookAdminRows::card(body);
-    auto* group = new QWidget;
-    auto* groupRows = new QVBoxLayout(group);
-    groupRows->setContentsMargins(0, 0, 0, 0);
-    groupRows->setSpacing(0);
-    if (AccountManager::instance().isLogin()) {
-        m_bookRow =
-            new OptionItem(S::title_clear_book(),
-                           BookAdminRows::valueWithChevron(&m_bookText, QStringLiteral("clearBookText")),
-                           {.onTap = [this] { chooseBook(); }}, group);
-        m_bookRow->setObjectName(QStringLiteral("clearBookRow"));
-        groupRows->addWidget(m_bookRow);
-    }
-    m_startRow =
-        new OptionItem(S::title_clear_book_start(),
-                       BookAdminRows::valueWithChevron(&m_startText, QStringLiteral("clearStartText")),
-                       {.onTap = [this] { showDatePicker(true); }}, group);
-    m_startRow->setObjectName(QStringLiteral("clearStartRow"));
-    groupRows->addWidget(m_startRow);
-    m_endRow = new OptionItem(S::title_clear_book_end(),
-                              BookAdminRows::valueWithChevron(&m_endText, QStringLiteral("clearEndText")),
-                              {.onTap = [this] { showDatePicker(false); }}, group);
-    m_endRow->setObjectName(QStringLiteral("clearEndRow"));
-    groupRows->addWidget(m_endRow);
-    card->setContent(group);
-    rows->addWidget(card);
-
-    rows->addWidget(BookAdminRows::note(S::clear_book_tips(), body));
-    m_button = BookAdminRows::dangerButton(
-        S::start_clear_book(), [this] { showConfirmDialog(); }, QStringLiteral("clearBookButton"), body);
-    rows->addWidget(m_button);
-    rows->addStretch(1);
-
-    connect(m_state, &ClearBookState::changed, this, [this] { refresh(); });
-    connect(m_state, &ClearBookState::localProgress, this,
-            [this](int percent) { m_localProgress.report(percent); });
-    refresh();
+    Form form;
+    form.title = S::book_clear_title();
+    form.notes = {S::clear_book_tips()};
+    form.button = S::start_clear_book();
+    form.buttonName = QStringLiteral("clearBookButton");
+    m_hasBookRow = AccountManager::instance().isLogin();
+    if (m_hasBookRow)
+        form.rows << Row{S::title_clear_book(), QStringLiteral("clearBook"), [this] { chooseBook(); }};
+    form.rows << Row{S::title_clear_book_start(), QStringLiteral("clearStart"), [this] { showDatePicker(true); }}
+              << Row{S::title_clear_book_end(), QStringLiteral("clearEnd"), [this] { showDatePicker(false); }};
+    buildForm(form);
+    setWorkState(m_state);
 }
 
 void ClearBookPage::registerPages()
@@ -77,14 +46,14 @@ void ClearBookPage::registerPages()
 
 void ClearBookPage::refresh()
 {
+    BookWorkPage::refresh();
     const auto dateText = [](const std::optional<QDate>& date) {
         return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : QString();
     };
-    if (m_bookText)
-        m_bookText->setText(m_state->book() ? m_state->book()->name.value_or(QString()) : QString());
-    m_startText->setText(dateText(m_state->start()));
-    m_endText->setText(dateText(m_state->end()));
-    m_button->setLoading(m_state->isBusy());
+    if (QLabel* text = bookText())
+        text->setText(m_state->book() ? m_state->book()->name.value_or(QString()) : QString());
+    startText()->setText(dateText(m_state->start()));
+    endText()->setText(dateText(m_state->end()));
 }
 
 void ClearBookPage::chooseBook()
@@ -128,21 +97,6 @@ void ClearBookPage::showDatePicker(bool start)
     });
 }
 
-bool ClearBookPage::isBusy() const
-{
-    return m_state->isBusy();
-}
-
-bool ClearBookPage::checkStart()
-{
-    return m_state->checkStart();
-}
-
-QCoro::Task<bool> ClearBookPage::work()
-{
-    return m_state->startClear();
-}
-
 QCoro::Task<void> ClearBookPage::succeeded()
 {
     if (BookAdminRows::close(this))
@@ -151,9 +105,7 @@ QCoro::Task<void> ClearBookPage::succeeded()
     auto* fresh = new ClearBookState(m_state->book(), this);
     m_state->deleteLater();
     m_state = fresh;
-    connect(fresh, &ClearBookState::changed, this, [this] { refresh(); });
-    connect(fresh, &ClearBookState::localProgress, this, [this](int percent) { m_localProgress.report(percent); });
-    refresh();
+    setWorkState(fresh);
 }
 
 } // namespace zv

@@ -35,13 +35,13 @@ public:
 
     ClearBookState* state() const { return m_state; }
     /// Null while signed out.
-    OptionItem* bookRow() const { return m_bookRow; }
-    OptionItem* startRow() const { return m_startRow; }
-    OptionItem* endRow() const { return m_endRow; }
-    ProcessButton* startButton() const { return m_button; }
-    QLabel* bookText() const { return m_bookText; }
-    QLabel* startText() const { return m_startText; }
-    QLabel* endText() const { return m_endText; }
+    OptionItem* bookRow() const { return m_hasBookRow ? rows().at(0) : nullptr; }
+    OptionItem* startRow() const { return rows().at(m_hasBookRow ? 1 : 0); }
+    OptionItem* endRow() const { return rows().last(); }
+    ProcessButton* startButton() const { return button(); }
+    QLabel* bookText() const { return m_hasBookRow ? rowTexts().at(0) : nullptr; }
+    QLabel* startText() const { return rowTexts().at(m_hasBookRow ? 1 : 0); }
+    QLabel* endText() const { return rowTexts().last(); }
 
     /// `_chooseBook`.
     void chooseBook();
@@ -52,22 +52,12 @@ public:
     QSize sizeHint() const override { return {520, 560}; }
 
 protected:
-    bool isBusy() const override;
-    bool checkStart() override;
-    QCoro::Task<bool> work() override;
+    void refresh() override;
     QCoro::Task<void> succeeded() override;
 
 private:
-    void refresh();
-
     ClearBookState* m_state = nullptr;
-    OptionItem* m_bookRow = nullptr;
-    OptionItem* m_startRow = nullptr;
-    OptionItem* m_endRow = nullptr;
-    QLabel* m_bookText = nullptr;
-    QLabel* m_startText = nullptr;
-    QLabel* m_endText = nullptr;
-    ProcessButton* m_button = nullptr;
+    bool m_hasBookRow = false;
 };
 
 } // namespace zv

@@ -2,14 +2,12 @@
 
 #include "core/event_bus.h"
 #include "core/toast.h"
-#include "db/bill_bulk_deletion.h"
 #include "db/bill_dao.h"
 #include "db/user_log_dao.h"
 #include "i18n/s.h"
 #include "model/user_log.h"
 #include "net/account_manager.h"
 #include "net/api/book_api.h"
-#include "ui/kit/stepwise_run.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -17,7 +15,7 @@
 
 namespace zv {
 
-ClearBookState::ClearBookState(const std::optional<Book>& book, QObject* parent) : QObject(parent)
+ClearBookState::ClearBookState(const std::optional<Book>& book, QObject* parent) : BookWorkState(parent)
 {
     if (book && book->userid == AccountManager::instance().userId())
         m_book = book;
@@ -80,40 +78,24 @@ std::pair<qint64, qint64> ClearBookState::rangeOf(const QDate& start, const QDat
 
 QCoro::Task<bool> ClearBookState::startClear()
 {
-    if (m_busy || !checkStart())
+    if (isBusy() || !checkStart())
         co_return false;
     const Book book = *m_book;
     const auto [start, end] = rangeOf(*m_start, *m_end);
     const QString userId = AccountManager::instance().userId();
-    m_busy = true;
-    Q_EMIT changed();
-    QPointer<ClearBookState> self(this);
-    const auto finish = [self] {
-        if (!self)
-            return;
-        self->m_busy = false;
-        Q_EMIT self->changed();
-    };
+    const QPointer<BookWorkState> self(this);
+    setBusy(self, true);
     const APIResult result = co_await BookAPI().clearBook(userId, book.bookid, start, end);
     if (!result.isSuccess()) {
-        finish();
+        setBusy(self, false);
         co_return false;
     }
-    // Years of a book can be hundreds of thousands of bills: they go in
-    // steps of one transaction while the window keeps painting. The local
-    // delete excludes its upper bound: one second more takes the last
-    // second of the last day too.
-    const auto report = [self](int percent) {
-        if (self)
-            Q_EMIT self->localProgress(percent);
-    };
-    BillBulkDeletion deletion(BillDao::clearBookSelection(userId, book.bookid, start, end + 1));
-    DbResult<void> cleared = deletion.begin();
-    if (cleared)
-        cleared = co_await runStepwise(deletion, report);
-    if (!cleared)
-        qWarning().noquote() << "Clear book: the local bills were not deleted:" << cleared.error();
-    finish();
+    // The local delete excludes its upper bound: one second more takes the
+    // last second of the last day too.
+    QCoro::Task<void> local = deleteLocally(self, BillDao::clearBookSelection(userId, book.bookid, start, end + 1),
+                                            QStringLiteral("Clear book:"));
+    co_await std::move(local);
+    setBusy(self, false);
     EventBus::eventBus().sendEvent(QStringLiteral("bill.main_refresh_local"));
     if (const DbResult<void> logged = UserLogDao().insert(UserLog::newClearBookLog(&book, start, end));
         !logged)

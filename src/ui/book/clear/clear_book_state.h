@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/book.h"
+#include "ui/book/detail/book_work_state.h"
 
 #include <QCoroTask>
 #include <QDate>
-#include <QObject>
 #include <optional>
 
 namespace zv {
@@ -16,7 +16,7 @@ namespace zv {
 /// the last), then on its success the local bills of those days, the event
 /// "bill.main_refresh_local" and one "ClearBook" entry of the user log.
 /// Nothing is sent while nobody is signed in.
-class ClearBookState final : public QObject
+class ClearBookState final : public BookWorkState
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ClearBookState)
@@ -28,7 +28,6 @@ public:
     const std::optional<Book>& book() const { return m_book; }
     const std::optional<QDate>& start() const { return m_start; }
     const std::optional<QDate>& end() const { return m_end; }
-    bool isBusy() const { return m_busy; }
 
     /// A book of another owner is refused with the owner-only toast; false then.
     bool chooseBook(const Book& book);
@@ -37,25 +36,19 @@ public:
     bool setStart(const QDate& date);
     bool setEnd(const QDate& date);
 
-    /// The checks before the code dialog, each refusal with its toast.
-    bool checkStart() const;
+    bool checkStart() const override;
     /// The epoch seconds sent for a day range: local 00:00:00 of the first
     /// day and 23:59:59 of the last.
     static std::pair<qint64, qint64> rangeOf(const QDate& start, const QDate& end);
     /// Clears on the server, then here. True when cleared; the busy state
     /// ends with a failed reply, or with the local part.
     QCoro::Task<bool> startClear();
-
-Q_SIGNALS:
-    void changed();
-    /// The local part's progress after each of its steps but the last.
-    void localProgress(int percent);
+    QCoro::Task<bool> run() override { return startClear(); }
 
 private:
     std::optional<Book> m_book;
     std::optional<QDate> m_start;
     std::optional<QDate> m_end;
-    bool m_busy = false;
 };
 
 } // namespace zv

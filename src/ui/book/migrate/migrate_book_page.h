@@ -26,11 +26,11 @@ public:
     MigrateBookPage(Key key, Book book, QWidget* parent = nullptr);
 
     MigrateBookState* state() const { return m_state; }
-    OptionItem* sourceRow() const { return m_sourceRow; }
-    OptionItem* targetRow() const { return m_targetRow; }
-    QLabel* sourceText() const { return m_sourceText; }
-    QLabel* targetText() const { return m_targetText; }
-    ProcessButton* startButton() const { return m_button; }
+    OptionItem* sourceRow() const { return rows().at(0); }
+    OptionItem* targetRow() const { return rows().at(1); }
+    QLabel* sourceText() const { return rowTexts().at(0); }
+    QLabel* targetText() const { return rowTexts().at(1); }
+    ProcessButton* startButton() const { return button(); }
 
     /// `_chooseBook` for the source (true) or the target.
     void chooseBook(bool source);
@@ -39,20 +39,11 @@ public:
     QSize sizeHint() const override { return {520, 600}; }
 
 protected:
-    bool isBusy() const override;
-    bool checkStart() override;
-    QCoro::Task<bool> work() override;
+    void refresh() override;
     QCoro::Task<void> succeeded() override;
 
 private:
-    void refresh();
-
     MigrateBookState* m_state = nullptr;
-    OptionItem* m_sourceRow = nullptr;
-    OptionItem* m_targetRow = nullptr;
-    QLabel* m_sourceText = nullptr;
-    QLabel* m_targetText = nullptr;
-    ProcessButton* m_button = nullptr;
 };
 
 } // namespace zv

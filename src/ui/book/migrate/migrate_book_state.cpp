@@ -1,7 +1,6 @@
 #include "ui/book/migrate/migrate_book_state.h"
 
 #include "core/toast.h"
-#include "db/bill_bulk_deletion.h"
 #include "db/bill_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
@@ -9,7 +8,6 @@
 #include "net/catcher/start_task.h"
 #include "net/sync/data_syncer_v2.h"
 #include "ui/category/manage_presenter.h"
-#include "ui/kit/stepwise_run.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -25,7 +23,7 @@ QCoro::Task<void> refreshCategories(qint64 bookId)
 
 } // namespace
 
-MigrateBookState::MigrateBookState(const Book& book, QObject* parent) : QObject(parent)
+MigrateBookState::MigrateBookState(const Book& book, QObject* parent) : BookWorkState(parent)
 {
     if (book.isOwner())
         m_source = book;
@@ -74,20 +72,13 @@ bool MigrateBookState::checkStart() const
 
 QCoro::Task<bool> MigrateBookState::startMigrate()
 {
-    if (m_busy || !checkStart())
+    if (isBusy() || !checkStart())
         co_return false;
     const qint64 sourceId = m_source->bookid;
     const qint64 targetId = m_target->bookid;
     const QString userId = AccountManager::instance().userId();
-    m_busy = true;
-    Q_EMIT changed();
-    QPointer<MigrateBookState> self(this);
-    const auto finish = [self] {
-        if (!self)
-            return;
-        self->m_busy = false;
-        Q_EMIT self->changed();
-    };
+    const QPointer<BookWorkState> self(this);
+    setBusy(self, true);
     co_await push();
     const DbResult<int> waiting = BillDao().countUnSyncOfBook(userId, sourceId);
     if (!waiting || waiting.value() > 0) {
@@ -95,33 +86,25 @@ QCoro::Task<bool> MigrateBookState::startMigrate()
             qWarning().noquote() << "Migrate book: the waiting bills could not be counted:"
                                  << waiting.error();
         toast(S::migrate_book_error_unsynced_bills());
-        finish();
+        setBusy(self, false);
         co_return false;
     }
     const APIResult result = co_await BookAPI().migrateBook(userId, sourceId, targetId);
     if (!result.isSuccess()) {
-        finish();
+        setBusy(self, false);
         co_return false;
     }
     // Only what the server holds goes: a bill saved here meanwhile still
-    // waits for its push. A whole book goes in steps of one transaction
-    // while the window keeps painting.
-    const auto report = [self](int percent) {
-        if (self)
-            Q_EMIT self->localProgress(percent);
-    };
-    BillBulkDeletion deletion(BillDao::clearSyncedBookSelection(userId, sourceId));
-    DbResult<void> cleared = deletion.begin();
-    if (cleared)
-        cleared = co_await runStepwise(deletion, report);
-    if (!cleared)
-        qWarning().noquote() << "Migrate book: the source's local bills were not deleted:" << cleared.error();
-    finish();
+    // waits for its push.
+    QCoro::Task<void> local =
+        deleteLocally(self, BillDao::clearSyncedBookSelection(userId, sourceId), QStringLiteral("Migrate book:"));
+    co_await std::move(local);
+    setBusy(self, false);
     startTask(refreshCategories(targetId));
-    if (self && self->startSync)
-        self->startSync();
-    else if (!self)
+    if (!self)
         startTask(DataSyncerV2::instance().startSync());
+    else if (startSync)
+        startSync();
     co_return true;
 }
 

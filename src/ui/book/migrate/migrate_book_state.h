@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/book.h"
+#include "ui/book/detail/book_work_state.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <functional>
 #include <optional>
 
@@ -17,7 +17,7 @@ namespace zv {
 /// them). On the server's success the source's synchronised bills leave
 /// the local table, the target's categories are fetched again and a
 /// synchronisation starts, which brings the bills back under the target.
-class MigrateBookState final : public QObject
+class MigrateBookState final : public BookWorkState
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MigrateBookState)
@@ -28,32 +28,25 @@ public:
 
     const std::optional<Book>& source() const { return m_source; }
     const std::optional<Book>& target() const { return m_target; }
-    bool isBusy() const { return m_busy; }
 
     /// Refused with a toast (false): the other side's book, and as the
     /// source a book of another owner.
     bool chooseSource(const Book& book);
     bool chooseTarget(const Book& book);
-    /// The checks before the code dialog, each refusal with its toast.
-    bool checkStart() const;
+    bool checkStart() const override;
     /// `_startMigrate`: true when the server moved the bills; the busy
     /// state ends with a failed reply, or with the local part.
     QCoro::Task<bool> startMigrate();
+    QCoro::Task<bool> run() override { return startMigrate(); }
 
     /// Pushes the waiting bills (tests replace it); true when it ran.
     std::function<QCoro::Task<bool>()> push;
     /// Starts the synchronisation after the move (tests replace it).
     std::function<void()> startSync;
 
-Q_SIGNALS:
-    void changed();
-    /// The local part's progress after each of its steps but the last.
-    void localProgress(int percent);
-
 private:
     std::optional<Book> m_source;
     std::optional<Book> m_target;
-    bool m_busy = false;
 };
 
 } // namespace zv
