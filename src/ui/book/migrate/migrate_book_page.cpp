@@ -103,8 +103,9 @@ QCoro::Task<bool> MigrateBookPage::work()
 QCoro::Task<void> MigrateBookPage::succeeded()
 {
     QPointer<MigrateBookPage> self(this);
+    DialogReactOptions options{.barrierDismissible = false, .withCancel = false};
     co_await showDialogReact(this, S::common_tips(), S::migrate_book_finished_and_start_sync(),
-                             {.barrierDismissible = false, .withCancel = false});
+                             std::move(options));
     if (self)
         BookAdminRows::close(self);
 }
