@@ -136,6 +136,11 @@ Task withOptionsRef(const Options& options)
     co_return options.steps;
 }
 
+Task withDefaultOptions(int steps, Options options = {})
+{
+    co_return steps + options.steps;
+}
+
 // The forms the code uses: the value is named before the co_await.
 
 Task namedLambda()
@@ -188,6 +193,13 @@ Task inlineLambdaIntoFunction()
 Task inlineOptions()
 {
     co_return co_await withOptions({.steps = 3});
+}
+
+// Not found by the check: the dialogs' and sheets' option parameters default
+// to empty members only, whose second destruction does nothing.
+Task defaultedOptions()
+{
+    co_return co_await withDefaultOptions(3);
 }
 
 using Body = Task (*)();
@@ -380,12 +392,13 @@ private slots:
         QTest::newRow("a lambda with a capture") << 0;
         QTest::newRow("the lambda given to a std::function") << 1;
         QTest::newRow("a braced options struct") << 2;
+        QTest::newRow("an options struct left to its default") << 3;
     }
 
     void formsBuiltInsideCoAwaitAreRecorded()
     {
         QFETCH(int, form);
-        const Body bodies[] = {&inlineLambda, &inlineLambdaIntoFunction, &inlineOptions};
+        const Body bodies[] = {&inlineLambda, &inlineLambdaIntoFunction, &inlineOptions, &defaultedOptions};
         const Counts counts = count(bodies[form]);
         QCOMPARE(counts.result, 3);
         qInfo("%s: made %d, destroyed %d", QTest::currentDataTag(), counts.made, counts.destroyed);
