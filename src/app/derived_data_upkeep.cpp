@@ -83,7 +83,8 @@ QCoro::Task<void> DerivedDataUpkeep::build()
     const std::shared_ptr<BillDerivedUpkeep> run = m_run;
     LocalWorkProgress progress(m_window);
     progress.report(run->percent());
-    const DbResult<void> done = co_await runStepwise(*run, [&progress](int percent) { progress.report(percent); });
+    const auto report = [&progress](int percent) { progress.report(percent); };
+    const DbResult<void> done = co_await runStepwise(*run, report);
     progress.close();
     if (!self)
         co_return;

@@ -304,6 +304,7 @@ private Q_SLOTS:
     void exportThenImportIntoAnEmptyBook();
     void budgetPageAndHomeCardAgree();
     void killedServiceLosesAndDoublesNothing();
+    void deletingAccountsFromTheirPagesKeepsTheAppRunning();
 };
 
 void TestJourney::balancesHoldAcrossARestart()
@@ -626,6 +627,53 @@ void TestJourney::killedServiceLosesAndDoublesNothing()
     }
     QCOMPARE(a->stop(), 0);
     QCOMPARE(b->stop(), 0);
+}
+
+// A debit card with bills, a credit card and a debt, each deleted from its
+// details page: the menu, the warning, the code typed back. The app stays up
+// and ends on the asset list; the device and the service no longer hold them.
+void TestJourney::deletingAccountsFromTheirPagesKeepsTheAppRunning()
+{
+    std::unique_ptr<Device> a = signedUp(QStringLiteral("dee@example.com"), QStringLiteral("Dee"));
+    QVERIFY(a);
+    const QJsonArray spend = arrayOf(a->must(step("categories")), "spend");
+    const qint64 food =
+        spend.isEmpty() ? -1 : spend.first().toObject().value(QStringLiteral("id")).toInteger();
+    const QStringList banks = namesOf(arrayOf(a->must(step("banks", {{"stype", 12}})), "banks"));
+    QVERIFY(food > 0 && !banks.isEmpty());
+    const auto made = [](const QJsonObject& answer) {
+        return answer.value(QStringLiteral("id")).toInteger();
+    };
+    const qint64 wallet = made(a->must(step("new_account", {{"name", "Wallet"}, {"money", 300}})));
+    const qint64 debit = made(a->must(step(
+        "new_account", {{"name", "Salary card"}, {"stype", 12}, {"money", 2000}, {"bank", banks.first()}})));
+    const qint64 credit = made(
+        a->must(step("new_account",
+                     {{"name", "Credit card"}, {"type", Asset::kTypeCredit}, {"stype", 21}, {"money", 0}})));
+    const qint64 debt =
+        made(a->must(step("new_debt", {{"name", "Owed to Sam"}, {"money", 120}, {"account", wallet}})));
+    QVERIFY(wallet > 0 && debit > 0 && credit > 0 && debt > 0);
+    for (int i = 0; i < 3; ++i)
+        a->must(step("record",
+                     {{"type", Bill::kSpend}, {"money", 10 + i}, {"asset", debit}, {"category", food}}));
+    a->must(step("record", {{"type", Bill::kTransfer}, {"money", 50}, {"from", debit}, {"to", wallet}}));
+    a->must(step("sync"));
+
+    for (const qint64 id : {debit, credit, debt}) {
+        const QJsonObject deleted = a->must(step("delete_account", {{"id", id}}));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(!deleted.value(QStringLiteral("on_device")).toBool(), qPrintable(QString::number(id)));
+        const QJsonArray shown = deleted.value(QStringLiteral("list")).toArray();
+        QVERIFY2(shown.contains(QStringLiteral("asset:%1").arg(wallet)),
+                 QJsonDocument(shown).toJson(QJsonDocument::Compact).constData());
+    }
+    // Still running: it answers, and the lists hold only the wallet.
+    const QJsonArray onDevice = arrayOf(a->must(step("accounts")), "accounts");
+    const QJsonArray onService = arrayOf(a->must(step("service_accounts")), "accounts");
+    QCOMPARE(namesOf(onDevice), QStringList{QStringLiteral("Wallet")});
+    QCOMPARE(namesOf(onService), QStringList{QStringLiteral("Wallet")});
+    QCOMPARE(a->stop(), 0);
 }
 
 ZV_TEST_MAIN(TestJourney)

@@ -163,7 +163,8 @@ private Q_SLOTS:
         QWidget* content = nullptr;
         bool done = false;
         auto body = [&]() -> QCoro::Task<void> {
-            co_await showSheet(w.page, [&](QWidget*) { return content = new QLabel(QStringLiteral("c")); });
+            const SheetBuilder build = [&](QWidget*) { return content = new QLabel(QStringLiteral("c")); };
+            co_await showSheet(w.page, build);
             done = true;
         };
         auto task = body();

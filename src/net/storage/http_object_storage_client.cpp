@@ -59,7 +59,9 @@ QCoro::Task<ObjectPutResult> HttpObjectStorageClient::putFile(QString filePath, 
                 onProgress(double(done) / double(total));
         };
     }
-    const HttpClient::Outcome out = co_await client.postMultipart(QString(), {}, std::move(parts), sent);
+    const HttpClient::Headers noHeaders;
+    const HttpClient::Outcome out =
+        co_await client.postMultipart(QString(), noHeaders, std::move(parts), sent);
     if (out.failure)
         co_return ObjectPutResult{std::nullopt, QStringLiteral("upload failed: ") + out.failure->detail};
 

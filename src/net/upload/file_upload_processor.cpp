@@ -124,12 +124,12 @@ QCoro::Task<void> FileUploadProcessor::runSingleTask(QString token, std::shared_
     } else {
         if (prepared.file)
             item->path = prepared.file->fileName();
-        uploaded =
-            co_await uploader->startUpload(std::move(token), [this](const FileItemPtr& it, double fraction) {
-                it->status = FileItem::STATUS_UPLOADING;
-                it->percent = fraction;
-                notify(it);
-            });
+        const auto onProgress = [this](const FileItemPtr& it, double fraction) {
+            it->status = FileItem::STATUS_UPLOADING;
+            it->percent = fraction;
+            notify(it);
+        };
+        uploaded = co_await uploader->startUpload(std::move(token), onProgress);
     }
     item->status = uploaded ? FileItem::STATUS_DONE : FileItem::STATUS_FAILED;
     notify(item);

@@ -134,11 +134,14 @@ QCoro::Task<void> AssetHelper::afterDelete(QString userId, Asset asset, QPointer
     // them. Closing the app meanwhile rolls the whole deletion back.
     AssetDeletion deletion(userId, asset.assetId);
     DbResult<void> done = deletion.begin();
+    // Named apart from the co_await: GCC 12 destroyed the lambda made inside
+    // it twice, releasing the dialog's weak reference once too often.
+    const auto showProgress = [busy](int percent) {
+        if (busy)
+            busy->setText(S::local_records_progress().arg(percent));
+    };
     if (done)
-        done = co_await runStepwise(deletion, [busy](int percent) {
-            if (busy)
-                busy->setText(S::local_records_progress().arg(percent));
-        });
+        done = co_await runStepwise(deletion, showProgress);
     if (!done) {
         // The server has deleted it: the next list from the server drops it here too.
         qWarning().noquote() << "asset deletion: the local rows of" << asset.assetId

@@ -111,11 +111,13 @@ QCoro::Task<void> LabsState::confirmReset()
     // Every synchronised bill of the user: a million of them take seconds.
     BillBulkDeletion deletion(BillDao::syncedDataSelection(CoreHooks::userId()));
     DbResult<void> deleted = deletion.begin();
+    // Named apart from the co_await, as every lambda (ARCHITECTURE.md, "One thread").
+    const auto reportProgress = [self](int percent) {
+        if (self)
+            Q_EMIT self->localProgress(percent);
+    };
     if (deleted)
-        deleted = co_await runStepwise(deletion, [self](int percent) {
-            if (self)
-                Q_EMIT self->localProgress(percent);
-        });
+        deleted = co_await runStepwise(deletion, reportProgress);
     if (!deleted)
         qWarning().noquote() << "labs: the synced bills were not deleted:" << deleted.error();
     if (restartSync)

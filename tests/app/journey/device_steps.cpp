@@ -1,5 +1,6 @@
 #include "device_steps.h"
 
+#include "asset_steps.h"
 #include "book_steps.h"
 
 #include "app/app_startup.h"
@@ -237,6 +238,8 @@ void DeviceSteps::addSteps()
                    [this](const QJsonObject& s) { return BookSteps::exportBook(window()->root(), s); });
     m_steps.insert(QStringLiteral("import"),
                    [this](const QJsonObject& s) { return BookSteps::importFile(window()->root(), s); });
+    m_steps.insert(QStringLiteral("new_debt"), &AssetSteps::newDebt);
+    m_steps.insert(QStringLiteral("delete_account"), &AssetSteps::deleteAccount);
 }
 
 QJsonObject DeviceSteps::askCode(const QJsonObject& step)

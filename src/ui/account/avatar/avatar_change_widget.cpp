@@ -280,9 +280,9 @@ QCoro::Task<void> AvatarChangeWidget::processImage(QString path)
     const APIResult token =
         co_await CommonAPI().getUploadToken(AccountManager::instance().userId(), CommonAPI::kUploadCoverOrAvatar);
     if (token.isSuccess() && !token.dataAs<QString>().isEmpty()) {
+        const auto logProgress = [](double fraction) { qDebug() << "Avatar upload:" << fraction; };
         const ObjectPutResult put = co_await ObjectStorageClient::instance().putFile(
-            file, _generateUploadFileKey(), token.dataAs<QString>(),
-            [](double fraction) { qDebug() << "Avatar upload:" << fraction; });
+            file, _generateUploadFileKey(), token.dataAs<QString>(), logProgress);
         if (put.isSuccess())
             address = RandomAvatarGenerator::assembleUploadUserAvatar(*put.key);
         else

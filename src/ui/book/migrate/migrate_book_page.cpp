@@ -61,8 +61,9 @@ void MigrateBookPage::chooseBook(bool source)
 QCoro::Task<void> MigrateBookPage::succeeded()
 {
     QPointer<MigrateBookPage> self(this);
+    DialogReactOptions options{.barrierDismissible = false, .withCancel = false};
     co_await showDialogReact(this, S::common_tips(), S::migrate_book_finished_and_start_sync(),
-                             {.barrierDismissible = false, .withCancel = false});
+                             std::move(options));
     if (self)
         BookAdminRows::close(self);
 }

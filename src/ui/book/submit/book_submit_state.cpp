@@ -145,9 +145,9 @@ QCoro::Task<std::optional<QString>> BookSubmitState::uploadCover(QString cropped
     const APIResult token = co_await CommonAPI().getUploadToken(AccountManager::instance().userId(),
                                                                 CommonAPI::kUploadCoverOrAvatar);
     if (token.isSuccess() && !token.dataAs<QString>().isEmpty()) {
+        const auto logProgress = [](double fraction) { qDebug() << "Book cover upload:" << fraction; };
         const ObjectPutResult put = co_await ObjectStorageClient::instance().putFile(
-            croppedFile, _generateUploadFileKey(), token.dataAs<QString>(),
-            [](double fraction) { qDebug() << "Book cover upload:" << fraction; });
+            croppedFile, _generateUploadFileKey(), token.dataAs<QString>(), logProgress);
         if (put.isSuccess() && put.key) {
             address = Book::buildCoverImageUrl(*put.key);
             // Seeded so the preview shows the picture without downloading it again.
