@@ -1,5 +1,6 @@
 #include "net/sync/bill_api.h"
 
+#include "model/json_read.h"
 #include "net/common_request.h"
 
 #include <QJsonArray>
@@ -24,6 +25,14 @@ QVariant SyncResultParser::parseFromJson(const QJsonValue& payload) const
         read.all = std::move(all).optional();
     else
         read.error = all.error();
+    const QJsonValue billPart = obj.value(QStringLiteral("bill"));
+    const QJsonObject set = billPart.isObject() ? billPart.toObject() : obj;
+    for (const QJsonValue& entry : set.value(QStringLiteral("refused")).toArray()) {
+        const QJsonObject refusal = entry.toObject();
+        const std::optional<qint64> id = json::exactInteger(refusal.value(QStringLiteral("id")));
+        if (id)
+            read.refused << RefusedBill{*id, refusal.value(QStringLiteral("reason")).toString()};
+    }
     return QVariant::fromValue(read);
 }
 
