@@ -1,19 +1,24 @@
 // The bills of the local service (the zelvik-server program) as other users
 // of it could send them: a member changing the owner's bill in a shared book,
-// amounts the app can never enter, and a request head whose body length is
-// told twice.
+// amounts the app can never enter, a bill the app cannot read, and a request
+// head whose body length is told twice.
 
 #include "core/deployment_config.h"
+#include "db/bill_dao.h"
+#include "i18n/counted_text.h"
+#include "i18n/s.h"
 #include "model/asset.h"
 #include "model/book.h"
 #include "net/api/asset_api.h"
 #include "net/api/submit_asset_wrapper.h"
 #include "net/common_request.h"
 #include "net/login_data.h"
+#include "net/sync/data_sync_pull_impl.h"
 #include "server/default_icons.h"
 #include "support/api_test_fixture.h"
 #include "support/local_server_client.h"
 #include "support/server_process.h"
+#include "support/temp_database.h"
 #include "support/test_environment.h"
 #include "support/test_main.h"
 
@@ -118,6 +123,7 @@ private Q_SLOTS:
     void memberKeepsTheWritersAccounts();
     void amountsBeyondTheLimitsAreRefused_data();
     void amountsBeyondTheLimitsAreRefused();
+    void pullTellsHowManyBillsWereLeftOut();
     void twoBodyLengthsAreRefused_data();
     void twoBodyLengthsAreRefused();
 
@@ -301,6 +307,39 @@ void TestLocalServerBills::amountsBeyondTheLimitsAreRefused()
     QCOMPARE(answer->value("has_failed").toBool(), true);
     QVERIFY(!pulled.contains(tried));
     QCOMPARE(walletNow, 100.0);
+}
+
+void TestLocalServerBills::pullTellsHowManyBillsWereLeftOut()
+{
+    const ServiceCaller ann = newUser();
+    QVERIFY(!ann.id.isEmpty());
+    // The service keeps what it has no rule against; the app cannot read a bill without its time.
+    const qint64 good = m_nextBill++;
+    QList<qint64> unreadable;
+    QJsonArray bills{bill(ann, good, -1, 0, 1)};
+    for (int i = 0; i < 7; ++i) {
+        unreadable << m_nextBill++;
+        QJsonObject b = bill(ann, unreadable.last(), -1, 0, 1);
+        b.remove("time");
+        bills << b;
+    }
+    const std::optional<QJsonObject> kept = push(ann, bills);
+    QVERIFY(kept);
+    QCOMPARE(idsIn(kept->value("new_ids")).size(), 8);
+
+    const TempDatabase device(QStringLiteral("device"));
+    actAs(ann);
+    m_api->toasts.messages.clear();
+    DataSyncPullImpl pull;
+    QCOMPARE(QCoro::waitFor(pull.start()).count, 8);
+    QVERIFY(BillDao().findById(good).value().has_value());
+    QStringList named;
+    for (qint64 id : unreadable.mid(0, 5))
+        named << QStringLiteral("bill %1").arg(id);
+    QCOMPARE(m_api->toasts.texts(),
+             QStringList{S::sync_error_prefix() + S::sync_skipped_prefix() +
+                         countedText(7, S::sync_skipped_one(), S::sync_skipped_many()) + S::sync_skipped_suffix() +
+                         named.join(", ") + " (+2)"});
 }
 
 void TestLocalServerBills::twoBodyLengthsAreRefused_data()

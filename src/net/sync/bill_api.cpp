@@ -16,7 +16,8 @@ QVariant SyncResultParser::parseFromJson(const QJsonValue& payload) const
     const QJsonValue inner = obj.value(QStringLiteral("sync_result"));
     if (obj.contains(QStringLiteral("sync_result"))) {
         if (!inner.isObject())
-            return QVariant::fromValue(SyncDataAllRead{std::nullopt, QStringLiteral("\"sync_result\" is not an object")});
+            return QVariant::fromValue(
+                SyncDataAllRead{std::nullopt, QStringLiteral("\"sync_result\" is not an object"), {}});
         obj = inner.toObject();
     }
     ReadResult<SyncDataAll> all = SyncDataAll::fromJson(obj);
