@@ -24,12 +24,14 @@ public:
 
     static bool fits(double value) { return std::isfinite(value) && std::fabs(value) < kBound; }
 
-    /// The refusal of an amount beyond the limits; `what` names it ("the budget").
-    static ServerReply refusal(const QString& what)
+    /// Why an amount beyond the limits is refused; `what` names it ("the budget").
+    static QString reason(const QString& what)
     {
-        return ServerReply::error(kRefused, what + QStringLiteral(" is beyond what can be entered (at most "
-                                                                  "99,999,999.99 in size)"));
+        return what + QStringLiteral(" is beyond what can be entered (at most 99,999,999.99 in size)");
     }
+
+    /// The refusal of an amount beyond the limits; `what` names it ("the budget").
+    static ServerReply refusal(const QString& what) { return ServerReply::error(kRefused, reason(what)); }
 };
 
 } // namespace zv::server

@@ -1,5 +1,7 @@
 #include "server/bill_sync_server.h"
 
+#include "server/bill_amount_check.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -30,6 +32,20 @@ ServerReply notSignedIn()
 ServerReply badRequest(const QString& why)
 {
     return ServerReply::error(400, why);
+}
+
+// A bill moves the accounts of its writer, and only the writer picks them:
+// the ids and the text that names them stay as the writer set them.
+void keepWritersAccounts(const QJsonObject& writers, QJsonObject& change)
+{
+    for (const char* key : {"assetid", "fromid", "targetid", "descinfo"}) {
+        const QString name = QLatin1String(key);
+        const auto kept = writers.constFind(name);
+        if (kept == writers.constEnd())
+            change.remove(name);
+        else
+            change.insert(name, *kept);
+    }
 }
 
 const QString kBillKind = QStringLiteral("bill");
@@ -431,12 +447,19 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
         deleted = deleted.mid(0, deleted.size() / 2);
     }
     const QString user = request.userId;
-    QJsonArray newIds, updateIds, confIds, delIds;
+    QJsonArray newIds, updateIds, confIds, delIds, refused;
     bool failed = fault == Fault::PartialFailure;
     for (QJsonObject b : changed) {
         const std::optional<qint64> id = idOf(b.value(QStringLiteral("id")));
         if (!id)
             return badRequest(QStringLiteral("bill id"));
+        // Kept, such an amount would be served to every device of the book
+        // and move its accounts beyond anything the app can show or undo.
+        if (const std::optional<QString> why = BillAmountCheck::refusalOf(b)) {
+            refused.append(QJsonObject{{QStringLiteral("id"), *id}, {QStringLiteral("reason"), *why}});
+            failed = true;
+            continue;
+        }
         const qint64 bookId = idOf(b.value(QStringLiteral("bookid"))).value_or(AccessRule::kOwnBook);
         const auto stored = m_entries.constFind(*id);
         const bool ofOther = m_claimed.contains(*id) || (stored != m_entries.cend() && stored->owner != user);
@@ -449,6 +472,7 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
             const QString writer = stored->owner;
             const bool exists = !stored->deleted;
             b.insert(QStringLiteral("userid"), writer);
+            keepWritersAccounts(stored->bill, b);
             putBill(writer, b);
             (exists ? updateIds : newIds).append(QJsonValue(*id));
             continue;
@@ -479,6 +503,8 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
                     {QStringLiteral("update_ids"), updateIds},
                     {QStringLiteral("conf_ids"), confIds},
                     {QStringLiteral("del_ids"), delIds}};
+    if (!refused.isEmpty())
+        set.insert(QStringLiteral("refused"), refused);
     if (failed)
         set.insert(QStringLiteral("has_failed"), true);
     const QJsonObject data{{QStringLiteral("sync_result"), QJsonObject{{QStringLiteral("bill"), set}}}};

@@ -38,10 +38,15 @@ namespace zv::server {
 /// confirms the deleted ids. A bill of another user is a conflict
 /// ("conf_ids"), unless both its book and the book it goes to are books the
 /// caller belongs to: then the caller may change or delete it, and it stays
-/// its writer's. A bill the caller may not file under its book (a book of
+/// its writer's, naming the writer's accounts as the writer set them
+/// ("assetid", "fromid", "targetid" and their text "descinfo"), whatever the
+/// change says. A bill the caller may not file under its book (a book of
 /// others, or the id of a book not made yet) is left out of every list and
-/// the reply says "has_failed", so it waits on the device. Faults can be
-/// queued for the next calls of either action.
+/// the reply says "has_failed", so it waits on the device. A bill with an
+/// amount that is no number or beyond `AmountLimits` (`BillAmountCheck`) is
+/// not kept either: "refused" lists it with its id and the reason
+/// ({"id", "reason"}), "has_failed" is set, and the rest of the batch is
+/// kept. Faults can be queued for the next calls of either action.
 ///
 /// With the server's store every bill, deletion and the counter are kept
 /// there and read back at construction; a deleted account's bills go with

@@ -100,6 +100,7 @@ bool ConnectionWatch::take(const QByteArray& chunk)
 bool ConnectionWatch::headEnded()
 {
     qint64 length = 0;
+    bool lengthSeen = false;
     bool chunked = false;
     const QList<QByteArray> lines = m_head.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -111,11 +112,16 @@ bool ConnectionWatch::headEnded()
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "content-length") {
             bool ok = false;
-            length = value.toLongLong(&ok);
-            if (!ok || length < 0) {
+            const qint64 announced = value.toLongLong(&ok);
+            // Two lengths that differ leave the body's end to whichever
+            // reader is asked: refused, as a proxy in front would read it
+            // otherwise than the service.
+            if (!ok || announced < 0 || (lengthSeen && announced != length)) {
                 refuse(400, "bad content length");
                 return false;
             }
+            length = announced;
+            lengthSeen = true;
         } else if (name == "transfer-encoding" && value.toLower() != "identity") {
             chunked = true;
         }

@@ -14,6 +14,7 @@
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 
 #include <QJsonArray>
@@ -145,6 +146,9 @@ private Q_SLOTS:
     void pulledTimesMergeWithStoredOnes();
     void pullGoesOnUntilTheServerHasNoMore();
     void pullStopsWhenTheServerRepeatsItsCursor();
+    void pullEndsAfterPagesThatBringNothingNew_data();
+    void pullEndsAfterPagesThatBringNothingNew();
+    void refusedBillStaysOnTheDeviceAndTheUserIsTold();
     void billChangedDuringAPullLeavesNoOtherBehind();
     void syncNowRunsAfterARecentOrRunningSync_data();
     void syncNowRunsAfterARecentOrRunningSync();
@@ -469,7 +473,9 @@ void TestBillSync::unreadableBillIsLeftOutAndThePullGoesOn()
     QCOMPARE(stored(305).money, 5.0);
     const QStringList toasts = m_api->toasts.texts();
     QCOMPARE(toasts.size(), 1);
-    QCOMPARE(toasts.first(), S::sync_error_prefix() + S::sync_skipped_rows() + QStringLiteral("bill 303"));
+    QCOMPARE(toasts.first(), S::sync_error_prefix() + S::sync_skipped_prefix() +
+                                 countedText(1, S::sync_skipped_one(), S::sync_skipped_many()) +
+                                 S::sync_skipped_suffix() + QStringLiteral("bill 303"));
     QCOMPARE(pull.getLastSyncTimeInSec(), m_store->tick());
 
     // The next pull goes on from there instead of asking for the bad page again.
@@ -510,7 +516,9 @@ void TestBillSync::unreadableCategoryIsLeftOut()
         categories << q.value(0).toLongLong();
     QCOMPARE(categories, QList<qint64>{41});
     QCOMPARE(m_api->toasts.texts(),
-             QStringList{S::sync_error_prefix() + S::sync_skipped_rows() + QStringLiteral("bill #2, category 42")});
+             QStringList{S::sync_error_prefix() + S::sync_skipped_prefix() +
+                         countedText(2, S::sync_skipped_one(), S::sync_skipped_many()) + S::sync_skipped_suffix() +
+                         QStringLiteral("bill #2, category 42")});
     QCOMPARE(pull.getLastSyncTimeInSec(), 70);
 }
 
@@ -578,6 +586,109 @@ void TestBillSync::pullStopsWhenTheServerRepeatsItsCursor()
     QCOMPARE(m_api->toasts.texts(), QStringList{S::sync_error_request_limit()});
     QVERIFY(BillDao().findById(61).value().has_value());
     QCOMPARE(QJsonDocument::fromJson(storedTimes().toUtf8()).object().value(QStringLiteral("-1")).toInteger(), 9);
+}
+
+void TestBillSync::pullEndsAfterPagesThatBringNothingNew_data()
+{
+    QTest::addColumn<bool>("sameTimes");
+    QTest::addColumn<int>("newsAt");
+    QTest::newRow("empty pages") << false << -1;
+    QTest::newRow("the same times again") << true << -1;
+    // A page with a bill in between starts the count again.
+    QTest::newRow("a bill in between") << false << 150;
+}
+
+void TestBillSync::pullEndsAfterPagesThatBringNothingNew()
+{
+    QFETCH(bool, sameTimes);
+    QFETCH(int, newsAt);
+    KV::saveUserString(QString::fromLatin1(DataSyncPullImpl::kTimesKey), QStringLiteral(R"({"-1":3})"));
+    const QJsonObject bookTime{{QStringLiteral("5"), 111}};
+    const auto page = [](int offset, const QJsonArray& changes, const QJsonValue& times, int more) {
+        return ServerReply::ok(QJsonObject{{QStringLiteral("deletes"), QJsonArray()},
+                                           {QStringLiteral("changes"), changes},
+                                           {QStringLiteral("bookid"), 5},
+                                           {QStringLiteral("pageoffset"), offset},
+                                           {QStringLiteral("hasmore"), more},
+                                           {QStringLiteral("pagesign"), QStringLiteral("p%1").arg(offset)},
+                                           {QStringLiteral("count"), changes.size()},
+                                           {QStringLiteral("lasttimes"), times}});
+    };
+    // A bill and the book's time, then "more" for ever with an ever new
+    // cursor; past 1000 pages it gives up, so a pull that does not end
+    // fails here instead of hanging.
+    int asked = 0;
+    m_api->server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"), [&](const ServerRequest&) {
+        ++asked;
+        if (asked == 1)
+            return page(asked, QJsonArray{serverBill(71, 5, 1)}, bookTime, 1);
+        if (asked == newsAt)
+            return page(asked, QJsonArray{serverBill(72, 5, 2)}, QJsonValue::Null, 1);
+        return page(asked, QJsonArray(), sameTimes ? QJsonValue(bookTime) : QJsonValue(QJsonValue::Null),
+                    asked < 1000 ? 1 : 0);
+    });
+    DataSyncPullImpl pull;
+    run(pull.start());
+    QCOMPARE(asked, std::max(newsAt, 1) + DataSyncPullImpl::kIdlePageLimit);
+    QCOMPARE(m_api->toasts.texts(), QStringList{S::sync_error_request_limit()});
+    QVERIFY(BillDao().findById(71).value().has_value());
+    QCOMPARE(BillDao().findById(72).value().has_value(), newsAt > 0);
+    // The times of the pages before are kept for the next pull.
+    QCOMPARE(QJsonDocument::fromJson(storedTimes().toUtf8()).object(),
+             (QJsonObject{{QStringLiteral("-1"), 3}, {QStringLiteral("5"), 111}}));
+}
+
+void TestBillSync::refusedBillStaysOnTheDeviceAndTheUserIsTold()
+{
+    QStringList reports;
+    SyncHooks::reportPushFailure = [&reports](const QString& text) { reports << text; };
+    const qint64 first = 1718000000000000030LL;
+    const qint64 refused = first + 1;
+    // No keypad makes an amount of 10^8; an older device or a repaired file might.
+    QVERIFY(BillDao()
+                .saveAll({localBill(first, Bill::kStatusChanged), localBill(refused, Bill::kStatusChanged, 5, 1e8),
+                          localBill(first + 2, Bill::kStatusChanged)})
+                .ok());
+    QVERIFY(run(m_syncer->startPush()));
+    QCOMPARE(stored(first).status, Bill::kStatusSynced);
+    QCOMPARE(stored(first + 2).status, Bill::kStatusSynced);
+    QCOMPARE(stored(refused).status, Bill::kStatusChanged);
+    QCOMPARE(stored(refused).money, 1e8);
+    QVERIFY(!m_store->bills(kUser).contains(refused));
+    const QString named = QStringLiteral("bill %1").arg(refused);
+    const QStringList told{S::sync_error_prefix() + S::sync_refused_prefix() +
+                           countedText(1, S::sync_refused_one(), S::sync_refused_many()) + S::sync_refused_suffix() +
+                           named};
+    QCOMPARE(m_api->toasts.texts(), told);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().startsWith(QStringLiteral("PushUnSyncBill:") + named + QStringLiteral(": refused")),
+             qPrintable(reports.first()));
+
+    // Unchanged, it does not go out again and tells nothing new; other bills still go.
+    m_api->server.clearLog();
+    QVERIFY(BillDao().saveAll({localBill(first + 3, Bill::kStatusChanged)}).ok());
+    QVERIFY(run(m_syncer->startPush()));
+    const QList<ServerRequest> sent = m_api->server.requestsTo(QStringLiteral("bill/syncall"));
+    QCOMPARE(sent.size(), 1);
+    const QString list = field(sent.first(), QStringLiteral("v"))
+                             .value(QStringLiteral("bills"))
+                             .toObject()
+                             .value(QStringLiteral("changelist"))
+                             .toString();
+    QVERIFY(list.contains(QString::number(first + 3)));
+    QVERIFY(!list.contains(QString::number(refused)));
+    QCOMPARE(stored(first + 3).status, Bill::kStatusSynced);
+    QCOMPARE(m_api->toasts.texts(), told);
+    QCOMPARE(reports.size(), 1);
+
+    // Corrected on the device, it goes out and is kept.
+    Bill fixed = stored(refused);
+    fixed.money = 99999999.99;
+    QVERIFY(BillDao().insertOrReplace(fixed).ok());
+    QVERIFY(run(m_syncer->startPush()));
+    QCOMPARE(stored(refused).status, Bill::kStatusSynced);
+    QCOMPARE(m_store->bills(kUser).value(refused).value(QStringLiteral("money")).toDouble(), 99999999.99);
+    SyncHooks::reset();
 }
 
 void TestBillSync::billChangedDuringAPullLeavesNoOtherBehind()

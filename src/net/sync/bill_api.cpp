@@ -1,5 +1,6 @@
 #include "net/sync/bill_api.h"
 
+#include "model/json_read.h"
 #include "net/common_request.h"
 
 #include <QJsonArray>
@@ -15,7 +16,8 @@ QVariant SyncResultParser::parseFromJson(const QJsonValue& payload) const
     const QJsonValue inner = obj.value(QStringLiteral("sync_result"));
     if (obj.contains(QStringLiteral("sync_result"))) {
         if (!inner.isObject())
-            return QVariant::fromValue(SyncDataAllRead{std::nullopt, QStringLiteral("\"sync_result\" is not an object")});
+            return QVariant::fromValue(
+                SyncDataAllRead{std::nullopt, QStringLiteral("\"sync_result\" is not an object"), {}});
         obj = inner.toObject();
     }
     ReadResult<SyncDataAll> all = SyncDataAll::fromJson(obj);
@@ -24,6 +26,14 @@ QVariant SyncResultParser::parseFromJson(const QJsonValue& payload) const
         read.all = std::move(all).optional();
     else
         read.error = all.error();
+    const QJsonValue billPart = obj.value(QStringLiteral("bill"));
+    const QJsonObject set = billPart.isObject() ? billPart.toObject() : obj;
+    for (const QJsonValue& entry : set.value(QStringLiteral("refused")).toArray()) {
+        const QJsonObject refusal = entry.toObject();
+        const std::optional<qint64> id = json::exactInteger(refusal.value(QStringLiteral("id")));
+        if (id)
+            read.refused << RefusedBill{*id, refusal.value(QStringLiteral("reason")).toString()};
+    }
     return QVariant::fromValue(read);
 }
 

@@ -13,15 +13,26 @@
 
 namespace zv {
 
+/// A pushed bill the server did not keep, and why (its own words).
+struct RefusedBill
+{
+    qint64 id = -1;
+    QString reason;
+};
+
 /// What `SyncResultParser` hands over: the push answer, or why it could not be read.
 struct SyncDataAllRead
 {
     std::optional<SyncDataAll> all;
     QString error;
+    /// The bills the server refused ("refused" beside the id lists).
+    QList<RefusedBill> refused;
 };
 
 /// Reads the push answer: data["sync_result"] when present, else the data;
-/// within it the "bill" member when present (`SyncDataAll::fromJson`).
+/// within it the "bill" member when present (`SyncDataAll::fromJson`). The
+/// "refused" entries of the bill part ({"id", "reason"}) are read leniently:
+/// one without an integer id is passed over.
 class SyncResultParser final : public AbsParser
 {
 public:

@@ -8,6 +8,7 @@
 #include "model/json_read.h"
 #include "net/sync/sync_api.h"
 #include "net/sync/sync_result_pull.h"
+#include "i18n/counted_text.h"
 #include "i18n/s.h"
 
 #include <QCoroTimer>
@@ -25,6 +26,21 @@ namespace {
 QString currentUser()
 {
     return CoreHooks::userId ? CoreHooks::userId() : QString();
+}
+
+/// Whether a page carries a row (readable or not) or a time the pull has not taken yet.
+bool bringsNews(const SyncResultPull& page, const QJsonObject& taken)
+{
+    const auto has = [](const auto& list) { return list && !list->isEmpty(); };
+    if (has(page.changes) || has(page.deletes) || has(page.categories) || !page.skipped.isEmpty())
+        return true;
+    if (!page.params.lastTimes)
+        return false;
+    for (auto it = page.params.lastTimes->begin(); it != page.params.lastTimes->end(); ++it) {
+        if (taken.value(it.key()) != it.value())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -92,6 +108,9 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
     Cursor cursor;
     qint64 total = 0;
     bool stuck = false;
+    // Pages in a row that said "more" and brought nothing new.
+    int idlePages = 0;
+    bool idle = false;
     QList<SkippedPullRow> skipped;
     QElapsedTimer asked;
     asked.start();
@@ -109,7 +128,11 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
         const SyncParams& params = page.params;
         const Cursor next{params.bookId, params.pageOffset, params.pageSign};
         stuck = params.hasMore && next == cursor;
-        const bool more = params.hasMore && !stuck && alive(run);
+        // A page without rows whose times are those already taken moves the
+        // pull nowhere: a service that kept answering so would hold it for ever.
+        idlePages = params.hasMore && !bringsNews(page, fresh) ? idlePages + 1 : 0;
+        idle = idlePages >= kIdlePageLimit;
+        const bool more = params.hasMore && !stuck && !idle && alive(run);
         const bool wait = pacing && tookMs >= kSlowAnswerMs;
         // The next page is asked for before this one is written, so the
         // server prepares it while the device writes.
@@ -126,7 +149,7 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
             co_return Outcome{0, saved.error()};
         }
         skipped << page.skipped;
-        if (stuck)
+        if (stuck || idle)
             break;
         cursor = next;
         total += params.count;
@@ -145,7 +168,7 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
             }
         }
     }
-    if (stuck)
+    if (stuck || idle)
         toast(S::sync_error_request_limit());
     _reportSkipped(skipped);
     _saveLastPullTimes(userId, old, fresh);
@@ -173,7 +196,9 @@ void DataSyncPullImpl::_reportSkipped(const QList<SkippedPullRow>& skipped)
         if (rows.size() < kNamed)
             rows << row.row;
     }
-    QString text = S::sync_error_prefix() + S::sync_skipped_rows() + rows.join(QStringLiteral(", "));
+    QString text = S::sync_error_prefix() + S::sync_skipped_prefix() +
+                   countedText(skipped.size(), S::sync_skipped_one(), S::sync_skipped_many()) +
+                   S::sync_skipped_suffix() + rows.join(QStringLiteral(", "));
     if (skipped.size() > kNamed)
         text += QStringLiteral(" (+%1)").arg(skipped.size() - kNamed);
     toast(text);

@@ -10,8 +10,6 @@
 
 namespace zv {
 
-
-
 /// The outcome of one pull: the sum of the page counts it took.
 struct PullResult
 {
@@ -41,10 +39,13 @@ public:
 /// read) shows "同步错误:" with the error, stores no times and gives count 0,
 /// so the next pull asks for the same changes again. A bill or category of
 /// a page that cannot be read is left out, the rest of the page is stored and
-/// the pull goes on; the rows left out are named in one toast at the end. A
-/// server that answers a page with the cursor it was sent would be asked for
-/// that page forever: the pull stops there ("同步错误，请求异常 101") and
-/// stores the times of the pages before.
+/// the pull goes on; one toast at the end tells how many rows were left out
+/// and names the first of them. A server that answers a page with the
+/// cursor it was sent would be asked for that page forever: the pull stops
+/// there ("同步错误，请求异常 101") and stores the times of the pages before.
+/// There is no bound on the number of pages, but `kIdlePageLimit` pages in a
+/// row that say "more" and bring nothing new (no row, and no time other than
+/// those already taken) end the pull the same way.
 ///
 /// A first or forced pull waits 100 to 249 ms before the next page only
 /// after a page that took the server `kSlowAnswerMs` or more, so a loaded
@@ -55,6 +56,9 @@ public:
     static constexpr const char* kTimesKey = "syncbook_times_v2";
     /// An answer this slow is a sign of a loaded server.
     static constexpr qint64 kSlowAnswerMs = 1000;
+    /// Pages in a row that say "more" without bringing anything new, after
+    /// which the pull ends as stopped by the server.
+    static constexpr int kIdlePageLimit = 200;
 
     /// Refused with count 0 while a pull runs or nobody is signed in.
     QCoro::Task<PullResult> start(bool force = false) override;

@@ -2,8 +2,11 @@
 
 #include "core/core_hooks.h"
 #include "core/kv.h"
+#include "core/toast.h"
 #include "db/bill_dao.h"
 #include "db/book_dao.h"
+#include "i18n/counted_text.h"
+#include "i18n/s.h"
 #include "net/sync/bill_api.h"
 #include "net/sync_hooks.h"
 
@@ -11,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -103,7 +107,14 @@ DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
         QList<Bill> finite;
         for (Bill& bill : bills.value()) {
             // A deletion sends only the id; its amounts never leave.
-            if (bill.status != Bill::kStatusChanged || hasFiniteAmounts(bill))
+            if (bill.status != Bill::kStatusChanged) {
+                finite << std::move(bill);
+                continue;
+            }
+            const auto refused = m_refused.constFind(bill.id);
+            if (refused != m_refused.cend() && *refused == bill.toDbJson())
+                skipped << SkippedRow{QString::number(bill.id), QStringLiteral("refused by the server")};
+            else if (hasFiniteAmounts(bill))
                 finite << std::move(bill);
             else
                 skipped << SkippedRow{QString::number(bill.id), QStringLiteral("an amount is not a finite number")};
@@ -190,7 +201,37 @@ QCoro::Task<bool> DataSyncPushImpl::_doSync(QString userId, SyncSet<Bill> set)
         qDebug() << "push answer not recorded:" << saved.error();
         co_return false;
     }
+    _noteRefused(set.changed, read.refused);
     co_return !(read.all->bill && read.all->bill->hasFailed());
+}
+
+void DataSyncPushImpl::_noteRefused(const QList<Bill>& sent, const QList<RefusedBill>& refused)
+{
+    QStringList named;
+    for (const RefusedBill& refusal : refused) {
+        const auto bill = std::find_if(sent.cbegin(), sent.cend(),
+                                       [&refusal](const Bill& b) { return b.id == refusal.id; });
+        if (bill == sent.cend())
+            continue;
+        const QVariantMap row = bill->toDbJson();
+        const auto known = m_refused.constFind(refusal.id);
+        if (known != m_refused.cend() && *known == row)
+            continue;
+        m_refused.insert(refusal.id, row);
+        const QString key = QString::number(refusal.id);
+        // The row now waits like an unreadable one, already reported.
+        m_unreadable.insert(key);
+        qWarning().noquote() << "push: bill" << key << "was refused by the server and stays waiting:"
+                             << refusal.reason;
+        SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:bill ") + key +
+                                     QStringLiteral(": refused by the server: ") + refusal.reason);
+        named << QStringLiteral("bill ") + key;
+    }
+    if (named.isEmpty())
+        return;
+    toast(S::sync_error_prefix() + S::sync_refused_prefix() +
+          countedText(named.size(), S::sync_refused_one(), S::sync_refused_many()) + S::sync_refused_suffix() +
+          named.join(QStringLiteral(", ")));
 }
 
 } // namespace zv

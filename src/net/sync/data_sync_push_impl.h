@@ -3,11 +3,14 @@
 #include "db/db_result.h"
 #include "db/pushed_rows.h"
 #include "model/bill.h"
+#include "net/sync/bill_api.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariantMap>
 
 namespace zv {
 
@@ -40,7 +43,11 @@ public:
 /// `SyncHooks::reportPushFailure` as "PushUnSyncBill:" and the error. A
 /// single bill row that cannot be read does not stop the push: it is left
 /// in the table untouched, reported the same way once per process, and the
-/// other bills go out.
+/// other bills go out. A bill the server refuses ("refused") stays waiting
+/// on the device as it is; the user is told in one toast per answer that
+/// names such bills, it is reported the same way, and while the row holds
+/// what was refused it waits like an unreadable one instead of going out
+/// again in every push of this process.
 class DataSyncPushImpl final : public IPush
 {
 public:
@@ -68,6 +75,8 @@ private:
     bool alive(quint64 run) const { return m_running && m_run == run; }
     /// One batch; true when the push may go on.
     QCoro::Task<bool> _doSync(QString userId, SyncSet<Bill> set);
+    /// Keeps, reports and shows the refused bills of a batch's answer.
+    void _noteRefused(const QList<Bill>& sent, const QList<RefusedBill>& refused);
 
     bool m_running = false;
     quint64 m_run = 0;
@@ -75,6 +84,8 @@ private:
     QSet<QString> m_unreadable;
     /// Left books ("user:book") whose waiting bills were already reported.
     QSet<QString> m_leftReported;
+    /// The refused bills by id, each as its row was when it went out.
+    QHash<qint64, QVariantMap> m_refused;
 };
 
 } // namespace zv
