@@ -713,9 +713,12 @@ private Q_SLOTS:
         QVERIFY(source.plan().ok());
         auto owner = std::make_unique<QObject>();
         CsvExporter exporter(path);
-        QCoro::Task<ExportOutcome> task = exporter.startExport(source, QPointer<const QObject>(owner.get()));
-        owner.reset();
+        // The owner goes once the first month is written: whether the next
+        // month was read already or is still awaited, nothing may be kept.
+        QCoro::Task<ExportOutcome> task = exporter.startExport(source, QPointer<const QObject>(owner.get()),
+                                                               [&owner](qint64) { owner.reset(); });
         const ExportOutcome outcome = QCoro::waitFor(std::move(task));
+        QVERIFY(!owner);
         QVERIFY(!outcome.ok);
         QCOMPARE(fileBytes(path), QByteArray("old"));
     }

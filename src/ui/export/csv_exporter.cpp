@@ -393,7 +393,9 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
         }
     }
     source.stopReadAhead();
-    if (halted) {
+    // The months may all have been ready without a turn of the event loop:
+    // an owner gone by now still means nothing is written over.
+    if (halted || !owner) {
         out.cancelWriting();
         co_return ExportOutcome{false, {}, true};
     }
