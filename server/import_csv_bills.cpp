@@ -226,26 +226,34 @@ public:
     }
 
 private:
+    /// The header's columns of each meaning; -1 for one it lacks.
+    struct Columns
+    {
+        int time = -1, money = -1, type = -1, cate = -1, sub = -1, kind = -1, account = -1, target = -1,
+            party = -1, goods = -1, remark = -1, status = -1, currency = -1, reimbursed = -1, fee = -1,
+            coupon = -1, flags = -1;
+    };
+
     void findColumns(const QStringList& header)
     {
         m_header = true;
-        time = importColumnOf(header, kImportTimeTitles);
-        money = importColumnOf(header, kImportMoneyTitles);
-        type = importColumnOf(header, kImportTypeTitles);
-        cate = importColumnOf(header, kImportCateTitles);
-        sub = importColumnOf(header, kImportSubCateTitles);
-        kind = importColumnOf(header, kImportKindTitles);
-        account = importColumnOf(header, kImportAccountTitles);
-        target = importColumnOf(header, kImportTargetTitles);
-        party = importColumnOf(header, kImportPartyTitles);
-        goods = importColumnOf(header, kImportGoodsTitles);
-        remark = importColumnOf(header, kImportRemarkTitles);
-        status = importColumnOf(header, kImportStatusTitles);
-        currency = importColumnOf(header, kImportCurrencyTitles);
-        reimbursed = importColumnOf(header, kImportReimbursedTitles);
-        fee = importColumnOf(header, kImportFeeTitles);
-        coupon = importColumnOf(header, kImportCouponTitles);
-        flags = importColumnOf(header, kImportFlagTitles);
+        m_columns = Columns{importColumnOf(header, kImportTimeTitles),
+                            importColumnOf(header, kImportMoneyTitles),
+                            importColumnOf(header, kImportTypeTitles),
+                            importColumnOf(header, kImportCateTitles),
+                            importColumnOf(header, kImportSubCateTitles),
+                            importColumnOf(header, kImportKindTitles),
+                            importColumnOf(header, kImportAccountTitles),
+                            importColumnOf(header, kImportTargetTitles),
+                            importColumnOf(header, kImportPartyTitles),
+                            importColumnOf(header, kImportGoodsTitles),
+                            importColumnOf(header, kImportRemarkTitles),
+                            importColumnOf(header, kImportStatusTitles),
+                            importColumnOf(header, kImportCurrencyTitles),
+                            importColumnOf(header, kImportReimbursedTitles),
+                            importColumnOf(header, kImportFeeTitles),
+                            importColumnOf(header, kImportCouponTitles),
+                            importColumnOf(header, kImportFlagTitles)};
     }
 
     void bill(const QStringList& row, int i);
@@ -256,22 +264,22 @@ private:
     int m_index = 0;
     int m_rowsAfterHeader = 0;
     bool m_header = false;
-    int time = -1, money = -1, type = -1, cate = -1, sub = -1, kind = -1, account = -1, target = -1, party = -1,
-        goods = -1, remark = -1, status = -1, currency = -1, reimbursed = -1, fee = -1, coupon = -1, flags = -1;
+    Columns m_columns;
     // Names seen so far, so that each row is looked up once, whatever the number of names.
-    QSet<QPair<QString, int>> catesSeen;
-    QSet<QString> accountsSeen;
+    QSet<QPair<QString, int>> m_catesSeen;
+    QSet<QString> m_accountsSeen;
 };
 
 void ImportBillRows::bill(const QStringList& row, int i)
 {
     using Reason = ImportCsvBills::Reason;
     ImportCsvBills& parsed = m_parsed;
-    const QString state = importCell(row, status);
+    const Columns& c = m_columns;
+    const QString state = importCell(row, c.status);
     if (state.contains(QStringLiteral("关闭")) || state.contains(QStringLiteral("失败")))
         return;
-    const QString timeText = importCell(row, time);
-    const QString moneyText = importCell(row, money);
+    const QString timeText = importCell(row, c.time);
+    const QString moneyText = importCell(row, c.money);
     if (timeText.isEmpty() && moneyText.isEmpty())
         return;
     const auto skip = [&parsed, &row, i](Reason reason) {
@@ -290,8 +298,8 @@ void ImportBillRows::bill(const QStringList& row, int i)
     if (!AmountLimits::fits(*amount) && parsed.beyondLimitsRow == 0)
         parsed.beyondLimitsRow = i + 1;
     std::optional<int> billType;
-    if (type >= 0) {
-        billType = importTypeOf(importCell(row, type));
+    if (c.type >= 0) {
+        billType = importTypeOf(importCell(row, c.type));
     } else {
         billType = *amount < 0 ? kImportSpend : kImportIncome;
     }
@@ -303,13 +311,13 @@ void ImportBillRows::bill(const QStringList& row, int i)
     QJsonObject bill{{QStringLiteral("type"), *billType},
                      {QStringLiteral("money"), std::fabs(*amount)},
                      {QStringLiteral("time"), *at}};
-    QString cateName = importCell(row, cate);
+    QString cateName = importCell(row, c.cate);
     if (cateName.isEmpty() || cateName == QLatin1String("/"))
-        cateName = importCell(row, kind);
-    const QString subName = importCell(row, sub);
-    const QString from = importCell(row, account);
-    const QString to = importCell(row, target);
-    const QString text = importJoined({importCell(row, party), importCell(row, goods), importCell(row, remark)});
+        cateName = importCell(row, c.kind);
+    const QString subName = importCell(row, c.sub);
+    const QString from = importCell(row, c.account);
+    const QString to = importCell(row, c.target);
+    const QString text = importJoined({importCell(row, c.party), importCell(row, c.goods), importCell(row, c.remark)});
     if (!text.isEmpty())
         bill.insert(QStringLiteral("remark"), text);
     if (!twoAccounts && !cateName.isEmpty() && cateName != QLatin1String("/")) {
@@ -320,14 +328,14 @@ void ImportBillRows::bill(const QStringList& row, int i)
         if (!subName.isEmpty())
             bill.insert(QStringLiteral("_sub"), subName);
         const QPair<QString, int> key(cateName, cateKind);
-        if (!catesSeen.contains(key)) {
-            catesSeen.insert(key);
+        if (!m_catesSeen.contains(key)) {
+            m_catesSeen.insert(key);
             parsed.cates << key;
         }
     }
     for (const QString& name : {from, twoAccounts ? to : QString()}) {
-        if (!name.isEmpty() && name != QLatin1String("/") && !accountsSeen.contains(name)) {
-            accountsSeen.insert(name);
+        if (!name.isEmpty() && name != QLatin1String("/") && !m_accountsSeen.contains(name)) {
+            m_accountsSeen.insert(name);
             parsed.accounts << name;
         }
     }
@@ -338,17 +346,17 @@ void ImportBillRows::bill(const QStringList& row, int i)
 
     // The extension: fee or coupon, flags, the reimbursed mark, a foreign currency.
     QJsonObject extra;
-    const double feeValue = importMoneyOf(importCell(row, fee)).value_or(0);
-    const double couponValue = importMoneyOf(importCell(row, coupon)).value_or(0);
+    const double feeValue = importMoneyOf(importCell(row, c.fee)).value_or(0);
+    const double couponValue = importMoneyOf(importCell(row, c.coupon)).value_or(0);
     if (feeValue > 0)
         extra.insert(QStringLiteral("transfee"), feeValue);
     else if (couponValue > 0)
         extra.insert(QStringLiteral("transfee"), -couponValue);
-    if (const int flag = importFlagOf(importCell(row, flags)))
+    if (const int flag = importFlagOf(importCell(row, c.flags)))
         extra.insert(QStringLiteral("flag"), flag);
-    if (*billType == kImportReimbursable && importYes(importCell(row, reimbursed)))
+    if (*billType == kImportReimbursable && importYes(importCell(row, c.reimbursed)))
         extra.insert(QStringLiteral("baoxiaoed"), 1);
-    const QString code = importCell(row, currency).toUpper();
+    const QString code = importCell(row, c.currency).toUpper();
     if (!code.isEmpty() && !m_base.isEmpty() && code != m_base.toUpper()) {
         extra.insert(QStringLiteral("curr"), QJsonObject{{QStringLiteral("ss"), code},
                                                          {QStringLiteral("sv"), std::fabs(*amount)},
