@@ -18,6 +18,7 @@
 #include "net/net_hooks.h"
 #include "net/storage/http_object_storage_client.h"
 #include "support/server_process.h"
+#include "support/test_workbooks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +96,7 @@ public:
     }
 
     QString folder() const { return m_folder.path(); }
+    qint64 pid() const { return m_process.processId(); }
 
 private:
     QTemporaryDir m_folder;
@@ -210,6 +212,165 @@ void importThroughService(benchmark::State& state, int rows, int names)
     state.counters["other_requests"] = double(otherCount) / runs;
 }
 
+/// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 when unreadable.
+qint64 statusKiB(qint64 pid, const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+/// Starts the process's peak resident size again from its present size.
+void resetPeak(qint64 pid)
+{
+    QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+/// A workbook as a spreadsheet program saves an export of `rows` ordinary
+/// bills: times as date serial numbers in a date format, categories, types,
+/// accounts and remarks as shared texts, amounts as numbers.
+QByteArray workbookOf(int rows)
+{
+    const QStringList header{QStringLiteral("时间"), QStringLiteral("分类"), QStringLiteral("类型"),
+                             QStringLiteral("金额"), QStringLiteral("账户1"), QStringLiteral("备注")};
+    QStringList texts = header;
+    const int spend = int(texts.size());
+    texts << QStringLiteral("支出");
+    const int cates = int(texts.size());
+    for (int i = 0; i < 12; ++i)
+        texts << QStringLiteral("category %1").arg(i);
+    const int accounts = int(texts.size());
+    for (int i = 0; i < 6; ++i)
+        texts << QStringLiteral("account %1").arg(i);
+    const int remarks = int(texts.size());
+    for (int i = 0; i < 200; ++i)
+        texts << QStringLiteral("remark %1").arg(i);
+    QByteArray strings = "<sst>";
+    for (const QString& t : texts)
+        strings += "<si><t>" + t.toUtf8() + "</t></si>";
+    strings += "</sst>";
+    const QByteArray styles = "<styleSheet><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"22\"/></cellXfs>"
+                              "</styleSheet>";
+    QByteArray sheet = "<worksheet><sheetData><row>";
+    for (int c = 0; c < header.size(); ++c)
+        sheet += "<c t=\"s\"><v>" + QByteArray::number(c) + "</v></c>";
+    sheet += "</row>";
+    sheet.reserve(qsizetype(rows) * 150);
+    // From 2026-01-01, a bill every few minutes.
+    constexpr double kFirstDay = 46023.0;
+    for (int i = 0; i < rows; ++i) {
+        sheet += "<row><c s=\"1\"><v>" + QByteArray::number(kFirstDay + i * 0.0031, 'f', 6) + "</v></c><c t=\"s\"><v>" +
+                 QByteArray::number(cates + i % 12) + "</v></c><c t=\"s\"><v>" + QByteArray::number(spend) +
+                 "</v></c><c><v>" + QByteArray::number(1 + i % 997) + "</v></c><c t=\"s\"><v>" +
+                 QByteArray::number(accounts + i % 6) + "</v></c><c t=\"s\"><v>" +
+                 QByteArray::number(remarks + i % 200) + "</v></c></row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    return test::TestWorkbooks::xlsxOfParts({{QStringLiteral("xl/sharedStrings.xml"), strings},
+                                             {QStringLiteral("xl/styles.xml"), styles},
+                                             {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+}
+
+void importWorkbook(benchmark::State& state, int rows)
+{
+    const SignedInUserKept kept;
+    if (!g_service) {
+        g_service = std::make_unique<ServiceProcess>();
+        if (!g_service->start() || !(g_other = g_service->signUp(QStringLiteral("other@example.com")))) {
+            g_service.reset();
+            state.SkipWithError("zelvik-server did not start");
+            return;
+        }
+    }
+    const QByteArray workbook = workbookOf(rows);
+    const QString path = QDir(g_service->folder()).filePath(QStringLiteral("import.xlsx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size()) {
+        state.SkipWithError("the workbook could not be written");
+        return;
+    }
+    file.close();
+    double answerTotal = 0;
+    double peakDelta = 0;
+    double peak = 0;
+    double otherWorst = 0;
+    double otherSum = 0;
+    qint64 otherCount = 0;
+    int read = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const std::optional<Caller> importer =
+            g_service->signUp(QStringLiteral("workbook%1-%2@example.com").arg(rows).arg(++run));
+        if (!importer) {
+            state.SkipWithError("the sign-up failed");
+            break;
+        }
+        actAs(*importer);
+        const APIResult token = QCoro::waitFor(CommonAPI().getUploadToken(importer->id, CommonAPI::kUploadImportFile));
+        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
+        const ObjectPutResult put =
+            QCoro::waitFor(HttpObjectStorageClient().putFile(path, key, token.dataAs<QString>(), {}));
+        if (!token.isSuccess() || !put.isSuccess()) {
+            state.SkipWithError("the upload failed (is the workbook above the upload size?)");
+            break;
+        }
+        const qint64 pid = g_service->pid();
+        resetPeak(pid);
+        const qint64 before = statusKiB(pid, "VmRSS");
+        const auto asked = std::chrono::steady_clock::now();
+        QCoro::Task<APIResult> submitting = ImportAPI().submit(importer->id, -1, key, QStringLiteral("import.xlsx"), 1, -1,
+                                                               [](std::optional<int>, const std::optional<QString>&) {
+                                                                   return true;
+                                                               });
+        // The other user's requests while the workbook is read, one after the other.
+        actAs(*g_other);
+        while (!submitting.isReady()) {
+            const auto otherAsked = std::chrono::steady_clock::now();
+            const APIResult list = QCoro::waitFor(BookAPI().list(g_other->id, -1));
+            const double answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - otherAsked).count();
+            if (!list.isSuccess()) {
+                state.SkipWithError("the other user's request failed");
+                break;
+            }
+            otherWorst = std::max(otherWorst, answered);
+            otherSum += answered;
+            ++otherCount;
+        }
+        const APIResult answer = QCoro::waitFor(std::move(submitting));
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        const qint64 highest = statusKiB(pid, "VmHWM");
+        if (answer.ec != std::optional<int>(200) && answer.ec != std::optional<int>(8005)) {
+            state.SkipWithError(("the workbook was neither read nor refused by a bound: code " +
+                                 std::to_string(answer.ec.value_or(-1)))
+                                    .c_str());
+            break;
+        }
+        read += answer.ec == std::optional<int>(200) ? 1 : 0;
+        state.SetIterationTime(wall);
+        answerTotal += wall;
+        peakDelta = std::max(peakDelta, double(highest - before) / 1024.0);
+        peak = std::max(peak, double(highest) / 1024.0);
+    }
+    if (state.iterations() == 0 || answerTotal == 0)
+        return;
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["answer_ms"] = answerTotal / runs * 1000.0;
+    state.counters["read"] = read / runs; // 1: previewed; 0: refused by a bound
+    state.counters["zip_MiB"] = double(workbook.size()) / (1024.0 * 1024.0);
+    state.counters["service_peak_delta_MiB"] = peakDelta;
+    state.counters["service_peak_MiB"] = peak;
+    state.counters["other_worst_ms"] = otherWorst * 1000.0;
+    state.counters["other_mean_ms"] = otherCount > 0 ? otherSum / double(otherCount) * 1000.0 : 0;
+    state.counters["other_requests"] = double(otherCount) / runs;
+}
+
 } // namespace
 
 void registerImportServiceBenchmarks()
@@ -222,6 +383,13 @@ void registerImportServiceBenchmarks()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(rows >= 200000 ? 1 : 3);
+    }
+    // Workbooks: the most rows a file may hold, and a whole sheet of rows (refused by the row bound).
+    for (const int rows : {200000, 1048575}) {
+        benchmark::RegisterBenchmark(("import_workbook/" + std::to_string(rows)).c_str(), importWorkbook, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
     }
 }
 

@@ -20,7 +20,9 @@ namespace zv::server {
 ///   connection may wait at most `idleMs` between requests; either is closed
 ///   when its time is up;
 /// - at most `maxConnections` are open at once: a new one closes the one that
-///   has waited longest in the state it is in.
+///   has waited longest for a request, else the one whose request has been
+///   arriving longest; a connection whose request is being answered is never
+///   closed for room (with every one of them answering, the new one is).
 class ConnectionGuard final : public QTcpServer
 {
     Q_OBJECT
@@ -47,7 +49,8 @@ protected:
     void incomingConnection(qintptr handle) override;
 
 private:
-    void makeRoom();
+    /// Closes a connection when the open ones are at the cap; false when none may be closed.
+    bool makeRoom();
 
     Limits m_limits;
     QList<QPointer<QTcpSocket>> m_sockets;

@@ -26,6 +26,7 @@ ConnectionWatch::ConnectionWatch(QTcpSocket* socket, const ConnectionGuard::Limi
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_socket->abort(); });
     connect(socket, &QIODevice::readyRead, this, &ConnectionWatch::onReadyRead);
+    connect(socket, &QIODevice::bytesWritten, this, &ConnectionWatch::onBytesWritten);
     waitForRequest();
 }
 
@@ -33,11 +34,25 @@ ConnectionWatch::~ConnectionWatch() = default;
 
 void ConnectionWatch::waitForRequest()
 {
+    // A request that has just arrived whole is being answered until its answer is written.
+    m_answering = m_answering || m_inRequest;
     m_inRequest = false;
     m_head.clear();
     m_bodyLeft = 0;
     m_stateSinceMs = steadyMs();
     m_timer.start(m_limits.idleMs);
+}
+
+void ConnectionWatch::onBytesWritten()
+{
+    if (!m_answering || m_socket->bytesToWrite() > 0)
+        return;
+    // Answered: the connection waits from now on.
+    m_answering = false;
+    if (!m_inRequest) {
+        m_stateSinceMs = steadyMs();
+        m_timer.start(m_limits.idleMs);
+    }
 }
 
 void ConnectionWatch::receiving()

@@ -26,6 +26,10 @@ public:
     /// When the connection came into its present state (waiting for a
     /// request, or receiving one), on a monotonic clock.
     qint64 stateSinceMs() const { return m_stateSinceMs; }
+    /// Whether a request has arrived whole and its answer is not written yet.
+    bool answering() const { return m_answering; }
+    /// Whether a request is arriving.
+    bool receivingRequest() const { return m_inRequest; }
 
 private:
     void onReadyRead();
@@ -35,12 +39,14 @@ private:
     void refuse(int status, const QByteArray& reason);
     void waitForRequest();
     void receiving();
+    void onBytesWritten();
 
     QTcpSocket* m_socket;
     ConnectionGuard::Limits m_limits;
     QTimer m_timer;
     qint64 m_stateSinceMs = 0;
     bool m_inRequest = false;
+    bool m_answering = false;
     bool m_refused = false;
     QByteArray m_head;
     qint64 m_bodyLeft = 0;

@@ -115,21 +115,67 @@ std::optional<double> importMoneyOf(QString text)
     return value;
 }
 
+/// The number of `min` to `max` digits at `at` (moved past them); -1 when fewer.
+int importDigits(QStringView text, qsizetype& at, int min, int max)
+{
+    int value = 0;
+    int count = 0;
+    while (count < max && at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9') {
+        value = value * 10 + (text.at(at).unicode() - u'0');
+        ++at;
+        ++count;
+    }
+    return count >= min ? value : -1;
+}
+
+/// The time of a cell, read as a wall time `offsetSec` east of UTC. The
+/// forms: a date "yyyy-M-d" or "yyyy/M/d" (month and day of one or two
+/// digits), alone or followed by a blank and "H:mm" or "H:mm:ss" (the hour
+/// of one or two digits). Read by hand: a library parse per form costs
+/// more than all the rest of a row, and a file of rows whose time never
+/// reads runs through every form.
 std::optional<qint64> importTimeOf(const QString& text, qint64 offsetSec)
 {
-    static const QStringList formats{
-        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd H:mm",
-        "yyyy/M/d H:mm:ss",    "yyyy/M/d H:mm",      "yyyy-M-d H:mm:ss", "yyyy-M-d H:mm",
-        "yyyy-MM-dd",          "yyyy/M/d",           "yyyy-M-d"};
-    const QString t = text.simplified();
-    for (const QString& format : formats) {
-        QDateTime at = QDateTime::fromString(t, format);
-        if (at.isValid()) {
-            at.setTimeSpec(Qt::UTC);
-            return at.toSecsSinceEpoch() - offsetSec;
+    const QString simple = text.simplified();
+    const QStringView t(simple);
+    qsizetype at = 0;
+    const int year = importDigits(t, at, 4, 4);
+    if (year < 0 || at >= t.size() || (t.at(at) != u'-' && t.at(at) != u'/'))
+        return std::nullopt;
+    const QChar separator = t.at(at++);
+    const int month = importDigits(t, at, 1, 2);
+    if (month < 0 || at >= t.size() || t.at(at++) != separator)
+        return std::nullopt;
+    const int day = importDigits(t, at, 1, 2);
+    if (day < 0)
+        return std::nullopt;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (at < t.size()) {
+        if (t.at(at++) != u' ')
+            return std::nullopt;
+        hour = importDigits(t, at, 1, 2);
+        if (hour < 0 || at >= t.size() || t.at(at++) != u':')
+            return std::nullopt;
+        minute = importDigits(t, at, 2, 2);
+        if (minute < 0)
+            return std::nullopt;
+        if (at < t.size()) {
+            if (t.at(at++) != u':')
+                return std::nullopt;
+            second = importDigits(t, at, 2, 2);
+            if (second < 0)
+                return std::nullopt;
         }
+        if (at != t.size() || hour > 23 || minute > 59 || second > 59)
+            return std::nullopt;
     }
-    return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    constexpr qint64 kEpochDay = 2440588; // the Julian day of 1970-01-01
+    return (date.toJulianDay() - kEpochDay) * 86400 + hour * 3600 + minute * 60 + second - offsetSec;
 }
 
 QString importJoined(const QStringList& parts)
@@ -144,168 +190,229 @@ QString importJoined(const QStringList& parts)
 
 } // namespace
 
+namespace {
+
+/// Makes bills of rows as a reader gives them, holding none of the rows:
+/// the header is the first row naming both a time and an amount column
+/// (exports open with lines about the account and the period).
+class ImportBillRows
+{
+public:
+    ImportBillRows(qint64 offsetSec, const QString& baseCurrency) : m_offset(offsetSec), m_base(baseCurrency) {}
+
+    /// Takes the next row; false once the file passed the row bound.
+    bool take(const QStringList& row)
+    {
+        const int i = m_index++;
+        if (!m_header) {
+            if (importColumnOf(row, kImportTimeTitles) >= 0 && importColumnOf(row, kImportMoneyTitles) >= 0)
+                findColumns(row);
+            // A file that names no header in as many rows as a file may hold has no bills to find.
+            return m_index <= ImportReadLimits::kMaxRows;
+        }
+        if (++m_rowsAfterHeader > ImportReadLimits::kMaxRows) {
+            m_parsed.bound = ImportReadLimits::Bound::Rows;
+            return false;
+        }
+        bill(row, i);
+        return true;
+    }
+
+    std::optional<ImportCsvBills> result()
+    {
+        if (!m_header && m_parsed.bound == ImportReadLimits::Bound::None)
+            return std::nullopt;
+        return std::move(m_parsed);
+    }
+
+private:
+    /// The header's columns of each meaning; -1 for one it lacks.
+    struct Columns
+    {
+        int time = -1, money = -1, type = -1, cate = -1, sub = -1, kind = -1, account = -1, target = -1,
+            party = -1, goods = -1, remark = -1, status = -1, currency = -1, reimbursed = -1, fee = -1,
+            coupon = -1, flags = -1;
+    };
+
+    void findColumns(const QStringList& header)
+    {
+        m_header = true;
+        m_columns = Columns{importColumnOf(header, kImportTimeTitles),
+                            importColumnOf(header, kImportMoneyTitles),
+                            importColumnOf(header, kImportTypeTitles),
+                            importColumnOf(header, kImportCateTitles),
+                            importColumnOf(header, kImportSubCateTitles),
+                            importColumnOf(header, kImportKindTitles),
+                            importColumnOf(header, kImportAccountTitles),
+                            importColumnOf(header, kImportTargetTitles),
+                            importColumnOf(header, kImportPartyTitles),
+                            importColumnOf(header, kImportGoodsTitles),
+                            importColumnOf(header, kImportRemarkTitles),
+                            importColumnOf(header, kImportStatusTitles),
+                            importColumnOf(header, kImportCurrencyTitles),
+                            importColumnOf(header, kImportReimbursedTitles),
+                            importColumnOf(header, kImportFeeTitles),
+                            importColumnOf(header, kImportCouponTitles),
+                            importColumnOf(header, kImportFlagTitles)};
+    }
+
+    void bill(const QStringList& row, int i);
+
+    qint64 m_offset;
+    QString m_base;
+    ImportCsvBills m_parsed;
+    int m_index = 0;
+    int m_rowsAfterHeader = 0;
+    bool m_header = false;
+    Columns m_columns;
+    // Names seen so far, so that each row is looked up once, whatever the number of names.
+    QSet<QPair<QString, int>> m_catesSeen;
+    QSet<QString> m_accountsSeen;
+};
+
+void ImportBillRows::bill(const QStringList& row, int i)
+{
+    using Reason = ImportCsvBills::Reason;
+    ImportCsvBills& parsed = m_parsed;
+    const Columns& c = m_columns;
+    const QString state = importCell(row, c.status);
+    if (state.contains(QStringLiteral("关闭")) || state.contains(QStringLiteral("失败")))
+        return;
+    const QString timeText = importCell(row, c.time);
+    const QString moneyText = importCell(row, c.money);
+    if (timeText.isEmpty() && moneyText.isEmpty())
+        return;
+    const auto skip = [&parsed, &row, i](Reason reason) {
+        parsed.skipped << ImportCsvBills::Skipped{i + 1, reason, row.join(QLatin1Char(','))};
+    };
+    const std::optional<qint64> at = importTimeOf(timeText, m_offset);
+    if (!at) {
+        skip(Reason::Time);
+        return;
+    }
+    std::optional<double> amount = importMoneyOf(moneyText);
+    if (!amount) {
+        skip(Reason::Amount);
+        return;
+    }
+    if (!AmountLimits::fits(*amount) && parsed.beyondLimitsRow == 0)
+        parsed.beyondLimitsRow = i + 1;
+    std::optional<int> billType;
+    if (c.type >= 0) {
+        billType = importTypeOf(importCell(row, c.type));
+    } else {
+        billType = *amount < 0 ? kImportSpend : kImportIncome;
+    }
+    if (!billType || *billType == kImportLinked) {
+        skip(billType ? Reason::LinkedType : Reason::Type);
+        return;
+    }
+    const bool twoAccounts = *billType == kImportTransfer || *billType == kImportRepay;
+    QJsonObject bill{{QStringLiteral("type"), *billType},
+                     {QStringLiteral("money"), std::fabs(*amount)},
+                     {QStringLiteral("time"), *at}};
+    QString cateName = importCell(row, c.cate);
+    if (cateName.isEmpty() || cateName == QLatin1String("/"))
+        cateName = importCell(row, c.kind);
+    const QString subName = importCell(row, c.sub);
+    const QString from = importCell(row, c.account);
+    const QString to = importCell(row, c.target);
+    const QString text = importJoined({importCell(row, c.party), importCell(row, c.goods), importCell(row, c.remark)});
+    if (!text.isEmpty())
+        bill.insert(QStringLiteral("remark"), text);
+    if (!twoAccounts && !cateName.isEmpty() && cateName != QLatin1String("/")) {
+        const int cateKind = *billType == kImportIncome ? 1 : 0;
+        bill.insert(QStringLiteral("catename"), subName.isEmpty() ? cateName : subName);
+        bill.insert(QStringLiteral("_cate"), cateName);
+        bill.insert(QStringLiteral("_kind"), cateKind);
+        if (!subName.isEmpty())
+            bill.insert(QStringLiteral("_sub"), subName);
+        const QPair<QString, int> key(cateName, cateKind);
+        if (!m_catesSeen.contains(key)) {
+            m_catesSeen.insert(key);
+            parsed.cates << key;
+        }
+    }
+    for (const QString& name : {from, twoAccounts ? to : QString()}) {
+        if (!name.isEmpty() && name != QLatin1String("/") && !m_accountsSeen.contains(name)) {
+            m_accountsSeen.insert(name);
+            parsed.accounts << name;
+        }
+    }
+    if (!from.isEmpty() && from != QLatin1String("/"))
+        bill.insert(QStringLiteral("fromact"), from);
+    if (twoAccounts && !to.isEmpty())
+        bill.insert(QStringLiteral("targetact"), to);
+
+    // The extension: fee or coupon, flags, the reimbursed mark, a foreign currency.
+    QJsonObject extra;
+    const double feeValue = importMoneyOf(importCell(row, c.fee)).value_or(0);
+    const double couponValue = importMoneyOf(importCell(row, c.coupon)).value_or(0);
+    if (feeValue > 0)
+        extra.insert(QStringLiteral("transfee"), feeValue);
+    else if (couponValue > 0)
+        extra.insert(QStringLiteral("transfee"), -couponValue);
+    if (const int flag = importFlagOf(importCell(row, c.flags)))
+        extra.insert(QStringLiteral("flag"), flag);
+    if (*billType == kImportReimbursable && importYes(importCell(row, c.reimbursed)))
+        extra.insert(QStringLiteral("baoxiaoed"), 1);
+    const QString code = importCell(row, c.currency).toUpper();
+    if (!code.isEmpty() && !m_base.isEmpty() && code != m_base.toUpper()) {
+        extra.insert(QStringLiteral("curr"), QJsonObject{{QStringLiteral("ss"), code},
+                                                         {QStringLiteral("sv"), std::fabs(*amount)},
+                                                         {QStringLiteral("ts"), QJsonValue::Null},
+                                                         {QStringLiteral("tv"), 0},
+                                                         {QStringLiteral("bs"), QJsonValue::Null},
+                                                         {QStringLiteral("bv"), 0}});
+    }
+    if (!extra.isEmpty())
+        bill.insert(QStringLiteral("extra"), extra);
+    parsed.bills << bill;
+}
+
+ImportCsvBills unreadableFile(ImportReadLimits::Bound bound = ImportReadLimits::Bound::None)
+{
+    ImportCsvBills unreadable;
+    unreadable.damaged = bound == ImportReadLimits::Bound::None;
+    unreadable.bound = bound;
+    return unreadable;
+}
+
+} // namespace
+
 std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint64 offsetSec,
                                                    const QString& fileName, const QString& baseCurrency)
 {
-    std::optional<QList<QStringList>> rows;
-    if (bytes.startsWith("PK\x03\x04")) {
-        rows = ImportXlsxReader::read(bytes);
-    } else if (bytes.startsWith("\xD0\xCF\x11\xE0")) {
-        rows = ImportXlsReader::read(bytes);
-    } else {
-        const QString lower = fileName.toLower();
-        const bool sheetName = lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"));
-        std::optional<ImportCsvBills> text = fromRows(ImportCsvReader::read(bytes), offsetSec, baseCurrency);
-        // A spreadsheet's name on a file that is neither workbook nor text with a header row.
-        if (!text && sheetName) {
-            ImportCsvBills unreadable;
-            unreadable.damaged = true;
-            return unreadable;
-        }
-        return text;
+    ImportBillRows bills(offsetSec, baseCurrency);
+    const ImportReadLimits::RowSink take = [&bills](const QStringList& row) { return bills.take(row); };
+    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0")) {
+        const ImportReadLimits::Outcome read = bytes.startsWith("PK") ? ImportXlsxReader::read(bytes, take)
+                                                               : ImportXlsReader::read(bytes, take);
+        if (read.bound != ImportReadLimits::Bound::None)
+            return unreadableFile(read.bound);
+        if (!read.readable)
+            return unreadableFile();
+        return bills.result();
     }
-    if (!rows) {
-        ImportCsvBills unreadable;
-        unreadable.damaged = true;
-        return unreadable;
-    }
-    return fromRows(*rows, offsetSec, baseCurrency);
+    const QString lower = fileName.toLower();
+    const bool sheetName = lower.endsWith(QLatin1String(".xlsx")) || lower.endsWith(QLatin1String(".xls"));
+    ImportCsvReader::split(ImportCsvReader::decode(bytes), take);
+    std::optional<ImportCsvBills> text = bills.result();
+    // A spreadsheet's name on a file that is neither workbook nor text with a header row.
+    if (!text && sheetName)
+        return unreadableFile();
+    return text;
 }
 
 std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>& rows, qint64 offsetSec,
                                                        const QString& baseCurrency)
 {
-    // Exports open with lines about the account and the period; the header
-    // is the first row naming both a time and an amount column.
-    int headerRow = -1;
-    for (int i = 0; i < rows.size() && headerRow < 0; ++i) {
-        if (importColumnOf(rows.at(i), kImportTimeTitles) >= 0 &&
-            importColumnOf(rows.at(i), kImportMoneyTitles) >= 0)
-            headerRow = i;
+    ImportBillRows bills(offsetSec, baseCurrency);
+    for (const QStringList& row : rows) {
+        if (!bills.take(row))
+            break;
     }
-    if (headerRow < 0)
-        return std::nullopt;
-    const QStringList& header = rows.at(headerRow);
-    const int time = importColumnOf(header, kImportTimeTitles);
-    const int money = importColumnOf(header, kImportMoneyTitles);
-    const int type = importColumnOf(header, kImportTypeTitles);
-    const int cate = importColumnOf(header, kImportCateTitles);
-    const int sub = importColumnOf(header, kImportSubCateTitles);
-    const int kind = importColumnOf(header, kImportKindTitles);
-    const int account = importColumnOf(header, kImportAccountTitles);
-    const int target = importColumnOf(header, kImportTargetTitles);
-    const int party = importColumnOf(header, kImportPartyTitles);
-    const int goods = importColumnOf(header, kImportGoodsTitles);
-    const int remark = importColumnOf(header, kImportRemarkTitles);
-    const int status = importColumnOf(header, kImportStatusTitles);
-    const int currency = importColumnOf(header, kImportCurrencyTitles);
-    const int reimbursed = importColumnOf(header, kImportReimbursedTitles);
-    const int fee = importColumnOf(header, kImportFeeTitles);
-    const int coupon = importColumnOf(header, kImportCouponTitles);
-    const int flags = importColumnOf(header, kImportFlagTitles);
-
-    ImportCsvBills parsed;
-    // Names seen so far, so that each row is looked up once, whatever the number of names.
-    QSet<QPair<QString, int>> catesSeen;
-    QSet<QString> accountsSeen;
-    for (int i = headerRow + 1; i < rows.size(); ++i) {
-        const QStringList& row = rows.at(i);
-        const QString state = importCell(row, status);
-        if (state.contains(QStringLiteral("关闭")) || state.contains(QStringLiteral("失败")))
-            continue;
-        const QString timeText = importCell(row, time);
-        const QString moneyText = importCell(row, money);
-        if (timeText.isEmpty() && moneyText.isEmpty())
-            continue;
-        const auto skip = [&parsed, &row, i](Reason reason) {
-            parsed.skipped << Skipped{i + 1, reason, row.join(QLatin1Char(','))};
-        };
-        const std::optional<qint64> at = importTimeOf(timeText, offsetSec);
-        if (!at) {
-            skip(Reason::Time);
-            continue;
-        }
-        std::optional<double> amount = importMoneyOf(moneyText);
-        if (!amount) {
-            skip(Reason::Amount);
-            continue;
-        }
-        if (!AmountLimits::fits(*amount) && parsed.beyondLimitsRow == 0)
-            parsed.beyondLimitsRow = i + 1;
-        std::optional<int> billType;
-        if (type >= 0) {
-            billType = importTypeOf(importCell(row, type));
-        } else {
-            billType = *amount < 0 ? kImportSpend : kImportIncome;
-        }
-        if (!billType || *billType == kImportLinked) {
-            skip(billType ? Reason::LinkedType : Reason::Type);
-            continue;
-        }
-        const bool twoAccounts = *billType == kImportTransfer || *billType == kImportRepay;
-        QJsonObject bill{{QStringLiteral("type"), *billType},
-                         {QStringLiteral("money"), std::fabs(*amount)},
-                         {QStringLiteral("time"), *at}};
-        QString cateName = importCell(row, cate);
-        if (cateName.isEmpty() || cateName == QLatin1String("/"))
-            cateName = importCell(row, kind);
-        const QString subName = importCell(row, sub);
-        const QString from = importCell(row, account);
-        const QString to = importCell(row, target);
-        const QString text =
-            importJoined({importCell(row, party), importCell(row, goods), importCell(row, remark)});
-        if (!text.isEmpty())
-            bill.insert(QStringLiteral("remark"), text);
-        if (!twoAccounts && !cateName.isEmpty() && cateName != QLatin1String("/")) {
-            const int cateKind = *billType == kImportIncome ? 1 : 0;
-            bill.insert(QStringLiteral("catename"), subName.isEmpty() ? cateName : subName);
-            bill.insert(QStringLiteral("_cate"), cateName);
-            bill.insert(QStringLiteral("_kind"), cateKind);
-            if (!subName.isEmpty())
-                bill.insert(QStringLiteral("_sub"), subName);
-            const QPair<QString, int> key(cateName, cateKind);
-            if (!catesSeen.contains(key)) {
-                catesSeen.insert(key);
-                parsed.cates << key;
-            }
-        }
-        for (const QString& name : {from, twoAccounts ? to : QString()}) {
-            if (!name.isEmpty() && name != QLatin1String("/") && !accountsSeen.contains(name)) {
-                accountsSeen.insert(name);
-                parsed.accounts << name;
-            }
-        }
-        if (!from.isEmpty() && from != QLatin1String("/"))
-            bill.insert(QStringLiteral("fromact"), from);
-        if (twoAccounts && !to.isEmpty())
-            bill.insert(QStringLiteral("targetact"), to);
-
-        // The extension: fee or coupon, flags, the reimbursed mark, a foreign currency.
-        QJsonObject extra;
-        const double feeValue = importMoneyOf(importCell(row, fee)).value_or(0);
-        const double couponValue = importMoneyOf(importCell(row, coupon)).value_or(0);
-        if (feeValue > 0)
-            extra.insert(QStringLiteral("transfee"), feeValue);
-        else if (couponValue > 0)
-            extra.insert(QStringLiteral("transfee"), -couponValue);
-        if (const int flag = importFlagOf(importCell(row, flags)))
-            extra.insert(QStringLiteral("flag"), flag);
-        if (*billType == kImportReimbursable && importYes(importCell(row, reimbursed)))
-            extra.insert(QStringLiteral("baoxiaoed"), 1);
-        const QString code = importCell(row, currency).toUpper();
-        if (!code.isEmpty() && !baseCurrency.isEmpty() && code != baseCurrency.toUpper()) {
-            extra.insert(QStringLiteral("curr"), QJsonObject{{QStringLiteral("ss"), code},
-                                                             {QStringLiteral("sv"), std::fabs(*amount)},
-                                                             {QStringLiteral("ts"), QJsonValue::Null},
-                                                             {QStringLiteral("tv"), 0},
-                                                             {QStringLiteral("bs"), QJsonValue::Null},
-                                                             {QStringLiteral("bv"), 0}});
-        }
-        if (!extra.isEmpty())
-            bill.insert(QStringLiteral("extra"), extra);
-        parsed.bills << bill;
-    }
-    return parsed;
+    return bills.result();
 }
 
 } // namespace zv::server

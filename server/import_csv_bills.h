@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/import_read_limits.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -47,9 +49,13 @@ struct ImportCsvBills
     /// The first row (counted from 1, blank lines left out) whose amount is
     /// beyond what the app can enter; 0 when every amount fits.
     int beyondLimitsRow = 0;
+    /// The bound of `ImportReadLimits` the file passed: its reading stopped
+    /// there, and what was read is not a whole file.
+    ImportReadLimits::Bound bound = ImportReadLimits::Bound::None;
 
     /// A spreadsheet (by its first bytes or its name: xlsx, xls) or a CSV
-    /// file. None when the file holds no header row.
+    /// file, read a row at a time: no more than one row is held besides the
+    /// bills. None when the file holds no header row.
     static std::optional<ImportCsvBills> read(const QByteArray& bytes, qint64 offsetSec,
                                               const QString& fileName = {}, const QString& baseCurrency = {});
     /// The bills of rows already read.

@@ -4,6 +4,14 @@
 
 namespace zv::server {
 
+namespace {
+
+// The columns of a spreadsheet: a row's fields past them are dropped, so a
+// line of nothing but commas cannot hold millions of them.
+constexpr qsizetype kMaxFields = 16384;
+
+} // namespace
+
 QString ImportCsvReader::decode(const QByteArray& bytes)
 {
     QByteArray body = bytes;
@@ -30,23 +38,33 @@ QList<QStringList> ImportCsvReader::read(const QByteArray& bytes)
 QList<QStringList> ImportCsvReader::split(const QString& text)
 {
     QList<QStringList> rows;
+    split(text, [&rows](const QStringList& row) {
+        rows << row;
+        return true;
+    });
+    return rows;
+}
+
+void ImportCsvReader::split(const QString& text, const std::function<bool(const QStringList& row)>& take)
+{
     QStringList row;
     QString field;
     bool quoted = false;
     // Whether the line holds anything yet, so that empty lines give no row
     // while a line of empty fields (",,") still does.
     bool lineStarted = false;
+    bool stopped = false;
     const auto endRow = [&] {
         if (lineStarted) {
             row << field;
-            rows << row;
+            stopped = !take(row);
         }
         row.clear();
         field.clear();
         lineStarted = false;
     };
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n && !stopped; ++i) {
         const QChar c = text.at(i);
         if (quoted) {
             if (c == QLatin1Char('"')) {
@@ -71,7 +89,8 @@ QList<QStringList> ImportCsvReader::split(const QString& text)
             quoted = true;
             lineStarted = true;
         } else if (c == QLatin1Char(',')) {
-            row << field;
+            if (row.size() < kMaxFields)
+                row << field;
             field.clear();
             lineStarted = true;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
@@ -92,8 +111,8 @@ QList<QStringList> ImportCsvReader::split(const QString& text)
         }
     }
     // A file cut inside a quoted field keeps what it read of the field.
-    endRow();
-    return rows;
+    if (!stopped)
+        endRow();
 }
 
 } // namespace zv::server

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zv::server {
 
 /// Reads the bytes of an uploaded CSV file into rows of fields, as
@@ -24,6 +26,9 @@ public:
     static QString decode(const QByteArray& bytes);
     /// The rows of an already decoded text.
     static QList<QStringList> split(const QString& text);
+    /// The rows of an already decoded text, each given to `row` as it ends
+    /// and none held; the reading stops when `row` answers false.
+    static void split(const QString& text, const std::function<bool(const QStringList& row)>& row);
 };
 
 } // namespace zv::server

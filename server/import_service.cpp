@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
+#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -76,6 +77,8 @@ qint64 importIdOf(const QJsonObject& o)
 ImportService::ImportService(RequestRouter& server, ObjectStorage& storage, BillSyncServer& bills)
     : m_server(server), m_storage(storage), m_bills(bills), m_store(server.store())
 {
+    // Fewer readers than cores: the service's own thread and the other users keep some.
+    m_readers.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
     load();
     m_server.access().onUserRemoved([this](const QString& userId) { removeUser(userId); });
     server.setHandler(kImportCtrl, QStringLiteral("platforms"),
@@ -340,9 +343,35 @@ ServerReply ImportService::submit(const ServerRequest& r)
     const QByteArray bytes = m_storage.object(key);
     const QString digest =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-    bool repeated = m_submitting.contains(keyDigest(key)) ||
-                    (m_store ? !m_store->get(kImportKeyKind, QString(), keyDigest(key)).isEmpty()
-                             : m_keys.contains(keyDigest(key)));
+    // One file of a user at a time, so that one user's files never take every reader; the
+    // same file again is a retry whose answer was lost, and gets the answer of the first.
+    if (const auto reading = m_reading.find(r.userId); reading != m_reading.end()) {
+        if (reading->digest == digest && reading->bookId == bookId && reading->assetId == assetId) {
+            reading->retries.append(r);
+            return ServerReply::later();
+        }
+        return ServerReply::error(kBusy, importText(r, "上一个文件还在读取中，请等它读完后再导入",
+                                                    "Your previous file is still being read; import this one "
+                                                    "when it is done"));
+    }
+    // A file whose batch still waits for its confirmation was never imported: the batch
+    // is answered again, or replaced when the file is sent for another book or account.
+    bool replaced = false;
+    for (const QJsonObject& pack : m_packs.value(r.userId)) {
+        if (pack.value(kPackDigest).toString() != digest || !pack.value(kPackWaiting).toBool() ||
+            pack.value(kPackConfirming).toBool())
+            continue;
+        if (pack.value(kPackBook).toInteger(-1) == bookId && pack.value(kPackAsset).toInteger(-1) == assetId) {
+            QJsonObject answer = listed(pack);
+            answer.insert(QStringLiteral("billlist"), pack.value(QStringLiteral("billlist")));
+            return ServerReply::ok(QJsonObject{{QStringLiteral("pack"), answer}});
+        }
+        forget(r.userId, importIdOf(pack));
+        replaced = true;
+        break;
+    }
+    bool repeated = !replaced && (m_store ? !m_store->get(kImportKeyKind, QString(), keyDigest(key)).isEmpty()
+                                          : m_keys.contains(keyDigest(key)));
     for (const QJsonObject& pack : m_packs.value(r.userId))
         repeated = repeated || pack.value(kPackDigest).toString() == digest;
     if (repeated)
@@ -355,7 +384,7 @@ ServerReply ImportService::submit(const ServerRequest& r)
         offset = QDateTime::currentDateTime().offsetFromUtc();
 
     // The file is read on a worker: a large one would hold every other user's request up.
-    m_submitting.insert(keyDigest(key));
+    m_reading.insert(r.userId, Reading{digest, bookId, assetId, {}});
     ++m_running;
     auto* watcher = new QFutureWatcher<std::optional<ImportCsvBills>>(&m_context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, &m_context,
@@ -365,7 +394,7 @@ ServerReply ImportService::submit(const ServerRequest& r)
                          submitRead(r, watcher->result(), key, digest, bookId, assetId, platform);
                      });
     const QString baseCurrency = baseCurrencyOf ? baseCurrencyOf(r.userId) : QString();
-    watcher->setFuture(QtConcurrent::run([bytes, offset, fileName, baseCurrency] {
+    watcher->setFuture(QtConcurrent::run(&m_readers, [bytes, offset, fileName, baseCurrency] {
         return ImportCsvBills::read(bytes, offset, fileName, baseCurrency);
     }));
     return ServerReply::later();

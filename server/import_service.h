@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <list>
@@ -56,7 +57,8 @@ class ObjectStorage;
 /// `kBadField`.
 ///
 /// A large file must not hold up the other users: the file is read on a
-/// worker thread, and a batch's bills are stored and confirmed in steps
+/// worker thread of the service's own readers (a user at a time, so one
+/// user's files never take every reader), and a batch's bills are stored and confirmed in steps
 /// between other requests (each step a transaction of its own, a record
 /// per bill and one per new category book or account), the reply coming
 /// when the last step is done: the new categories and accounts first, a
@@ -76,6 +78,8 @@ public:
     static constexpr int kUnsupportedFile = 8002;
     static constexpr int kNoBills = 8003;
     static constexpr int kBadAmount = 8004;
+    static constexpr int kTooLarge = 8005;
+    static constexpr int kBusy = 8006;
     static constexpr int kPreviewBills = 50;
     /// Bills per stored chunk of a waiting batch.
     static constexpr int kChunkBills = 500;
@@ -123,6 +127,14 @@ public:
     int calls(const QString& action) const { return m_calls.value(action); }
     /// Whether work of a batch is under way (a file being read, a batch being stored or confirmed).
     bool busy() const { return m_running > 0; }
+
+    /// Test switch: while held, each step of the long work does one piece
+    /// (a batch of names, a chunk of bills) and the next step waits until
+    /// `allowSteps` lets it run; released, the waiting steps go on.
+    void holdSteps(bool held);
+    void allowSteps(int count);
+    /// Steps waiting for `allowSteps`.
+    int heldSteps() const { return int(m_parked.size()); }
 
 private:
     struct Confirmation;
@@ -190,7 +202,13 @@ private:
     /// Calls `step` between other requests, each call in a transaction of its
     /// own, until it answers false; `failed` hears of a step that could not be committed.
     void stepwise(std::function<bool()> step, std::function<void()> failed);
+    void schedule(Steps* steps);
     void runStep(Steps* steps);
+    /// Whether a step that has done a piece (`didSome`) may do another.
+    bool stepHasTime(const QElapsedTimer& clock, bool didSome) const;
+    /// Answers the submission of the user's file being read, and each retry
+    /// of it, and ends the reading.
+    void answerReading(const ServerRequest& r, const ServerReply& reply);
 
     qint64 nowSec() const;
     void keep(const QString& userId, const QJsonObject& pack);
@@ -213,11 +231,24 @@ private:
     QHash<QString, QList<QJsonObject>> m_packs; // user -> batches, oldest first, without their bills
     QHash<QString, QJsonArray> m_chunks;        // without a store: chunk key -> bills
     QSet<QString> m_keys;                       // digests of the storage keys ever submitted, without a store
-    QSet<QString> m_submitting;                 // digests of the keys of files being read
+    /// The file of a user being read (and its batch stored), and the retries waiting for its answer.
+    struct Reading
+    {
+        QString digest;
+        qint64 bookId = -1;
+        qint64 assetId = -1;
+        QList<ServerRequest> retries;
+    };
+    QHash<QString, Reading> m_reading; // user -> the file being read
     std::list<std::unique_ptr<Steps>> m_steps;
+    QList<Steps*> m_parked;
+    bool m_held = false;
+    int m_allowed = 0;
     QHash<QString, int> m_fail;
     QHash<QString, int> m_calls;
     int m_running = 0;
+    // After the context: gone first, waiting for the files being read.
+    QThreadPool m_readers;
 };
 
 } // namespace zv::server

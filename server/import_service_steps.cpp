@@ -56,8 +56,45 @@ void ImportService::stepwise(std::function<bool()> step, std::function<void()> f
 {
     ++m_running;
     m_steps.push_back(std::make_unique<Steps>(Steps{std::move(step), std::move(failed)}));
-    Steps* steps = m_steps.back().get();
+    schedule(m_steps.back().get());
+}
+
+void ImportService::schedule(Steps* steps)
+{
+    if (m_held && m_allowed == 0) {
+        m_parked.append(steps);
+        return;
+    }
+    if (m_held)
+        --m_allowed;
     QTimer::singleShot(0, &m_context, [this, steps] { runStep(steps); });
+}
+
+void ImportService::holdSteps(bool held)
+{
+    m_held = held;
+    if (!held)
+        allowSteps(0);
+}
+
+void ImportService::allowSteps(int count)
+{
+    m_allowed += count;
+    while (!m_parked.isEmpty() && (!m_held || m_allowed > 0))
+        schedule(m_parked.takeFirst());
+}
+
+bool ImportService::stepHasTime(const QElapsedTimer& clock, bool didSome) const
+{
+    return !didSome || (!m_held && clock.elapsed() < kStepMs);
+}
+
+void ImportService::answerReading(const ServerRequest& r, const ServerReply& reply)
+{
+    const Reading reading = m_reading.take(r.userId);
+    m_server.answerLater(r, reply);
+    for (const ServerRequest& retry : reading.retries)
+        m_server.answerLater(retry, reply);
 }
 
 void ImportService::runStep(Steps* steps)
@@ -69,7 +106,7 @@ void ImportService::runStep(Steps* steps)
         ok = !m_store || m_store->commit();
     }
     if (ok && more) {
-        QTimer::singleShot(0, &m_context, [this, steps] { runStep(steps); });
+        schedule(steps);
         return;
     }
     if (!ok)
@@ -82,21 +119,24 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
                                const QString& key, const QString& digest, qint64 bookId, qint64 assetId,
                                qint64 platform)
 {
-    m_submitting.remove(keyDigest(key));
     const bool chinese = wantsChinese(r);
+    if (parsed && parsed->bound != ImportReadLimits::Bound::None) {
+        answerReading(r, ServerReply::error(kTooLarge, ImportSkippedRows::boundText(parsed->bound, chinese)));
+        return;
+    }
     if (parsed && parsed->damaged) {
-        m_server.answerLater(r, ServerReply::error(kUnsupportedFile, ImportSkippedRows::damagedText(chinese)));
+        answerReading(r, ServerReply::error(kUnsupportedFile, ImportSkippedRows::damagedText(chinese)));
         return;
     }
     if (!parsed || parsed->bills.isEmpty()) {
-        m_server.answerLater(r, ServerReply::error(kNoBills, text(r, "文件中没有找到可导入的账单，请确认导入来源和文件",
+        answerReading(r, ServerReply::error(kNoBills, text(r, "文件中没有找到可导入的账单，请确认导入来源和文件",
                                                                   "No bills were found in the file. Check the "
                                                                   "source and the file") +
                                                                  ImportSkippedRows::firstReasons(parsed, chinese)));
         return;
     }
     if (parsed->beyondLimitsRow > 0) {
-        m_server.answerLater(
+        answerReading(
             r, ServerReply::error(kBadAmount, text(r, "第%1行的金额超出可记录的范围（最多99,999,999.99）",
                                                    "The amount in row %1 is beyond what can be entered (at "
                                                    "most 99,999,999.99)")
@@ -105,7 +145,7 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
     }
     // The caller may have left the book while the file was read.
     if (auto refusal = m_server.access().book(r, bookId)) {
-        m_server.answerLater(r, *refusal);
+        answerReading(r, *refusal);
         return;
     }
 
@@ -201,7 +241,6 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
         {kPackLanguage, QString::fromLatin1(r.header("Clang"))}});
     auto next = std::make_shared<int>(-1);
     const QString userId = r.userId;
-    m_submitting.insert(keyDigest(key));
     stepwise(
         [this, r, userId, key, bills, header, next, chunks, bookId, platform, at]() -> bool {
             QElapsedTimer clock;
@@ -215,7 +254,7 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
             const qint64 packId = header->value(QStringLiteral("id")).toInteger();
             const qint64 first = header->value(kPackFirstBill).toInteger();
             QJsonArray preview = header->value(QStringLiteral("billlist")).toArray();
-            while (*next < chunks && clock.elapsed() < kStepMs) {
+            for (bool didSome = false; *next < chunks && stepHasTime(clock, didSome); didSome = true) {
                 QJsonArray part;
                 const qsizetype from = qsizetype(*next) * kChunkBills;
                 const qsizetype to = std::min<qsizetype>(from + kChunkBills, bills->size());
@@ -244,19 +283,17 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
                 return true;
             // The batch's record comes last: chunks without one are never read.
             keep(userId, *header);
-            m_submitting.remove(keyDigest(key));
             if (m_store)
                 m_store->put(kImportKeyKind, QString(), keyDigest(key), kKeyMark);
             else
                 m_keys.insert(keyDigest(key));
             QJsonObject answer = listed(*header);
             answer.insert(QStringLiteral("billlist"), preview);
-            m_server.answerLater(r, ServerReply::ok(QJsonObject{{QStringLiteral("pack"), answer}}));
+            answerReading(r, ServerReply::ok(QJsonObject{{QStringLiteral("pack"), answer}}));
             return false;
         },
         [this, r, key] {
-            m_submitting.remove(keyDigest(key));
-            m_server.answerLater(r, ServerReply::error(500, QStringLiteral("storage failure, nothing was saved")));
+            answerReading(r, ServerReply::error(500, QStringLiteral("storage failure, nothing was saved")));
         });
 }
 
@@ -284,7 +321,7 @@ void ImportService::startConfirmation(const QString& userId, qint64 packId, std:
             clock.start();
             if (!c->prepared && !prepare(*c, clock))
                 return true;
-            while (c->done < c->chunks && clock.elapsed() < kStepMs) {
+            for (bool didSome = false; c->done < c->chunks && stepHasTime(clock, didSome); didSome = true) {
                 confirmChunk(*c, chunk(c->userId, c->packId, c->done));
                 ++c->done;
                 if (m_store)
@@ -466,7 +503,7 @@ bool ImportService::prepare(Confirmation& c, const QElapsedTimer& clock)
             }
         }
         c.prepareAt = to;
-        if (clock.elapsed() >= kStepMs)
+        if (!stepHasTime(clock, true))
             break;
     }
     // What this step made and how far it came are kept in its transaction together.

@@ -1,6 +1,7 @@
 #include "server/import_skipped_rows.h"
 
 #include <QJsonObject>
+#include <QLocale>
 
 namespace zv::server {
 
@@ -39,6 +40,36 @@ QString ImportSkippedRows::damagedText(bool chinese)
     return chinese ? QStringLiteral("文件已损坏或不是Excel文件，无法读取。请在表格软件中打开并重新保存后再导入")
                    : QStringLiteral("The file is damaged or is not an Excel file and cannot be read. Open it in "
                                     "your spreadsheet program, save it again and import it again");
+}
+
+QString ImportSkippedRows::boundText(ImportReadLimits::Bound bound, bool chinese)
+{
+    // The bounds as the user reads them, grouped by thousands.
+    const auto figure = [](qint64 n) { return QLocale(QLocale::English).toString(n); };
+    switch (bound) {
+    case ImportReadLimits::Bound::Rows:
+        return chinese ? QStringLiteral("文件超过%1行，无法导入。请把账单分成每个不超过%1行的文件后再导入")
+                             .arg(figure(ImportReadLimits::kMaxRows))
+                       : QStringLiteral("The file has more than %1 rows and cannot be imported. Split the bills "
+                                        "into files of at most %1 rows and import each")
+                             .arg(figure(ImportReadLimits::kMaxRows));
+    case ImportReadLimits::Bound::Texts:
+        return chinese ? QStringLiteral("表格中的文字超过%1条，无法读取").arg(figure(ImportReadLimits::kMaxTexts))
+                       : QStringLiteral("The workbook holds more than %1 texts and cannot be read")
+                             .arg(figure(ImportReadLimits::kMaxTexts));
+    case ImportReadLimits::Bound::Cells:
+        return chinese ? QStringLiteral("表格超过%1个单元格，无法读取").arg(figure(ImportReadLimits::kMaxCells))
+                       : QStringLiteral("The workbook has more than %1 cells and cannot be read")
+                             .arg(figure(ImportReadLimits::kMaxCells));
+    case ImportReadLimits::Bound::Depth:
+        return chinese ? QStringLiteral("表格的内容嵌套超过%1层，无法读取").arg(ImportReadLimits::kMaxDepth)
+                       : QStringLiteral("The workbook's content is nested more than %1 levels deep and cannot be "
+                                        "read")
+                             .arg(ImportReadLimits::kMaxDepth);
+    case ImportReadLimits::Bound::None:
+        break;
+    }
+    return damagedText(chinese);
 }
 
 QString ImportSkippedRows::firstReasons(const std::optional<ImportCsvBills>& parsed, bool chinese)

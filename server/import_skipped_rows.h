@@ -25,6 +25,8 @@ public:
     static QJsonArray toJson(const ImportCsvBills& parsed, bool chinese);
     /// The refusal of a workbook that cannot be read.
     static QString damagedText(bool chinese);
+    /// The refusal of a file beyond a bound of `ImportReadLimits`, naming the bound.
+    static QString boundText(ImportReadLimits::Bound bound, bool chinese);
     /// For a file without bills: the first skipped rows and why ("" when none).
     static QString firstReasons(const std::optional<ImportCsvBills>& parsed, bool chinese);
 };

@@ -23,36 +23,39 @@ struct XlsHandle
 
 } // namespace
 
-std::optional<QList<QStringList>> ImportXlsReader::read(const QByteArray& bytes)
+ImportReadLimits::Outcome ImportXlsReader::read(const QByteArray& bytes, const ImportReadLimits::RowSink& take)
 {
+    using Outcome = ImportReadLimits::Outcome;
     // The library opens files by name only.
     QTemporaryFile file;
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        return std::nullopt;
+        return Outcome{};
     XlsHandle xls;
     if (freexl_open(QFile::encodeName(file.fileName()).constData(), &xls.handle) != FREEXL_OK)
-        return std::nullopt;
+        return Outcome{};
     unsigned int info = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info != FREEXL_BIFF_PLAIN)
-        return std::nullopt;
+        return Outcome{};
     unsigned int sheets = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return std::nullopt;
+        return Outcome{};
     if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK)
-        return std::nullopt;
+        return Outcome{};
     // The counts of rows and columns (the sheet's dimension record gives the first unused ones).
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK)
-        return std::nullopt;
+        return Outcome{};
 
-    QList<QStringList> rows;
+    if (qint64(rowCount) * columnCount > ImportReadLimits::kMaxCells)
+        return Outcome{false, ImportReadLimits::Bound::Cells};
+
     for (unsigned int r = 0; r < rowCount; ++r) {
         QStringList row;
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(xls.handle, r, c, &cell) != FREEXL_OK)
-                return std::nullopt;
+                return Outcome{};
             QString text;
             switch (cell.type) {
             case FREEXL_CELL_INT:
@@ -60,7 +63,7 @@ std::optional<QList<QStringList>> ImportXlsReader::read(const QByteArray& bytes)
                 break;
             case FREEXL_CELL_DOUBLE:
                 if (!std::isfinite(cell.value.double_value))
-                    return std::nullopt;
+                    return Outcome{};
                 text = QString::number(cell.value.double_value, 'g', 15);
                 break;
             case FREEXL_CELL_TEXT:
@@ -77,10 +80,10 @@ std::optional<QList<QStringList>> ImportXlsReader::read(const QByteArray& bytes)
         }
         while (!row.isEmpty() && row.last().isEmpty())
             row.removeLast();
-        if (!row.isEmpty())
-            rows << row;
+        if (!row.isEmpty() && !take(row))
+            break;
     }
-    return rows;
+    return Outcome{true};
 }
 
 } // namespace zv::server

@@ -72,6 +72,9 @@ public:
     /// Whether no running service holds the folder.
     static bool folderIsFree(const QString& folder);
 
+    /// The import actions, for the tests' switches.
+    ImportService& imports() { return *m_imports; }
+
     /// Hears of every sign-in code, with the account it belongs to.
     std::function<void(const QString& account, const QString& code)> onCodeSent;
 

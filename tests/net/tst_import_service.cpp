@@ -374,7 +374,10 @@ private Q_SLOTS:
         qint64 asset = -1;
         if (kind == QLatin1String("key") || kind == QLatin1String("bytes")) {
             key = upload(rowsCsv(2));
-            QVERIFY(submit(key).isSuccess());
+            const APIResult first = submit(key);
+            QVERIFY(first.isSuccess());
+            // Confirmed, the file is imported: a batch still waiting would be answered again.
+            QVERIFY(QCoro::waitFor(ImportAPI().confirmResult(user, first.dataAs<ImportPack>().id, true)).isSuccess());
             if (kind == QLatin1String("bytes"))
                 key = upload(rowsCsv(2));
         } else if (kind == QLatin1String("xlsx")) {

@@ -103,6 +103,23 @@ QCoro::Task<APIResult> confirmation(const ServiceUser& user, const QString& pack
     return confirm.post();
 }
 
+/// Lets the held steps of the service run one at a time until `partway`
+/// holds between two of them; false when the work ended first. The test
+/// opens each step: how fast the machine is decides nothing.
+template <typename Partway>
+bool stepUntil(ServiceSession& session, QCoro::Task<APIResult>& confirming, Partway partway)
+{
+    server::ImportService& imports = session.service().imports();
+    for (;;) {
+        if (!QTest::qWaitFor([&] { return imports.heldSteps() > 0 || confirming.isReady(); }, 60000) ||
+            confirming.isReady())
+            return false;
+        if (partway())
+            return true;
+        imports.allowSteps(1);
+    }
+}
+
 /// Stops the service between two steps of the confirmation, as a killed
 /// service is between two commits, and starts it again: the waiting request
 /// fails, and the confirmation goes on by itself until it is done (asked
@@ -159,19 +176,26 @@ void TestServiceImportSteps::newNamesAreMadeInStepsAndOnce()
     QCOMPARE(pack.json->value("pack").toObject().value("new_accounts").toArray().size(), kNames);
     const QString packId = QString::number(pack.json->value("pack").toObject().value("id").toInteger());
 
+    // The service's steps wait for the test, which looks between two of them.
+    session.service().imports().holdSteps(true);
     QCoro::Task<APIResult> confirming = confirmation(ann, packId);
-    // Bob is answered, and then Ann sees some of her new accounts but not all:
-    // the service answered them between two steps of making them.
+    // Ann sees some of her new accounts but not all, and Bob is answered meanwhile:
+    // the service answers others between two steps of making them.
     qsizetype partway = -1;
-    while (!confirming.isReady() && partway < 0) {
-        ServiceSession::actAs(bob);
-        const APIResult listed = ServiceSession::post("book", "list", {{"uid", bob.id}, {"t", "-1"}});
-        QVERIFY2(listed.ec == std::optional<int>(200), qPrintable(m_fixture->toasts.texts().join('\n')));
-        const qsizetype made = accountsOf(ann).size();
-        if (made > 0 && made < kNames)
-            partway = made;
-    }
-    QVERIFY2(partway > 0, "the new accounts were made in one step while every other request waited");
+    QVERIFY2(stepUntil(session, confirming,
+                       [&] {
+                           const qsizetype made = accountsOf(ann).size();
+                           partway = made;
+                           return made > 0 && made < kNames;
+                       }),
+             "the new accounts were made in one step");
+    ServiceSession::actAs(bob);
+    const APIResult listed = ServiceSession::post("book", "list", {{"uid", bob.id}, {"t", "-1"}});
+    QVERIFY2(listed.ec == std::optional<int>(200), qPrintable(m_fixture->toasts.texts().join('\n')));
+    QVERIFY(!confirming.isReady());
+    QCOMPARE(accountsOf(ann).size(), partway);
+    if (!restart)
+        session.service().imports().holdSteps(false);
 
     QJsonArray answered;
     if (restart) {
@@ -229,16 +253,18 @@ void TestServiceImportSteps::billsAreStoredInStepsAndOnce()
     QCOMPARE(pack.json->value("pack").toObject().value("count").toInt(), kBillRows);
     const QString packId = QString::number(pack.json->value("pack").toObject().value("id").toInteger());
 
+    session.service().imports().holdSteps(true);
     QCoro::Task<APIResult> confirming = confirmation(ann, packId);
     // Some of the bills have moved Ann's accounts, not all: the service is
     // between two steps that store them, each committed with its progress.
-    double partway = 0;
-    while (!confirming.isReady() && partway == 0) {
-        const double moved = balanceOf(accountsOf(ann));
-        if (moved < 0 && moved > -spentBy(kBillRows))
-            partway = moved;
-    }
-    QVERIFY2(partway < 0, "the bills were stored in one step while every other request waited");
+    QVERIFY2(stepUntil(session, confirming,
+                       [&] {
+                           const double moved = balanceOf(accountsOf(ann));
+                           return moved < 0 && moved > -spentBy(kBillRows);
+                       }),
+             "the bills were stored in one step");
+    if (!restart)
+        session.service().imports().holdSteps(false);
 
     if (restart) {
         QVERIFY(restartedConfirmationEnds(session, confirming, ann, packId));

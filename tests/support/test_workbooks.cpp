@@ -311,4 +311,27 @@ QByteArray TestWorkbooks::xls(const QList<QVariantList>& rows)
     return compoundFile(biffStream(rows));
 }
 
+QByteArray TestWorkbooks::xlsxOfParts(const QList<QPair<QString, QByteArray>>& parts)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate))
+        return {};
+    QList<QPair<QString, QByteArray>> all{
+        {QStringLiteral("xl/workbook.xml"),
+         "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"}};
+    all << parts;
+    for (const auto& [name, xml] : all) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || file.write(xml) != xml.size())
+            return {};
+        file.close();
+    }
+    zip.close();
+    return bytes;
+}
+
 } // namespace zv::test

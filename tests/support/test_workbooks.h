@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
+#include <QString>
 #include <QVariantList>
 
 namespace zv::test {
@@ -16,6 +18,9 @@ public:
 
     /// An xlsx workbook of one sheet, texts as shared strings.
     static QByteArray xlsx(const QList<QVariantList>& rows);
+    /// An xlsx zip of the parts given (path, XML) after a workbook part and
+    /// its relations, which name "xl/worksheets/sheet1.xml" its first sheet.
+    static QByteArray xlsxOfParts(const QList<QPair<QString, QByteArray>>& parts);
     /// An Excel 97-2003 workbook of one sheet (BIFF8 in a compound file).
     /// Date cells are written as their "yyyy-MM-dd HH:mm:ss" text.
     static QByteArray xls(const QList<QVariantList>& rows);
