@@ -1,5 +1,6 @@
 #include "core/kv.h"
 #include "core/user_api_configs.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
@@ -13,6 +14,8 @@
 #include "ui/asset/asset_not_in_count_label.h"
 #include "ui/asset/asset_shared_limit_label.h"
 #include "ui/asset/build_asset_item.h"
+#include "ui/kit/amount_label.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/linear_percent_view.h"
 #include "ui/kit/option/zv_check_box.h"
 #include "ui/kit/page_helpers.h"
@@ -330,6 +333,52 @@ private Q_SLOTS:
         QCOMPARE(row.payDateLabel()->text(), text);
         const QColor shown = row.payDateLabel()->palette().color(QPalette::WindowText);
         QCOMPARE(shown == getBillColor(0), urgent);
+    }
+
+    void creditStateShowsWholeOnAPhone_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("tags");
+        QTest::newRow("English") << QStringLiteral("en") << false;
+        QTest::newRow("English with every tag") << QStringLiteral("en") << true;
+        QTest::newRow("Chinese with every tag") << QStringLiteral("zh") << true;
+    }
+    void creditStateShowsWholeOnAPhone()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, tags);
+        QVERIFY(S::load(AppLocale(language)));
+        test::FakeClock clock;
+        clock.setNow(localDateTime(2026, 5, 10, 9));
+        // Due in twelve days, a long limit left: the longest English state
+        // beside the widest available credit.
+        Asset a = card(-600, 1017049.5, "22");
+        if (tags) {
+            a.creditInfo->shareid = 4;
+            a.status = Asset::kStatusHidden;
+            a.incount = 0;
+        }
+        AssetCreditWidget row(a, {.showHideLabel = true});
+        // The row of a phone-wide list.
+        row.resize(376, row.heightForWidth(376) > 0 ? row.heightForWidth(376) : row.sizeHint().height());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        auto* pay = qobject_cast<ElidedLabel*>(row.payDateLabel());
+        QVERIFY(pay);
+        QCOMPARE(pay->shownText(), S::asset_pay_day_x_prefix() + "12" + S::asset_pay_day_x_suffix());
+        auto* available = qobject_cast<AmountLabel*>(row.availableLabel());
+        QVERIFY(available);
+        QVERIFY(available->showsWholeText());
+        // Neither overlaps the other or a tag.
+        QList<QWidget*> parts = row.labels();
+        parts << pay << available;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QRect a(parts[i]->mapTo(&row, QPoint()), parts[i]->size());
+            QVERIFY2(row.rect().contains(a), qPrintable(parts[i]->objectName()));
+            for (qsizetype j = i + 1; j < parts.size(); ++j)
+                QVERIFY(!a.intersects(QRect(parts[j]->mapTo(&row, QPoint()), parts[j]->size())));
+        }
+        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
     }
 
     void creditLabelsAndBalance()

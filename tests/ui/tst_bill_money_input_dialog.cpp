@@ -1,5 +1,6 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
+#include "model/bill.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
 #include "ui/cycle/repeattask/widget/bill_money_input_dialog.h"
@@ -245,6 +246,37 @@ private Q_SLOTS:
         BillMoneyInputDialog* dialog = show(0, {0, 0});
         type(dialog->totalField(), QStringLiteral("12.345a"));
         QCOMPARE(dialog->totalField()->text(), QStringLiteral("12.34"));
+    }
+
+    void largeAmountsShowWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("English, given") << QStringLiteral("en") << QString();
+        QTest::newRow("Chinese, given") << QStringLiteral("zh") << QString();
+        QTest::newRow("English, typed") << QStringLiteral("en") << QStringLiteral("987654321.99");
+    }
+    void largeAmountsShowWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QVERIFY(S::load(AppLocale(language)));
+        // The fields of a transfer share the phone-wide dialog with two others.
+        BillMoneyInputDialog* dialog = show(Bill::kTransfer, {1234567.89, 5});
+        QLineEdit* total = dialog->totalField();
+        type(total, typed);
+        const QString text = typed.isNull() ? QStringLiteral("1234567.89") : typed;
+        QCOMPARE(total->text(), text);
+        // The field scrolls nothing out of view: its text fits inside it.
+        QTRY_VERIFY(total->width() > 0);
+        QApplication::processEvents();
+        // The field's style pads its text by 8 px on each side.
+        const int room = total->contentsRect().marginsRemoved(total->textMargins()).width() - 2 * 8;
+        QVERIFY2(total->fontMetrics().horizontalAdvance(text) < room,
+                 qPrintable(QStringLiteral("%1 px for %2").arg(room).arg(text)));
+        // And the field stays inside the dialog.
+        const QRect at(total->mapTo(dialog, QPoint()), total->size());
+        QVERIFY(dialog->rect().contains(at));
     }
 
     void closingWithoutAnAnswer()

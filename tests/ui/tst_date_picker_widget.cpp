@@ -1,3 +1,4 @@
+#include "core/user_api_configs.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "support/fake_clock.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/show_sheet.h"
 
 #include <QCalendarWidget>
+#include <QJsonValue>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -136,6 +138,8 @@ private Q_SLOTS:
     void yesterdayIsACalendarDayAcrossAClockChange();
     void withoutQuickDatesThereIsNoRow();
     void callerClosesItsSheetFromTheKeys();
+    void weeksStartOnTheUsersFirstDay_data();
+    void weeksStartOnTheUsersFirstDay();
 
 private:
     FakeClock m_clock;
@@ -463,6 +467,34 @@ void TestDatePickerWidget::callerClosesItsSheetFromTheKeys()
     QCOMPARE(confirmed, QList<QDateTime>{localDateTime(2024, 3, 6, 9, 30)});
     QTRY_VERIFY(sheet.isNull());
     QVERIFY(picker.isNull());
+}
+
+void TestDatePickerWidget::weeksStartOnTheUsersFirstDay_data()
+{
+    QTest::addColumn<QJsonValue>("weekstart");
+    QTest::addColumn<int>("firstDay");
+    // Whatever the locale's first day is, the user's setting decides.
+    QTest::newRow("not set: Monday") << QJsonValue() << int(Qt::Monday);
+    QTest::newRow("Monday") << QJsonValue(QStringLiteral("mon")) << int(Qt::Monday);
+    QTest::newRow("Saturday") << QJsonValue(QStringLiteral("sat")) << int(Qt::Saturday);
+    QTest::newRow("Sunday") << QJsonValue(QStringLiteral("sun")) << int(Qt::Sunday);
+}
+
+void TestDatePickerWidget::weeksStartOnTheUsersFirstDay()
+{
+    QFETCH(QJsonValue, weekstart);
+    QFETCH(int, firstDay);
+    UserApiConfigs::_save(QStringLiteral("weekstart"), weekstart);
+    Sheet s({.initDate = localDateTime(2024, 3, 5, 14, 20, 33)});
+    QCalendarWidget* calendar = s.picker->calendar();
+    QCOMPARE(int(calendar->firstDayOfWeek()), firstDay);
+    // The first column of the page shows that weekday.
+    auto* view = calendar->findChild<QTableView*>();
+    QAbstractItemModel* model = view->model();
+    const int firstShown = model->index(1, 0).data().toInt();
+    const QDate firstDate = firstShown > 7 ? QDate(2024, 2, firstShown) : QDate(2024, 3, firstShown);
+    QCOMPARE(firstDate.dayOfWeek(), firstDay);
+    UserApiConfigs::_save(QStringLiteral("weekstart"), QJsonValue());
 }
 
 ZV_TEST_MAIN(TestDatePickerWidget)

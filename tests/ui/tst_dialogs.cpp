@@ -296,6 +296,29 @@ private Q_SLOTS:
         QCOMPARE(picked.size(), 1);
     }
 
+    /// A choice longer than the dialog is wide wraps, and its row grows to
+    /// hold both lines instead of clipping them.
+    void longChoicesWrapInTallerRows()
+    {
+        Window w(QSize(400, 860));
+        DialogOverlay* d = showSimpleChoiceDialog(
+            w.page, QStringLiteral("Breakfast"), std::nullopt,
+            {{QStringLiteral("Edit"), [] {}, {}},
+             {QStringLiteral("Move Under Another Category of the Same Kind"), [] {}, {}}});
+        const auto options = d->findChildren<ZVSimpleDialogOption*>();
+        QCOMPARE(options.size(), 3);
+        ZVSimpleDialogOption* shortOne = options.at(0);
+        ZVSimpleDialogOption* longOne = options.at(1);
+        QTRY_VERIFY(longOne->width() > 0);
+        QVERIFY(longOne->fontMetrics().horizontalAdvance(longOne->text()) > longOne->width());
+        // Two lines of text where one would do for the short choice.
+        QVERIFY(longOne->height() >= shortOne->height() + longOne->fontMetrics().lineSpacing() - 1);
+        QVERIFY(longOne->height() >= longOne->heightForWidth(longOne->width()));
+        const QRect card = d->card()->geometry();
+        for (ZVSimpleDialogOption* option : options)
+            QVERIFY(card.contains(QRect(option->mapTo(d, QPoint()), option->size())));
+    }
+
     /// Every text of a message dialog shows whole on a phone-sized window:
     /// a long title wraps, a long message scrolls above the buttons, and
     /// buttons too long to sit side by side stack.

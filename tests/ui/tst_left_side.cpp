@@ -22,6 +22,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/namedpages/unavailable_page.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QFontInfo>
@@ -544,6 +545,48 @@ private Q_SLOTS:
         QCOMPARE(lastOpened().name, page);
         if (page == QStringLiteral("AccountInfoPage"))
             QCOMPARE(lastOpened().args, (QVariantMap{{"flag", false}}));
+    }
+
+    void sidesFollowTheTheme_data()
+    {
+        QTest::addColumn<bool>("rail");
+        QTest::newRow("desktop rail") << true;
+        QTest::newRow("phone drawer") << false;
+    }
+    void sidesFollowTheTheme()
+    {
+        QFETCH(bool, rail);
+        const ThemeData light = AppTheme::build(false);
+        const ThemeData dark = AppTheme::build(true);
+        ThemeHelper::applyTheme(light);
+        std::unique_ptr<BaseLeftSide> side(rail ? static_cast<BaseLeftSide*>(BasePage::create<PcLeftSide>(false))
+                                                : BasePage::create<MobileLeftSide>());
+        side->resize(rail ? PcLeftSide::kWidth : 300, 700);
+        side->show();
+        QVERIFY(QTest::qWaitForWindowExposed(side.get()));
+        const QString name = rail ? QStringLiteral("railColumn") : QStringLiteral("drawerColumn");
+        const auto background = [&side, &name] {
+            const QWidget* column = side->content()->findChild<QWidget*>(name);
+            return column ? column->palette().color(QPalette::Window) : QColor();
+        };
+        const QColor lightBackground = rail ? light.cardColor : light.scheme.surface;
+        const QColor darkBackground = rail ? dark.cardColor : dark.scheme.surface;
+        QVERIFY(lightBackground != darkBackground);
+        QCOMPARE(background(), lightBackground);
+
+        // While the user stays signed in: nothing but the theme changes.
+        ThemeHelper::applyTheme(dark);
+        QTRY_COMPARE(background(), darkBackground);
+        const QList<LeftSideItemWidget*> items = side->shownItems();
+        QVERIFY(!items.isEmpty());
+        for (const LeftSideItemWidget* item : items) {
+            QVERIFY(item->isVisible());
+            if (rail && !item->isSelected())
+                QCOMPARE(item->backgroundColor(), dark.cardColor);
+            QCOMPARE(item->palette().color(QPalette::WindowText), dark.palette.color(QPalette::WindowText));
+        }
+        ThemeHelper::applyTheme(light);
+        QTRY_COMPARE(background(), lightBackground);
     }
 
     void drawerOverlayOpensAndCloses()

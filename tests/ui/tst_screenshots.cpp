@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_mark.h"
@@ -118,9 +119,10 @@ Shard shardOfRun()
 /// text with a character no font can draw, an amount or count that is not
 /// shown whole, a list that scrolls sideways, a dialog action out of view,
 /// an icon that paints nothing, content wider than the window, a page titled
-/// with a class name or, in English, Chinese from the English text table;
-/// other cut-off labels are reported as warnings. Findings that are known
-/// and being mended elsewhere (ScreenshotPending) are warnings too.
+/// with a class name, a one-line label narrower than its text (cut without
+/// the "…" of an eliding label) or, in English, Chinese from the English text
+/// table. Findings that are known and being mended elsewhere
+/// (ScreenshotPending) are warnings instead.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
@@ -206,6 +208,14 @@ private Q_SLOTS:
         chips->setWidget(row);
         auto* user = new QLabel(QStringLiteral("\u738b\u5c0f\u660e Visa"), &window);
         user->setGeometry(0, 265, 200, 20);
+        // Cut without an elision; beside it what is meant: an amount that
+        // shrinks to stay whole, and a text of short lines.
+        auto* clipped = new QLabel(QStringLiteral("Share limit with other credit cards"), &window);
+        clipped->setGeometry(200, 0, 80, 20);
+        auto* shrunk = new AmountLabel(QStringLiteral("1234567.89"), &window);
+        shrunk->setGeometry(200, 30, 70, 20);
+        auto* lines = new QLabel(QStringLiteral("Line one\nLine two"), &window);
+        lines->setGeometry(200, 60, 120, 40);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -213,6 +223,11 @@ private Q_SLOTS:
         QCOMPARE(cut.size(), 2);
         QVERIFY(cut.first().contains(QStringLiteral("1000645.50")));
         QVERIFY(cut.last().contains(QStringLiteral("Food (38)")));
+        QVERIFY(shrunk->showsWholeText());
+        const QStringList clips = ScreenshotChecks::clippedLabels(&window);
+        QCOMPARE(clips.size(), 2);
+        QVERIFY(clips.first().contains(QStringLiteral("Food (38)")));
+        QVERIFY(clips.last().contains(QStringLiteral("Share limit")));
         const QStringList widths = ScreenshotChecks::widePages(&window);
         QCOMPARE(widths.size(), 2);
         QVERIFY(widths.first().contains(QStringLiteral("tooWide")));
@@ -327,8 +342,7 @@ private Q_SLOTS:
               ScreenshotChecks::classNameTitles(window.get()));
         if (language == QLatin1String("en"))
             check(QStringLiteral("Chinese in English"), ScreenshotChecks::chineseInEnglish(window.get()));
-        for (const QString& clip : ScreenshotChecks::clippedLabels(window.get()))
-            qWarning().noquote() << "cut off:" << clip;
+        check(QStringLiteral("label cut"), ScreenshotChecks::clippedLabels(window.get()));
         // Every finding is reported, then the case fails once; the picture
         // is still written, so what failed can be looked at.
         const bool failed = !failures.isEmpty();

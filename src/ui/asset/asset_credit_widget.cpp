@@ -9,9 +9,11 @@
 #include "ui/asset/asset_not_in_count_label.h"
 #include "ui/asset/asset_shared_limit_label.h"
 #include "ui/kit/amount_label.h"
+#include "ui/kit/display/flow_layout.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/linear_percent_view.h"
+#include "ui/kit/option/value_row_layout.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/theme_helper.h"
@@ -118,28 +120,36 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
     column->addWidget(m_bar);
     column->addSpacing(4);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(4);
+    // The repayment state and the tags at the left, the available credit at
+    // the right; when both do not fit one line (a long English state at a
+    // phone's width) the credit moves under them, so neither is cut.
+    auto* bottom = new ValueRowLayout;
+    bottom->setGap(8);
+    column->addLayout(bottom);
+    auto* state = new QWidget(middle);
+    // The tags go to a line of their own rather than cut the state short.
+    auto* stateRow = new FlowLayout(state, 4, 2);
+    stateRow->setContentsMargins(0, 0, 0, 0);
     const PayDate pay = getPayDate(m_asset, Clock::instance().now().date());
     const TextStyle small = buildHintTextStyle();
-    m_payDate = new ElidedLabel(pay.text, middle);
+    m_payDate = new ElidedLabel(pay.text, state);
     m_payDate->setObjectName(QStringLiteral("PayDate"));
     applyTextStyle(m_payDate, pay.urgent ? buildHintTextStyle(spend) : small);
-    bottom->addWidget(m_payDate);
+    stateRow->addWidget(m_payDate);
     if (!bar.hasLimit()) {
-        m_noLimit = new PlainLabel(S::asset_credit_no_limit(), middle);
+        m_noLimit = new PlainLabel(S::asset_credit_no_limit(), state);
         applyTextStyle(m_noLimit, small);
-        bottom->addWidget(m_noLimit);
+        stateRow->addWidget(m_noLimit);
     }
     if (m_asset.creditInfo && m_asset.creditInfo->isSharedLimit())
-        m_labels << new AssetSharedLimitLabel(std::nullopt, middle);
+        m_labels << new AssetSharedLimitLabel(std::nullopt, state);
     if (m_options.showHideLabel && m_asset.status != Asset::kStatusNormal)
-        m_labels << new AssetHiddenLabel(std::nullopt, middle);
+        m_labels << new AssetHiddenLabel(std::nullopt, state);
     if (m_asset.incount != 1)
-        m_labels << new AssetNotInCountLabel(std::nullopt, middle);
+        m_labels << new AssetNotInCountLabel(std::nullopt, state);
     for (QWidget* label : std::as_const(m_labels))
-        bottom->addWidget(label);
-    bottom->addStretch(1);
+        stateRow->addWidget(label);
+    bottom->addLabel(state);
     if (bar.hasLimit()) {
         MoneyFormatOptions availableOptions;
         availableOptions.currencySign = sign;
@@ -148,9 +158,8 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
         m_available->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_available->setObjectName(QStringLiteral("AvailableCredit"));
         applyTextStyle(m_available, small);
-        bottom->addWidget(m_available);
+        bottom->setValue(m_available);
     }
-    column->addLayout(bottom);
 
     setUpFrame(icon, middle, nullptr);
 }

@@ -11,6 +11,7 @@
 #include "ui/home/main_right_content_delegate.h"
 #include "ui/home/token_refresh_compat_widget.h"
 #include "ui/kit/display/window_size_watcher.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -42,7 +43,7 @@ void HomePage::initState()
 
 void HomePage::retranslate()
 {
-    if (m_builtLocale != S::localeName())
+    if (m_builtLocale != S::localeName() || m_builtDark != ThemeHelper::currentTheme().isDark())
         relayout(true);
 }
 
@@ -76,6 +77,7 @@ void HomePage::relayout(bool always)
     m_gap = nullptr;
     m_layout = wanted;
     m_builtLocale = S::localeName();
+    m_builtDark = ThemeHelper::currentTheme().isDark();
     m_content = build(wanted);
     layout()->addWidget(m_content);
     m_content->show();

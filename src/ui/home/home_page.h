@@ -32,7 +32,8 @@ public:
 
     explicit HomePage(Key key, QWidget* parent = nullptr);
 
-    /// Builds the layout again in the current language.
+    /// Builds the layout again when the language or the theme changed since
+    /// it was built (its pages set their colours and texts when built).
     void retranslate();
 
     /// The layout for a window size and whether a signed-in user lacks a token.
@@ -60,6 +61,7 @@ private:
     MainRightContentDelegate* m_pane = nullptr;
     QWidget* m_gap = nullptr;
     QString m_builtLocale;
+    bool m_builtDark = false;
 };
 
 } // namespace zv

@@ -1,6 +1,9 @@
 #include "ui/kit/amount_label.h"
 
 #include "ui/kit/amount_fit.h"
+#include "ui/kit/amount_fit_group.h"
+
+#include <QFontInfo>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -22,9 +25,35 @@ QFont AmountLabel::floorFont() const
     return AmountFit::floorOf(font());
 }
 
-QFont AmountLabel::shownFont() const
+QFont AmountLabel::ownFittedFont() const
 {
     return AmountFit::fitted(font(), text(), contentsRect().width());
+}
+
+QFont AmountLabel::shownFont() const
+{
+    QFont shown = ownFittedFont();
+    if (!m_group)
+        return shown;
+    const int shared = m_group->sharedPixelSize();
+    if (shared > 0 && shared < QFontInfo(shown).pixelSize())
+        shown.setPixelSize(shared);
+    return shown;
+}
+
+void AmountLabel::setFitGroup(AmountFitGroup* group)
+{
+    m_group = group;
+    if (group)
+        group->add(this);
+}
+
+void AmountLabel::resizeEvent(QResizeEvent* event)
+{
+    PlainLabel::resizeEvent(event);
+    // The others may have to follow a new shared size.
+    if (m_group)
+        m_group->refresh();
 }
 
 int AmountLabel::textFlags(const QFont& shown) const

@@ -21,7 +21,9 @@ ZVSimpleDialogOption::ZVSimpleDialogOption(const QString& text, std::function<vo
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     const ThemeData& t = ThemeHelper::currentTheme();
     const TextStyle style =
         textStyle.value_or(TextStyle{t.scheme.secondary, t.bodyMedium.size, QFont::Normal});
@@ -35,6 +37,26 @@ QSize ZVSimpleDialogOption::sizeHint() const
 {
     const QFontMetrics fm(font());
     return {fm.horizontalAdvance(text()) + 2 * kPadH, fm.height() + 2 * kPadV};
+}
+
+QSize ZVSimpleDialogOption::minimumSizeHint() const
+{
+    // Narrower than its text is fine: it wraps.
+    const QFontMetrics fm(font());
+    return {2 * kPadH + fm.averageCharWidth() * 4, fm.height() + 2 * kPadV};
+}
+
+bool ZVSimpleDialogOption::hasHeightForWidth() const
+{
+    return true;
+}
+
+int ZVSimpleDialogOption::heightForWidth(int width) const
+{
+    const QFontMetrics fm(font());
+    const QRect lines = fm.boundingRect(QRect(0, 0, qMax(1, width - 2 * kPadH), 100000),
+                                        Qt::AlignCenter | Qt::TextWordWrap, text());
+    return qMax(fm.height(), lines.height()) + 2 * kPadV;
 }
 
 void ZVSimpleDialogOption::paintEvent(QPaintEvent*)

@@ -22,6 +22,11 @@ public:
 
     bool showDivider() const { return m_showDivider; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    /// A text wider than the dialog wraps, and the row grows to hold its
+    /// lines.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

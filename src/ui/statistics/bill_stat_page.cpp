@@ -6,6 +6,7 @@
 #include "model/stat/member_stat.h"
 #include "model/stat/day_stat.h"
 #include "ui/kit/activity_indicator.h"
+#include "ui/kit/amount_fit_group.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/kit_styles.h"
@@ -313,6 +314,9 @@ void BillStatPage::rebuildList()
     }
     m_rows.clear();
     m_hint = nullptr;
+    // The rows on their way out leave the old group with it.
+    delete m_periodAmounts;
+    m_periodAmounts = new AmountFitGroup(this);
     const int count = m_state->statistics().getListCount(m_state->categoryKind());
     for (int pos = 0; pos < count; ++pos) {
         QWidget* row = buildRow(pos);
@@ -439,6 +443,7 @@ QWidget* BillStatPage::buildRow(int pos)
         }
         auto* row = new StatDetailRowWidget(entry, onTap, index == entries.size() - 1, m_content);
         row->setObjectName(QStringLiteral("stat_period_row"));
+        row->joinFitGroup(m_periodAmounts);
         return row;
     }
     if (pos == st.getLastMarginPos(kind)) {

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace zv {
 
 class ActivityIndicator;
+class AmountFitGroup;
 class BaseChartWrapper;
 class MemberPieChartWrapper;
 class BillStatFilterList;
@@ -120,6 +121,8 @@ private:
     int m_chartGrouping = 0;
     QPointer<MemberPieChartWrapper> m_memberCard;
     QList<QWidget*> m_rows;
+    /// The period table's amounts, drawn in one size.
+    QPointer<AmountFitGroup> m_periodAmounts;
     int m_progressDone = 0;
     int m_progressTotal = 0;
 };

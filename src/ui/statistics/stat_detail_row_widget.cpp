@@ -5,6 +5,7 @@
 #include "model/stat/month_stat.h"
 #include "model/stat/year_stat.h"
 #include "net/currency_helper.h"
+#include "ui/kit/amount_fit_group.h"
 #include "ui/kit/amount_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
@@ -36,7 +37,7 @@ bool isPeriodEntry(const TimeGroupStat* entry)
            dynamic_cast<const YearStat*>(entry);
 }
 
-QLabel* periodCell(const QString& text, const QString& name, const TextStyle& style, QWidget* parent)
+AmountLabel* periodCell(const QString& text, const QString& name, const TextStyle& style, QWidget* parent)
 {
     // An amount label: a long amount shrinks in its column, whole and in
     // line with the others, rather than running into its neighbour.
@@ -66,11 +67,14 @@ QString StatDetailRowWidget::balanceText(double balance)
 void StatDetailRowWidget::addColumns(QBoxLayout* row, QWidget* first, QWidget* income, QWidget* spend,
                                      QWidget* balance)
 {
-    row->setSpacing(4);
-    row->addWidget(first, 2);
-    row->addWidget(income, 3);
-    row->addWidget(spend, 3);
-    row->addWidget(balance, 3);
+    // The first column is wide enough for its longest title ("Average") at
+    // a phone's width; the gap keeps right-aligned amounts from reading as
+    // one number.
+    row->setSpacing(10);
+    row->addWidget(first, 5);
+    row->addWidget(income, 6);
+    row->addWidget(spend, 6);
+    row->addWidget(balance, 6);
     row->addSpacing(16);
 }
 
@@ -94,13 +98,20 @@ StatDetailRowWidget::StatDetailRowWidget(std::shared_ptr<const TimeGroupStat> en
         balanceStyle.color = getBillColor(balance > 0 ? 1 : 0);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 12, 0, 12);
-    addColumns(
-        row, periodCell(periodTitleOf(*entry), QStringLiteral("StatDetailTitle"), theme.bodyMedium, this),
+    m_amounts = {
         periodCell(getValue(set.totalIncome()), QStringLiteral("StatDetailIncome"), theme.bodyMedium, this),
         periodCell(getValue(set.totalSpend()), QStringLiteral("StatDetailSpend"), theme.bodyMedium, this),
-        periodCell(balanceText(balance), QStringLiteral("StatDetailBalance"), balanceStyle, this));
+        periodCell(balanceText(balance), QStringLiteral("StatDetailBalance"), balanceStyle, this)};
+    addColumns(row, periodCell(periodTitleOf(*entry), QStringLiteral("StatDetailTitle"), theme.bodyMedium, this),
+               m_amounts[0], m_amounts[1], m_amounts[2]);
     if (onTap)
         setOnTap(std::move(onTap));
+}
+
+void StatDetailRowWidget::joinFitGroup(AmountFitGroup* group)
+{
+    for (AmountLabel* amount : std::as_const(m_amounts))
+        amount->setFitGroup(group);
 }
 
 } // namespace zv

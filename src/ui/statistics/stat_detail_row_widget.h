@@ -13,6 +13,9 @@ class QWidget;
 
 namespace zv {
 
+class AmountFitGroup;
+class AmountLabel;
+
 /// One row of the period table: a day, month or year (or the Average row)
 /// with its income, spending and balance. Entries of another kind show
 /// nothing.
@@ -31,10 +34,19 @@ public:
     /// The balance text: getValue with "+" in front above 0.
     static QString balanceText(double balance);
 
-    /// Lays the four cells out in the table's proportions (2, 3, 3, 3) with
-    /// 16 px on the right; shared by the table head.
+    /// Draws the row's three amounts in one size with the other rows of
+    /// `group` (the whole table), so that one long amount shrinks its
+    /// column in every row instead of standing out in a size of its own.
+    void joinFitGroup(AmountFitGroup* group);
+
+    /// Lays the four cells out in the table's proportions (5, 6, 6, 6) with
+    /// gaps that keep neighbouring figures apart and 16 px on the right;
+    /// shared by the table head.
     static void addColumns(QBoxLayout* row, QWidget* first, QWidget* income, QWidget* spend,
                            QWidget* balance);
+
+private:
+    QList<AmountLabel*> m_amounts;
 };
 
 } // namespace zv

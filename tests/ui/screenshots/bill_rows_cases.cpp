@@ -1,3 +1,4 @@
+#include "core/format_money.h"
 #include "db/bill_dao.h"
 #include "model/asset.h"
 #include "model/bill.h"
@@ -77,7 +78,7 @@ std::unique_ptr<QWidget> buildRows(const ScreenshotContext&)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 0, 12, 12);
     column->setSpacing(0);
-    column->addWidget(buildCommonGroup(QStringLiteral("12-05 Tue"), QStringLiteral("-1,426.50")));
+    column->addWidget(buildCommonGroup(QStringLiteral("12-05 Tue"), formatMoney(-1426.5)));
     const QList<Bill> bills = sampleBills();
     BillItemOptions options;
     options.asset = Asset(QString());
@@ -87,7 +88,7 @@ std::unique_ptr<QWidget> buildRows(const ScreenshotContext&)
         o.withDivider = i > 0;
         column->addWidget(buildBillItemRow(int(i), bills[i], o));
     }
-    column->addWidget(buildCommonGroup(QStringLiteral("Pending"), QStringLiteral("100.00"),
+    column->addWidget(buildCommonGroup(QStringLiteral("Pending"), formatMoney(100),
                                        {.hint = QStringLiteral("Bills waiting to be checked")}));
     BillItemOptions check;
     check.onCheckClicked = [](const Bill&) {};

@@ -214,13 +214,28 @@ QStringList ScreenshotChecks::clippedLabels(const QWidget* root)
 {
     QStringList out;
     for (const QLabel* l : root->findChildren<QLabel*>()) {
+        // An amount label shrinks its font instead (held whole by
+        // cutFigures); an eliding label shows its "…" on purpose.
         if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
-            l->property("elides").toBool())
+            l->property("elides").toBool() || qobject_cast<const AmountLabel*>(l))
+            continue;
+        if (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))
             continue;
         const QMargins m = l->contentsMargins();
-        const int need = l->fontMetrics().horizontalAdvance(l->text()) + m.left() + m.right();
-        if (need > l->width() + 1)
-            out << QStringLiteral("\"%1\" needs %2, has %3").arg(l->text()).arg(need).arg(l->width());
+        // A text with line breaks is drawn a line at a time.
+        for (const QString& line : l->text().split(QLatin1Char('\n'))) {
+            const int need = l->fontMetrics().horizontalAdvance(line) + m.left() + m.right();
+            if (need > l->width() + 1) {
+                // Named with its owner, so a finding says where to mend.
+                const QWidget* owner = l->parentWidget();
+                out << QStringLiteral("\"%1\" needs %2, has %3 (%4 in %5)")
+                           .arg(line)
+                           .arg(need)
+                           .arg(l->width())
+                           .arg(describe(l), owner ? describe(owner) : QStringLiteral("no parent"));
+                break;
+            }
+        }
     }
     return out;
 }

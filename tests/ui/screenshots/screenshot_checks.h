@@ -17,8 +17,9 @@ public:
 
     /// Characters of the visible texts that no installed font can draw.
     static QStringList missingGlyphs(const QWidget* root);
-    /// Single-line labels whose text is wider than the label (warnings only:
-    /// what must be whole is checked by `cutFigures`).
+    /// One-line labels with a line of text wider than the label: cut off
+    /// without an elision. Eliding labels and amount labels (which shrink
+    /// their font) are left to `cutFigures`.
     static QStringList clippedLabels(const QWidget* root);
     /// Lists and tables that scroll sideways.
     static QStringList sidewaysLists(const QWidget* root);

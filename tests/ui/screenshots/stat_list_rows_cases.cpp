@@ -2,6 +2,7 @@
 #include "model/stat/month_stat.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/kit/amount_fit_group.h"
 #include "ui/statistics/category_stat_widget.h"
 #include "ui/statistics/daily_stat_detail_header_layout.h"
 #include "ui/statistics/stat_detail_row_widget.h"
@@ -62,8 +63,13 @@ std::unique_ptr<QWidget> buildStatRows(const ScreenshotContext&)
         sampleMonth(QStringLiteral("Mar"), 3, 2500000, 356.2),
         sampleMonth(QStringLiteral("Feb"), 2, 0, 1234571.39), sampleMonth(QStringLiteral("Jan"), 1, 120, 120),
         sampleMonth(S::average(), -1, 833373.33, 411642.53, true)};
-    for (qsizetype i = 0; i < months.size(); ++i)
-        column->addWidget(new StatDetailRowWidget(months[i], {}, i + 1 == months.size()));
+    // As the statistics page lays its period table out: one size for its amounts.
+    auto* amounts = new AmountFitGroup(content);
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        auto* row = new StatDetailRowWidget(months[i], {}, i + 1 == months.size());
+        row->joinFitGroup(amounts);
+        column->addWidget(row);
+    }
     column->addStretch(1);
     page->setWidget(content);
     return hostPage(page);

@@ -3,7 +3,9 @@
 #include "model/home/home_state.h"
 #include "ui/home/leftside/left_side_item_widget.h"
 #include "ui/home/leftside/nav_keys.h"
+#include "ui/theme/theme_helper.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,6 +32,26 @@ BasePage::EventHandlers BaseLeftSide::initEventBus()
 void BaseLeftSide::initState()
 {
     rebuild();
+}
+
+void BaseLeftSide::changeEvent(QEvent* event)
+{
+    BasePage::changeEvent(event);
+    // A new theme arrives as a new application palette. The rebuild waits
+    // for the event loop: the palette is still being handed to every widget,
+    // the content's among them.
+    if (event->type() != QEvent::PaletteChange || !m_content || m_rebuildQueued ||
+        ThemeHelper::currentTheme().isDark() == m_builtDark)
+        return;
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildQueued = false;
+            if (ThemeHelper::currentTheme().isDark() != m_builtDark)
+                rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 void BaseLeftSide::onTabIndex(const QString& key)
@@ -60,6 +82,7 @@ void BaseLeftSide::rebuild()
     }
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("content"));
+    m_builtDark = ThemeHelper::currentTheme().isDark();
     layout()->addWidget(m_content);
     build(m_content);
     // A hidden side shows its content with itself; showing it here would

@@ -15,6 +15,9 @@ class LeftSideItemWidget;
 /// ("account.refresh"), and pass "bills" to `onTabIndex` on "book.switch"
 /// (the rail returns to the month view; the drawer has nothing for it).
 ///
+/// Both follow a change of theme at once: the content is built again in
+/// the new theme's colours (it sets them when it is built).
+///
 /// Signing out deselects the panes that only exist for a signed-in user
 /// ("cards", "install_repeat", "baoxiao"), so the last user's cards,
 /// recurring bills or reimbursements do not stay on screen.
@@ -44,6 +47,7 @@ protected:
 
     EventHandlers initEventBus() override;
     void initState() override;
+    void changeEvent(QEvent* event) override;
     /// Builds the content anew into `content`, which is emptied first.
     virtual void build(QWidget* content) = 0;
     /// A scrolling column on the colour filling `content`; its layout.
@@ -56,6 +60,9 @@ private:
 
     QWidget* m_content = nullptr;
     int m_builds = 0;
+    /// Whether the content was built in the dark theme.
+    bool m_builtDark = false;
+    bool m_rebuildQueued = false;
 };
 
 } // namespace zv

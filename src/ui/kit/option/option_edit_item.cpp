@@ -53,6 +53,9 @@ private:
 
 constexpr int kClearIconSize = 18;
 constexpr int kMoneyDecimals = 2;
+/// What a line field needs beside its text: the style's padding (8 on each
+/// side), the field's own text margins and the cursor.
+constexpr int kMoneyFieldRoom = 2 * 8 + 2 * 2 + 4;
 
 QString fieldStyle(const char* type, const QColor& color)
 {
@@ -135,8 +138,19 @@ void OptionEditItem::buildLineField()
     m_line->setPlaceholderText(m_options.hintText);
     m_line->setStyleSheet(
         fieldStyle("QLineEdit", m_options.isEnabled ? theme.scheme.secondary : theme.disabledColor));
-    if (m_options.isMoney)
+    if (m_options.isMoney) {
         installMoneyInput(m_line, MoneyInputLimits{kMoneyDecimals, m_options.lengthLimit});
+        // An amount is shown whole: a line field would scroll its leading
+        // digits out of a narrow row. The field asks for the room of its
+        // text and the title wraps beside it instead.
+        m_title->setWordWrap(true);
+        const auto fitAmount = [this] {
+            const QString shown = m_line->text().isEmpty() ? m_line->placeholderText() : m_line->text();
+            m_line->setMinimumWidth(m_line->fontMetrics().horizontalAdvance(shown) + kMoneyFieldRoom);
+        };
+        connect(m_line, &QLineEdit::textChanged, this, fitAmount);
+        fitAmount();
+    }
     else if (m_options.lengthLimit > 0)
         m_line->setMaxLength(m_options.lengthLimit);
     if (m_options.inputHints)

@@ -1,6 +1,7 @@
 #include "ui/kit/picker/picker_calendar.h"
 
 #include "core/clock.h"
+#include "core/user_api_configs.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
@@ -30,6 +31,9 @@ constexpr int kMinHeight = 320;
 PickerCalendar::PickerCalendar(QWidget* parent) : QCalendarWidget(parent)
 {
     setLocale(QLocale());
+    // Weeks start on the user's first day of the week, as on the home
+    // calendar, not on the locale's.
+    setFirstDayOfWeek(Qt::DayOfWeek(UserApiConfigs::getWeekStart()));
     // Typed digits would open the calendar's own date editor; a day is
     // chosen by clicking it or by Enter on the highlighted day.
     setDateEditEnabled(false);

@@ -4,7 +4,8 @@
 
 namespace zv {
 
-/// The month calendar of the date picker sheet, in the theme's colours with
+/// The month calendar of the date picker sheet, its weeks starting on the
+/// user's first day of the week, in the theme's colours with
 /// the secondary colour as its accent: the chosen day on a filled circle,
 /// today in the accent colour.
 ///
