@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/shared_functions.h"
 #include "server/connection_guard.h"
+#include "server/import_service.h"
 #include "server/object_storage.h"
 #include "support/api_test_fixture.h"
 #include "support/service_session.h"
@@ -289,13 +290,19 @@ void TestServiceLimits::othersAreAnsweredWhileAnImportRuns()
     confirm.param("uid", ann.id);
     confirm.param("did", QString::number(pack.json->value("pack").toObject().value("id").toVariant().toLongLong()));
     confirm.param("v", "true");
+    // The confirmation's steps wait for the test: Bob asks between two of them.
+    server::ImportService& imports = session.service().imports();
+    imports.holdSteps(true);
     QCoro::Task<APIResult> confirming = confirm.post();
+    QVERIFY(QTest::qWaitFor([&] { return imports.heldSteps() > 0 || confirming.isReady(); }, 60000));
+    QVERIFY(!confirming.isReady());
     // Bob is answered while Ann's import is still being confirmed.
-    QTest::qWait(50);
     ServiceSession::actAs(bob);
     const APIResult listed = ServiceSession::post("book", "list", {{"uid", bob.id}, {"t", "-1"}});
     QVERIFY2(listed.ec == std::optional<int>(200), qPrintable(m_fixture->toasts.texts().join(QLatin1Char('\n'))));
     QVERIFY(!confirming.isReady());
+    ServiceSession::actAs(ann);
+    imports.holdSteps(false);
     const APIResult confirmed = QCoro::waitFor(std::move(confirming));
     QCOMPARE(confirmed.ec, std::optional<int>(200));
     QCOMPARE(confirmed.json->value("cates").toArray().size(), 1500);
