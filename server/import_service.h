@@ -80,7 +80,12 @@ public:
     /// Bills per stored chunk of a waiting batch.
     static constexpr int kChunkBills = 500;
 
-    static constexpr qint64 kZelvik = 1;
+    /// The application's own CSV export. Its bills carry this id as their
+    /// source, which tells them apart from the app's recurring bills (1,
+    /// 120), installments (121) and bills recorded by hand (0); a file
+    /// submitted under the id it was once listed by, 1, is read as this.
+    static constexpr qint64 kZelvik = 2;
+    static constexpr qint64 kZelvikFormerId = 1;
     static constexpr qint64 kAlipay = 66;
     static constexpr qint64 kWeChat = 102;
 
