@@ -106,6 +106,11 @@ public:
     /// The book's categories in server form (trees with "sublist"); none
     /// known when unset.
     std::function<QList<QJsonObject>(const QString& userId, qint64 bookId)> categoriesOf;
+    /// Gives a book that has no category tree yet its default tree, in the
+    /// language of the import's request ("Clang"), before the import looks
+    /// its categories up: the import's names then match the defaults rather
+    /// than being made beside them.
+    std::function<void(const QString& userId, qint64 bookId, const QString& language)> seedCategories;
     /// Hears of the categories a confirmation created, per book; the
     /// language of the request that asked for them ("Clang") comes along.
     std::function<void(const QString& userId, qint64 bookId, const QList<QJsonObject>& added,

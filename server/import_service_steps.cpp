@@ -112,6 +112,8 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
     // Names the book or the user already has are not new.
     QSet<QString> spendNames;
     QSet<QString> incomeNames;
+    if (seedCategories)
+        seedCategories(r.userId, bookId, QString::fromLatin1(r.header("Clang")));
     if (categoriesOf) {
         for (const QJsonObject& c : categoriesOf(r.userId, bookId)) {
             (c.value(QStringLiteral("type")).toInt() == 1 ? incomeNames : spendNames)
@@ -324,6 +326,8 @@ void ImportService::lookUpNames(Confirmation& c, const QJsonObject& pack)
     c.looked = true;
     // The ids of the book's categories and its sub-categories by name: those
     // of the book and those earlier steps of this batch made alike.
+    if (seedCategories)
+        seedCategories(c.userId, c.bookId, pack.value(kPackLanguage).toString());
     if (categoriesOf) {
         for (const QJsonObject& top : categoriesOf(c.userId, c.bookId)) {
             const qint64 id = idOf(top);
