@@ -6,7 +6,11 @@
 #include "server/import_xlsx_reader.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
 #include <QSet>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -34,6 +38,9 @@ const QStringList kImportReimbursedTitles{"已报销", "Reimbursed"};
 const QStringList kImportFeeTitles{"手续费", "Fee"};
 const QStringList kImportCouponTitles{"优惠券", "Coupon"};
 const QStringList kImportFlagTitles{"账单标记", "Flag"};
+const QStringList kImportIdTitles{"ID"};
+const QStringList kImportImageTitles{"账单图片", "Images"};
+const QStringList kImportLinkTitles{"关联账单"};
 
 // Bill types as this application's export names them (in either language)
 // and as the payment platforms do.
@@ -42,6 +49,9 @@ constexpr int kImportIncome = 1;
 constexpr int kImportTransfer = 2;
 constexpr int kImportRepay = 3;
 constexpr int kImportReimbursable = 5;
+// A refund or a reimbursement record: imported with the bill of the file it belongs to.
+constexpr int kImportRefund = 20;
+constexpr int kImportReimbursement = 21;
 // A bill type the import does not make: its bill belongs to a debt or to another bill.
 constexpr int kImportLinked = -2;
 
@@ -74,9 +84,11 @@ std::optional<int> importTypeOf(const QString& text)
         {{"转账", "Transfer"}, kImportTransfer},
         {{"还款", "Repayment"}, kImportRepay},
         {{"报销", "Reimb.", "Reimbursable"}, kImportReimbursable},
-        {{"债务-收款", "债务-借入", "债务-借出", "债务-还款", "债务-利息支出", "债务-利息收入", "退款", "报销记录",
+        {{"退款", "Refund"}, kImportRefund},
+        {{"报销记录", "Reimb. record"}, kImportReimbursement},
+        {{"债务-收款", "债务-借入", "债务-借出", "债务-还款", "债务-利息支出", "债务-利息收入",
           "Debt - Receive Payment", "Debt - Borrow", "Debt - Lend", "Debt - Repayment",
-          "Debt - Interest Expense", "Debt - Interest Income", "Refund", "Reimb. record"},
+          "Debt - Interest Expense", "Debt - Interest Income"},
          kImportLinked},
     };
     for (const auto& [names, type] : types) {
@@ -142,6 +154,89 @@ QString importJoined(const QStringList& parts)
     return kept.join(QLatin1Char(' '));
 }
 
+/// A refund or reimbursement record waiting for the bill it belongs to,
+/// which may come later in the file.
+struct ImportSubRow
+{
+    qsizetype index; // its place in the parsed bills
+    QString source;  // the file's id of the bill it names
+    int row;
+    QString text;
+};
+
+/// Gives each refund and reimbursement record the bill of the file it
+/// names (spending or reimbursable spending for a refund, reimbursable
+/// spending for a record) as places in the parsed bills: "_source" on the
+/// record, ["_refunds" or "_reimbursements": [place, amount]] on the bill.
+/// A reimbursement record makes its bill reimbursed in the current form.
+/// One whose bill is not in the file is not imported and says why.
+void importLinkSubBills(ImportCsvBills& parsed, const QList<ImportSubRow>& subs,
+                        const QHash<QString, qsizetype>& byFileId)
+{
+    if (subs.isEmpty())
+        return;
+    QSet<qsizetype> dropped;
+    for (const ImportSubRow& sub : subs) {
+        const int type = parsed.bills.at(sub.index).value(QStringLiteral("type")).toInt();
+        const qsizetype source = sub.source.isEmpty() ? -1 : byFileId.value(sub.source, -1);
+        const int sourceType =
+            source >= 0 ? parsed.bills.at(source).value(QStringLiteral("type")).toInt() : -1;
+        const bool fits = type == kImportRefund
+                              ? sourceType == kImportSpend || sourceType == kImportReimbursable
+                              : sourceType == kImportReimbursable;
+        if (!fits) {
+            parsed.skipped << ImportCsvBills::Skipped{sub.row, ImportCsvBills::Reason::LinkedSource,
+                                                      sub.text};
+            dropped.insert(sub.index);
+            continue;
+        }
+        parsed.bills[sub.index].insert(QStringLiteral("_source"), source);
+        QJsonObject& bill = parsed.bills[source];
+        const QString key =
+            type == kImportRefund ? QStringLiteral("_refunds") : QStringLiteral("_reimbursements");
+        QJsonArray list = bill.value(key).toArray();
+        list.append(QJsonArray{sub.index, parsed.bills.at(sub.index).value(QStringLiteral("money"))});
+        bill.insert(key, list);
+        if (type == kImportReimbursement) {
+            QJsonObject extra = bill.value(QStringLiteral("extra")).toObject();
+            extra.remove(QStringLiteral("baoxiaoed"));
+            if (extra.isEmpty())
+                bill.remove(QStringLiteral("extra"));
+            else
+                bill.insert(QStringLiteral("extra"), extra);
+        }
+    }
+    std::sort(
+        parsed.skipped.begin(), parsed.skipped.end(),
+        [](const ImportCsvBills::Skipped& a, const ImportCsvBills::Skipped& b) { return a.row < b.row; });
+    if (dropped.isEmpty())
+        return;
+    // The places of the bills that stay, once the dropped ones are gone.
+    QList<qsizetype> placeOf(parsed.bills.size(), -1);
+    QList<QJsonObject> kept;
+    kept.reserve(parsed.bills.size() - dropped.size());
+    for (qsizetype i = 0; i < parsed.bills.size(); ++i) {
+        if (!dropped.contains(i)) {
+            placeOf[i] = kept.size();
+            kept << parsed.bills.at(i);
+        }
+    }
+    for (QJsonObject& bill : kept) {
+        if (bill.contains(QStringLiteral("_source")))
+            bill.insert(QStringLiteral("_source"),
+                        placeOf.at(bill.value(QStringLiteral("_source")).toInteger()));
+        for (const QString& key : {QStringLiteral("_refunds"), QStringLiteral("_reimbursements")}) {
+            if (!bill.contains(key))
+                continue;
+            QJsonArray moved;
+            for (const QJsonValue& v : bill.value(key).toArray())
+                moved.append(QJsonArray{placeOf.at(v.toArray().at(0).toInteger()), v.toArray().at(1)});
+            bill.insert(key, moved);
+        }
+    }
+    parsed.bills = std::move(kept);
+}
+
 } // namespace
 
 std::optional<ImportCsvBills> ImportCsvBills::read(const QByteArray& bytes, qint64 offsetSec,
@@ -203,11 +298,16 @@ std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>&
     const int fee = importColumnOf(header, kImportFeeTitles);
     const int coupon = importColumnOf(header, kImportCouponTitles);
     const int flags = importColumnOf(header, kImportFlagTitles);
+    const int fileId = importColumnOf(header, kImportIdTitles);
+    const int images = importColumnOf(header, kImportImageTitles);
+    const int link = importColumnOf(header, kImportLinkTitles);
 
     ImportCsvBills parsed;
     // Names seen so far, so that each row is looked up once, whatever the number of names.
     QSet<QPair<QString, int>> catesSeen;
     QSet<QString> accountsSeen;
+    QList<ImportSubRow> subRows;
+    QHash<QString, qsizetype> byFileId;
     for (int i = headerRow + 1; i < rows.size(); ++i) {
         const QStringList& row = rows.at(i);
         const QString state = importCell(row, status);
@@ -243,6 +343,7 @@ std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>&
             continue;
         }
         const bool twoAccounts = *billType == kImportTransfer || *billType == kImportRepay;
+        const bool subBill = *billType == kImportRefund || *billType == kImportReimbursement;
         QJsonObject bill{{QStringLiteral("type"), *billType},
                          {QStringLiteral("money"), std::fabs(*amount)},
                          {QStringLiteral("time"), *at}};
@@ -256,7 +357,7 @@ std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>&
             importJoined({importCell(row, party), importCell(row, goods), importCell(row, remark)});
         if (!text.isEmpty())
             bill.insert(QStringLiteral("remark"), text);
-        if (!twoAccounts && !cateName.isEmpty() && cateName != QLatin1String("/")) {
+        if (!twoAccounts && !subBill && !cateName.isEmpty() && cateName != QLatin1String("/")) {
             const int cateKind = *billType == kImportIncome ? 1 : 0;
             bill.insert(QStringLiteral("catename"), subName.isEmpty() ? cateName : subName);
             bill.insert(QStringLiteral("_cate"), cateName);
@@ -303,8 +404,23 @@ std::optional<ImportCsvBills> ImportCsvBills::fromRows(const QList<QStringList>&
         }
         if (!extra.isEmpty())
             bill.insert(QStringLiteral("extra"), extra);
+        // The addresses of the bill's pictures, as the export wrote them.
+        QJsonArray pictures;
+        for (const QString& address : importCell(row, images).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!address.trimmed().isEmpty())
+                pictures.append(address.trimmed());
+        }
+        if (!pictures.isEmpty())
+            bill.insert(QStringLiteral("images"), pictures);
+        const QString ownId = importCell(row, fileId);
+        if (!ownId.isEmpty())
+            byFileId.insert(ownId, parsed.bills.size());
+        if (subBill)
+            subRows << ImportSubRow{parsed.bills.size(), importCell(row, link), i + 1,
+                                    row.join(QLatin1Char(','))};
         parsed.bills << bill;
     }
+    importLinkSubBills(parsed, subRows, byFileId);
     return parsed;
 }
 
