@@ -1,6 +1,7 @@
 #include "device_steps.h"
 
 #include "book_steps.h"
+#include "ledger_steps.h"
 
 #include "app/app_startup.h"
 #include "core/app_state.h"
@@ -237,6 +238,10 @@ void DeviceSteps::addSteps()
                    [this](const QJsonObject& s) { return BookSteps::exportBook(window()->root(), s); });
     m_steps.insert(QStringLiteral("import"),
                    [this](const QJsonObject& s) { return BookSteps::importFile(window()->root(), s); });
+    m_steps.insert(QStringLiteral("totals"), &LedgerSteps::totals);
+    m_steps.insert(QStringLiteral("leave_book"), &LedgerSteps::leaveBook);
+    m_steps.insert(QStringLiteral("delete_bill"),
+                   [this](const QJsonObject& s) { return LedgerSteps::deleteBill(window()->root(), s); });
 }
 
 QJsonObject DeviceSteps::askCode(const QJsonObject& step)
