@@ -152,6 +152,12 @@ CategoryListService::Book& CategoryListService::treeOf(const QString& userId, qi
     return m_books[key];
 }
 
+void CategoryListService::seed(const QString& userId, qint64 bookId, const ServerRequest& request)
+{
+    if (m_access.roleIn(bookId, userId) != AccessRule::Role::None)
+        treeOf(userId, bookId, request);
+}
+
 void CategoryListService::addCategories(const QString& userId, qint64 bookId, const QList<QJsonObject>& added,
                                         const ServerRequest& request)
 {

@@ -60,6 +60,10 @@ public:
     /// a book without a tree gets its defaults first when `seedNewBooks` is on.
     void addCategories(const QString& userId, qint64 bookId, const QList<QJsonObject>& added,
                        const ServerRequest& request);
+    /// Gives a book of the user's that has no tree yet its defaults (by the
+    /// request's language) when `seedNewBooks` is on, as its first listing
+    /// would; a book with a tree, or one the user may not use, stays as it is.
+    void seed(const QString& userId, qint64 bookId, const ServerRequest& request);
     /// The tree answered to callers without a user.
     void setDefaults(const QList<QJsonObject>& categories) { m_defaults = categories; }
     /// The defaults for one request (by its language); `setDefaults`'s when unset.

@@ -6,8 +6,11 @@
 #include "server/import_xlsx_reader.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv::server {
@@ -34,6 +37,9 @@ const QStringList kImportReimbursedTitles{"已报销", "Reimbursed"};
 const QStringList kImportFeeTitles{"手续费", "Fee"};
 const QStringList kImportCouponTitles{"优惠券", "Coupon"};
 const QStringList kImportFlagTitles{"账单标记", "Flag"};
+const QStringList kImportIdTitles{"ID"};
+const QStringList kImportImageTitles{"账单图片", "Images"};
+const QStringList kImportLinkTitles{"关联账单"};
 
 // Bill types as this application's export names them (in either language)
 // and as the payment platforms do.
@@ -42,6 +48,9 @@ constexpr int kImportIncome = 1;
 constexpr int kImportTransfer = 2;
 constexpr int kImportRepay = 3;
 constexpr int kImportReimbursable = 5;
+// A refund or a reimbursement record: imported with the bill of the file it belongs to.
+constexpr int kImportRefund = 20;
+constexpr int kImportReimbursement = 21;
 // A bill type the import does not make: its bill belongs to a debt or to another bill.
 constexpr int kImportLinked = -2;
 
@@ -74,9 +83,11 @@ std::optional<int> importTypeOf(const QString& text)
         {{"转账", "Transfer"}, kImportTransfer},
         {{"还款", "Repayment"}, kImportRepay},
         {{"报销", "Reimb.", "Reimbursable"}, kImportReimbursable},
-        {{"债务-收款", "债务-借入", "债务-借出", "债务-还款", "债务-利息支出", "债务-利息收入", "退款", "报销记录",
+        {{"退款", "Refund"}, kImportRefund},
+        {{"报销记录", "Reimb. record"}, kImportReimbursement},
+        {{"债务-收款", "债务-借入", "债务-借出", "债务-还款", "债务-利息支出", "债务-利息收入",
           "Debt - Receive Payment", "Debt - Borrow", "Debt - Lend", "Debt - Repayment",
-          "Debt - Interest Expense", "Debt - Interest Income", "Refund", "Reimb. record"},
+          "Debt - Interest Expense", "Debt - Interest Income"},
          kImportLinked},
     };
     for (const auto& [names, type] : types) {
@@ -188,6 +199,89 @@ QString importJoined(const QStringList& parts)
     return kept.join(QLatin1Char(' '));
 }
 
+/// A refund or reimbursement record waiting for the bill it belongs to,
+/// which may come later in the file.
+struct ImportSubRow
+{
+    qsizetype index; // its place in the parsed bills
+    QString source;  // the file's id of the bill it names
+    int row;
+    QString text;
+};
+
+/// Gives each refund and reimbursement record the bill of the file it
+/// names (spending or reimbursable spending for a refund, reimbursable
+/// spending for a record) as places in the parsed bills: "_source" on the
+/// record, ["_refunds" or "_reimbursements": [place, amount]] on the bill.
+/// A reimbursement record makes its bill reimbursed in the current form.
+/// One whose bill is not in the file is not imported and says why.
+void importLinkSubBills(ImportCsvBills& parsed, const QList<ImportSubRow>& subs,
+                        const QHash<QString, qsizetype>& byFileId)
+{
+    if (subs.isEmpty())
+        return;
+    QSet<qsizetype> dropped;
+    for (const ImportSubRow& sub : subs) {
+        const int type = parsed.bills.at(sub.index).value(QStringLiteral("type")).toInt();
+        const qsizetype source = sub.source.isEmpty() ? -1 : byFileId.value(sub.source, -1);
+        const int sourceType =
+            source >= 0 ? parsed.bills.at(source).value(QStringLiteral("type")).toInt() : -1;
+        const bool fits = type == kImportRefund
+                              ? sourceType == kImportSpend || sourceType == kImportReimbursable
+                              : sourceType == kImportReimbursable;
+        if (!fits) {
+            parsed.skipped << ImportCsvBills::Skipped{sub.row, ImportCsvBills::Reason::LinkedSource,
+                                                      sub.text};
+            dropped.insert(sub.index);
+            continue;
+        }
+        parsed.bills[sub.index].insert(QStringLiteral("_source"), source);
+        QJsonObject& bill = parsed.bills[source];
+        const QString key =
+            type == kImportRefund ? QStringLiteral("_refunds") : QStringLiteral("_reimbursements");
+        QJsonArray list = bill.value(key).toArray();
+        list.append(QJsonArray{sub.index, parsed.bills.at(sub.index).value(QStringLiteral("money"))});
+        bill.insert(key, list);
+        if (type == kImportReimbursement) {
+            QJsonObject extra = bill.value(QStringLiteral("extra")).toObject();
+            extra.remove(QStringLiteral("baoxiaoed"));
+            if (extra.isEmpty())
+                bill.remove(QStringLiteral("extra"));
+            else
+                bill.insert(QStringLiteral("extra"), extra);
+        }
+    }
+    std::sort(
+        parsed.skipped.begin(), parsed.skipped.end(),
+        [](const ImportCsvBills::Skipped& a, const ImportCsvBills::Skipped& b) { return a.row < b.row; });
+    if (dropped.isEmpty())
+        return;
+    // The places of the bills that stay, once the dropped ones are gone.
+    QList<qsizetype> placeOf(parsed.bills.size(), -1);
+    QList<QJsonObject> kept;
+    kept.reserve(parsed.bills.size() - dropped.size());
+    for (qsizetype i = 0; i < parsed.bills.size(); ++i) {
+        if (!dropped.contains(i)) {
+            placeOf[i] = kept.size();
+            kept << parsed.bills.at(i);
+        }
+    }
+    for (QJsonObject& bill : kept) {
+        if (bill.contains(QStringLiteral("_source")))
+            bill.insert(QStringLiteral("_source"),
+                        placeOf.at(bill.value(QStringLiteral("_source")).toInteger()));
+        for (const QString& key : {QStringLiteral("_refunds"), QStringLiteral("_reimbursements")}) {
+            if (!bill.contains(key))
+                continue;
+            QJsonArray moved;
+            for (const QJsonValue& v : bill.value(key).toArray())
+                moved.append(QJsonArray{placeOf.at(v.toArray().at(0).toInteger()), v.toArray().at(1)});
+            bill.insert(key, moved);
+        }
+    }
+    parsed.bills = std::move(kept);
+}
+
 } // namespace
 
 namespace {
@@ -222,6 +316,7 @@ public:
     {
         if (!m_header && m_parsed.bound == ImportReadLimits::Bound::None)
             return std::nullopt;
+        importLinkSubBills(m_parsed, m_subRows, m_byFileId);
         return std::move(m_parsed);
     }
 
@@ -231,7 +326,7 @@ private:
     {
         int time = -1, money = -1, type = -1, cate = -1, sub = -1, kind = -1, account = -1, target = -1,
             party = -1, goods = -1, remark = -1, status = -1, currency = -1, reimbursed = -1, fee = -1,
-            coupon = -1, flags = -1;
+            coupon = -1, flags = -1, fileId = -1, images = -1, link = -1;
     };
 
     void findColumns(const QStringList& header)
@@ -253,7 +348,10 @@ private:
                             importColumnOf(header, kImportReimbursedTitles),
                             importColumnOf(header, kImportFeeTitles),
                             importColumnOf(header, kImportCouponTitles),
-                            importColumnOf(header, kImportFlagTitles)};
+                            importColumnOf(header, kImportFlagTitles),
+                            importColumnOf(header, kImportIdTitles),
+                            importColumnOf(header, kImportImageTitles),
+                            importColumnOf(header, kImportLinkTitles)};
     }
 
     void bill(const QStringList& row, int i);
@@ -268,6 +366,9 @@ private:
     // Names seen so far, so that each row is looked up once, whatever the number of names.
     QSet<QPair<QString, int>> m_catesSeen;
     QSet<QString> m_accountsSeen;
+    // Refunds and reimbursement records, and the places of the bills by the file's ids, linked at the end.
+    QList<ImportSubRow> m_subRows;
+    QHash<QString, qsizetype> m_byFileId;
 };
 
 void ImportBillRows::bill(const QStringList& row, int i)
@@ -308,6 +409,7 @@ void ImportBillRows::bill(const QStringList& row, int i)
         return;
     }
     const bool twoAccounts = *billType == kImportTransfer || *billType == kImportRepay;
+    const bool subBill = *billType == kImportRefund || *billType == kImportReimbursement;
     QJsonObject bill{{QStringLiteral("type"), *billType},
                      {QStringLiteral("money"), std::fabs(*amount)},
                      {QStringLiteral("time"), *at}};
@@ -320,7 +422,7 @@ void ImportBillRows::bill(const QStringList& row, int i)
     const QString text = importJoined({importCell(row, c.party), importCell(row, c.goods), importCell(row, c.remark)});
     if (!text.isEmpty())
         bill.insert(QStringLiteral("remark"), text);
-    if (!twoAccounts && !cateName.isEmpty() && cateName != QLatin1String("/")) {
+    if (!twoAccounts && !subBill && !cateName.isEmpty() && cateName != QLatin1String("/")) {
         const int cateKind = *billType == kImportIncome ? 1 : 0;
         bill.insert(QStringLiteral("catename"), subName.isEmpty() ? cateName : subName);
         bill.insert(QStringLiteral("_cate"), cateName);
@@ -367,6 +469,19 @@ void ImportBillRows::bill(const QStringList& row, int i)
     }
     if (!extra.isEmpty())
         bill.insert(QStringLiteral("extra"), extra);
+    // The addresses of the bill's pictures, as the export wrote them.
+    QJsonArray pictures;
+    for (const QString& address : importCell(row, c.images).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!address.trimmed().isEmpty())
+            pictures.append(address.trimmed());
+    }
+    if (!pictures.isEmpty())
+        bill.insert(QStringLiteral("images"), pictures);
+    const QString ownId = importCell(row, c.fileId);
+    if (!ownId.isEmpty())
+        m_byFileId.insert(ownId, parsed.bills.size());
+    if (subBill)
+        m_subRows << ImportSubRow{parsed.bills.size(), importCell(row, c.link), i + 1, row.join(QLatin1Char(','))};
     parsed.bills << bill;
 }
 

@@ -24,14 +24,20 @@ namespace zv::server {
 /// fee or coupon, flags and reimbursed mark ("extra"), a currency other than
 /// `baseCurrency` ("extra.curr"), and for spending, income and reimbursable
 /// spending the category name ("catename", with "_cate", "_sub" and the
-/// category kind "_kind" for the service).
+/// category kind "_kind" for the service), and the addresses of its pictures
+/// ("images"). Refunds and reimbursement records come with the bill of the
+/// file they name (this application's export: "ID" and "关联账单"), as
+/// places in `bills`: "_source" on them, "_refunds" and "_reimbursements"
+/// ([place, amount] each) on the bill.
 struct ImportCsvBills
 {
-    enum class Reason {
-        Time,      // the time cannot be read
-        Amount,    // the amount cannot be read
-        Type,      // the type is not one the import knows
-        LinkedType // a debt, refund or reimbursement record: made from its own page
+    enum class Reason
+    {
+        Time,        // the time cannot be read
+        Amount,      // the amount cannot be read
+        Type,        // the type is not one the import knows
+        LinkedType,  // a debt: made from its own page
+        LinkedSource // a refund or reimbursement record whose bill is not in the file
     };
     struct Skipped
     {

@@ -312,7 +312,9 @@ ServerReply ImportService::submit(const ServerRequest& r)
     const QString key = r.field(QStringLiteral("v"));
     const QString fileName = r.field(QStringLiteral("filename"));
     bool ok = false;
-    const qint64 platform = r.field(QStringLiteral("pt")).toLongLong(&ok);
+    qint64 platform = r.field(QStringLiteral("pt")).toLongLong(&ok);
+    if (ok && platform == kZelvikFormerId)
+        platform = kZelvik;
     const bool known = ok && importPlatformOf(platform).has_value();
     bool bookOk = false;
     const qint64 bookId = r.field(QStringLiteral("bookid")).toLongLong(&bookOk);

@@ -84,7 +84,12 @@ public:
     /// Bills per stored chunk of a waiting batch.
     static constexpr int kChunkBills = 500;
 
-    static constexpr qint64 kZelvik = 1;
+    /// The application's own CSV export. Its bills carry this id as their
+    /// source, which tells them apart from the app's recurring bills (1,
+    /// 120), installments (121) and bills recorded by hand (0); a file
+    /// submitted under the id it was once listed by, 1, is read as this.
+    static constexpr qint64 kZelvik = 2;
+    static constexpr qint64 kZelvikFormerId = 1;
     static constexpr qint64 kAlipay = 66;
     static constexpr qint64 kWeChat = 102;
 
@@ -105,6 +110,11 @@ public:
     /// The book's categories in server form (trees with "sublist"); none
     /// known when unset.
     std::function<QList<QJsonObject>(const QString& userId, qint64 bookId)> categoriesOf;
+    /// Gives a book that has no category tree yet its default tree, in the
+    /// language of the import's request ("Clang"), before the import looks
+    /// its categories up: the import's names then match the defaults rather
+    /// than being made beside them.
+    std::function<void(const QString& userId, qint64 bookId, const QString& language)> seedCategories;
     /// Hears of the categories a confirmation created, per book; the
     /// language of the request that asked for them ("Clang") comes along.
     std::function<void(const QString& userId, qint64 bookId, const QList<QJsonObject>& added,

@@ -31,6 +31,35 @@ QString cateKey(int type, const QString& name)
     return QString::number(type) + u'|' + name;
 }
 
+/// Turns the places in the file that link a refund or reimbursement record
+/// and its bill into the ids the batch gives them (`first` plus the place):
+/// "refundsid" or "bxsid" on the record, "rfds" or "bxs" on the bill.
+void linkByIds(QJsonObject& bill, qint64 first)
+{
+    const QJsonValue source = bill.take(QStringLiteral("_source"));
+    const QJsonValue refunds = bill.take(QStringLiteral("_refunds"));
+    const QJsonValue reimbursements = bill.take(QStringLiteral("_reimbursements"));
+    if (source.isUndefined() && refunds.isUndefined() && reimbursements.isUndefined())
+        return;
+    QJsonObject extra = bill.value(QStringLiteral("extra")).toObject();
+    if (!source.isUndefined()) {
+        const bool refund = bill.value(QStringLiteral("type")).toInt() == 20;
+        extra.insert(refund ? QStringLiteral("refundsid") : QStringLiteral("bxsid"),
+                     first + source.toInteger());
+    }
+    const auto map = [first](const QJsonValue& places) {
+        QJsonObject ids;
+        for (const QJsonValue& v : places.toArray())
+            ids.insert(QString::number(first + v.toArray().at(0).toInteger()), v.toArray().at(1));
+        return ids;
+    };
+    if (!refunds.isUndefined())
+        extra.insert(QStringLiteral("rfds"), map(refunds));
+    if (!reimbursements.isUndefined())
+        extra.insert(QStringLiteral("bxs"), map(reimbursements));
+    bill.insert(QStringLiteral("extra"), extra);
+}
+
 } // namespace
 
 struct ImportService::Confirmation
@@ -152,6 +181,8 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
     // Names the book or the user already has are not new.
     QSet<QString> spendNames;
     QSet<QString> incomeNames;
+    if (seedCategories)
+        seedCategories(r.userId, bookId, QString::fromLatin1(r.header("Clang")));
     if (categoriesOf) {
         for (const QJsonObject& c : categoriesOf(r.userId, bookId)) {
             (c.value(QStringLiteral("type")).toInt() == 1 ? incomeNames : spendNames)
@@ -212,9 +243,10 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
     const qint64 at = nowSec();
     qint64 counts[3] = {0, 0, 0};
     for (const QJsonObject& bill : parsed->bills) {
-        // Reimbursable spending moves money between two accounts, as a transfer does.
+        // Reimbursable spending moves money between two accounts, as a transfer
+        // does; refunds and reimbursement records bring money back.
         const int type = bill.value(QStringLiteral("type")).toInt();
-        counts[type == 1 ? 1 : (type == 2 || type == 3 ? 2 : 0)] += 1;
+        counts[type == 1 || type == 20 || type == 21 ? 1 : (type == 2 || type == 3 ? 2 : 0)] += 1;
     }
     const int chunks = int((count + kChunkBills - 1) / kChunkBills);
     auto bills = std::make_shared<QList<QJsonObject>>(parsed->bills);
@@ -268,6 +300,7 @@ void ImportService::submitRead(const ServerRequest& r, const std::optional<Impor
                     bill.insert(QStringLiteral("platform"), platform);
                     bill.insert(QStringLiteral("createtime"), at);
                     bill.insert(QStringLiteral("updatetime"), at);
+                    linkByIds(bill, first);
                     part.append(bill);
                     if (preview.size() < kPreviewBills) {
                         for (const QString& hidden : {QStringLiteral("_cate"), QStringLiteral("_sub"), QStringLiteral("_kind")})
@@ -361,6 +394,8 @@ void ImportService::lookUpNames(Confirmation& c, const QJsonObject& pack)
     c.looked = true;
     // The ids of the book's categories and its sub-categories by name: those
     // of the book and those earlier steps of this batch made alike.
+    if (seedCategories)
+        seedCategories(c.userId, c.bookId, pack.value(kPackLanguage).toString());
     if (categoriesOf) {
         for (const QJsonObject& top : categoriesOf(c.userId, c.bookId)) {
             const qint64 id = idOf(top);

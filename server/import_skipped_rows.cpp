@@ -15,9 +15,12 @@ QString ImportSkippedRows::reasonText(ImportCsvBills::Reason reason, bool chines
     case ImportCsvBills::Reason::Type:
         return chinese ? QStringLiteral("类型无法识别") : QStringLiteral("The type is not known");
     case ImportCsvBills::Reason::LinkedType:
-        return chinese ? QStringLiteral("债务、退款和报销记录不能导入，请在对应页面记录")
-                       : QStringLiteral("Debt, refund and reimbursement records are not imported; record them "
-                                        "on their own pages");
+        return chinese ? QStringLiteral("债务记录不能导入，请在债务页面记录")
+                       : QStringLiteral("Debt records are not imported; record them on the debt's page");
+    case ImportCsvBills::Reason::LinkedSource:
+        return chinese
+                   ? QStringLiteral("退款或报销记录所属的账单不在文件中，无法导入")
+                   : QStringLiteral("The bill this refund or reimbursement belongs to is not in the file");
     }
     return {};
 }

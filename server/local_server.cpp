@@ -322,9 +322,14 @@ void LocalServer::seed()
     m_imports->categoriesOf = [this](const QString& userId, qint64 bookId) {
         return m_categories->tree(userId, bookId);
     };
+    m_imports->seedCategories = [this](const QString& userId, qint64 bookId, const QString& language) {
+        ServerRequest asked;
+        asked.headers.append({QByteArrayLiteral("Clang"), language.toLatin1()});
+        m_categories->seed(userId, bookId, asked);
+    };
     m_imports->onCategories = [this](const QString& userId, qint64 bookId, const QList<QJsonObject>& added,
                                      const QString& language) {
-        // A book without a tree yet gets its defaults (in the importer's language) before the new ones.
+        // The book was given its defaults before the import looked its names up.
         ServerRequest asked;
         asked.headers.append({QByteArrayLiteral("Clang"), language.toLatin1()});
         m_categories->addCategories(userId, bookId, added, asked);

@@ -29,16 +29,6 @@ DbResult<std::optional<Asset>> readAsset(qint64 id)
     return AssetDao().findById(id);
 }
 
-QString currencyOf(const Asset& asset)
-{
-    return asset.currency.value_or(UserApiConfigs::getBaseCurrency());
-}
-
-const CurrencyExtra* currOf(const Bill& bill)
-{
-    return bill.extra && bill.extra->curr ? &*bill.extra->curr : nullptr;
-}
-
 /// A deleted refund or reimbursement record leaves its source bill's maps.
 DbResult<void> unlinkFromSource(const Bill& bill)
 {
@@ -141,12 +131,13 @@ DbResult<bool> AssetDataHelper::handleDeleteSingleSubBillByDeleteSource(AssetCac
     if (!read.value())
         return false;
     const Bill& subBill = *read.value();
-    if (subBill.assetid > 0) {
-        const DbResult<Asset*> asset = cache.get(subBill.assetid);
+    const QString base = UserApiConfigs::getBaseCurrency();
+    for (const BillBalanceRule::Change& change : BillBalanceRule::effectsOf(subBill)) {
+        const DbResult<Asset*> asset = cache.get(change.assetId);
         if (!asset)
             return DbError{asset.error()};
         if (Asset* a = asset.value())
-            a->addMoney(-BillBalanceRule::subBillMoney(currencyOf(*a), subBill.money, currOf(subBill)));
+            BillBalanceRule::apply(*a, change, BillBalanceRule::Direction::Undo, base);
     }
     const DbResult<bool> deleted = dao.deleteById(subBillId);
     if (!deleted)

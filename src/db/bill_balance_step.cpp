@@ -27,7 +27,8 @@ DbResult<BillBalanceStep::Outcome> BillBalanceStep::forSpendOrIncome(const Bill&
                                                                      double oldMoney)
 {
     Outcome outcome;
-    if (isEdit && !canChangeAsset) {
+    // An imported bill moves nothing, whatever the edit: it never did.
+    if (BillBalanceRule::isImported(bill) || (isEdit && !canChangeAsset)) {
         outcome.changed = false;
         return outcome;
     }
@@ -73,6 +74,8 @@ DbResult<BillBalanceStep::Outcome> BillBalanceStep::forTransfer(const Bill& bill
                                                                 qint64 outAssetId, qint64 inAssetId,
                                                                 const OldTransfer& old)
 {
+    if (BillBalanceRule::isImported(bill))
+        return Outcome{false, {}};
     const double feeOrCoupon = bill.extra ? bill.extra->transfee : 0;
     const CurrencyExtra* newExtra = bill.extra && bill.extra->curr ? &*bill.extra->curr : nullptr;
     const double oldOut = BillBalanceRule::transferOutMoney(old.money, old.feeOrCoupon);

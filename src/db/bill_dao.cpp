@@ -457,6 +457,15 @@ DbResult<int> BillDao::clearSyncedBook(const QString& userId, qint64 bookId) con
     return BillBulkDeletion(clearSyncedBookSelection(userId, bookId)).runToEnd();
 }
 
+DbResult<int> BillDao::deleteOthersOfBook(const QString& userId, qint64 bookId) const
+{
+    if (bookId == -1)
+        return 0;
+    return BillBulkDeletion({QStringLiteral("bookid=? AND userid!=? AND userid!=?"),
+                             {bookId, userArg(userId), QStringLiteral("")}})
+        .runToEnd();
+}
+
 DbResult<void> BillDao::deleteImportList(const QString& userId, qint64 packId) const
 {
     if (packId <= 0)

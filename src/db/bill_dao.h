@@ -149,6 +149,11 @@ public:
     DbResult<int> clearSyncedBook(const QString& userId, qint64 bookId) const;
     /// The bills clearSyncedBook deletes, for a deletion in steps.
     static BillBulkDeletion::Selection clearSyncedBookSelection(const QString& userId, qint64 bookId);
+    /// Deletes the rows of a shared book that other members recorded, of any
+    /// status: what a member who left the book no longer sees. The user's
+    /// own rows (and those recorded while signed out) stay. The number
+    /// deleted; nothing for the default book.
+    DbResult<int> deleteOthersOfBook(const QString& userId, qint64 bookId) const;
     /// Deletes the user's rows of an import batch; nothing for packId <= 0.
     DbResult<void> deleteImportList(const QString& userId, qint64 packId) const;
     /// Deletes the user's synchronised rows (status 1), so a full pull can

@@ -77,9 +77,17 @@ QList<std::pair<qint64, double>> BillBalanceRule::subBillsOf(const Bill& bill)
     return subBills;
 }
 
+bool BillBalanceRule::isImported(const Bill& bill)
+{
+    return bill.platform > Bill::kSourceByHand && bill.platform != Bill::kSourceRepeatOld &&
+           bill.platform != Bill::kSourceRepeat && bill.platform != Bill::kSourceInstallment;
+}
+
 QList<BillBalanceRule::Change> BillBalanceRule::effectsOf(const Bill& bill)
 {
     QList<BillBalanceRule::Change> changes;
+    if (isImported(bill))
+        return changes;
     switch (bill.type) {
     case Bill::kSpend:
     case Bill::kIncome:

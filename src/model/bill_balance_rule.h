@@ -32,6 +32,10 @@ namespace zv {
 /// | 6 borrowing, 7 lending | the debt or loan | 6 - money, 7 + money, on balance and principal |
 /// | 6; 7 | `targetid` receives; `fromid` pays | + money; - money |
 ///
+/// An imported bill (`isImported`) changes nothing: an import links
+/// bills to accounts without moving their balances, so neither editing nor
+/// deleting one moves them either.
+///
 /// Undoing reverses each change. Balances move by plain floating-point
 /// addition of these amounts; only the two transfer amounts are summed
 /// through `Decimal`. An account id below 1 names no account.
@@ -64,7 +68,13 @@ public:
         bool operator==(const Change&) const = default;
     };
 
-    /// The bill's changes, in the order the accounts are to be written.
+    /// Whether the bill came in by an import: its source (`platform`) is an
+    /// import platform's id, not a source of the app's own (by hand,
+    /// recurring, installment).
+    static bool isImported(const Bill& bill);
+
+    /// The bill's changes, in the order the accounts are to be written; none
+    /// for an imported bill.
     static QList<Change> effectsOf(const Bill& bill);
 
     /// Applies or undoes one change on the account, in memory. A refund or

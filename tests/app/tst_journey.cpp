@@ -305,6 +305,8 @@ private Q_SLOTS:
     void budgetPageAndHomeCardAgree();
     void killedServiceLosesAndDoublesNothing();
     void deletingAccountsFromTheirPagesKeepsTheAppRunning();
+    void importedCopyLeavesBalancesAlone();
+    void memberWhoLeavesNoLongerHoldsTheBook();
 };
 
 void TestJourney::balancesHoldAcrossARestart()
@@ -674,6 +676,141 @@ void TestJourney::deletingAccountsFromTheirPagesKeepsTheAppRunning()
     QCOMPARE(namesOf(onDevice), QStringList{QStringLiteral("Wallet")});
     QCOMPARE(namesOf(onService), QStringList{QStringLiteral("Wallet")});
     QCOMPARE(a->stop(), 0);
+}
+
+void TestJourney::importedCopyLeavesBalancesAlone()
+{
+    std::unique_ptr<Device> a = signedUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"));
+    QVERIFY(a);
+    const QJsonObject categories = a->must(step("categories"));
+    const QJsonArray spend = arrayOf(categories, "spend");
+    const QJsonArray income = arrayOf(categories, "income");
+    QVERIFY(spend.size() >= 2 && !income.isEmpty());
+    const auto id = [](const QJsonArray& list, int i) {
+        return list.at(i).toObject().value("id").toInteger();
+    };
+    const qint64 cash =
+        a->must(step("new_account", {{"name", "Wallet"}, {"money", 1000}})).value("id").toInteger();
+    const qint64 card =
+        a->must(step("new_account", {{"name", "Salary card"}, {"money", 10000}})).value("id").toInteger();
+    a->must(step("record", {{"money", 72}, {"asset", cash}, {"category", id(spend, 0)}}));
+    a->must(step("record", {{"money", 200}, {"asset", card}, {"category", id(spend, 1)}}));
+    a->must(step("record",
+                 {{"type", Bill::kIncome}, {"money", 8000}, {"asset", card}, {"category", id(income, 0)}}));
+    a->must(step("record",
+                 {{"type", Bill::kTransfer}, {"money", 300}, {"fee", 2}, {"from", card}, {"to", cash}}));
+    a->must(step("sync"));
+    // The transfer's fee comes out of its amount: 298 arrive.
+    const QMap<qint64, double> held{{cash, 1000 - 72 + 298}, {card, 10000 - 200 + 8000 - 300}};
+    const auto checkHeld = [&](const char* when) {
+        const QMap<qint64, double> onDevice = balancesOf(a->must(step("accounts")));
+        const QMap<qint64, double> onService = balancesOf(a->must(step("service_accounts")));
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            const QString what = QStringLiteral("%1, account %2: held %3, device %4, service %5")
+                                     .arg(QString::fromLatin1(when))
+                                     .arg(it.key())
+                                     .arg(it.value())
+                                     .arg(onDevice.value(it.key(), qQNaN()))
+                                     .arg(onService.value(it.key(), qQNaN()));
+            QVERIFY2(sameMoney(onDevice.value(it.key(), qQNaN()), it.value()), qPrintable(what));
+            QVERIFY2(sameMoney(onService.value(it.key(), qQNaN()), it.value()), qPrintable(what));
+        }
+    };
+    checkHeld("before the import");
+    if (QTest::currentTestFailed())
+        return;
+
+    // The book is made right before the import: the service has no category tree of it yet.
+    const qint64 copy = a->must(step("new_book", {{"name", "Copy"}})).value(QStringLiteral("id")).toInteger();
+    const QString path = QDir(TestEnvironment::newFolder(QStringLiteral("export"))).filePath("bills.csv");
+    QCOMPARE(a->must(step("export", {{"book", Book::kDefaultBookId}, {"path", path}})).value("count").toInt(),
+             4);
+    const QJsonObject imported = a->must(step("import", {{"path", path}, {"book", copy}}));
+    QVERIFY2(arrayOf(imported, "skipped").isEmpty(), qPrintable(Device::describe({}, imported)));
+    a->must(step("sync"));
+    checkHeld("after the import");
+    if (QTest::currentTestFailed())
+        return;
+
+    // One tree: the copy's categories are the defaults, each name once, the imported bills in them.
+    const QJsonObject copied = a->must(step("categories", {{"book", copy}}));
+    for (const char* kind : {"spend", "income"}) {
+        const QStringList names = namesOf(arrayOf(copied, kind));
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+        QCOMPARE(names, namesOf(arrayOf(categories, kind)));
+    }
+    const QJsonObject original = a->must(step("totals", {{"book", Book::kDefaultBookId}}));
+    const QJsonObject totals = a->must(step("totals", {{"book", copy}}));
+    QCOMPARE(totals.value("count").toInt(), 4);
+    QCOMPARE(totals.value("spend").toDouble(), original.value("spend").toDouble());
+    QCOMPARE(totals.value("income").toDouble(), original.value("income").toDouble());
+
+    // Deleting an imported bill takes off no effect it never had.
+    QString importedSpending;
+    for (const QJsonValue& v : arrayOf(a->must(step("bills", {{"book", copy}})), "bills")) {
+        if (v.toObject().value("type").toInt() == Bill::kSpend &&
+            v.toObject().value("assetid").toInteger() == card)
+            importedSpending = v.toObject().value("id").toString();
+    }
+    QVERIFY(!importedSpending.isEmpty());
+    a->must(step("delete_bill", {{"id", importedSpending}}));
+    QCOMPARE(a->must(step("sync")).value(QStringLiteral("waiting")).toInteger(), 0);
+    checkHeld("after deleting an imported bill");
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(a->stop(), 0);
+}
+
+void TestJourney::memberWhoLeavesNoLongerHoldsTheBook()
+{
+    QString ann;
+    std::unique_ptr<Device> a = signedUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"), &ann);
+    QVERIFY(a);
+    const qint64 cash =
+        a->must(step("new_account", {{"name", "Wallet"}, {"money", 500}})).value("id").toInteger();
+    const qint64 family =
+        a->must(step("new_book", {{"name", "Family"}})).value(QStringLiteral("id")).toInteger();
+    const qint64 groceries = arrayOf(a->must(step("categories", {{"book", family}})), "spend")
+                                 .first()
+                                 .toObject()
+                                 .value("id")
+                                 .toInteger();
+    a->must(step("record", {{"money", 42}, {"asset", cash}, {"category", groceries}, {"book", family}}));
+    a->must(step("sync"));
+    const QString code =
+        a->must(step("invite_code", {{"book", family}})).value(QStringLiteral("code")).toString();
+
+    QString bo;
+    std::unique_ptr<Device> b = signedUp(QStringLiteral("bo@example.com"), QStringLiteral("Bo"), &bo);
+    QVERIFY(b);
+    QCOMPARE(b->must(step("join", {{"code", code}})).value(QStringLiteral("id")).toInteger(), family);
+    b->must(step("sync"));
+    b->must(step("categories", {{"book", family}}));
+    b->must(step("record", {{"money", 7.5}, {"category", groceries}, {"book", family}}));
+    b->must(step("sync"));
+    const auto writers = [](const QJsonObject& answer) {
+        QStringList ids;
+        for (const QJsonValue& v : arrayOf(answer, "bills"))
+            ids << v.toObject().value(QStringLiteral("userid")).toString();
+        ids.sort();
+        return ids;
+    };
+    QStringList both{ann, bo};
+    both.sort();
+    QCOMPARE(writers(b->must(step("bills", {{"book", family}}))), both);
+
+    // Bo leaves: the book and Ann's bills of it are gone from his device,
+    // also after the next sync; the bill he wrote there stays his.
+    b->must(step("leave_book", {{"book", family}}));
+    for (const char* when : {"after leaving", "after the next sync"}) {
+        QCOMPARE(idNamed(arrayOf(b->must(step("book_lists")), "book_page"), QStringLiteral("Family")),
+                 qint64(-1));
+        QVERIFY2(!writers(b->must(step("bills", {{"book", family}}))).contains(ann), when);
+        b->must(step("sync"));
+    }
+    QCOMPARE(writers(b->must(step("bills", {{"book", family}}))), QStringList{bo});
+    QCOMPARE(a->stop(), 0);
+    QCOMPARE(b->stop(), 0);
 }
 
 ZV_TEST_MAIN(TestJourney)

@@ -395,6 +395,40 @@ private Q_SLOTS:
         QVERIFY(!bill(603));
     }
 
+    void importedBillsGiveNothingBack()
+    {
+        // An imported reimbursable spending on cash with an imported refund
+        // and an imported record into the bank, and a refund the user added
+        // afterwards by hand, which did move the bank.
+        const auto imported = [](Bill b) {
+            b.platform = 2;
+            b.packId = 5001;
+            return b;
+        };
+        Bill refund = imported(helperBill(621, Bill::kRefund, 10));
+        refund.assetid = kBank;
+        Bill record = imported(helperBill(622, Bill::kBaoxiaoRecord, 20));
+        record.assetid = kBank;
+        Bill byHand = helperBill(623, Bill::kRefund, 4);
+        byHand.assetid = kBank;
+        Bill spend = imported(helperBill(620, Bill::kBaoxiao, 100));
+        spend.assetid = kCash;
+        spend.extra = BillExtra();
+        spend.extra->rfds = BillIdAmounts{{621, 10}, {623, 4}};
+        spend.extra->bxs = BillIdAmounts{{622, 20}};
+        Bill transfer = imported(helperBill(624, Bill::kTransfer, 50));
+        transfer.fromid = kCash;
+        transfer.targetid = kBank;
+        for (const Bill& b : {refund, record, byHand, spend, transfer})
+            storeBill(b);
+
+        QVERIFY(AssetDataHelper::deleteSingleBill(transfer).ok());
+        QVERIFY(AssetDataHelper::deleteSingleBill(spend).ok());
+        QCOMPARE(balance(kCash), 100.0);
+        QCOMPARE(balance(kBank), 200.0 - 4);
+        QVERIFY(!bill(621) && !bill(622) && !bill(623));
+    }
+
     void subBillOfNoBillAnswersFalse()
     {
         AssetCache cache;

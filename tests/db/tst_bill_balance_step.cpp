@@ -181,6 +181,31 @@ private Q_SLOTS:
         QVERIFY(events.isEmpty());
     }
 
+    void importedBillEditsTouchNothing()
+    {
+        // Edited in the editor to another amount and another account, an
+        // imported bill still moves no balance, as it never did.
+        store(account(1, 100));
+        store(account(2, 200));
+        Bill bought = spending(0, 80);
+        bought.platform = 2;
+        BillBalanceStep::OldTransfer old;
+        old.fromId = 1;
+        old.targetId = 2;
+        old.money = 30;
+        Bill moved = transfer(50, 1);
+        moved.platform = 66;
+        const DbResult<BillBalanceStep::Outcome> spent =
+            BillBalanceStep::forSpendOrIncome(bought, true, true, 1, 2, 30);
+        const DbResult<BillBalanceStep::Outcome> sent = BillBalanceStep::forTransfer(moved, true, 2, 1, old);
+        QVERIFY(spent.ok() && sent.ok());
+        BillBalanceStep::announce(spent.value());
+        BillBalanceStep::announce(sent.value());
+        QCOMPARE(balance(1), 100.0);
+        QCOMPARE(balance(2), 200.0);
+        QVERIFY(events.isEmpty());
+    }
+
     void transfers_data()
     {
         QTest::addColumn<Bill>("bill");

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void clearBook();
     void importAndSyncedDeletes();
     void reimbursementRecordsOfBills();
+    void leftBookKeepsOnlyTheMembersOwnBills();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -539,6 +540,23 @@ void TestBillDao::reimbursementRecordsOfBills()
     QCOMPARE(allIds(), (QList<qint64>{1, 2, 12, 13, 14}));
     QCOMPARE(dao.deleteBaoxiaoEdBills(QStringLiteral("u1"), {bill(99, "u1", 1, 50)}).value(), true);
     QCOMPARE(allIds().size(), 5);
+}
+
+void TestBillDao::leftBookKeepsOnlyTheMembersOwnBills()
+{
+    BillDao dao;
+    // Book 7: the owner's bills (one the member edited, waiting), the
+    // member's own (one waiting), one recorded while signed out; book 8 the owner's too.
+    QVERIFY(dao.saveAll({bill(1, "owner", 1, 100, Bill::kSpend, 7), bill(2, "owner", 2, 101, Bill::kSpend, 7),
+                         bill(3, "bo", 1, 102, Bill::kSpend, 7), bill(4, "bo", 2, 103, Bill::kSpend, 7),
+                         bill(5, "", 2, 104, Bill::kSpend, 7), bill(6, "owner", 1, 105, Bill::kSpend, 8),
+                         bill(9, "owner", 1, 106, Bill::kSpend, -1)})
+                .ok());
+    QCOMPARE(dao.deleteOthersOfBook(QStringLiteral("bo"), 7).value(), 2);
+    QCOMPARE(allIds(), (QList<qint64>{3, 4, 5, 6, 9}));
+    // The default book is nobody's to leave.
+    QCOMPARE(dao.deleteOthersOfBook(QStringLiteral("bo"), -1).value(), 0);
+    QCOMPARE(allIds(), (QList<qint64>{3, 4, 5, 6, 9}));
 }
 
 ZV_TEST_MAIN(TestBillDao)

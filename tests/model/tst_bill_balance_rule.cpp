@@ -231,6 +231,39 @@ private Q_SLOTS:
         QCOMPARE(figures(held), figures(accounts()));
     }
 
+    void onlyImportedBillsMoveNothing_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("by hand") << Bill::kSourceByHand << true;
+        QTest::newRow("recurring") << Bill::kSourceRepeat << true;
+        QTest::newRow("recurring, older form") << Bill::kSourceRepeatOld << true;
+        QTest::newRow("installment") << Bill::kSourceInstallment << true;
+        QTest::newRow("imported from the app's own export") << 2 << false;
+        QTest::newRow("imported from a payment platform") << 66 << false;
+    }
+    void onlyImportedBillsMoveNothing()
+    {
+        QFETCH(int, platform);
+        QFETCH(bool, moves);
+        // One bill of each kind that names accounts, from the given source.
+        for (const int type :
+             {Bill::kSpend, Bill::kIncome, Bill::kTransfer, Bill::kCreditRepay, Bill::kBaoxiao, Bill::kRefund,
+              Bill::kBaoxiaoRecord, Bill::kDebtRepay, Bill::kDebtBorrow}) {
+            Bill b;
+            b.type = type;
+            b.money = 10;
+            b.assetid = type == Bill::kDebtRepay || type == Bill::kDebtBorrow ? kDebt : kCash;
+            b.fromid = kBank;
+            b.targetid = kCash;
+            b.platform = platform;
+            QCOMPARE(BillBalanceRule::isImported(b), !moves);
+            QMap<qint64, Asset> held = accounts();
+            run(held, b, BillBalanceRule::Direction::Apply);
+            QVERIFY2((figures(held) != figures(accounts())) == moves, qPrintable(QString::number(type)));
+        }
+    }
+
     void accountsAreNamedInWriteOrder()
     {
         Bill repay;

@@ -157,6 +157,50 @@ private Q_SLOTS:
         QVERIFY(m_bills->bill(kAnn, 23));
     }
 
+    void importedBillsMoveNothingThroughEditsAndDeletion()
+    {
+        const auto imported = [](QJsonObject b) {
+            b.insert(QStringLiteral("platform"), 2);
+            b.insert(QStringLiteral("packid"), 5001);
+            return b;
+        };
+        // An imported spending with its imported refund, and an imported
+        // transfer, stored together as an import stores a chunk.
+        QJsonObject source = imported(bill(40, 0, 80, 1));
+        source.insert(QStringLiteral("extra"), test::jsonObject("{'rfds':{'41':30}}"));
+        QJsonObject refund = imported(bill(41, 20, 30, 2));
+        refund.insert(QStringLiteral("extra"), test::jsonObject("{'refundsid':40}"));
+        QJsonObject transfer = imported(bill(42, 2, 50, -1));
+        transfer.insert(QStringLiteral("fromid"), 1);
+        transfer.insert(QStringLiteral("targetid"), 2);
+        m_bills->putBills(kAnn, {source, refund, transfer});
+        QCOMPARE(money(1), 100.0);
+        QCOMPARE(money(2), 200.0);
+
+        // Edited to other amounts and accounts: still nothing.
+        source.insert(QStringLiteral("money"), 90);
+        source.insert(QStringLiteral("assetid"), 2);
+        transfer.insert(QStringLiteral("money"), 60);
+        m_bills->putBills(kAnn, {source, transfer});
+        QCOMPARE(money(1), 100.0);
+        QCOMPARE(money(2), 200.0);
+
+        // A refund the user then adds by hand does move its account, and
+        // only it comes back off when the source goes.
+        QJsonObject byHand = bill(43, 20, 4, 2);
+        byHand.insert(QStringLiteral("extra"), test::jsonObject("{'refundsid':40}"));
+        m_bills->putBill(kAnn, byHand);
+        source.insert(QStringLiteral("extra"), test::jsonObject("{'rfds':{'41':30,'43':4}}"));
+        m_bills->putBill(kAnn, source);
+        QCOMPARE(money(2), 204.0);
+        m_bills->deleteBill(kAnn, 40);
+        m_bills->deleteBill(kAnn, 42);
+        QCOMPARE(money(1), 100.0);
+        QCOMPARE(money(2), 200.0);
+        QVERIFY(!m_bills->bill(kAnn, 41));
+        QVERIFY(!m_bills->bill(kAnn, 43));
+    }
+
     void aDeletionThatKeepsTheBalances()
     {
         m_bills->putBill(kAnn, bill(30, 1, 25, 1));

@@ -313,9 +313,10 @@ private Q_SLOTS:
         QTest::newRow("time") << "2024-13-45 10:00:00,Food,支出,5,Cash" << "The time cannot be read";
         QTest::newRow("amount") << "2024-06-02 10:00:00,Food,支出,five,Cash" << "The amount cannot be read";
         QTest::newRow("type") << "2024-06-02 10:00:00,Food,Gift,5,Cash" << "The type is not known";
-        QTest::newRow("debt") << "2024-06-02 10:00:00,,Debt - Lend,5,Cash" << "Debt, refund and reimbursement";
+        QTest::newRow("debt") << "2024-06-02 10:00:00,,Debt - Lend,5,Cash"
+                              << "Debt records are not imported";
         QTest::newRow("reimbursement record") << "2024-06-02 10:00:00,,报销记录,5,Cash"
-                                              << "Debt, refund and reimbursement";
+                                              << "The bill this refund or reimbursement belongs to";
     }
     void unreadableRowsAreListedWithTheirReason()
     {

@@ -40,15 +40,6 @@ QByteArray rowsCsv(int rows, int names)
     return csv;
 }
 
-/// What the first `rows` rows above take off their accounts, all together.
-double spentBy(int rows)
-{
-    double sum = 0;
-    for (int i = 0; i < rows; ++i)
-        sum += 1 + i % 97;
-    return sum;
-}
-
 QJsonArray accountsOf(const ServiceUser& user)
 {
     ServiceSession::actAs(user);
@@ -61,6 +52,25 @@ double balanceOf(const QJsonArray& accounts)
     for (const QJsonValue& a : accounts)
         sum += a.toObject().value("money").toDouble();
     return sum;
+}
+
+/// The user's bills stored so far in the default book's category of that
+/// name, as the delete check counts them; -1 while the book has no such category.
+int billsInCategory(const ServiceUser& user, const QString& name)
+{
+    ServiceSession::actAs(user);
+    const APIResult tree = ServiceSession::post("category", "listv2", {{"uid", user.id}, {"bookid", "-1"}});
+    if (!tree.json)
+        return -1;
+    for (const QJsonValue& c : tree.json->value("list").toArray()) {
+        if (c.toObject().value("name").toString() != name)
+            continue;
+        const APIResult check = ServiceSession::post(
+            "category", "deletecheckv2",
+            {{"uid", user.id}, {"did", QString::number(c.toObject().value("id").toInteger())}});
+        return check.json ? check.json->value("count").toInt() : -1;
+    }
+    return -1;
 }
 
 // Ordinary rows over a few names: the confirmation's time goes to the bills, chunk by chunk.
@@ -207,7 +217,8 @@ void TestServiceImportSteps::newNamesAreMadeInStepsAndOnce()
         QCOMPARE(answered.size(), kNames);
     }
 
-    // Every name once, and each account moved by its one bill exactly once.
+    // Every name once, and no account moved: an import links bills to their
+    // accounts without changing the balances.
     const QJsonArray accounts = accountsOf(ann);
     QSet<QString> accountNames;
     double balance = 0;
@@ -218,7 +229,7 @@ void TestServiceImportSteps::newNamesAreMadeInStepsAndOnce()
     QCOMPARE(accounts.size(), kNames);
     QCOMPARE(accountNames.size(), kNames);
     QVERIFY(accountNames.contains("acct0") && accountNames.contains(QStringLiteral("acct%1").arg(kNames - 1)));
-    QCOMPARE(balance, -spentBy(kNames));
+    QCOMPARE(balance, 0.0);
 
     const APIResult tree = ServiceSession::post("category", "listv2", {{"uid", ann.id}, {"bookid", "-1"}});
     QCOMPARE(tree.ec, std::optional<int>(200));
@@ -255,12 +266,12 @@ void TestServiceImportSteps::billsAreStoredInStepsAndOnce()
 
     session.service().imports().holdSteps(true);
     QCoro::Task<APIResult> confirming = confirmation(ann, packId);
-    // Some of the bills have moved Ann's accounts, not all: the service is
+    // Some of the bills of a category are stored, not all: the service is
     // between two steps that store them, each committed with its progress.
     QVERIFY2(stepUntil(session, confirming,
                        [&] {
-                           const double moved = balanceOf(accountsOf(ann));
-                           return moved < 0 && moved > -spentBy(kBillRows);
+                           const int stored = billsInCategory(ann, QStringLiteral("cat0"));
+                           return stored > 0 && stored < kBillRows / kBillNames;
                        }),
              "the bills were stored in one step");
     if (!restart)
@@ -272,13 +283,14 @@ void TestServiceImportSteps::billsAreStoredInStepsAndOnce()
         QCOMPARE(QCoro::waitFor(std::move(confirming)).ec, std::optional<int>(200));
     }
 
-    // Every row is one bill, none lost and none twice, and the accounts moved by each once.
+    // Every row is one bill, none lost and none twice, and the accounts stand where they stood.
     const QList<qint64> ids = pulledBillIds(ann);
     QCOMPARE(ids.size(), kBillRows);
     QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), kBillRows);
     const QJsonArray accounts = accountsOf(ann);
     QCOMPARE(accounts.size(), kBillNames);
-    QCOMPARE(balanceOf(accounts), -spentBy(kBillRows));
+    QCOMPARE(balanceOf(accounts), 0.0);
+    QCOMPARE(billsInCategory(ann, QStringLiteral("cat0")), kBillRows / kBillNames);
 }
 
 ZV_TEST_MAIN(TestServiceImportSteps)

@@ -7,6 +7,7 @@
 #include "core/kv.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
+#include "model/bill_balance_rule.h"
 #include "model/category.h"
 #include "model/import_pack.h"
 #include "net/api/import_api.h"
@@ -207,6 +208,90 @@ private Q_SLOTS:
         }
         // Both lunches share one "Food/Lunch" and the income category is of its own kind.
         QCOMPARE(made.size(), 4);
+    }
+
+    void refundsReimbursementsAndPicturesComeBack_data() { exportThenImportIsLossless_data(); }
+    void refundsReimbursementsAndPicturesComeBack()
+    {
+        QFETCH(QString, language);
+        S::load(AppLocale(language));
+        // A 200 spending with two pictures and a 50 refund into the bank; a
+        // taxi reimbursed in full into the bank; a refund of a bill the file
+        // does not hold.
+        const qint64 at = localTime(2026, 4, 1, 9);
+        Bill spend = makeBill(300, Bill::kSpend, 200, at);
+        spend.category = category(QStringLiteral("Shopping"));
+        spend.fromact = QStringLiteral("Cash");
+        spend.images = QStringList{QStringLiteral("https://img.example.com/receipt.jpg"),
+                                   QStringLiteral("bill/shirt_hg")};
+        spend.extra = BillExtra();
+        spend.extra->rfds = BillIdAmounts{{301, 50}};
+        Bill refund = makeBill(301, Bill::kRefund, 50, at + 60);
+        refund.fromact = QStringLiteral("Bank");
+        refund.extra = BillExtra();
+        refund.extra->refundsid = 300;
+        Bill taxi = makeBill(302, Bill::kBaoxiao, 80, at + 120);
+        taxi.category = category(QStringLiteral("Travel"));
+        taxi.fromact = QStringLiteral("Cash");
+        taxi.extra = BillExtra();
+        taxi.extra->bxs = BillIdAmounts{{303, 80}};
+        Bill record = makeBill(303, Bill::kBaoxiaoRecord, 80, at + 180);
+        record.fromact = QStringLiteral("Bank");
+        record.extra = BillExtra();
+        record.extra->bxsid = 302;
+        Bill orphan = makeBill(304, Bill::kRefund, 10, at + 240);
+        orphan.fromact = QStringLiteral("Cash");
+        orphan.extra = BillExtra();
+        orphan.extra->refundsid = 999;
+        const QList<Bill> original{spend, refund, taxi, record, orphan};
+        CsvExporter exporter(QDir(m_folder).filePath(QStringLiteral("linked.csv")));
+        const QByteArray csv = QByteArrayLiteral("\xEF\xBB\xBF") + exporter.buildCsv(original);
+
+        const APIResult submitted = QCoro::waitFor(
+            ImportAPI().submit(UploadTestFixture::kUser, 12, UploadTestFixture::uploadImportFile(csv),
+                               QStringLiteral("linked.csv"), ImportService::kZelvik, -1));
+        QVERIFY2(submitted.isSuccess(), qPrintable(f->api.toasts.texts().join(QLatin1Char('\n'))));
+        const ImportPack pack = submitted.dataAs<ImportPack>();
+        // The refund without its bill is listed with the reason, in its row of the file.
+        QCOMPARE(pack.count, qint64(4));
+        QCOMPARE(pack.skipped.size(), 1);
+        QCOMPARE(pack.skipped.at(0).row, qint64(6));
+        // In the language of the request, which follows the system's locale.
+        const QString why = pack.skipped.at(0).reason;
+        QVERIFY2(why.startsWith(QStringLiteral("The bill this refund")) ||
+                     why.startsWith(QStringLiteral("退款或报销记录所属的账单不在文件中")),
+                 qPrintable(why));
+        QVERIFY(
+            QCoro::waitFor(ImportAPI().confirmResult(UploadTestFixture::kUser, pack.id, true)).isSuccess());
+
+        QHash<int, Bill> byType;
+        for (const QJsonObject& json : bills->bills(UploadTestFixture::kUser)) {
+            ReadResult<Bill> read = Bill::fromJson(json);
+            QVERIFY(read.hasValue());
+            const Bill b = std::move(read).optional().value();
+            QVERIFY2(BillBalanceRule::isImported(b), qPrintable(b.toString()));
+            byType.insert(b.type, b);
+        }
+        QCOMPARE(byType.size(), 4);
+        Bill gotSpend = byType.value(Bill::kSpend);
+        const Bill gotRefund = byType.value(Bill::kRefund);
+        Bill gotTaxi = byType.value(Bill::kBaoxiao);
+        const Bill gotRecord = byType.value(Bill::kBaoxiaoRecord);
+        // The pictures by the addresses the file holds.
+        QCOMPARE(gotSpend.images.value_or(QStringList()),
+                 CsvExporter::parseRealImageUrls(spend.images).split(QLatin1Char(',')));
+        // The refund is the spending's, into the bank: the spending counts 150 again.
+        QCOMPARE(gotSpend.extra->rfds, std::optional(BillIdAmounts{{gotRefund.id, 50}}));
+        QCOMPARE(gotRefund.extra->refundsid, gotSpend.id);
+        QCOMPARE(gotRefund.assetid, m_accounts.value(QStringLiteral("Bank")));
+        gotSpend.refundBills = QList<Bill>{gotRefund};
+        QCOMPARE(gotSpend.getRealMoney(), 150.0);
+        // The taxi is reimbursed by its record, in full: it counts nothing.
+        QCOMPARE(gotTaxi.extra->bxs, std::optional(BillIdAmounts{{gotRecord.id, 80}}));
+        QCOMPARE(gotTaxi.extra->baoxiaoed, 0);
+        QCOMPARE(gotRecord.extra->bxsid, gotTaxi.id);
+        gotTaxi.baoxiaoBills = QList<Bill>{gotRecord};
+        QCOMPARE(gotTaxi.getRealMoney(), 0.0);
     }
 };
 

@@ -14,7 +14,8 @@ inline constexpr unsigned kRedAccent = 0xFF5252;
 /// password page for phone (2) and e-mail (6) accounts, else the
 /// authorisation page.
 void openConfirmPage(QWidget* context);
-/// After the server deleted the account: forgets the remembered sign-in
+/// After the server deleted the account: removes the user's records from
+/// the device (`UserRecordsRemoval`), forgets the remembered sign-in
 /// account, signs out (which closes the profile page) and closes `page`.
 void afterDeleteAccount(QWidget* page);
 

@@ -2,6 +2,7 @@
 
 #include "asset_steps.h"
 #include "book_steps.h"
+#include "ledger_steps.h"
 
 #include "app/app_startup.h"
 #include "core/app_state.h"
@@ -240,6 +241,10 @@ void DeviceSteps::addSteps()
                    [this](const QJsonObject& s) { return BookSteps::importFile(window()->root(), s); });
     m_steps.insert(QStringLiteral("new_debt"), &AssetSteps::newDebt);
     m_steps.insert(QStringLiteral("delete_account"), &AssetSteps::deleteAccount);
+    m_steps.insert(QStringLiteral("totals"), &LedgerSteps::totals);
+    m_steps.insert(QStringLiteral("leave_book"), &LedgerSteps::leaveBook);
+    m_steps.insert(QStringLiteral("delete_bill"),
+                   [this](const QJsonObject& s) { return LedgerSteps::deleteBill(window()->root(), s); });
 }
 
 QJsonObject DeviceSteps::askCode(const QJsonObject& step)

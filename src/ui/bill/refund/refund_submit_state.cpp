@@ -146,6 +146,9 @@ DbResult<AssetDataHelper::Outcome> RefundSubmitState::processAsset(const std::op
                                                                     const std::optional<CurrencyValues>& values)
 {
     AssetCache cache;
+    // An imported refund stays imported through its edits: it moves no account.
+    if (oldRefund && BillBalanceRule::isImported(*oldRefund))
+        return AssetDataHelper::Outcome{false, {}};
     if (account) {
         // The stored copy, so that a balance changed since the page read it stays.
         DbResult<Asset*> chosen = cache.get(account->assetId);

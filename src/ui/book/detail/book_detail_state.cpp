@@ -2,6 +2,7 @@
 
 #include "core/event_bus.h"
 #include "core/toast.h"
+#include "db/bill_dao.h"
 #include "db/book_dao.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
@@ -161,10 +162,13 @@ QCoro::Task<bool> BookDetailState::doQuitBook(QString memberId)
         Q_EMIT changed();
         co_return true;
     }
-    // Left the book: its row goes, its bills stay on the device.
+    // Left the book: its row goes, and so do the bills the others recorded
+    // there, which the member no longer sees; the member's own stay theirs.
     const qint64 current = BookManager::instance().getCurrentBookId();
     if (const DbResult<bool> deleted = BookDao().deleteById(bookId); !deleted)
         qWarning().noquote() << "Book details: the left book's row was not deleted:" << deleted.error();
+    if (const DbResult<int> dropped = BillDao().deleteOthersOfBook(me(), bookId); !dropped)
+        qWarning().noquote() << "Book details: the left book's bills were not dropped:" << dropped.error();
     // "book.delete" may close the page and this state with it: nothing of
     // `this` is touched from here on.
     BookManager::instance().deleteBook(bookId);

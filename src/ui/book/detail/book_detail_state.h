@@ -58,7 +58,8 @@ public:
     /// when the signed-in user may do neither.
     std::optional<QString> quitQuestion(const QString& memberId) const;
     /// `_doQuitBook`: sends `book/quit`. The owner's removal drops the
-    /// member's row; a member who left loses the book's row and, through
+    /// member's row; a member who left loses the book's row, the bills the
+    /// others recorded there (their own stay theirs) and, through
     /// `BookManager::deleteBook`, the book ("book.delete" closes the page).
     QCoro::Task<bool> doQuitBook(QString memberId);
 
