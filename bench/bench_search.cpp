@@ -3,9 +3,16 @@
 // is typed into the field; the field reports it (its 200 ms pause after the
 // last keystroke left out), the page's search runs, its results are grouped
 // by month into the list and the page is drawn.
-// 32. search_all_books_page: the same on a page with the three books chosen,
-// timed to the first screen of results drawn (the word index finds "coffee");
-// `complete_ms` is the time until the whole list replaced it.
+// 32. search_all_books_page: on a new search page of the current book, the
+// user opens Books, taps Select all and Confirm (every bill of every book is
+// listed: `choose_ms` to its first screen drawn, `choose_complete_ms` until
+// every month is read), then types "coffee" with the field's real pause: the
+// iteration is the time from the last keystroke to the first screen of
+// results drawn (the pause included), `complete_ms` until the whole result
+// is in. `stall_ms` is the longest the event loop went without a turn from
+// the tap on Books on (a 4 ms timer's widest gap), `peak_rss_MiB` the peak
+// resident set meanwhile and `rss_all_MiB` the resident set with every bill
+// of every book listed.
 // 33. search_page_felt: a new page as the user meets it: `open_ms` from the
 // page shown to its opening search's results drawn (its 300 ms wait after
 // the first frame included), then "coffee" typed with the field's real
@@ -20,7 +27,11 @@
 #include "page_statements.h"
 
 #include "db/book_dao.h"
+#include "i18n/s.h"
 #include "net/account_manager.h"
+#include "ui/book/choose_book_sheet.h"
+#include "ui/kit/sheet/list_sheet_action_button.h"
+#include "ui/kit/sheet/sheet_title_widget.h"
 
 #include "ui/kit/input/search_widget_in_list.h"
 #include "ui/search/search_page.h"
@@ -31,6 +42,9 @@
 #include <QPixmap>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <memory>
@@ -96,7 +110,7 @@ void searchPageZv(benchmark::State& state, BenchBook* book)
             (void)page->grab();
         });
         untilShown += shown;
-        found = page->state().results().bills.size();
+        found = page->state().shownBillCount();
         if (!idle || found == 0) {
             state.SkipWithError("the search did not end with results");
             return;
@@ -154,6 +168,33 @@ public:
         if (!books || books.value().size() < 3 || !m_page->state().setBooks(books.value()))
             return false;
         return waitIdle();
+    }
+    /// Chooses every book as the user does: Books, Select all, Confirm;
+    /// false when the sheet or its actions are not found.
+    bool chooseAllBooksByHand()
+    {
+        m_page->chooseBook();
+        ChooseBookSheet* sheet = nullptr;
+        if (!serveUntil([&] { return (sheet = m_page->findChild<ChooseBookSheet*>()) && sheet->itemCount() >= 3; },
+                        5000))
+            return false;
+        auto* header = qobject_cast<SheetTitleWidget*>(sheet->header());
+        if (!header)
+            return false;
+        const auto action = [header](const QString& text) -> ListSheetActionButton* {
+            for (ListSheetActionButton* b : header->actionButtons()) {
+                if (b->item().text == text)
+                    return b;
+            }
+            return nullptr;
+        };
+        ListSheetActionButton* all = action(S::common_select_all());
+        ListSheetActionButton* confirm = action(S::common_confirm());
+        if (!all || !confirm)
+            return false;
+        all->click();
+        confirm->click();
+        return true;
     }
     /// Types the keyword and waits for its first results, drawn: seconds
     /// from the last keystroke. `complete` receives the seconds until the
@@ -229,22 +270,55 @@ void searchAllBooksPageZv(benchmark::State& state, BenchBook* book)
         return;
     }
     double total = 0;
+    double chosen = 0;
+    double chosenWhole = 0;
     double complete = 0;
-    qsizetype found = 0;
+    double stall = 0;
+    double peak = 0;
+    double listedAll = 0;
+    qint64 found = 0;
     for (auto _ : state) {
-        SearchFrame frame(false);
+        SearchFrame frame(true);
         if (!frame.ok()) {
             state.SkipWithError("the page has no keyword field");
             return;
         }
         frame.open();
-        if (!frame.waitIdle() || !frame.chooseAllBooks()) {
-            state.SkipWithError("the three books were not searched");
+        if (!frame.waitIdle()) {
+            state.SkipWithError("the opening search did not end");
             return;
         }
+        malloc_trim(0);
+        BenchBook::resetPeakResident();
+        QElapsedTimer lastTurn;
+        lastTurn.start();
+        qint64 widest = 0;
+        QTimer ticks;
+        ticks.setInterval(4);
+        QObject::connect(&ticks, &QTimer::timeout, [&] { widest = std::max(widest, lastTurn.restart()); });
+        ticks.start();
+        lastTurn.restart();
+        const int before = frame.results();
+        const auto start = std::chrono::steady_clock::now();
+        if (!frame.chooseAllBooksByHand()) {
+            state.SkipWithError("the books were not chosen");
+            return;
+        }
+        frame.waitResults(before);
+        (void)frame.page().grab();
+        chosen += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!frame.waitIdle() || frame.page().state().bookFilter().books().size() < 3) {
+            state.SkipWithError("the books were not searched");
+            return;
+        }
+        chosenWhole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        listedAll = std::max(listedAll, BenchBook::residentMiB());
         double whole = 0;
         const double t = frame.type(QStringLiteral("coffee"), &whole);
-        found = frame.page().state().results().bills.size();
+        ticks.stop();
+        stall = std::max(stall, double(widest));
+        peak = std::max(peak, BenchBook::peakResidentMiB());
+        found = frame.page().state().shownBillCount();
         if (found == 0) {
             state.SkipWithError("the search found nothing");
             return;
@@ -253,8 +327,15 @@ void searchAllBooksPageZv(benchmark::State& state, BenchBook* book)
         state.SetIterationTime(t);
         total += t;
     }
+    const double n = double(state.iterations());
     state.counters["bills"] = double(found);
-    state.counters["complete_ms"] = 1000 * complete / double(state.iterations());
+    state.counters["complete_ms"] = 1000 * complete / n;
+    state.counters["choose_ms"] = 1000 * chosen / n;
+    state.counters["choose_complete_ms"] = 1000 * chosenWhole / n;
+    state.counters["stall_ms"] = stall;
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["rss_all_MiB"] = listedAll;
+    malloc_trim(0);
     finish(state, kAllBooksPage, book->bills(), total, false);
 }
 
@@ -277,7 +358,7 @@ void searchPageFeltZv(benchmark::State& state, BenchBook* book)
         frame.waitIdle();
         double whole = 0;
         const double t = frame.type(QStringLiteral("coffee"), &whole);
-        if (frame.page().state().results().bills.isEmpty()) {
+        if (frame.page().state().shownBillCount() == 0) {
             state.SkipWithError("the search found nothing");
             return;
         }

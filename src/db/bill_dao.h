@@ -267,6 +267,17 @@ public:
     static constexpr int kWordIndexMinChars = 3;
     /// Whether the word index of remarks holds every bill.
     static bool remarkIndexReady();
+    /// The conditions of a search in each book of the filter, in the
+    /// filter's order (what `search` reads, an arm per book).
+    DbResult<QList<Conditions>> searchArms(const QString& userId, const QString& keyword, const DateFilter& date,
+                                           const MoneyFilter* money, const TypesFilter& types,
+                                           const BookFilter& books, const SourceFilter* source,
+                                           const ImageFilter* images, bool withoutAccountOnly,
+                                           bool withSubCategories,
+                                           const std::optional<QString>& categoryOwnerId = std::nullopt) const;
+    /// The statement that reads those columns of the arms' rows, merged by
+    /// SQLite in the bills' order.
+    DbResult<QString> searchArmsSql(const QList<Conditions>& arms, const QString& columns, bool desc) const;
     /// The statement that reads several books' search conditions at once:
     /// an arm per book, merged by SQLite in the bills' order (its plan is
     /// checked by the tests).

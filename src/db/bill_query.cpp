@@ -413,21 +413,46 @@ DbResult<QList<Bill>> BillDao::search(const QString& userId, const QString& keyw
     return merged;
 }
 
-DbResult<QString> BillDao::searchTogetherSql(const QList<Conditions>& books, bool desc, int limit) const
+DbResult<QList<BillDao::Conditions>>
+BillDao::searchArms(const QString& userId, const QString& keyword, const DateFilter& date,
+                    const MoneyFilter* money, const TypesFilter& types, const BookFilter& books,
+                    const SourceFilter* source, const ImageFilter* images, bool withoutAccountOnly,
+                    bool withSubCategories, const std::optional<QString>& categoryOwnerId) const
 {
-    QStringList arms;
-    for (const Conditions& where : books) {
+    const QString owner = categoryOwnerId.value_or(userId);
+    QList<Conditions> arms;
+    for (const Book& book : books.books()) {
+        DbResult<Conditions> where = _searchConditions(userId, owner, book.bookid, keyword, date, money, types,
+                                                       source, images, withoutAccountOnly, withSubCategories);
+        if (!where)
+            return DbError{where.error()};
+        arms << std::move(where).value();
+    }
+    return arms;
+}
+
+DbResult<QString> BillDao::searchArmsSql(const QList<Conditions>& arms, const QString& columns, bool desc) const
+{
+    QStringList selects;
+    for (const Conditions& where : arms) {
         const DbResult<QString> sql = generateWhereAndSQL(where.wheres, false);
         if (!sql)
             return DbError{sql.error()};
-        arms << QStringLiteral("SELECT * FROM user_bill WHERE") + sql.value();
+        selects << QStringLiteral("SELECT %1 FROM user_bill WHERE").arg(columns) + sql.value();
     }
     const DbResult<QString> order = buildOrderSQL(billOrderCols(!desc));
     if (!order)
         return DbError{order.error()};
-    QString sql = arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value();
+    return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value();
+}
+
+DbResult<QString> BillDao::searchTogetherSql(const QList<Conditions>& books, bool desc, int limit) const
+{
+    DbResult<QString> sql = searchArmsSql(books, QStringLiteral("*"), desc);
+    if (!sql)
+        return sql;
     if (limit >= 0)
-        sql += QStringLiteral(" LIMIT %1").arg(limit);
+        sql.value() += QStringLiteral(" LIMIT %1").arg(limit);
     return sql;
 }
 

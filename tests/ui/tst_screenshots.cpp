@@ -24,6 +24,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSet>
@@ -86,6 +87,58 @@ void waitForStillLayout(QWidget* root)
         last = now;
     }
 }
+
+/// The size the idle check shows every case at.
+const QSize kIdleSize{1280, 800};
+
+/// Cases found waking while nothing changes, not mended yet: reported, not failed.
+const QHash<QString, QString> kStillWaking{
+    {QStringLiteral("book_list"), QStringLiteral("the book grid's height and the scroll bar feed each other")},
+    {QStringLiteral("book_list_started"), QStringLiteral("the book grid's height and the scroll bar feed each other")},
+    {QStringLiteral("book_list_options"), QStringLiteral("the book grid's height and the scroll bar feed each other")},
+    {QStringLiteral("book_list_add_sheet"), QStringLiteral("the book grid's height and the scroll bar feed each other")},
+    {QStringLiteral("app_lock_waiting"), QStringLiteral("not traced yet")},
+};
+
+/// Counts the layout requests and paints the widgets of one window receive,
+/// by widget (class and object name).
+class WakeCounter final : public QObject
+{
+public:
+    explicit WakeCounter(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~WakeCounter() override { qApp->removeEventFilter(this); }
+
+    /// "<class>#<name> <event> x<count>" for every widget that woke.
+    QStringList wakes() const
+    {
+        QStringList out;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            out << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
+        return out;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::LayoutRequest || type == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == m_window) {
+                const QString what = QStringLiteral("%1#%2 %3")
+                                         .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                              widget->objectName(),
+                                              type == QEvent::Paint ? QStringLiteral("paint")
+                                                                    : QStringLiteral("layout"));
+                m_counts[what] += 1;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_window;
+    QMap<QString, int> m_counts;
+};
 
 /// Which part of the cases this process renders: CTest runs the parts side
 /// by side, each in a process of its own ("ZV_SCREENSHOT_SHARD=<index>/<count>";
@@ -356,6 +409,68 @@ private Q_SLOTS:
                                  .arg(language);
         QVERIFY2(shot.save(file), qPrintable(QStringLiteral("cannot write ") + file));
         QVERIFY2(!failed, qPrintable(failures.join(QStringLiteral("\n"))));
+    }
+
+    /// Every case, at the desktop size, holds still once it is drawn: in a
+    /// second without input it asks for no layout and no paint (a layout
+    /// that never settles keeps the UI thread busy for as long as it is
+    /// shown).
+    void staysIdle_data()
+    {
+        QTest::addColumn<int>("caseIndex");
+        const auto& cases = ScreenshotRegistry::cases();
+        const Shard shard = shardOfRun();
+        QVERIFY2(shard.count > 0, "ZV_SCREENSHOT_SHARD is not <index>/<count>");
+        for (int i = 0; i < cases.size(); ++i) {
+            if (i % shard.count != shard.index)
+                continue;
+            if (!cases[i].widths.isEmpty() && !cases[i].widths.contains(kIdleSize.width()))
+                continue;
+            QTest::newRow(qPrintable(cases[i].name)) << i;
+        }
+    }
+
+    void staysIdle()
+    {
+        QFETCH(int, caseIndex);
+        const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
+        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        AppStartup::registerPages();
+        const ScreenshotContext context{kIdleSize, QStringLiteral("en")};
+        QCursor::setPos(QPoint(-1000, -1000));
+        std::unique_ptr<QWidget> window = c.build(context);
+        QVERIFY2(window, "the case built nothing");
+        window->resize(kIdleSize);
+        window->show();
+        QVERIFY2(QTest::qWaitForWindowExposed(window.get()), "the case could not be shown");
+        if (c.afterShown)
+            c.afterShown(window.get(), context);
+        if (QTest::currentTestFailed())
+            return;
+        // Transitions run to their end and what was deferred runs; an
+        // endless animation is left running, so it is seen.
+        QTest::qWait(30);
+        for (QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>()) {
+            if (a->state() != QAbstractAnimation::Stopped && a->loopCount() >= 0)
+                a->setCurrentTime(a->totalDuration());
+        }
+        waitForStillLayout(window.get());
+        // A page's own first reading waits 300 ms after its first frame.
+        QTest::qWait(600);
+
+        WakeCounter counter(window.get());
+        QTest::qWait(1000);
+        const QString found = QStringLiteral("asked for layouts or paints while nothing changed: ") +
+                              counter.wakes().join(QStringLiteral(", "));
+        if (const auto known = kStillWaking.constFind(c.name); known != kStillWaking.constEnd()) {
+            if (counter.wakes().isEmpty())
+                qWarning().noquote() << "known waking case holds still now:" << c.name;
+            else
+                qWarning().noquote() << "known (" + known.value() + "):" << found;
+            return;
+        }
+        QVERIFY2(counter.wakes().isEmpty(), qPrintable(found));
     }
 
 private:

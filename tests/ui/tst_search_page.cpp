@@ -14,7 +14,7 @@
 #include "support/test_environment.h"
 #include "support/test_main.h"
 #include "support/toast_recorder.h"
-#include "ui/bill/bill_list_model.h"
+#include "db/bill_search_rows.h"
 #include "ui/book/choose_book_sheet.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/input/search_widget_in_list.h"
@@ -96,9 +96,28 @@ Book book(qint64 id, const QString& name)
 QList<qint64> shownIds(const SearchPage& page)
 {
     QList<qint64> ids;
-    for (const auto& b : page.state().results().bills)
-        ids << b->id;
+    if (const auto& results = page.state().results()) {
+        for (qint64 i = 0; i < page.state().shownBillCount(); ++i)
+            ids << results->billId(i);
+    }
     return ids;
+}
+
+/// The bills of the shown rows, read as the list draws them.
+QList<Bill> shownBills(const SearchPage& page)
+{
+    QList<Bill> bills;
+    const SearchListModel* model = page.resultModel();
+    for (int r = SearchListModel::kFirstBillRow; r < model->rowCount(); ++r) {
+        if (const BillItemRow* row = model->billRow(r))
+            bills << row->bill;
+    }
+    return bills;
+}
+
+std::shared_ptr<const BillSearchRows> noResult()
+{
+    return std::make_shared<BillSearchRows>(QList<BillDao::Conditions>(), true, std::nullopt);
 }
 
 SearchFilterButton* barButton(const SearchPage& page, const QString& name)
@@ -222,11 +241,21 @@ private Q_SLOTS:
         const SearchListModel* model = page->resultModel();
         QCOMPARE(model->rowCount(), 2 + 4 + 4);
         QList<bool> groups;
-        for (int r = 0; r < model->bills()->rowCount(); ++r)
-            groups << model->bills()->isGroup(r);
+        for (int r = SearchListModel::kFirstBillRow; r < model->rowCount(); ++r)
+            groups << model->isGroup(r);
         QCOMPARE(groups, (QList<bool>{true, false, true, false, true, false, true, false}));
-        QVERIFY(model->bills()->options().showDate);
-        QVERIFY(model->bills()->options().fullDate);
+        QVERIFY(model->options().showDate);
+        QVERIFY(model->options().fullDate);
+        QList<qint64> drawn;
+        for (const Bill& b : shownBills(*page))
+            drawn << b.id;
+        QCOMPARE(drawn, (QList<qint64>{2, 3, 1, 4}));
+        // The month headers carry each month's totals.
+        QCOMPARE(model->groupHeader(SearchListModel::kFirstBillRow + 2)->title,
+                 page->state().results()->group(1)->getTitle());
+        QCOMPARE(page->state().results()->months().at(1).stat.totalSpend(), 30.0);
+        QCOMPARE(page->state().results()->total().totalSpend(), 80.0);
+        QCOMPARE(page->state().results()->total().totalIncome(), 20.0);
         QCOMPARE(page->resultList()->indexWidget(model->index(0)),
                  static_cast<QWidget*>(page->keywordField()));
         QVERIFY(page->summary());
@@ -244,7 +273,9 @@ private Q_SLOTS:
 
     void aLongListShowsItsFirstScreenFirst()
     {
-        const int count = SearchPresenterImpl::kFirstScreenBills * 2 + 7;
+        // Twelve months of 2025 of 20 bills each: the first screen is the
+        // months that fill it.
+        const int count = 240;
         QList<Bill> bills;
         for (int i = 1; i <= count; ++i)
             bills << bill(i, Bill::kSpend, i, localTime(2025, 1 + i % 12, 1 + i % 28));
@@ -262,7 +293,7 @@ private Q_SLOTS:
         connect(&page->state(), &SearchPageState::resultsChanged, this, [&seen, page] {
             QTimer::singleShot(0, page, [&seen, page] {
                 seen << QStringLiteral("%1 %2 %3 %4")
-                            .arg(page->state().results().bills.size())
+                            .arg(page->state().shownBillCount())
                             .arg(page->state().isFirstScreen())
                             .arg(page->summary() && page->summary()->parentWidget()->isVisible())
                             .arg(page->loadingIndicator()->isVisible());
@@ -271,7 +302,8 @@ private Q_SLOTS:
         m_window->show();
         QTRY_COMPARE(seen.size(), 2);
         // The first screen without the card and the indicator over it, then every bill with its card.
-        QCOMPARE(seen, (QStringList{QStringLiteral("%1 1 0 0").arg(SearchPresenterImpl::kFirstScreenBills),
+        const int months = (SearchPresenterImpl::kFirstScreenRows + 20) / 21;
+        QCOMPARE(seen, (QStringList{QStringLiteral("%1 1 0 0").arg(months * 20),
                                     QStringLiteral("%1 0 1 0").arg(count)}));
         QCOMPARE(page->summary()->countLabel()->text(), BillListStatSummaryWidget::countText(count));
     }
@@ -355,9 +387,9 @@ private Q_SLOTS:
         QVERIFY(s.isLoading());
         QVERIFY(!page->loadingIndicator()->isHidden());
         const quint64 current = s.lastSearchId();
-        s.onGetListFromLocal(QStringLiteral("co"), {bill(2, 0, 2, 0)}, current);
+        s.onGetListFromLocal(QStringLiteral("co"), noResult(), current);
         QVERIFY(s.isLoading());
-        s.onGetListFromLocal(QStringLiteral("ca"), {bill(9, 0, 2, 0)}, current - 1);
+        s.onGetListFromLocal(QStringLiteral("ca"), noResult(), current - 1);
         QVERIFY(s.isLoading());
         QCOMPARE(shownIds(*page), QList<qint64>{2});
         waitIdle(page);
@@ -380,7 +412,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, QStringLiteral("f"));
         s.loadFromLocal();
         QCOMPARE(s.query().keyword, QStringLiteral("co"));
-        s.onGetListFromLocal(QStringLiteral("co"), {bill(2, 0, 2, 0)}, s.lastSearchId());
+        s.onGetListFromLocal(QStringLiteral("co"), noResult(), s.lastSearchId());
         QVERIFY(s.isLoading());
         QTRY_COMPARE(s.keyword(), QStringLiteral("cof"));
         waitIdle(page);
@@ -419,8 +451,8 @@ private Q_SLOTS:
         waitIdle(page);
         QCOMPARE(page->state().typesFilter().types(), (QList<int>{679, 6, 7, 11, 10, 9, 4}));
         QList<int> types;
-        for (const auto& b : page->state().results().bills)
-            types << b->type;
+        for (const Bill& b : shownBills(*page))
+            types << b.type;
         std::sort(types.begin(), types.end());
         QCOMPARE(types, (QList<int>{4, 6, 7, 9, 10, 11}));
         QTRY_VERIFY(barButton(*page, QStringLiteral("search_more_button")));
@@ -564,9 +596,9 @@ private Q_SLOTS:
         waitIdle(page);
         QCOMPARE(shownIds(*page), (QList<qint64>{1, 3, 2}));
         QTRY_COMPARE(page->summary()->sortButton()->direction(), SortIconButton::Direction::Up);
-        const auto& rows = page->state().results().rows;
-        QVERIFY(rows.first().isGroup());
-        QCOMPARE(rows.at(1).bill->id, qint64(1));
+        const SearchListModel* model = page->resultModel();
+        QVERIFY(model->isGroup(SearchListModel::kFirstBillRow));
+        QCOMPARE(model->billRow(SearchListModel::kFirstBillRow + 1)->bill.id, qint64(1));
     }
 
     void billEventsSearchAgain_data()
@@ -711,64 +743,78 @@ private Q_SLOTS:
 
     void modelKeepsTheTopRows()
     {
+        saveBills({bill(1, Bill::kSpend, 1, localTime(2025, 6, 1)), bill(2, Bill::kSpend, 2, localTime(2025, 6, 2))});
+        SearchQuery query;
+        query.books = {Book(-1, QString())};
+        const std::shared_ptr<BillSearchRows> index = SearchPresenterImpl::makeIndex(query);
+        while (!index->isComplete())
+            QVERIFY(index->readNextMonth().ok());
         SearchListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 2);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QList<BillListRow> rows;
-        rows << BillListRow{nullptr, std::make_shared<Bill>(bill(1, 0, 1, 0))};
-        rows << BillListRow{nullptr, std::make_shared<Bill>(bill(2, 0, 2, 0))};
-        model.setBillRows(rows);
-        QCOMPARE(model.rowCount(), 4);
-        QVERIFY(!model.billIndex(model.index(1)).isValid());
-        QCOMPARE(model.billIndex(model.index(3)).row(), 1);
-        model.setBillRows({});
+        model.setResults(index);
+        QCOMPARE(model.rowCount(), 5);
+        QVERIFY(!model.isGroup(SearchListModel::kSummaryRow));
+        QVERIFY(!model.billRow(SearchListModel::kSummaryRow));
+        QVERIFY(model.isGroup(SearchListModel::kFirstBillRow));
+        QCOMPARE(model.billRow(4)->bill.id, qint64(1));
+        model.setResults(nullptr);
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(reset.size(), 0);
     }
 
-    void anEarlierResultIsLetGoOffTheUiThread_data()
+    void aLargeResultHoldsOnlyTheRowsShown()
     {
-        QTest::addColumn<int>("earlier");
-        QTest::addColumn<int>("replacements");
-        QTest::newRow("one row") << 1 << 1;
-        QTest::newRow("every book") << 20000 << 1;
-        // Each result replaced before the one it replaced was freed.
-        QTest::newRow("replaced again at once") << 4500 << 3;
-    }
+        // Three months of 300 bills each, a month's records of one pack on one row.
+        QList<Bill> bills;
+        qint64 id = 1;
+        for (int month = 4; month <= 6; ++month) {
+            for (int i = 0; i < 300; ++i) {
+                Bill b = bill(id, Bill::kSpend, 1, localTime(2025, month, 1 + i % 28, i % 24));
+                if (month == 5 && i >= 100 && i < 103) {
+                    b.type = Bill::kBaoxiaoRecord;
+                    b.packId = 77;
+                    b.time = localTime(2025, 5, 28, 23) + 3000 - (i - 100);
+                }
+                bills << b;
+                ++id;
+            }
+        }
+        saveBills(bills);
+        SearchQuery query;
+        query.books = {Book(-1, QString())};
+        const std::shared_ptr<BillSearchRows> index = SearchPresenterImpl::makeIndex(query);
+        QVERIFY(index->readNextMonth().value());
+        QCOMPARE(index->rowCount(), 301);
+        QVERIFY(!index->isComplete());
+        while (!index->isComplete())
+            QVERIFY(index->readNextMonth().ok());
+        QCOMPARE(index->billCount(), qint64(900));
+        // 3 headers, 900 bills of which 3 records share a row.
+        QCOMPARE(index->rowCount(), 3 + 900 - 2);
+        QCOMPARE(index->typeCounts().value(Bill::kBaoxiaoRecord), 3);
 
-    void anEarlierResultIsLetGoOffTheUiThread()
-    {
-        QFETCH(int, earlier);
-        QFETCH(int, replacements);
-        struct Freed
-        {
-            QAtomicInt count;
-            QAtomicInt onUiThread;
-        };
-        const auto freed = std::make_shared<Freed>();
-        QThread* const ui = QThread::currentThread();
-        const auto row = [&](qint64 id) {
-            return BillListRow{nullptr, std::shared_ptr<Bill>(new Bill(bill(id, 0, 1, 0)), [freed, ui](Bill* b) {
-                                   if (QThread::currentThread() == ui)
-                                       freed->onUiThread.ref();
-                                   freed->count.ref();
-                                   delete b;
-                               })};
-        };
         SearchListModel model;
-        QList<BillListRow> rows;
-        for (int i = 0; i < earlier; ++i)
-            rows << row(i + 1);
-        model.setBillRows(std::move(rows));
-        for (int r = 0; r < replacements; ++r)
-            model.setBillRows({row(100000 + r)});
-        // The newest row is in at once; every earlier bill goes, none on the UI thread.
-        QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.bills()->rows().first().bill->id, qint64(100000 + replacements - 1));
-        const int gone = earlier + replacements - 1;
-        QTRY_COMPARE(freed->count.loadRelaxed(), gone);
-        QCOMPARE(freed->onUiThread.loadRelaxed(), 0);
+        model.setResults(index);
+        int packs = 0;
+        QList<qint64> order;
+        for (int r = SearchListModel::kFirstBillRow; r < model.rowCount(); ++r) {
+            if (const BillItemRow* row = model.billRow(r)) {
+                packs += row->bill.type == Bill::kPack;
+                if (row->bill.type != Bill::kPack)
+                    order << row->bill.time;
+            }
+            QVERIFY(model.blocksHeld() <= SearchListModel::kKeptBlocks);
+        }
+        QCOMPARE(packs, 1);
+        QVERIFY(std::is_sorted(order.crbegin(), order.crend()));
+        // Every block read once, walking the list from top to bottom.
+        QCOMPARE(model.blocksRead(), (index->rowCount() + SearchListModel::kBlockRows - 1) /
+                                         SearchListModel::kBlockRows);
+        // The last bill of each month ends its group.
+        QVERIFY(model.billRow(SearchListModel::kFirstBillRow + 300)->bill.isGroupLast);
+        QVERIFY(!model.billRow(SearchListModel::kFirstBillRow + 299)->bill.isGroupLast);
     }
 
     void registeredAsTheSearchPage()

@@ -98,6 +98,12 @@ void ZVDialogReact::setWindowSize(const QSize& window)
         window.width() - inset.left() - inset.right() - m_contentPadding.left() - m_contentPadding.right();
     const int minBody = kMinDialogWidth - m_contentPadding.left() - m_contentPadding.right();
     const int width = std::max(1, std::min(room, std::max(limit.width(), minBody)));
+    // Placing the dialog calls this again on every layout request of its
+    // card: asking for a new layout when nothing changed would come back
+    // here for ever.
+    const QSize minBefore = m_body->minimumSize();
+    const QSize maxBefore = m_body->maximumSize();
+    const bool stackedBefore = buttonsStacked();
     if (limit.height() <= 0) {
         m_body->setFixedWidth(std::max(1, limit.width()));
         m_body->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -108,7 +114,9 @@ void ZVDialogReact::setWindowSize(const QSize& window)
             m_body->setMinimumHeight(limit.height());
     }
     arrangeButtons(limit.height() <= 0 ? std::max(1, limit.width()) : width);
-    updateGeometry();
+    if (m_body->minimumSize() != minBefore || m_body->maximumSize() != maxBefore ||
+        buttonsStacked() != stackedBefore)
+        updateGeometry();
 }
 
 void ZVDialogReact::arrangeButtons(int bodyWidth)
@@ -119,6 +127,8 @@ void ZVDialogReact::arrangeButtons(int bodyWidth)
     // side in a narrow dialog: they stack, the confirm button on top.
     const int sideBySide = m_cancel->sizeHint().width() + kButtonGap + m_confirm->sizeHint().width();
     const bool stack = sideBySide > bodyWidth;
+    if (stack == buttonsStacked() && m_buttons->spacing() == (stack ? kStackedButtonGap : kButtonGap))
+        return;
     m_buttons->setDirection(stack ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight);
     m_buttons->setSpacing(stack ? kStackedButtonGap : kButtonGap);
 }

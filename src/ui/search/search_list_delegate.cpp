@@ -1,66 +1,80 @@
 #include "ui/search/search_list_delegate.h"
 
 #include "i18n/s.h"
-#include "ui/bill/bill_list_delegate.h"
-#include "ui/bill/bill_list_model.h"
+#include "net/image/network_image_cache.h"
+#include "ui/bill/bill_image_item.h"
+#include "ui/bill/bill_item_actions.h"
+#include "ui/bill/bill_item_painter.h"
 #include "ui/search/search_list_model.h"
 
 #include <QAbstractItemView>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace zv {
 
 SearchListDelegate::SearchListDelegate(const SearchListModel* model, QAbstractItemView* view)
-    : QStyledItemDelegate(view), m_model(model), m_view(view),
-      m_bills(new BillListDelegate(model->bills(), view))
+    : QStyledItemDelegate(view), m_model(model), m_view(view)
 {
-    m_bills->setParent(this);
 }
 
-QStyleOptionViewItem SearchListDelegate::inset(const QStyleOptionViewItem& option) const
+QRect SearchListDelegate::inset(const QRect& rect) const
 {
-    QStyleOptionViewItem o = option;
-    o.rect = option.rect.adjusted(kSide, 0, -kSide, 0);
-    return o;
+    return rect.adjusted(kSide, 0, -kSide, 0);
 }
 
-bool SearchListDelegate::isDataError(const QModelIndex& inner) const
+int SearchListDelegate::billRowHeight()
 {
-    const BillListModel* bills = m_model->bills();
-    return !bills->isGroup(inner.row()) && !bills->billRow(inner.row());
+    // The date makes the second line of every row.
+    BillItemRow row;
+    row.layout = BillRowLayout::SecondLine;
+    return BillItemPainter::height(row);
 }
 
 void SearchListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const
 {
-    const QModelIndex inner = m_model->billIndex(index);
-    if (!inner.isValid())
+    if (index.row() < SearchListModel::kFirstBillRow)
         return;
-    if (isDataError(inner)) {
+    if (const BillGroupHeader* h = m_model->groupHeader(index.row())) {
+        BillGroupHeaderPainter::paint(*painter, inset(option.rect), *h);
+        return;
+    }
+    const BillItemRow* row = m_model->billRow(index.row());
+    if (!row) {
         painter->fillRect(option.rect, QColor(Qt::red));
         painter->setPen(Qt::white);
         painter->drawText(option.rect, Qt::AlignCenter, S::search_data_error());
         return;
     }
-    m_bills->paint(painter, inset(option), inner);
+    std::optional<QImage> thumb;
+    if (row->imageUrl) {
+        const int decode = int(BillItemPainter::kThumb * painter->device()->devicePixelRatioF());
+        thumb = NetworkImageCache::instance().memoryImage(*row->imageUrl, decode);
+        if (!thumb && !m_requested.contains(*row->imageUrl)) {
+            m_requested.insert(*row->imageUrl);
+            QWidget* target = m_view->viewport();
+            BillImageItem::load(target, *row->imageUrl, decode, [target](const QImage&) { target->update(); });
+        }
+    }
+    const bool pressed = (option.state & QStyle::State_Sunken) && row->canClick;
+    BillItemPainter::paint(*painter, inset(option.rect), *row, pressed, thumb ? &*thumb : nullptr);
 }
 
-QSize SearchListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize SearchListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const int width = m_view->viewport()->width();
-    const QModelIndex inner = m_model->billIndex(index);
-    if (!inner.isValid()) {
+    if (index.row() < SearchListModel::kFirstBillRow) {
         const QWidget* w = m_view->indexWidget(index);
         if (!w || w->isHidden())
             return {width, 0};
         const int h = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
         return {width, qMax(0, h)};
     }
-    if (isDataError(inner))
-        return {width, kErrorHeight};
-    QStyleOptionViewItem o = option;
-    o.rect.setWidth(width);
-    return m_bills->sizeHint(inset(o), inner);
+    if (const BillGroupHeader* h = m_model->groupHeader(index.row()))
+        return {width, BillGroupHeaderPainter::height(*h)};
+    static const int billHeight = billRowHeight();
+    return {width, billHeight};
 }
 
 void SearchListDelegate::topRowsChanged()
@@ -72,11 +86,16 @@ void SearchListDelegate::topRowsChanged()
 bool SearchListDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                      const QModelIndex& index)
 {
-    const QModelIndex inner = m_model->billIndex(index);
-    if (!inner.isValid() || isDataError(inner))
+    if (event->type() != QEvent::MouseButtonRelease || index.row() < SearchListModel::kFirstBillRow)
         return false;
-    QAbstractItemDelegate* bills = m_bills;
-    return bills->editorEvent(event, m_model->bills(), inset(option), inner);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || !inset(option.rect).contains(mouse->position().toPoint()))
+        return false;
+    const BillItemRow* row = m_model->billRow(index.row());
+    if (!row || !row->canClick)
+        return false;
+    BillItemActions::onTap(m_view, row->bill);
+    return true;
 }
 
 } // namespace zv

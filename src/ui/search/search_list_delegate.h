@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QSet>
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
 
 namespace zv {
 
-class BillListDelegate;
 class SearchListModel;
 
 /// Draws the search's result list: the two top rows take the height of
-/// their index widgets at the list's width; the bill rows are drawn by a
-/// `BillListDelegate`, inset from the list's sides. A row that is neither a
-/// group nor a bill is a red "Data error" strip.
+/// their index widgets at the list's width; month headers and bill rows are
+/// painted as a bill list paints them, inset from the list's sides. Every
+/// bill row of the search shows its date on a second line, so all of them
+/// are one height, known without reading the bill: the view lays out a
+/// million rows without reading one. A row whose bill cannot be read is a
+/// red "Data error" strip.
 class SearchListDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -20,7 +23,6 @@ class SearchListDelegate final : public QStyledItemDelegate
 
 public:
     static constexpr int kSide = 12;
-    static constexpr int kErrorHeight = 40;
 
     SearchListDelegate(const SearchListModel* model, QAbstractItemView* view);
 
@@ -29,18 +31,19 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// The two top rows changed their height.
     void topRowsChanged();
+    /// The height of every bill row.
+    static int billRowHeight();
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
 private:
-    QStyleOptionViewItem inset(const QStyleOptionViewItem& option) const;
-    bool isDataError(const QModelIndex& inner) const;
+    QRect inset(const QRect& rect) const;
 
     const SearchListModel* m_model;
     QAbstractItemView* m_view;
-    BillListDelegate* m_bills;
+    mutable QSet<QString> m_requested;
 };
 
 } // namespace zv

@@ -111,7 +111,7 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
     m_list->setMouseTracking(true);
     // Long result lists are laid out a batch at a time, so the first rows show at once.
     m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(200);
+    m_list->setBatchSize(1000);
     m_model = new SearchListModel(m_list);
     m_list->setModel(m_model);
     m_delegate = new SearchListDelegate(m_model, m_list);
@@ -169,7 +169,7 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
     connect(m_state, &SearchPageState::changed, this, &SearchPage::onChanged);
     connect(m_state, &SearchPageState::panelsChanged, this, &SearchPage::animatePanels);
     connect(m_state, &SearchPageState::resultsChanged, this, [this] {
-        m_model->setBillRows(m_state->results().rows);
+        m_model->setResults(m_state->results(), m_state->shownRows());
         m_answered = true;
         rebuildSummary();
         updateEmptyHint();
@@ -293,8 +293,14 @@ void SearchPage::rebuildBar()
 void SearchPage::rebuildSummary()
 {
     const SearchPageState& s = *m_state;
+    BillListStatSummaryWidget::Figures figures;
+    if (s.results()) {
+        figures.stat = s.results()->total();
+        figures.typeCounts = s.results()->typeCounts();
+        figures.count = s.results()->billCount();
+    }
     auto* card = new BillListStatSummaryWidget(
-        S::search_summary(), &s.results(), false, [this] { m_state->toggleSort(); },
+        S::search_summary(), figures, false, [this] { m_state->toggleSort(); },
         s.newestFirst() ? SortIconButton::Direction::Down : SortIconButton::Direction::Up);
     card->setObjectName(QStringLiteral("search_summary"));
     QWidget* box = insetSummary(card);
@@ -319,7 +325,7 @@ void SearchPage::onChanged()
 
 void SearchPage::updateEmptyHint()
 {
-    const bool show = m_answered && !m_state->isLoading() && m_state->results().rows.isEmpty();
+    const bool show = m_answered && !m_state->isLoading() && m_state->shownRows() == 0;
     m_empty->setVisible(show);
     if (show) {
         placeEmptyHint();

@@ -147,22 +147,41 @@ bool SearchPageState::isWanted(const QString& keyword, quint64 searchId) const
     return searchId == m_searchId && keyword == current;
 }
 
-void SearchPageState::onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId)
+qint64 SearchPageState::shownBillCount() const
+{
+    if (!m_results || m_shownRows <= 0)
+        return 0;
+    if (m_shownRows >= m_results->rowCount())
+        return m_results->billCount();
+    // A first screen: the bills up to the end of its last bill row.
+    for (int r = m_shownRows - 1; r >= 0; --r) {
+        const BillSearchRows::Row& row = m_results->row(r);
+        if (row.kind != BillSearchRows::Kind::Group)
+            return row.first + row.count;
+    }
+    return 0;
+}
+
+void SearchPageState::onGetListFromLocal(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
+                                         quint64 searchId)
 {
     if (!isWanted(keyword, searchId))
         return;
-    m_results.refresh(std::move(bills));
+    m_results = std::move(results);
+    m_shownRows = m_results ? m_results->rowCount() : 0;
     m_loading = false;
     m_firstScreen = false;
     Q_EMIT resultsChanged();
     Q_EMIT changed();
 }
 
-void SearchPageState::onGetFirstScreen(const QString& keyword, QList<Bill> bills, quint64 searchId)
+void SearchPageState::onGetFirstScreen(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
+                                       quint64 searchId)
 {
     if (!isWanted(keyword, searchId))
         return;
-    m_results.refresh(std::move(bills));
+    m_results = std::move(results);
+    m_shownRows = m_results ? m_results->rowCount() : 0;
     m_firstScreen = true;
     Q_EMIT resultsChanged();
     Q_EMIT changed();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/billlist/range_bill_list_month.h"
+#include "db/bill_search_rows.h"
 #include "model/filter/book_filter.h"
 #include "ui/search/more_filter_state.h"
 #include "ui/search/search_presenter.h"
@@ -46,7 +46,14 @@ public:
     bool isLoading() const { return m_loading; }
     bool isDateOpen() const { return m_dateOpen; }
     bool isFilterOpen() const { return m_filterOpen; }
-    const RangeBillListMonth& results() const { return m_results; }
+    /// The result shown, grouped by month with its totals; none before the
+    /// first answer.
+    const std::shared_ptr<const BillSearchRows>& results() const { return m_results; }
+    /// The rows of the result shown (a first screen shows the months read
+    /// by then).
+    int shownRows() const { return m_shownRows; }
+    /// The bills of the result shown.
+    qint64 shownBillCount() const;
     /// The number of the newest search.
     quint64 lastSearchId() const { return m_searchId; }
 
@@ -78,8 +85,10 @@ public:
     void toggleFilterPanel();
     void closePanels();
 
-    void onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId) override;
-    void onGetFirstScreen(const QString& keyword, QList<Bill> bills, quint64 searchId) override;
+    void onGetListFromLocal(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
+                            quint64 searchId) override;
+    void onGetFirstScreen(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
+                          quint64 searchId) override;
     bool isWanted(const QString& keyword, quint64 searchId) const override;
     /// Whether the results shown are the first screen of a search whose
     /// whole list is still being read (the summary waits for it).
@@ -102,7 +111,8 @@ private:
     void setPanels(bool dateOpen, bool filterOpen);
 
     QString m_keyword;
-    RangeBillListMonth m_results;
+    std::shared_ptr<const BillSearchRows> m_results;
+    int m_shownRows = 0;
     DateFilter m_date;
     std::optional<MoneyFilter> m_money;
     TypesFilter m_types{false};

@@ -8,6 +8,7 @@
 
 #include <QCoroTimer>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <chrono>
 
@@ -15,20 +16,20 @@ namespace zv {
 
 SearchPresenterImpl::SearchPresenterImpl(SearchView* view, QObject* parent) : QObject(parent), m_view(view) {}
 
-QList<Bill> SearchPresenterImpl::runQuery(const SearchQuery& query, int limit)
+std::shared_ptr<BillSearchRows> SearchPresenterImpl::makeIndex(const SearchQuery& query)
 {
     const QString userId = AccountManager::instance().userId();
     BookFilter books;
     books.addAll(query.books);
-    DbResult<QList<Bill>> found = BillDao().search(
+    DbResult<QList<BillDao::Conditions>> arms = BillDao().searchArms(
         userId, query.keyword, query.date, query.money ? &*query.money : nullptr, query.types, books,
         query.source ? &*query.source : nullptr, query.image ? &*query.image : nullptr, query.withoutAsset,
-        query.includeSubCategories, query.newestFirst, CategoryAPI::localOwnerId(userId), limit);
-    if (!found.ok()) {
-        qWarning() << "search: the bills could not be read:" << found.error();
-        return {};
+        query.includeSubCategories, CategoryAPI::localOwnerId(userId));
+    if (!arms.ok()) {
+        qWarning() << "search: the bills could not be read:" << arms.error();
+        return std::make_shared<BillSearchRows>(QList<BillDao::Conditions>(), query.newestFirst, std::nullopt);
     }
-    return std::move(found).value();
+    return std::make_shared<BillSearchRows>(std::move(arms).value(), query.newestFirst, std::nullopt);
 }
 
 QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
@@ -37,19 +38,34 @@ QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!self || !m_view || !m_view->isWanted(query.keyword, query.searchId))
         co_return;
-    QList<Bill> first = runQuery(query, kFirstScreenBills);
-    if (first.size() < kFirstScreenBills) {
-        // That is every bill found.
-        m_view->onGetListFromLocal(query.keyword, std::move(first), query.searchId);
-        co_return;
+    std::shared_ptr<BillSearchRows> index = makeIndex(query);
+    bool firstShown = false;
+    for (;;) {
+        QElapsedTimer turn;
+        turn.start();
+        while (!index->isComplete() && turn.elapsed() < kTurnMs &&
+               (firstShown || index->rowCount() < kFirstScreenRows)) {
+            const DbResult<bool> read = index->readNextMonth();
+            if (!read) {
+                qWarning() << "search: the bills could not be read:" << read.error();
+                index = std::make_shared<BillSearchRows>(QList<BillDao::Conditions>(), query.newestFirst,
+                                                          std::nullopt);
+                break;
+            }
+        }
+        if (index->isComplete()) {
+            m_view->onGetListFromLocal(query.keyword, std::move(index), query.searchId);
+            co_return;
+        }
+        if (!firstShown && index->rowCount() >= kFirstScreenRows) {
+            firstShown = true;
+            m_view->onGetFirstScreen(query.keyword, index, query.searchId);
+        }
+        // The window paints and takes input between the months.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!self || !m_view || !m_view->isWanted(query.keyword, query.searchId))
+            co_return;
     }
-    m_view->onGetFirstScreen(query.keyword, std::move(first), query.searchId);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(kFirstScreenPaintMs));
-    if (!self || !m_view || !m_view->isWanted(query.keyword, query.searchId))
-        co_return;
-    QList<Bill> bills = runQuery(query);
-    if (self && m_view)
-        m_view->onGetListFromLocal(query.keyword, std::move(bills), query.searchId);
 }
 
 } // namespace zv

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "model/bill.h"
+#include "db/bill_search_rows.h"
 #include "ui/search/search_presenter.h"
 
 #include <QObject>
+
+#include <memory>
 
 namespace zv {
 
@@ -12,10 +14,11 @@ class SearchView;
 /// The search over the local bill table. The query runs from the event loop
 /// after the call returns, so the caller shows its loading state first; the
 /// answer goes to the view only while the presenter lives and still has it.
-/// The first screen of bills is read and answered first; the whole list
-/// follows once the window has painted it (a long list of a scan takes far
-/// longer than its first rows). A failed query is logged and answers an
-/// empty list.
+/// The result is read a month at a time into a `BillSearchRows`, a few
+/// months per turn of the event loop, so a search over a million bills
+/// never holds the window: the months read once they fill a screen are
+/// answered first, the whole result once every month is read. A failed
+/// query is logged and answers an empty result.
 ///
 /// Signed out, the bills of the local default book carry the empty user
 /// while its categories are kept under the local owner, and the search
@@ -33,14 +36,14 @@ public:
 
     QCoro::Task<void> searchFromLocal(SearchQuery query) override;
 
-    /// Bills read before the whole list: more than a screen holds.
-    static constexpr int kFirstScreenBills = 60;
-    /// The wait after the first screen, for the window to paint it.
-    static constexpr int kFirstScreenPaintMs = 16;
+    /// Rows read before the first answer: more than a screen holds.
+    static constexpr int kFirstScreenRows = 60;
+    /// The reading done in one turn of the event loop, at most (a month
+    /// started is read to its end).
+    static constexpr int kTurnMs = 40;
 
-    /// The search itself, without the wait (benchmarks); at most `limit`
-    /// bills when it is 0 or more.
-    static QList<Bill> runQuery(const SearchQuery& query, int limit = -1);
+    /// The search's result, not yet read (benchmarks and tests read it).
+    static std::shared_ptr<BillSearchRows> makeIndex(const SearchQuery& query);
 
 private:
     SearchView* m_view;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "model/bill.h"
-
-#include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace zv {
+
+class BillSearchRows;
 
 /// What the search presenter reports to its page.
 class SearchView
@@ -13,10 +14,12 @@ class SearchView
 public:
     virtual ~SearchView() = default;
 
-    /// The bills found for a keyword by the search with that number.
-    virtual void onGetListFromLocal(const QString& keyword, QList<Bill> bills, quint64 searchId) = 0;
-    /// The first bills found, shown before the whole list follows.
-    virtual void onGetFirstScreen(const QString& keyword, QList<Bill> bills, quint64 searchId) = 0;
+    /// The whole result of the search with that number for a keyword.
+    virtual void onGetListFromLocal(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
+                                    quint64 searchId) = 0;
+    /// The months read so far, shown while the rest are read.
+    virtual void onGetFirstScreen(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
+                                  quint64 searchId) = 0;
     /// Whether an answer to that search would still be shown.
     virtual bool isWanted(const QString& keyword, quint64 searchId) const = 0;
 };

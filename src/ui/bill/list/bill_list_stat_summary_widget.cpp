@@ -26,20 +26,34 @@ constexpr int kDividerBox = 24;
 constexpr int kSortIconSize = 20;
 constexpr double kCorner = 8;
 
-int countOf(const AbsRangeBillList& list, int type)
+int countOf(const BillListStatSummaryWidget::Figures& figures, int type)
 {
-    return list.typeCountMap.value(type, 0);
+    return figures.typeCounts.value(type, 0);
 }
 
 } // namespace
 
+BillListStatSummaryWidget::Figures BillListStatSummaryWidget::figuresOf(const AbsRangeBillList& list)
+{
+    return Figures{list.stat, list.typeCountMap, qint64(list.bills.size())};
+}
+
 BillListStatSummaryWidget::BillListStatSummaryWidget(const QString& title, const AbsRangeBillList* list,
+                                                     bool showCounts, std::function<void()> onSort,
+                                                     SortIconButton::Direction sortIcon, QWidget* parent)
+    : BillListStatSummaryWidget(title, list ? figuresOf(*list) : Figures{}, showCounts, std::move(onSort),
+                                sortIcon, parent)
+{
+}
+
+BillListStatSummaryWidget::BillListStatSummaryWidget(const QString& title, const Figures& figures,
                                                      bool showCounts, std::function<void()> onSort,
                                                      SortIconButton::Direction sortIcon, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("bill_list_stat_summary"));
-    m_shown = list && !list->bills.isEmpty();
+    const Figures* list = &figures;
+    m_shown = figures.count > 0;
     if (!m_shown) {
         setFixedHeight(0);
         return;
@@ -54,7 +68,7 @@ BillListStatSummaryWidget::BillListStatSummaryWidget(const QString& title, const
     titleLabel->setObjectName(QStringLiteral("summary_title"));
     applyTextStyle(titleLabel, TextStyle{theme.bodyLarge.color, theme.bodyLarge.size, QFont::Bold});
     row->addWidget(titleLabel, 1);
-    m_count = new PlainLabel(countText(int(list->bills.size())), m_header);
+    m_count = new PlainLabel(countText(int(list->count)), m_header);
     m_count->setObjectName(QStringLiteral("summary_count"));
     applyTextStyle(m_count, theme.bodySmall);
     row->addWidget(m_count);
@@ -93,6 +107,12 @@ QString BillListStatSummaryWidget::getCountTitle(const QString& title, int count
 }
 
 QList<BillListStatSummaryWidget::Cell> BillListStatSummaryWidget::getSummaryText(const AbsRangeBillList& list,
+                                                                                 bool showCounts)
+{
+    return getSummaryText(figuresOf(list), showCounts);
+}
+
+QList<BillListStatSummaryWidget::Cell> BillListStatSummaryWidget::getSummaryText(const Figures& list,
                                                                                  bool showCounts)
 {
     const StatSet& stat = list.stat;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/stat/stat_set.h"
 #include "ui/bill/list/sort_icon_button.h"
+
+#include <QMap>
 
 #include <QList>
 #include <QString>
@@ -37,12 +40,27 @@ public:
         QString value;
     };
 
+    /// What the card shows of a list: its totals, its bills of each type
+    /// and their number.
+    struct Figures
+    {
+        StatSet stat;
+        QMap<int, int> typeCounts;
+        qint64 count = 0;
+    };
+    static Figures figuresOf(const AbsRangeBillList& list);
+
     BillListStatSummaryWidget(const QString& title, const AbsRangeBillList* list, bool showCounts,
+                              std::function<void()> onSort, SortIconButton::Direction sortIcon,
+                              QWidget* parent = nullptr);
+    /// The card of figures counted elsewhere (a result too large to hold).
+    BillListStatSummaryWidget(const QString& title, const Figures& figures, bool showCounts,
                               std::function<void()> onSort, SortIconButton::Direction sortIcon,
                               QWidget* parent = nullptr);
 
     /// The cells of the list's totals, in their order.
     static QList<Cell> getSummaryText(const AbsRangeBillList& list, bool showCounts);
+    static QList<Cell> getSummaryText(const Figures& figures, bool showCounts);
     /// The title, followed by the count in brackets when counts are on and it is 1 or more.
     static QString getCountTitle(const QString& title, int count, bool showCounts);
     /// The bill count text: "6 txns" in English, "共6笔" in Chinese.

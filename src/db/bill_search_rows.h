@@ -1,0 +1,103 @@
+#pragma once
+
+#include "db/bill_dao.h"
+#include "db/db_result.h"
+#include "model/bill.h"
+#include "model/billlist/abs_bill_group.h"
+#include "model/stat/stat_set.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zv {
+
+/// The rows of a search's result list, grouped by local month as the month
+/// list groups them, without holding the bills: a search over every book
+/// can match a million bills, of which a screenful is drawn.
+///
+/// The search is read one month at a time (`readNextMonth`), each month
+/// with one statement over the books' arms bounded to that month, in
+/// outline (`BillOutlineReader`): its bills add to the month's and the
+/// whole result's totals and leave their ids and the shape of their rows
+/// (a header per month, a row per bill, a row per run of one pack's
+/// reimbursement records), then they are let go. The rows a view shows are
+/// read whole by their ids (`readRows`).
+class BillSearchRows final
+{
+public:
+    enum class Kind : quint8
+    {
+        Group,
+        Bill,
+        Pack,
+    };
+    struct Row
+    {
+        qint32 first = 0; // a group: its month; a bill or pack: its first id
+        qint32 count = 0; // the ids of the row (a pack's records)
+        Kind kind = Kind::Bill;
+        bool groupLast = false;
+    };
+    struct Month
+    {
+        qint64 head = 0; // the time of the month's first bill in the list's order
+        int row = 0;     // the header's row
+        StatSet stat;
+    };
+
+    /// The arms of a search (`BillDao::searchArms`), in that order; totals
+    /// in `currency` (the base currency when none).
+    BillSearchRows(QList<BillDao::Conditions> arms, bool newestFirst, std::optional<QString> currency);
+
+    /// Reads the next month that has results; false once every month is
+    /// read (then `isComplete`).
+    DbResult<bool> readNextMonth();
+    bool isComplete() const { return m_complete; }
+
+    int rowCount() const { return int(m_rows.size()); }
+    const Row& row(int index) const { return m_rows[size_t(index)]; }
+    const QList<Month>& months() const { return m_months; }
+    /// The header of a group row's month, made when first asked.
+    std::shared_ptr<AbsBillGroup> group(int monthIndex) const;
+
+    /// The totals of the months read so far.
+    const StatSet& total() const { return m_total; }
+    /// The number of bills of each type read so far.
+    const QMap<int, int>& typeCounts() const { return m_typeCounts; }
+    /// The number of bills read so far.
+    qint64 billCount() const { return qint64(m_ids.size()); }
+    /// The id of the bill at a place in the list's order (records one by one).
+    qint64 billId(qint64 at) const { return m_ids[size_t(at)]; }
+
+    /// The bills of the rows from `from` (inclusive) to `to` (exclusive),
+    /// whole, one per row: none for a header or a bill gone since it was
+    /// indexed; a pack row as the pack of its records.
+    DbResult<QList<std::shared_ptr<Bill>>> readRows(int from, int to) const;
+
+private:
+    DbResult<QList<std::shared_ptr<Bill>>> readMonth(qint64 start, qint64 end) const;
+    void addMonth(const QList<std::shared_ptr<Bill>>& bills);
+    DbResult<void> findEdges();
+
+    QList<BillDao::Conditions> m_arms;
+    bool m_desc;
+    std::optional<QString> m_currency;
+    bool m_complete = false;
+    bool m_edgesKnown = false;
+    qint64 m_oldest = 0;
+    qint64 m_newest = 0;
+    qint64 m_next = 0; // a time in the next month to read
+    std::vector<qint64> m_ids;
+    std::vector<Row> m_rows;
+    QList<Month> m_months;
+    mutable QMap<int, std::shared_ptr<AbsBillGroup>> m_groups;
+    StatSet m_total;
+    QMap<int, int> m_typeCounts;
+};
+
+} // namespace zv

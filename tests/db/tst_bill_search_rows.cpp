@@ -1,0 +1,212 @@
+// A search's result read a month at a time into an index of rows and
+// totals: the same bills, in the same order, the same rows and the same
+// month and result totals as the whole list grouped by month, over random
+// books with every kind of bill.
+#include "core/core_hooks.h"
+#include "db/bill_dao.h"
+#include "db/bill_search_rows.h"
+#include "model/billlist/bill_group_month.h"
+#include "model/billlist/range_bill_list_month.h"
+#include "model/filter/book_filter.h"
+#include "model/filter/date_filter.h"
+#include "model/filter/types_filter.h"
+#include "support/bill_builder.h"
+#include "support/random_bill_book.h"
+#include "support/temp_database.h"
+#include "support/test_main.h"
+
+#include <QTest>
+
+using namespace zv;
+using zv::test::RandomBillBook;
+using zv::test::TempDatabase;
+
+namespace {
+
+const QString kUser = QStringLiteral("u-me");
+
+QString figures(const StatSet& s)
+{
+    return QStringLiteral("spend %1 income %2 refund %3/%4/%5 baoxiao %6/%7/%8 transfer %9/%10 fee %11/%12 "
+                          "flags %13/%14 images %15")
+        .arg(s.totalSpend(), 0, 'f', 2)
+        .arg(s.totalIncome(), 0, 'f', 2)
+        .arg(s.refund, 0, 'f', 2)
+        .arg(s.refundIncome, 0, 'f', 2)
+        .arg(s.refundSpend, 0, 'f', 2)
+        .arg(s.totalBaoXiao, 0, 'f', 2)
+        .arg(s.baoxiaoSpend, 0, 'f', 2)
+        .arg(s.baoxiaoIncome, 0, 'f', 2)
+        .arg(s.transfer, 0, 'f', 2)
+        .arg(s.creditHuanKuan, 0, 'f', 2)
+        .arg(s.transferFee, 0, 'f', 2)
+        .arg(s.coupon, 0, 'f', 2)
+        .arg(s.totalFlagCount(), 0, 'f', 2)
+        .arg(s.totalFlagBudget(), 0, 'f', 2)
+        .arg(s.imageCount);
+}
+
+/// The rows of a grouped list as text: a header with its month's figures,
+/// a bill by its id, a pack by its records.
+QStringList rowsOf(const RangeBillListMonth& list)
+{
+    QStringList out;
+    for (const BillListRow& row : list.rows) {
+        if (row.isGroup()) {
+            out << QStringLiteral("month %1: %2")
+                       .arg(static_cast<const BillGroupMonth&>(*row.group).getTitle(), figures(row.group->stat));
+        } else if (row.bill->type == Bill::kPack) {
+            QStringList ids;
+            for (const Bill& b : *row.bill->packBills)
+                ids << QString::number(b.id);
+            out << QStringLiteral("pack %1").arg(ids.join(QLatin1Char(',')));
+        } else {
+            out << QStringLiteral("bill %1%2").arg(row.bill->id).arg(row.bill->isGroupLast ? " last" : "");
+        }
+    }
+    return out;
+}
+
+QStringList rowsOf(const BillSearchRows& index)
+{
+    QStringList out;
+    for (int r = 0; r < index.rowCount(); ++r) {
+        const BillSearchRows::Row& row = index.row(r);
+        if (row.kind == BillSearchRows::Kind::Group) {
+            const BillSearchRows::Month& month = index.months().at(row.first);
+            out << QStringLiteral("month %1: %2").arg(index.group(row.first)->getTitle(), figures(month.stat));
+        } else if (row.kind == BillSearchRows::Kind::Pack) {
+            QStringList ids;
+            for (int i = 0; i < row.count; ++i)
+                ids << QString::number(index.billId(row.first + i));
+            out << QStringLiteral("pack %1").arg(ids.join(QLatin1Char(',')));
+        } else {
+            out << QStringLiteral("bill %1%2").arg(index.billId(row.first)).arg(row.groupLast ? " last" : "");
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestBillSearchRows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempDatabase> m_db;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>(QStringLiteral("search_rows"));
+        CoreHooks::userId = [] { return kUser; };
+    }
+    void cleanup()
+    {
+        CoreHooks::userId = nullptr;
+        m_db.reset();
+    }
+
+    void readsWhatTheWholeListShows_data()
+    {
+        QTest::addColumn<QList<qint64>>("books");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("newestFirst");
+        QTest::newRow("one book") << QList<qint64>{501} << QString() << true;
+        QTest::newRow("every book") << QList<qint64>{501, 502, 503, -1} << QString() << true;
+        QTest::newRow("every book, oldest first") << QList<qint64>{501, 502, 503, -1} << QString() << false;
+        QTest::newRow("a category name") << QList<qint64>{501, 502} << QStringLiteral("Top") << true;
+        QTest::newRow("nothing found") << QList<qint64>{501, 502} << QStringLiteral("no such words") << true;
+    }
+    void readsWhatTheWholeListShows()
+    {
+        QFETCH(QList<qint64>, books);
+        QFETCH(QString, keyword);
+        QFETCH(bool, newestFirst);
+        RandomBillBook random(7);
+        QVERIFY(random.writeCategories());
+        QVERIFY(random.writeBills(1500));
+        BookFilter filter;
+        for (qint64 id : books)
+            filter.addAll({Book(id, kUser)});
+        const TypesFilter all(false);
+        const DateFilter allTime;
+
+        const BillDao dao;
+        DbResult<QList<Bill>> whole =
+            dao.search(kUser, keyword, allTime, nullptr, all, filter, nullptr, nullptr, false, true, newestFirst);
+        QVERIFY(whole.ok());
+        RangeBillListMonth list;
+        list.refresh(whole.value());
+
+        DbResult<QList<BillDao::Conditions>> arms =
+            dao.searchArms(kUser, keyword, allTime, nullptr, all, filter, nullptr, nullptr, false, true);
+        QVERIFY(arms.ok());
+        BillSearchRows index(arms.value(), newestFirst, std::nullopt);
+        int months = 0;
+        while (!index.isComplete()) {
+            const DbResult<bool> read = index.readNextMonth();
+            QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error()));
+            months += read.value();
+        }
+        QCOMPARE(months, index.months().size());
+        QCOMPARE(index.billCount(), qint64(whole.value().size()));
+        QCOMPARE(rowsOf(index), rowsOf(list));
+        QCOMPARE(figures(index.total()), figures(list.stat));
+        QCOMPARE(index.typeCounts(), list.typeCountMap);
+        QVERIFY(keyword != QLatin1String("no such words") || index.rowCount() == 0);
+
+        // The rows read whole are the list's bills, in its order.
+        const DbResult<QList<std::shared_ptr<Bill>>> shown = index.readRows(0, index.rowCount());
+        QVERIFY(shown.ok());
+        QCOMPARE(shown.value().size(), list.rows.size());
+        for (qsizetype r = 0; r < list.rows.size(); ++r) {
+            const BillListRow& expected = list.rows.at(r);
+            const std::shared_ptr<Bill>& got = shown.value().at(r);
+            QCOMPARE(bool(got), !expected.isGroup());
+            if (!got)
+                continue;
+            QCOMPARE(got->id, expected.bill->id);
+            QCOMPARE(got->type, expected.bill->type);
+            QCOMPARE(got->money, expected.bill->money);
+            QCOMPARE(got->remark, expected.bill->remark);
+            QCOMPARE(bool(got->category), bool(expected.bill->category));
+            QCOMPARE(got->isGroupLast, expected.bill->isGroupLast);
+        }
+    }
+
+    void readsAMonthAtATime()
+    {
+        const auto at = [](int y, int m) { return zv::test::localTime(y, m, 15); };
+        QList<Bill> bills;
+        bills << zv::test::makeBill(1, Bill::kSpend, 1, at(2024, 1)) << zv::test::makeBill(2, Bill::kSpend, 2, at(2024, 1))
+              << zv::test::makeBill(3, Bill::kSpend, 3, at(2025, 6));
+        for (Bill& b : bills) {
+            b.bookId = 501;
+            b.userid = kUser;
+            b.status = Bill::kStatusSynced;
+        }
+        QVERIFY(BillDao().saveAll(bills).ok());
+        BookFilter filter;
+        filter.addAll({Book(501, kUser)});
+        DbResult<QList<BillDao::Conditions>> arms = BillDao().searchArms(
+            kUser, QString(), DateFilter(), nullptr, TypesFilter(false), filter, nullptr, nullptr, false, true);
+        QVERIFY(arms.ok());
+        BillSearchRows index(arms.value(), true, std::nullopt);
+        // The newest month first, then the next month with bills: the
+        // seventeen months between hold none.
+        QVERIFY(index.readNextMonth().value());
+        QCOMPARE(index.rowCount(), 2);
+        QCOMPARE(index.billCount(), qint64(1));
+        QVERIFY(!index.isComplete());
+        QVERIFY(index.readNextMonth().value());
+        QCOMPARE(index.rowCount(), 5);
+        QCOMPARE(index.months().at(1).stat.totalSpend(), 3.0);
+        QVERIFY(index.isComplete());
+        QVERIFY(!index.readNextMonth().value());
+        QCOMPARE(index.total().totalSpend(), 6.0);
+    }
+};
+
+ZV_TEST_MAIN(TestBillSearchRows)
+#include "tst_bill_search_rows.moc"
