@@ -1,5 +1,6 @@
 #include "device_steps.h"
 
+#include "balance_steps.h"
 #include "book_steps.h"
 
 #include "app/app_startup.h"
@@ -237,6 +238,9 @@ void DeviceSteps::addSteps()
                    [this](const QJsonObject& s) { return BookSteps::exportBook(window()->root(), s); });
     m_steps.insert(QStringLiteral("import"),
                    [this](const QJsonObject& s) { return BookSteps::importFile(window()->root(), s); });
+    m_steps.insert(QStringLiteral("balances_settled"), &BalanceSteps::settled);
+    m_steps.insert(QStringLiteral("launched"), &BalanceSteps::launched);
+    m_steps.insert(QStringLiteral("card_figures"), &BalanceSteps::cardFigures);
 }
 
 QJsonObject DeviceSteps::askCode(const QJsonObject& step)
