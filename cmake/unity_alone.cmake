@@ -27,6 +27,7 @@ set(ZV_UNITY_ALONE
   ui/asset/list/debt_loan_entry_widget.cpp
   ui/asset/list/hide_asset_list_page.cpp
   ui/asset/list/hide_asset_list_state.cpp
+  ui/asset/service_balances.cpp
   ui/asset/submit/choose_asset_sheet_widget.cpp
   ui/bill/list/bill_list_by_import_pack.cpp
   ui/bill/submit/transfer_page.cpp

@@ -53,6 +53,7 @@
 #include "model/home/home_state.h"
 #include "ui/kit/circle_image_network_loader.h"
 #include "ui/asset/asset_helper.h"
+#include "ui/asset/service_balances.h"
 #include "ui/bill/preview/bill_preview_sheet.h"
 #include "ui/bill/refund/refund_submit_page.h"
 #include "ui/book/book_list_page.h"
@@ -224,6 +225,9 @@ QCoro::Task<void> AppStartup::main()
     AppNotices::setWindow(g_window.get());
     g_upkeep = std::make_unique<DerivedDataUpkeep>(g_window.get());
     g_upkeep->start();
+    // The service may have booked bills since the last run (a recurring
+    // bill's day, an installment's period): its balances, whichever page opens.
+    startTask(ServiceBalances::instance().take());
     co_return;
 }
 
@@ -232,6 +236,7 @@ void AppStartup::registerPages()
     AssetListPage::registerPages();
     AssetSortPage::registerPages();
     AssetHelper::installListActions();
+    ServiceBalances::install();
     BillPreviewSheet::installRowAction();
     RefundSubmitPage::registerPages();
     AssetEditorScreens::install();
@@ -303,6 +308,7 @@ void AppStartup::shutdown()
     AppNotices::setWindow(nullptr);
     g_upkeep.reset();
     g_window.reset();
+    ServiceBalances::uninstall();
     DBProvider::setUnreadableHandler({});
     DatabaseNotices::uninstall();
     g_instance.reset();

@@ -146,9 +146,15 @@ DbResult<QList<Asset>> AssetDao::savePreviewList(const QString& userId, QList<As
             return saved;
 
         QList<Installment> plans;
-        for (const Asset& asset : std::as_const(assets)) {
-            if (asset.installmentList)
+        for (Asset& asset : assets) {
+            if (asset.installmentList) {
                 plans << *asset.installmentList;
+            } else if (asset.type == Asset::kTypeCredit) {
+                // A list without the cards' plans: the stored plans still
+                // count, as they do when the list is read from the table.
+                if (const DbResult<void> loaded = loadInstallments(asset, userId); !loaded)
+                    return loaded;
+            }
         }
         if (plans.isEmpty())
             return {};

@@ -307,6 +307,8 @@ private Q_SLOTS:
     void deletingAccountsFromTheirPagesKeepsTheAppRunning();
     void importedCopyLeavesBalancesAlone();
     void memberWhoLeavesNoLongerHoldsTheBook();
+    void serviceBookedBillsReachTheDeviceWithoutItsAssetPage();
+    void cardWithAnInstallmentShowsOneDebtOnEveryPage();
 };
 
 void TestJourney::balancesHoldAcrossARestart()
@@ -811,6 +813,117 @@ void TestJourney::memberWhoLeavesNoLongerHoldsTheBook()
     QCOMPARE(writers(b->must(step("bills", {{"book", family}}))), QStringList{bo});
     QCOMPARE(a->stop(), 0);
     QCOMPARE(b->stop(), 0);
+}
+
+void TestJourney::serviceBookedBillsReachTheDeviceWithoutItsAssetPage()
+{
+    const QString home = TestEnvironment::newFolder(QStringLiteral("device-booked"));
+    std::unique_ptr<Device> a = device(home);
+    QVERIFY(a);
+    QVERIFY(!signUp(*a, QStringLiteral("cy@example.com"), QStringLiteral("Cy")).isEmpty());
+    // No asset page is opened on this device at any time.
+    const qint64 food =
+        arrayOf(a->must(step("categories")), "spend").first().toObject().value(QStringLiteral("id")).toInteger();
+    const qint64 cash = a->must(step("new_account", {{"name", "Wallet"}, {"money", 1000}})).value("id").toInteger();
+    const qint64 card = a->must(step("new_account", {{"name", "Card"},
+                                                     {"type", Asset::kTypeCredit},
+                                                     {"stype", 21},
+                                                     {"money", -200},
+                                                     {"limit", 10000}}))
+                            .value("id")
+                            .toInteger();
+    QVERIFY(food > 0 && cash > 0 && card > 0);
+    const QMap<qint64, double> opening{{cash, 1000}, {card, -200}};
+    QMap<qint64, double> expected = opening;
+
+    // The service books today's bill of a daily recurring spending.
+    const QJsonArray recurring =
+        arrayOf(a->must(step("recurring", {{"asset", cash}, {"category", food}, {"money", 12}})), "bills");
+    QCOMPARE(recurring.size(), 1);
+    expected[cash] -= 12;
+    a->must(step("balances_settled"));
+    checkBalances(*a, opening, expected, "after a recurring bill");
+    if (QTest::currentTestFailed())
+        return;
+
+    // And the first period of an installment plan on the card.
+    const QJsonArray periods = arrayOf(
+        a->must(step("installment",
+                     {{"name", "Phone"}, {"card", card}, {"category", food}, {"money", 1200}, {"periods", 12}})),
+        "bills");
+    QCOMPARE(periods.size(), 1);
+    expected[card] -= periods.first().toObject().value(QStringLiteral("money")).toDouble();
+    a->must(step("balances_settled"));
+    checkBalances(*a, opening, expected, "after an installment");
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(a->stop(), 0);
+
+    // Started again: the stored balances hold, and start-up's own read keeps them.
+    a = device(home);
+    QVERIFY(a);
+    checkBalances(*a, opening, expected, "after a restart");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(a->must(step("launched")).value(QStringLiteral("stored")).toBool());
+    checkBalances(*a, opening, expected, "after start-up read the service");
+    if (QTest::currentTestFailed())
+        return;
+    a->must(step("sync"));
+    a->must(step("balances_settled"));
+    checkBalances(*a, opening, expected, "after a sync");
+    QCOMPARE(a->stop(), 0);
+}
+
+void TestJourney::cardWithAnInstallmentShowsOneDebtOnEveryPage()
+{
+    const QString home = TestEnvironment::newFolder(QStringLiteral("device-card"));
+    std::unique_ptr<Device> a = device(home);
+    QVERIFY(a);
+    QVERIFY(!signUp(*a, QStringLiteral("di@example.com"), QStringLiteral("Di")).isEmpty());
+    const qint64 food =
+        arrayOf(a->must(step("categories")), "spend").first().toObject().value(QStringLiteral("id")).toInteger();
+    const qint64 card = a->must(step("new_account", {{"name", "Card"},
+                                                     {"type", Asset::kTypeCredit},
+                                                     {"stype", 21},
+                                                     {"money", -350},
+                                                     {"limit", 10000}}))
+                            .value("id")
+                            .toInteger();
+    QVERIFY(card > 0);
+    const QJsonArray periods = arrayOf(
+        a->must(step("installment",
+                     {{"name", "Laptop"}, {"card", card}, {"category", food}, {"money", 1200}, {"periods", 12}})),
+        "bills");
+    QCOMPARE(periods.size(), 1);
+    const double firstPeriod = periods.first().toObject().value(QStringLiteral("money")).toDouble();
+    QVERIFY(firstPeriod > 0);
+    a->must(step("balances_settled"));
+    QCOMPARE(a->stop(), 0);
+
+    // After a restart the card's debt is its balance and what its plan still owes, wherever it shows.
+    a = device(home);
+    QVERIFY(a);
+    const QJsonObject shown = a->must(step("card_figures", {{"card", card}}));
+    const double balance = -350 - firstPeriod;
+    const double owed = 1200 - firstPeriod;
+    for (const char* where : {"list_first", "list_service", "list_local", "chooser"}) {
+        const QJsonObject figures = shown.value(QLatin1String(where)).toObject();
+        const QString what = QString::fromLatin1(where) + QStringLiteral(": ") +
+                             QString::fromUtf8(QJsonDocument(figures).toJson(QJsonDocument::Compact));
+        QVERIFY2(sameMoney(figures.value(QStringLiteral("money")).toDouble(), balance), qPrintable(what));
+        QVERIFY2(sameMoney(figures.value(QStringLiteral("debt")).toDouble(), balance - owed), qPrintable(what));
+        QVERIFY2(sameMoney(figures.value(QStringLiteral("available")).toDouble(), 10000 + balance - owed),
+                 qPrintable(what));
+        if (figures.contains(QStringLiteral("installments"))) {
+            QVERIFY2(sameMoney(figures.value(QStringLiteral("installments")).toDouble(), owed), qPrintable(what));
+            QVERIFY2(sameMoney(figures.value(QStringLiteral("credit_total")).toDouble(), balance - owed),
+                     qPrintable(what));
+            QVERIFY2(sameMoney(figures.value(QStringLiteral("liability")).toDouble(), balance - owed),
+                     qPrintable(what));
+        }
+    }
+    QCOMPARE(a->stop(), 0);
 }
 
 ZV_TEST_MAIN(TestJourney)

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void findById();
     void savePreviewListReplacesOneStatus();
     void savePreviewListKeepsRepaymentTime();
+    void savePreviewListAnswersTheStoredPlansOfCardsListedWithout();
     void reOrder();
     void sharedLimit_data();
     void sharedLimit();
@@ -227,6 +228,31 @@ void TestAssetDao::savePreviewListKeepsRepaymentTime()
     QCOMPARE(dao.findById(7).value()->lastPayTime, std::optional<qint64>(1700000000));
     QCOMPARE(dao.findById(7).value()->money, -20.0);
     QCOMPARE(dao.findById(8).value()->lastPayTime, std::optional<qint64>(-1));
+}
+
+void TestAssetDao::savePreviewListAnswersTheStoredPlansOfCardsListedWithout()
+{
+    QVERIFY(AssetDao().saveAll({card(7, -100), card(8, -50)}).ok());
+    Installment finished = plan(21, 7, 40);
+    finished.status = Installment::kStatusDone;
+    QVERIFY(InstallmentDao().saveAll({plan(20, 7, 300), finished}).ok());
+
+    // The service's list carries no plans (card 7, 9) or its own (card 8).
+    Asset withPlans = card(8, -60);
+    withPlans.installmentList = QList<Installment>{plan(22, 8, 25)};
+    const DbResult<QList<Asset>> saved =
+        AssetDao().savePreviewList(kU1, {card(7, -120), withPlans, card(9, 0)}, Asset::kStatusNormal);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.value().size(), 3);
+    const Asset& seven = saved.value().at(0);
+    QVERIFY(seven.installmentList);
+    QCOMPARE(seven.installmentList->size(), 2);
+    // Its debt as the list read from the table gives it: balance and counted plans.
+    QCOMPARE(seven.getMoneyWithInstalment(), -420.0);
+    QCOMPARE(seven.getMoneyWithInstalment(), AssetDao().findById(7).value()->getMoneyWithInstalment());
+    QCOMPARE(saved.value().at(1).getMoneyWithInstalment(), -85.0);
+    QCOMPARE(saved.value().at(2).getMoneyWithInstalment(), 0.0);
+    QVERIFY(saved.value().at(2).installmentList && saved.value().at(2).installmentList->isEmpty());
 }
 
 void TestAssetDao::reOrder()

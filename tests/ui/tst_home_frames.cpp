@@ -203,6 +203,36 @@ private Q_SLOTS:
         QVERIFY(!fabOf(frame));
     }
 
+    void signingInAndOutRebuildsTheFabOfAnEmptyMonth_data()
+    {
+        QTest::addColumn<bool>("tablet");
+        QTest::newRow("phone") << false;
+        QTest::newRow("tablet at 820") << true;
+    }
+    void signingInAndOutRebuildsTheFabOfAnEmptyMonth()
+    {
+        QFETCH(bool, tablet);
+        // A new user's month is as empty after the sign-in as before it.
+        NamedPages::setBuilder(QString(PageNames::kMainBillListForMobile),
+                               [](const QVariantMap&) { return buildList(true); });
+        const auto fabOf = [](QWidget* frame) {
+            auto* phone = qobject_cast<HomePageForMobile*>(frame);
+            return phone ? phone->fab() : static_cast<HomePageForTablet*>(frame)->fab();
+        };
+        QWidget* frame = tablet ? static_cast<QWidget*>(show<HomePageForTablet>({820, 1180}))
+                                : static_cast<QWidget*>(show<HomePageForMobile>());
+        QVERIFY(!fabOf(frame));
+        signIn();
+        QVERIFY(AccountManager::instance().afterLogin());
+        QVERIFY(fabOf(frame));
+        QVERIFY(fabOf(frame)->isVisible());
+        QVERIFY(frame->rect().contains(fabOf(frame)->geometry()));
+        QTest::mouseClick(fabOf(frame), Qt::LeftButton);
+        QVERIFY(qobject_cast<SubmitBillPage*>(nav->top()));
+        QVERIFY(AccountManager::instance().onLogout());
+        QVERIFY(!fabOf(frame));
+    }
+
     void switchingAssetsKeepsTheListAndTheTab()
     {
         signIn();

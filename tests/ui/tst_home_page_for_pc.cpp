@@ -24,6 +24,7 @@
 #include "ui/kit/dialog_overlay.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/kit/zv_refresh_button_base.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/account/login_tips_widget.h"
 #include "ui/namedpages/named_pages.h"
@@ -385,6 +386,36 @@ private Q_SLOTS:
         QTRY_VERIFY(!DataSyncerV2::instance().isRunning());
         QTest::qWait(100);
         QCOMPARE(api.toasts.texts().size(), 3);
+        DataSyncerV2::instance().reset();
+    }
+
+    void everyRefreshClickSyncs()
+    {
+        // The real synchroniser; the scripted service only has to receive its pulls.
+        HomePageForPC::syncHooks() = {};
+        ApiTestFixture api;
+        QVERIFY(api.started);
+        api.signIn(kUid, QStringLiteral("tok"));
+        AccountManager::installHooks();
+        signIn();
+        DataSyncerV2::instance().reset();
+        const auto pulls = [&api] { return api.server.requestsTo(QStringLiteral("syncv2/pull")).size(); };
+        auto* frame = new HomePageForPC;
+        nav = std::make_unique<PageNavigator>(frame);
+        nav->resize(1280, 800);
+        nav->show();
+        // The first load synchronises.
+        QTRY_COMPARE(pulls(), 1);
+        QTRY_VERIFY(!DataSyncerV2::instance().isRunning());
+
+        // Clicks past the button's own pause but within the syncer's gap
+        // between unasked runs: each one synchronises.
+        for (qsizetype expected : {2, 3}) {
+            clock->advanceMs(ZVRefreshButtonBase::kMinClickInterval + 500);
+            frame->refreshButton()->click();
+            QTRY_COMPARE(pulls(), expected);
+            QTRY_VERIFY(!DataSyncerV2::instance().isRunning());
+        }
         DataSyncerV2::instance().reset();
     }
 

@@ -15,6 +15,7 @@
 #include "support/test_main.h"
 #include "support/upload_test_fixture.h"
 #include "ui/image/add_image_cell.h"
+#include "ui/image/image_file_picker.h"
 #include "ui/image/image_item_widget.h"
 #include "ui/image/image_location_sheet.h"
 #include "ui/image/image_panel_state.h"
@@ -31,6 +32,12 @@
 #include "ui/kit/sheet/tap_card.h"
 
 #include <QAbstractButton>
+#include <QCoroTask>
+#include <QDir>
+#include <QFileDialog>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPointer>
 
@@ -154,6 +161,38 @@ private Q_SLOTS:
         // The cache must outlive the downloads that thumbnails started.
         QVERIFY(QTest::qWaitFor([this] { return f->imageCache->downloadsInFlight() == 0; }, 15000));
         f.reset();
+    }
+
+    void desktopPickerOpensInTheUsersFolders()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!pictures.startsWith(home.path()) || !documents.startsWith(home.path()))
+            QSKIP("the user folders are not under HOME here");
+        const QStringList csv{QStringLiteral("csv"), QStringLiteral("xlsx")};
+        // Neither folder made yet: the home folder, never the folder the program was started from.
+        QCOMPARE(ImageFilePicker::startFolder(ImagePanelState::kImageExtensions), home.path());
+        QCOMPARE(ImageFilePicker::startFolder(csv), home.path());
+        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(documents));
+        QCOMPARE(ImageFilePicker::startFolder(csv), documents);
+
+        // The desktop dialog itself, as the image panel opens it.
+        picker.reset();
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QCoro::Task<FilePickResult> picking =
+            ImageFilePicker::instance().pickFiles(&window, QStringLiteral("images"), ImagePanelState::kImageExtensions);
+        QPointer<QFileDialog> dialog;
+        QTRY_VERIFY((dialog = window.findChild<QFileDialog*>()));
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(pictures).canonicalPath());
+        // Cancelled: the dialog goes, and the pick ends with nothing.
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
     }
 
     void cellsByCount_data()

@@ -2,8 +2,10 @@
 
 #include "ui/kit/completion.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace zv {
 
@@ -26,6 +28,7 @@ public:
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->setFileMode(QFileDialog::ExistingFiles);
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setDirectory(startFolder(extensions));
         dialog->setNameFilter(groupLabel + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                               QStringLiteral(")"));
         Completion<QStringList> chosen;
@@ -42,6 +45,22 @@ public:
 ImageFilePicker* g_picker = nullptr;
 
 } // namespace
+
+QString ImageFilePicker::startFolder(const QStringList& extensions)
+{
+    static const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif"),
+                                      QStringLiteral("gif"),  QStringLiteral("bmp")};
+    bool picture = !extensions.isEmpty();
+    for (const QString& extension : extensions)
+        picture = picture && pictures.contains(extension.toLower());
+    const QString folder = QStandardPaths::writableLocation(picture ? QStandardPaths::PicturesLocation
+                                                                    : QStandardPaths::DocumentsLocation);
+    // A missing folder would leave the dialog in the working folder.
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return QDir::homePath();
+    return folder;
+}
 
 ImageFilePicker& ImageFilePicker::instance()
 {

@@ -30,6 +30,12 @@ public:
     virtual QCoro::Task<FilePickResult> pickFiles(QWidget* context, QString groupLabel,
                                                   QStringList extensions) = 0;
 
+    /// The folder the desktop dialog opens in: the user's pictures when
+    /// every extension is a picture's, their documents otherwise (a file to
+    /// import), the home folder when that folder is missing; never the
+    /// folder the program was started from.
+    static QString startFolder(const QStringList& extensions);
+
     static ImageFilePicker& instance();
     /// Replaces the picker; nullptr restores the desktop one. The caller keeps ownership.
     static void setInstance(ImageFilePicker* picker);

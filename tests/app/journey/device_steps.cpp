@@ -1,6 +1,7 @@
 #include "device_steps.h"
 
 #include "asset_steps.h"
+#include "balance_steps.h"
 #include "book_steps.h"
 #include "ledger_steps.h"
 
@@ -245,6 +246,9 @@ void DeviceSteps::addSteps()
     m_steps.insert(QStringLiteral("leave_book"), &LedgerSteps::leaveBook);
     m_steps.insert(QStringLiteral("delete_bill"),
                    [this](const QJsonObject& s) { return LedgerSteps::deleteBill(window()->root(), s); });
+    m_steps.insert(QStringLiteral("balances_settled"), &BalanceSteps::settled);
+    m_steps.insert(QStringLiteral("launched"), &BalanceSteps::launched);
+    m_steps.insert(QStringLiteral("card_figures"), &BalanceSteps::cardFigures);
 }
 
 QJsonObject DeviceSteps::askCode(const QJsonObject& step)

@@ -1,6 +1,7 @@
 #include "ui/home/frames/home_page_for_mobile.h"
 
 #include "core/event_bus.h"
+#include "core/toast.h"
 #include "i18n/s.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
@@ -70,10 +71,14 @@ HomePageForMobile::HomePageForMobile(QWidget* parent) : QWidget(parent)
     buildContent();
     rebuild();
     m_drawer = new DrawerOverlay(this);
+    // Signing in brings the add button although the month stays as empty as it was.
+    EventBus::eventBus().addListener(
+        QStringLiteral("account.change"), [this](const QVariant&) { buildFab(); }, this);
 }
 
 HomePageForMobile::~HomePageForMobile()
 {
+    EventBus::eventBus().removeOwner(this);
     HomeState::instance().unwatchSwitches(this);
     // The lists are ours while the two-page view is rebuilt.
     delete m_list.data();
@@ -249,6 +254,9 @@ QCoro::Task<void> HomePageForMobile::runRefresh()
         co_return;
     QWidget* page = m_tab == 2 ? m_assets.data() : m_list.data();
     auto* target = dynamic_cast<HomeRefreshable*>(page);
+    // Signed out, the page reads what the device holds; nothing is sent, and the user is told why.
+    if (!AccountManager::instance().isLogin())
+        toast(S::login_check_not());
     button->startRefresh();
     if (target)
         co_await target->refreshFromHome(true);

@@ -43,11 +43,17 @@ namespace zv {
 
 namespace {
 
-QCoro::Task<void> syncThenTell()
+QCoro::Task<void> syncThenTell(bool now)
 {
-    co_await DataSyncerV2::instance().startSync();
-    // A run refused (one runs, or one ran a moment ago) sent nothing: a
-    // service found unreachable is told all the same when the user asked.
+    // Asked for (the refresh button, a sign-in): it runs now, or right after
+    // the run that goes on, which may have passed a bill saved meanwhile.
+    // The gap between runs is only for the ones nobody asked for.
+    if (now)
+        co_await DataSyncerV2::instance().startSyncNow();
+    else
+        co_await DataSyncerV2::instance().startSync();
+    // A run refused (one ran a moment ago) sent nothing: a service found
+    // unreachable is told all the same when the user asked.
     OfflineNotice::tellIfOffline();
 }
 
@@ -173,12 +179,12 @@ void HomePageForPC::autoRefresh(bool forceSync)
                                                   : DataSyncerV2::instance().needAutoRefreshByTime());
     if (!due)
         return;
-    // The syncer keeps its own gap between runs and refuses while one runs
-    // or nobody is signed in; a refused run sends nothing back.
+    // Unasked, the syncer keeps its own gap between runs and refuses while
+    // one runs or nobody is signed in; a refused run sends nothing back.
     if (hooks.startSync)
         hooks.startSync();
     else
-        startTask(syncThenTell());
+        startTask(syncThenTell(forceSync));
 }
 
 void HomePageForPC::rebuild()

@@ -1,5 +1,6 @@
 #include "ui/home/frames/home_page_for_tablet.h"
 
+#include "core/event_bus.h"
 #include "model/home/home_state.h"
 #include "ui/home/frames/home_frame_parts.h"
 #include "ui/kit/fab_button.h"
@@ -30,6 +31,14 @@ HomePageForTablet::HomePageForTablet(QWidget* parent) : QWidget(parent)
     // The floating button depends on whether the month has bills.
     m_list->installEventFilter(this);
     rebuildFab();
+    // Signing in brings the button although the month stays as empty as it was.
+    EventBus::eventBus().addListener(
+        QStringLiteral("account.change"), [this](const QVariant&) { rebuildFab(); }, this);
+}
+
+HomePageForTablet::~HomePageForTablet()
+{
+    EventBus::eventBus().removeOwner(this);
 }
 
 void HomePageForTablet::buildAppBar()

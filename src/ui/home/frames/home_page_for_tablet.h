@@ -12,7 +12,8 @@ class ZVAppBar;
 
 /// The "bills" pane of portrait tablet windows: the month chooser as title
 /// with the calendar and statistics actions over the month bill list, and
-/// the floating add button. The rail beside it gives the navigation, so
+/// the floating add button (rebuilt on sign-in and out, and when the
+/// month's list turns empty or not). The rail beside it gives the navigation, so
 /// there is no drawer and no tab bar.
 class HomePageForTablet final : public QWidget
 {
@@ -21,6 +22,7 @@ class HomePageForTablet final : public QWidget
 
 public:
     explicit HomePageForTablet(QWidget* parent = nullptr);
+    ~HomePageForTablet() override;
 
     ZVAppBar* appBar() const { return m_bar; }
     QAbstractButton* calendarAction() const { return m_calendar; }

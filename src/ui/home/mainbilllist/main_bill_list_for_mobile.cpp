@@ -230,10 +230,14 @@ QCoro::Task<void> MainBillListForMobile::startSync(bool forceSync)
             co_return;
     }
     ++m_syncs;
-    // The syncer refuses while nobody is signed in, while a run is going and
-    // just after the last start; its success event brings the reload.
+    // Unasked, the syncer refuses while nobody is signed in, while a run is
+    // going and just after the last start. Asked for, it runs now or right
+    // after the run that goes on, which may have passed a bill saved
+    // meanwhile. Its success event brings the reload.
     if (hooks.startSync)
         co_await hooks.startSync();
+    else if (forceSync)
+        co_await DataSyncerV2::instance().startSyncNow();
     else
         co_await DataSyncerV2::instance().startSync();
 }
