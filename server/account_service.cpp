@@ -1,7 +1,6 @@
 #include "server/account_service.h"
 
 #include "core/clock.h"
-#include "core/deployment_config.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -47,6 +46,11 @@ QString clientKey(const ServerRequest& r)
 const QString kAccountKind = QStringLiteral("account");
 const QString kProfileKind = QStringLiteral("profile");
 
+QString waitSeconds(qint64 waitMs)
+{
+    return QString::number((waitMs + 999) / 1000);
+}
+
 QString randomToken()
 {
     QByteArray bytes(24, Qt::Uninitialized);
@@ -83,6 +87,10 @@ AccountService::AccountService(RequestRouter& server) : m_server(server), m_stor
     // Accounts kept before the sequence was: it goes on above them.
     if (highestUser > 0)
         m_server.ids().passed(kUserSequence, highestUser);
+    // Kept, so that a restart of the service gives no guesser a fresh set of tries.
+    m_passwordTries.keepIn(m_store, QStringLiteral("tries_password"));
+    m_clientTries.keepIn(m_store, QStringLiteral("tries_client"));
+    m_codeTries.keepIn(m_store, QStringLiteral("tries_code"));
     const QString ctrl = QStringLiteral("account");
     server.setHandler(ctrl, QStringLiteral("getverifycode"), [this](const ServerRequest& r) { return getVerifyCode(r); });
     server.setHandler(ctrl, QStringLiteral("register"), [this](const ServerRequest& r) { return registerAccount(r); });
@@ -105,8 +113,8 @@ std::optional<ServerReply> AccountService::mustWait(const AttemptGuard& guard, c
         wait = std::max(wait, guard.waitMs(key));
     if (wait <= 0)
         return std::nullopt;
-    return ServerReply::error(kTooManyTries, QStringLiteral("too many wrong tries; try again in %1 s")
-                                                 .arg((wait + 999) / 1000));
+    return ServerReply::error(kTooManyTries,
+                              QStringLiteral("too many wrong tries; try again in %1 s").arg(waitSeconds(wait)));
 }
 
 ServerReply AccountService::signInWithPassword(const ServerRequest& r)
@@ -126,6 +134,7 @@ ServerReply AccountService::signInWithPassword(const ServerRequest& r)
         return ServerReply::error(kWrongPassword, QStringLiteral("wrong account or password"));
     }
     m_passwordTries.succeeded(account);
+    m_clientTries.succeeded(clientKey(r));
     return signIn(account, r);
 }
 
@@ -154,7 +163,8 @@ ServerReply AccountService::getVerifyCode(const ServerRequest& r)
     m_codes.insert(account, Code{code, kind, 0, now});
     if (onCodeSent)
         onCodeSent(account, code);
-    return ServerReply::ok(QJsonObject{{QStringLiteral("v"), codeDigest(account, code)}});
+    // Nothing of the code goes back: whoever asks may not be the owner.
+    return ServerReply::ok();
 }
 
 ServerReply AccountService::registerAccount(const ServerRequest& r)
@@ -170,7 +180,7 @@ ServerReply AccountService::registerAccount(const ServerRequest& r)
         return notADigest();
     if (name.isEmpty() || name.size() > kMaxNameLength)
         return ServerReply::error(400, QStringLiteral("bad request: the nickname is empty or too long"));
-    if (auto refusal = takeCode(account, 1, form.value(QStringLiteral("code")).toString(), r))
+    if (auto refusal = takeCode(account, 1, form.value(QStringLiteral("code")).toString()))
         return *refusal;
     if (m_accounts.contains(account))
         return accountTaken();
@@ -192,19 +202,12 @@ ServerReply AccountService::setPassword(const ServerRequest& r)
     if (!isDigest(pwd))
         return notADigest();
     if (!m_accounts.contains(account))
-        return ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
-    if (auto refusal = takeCode(account, 2, r.field(QStringLiteral("code")), r))
+        return noCode();
+    if (auto refusal = takeCode(account, 2, r.field(QStringLiteral("code"))))
         return *refusal;
     const QString userId = m_accounts.value(account).userId;
     keepPassword(userId, pwd);
-    // Whoever knew the old password is signed out everywhere; the caller's own sign-in stays.
-    const QString caller =
-        r.userId == userId ? RequestRouter::digestOf(QString::fromUtf8(r.header("utoken"))) : QString();
-    for (qsizetype i = m_logins.size() - 1; i >= 0; --i) {
-        if (m_logins.at(i).userId == userId && m_logins.at(i).tokenDigest != caller)
-            dropLogin(m_logins.at(i).tokenDigest);
-    }
-    m_server.removeUser(userId, caller);
+    endOtherSignIns(userId, r);
     m_passwordTries.succeeded(account);
     return ServerReply::ok();
 }
@@ -217,7 +220,7 @@ ServerReply AccountService::bindAccount(const ServerRequest& r)
     const QString pwd = r.field(QStringLiteral("pwd"));
     if (!isDigest(pwd))
         return notADigest();
-    if (auto refusal = takeCode(account, 3, r.field(QStringLiteral("code")), r))
+    if (auto refusal = takeCode(account, 3, r.field(QStringLiteral("code"))))
         return *refusal;
     if (m_accounts.contains(account) && m_accounts.value(account).userId != r.userId)
         return accountTaken();
@@ -232,6 +235,7 @@ ServerReply AccountService::bindAccount(const ServerRequest& r)
     } else {
         keepAccount(account, Account{r.userId, pwd});
         keepPassword(r.userId, pwd);
+        endOtherSignIns(r.userId, r);
     }
     addToProfile(r.userId, account);
     return ServerReply::ok(QJsonObject{{QStringLiteral("user"), userJson(r.userId)}});
@@ -246,6 +250,18 @@ QString AccountService::addAccount(const QString& account, const QString& passwo
     keepProfile(id, profile);
     addToProfile(id, account);
     return id;
+}
+
+void AccountService::endOtherSignIns(const QString& userId, const ServerRequest& r)
+{
+    // Whoever knew the old password is signed out everywhere; the caller's own sign-in stays.
+    const QString caller =
+        r.userId == userId ? RequestRouter::digestOf(QString::fromUtf8(r.header("utoken"))) : QString();
+    for (qsizetype i = m_logins.size() - 1; i >= 0; --i) {
+        if (m_logins.at(i).userId == userId && m_logins.at(i).tokenDigest != caller)
+            dropLogin(m_logins.at(i).tokenDigest);
+    }
+    m_server.removeUser(userId, caller);
 }
 
 void AccountService::keepAccount(const QString& account, const Account& entry)
@@ -286,34 +302,35 @@ void AccountService::keepProfile(const QString& userId, const Profile& profile)
                                  {QStringLiteral("time"), profile.time}});
 }
 
-QString AccountService::codeDigest(const QString& account, const QString& code) const
+ServerReply AccountService::noCode()
 {
-    const QString join =
-        verifyJoin.isEmpty() ? DeploymentConfig::value(QStringLiteral("verify_code_join")) : verifyJoin;
-    return md5(account + join + code);
+    return ServerReply::error(kWrongCode, QStringLiteral("no code is waiting for this account; ask for a new one"));
 }
 
-std::optional<ServerReply> AccountService::takeCode(const QString& account, int kind, const QString& code,
-                                                    const ServerRequest& r)
+std::optional<ServerReply> AccountService::takeCode(const QString& account, int kind, const QString& code)
 {
-    if (auto wait = mustWait(m_codeTries, {account, clientKey(r)}))
+    // Counted per account the code went to: the people behind one address
+    // (a household on one machine) do not wait for each other's typing.
+    if (auto wait = mustWait(m_codeTries, {account}))
         return wait;
-    const ServerReply wrong = ServerReply::error(kWrongCode, QStringLiteral("wrong code"));
     const auto it = m_codes.find(account);
     if (it != m_codes.end() && Clock::instance().nowMs() - it->sentMs > kCodeLifeMs) {
         m_codes.erase(it);
-        return wrong;
+        return noCode();
     }
     if (it == m_codes.end())
-        return wrong;
+        return noCode();
     if (it->kind != kind || it->code != code || code.isEmpty()) {
         // Six digits are guessed in a few hundred thousand tries; five are all a typing hand needs,
         // and the count of the account goes on with the next code.
         m_codeTries.failed(account);
-        m_codeTries.failed(clientKey(r));
         if (++it->wrongTries >= kMaxWrongTries)
             m_codes.erase(it);
-        return wrong;
+        if (const qint64 wait = m_codeTries.waitMs(account); wait > 0)
+            return ServerReply::error(kWrongCode,
+                                      QStringLiteral("wrong code; try again in %1 s").arg(waitSeconds(wait)));
+        return ServerReply::error(kWrongCode,
+                                  QStringLiteral("wrong code, %1 tries left").arg(m_codeTries.triesLeft(account)));
     }
     m_codes.erase(it);
     m_codeTries.succeeded(account);

@@ -28,17 +28,29 @@ namespace zv::server {
 /// Guessing is slowed down (`AttemptGuard`): after five wrong passwords for
 /// an account, or twenty from one client address, sign-ins of that account
 /// or client must wait (code `kTooManyTries`, the wait in the message), twice
-/// as long after each further failure, even with the right password. Wrong
-/// codes count per account across every code sent, the same way. A code
-/// that was given wrong five times is dropped; a code lives ten minutes, and
+/// as long after each further failure, even with the right password; a
+/// successful sign-in clears the count of its account and of its client.
+/// Every local user shares the address 127.0.0.1 and a client may use any
+/// 127.x.y.z, so the bound on guessing is the per-account count. Wrong codes
+/// count per account the code was sent to (never per client address), across
+/// every code sent, the same way from the fifth on (first wait 30 s). The
+/// counts and waits are kept in the store and outlive a restart.
+///
+/// A code never leaves the service except to its account's owner (the
+/// program's console and log): the getverifycode reply carries nothing of it,
+/// and the request that follows ("register", "setpwd", "bindaccount") sends
+/// the typed code, which the service checks. Its refusals (code `kWrongCode`)
+/// say "wrong code, N tries left", or "wrong code; try again in N s" when
+/// that try started a wait, or that no code waits for the account; while the
+/// account waits every try gets `kTooManyTries` "too many wrong tries; try
+/// again in N s". The app reads the numbers from these messages. A code that
+/// was given wrong five times is dropped; a code lives ten minutes, and
 /// while one is less than a minute old no other replaces it
-/// (`kCodeTooSoon`). Setting a new password ends every other sign-in of the
-/// user.
+/// (`kCodeTooSoon`). Setting a new password, by "setpwd" or by binding an
+/// account with one, ends every other sign-in of the user.
 /// A registration code (kind 1) is refused for an account that exists (4010),
 /// a recovery code (kind 2) for one that does not (4005), a binding code
-/// (kind 3) for an account of another user (4010). The code reply's "v" is
-/// MD5(account + joining text + code); the joining text is `verifyJoin`, or
-/// the deployment's "verify_code_join" while that is empty.
+/// (kind 3) for an account of another user (4010).
 ///
 /// Registration needs a nickname and keeps it with the avatar. A user has
 /// one password: setting it through one of the user's accounts sets it for
@@ -89,8 +101,6 @@ public:
     std::function<QString()> makeCode;
     /// Hears of every code "sent" (the program writes it to its console and log).
     std::function<void(const QString& account, const QString& code)> onCodeSent;
-    /// The joining text of the code digest shared with the client.
-    QString verifyJoin;
     /// The code last sent to the account, empty when none is pending.
     QString pendingCode(const QString& account) const { return m_codes.value(account).code; }
     /// The digest stored for the account; empty when there is no such account.
@@ -177,13 +187,15 @@ private:
     void loadProfileState();
     /// Takes the pending code of the account; the refusal when it is wrong,
     /// gone or the account must wait.
-    std::optional<ServerReply> takeCode(const QString& account, int kind, const QString& code,
-                                        const ServerRequest& r);
+    std::optional<ServerReply> takeCode(const QString& account, int kind, const QString& code);
+    /// The refusal of a code request for an account no code waits for.
+    static ServerReply noCode();
+    /// Signs out every sign-in of the user but the caller's own: the password changed.
+    void endOtherSignIns(const QString& userId, const ServerRequest& r);
     /// The refusal while one of the keys must wait after wrong tries.
     static std::optional<ServerReply> mustWait(const AttemptGuard& guard, const QStringList& keys);
     ServerReply signInWithPassword(const ServerRequest& r);
     qint64 nextLoginId();
-    QString codeDigest(const QString& account, const QString& code) const;
     QJsonObject userJson(const QString& userId) const;
     void keepAccount(const QString& account, const Account& entry);
     /// Sets the password of every account of the user.

@@ -130,15 +130,6 @@ bool LocalServer::start(const QString& folder, quint16 port)
             return false;
         }
     }
-    // The joining text of the verification-code digest, shared with the app through the deployment.
-    if (!stored.contains(QStringLiteral("verifyjoin"))) {
-        stored.insert(QStringLiteral("verifyjoin"), randomText("abcdefghijkmnopqrstuvwxyz23456789#*", 3));
-        if (!m_store.put(kConfigKind, QString(), QStringLiteral("signing"), stored)) {
-            m_error = QStringLiteral("cannot write ") + dbPath + QStringLiteral(": ") + m_store.error();
-            return false;
-        }
-    }
-    m_verifyJoin = stored.value(QStringLiteral("verifyjoin")).toString();
     SigningKeys keys = keysFrom(stored);
     keys.build = PackageUtils::buildNumber();
     m_router.setKeys(keys);
@@ -212,7 +203,6 @@ void LocalServer::seed()
     m_accounts->onCodeSent = [this](const QString& account, const QString& code) {
         m_codesAsked.append({account, code});
     };
-    m_accounts->verifyJoin = m_verifyJoin;
     m_books = std::make_unique<BookService>(m_router);
     m_books->nameOf = [this](const QString& userId) { return m_accounts->nameOf(userId); };
     m_books->typesFor = [this](const ServerRequest& r) {
@@ -438,7 +428,6 @@ QJsonObject LocalServer::deployment()
                        {QStringLiteral("api_sign_digits"), k.digits},
                        {QStringLiteral("api_sign_letters"), k.letters},
                        {QStringLiteral("api_sign_time_addend"), QString::number(k.timeAddend)},
-                       {QStringLiteral("verify_code_join"), m_verifyJoin},
                        {QStringLiteral("upload_host"), m_storage.baseUrl()},
                        {QStringLiteral("upload_host_overseas"), m_storage.baseUrl()},
                        {QStringLiteral("image_host"), m_storage.baseUrl()},

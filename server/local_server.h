@@ -93,7 +93,6 @@ private:
     QFile m_log;
     QString m_folder;
     QString m_error;
-    QString m_verifyJoin;
     /// Sign-in codes made while the current request is answered.
     QList<QPair<QString, QString>> m_codesAsked;
     std::unique_ptr<AccountService> m_accounts;

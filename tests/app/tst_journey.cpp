@@ -309,6 +309,7 @@ private Q_SLOTS:
     void memberWhoLeavesNoLongerHoldsTheBook();
     void serviceBookedBillsReachTheDeviceWithoutItsAssetPage();
     void cardWithAnInstallmentShowsOneDebtOnEveryPage();
+    void signUpAndResetThroughTheCodePages();
 };
 
 void TestJourney::balancesHoldAcrossARestart()
@@ -924,6 +925,44 @@ void TestJourney::cardWithAnInstallmentShowsOneDebtOnEveryPage()
         }
     }
     QCOMPARE(a->stop(), 0);
+void TestJourney::signUpAndResetThroughTheCodePages()
+{
+    std::unique_ptr<Device> d = device(TestEnvironment::newFolder(QStringLiteral("device-code")));
+    QVERIFY(d);
+    const QString mail = QStringLiteral("cy@example.com");
+    const auto ask = [&](int mode) {
+        const qsizetype known = m_server->codesFor(mail).size();
+        d->must(step("code_page_ask", {{"mode", mode}, {"mail", mail}}));
+        return m_server->waitForCode(mail, known);
+    };
+    const auto typo = [](const QString& code) {
+        return code == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+    };
+
+    // Registration: only the service knows the code; a typo comes back to the code field.
+    const QString code = ask(0);
+    QVERIFY(!code.isEmpty());
+    const QJsonObject wrong =
+        d->must(step("code_page_next", {{"code", typo(code)}, {"name", "Cy"}, {"password", "first-pw"}}));
+    QCOMPARE(wrong.value(QStringLiteral("done")).toBool(), false);
+    QCOMPARE(wrong.value(QStringLiteral("code_error")).toString(), QStringLiteral("Wrong code, 4 tries left"));
+    const QJsonObject registered =
+        d->must(step("code_page_next", {{"code", code}, {"name", "Cy"}, {"password", "first-pw"}}));
+    QCOMPARE(registered.value(QStringLiteral("done")).toBool(), true);
+    const QString uid = registered.value(QStringLiteral("uid")).toString();
+    QVERIFY(!uid.isEmpty());
+
+    // A forgotten password, reset by a new code; the count of the typo was cleared by the right code.
+    const QString recovery = ask(1);
+    QVERIFY(!recovery.isEmpty());
+    const QJsonObject again = d->must(step("code_page_next", {{"code", typo(recovery)}, {"password", "second-pw"}}));
+    QCOMPARE(again.value(QStringLiteral("code_error")).toString(), QStringLiteral("Wrong code, 4 tries left"));
+    const QJsonObject reset = d->must(step("code_page_next", {{"code", recovery}, {"password", "second-pw"}}));
+    QCOMPARE(reset.value(QStringLiteral("done")).toBool(), true);
+    QVERIFY(!d->step(step("sign_in", {{"mail", mail}, {"password", "first-pw"}})).value(QStringLiteral("ok")).toBool());
+    const QJsonObject signedIn = d->must(step("sign_in", {{"mail", mail}, {"password", "second-pw"}}));
+    QCOMPARE(signedIn.value(QStringLiteral("uid")).toString(), uid);
+    QCOMPARE(d->stop(), 0);
 }
 
 ZV_TEST_MAIN(TestJourney)

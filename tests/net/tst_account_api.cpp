@@ -96,7 +96,7 @@ QList<ApiCase> cases()
     out << ApiCase{
         "account/getverifycode",   [=] { return account.getVerifyCode("ann@example.com", 2); },
         "account/getverifycode",   Fields{{"v", "ann@example.com"}, {"t", "2"}},
-        QJsonObject{{"v", "abc"}}, [](const APIResult& r) { QCOMPARE(r.dataAs<QString>(), QString("abc")); }};
+        {},                        noData};
     out << ApiCase{
         "account/setpwd",
         [=] { return account.resetPassword("ann@example.com", PasswordDigest::of("123456"), "1357"); },
@@ -403,9 +403,9 @@ private Q_SLOTS:
         // Binding: the server sends a code; only that code binds.
         const APIResult code = QCoro::waitFor(api.getVerifyCode("bo@example.com", AccountAPI::kCodeBind));
         QCOMPARE(code.ec, std::optional<int>(200));
-        // The digest only lets the page warn early; it is not the code.
-        QCOMPARE(code.dataAs<QString>().size(), 32);
-        QVERIFY(code.dataAs<QString>() != service.nextCode);
+        // Nothing of the code comes back.
+        QVERIFY(!code.data.isValid());
+        QCOMPARE(code.json.value_or(QJsonObject()), QJsonObject());
         QCOMPARE(QCoro::waitFor(api.bindAccount(kUser, "bo@example.com", "000000", "pw")).ec,
                  std::optional<int>(AccountService::kWrongCode));
         const APIResult bound =

@@ -23,7 +23,6 @@
 #include "net/api/password_digest.h"
 #include "net/api/register_form.h"
 #include "net/api/submit_asset_wrapper.h"
-#include "net/api/verify_code_digest.h"
 #include "net/login_data.h"
 #include "net/parser/baoxiao_result.h"
 #include "net/parser/import_result.h"
@@ -393,14 +392,12 @@ void TestLocalServer::signInPagesActionsAcrossARestart()
     const AccountAPI api;
     const QString email = QStringLiteral("cy@example.com");
 
-    // The code digest joins the account and the code with the text the deployment hands the app.
+    // The code reaches only the service's console; the reply carries nothing of it.
     const APIResult asked = run(api.getVerifyCode(email, AccountAPI::kCodeRegister));
     QCOMPARE(asked.ec, std::optional<int>(200));
     const QString code = server.waitForCode(email, 0);
     QVERIFY(!code.isEmpty());
-    QVERIFY(!DeploymentConfig::value(QStringLiteral("verify_code_join")).isEmpty());
-    QCOMPARE(asked.dataAs<QString>(), VerifyCodeDigest::of(email, code));
-    QVERIFY(VerifyCodeDigest::matches(email, code, asked.dataAs<QString>()));
+    QCOMPARE(asked.json.value_or(QJsonObject()), QJsonObject());
 
     RegisterForm form{QStringLiteral(" "), 1, PasswordDigest::of(QStringLiteral("first-pw")), code, email,
                       QStringLiteral("https://res.example/avatar/randv1_7.png")};

@@ -1,7 +1,8 @@
 // Accounts of a service several people share: a deleted account leaves
 // nothing behind and its id is never given again, a restart included;
-// guessing a password, a code or an invitation is slowed down; a new
-// password ends every other sign-in; sign-ins expire.
+// guessing a password, a code or an invitation is slowed down, per account
+// and across restarts; a new password ends every other sign-in; sign-ins
+// expire.
 
 #include "net/api/account_api.h"
 #include "net/api/password_digest.h"
@@ -45,6 +46,25 @@ APIResult login(const QString& account, const QString& password)
     return QCoro::waitFor(AccountAPI().login(account, password));
 }
 
+/// A reply's code and the service's message.
+struct Answer
+{
+    std::optional<int> ec;
+    QString message;
+};
+
+Answer resetWith(const QString& account, const QString& code, const QString& password = QStringLiteral("new"))
+{
+    auto message = std::make_shared<QString>();
+    AbsRequest::ErrorCallback keep = [message](std::optional<int>, const std::optional<QString>& em) {
+        *message = em.value_or(QString());
+        return true;
+    };
+    const APIResult r =
+        QCoro::waitFor(AccountAPI().resetPassword(account, PasswordDigest::of(password), code, std::move(keep)));
+    return {r.ec, *message};
+}
+
 ServiceUser userOf(const APIResult& signedIn, const QString& account)
 {
     const LoginData data = signedIn.dataAs<LoginData>();
@@ -81,6 +101,10 @@ private Q_SLOTS:
     void invitationCodesCannotBeGuessed();
     void newPasswordEndsOtherSignIns();
     void signInsExpire();
+    void wrongCodesCountPerAccountNotPerClient();
+    void guessingCountsSurviveARestart();
+    void signInClearsItsClientCount();
+    void bindingWithANewPasswordEndsOtherSignIns();
 
 private:
     std::unique_ptr<FakeClock> m_clock;
@@ -294,6 +318,103 @@ void TestServiceAccounts::signInsExpire()
     QVERIFY(m_session->restart());
     ServiceSession::actAs(ann);
     QCOMPARE(post("book", "list", {{"uid", ann.id}, {"t", "-1"}}).ec, std::optional<int>(8888));
+}
+
+void TestServiceAccounts::wrongCodesCountPerAccountNotPerClient()
+{
+    // Two people of one household: one address, 127.0.0.1.
+    const ServiceUser ann = m_session->signUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"), "old");
+    ServiceSession::signOut();
+    QCOMPARE(QCoro::waitFor(AccountAPI().getVerifyCode(ann.account, AccountAPI::kCodeFindPassword)).ec,
+             std::optional<int>(200));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(resetWith(ann.account, "000000").ec, std::optional<int>(4003));
+    QCOMPARE(resetWith(ann.account, m_session->codeFor(ann.account)).ec, std::optional<int>(kTooManyTries));
+    // Bob's sign-up from the same address goes through at once.
+    const ServiceUser bob = m_session->signUp(QStringLiteral("bob@example.com"), QStringLiteral("Bob"));
+    QVERIFY(!bob.id.isEmpty());
+    ServiceSession::signOut();
+    QCOMPARE(QCoro::waitFor(AccountAPI().getVerifyCode(bob.account, AccountAPI::kCodeFindPassword)).ec,
+             std::optional<int>(200));
+    QCOMPARE(resetWith(bob.account, "000000").message, QStringLiteral("wrong code, 4 tries left"));
+    QCOMPARE(resetWith(bob.account, m_session->codeFor(bob.account)).ec, std::optional<int>(200));
+    // Ann's account still waits: the bound on guessing is the account's.
+    QCOMPARE(resetWith(ann.account, m_session->codeFor(ann.account)).ec, std::optional<int>(kTooManyTries));
+}
+
+void TestServiceAccounts::guessingCountsSurviveARestart()
+{
+    const ServiceUser ann = m_session->signUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"), "right");
+    // The client's count: 19 wrong passwords over accounts none of which is over its own limit.
+    for (int i = 0; i < 19; ++i)
+        QCOMPARE(login(QStringLiteral("nobody%1@example.com").arg(i / 4), "guess").ec, std::optional<int>(4001));
+    QVERIFY(m_session->restart());
+    QCOMPARE(login(QStringLiteral("nobody9@example.com"), "guess").ec, std::optional<int>(4001));
+    QCOMPARE(login(ann.account, "right").ec, std::optional<int>(kTooManyTries));
+    m_clock->advanceMs(2100);
+    QCOMPARE(login(ann.account, "right").ec, std::optional<int>(200));
+
+    // The account's count.
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(login(ann.account, "wrong").ec, std::optional<int>(4001));
+    QVERIFY(m_session->restart());
+    QCOMPARE(login(ann.account, "wrong").ec, std::optional<int>(4001));
+    QCOMPARE(login(ann.account, "right").ec, std::optional<int>(kTooManyTries));
+    m_clock->advanceMs(2100);
+    QCOMPARE(login(ann.account, "right").ec, std::optional<int>(200));
+
+    // The count of wrong codes goes on with the code asked for after the restart.
+    ServiceSession::signOut();
+    QCOMPARE(QCoro::waitFor(AccountAPI().getVerifyCode(ann.account, AccountAPI::kCodeFindPassword)).ec,
+             std::optional<int>(200));
+    for (const char* left : {"4", "3", "2"})
+        QCOMPARE(resetWith(ann.account, "000000").message, QStringLiteral("wrong code, %1 tries left").arg(left));
+    QVERIFY(m_session->restart());
+    // The code itself was not kept.
+    QCOMPARE(resetWith(ann.account, m_session->codeFor(ann.account)).message,
+             QStringLiteral("no code is waiting for this account; ask for a new one"));
+    QCOMPARE(QCoro::waitFor(AccountAPI().getVerifyCode(ann.account, AccountAPI::kCodeFindPassword)).ec,
+             std::optional<int>(200));
+    QCOMPARE(resetWith(ann.account, "000000").message, QStringLiteral("wrong code, 1 tries left"));
+    QCOMPARE(resetWith(ann.account, "000000").message, QStringLiteral("wrong code; try again in 30 s"));
+    QVERIFY(m_session->restart());
+    m_clock->advanceMs(10'000);
+    const Answer waiting = resetWith(ann.account, "000000");
+    QCOMPARE(waiting.ec, std::optional<int>(kTooManyTries));
+    QCOMPARE(waiting.message, QStringLiteral("too many wrong tries; try again in 20 s"));
+}
+
+void TestServiceAccounts::signInClearsItsClientCount()
+{
+    const ServiceUser ann = m_session->signUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"), "right");
+    for (int round = 0; round < 3; ++round) {
+        // 16 wrong passwords over four accounts, then the right one: 48 in all, and nobody waits.
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(login(QStringLiteral("nobody%1-%2@example.com").arg(round).arg(i / 4), "guess").ec,
+                     std::optional<int>(4001));
+        QCOMPARE(login(ann.account, "right").ec, std::optional<int>(200));
+    }
+}
+
+void TestServiceAccounts::bindingWithANewPasswordEndsOtherSignIns()
+{
+    const ServiceUser ann = m_session->signUp(QStringLiteral("ann@example.com"), QStringLiteral("Ann"), "old");
+    const ServiceUser laptop = userOf(login(ann.account, "old"), ann.account);
+    QVERIFY(!laptop.token.isEmpty());
+    // Whoever holds the first sign-in binds an address of theirs with a new password.
+    ServiceSession::actAs(ann);
+    const QString work = QStringLiteral("ann.work@example.com");
+    QCOMPARE(QCoro::waitFor(AccountAPI().getVerifyCode(work, AccountAPI::kCodeBind)).ec, std::optional<int>(200));
+    QCOMPARE(QCoro::waitFor(AccountAPI().bindAccount(ann.id, work, m_session->codeFor(work), "new")).ec,
+             std::optional<int>(200));
+    ServiceSession::actAs(laptop);
+    QCOMPARE(post("book", "list", {{"uid", ann.id}, {"t", "-1"}}).ec, std::optional<int>(8888));
+    ServiceSession::actAs(ann);
+    QCOMPARE(post("book", "list", {{"uid", ann.id}, {"t", "-1"}}).ec, std::optional<int>(200));
+    const APIResult records = post("account", "loginrecords2", {});
+    QCOMPARE(records.json->value("list").toArray().size(), 1);
+    QCOMPARE(login(ann.account, "old").ec, std::optional<int>(4001));
+    QCOMPARE(login(ann.account, "new").ec, std::optional<int>(200));
 }
 
 ZV_TEST_MAIN(TestServiceAccounts)

@@ -4,7 +4,6 @@
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
-#include "net/api/verify_code_digest.h"
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
 #include "support/api_test_fixture.h"
@@ -78,6 +77,19 @@ private:
         page->getCodeButton()->click();
         QTRY_COMPARE(codeRequests(), before + 1);
         QTRY_VERIFY(!page->state()->isRequesting());
+    }
+    /// Signs in a user of the service who has a phone number; the user id.
+    QString signInWithPhone()
+    {
+        const QString uid = m_accounts->addAccount(QStringLiteral("13800000000"), QStringLiteral("123456"));
+        User user(uid);
+        user.phone = QStringLiteral("13800000000");
+        m_api->server.addUser(uid, QStringLiteral("tok"));
+        [&] {
+            QVERIFY(AccountManager::instance().onPreLogin(user, QStringLiteral("tok")));
+            QVERIFY(AccountManager::instance().afterLogin());
+        }();
+        return uid;
     }
     void signInAs(const QString& uid, const std::optional<QString>& email)
     {
@@ -203,7 +215,7 @@ private Q_SLOTS:
         m_accounts->addAccount(QStringLiteral("@x"), QStringLiteral("123456"));
         auto* page = open<RegisterVerifyPage>(1, QStringLiteral("@x"));
         askCode(page, QStringLiteral("@x"));
-        QVERIFY(page->state()->hasDigest());
+        QVERIFY(page->state()->hasCodeSent());
     }
 
     void spinnerWhileRequesting()
@@ -222,26 +234,35 @@ private Q_SLOTS:
         QTRY_VERIFY(page->codeField()->edit()->hasFocus());
     }
 
-    void typedCodeIsPreChecked()
+    void codeFormIsCheckedOnTheDevice_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("five digits") << "13579";
+        QTest::newRow("seven digits") << "1357901";
+        QTest::newRow("a letter") << "13579o";
+        QTest::newRow("blank inside") << "135 90";
+    }
+    void codeFormIsCheckedOnTheDevice()
+    {
+        QFETCH(QString, code);
+        auto* page = open<RegisterVerifyPage>(0);
+        askCode(page, QStringLiteral("a@b.c"));
+        page->codeField()->edit()->setText(code);
+        page->next();
+        QCOMPARE(page->codeField()->error(), std::optional<QString>(S::verify_code_wrong()));
+        QCOMPARE(top(), page);
+        QVERIFY(m_api->toasts.texts().isEmpty());
+    }
+
+    void wellFormedCodeGoesOnWithoutAPreCheck()
     {
         auto* page = open<RegisterVerifyPage>(0);
         askCode(page, QStringLiteral("a@b.c"));
-        // The reply's digest joins the account and the code with the deployment's text.
-        QCOMPARE(VerifyCodeDigest::of(QStringLiteral("a@b.c"), m_accounts->nextCode),
-                 QString::fromLatin1(QCryptographicHash::hash("a@b.ct*q135790", QCryptographicHash::Md5).toHex()));
-        page->codeField()->edit()->setText(QStringLiteral("000000"));
-        page->next();
-        QCOMPARE(m_api->toasts.texts(), QStringList{S::verify_code_wrong()});
-        QCOMPARE(top(), page);
-        // Another account text than the one the code was sent to fails as well.
-        page->accountField()->edit()->setText(QStringLiteral("z@b.c"));
-        page->codeField()->edit()->setText(m_accounts->nextCode);
-        page->next();
-        QCOMPARE(top(), page);
-        page->accountField()->edit()->setText(QStringLiteral(" a@b.c "));
+        // Only the service knows whether the code is right: the page goes on with any six digits.
+        page->codeField()->edit()->setText(QStringLiteral(" 000000 "));
         QTest::keyClick(page->codeField()->edit(), Qt::Key_Return);
-        auto* info = qobject_cast<RegisterInfoPage*>(top());
-        QVERIFY(info);
+        QVERIFY(qobject_cast<RegisterInfoPage*>(top()));
+        QCOMPARE(page->codeField()->error(), std::nullopt);
     }
 
     void emptyFieldsAreRefused()
@@ -265,7 +286,7 @@ private Q_SLOTS:
                                    ServerReply::error(500, QStringLiteral("busy")));
         askCode(page, QStringLiteral("c@d.e"));
         QVERIFY(!page->nextButton()->isVisible());
-        QVERIFY(!page->state()->hasDigest());
+        QVERIFY(!page->state()->hasCodeSent());
     }
 
     void cannotGetCodeExplains()
@@ -345,6 +366,9 @@ private Q_SLOTS:
 
     void refusedRegistrationKeepsTheForm()
     {
+        // A refusal that is not about the code: the form stays for another try.
+        m_api->server.enqueueReply(QStringLiteral("account"), QStringLiteral("register"),
+                                   ServerReply::error(4010, QStringLiteral("account already registered")));
         auto* info = open<RegisterInfoPage>(QStringLiteral("new@b.c"), QStringLiteral("999999"));
         info->nicknameField()->edit()->setText(QStringLiteral("Bo"));
         info->passwordField()->edit()->setText(QStringLiteral("123456"));
@@ -385,6 +409,8 @@ private Q_SLOTS:
 
     void refusedRecoveryStays()
     {
+        m_api->server.enqueueReply(QStringLiteral("account"), QStringLiteral("setpwd"),
+                                   ServerReply::error(500, QStringLiteral("busy")));
         auto* setPwd = open<SetPwdPage>(SetPwdPage::kModeFindPassword, QStringLiteral("nobody@b.c"),
                                         QStringLiteral("1"));
         setPwd->passwordField()->edit()->setText(QStringLiteral("123456"));
@@ -393,6 +419,7 @@ private Q_SLOTS:
         QCOMPARE(top(), setPwd);
         QCOMPARE(setPwd->passwordField()->text(), QStringLiteral("123456"));
         QVERIFY(m_events.isEmpty());
+        QCOMPARE(m_api->toasts.texts(), QStringList{QStringLiteral("busy")});
     }
 
     void bindForUserWithAnAccountClosesOnlyVerification()
@@ -427,11 +454,12 @@ private Q_SLOTS:
         verify->next();
         QPointer<SetPwdPage> setPwd = qobject_cast<SetPwdPage*>(top());
         QVERIFY(setPwd);
-        QTRY_VERIFY(verify.isNull());
+        // The verification page waits below, for a code the service might refuse.
+        QVERIFY(!verify.isNull());
         QCOMPARE(m_api->server.requestsTo(QStringLiteral("account/bindaccount")).size(), 0);
         setPwd->passwordField()->edit()->setText(QStringLiteral("abcdef"));
         setPwd->next();
-        QTRY_VERIFY(setPwd.isNull());
+        QTRY_VERIFY(setPwd.isNull() && verify.isNull());
         QCOMPARE(top(), m_root);
         const ServerRequest bind = m_api->server.requestsTo(QStringLiteral("account/bindaccount")).constFirst();
         QCOMPARE(bind.field(QStringLiteral("pwd")),
@@ -443,12 +471,109 @@ private Q_SLOTS:
     void refusedBindStaysOnPasswordPage()
     {
         signInAs(QStringLiteral("4002"), std::nullopt);
+        m_api->server.enqueueReply(QStringLiteral("account"), QStringLiteral("bindaccount"),
+                                   ServerReply::error(4010, QStringLiteral("account already registered")));
         auto* setPwd = open<SetPwdPage>(SetPwdPage::kModeBind, QStringLiteral("me@b.c"), QStringLiteral("000"));
         setPwd->passwordField()->edit()->setText(QStringLiteral("abcdef"));
         setPwd->next();
         QTRY_COMPARE(m_api->server.requestsTo(QStringLiteral("account/bindaccount")).size(), 1);
         QTRY_VERIFY(!setPwd->isBusy());
         QCOMPARE(top(), setPwd);
+    }
+
+    void serviceRefusalShowsOnTheCodeField_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("hasPhone");
+        QTest::newRow("registration") << 0 << false;
+        QTest::newRow("find password") << 1 << false;
+        QTest::newRow("bind for a user with a phone") << 3 << true;
+        QTest::newRow("bind for a user without an account") << 3 << false;
+    }
+    void serviceRefusalShowsOnTheCodeField()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, hasPhone);
+        const QString account = QStringLiteral("me@b.c");
+        QString uid = QStringLiteral("4001");
+        if (mode == 1)
+            m_accounts->addAccount(account, QStringLiteral("oldpass"));
+        if (mode == 3 && hasPhone)
+            uid = signInWithPhone();
+        else if (mode == 3)
+            signInAs(uid, std::nullopt);
+        QPointer<RegisterVerifyPage> verify = open<RegisterVerifyPage>(mode);
+        askCode(verify, account);
+        // The code goes with the request after it, whichever page sends that.
+        const auto goOn = [this, verify](const QString& code) {
+            verify->codeField()->edit()->setText(code);
+            verify->next();
+            if (auto* info = qobject_cast<RegisterInfoPage*>(top())) {
+                info->nicknameField()->edit()->setText(QStringLiteral("Bo"));
+                info->passwordField()->edit()->setText(QStringLiteral("123456"));
+                info->submit();
+            } else if (auto* setPwd = qobject_cast<SetPwdPage*>(top())) {
+                setPwd->passwordField()->edit()->setText(QStringLiteral("abcdef"));
+                setPwd->next();
+            }
+        };
+        goOn(QStringLiteral("000000"));
+        QTRY_COMPARE(verify->codeField()->error(), std::optional<QString>(S::verify_code_wrong_left().arg(4)));
+        QTRY_COMPARE(top(), static_cast<QWidget*>(verify.data()));
+        QVERIFY(m_api->toasts.texts().isEmpty());
+        QVERIFY(!AccountManager::instance().isLogin() || mode == 3);
+
+        goOn(m_accounts->nextCode);
+        QTRY_VERIFY(verify.isNull());
+        QCOMPARE(top(), m_root);
+        switch (mode) {
+        case 0:
+            QCOMPARE(AccountManager::instance().user()->name, std::optional<QString>(QStringLiteral("Bo")));
+            break;
+        case 1:
+            QCOMPARE(m_accounts->passwordDigest(account),
+                     QString::fromLatin1(QCryptographicHash::hash("abcdef", QCryptographicHash::Md5).toHex()));
+            break;
+        default:
+            QCOMPARE(m_accounts->userIdOf(account), uid);
+            QCOMPARE(AccountManager::instance().user()->email, std::optional<QString>(account));
+        }
+    }
+
+    void codeWaitAndExpiryShowOnTheCodeField()
+    {
+        signInWithPhone();
+        QPointer<RegisterVerifyPage> verify = open<RegisterVerifyPage>(3);
+        askCode(verify, QStringLiteral("me@b.c"));
+        int sent = 0;
+        const auto tryCode = [&](const QString& code) {
+            verify->codeField()->edit()->setText(code);
+            verify->next();
+            ++sent;
+            QTRY_COMPARE(int(m_api->server.requestsTo(QStringLiteral("account/bindaccount")).size()), sent);
+            QTRY_VERIFY(!verify->state()->isBinding());
+        };
+        for (int left = 4; left >= 1; --left) {
+            tryCode(QStringLiteral("00000%1").arg(left));
+            QCOMPARE(verify->codeField()->error(), std::optional<QString>(S::verify_code_wrong_left().arg(left)));
+        }
+        // The fifth wrong code makes the account wait; meanwhile even the right one does.
+        tryCode(QStringLiteral("000000"));
+        QCOMPARE(verify->codeField()->error(), std::optional<QString>(S::verify_code_wait().arg(30)));
+        m_clock->advanceMs(10'000);
+        tryCode(m_accounts->nextCode);
+        QCOMPARE(verify->codeField()->error(), std::optional<QString>(S::verify_code_wait().arg(20)));
+        // After the wait the code is gone: five wrong tries used it up.
+        m_clock->advanceMs(21'000);
+        tryCode(m_accounts->nextCode);
+        QCOMPARE(verify->codeField()->error(), std::optional<QString>(S::verify_code_expired()));
+        QVERIFY(m_api->toasts.texts().isEmpty());
+        m_clock->advanceMs(30'000);
+        askCode(verify, QStringLiteral("me@b.c"));
+        verify->codeField()->edit()->setText(m_accounts->nextCode);
+        verify->next();
+        QTRY_VERIFY(verify.isNull());
+        QCOMPARE(AccountManager::instance().user()->email, std::optional<QString>(QStringLiteral("me@b.c")));
     }
 };
 

@@ -8,7 +8,6 @@
 #include "net/login_data_parser.h"
 #include "net/parser/empty_parser.h"
 #include "net/parser/login_record_list_parser.h"
-#include "net/parser/string_value_parser.h"
 #include "net/parser/user_parser.h"
 
 namespace zv {
@@ -44,10 +43,11 @@ QCoro::Task<APIResult> AccountAPI::login(const QString& account, const QString& 
     return PasswordChannel::post(std::move(r), QStringLiteral("user or token"), hasLogin);
 }
 
-QCoro::Task<APIResult> AccountAPI::registerAccount(const RegisterForm& form) const
+QCoro::Task<APIResult> AccountAPI::registerAccount(const RegisterForm& form, AbsRequest::ErrorCallback onError) const
 {
     CommonRequest r = request(QStringLiteral("register"), std::make_shared<LoginDataParser>());
     r.value(form.toJsonText());
+    r.onRequestError = std::move(onError);
     return PasswordChannel::post(std::move(r), QStringLiteral("user or token"), hasLogin);
 }
 
@@ -60,29 +60,32 @@ QCoro::Task<APIResult> AccountAPI::logout(const QString& userId) const
 
 QCoro::Task<APIResult> AccountAPI::getVerifyCode(const QString& account, int kind) const
 {
-    CommonRequest r = request(QStringLiteral("getverifycode"), std::make_shared<StringValueParser>());
+    CommonRequest r = request(QStringLiteral("getverifycode"), std::make_shared<EmptyParser>());
     r.value(account).type(kind);
     return r.post();
 }
 
 QCoro::Task<APIResult> AccountAPI::resetPassword(const QString& account, const PasswordDigest& password,
-                                                 const QString& code) const
+                                                 const QString& code, AbsRequest::ErrorCallback onError) const
 {
     CommonRequest r = request(QStringLiteral("setpwd"), std::make_shared<EmptyParser>());
     r.param(QStringLiteral("account"), account)
         .param(QStringLiteral("code"), code)
         .param(QStringLiteral("pwd"), password.hex());
+    r.onRequestError = std::move(onError);
     return PasswordChannel::post(std::move(r));
 }
 
 QCoro::Task<APIResult> AccountAPI::bindAccount(const QString& userId, const QString& account,
-                                               const QString& code, const QString& password) const
+                                               const QString& code, const QString& password,
+                                               AbsRequest::ErrorCallback onError) const
 {
     CommonRequest r = request(QStringLiteral("bindaccount"), std::make_shared<UserParser>());
     r.userId(userId)
         .param(QStringLiteral("account"), account)
         .param(QStringLiteral("code"), code)
         .param(QStringLiteral("pwd"), PasswordDigest::of(password).hex());
+    r.onRequestError = std::move(onError);
     return PasswordChannel::post(std::move(r), kUser);
 }
 

@@ -34,22 +34,25 @@ public:
     /// without a user or a token fails (code -1).
     QCoro::Task<APIResult> login(const QString& account, const QString& password,
                                  AbsRequest::ErrorCallback onError = {}) const;
-    /// `account/register`: "v" the form's JSON text. Data: LoginData,
-    /// which must hold a user and a token like that of `login`.
-    QCoro::Task<APIResult> registerAccount(const RegisterForm& form) const;
+    /// `account/register`: "v" the form's JSON text, with the typed code.
+    /// Data: LoginData, which must hold a user and a token like that of
+    /// `login`. The error callback sees refusals first (`CodeRefusal`).
+    QCoro::Task<APIResult> registerAccount(const RegisterForm& form, AbsRequest::ErrorCallback onError = {}) const;
     /// `account/logout`. No data.
     QCoro::Task<APIResult> logout(const QString& userId) const;
-    /// `account/getverifycode`: "v" the account, "t" the kind. Data: the
-    /// reply's "v", a digest with which the page checks a typed code before
-    /// sending it (a hint only: the server checks the code itself).
+    /// `account/getverifycode`: "v" the account, "t" the kind. No data:
+    /// nothing of the code comes back; the request that follows carries
+    /// the typed code and the server checks it.
     QCoro::Task<APIResult> getVerifyCode(const QString& account, int kind) const;
-    /// `account/setpwd`: "account", "code", "pwd" the new password's digest. No data.
+    /// `account/setpwd`: "account", "code", "pwd" the new password's digest.
+    /// No data. The error callback sees refusals first.
     QCoro::Task<APIResult> resetPassword(const QString& account, const PasswordDigest& password,
-                                         const QString& code) const;
+                                         const QString& code, AbsRequest::ErrorCallback onError = {}) const;
     /// `account/bindaccount`: "uid", "account", "code", "pwd" the digest of
-    /// the password (of the empty text when binding without one). Data: User.
+    /// the password (of the empty text when binding without one). Data:
+    /// User. The error callback sees refusals first.
     QCoro::Task<APIResult> bindAccount(const QString& userId, const QString& account, const QString& code,
-                                       const QString& password) const;
+                                       const QString& password, AbsRequest::ErrorCallback onError = {}) const;
     /// `account/bindapple`: "uid", "v" the credential's JSON text. Data: User.
     QCoro::Task<APIResult> bindApple(const QString& userId, const AppleIdCredential& credential,
                                      AbsRequest::ErrorCallback onError = {}) const;

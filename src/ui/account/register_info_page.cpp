@@ -2,7 +2,9 @@
 
 #include "i18n/s.h"
 #include "net/account_manager.h"
+#include "core/event_bus.h"
 #include "net/api/account_api.h"
+#include "net/api/code_refusal.h"
 #include "net/api/register_form.h"
 #include "net/catcher/start_task.h"
 #include "net/login_data.h"
@@ -19,6 +21,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace zv {
 
@@ -97,10 +101,19 @@ QCoro::Task<void> RegisterInfoPage::registerAccount(QString nickname, QString pa
     form.account = m_account;
     form.avatar = m_avatar.isEmpty() ? std::nullopt : std::optional<QString>(m_avatar);
     const QString account = m_account;
-    const APIResult result = co_await AccountAPI().registerAccount(form);
+    auto refusal = std::make_shared<std::optional<QString>>();
+    AbsRequest::ErrorCallback onError = CodeRefusal::keepIn(refusal);
+    const APIResult result = co_await AccountAPI().registerAccount(form, std::move(onError));
     if (!result.isSuccess()) {
-        if (self)
-            self->setBusy(false);
+        if (!self)
+            co_return;
+        if (*refusal) {
+            // The code is typed again on the verification page below, which shows why.
+            EventBus::eventBus().sendEvent(QStringLiteral("account.code.refused"), **refusal);
+            closeAccountPage(self);
+            co_return;
+        }
+        self->setBusy(false);
         co_return;
     }
     const LoginData login = result.dataAs<LoginData>();

@@ -11,8 +11,11 @@ class ProcessButton;
 /// The last step of a registration: the avatar (a random one from the
 /// start, another on a tap), the nickname (required, at most 32) and the
 /// password (6 to 20). "Finish Registration" (or Enter in the password
-/// field) sends `account/register` with the verified account and code,
+/// field) sends `account/register` with the account and the typed code,
 /// signs the new user in and closes; it is busy while the request runs.
+/// When the service refuses the code the page goes back to the
+/// verification page and sends "account.code.refused" with the text for
+/// its code field.
 class RegisterInfoPage final : public BasePage
 {
     Q_OBJECT

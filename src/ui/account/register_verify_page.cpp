@@ -12,7 +12,6 @@
 #include "ui/account/set_pwd_page.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/page_helpers.h"
-#include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/zv_app_bar.h"
@@ -39,13 +38,6 @@ QString titleOf(int mode)
     default:
         return S::register_account();
     }
-}
-
-std::optional<QString> checkCodeText(const QString& code)
-{
-    if (code.trimmed().isEmpty())
-        return S::verify_code_input_empty();
-    return std::nullopt;
 }
 
 } // namespace
@@ -115,6 +107,7 @@ RegisterVerifyPage::RegisterVerifyPage(Key key, int mode, const QString& account
     connect(m_code->edit(), &QLineEdit::returnPressed, this, [this] { next(); });
     connect(m_state, &RegisterVerifyState::changed, this, [this] { updateState(); });
     connect(m_state, &RegisterVerifyState::codeSent, this, [this] { m_code->edit()->setFocus(); });
+    connect(m_state, &RegisterVerifyState::codeRefused, this, [this](const QString& text) { showCodeRefusal(text); });
     updateState();
 }
 
@@ -126,16 +119,20 @@ QString RegisterVerifyPage::title() const
 BasePage::EventHandlers RegisterVerifyPage::initEventBus()
 {
     EventHandlers handlers{closeOnSignIn(this)};
-    if (m_state->mode() == RegisterVerifyState::kModeFindPassword)
+    // The password page of recovery and of binding sits on this page until it succeeds.
+    if (m_state->mode() != RegisterVerifyState::kModeRegister)
         handlers.append(qMakePair(QStringLiteral("account.setpwd.success"),
                                   EventBus::Callback([this](const QVariant&) { closeAccountPage(this); })));
+    // The page that sent the code went back here: the service's refusal belongs to the code field.
+    handlers.append(qMakePair(QStringLiteral("account.code.refused"),
+                              EventBus::Callback([this](const QVariant& text) { showCodeRefusal(text.toString()); })));
     return handlers;
 }
 
 void RegisterVerifyPage::updateState()
 {
     m_codeAction->setCurrentIndex(m_state->isRequesting() ? 1 : 0);
-    m_next->setVisible(m_state->hasDigest());
+    m_next->setVisible(m_state->hasCodeSent());
     m_next->setLoading(m_state->isBinding());
 }
 
@@ -149,15 +146,13 @@ void RegisterVerifyPage::next()
     if (m_state->isBinding())
         return;
     const auto accountRefusal = AccountFormRules::checkAccount(m_account->text());
-    const auto codeRefusal = checkCodeText(m_code->text());
+    const auto codeRefusal = RegisterVerifyState::checkCodeForm(m_code->text());
     m_account->setError(accountRefusal);
     m_code->setError(codeRefusal);
     if (accountRefusal || codeRefusal)
         return;
     const QString account = m_account->text().trimmed();
     const QString code = m_code->text().trimmed();
-    if (!m_state->checkCode(account, code))
-        return;
     switch (m_state->mode()) {
     case RegisterVerifyState::kModeFindPassword:
         gotoPage(this, BasePage::create<SetPwdPage>(SetPwdPage::kModeFindPassword, account, code));
@@ -174,13 +169,16 @@ void RegisterVerifyPage::next()
         startBind(account, code);
         return;
     }
-    // The bound account needs a password of its own: the password page binds it.
-    PageNavigator* navigator = PageNavigator::of(this);
-    QWidget* setPwd = BasePage::create<SetPwdPage>(SetPwdPage::kModeBind, account, code);
-    if (navigator && PageNavigator::canGoBack(this))
-        navigator->replace(setPwd);
-    else
-        gotoPage(this, setPwd);
+    // The bound account needs a password of its own: the password page binds
+    // it. This page stays below it, for a code the service refuses.
+    gotoPage(this, BasePage::create<SetPwdPage>(SetPwdPage::kModeBind, account, code));
+}
+
+void RegisterVerifyPage::showCodeRefusal(const QString& text)
+{
+    m_code->setError(text);
+    m_code->edit()->setFocus();
+    m_code->edit()->selectAll();
 }
 
 void RegisterVerifyPage::startBind(const QString& account, const QString& code)

@@ -16,10 +16,13 @@ class RegisterVerifyState;
 /// one of three modes: 0 registration (then `RegisterInfoPage`), 1 find
 /// password (then `SetPwdPage` mode 1), 3 bind an e-mail address (bound at
 /// once for a user who already has an e-mail or phone, else `SetPwdPage`
-/// mode 2). "Next step" shows once a code reply arrived; Enter in the code
-/// field runs it. The page closes when a user is signed in
-/// ("account.change") and, in mode 1, after a password was set
-/// ("account.setpwd.success").
+/// mode 2). "Next step" shows once a code was sent; Enter in the code
+/// field runs it. The page checks only the code's form; the service checks
+/// the code with the request that follows, and its refusal shows on the
+/// code field (from the next page through "account.code.refused", which
+/// that page sends as it goes back here). The page closes when a user is
+/// signed in ("account.change") and, in modes 1 and 3, after a password was
+/// set ("account.setpwd.success").
 class RegisterVerifyPage final : public BasePage
 {
     Q_OBJECT
@@ -39,7 +42,7 @@ public:
 
     /// "Get Verification Code".
     void requestCode();
-    /// "Next step": checks the form and the code, then goes on by mode.
+    /// "Next step": checks the form (the code's by its digits), then goes on by mode.
     void next();
 
 protected:
@@ -48,6 +51,7 @@ protected:
 private:
     void updateState();
     void startBind(const QString& account, const QString& code);
+    void showCodeRefusal(const QString& text);
 
     RegisterVerifyState* m_state = nullptr;
     QString m_title;

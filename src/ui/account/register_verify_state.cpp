@@ -5,11 +5,13 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/api/account_api.h"
-#include "net/api/verify_code_digest.h"
+#include "net/api/code_refusal.h"
 
 #include <QDebug>
 #include <QPointer>
+#include <QRegularExpression>
 #include <exception>
+#include <memory>
 
 namespace zv {
 
@@ -60,7 +62,7 @@ QCoro::Task<void> RegisterVerifyState::requestCode(QString account)
         co_return;
     }
     setRequesting(true);
-    m_digest.clear();
+    m_codeSent = false;
     m_requestTimes.insert(account, now);
     Q_EMIT changed();
     QPointer<RegisterVerifyState> self(this);
@@ -72,21 +74,23 @@ QCoro::Task<void> RegisterVerifyState::requestCode(QString account)
     }
     if (!self)
         co_return;
-    const bool sent = result.isSuccess() && !result.dataAs<QString>().isEmpty();
-    if (sent)
-        m_digest = result.dataAs<QString>();
+    const bool sent = result.isSuccess();
+    m_codeSent = sent;
     setRequesting(false);
     Q_EMIT changed();
     if (sent)
         Q_EMIT codeSent();
 }
 
-bool RegisterVerifyState::checkCode(const QString& account, const QString& code) const
+std::optional<QString> RegisterVerifyState::checkCodeForm(const QString& code)
 {
-    if (VerifyCodeDigest::matches(account.trimmed(), code.trimmed(), m_digest))
-        return true;
-    toast(S::verify_code_wrong());
-    return false;
+    static const QRegularExpression digits(QStringLiteral("^\\d{%1}$").arg(kCodeLength));
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
+        return S::verify_code_input_empty();
+    if (!digits.match(typed).hasMatch())
+        return S::verify_code_wrong();
+    return std::nullopt;
 }
 
 QCoro::Task<bool> RegisterVerifyState::bindAccount(QString account, QString code)
@@ -97,13 +101,17 @@ QCoro::Task<bool> RegisterVerifyState::bindAccount(QString account, QString code
     Q_EMIT changed();
     QPointer<RegisterVerifyState> self(this);
     AccountManager& manager = AccountManager::instance();
+    auto refusal = std::make_shared<std::optional<QString>>();
+    AbsRequest::ErrorCallback onError = CodeRefusal::keepIn(refusal);
     // Binding from here sets no password: the digest of the empty text says so.
-    const APIResult result =
-        co_await AccountAPI().bindAccount(manager.userId(), account.trimmed(), code.trimmed(), QString());
+    const APIResult result = co_await AccountAPI().bindAccount(manager.userId(), account.trimmed(), code.trimmed(),
+                                                               QString(), std::move(onError));
     const bool bound = result.isSuccess() && result.data.isValid() && manager.updateInfo(result.dataAs<User>());
     if (self) {
         m_binding = false;
         Q_EMIT changed();
+        if (*refusal)
+            Q_EMIT codeRefused(**refusal);
     }
     co_return bound;
 }

@@ -4,6 +4,7 @@
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/api/account_api.h"
+#include "net/api/code_refusal.h"
 #include "net/api/password_digest.h"
 #include "net/catcher/start_task.h"
 #include "ui/account/account_form_rules.h"
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace zv {
 
@@ -68,24 +71,29 @@ QCoro::Task<void> SetPwdPage::submit(QString password)
 {
     setBusy(true);
     QPointer<SetPwdPage> self(this);
+    auto refusal = std::make_shared<std::optional<QString>>();
+    AbsRequest::ErrorCallback onError = CodeRefusal::keepIn(refusal);
+    bool done = false;
     if (m_mode == kModeFindPassword) {
         const APIResult result =
-            co_await AccountAPI().resetPassword(m_account, PasswordDigest::of(password), m_code);
-        if (!self)
-            co_return;
-        if (result.isSuccess()) {
-            closeAccountPage(this);
-            EventBus::eventBus().sendEvent(QStringLiteral("account.setpwd.success"));
-            co_return;
-        }
-        setBusy(false);
-        co_return;
+            co_await AccountAPI().resetPassword(m_account, PasswordDigest::of(password), m_code, std::move(onError));
+        done = result.isSuccess();
+    } else {
+        AccountManager& manager = AccountManager::instance();
+        const APIResult result =
+            co_await AccountAPI().bindAccount(manager.userId(), m_account, m_code, password, std::move(onError));
+        done = result.isSuccess() && result.data.isValid() && manager.updateInfo(result.dataAs<User>());
     }
-    AccountManager& manager = AccountManager::instance();
-    const APIResult result = co_await AccountAPI().bindAccount(manager.userId(), m_account, m_code, password);
     if (!self)
         co_return;
-    if (result.isSuccess() && result.data.isValid() && manager.updateInfo(result.dataAs<User>())) {
+    if (done) {
+        closeAccountPage(this);
+        EventBus::eventBus().sendEvent(QStringLiteral("account.setpwd.success"));
+        co_return;
+    }
+    if (*refusal) {
+        // The code is typed again on the verification page below, which shows why.
+        EventBus::eventBus().sendEvent(QStringLiteral("account.code.refused"), **refusal);
         closeAccountPage(this);
         co_return;
     }

@@ -8,11 +8,13 @@ class AccountTextField;
 class ProcessButton;
 
 /// The new password at the end of a verification: mode 1 sets it for a
-/// forgotten password (`account/setpwd`, then "account.setpwd.success"),
-/// mode 2 binds the verified account to the signed-in user with it
-/// (`account/bindaccount`). The verification page hands over the account
-/// text and the code. "Next step" is busy while the request runs; Enter
-/// submits. The password leaves the page only as its digest.
+/// forgotten password (`account/setpwd`), mode 2 binds the account to the
+/// signed-in user with it (`account/bindaccount`); either success closes
+/// the page and sends "account.setpwd.success". The verification page hands
+/// over the account text and the typed code, which the service checks: when
+/// it refuses the code the page goes back and sends "account.code.refused"
+/// with the text for the code field. "Next step" is busy while the request
+/// runs; Enter submits. The password leaves the page only as its digest.
 class SetPwdPage final : public BasePage
 {
     Q_OBJECT

@@ -43,11 +43,19 @@
 #include "ui/cycle/repeattask/submit/repeat_task_submit_presenter.h"
 #include "ui/kit/base_page.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/account/account_text_field.h"
+#include "ui/account/register_info_page.h"
+#include "ui/account/register_verify_page.h"
+#include "ui/account/register_verify_state.h"
+#include "ui/account/set_pwd_page.h"
+#include "ui/kit/page_helpers.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +257,8 @@ void DeviceSteps::addSteps()
     m_steps.insert(QStringLiteral("balances_settled"), &BalanceSteps::settled);
     m_steps.insert(QStringLiteral("launched"), &BalanceSteps::launched);
     m_steps.insert(QStringLiteral("card_figures"), &BalanceSteps::cardFigures);
+    m_steps.insert(QStringLiteral("code_page_ask"), [this](const QJsonObject& s) { return codePageAsk(s); });
+    m_steps.insert(QStringLiteral("code_page_next"), [this](const QJsonObject& s) { return codePageNext(s); });
 }
 
 QJsonObject DeviceSteps::askCode(const QJsonObject& step)
@@ -559,6 +569,51 @@ QJsonObject DeviceSteps::bills(const QJsonObject& step)
             list << billJson(b);
     }
     return {{"bills", list}};
+}
+
+// The verification page of the sign-in page's links: opened in its mode
+// (0 registration, 1 find password) with the address, and a code asked for.
+QJsonObject DeviceSteps::codePageAsk(const QJsonObject& step)
+{
+    PageNavigator* nav = window();
+    auto* page = BasePage::create<RegisterVerifyPage>(int(number(step, "mode", 0)), text(step, "mail"));
+    gotoPage(nav->root(), page);
+    page->requestCode();
+    RegisterVerifyState* state = page->state();
+    if (!QTest::qWaitFor([state] { return !state->isRequesting(); }, 10000) || !state->hasCodeSent())
+        throw StepFailed(QStringLiteral("no code was sent"));
+    return {};
+}
+
+// The code typed on the verification page of `code_page_ask`, then the next
+// page filled in (the nickname and password of a registration, the new
+// password of a recovery). The answer: whether the flow ended, and the
+// refusal the code field shows when it did not.
+QJsonObject DeviceSteps::codePageNext(const QJsonObject& step)
+{
+    QPointer<RegisterVerifyPage> verify = m_nav ? qobject_cast<RegisterVerifyPage*>(m_nav->top()) : nullptr;
+    if (!verify)
+        throw StepFailed(QStringLiteral("the verification page is not open"));
+    verify->codeField()->setError(std::nullopt);
+    verify->codeField()->edit()->setText(text(step, "code"));
+    verify->next();
+    if (auto* info = qobject_cast<RegisterInfoPage*>(m_nav->top())) {
+        info->nicknameField()->edit()->setText(text(step, "name"));
+        info->passwordField()->edit()->setText(text(step, "password"));
+        info->submit();
+    } else if (auto* setPwd = qobject_cast<SetPwdPage*>(m_nav->top())) {
+        setPwd->passwordField()->edit()->setText(text(step, "password"));
+        setPwd->next();
+    }
+    PageNavigator* nav = m_nav;
+    const auto settled = [verify, nav] {
+        return verify.isNull() || (nav->top() == verify.data() && verify->codeField()->error().has_value());
+    };
+    if (!QTest::qWaitFor(settled, 20000))
+        throw StepFailed(QStringLiteral("the code pages neither finished nor showed a refusal"));
+    if (verify.isNull())
+        return {{"done", true}, {"uid", CoreHooks::userId()}};
+    return {{"done", false}, {"code_error", verify->codeField()->error().value_or(QString())}};
 }
 
 } // namespace zv::test

@@ -74,6 +74,8 @@ private:
     QJsonObject accounts(const QJsonObject& step);
     QJsonObject serviceAccounts(const QJsonObject& step);
     QJsonObject bills(const QJsonObject& step);
+    QJsonObject codePageAsk(const QJsonObject& step);
+    QJsonObject codePageNext(const QJsonObject& step);
 
     QString userId() const;
     /// A window with a page stack, as the main window holds one.
