@@ -46,24 +46,6 @@ void run(QCoro::Task<void>&& task)
     QCoro::waitFor(std::move(task));
 }
 
-QString userId()
-{
-    const QString uid = CoreHooks::userId();
-    if (uid.isEmpty())
-        throw StepFailed(QStringLiteral("nobody is signed in"));
-    return uid;
-}
-
-Book bookOf(qint64 id)
-{
-    if (id == Book::kDefaultBookId)
-        return Book::newDefaultBook();
-    const std::optional<Book> book = BookDao().findByUserAndId(id, userId()).valueOr(std::nullopt);
-    if (!book)
-        throw StepFailed(QStringLiteral("no book %1 on the device").arg(id));
-    return *book;
-}
-
 QJsonArray bookNames(const QList<Book>& books)
 {
     QJsonArray list;
@@ -90,6 +72,24 @@ public:
 };
 
 } // namespace
+
+QString BookSteps::signedInUser()
+{
+    const QString uid = CoreHooks::userId();
+    if (uid.isEmpty())
+        throw StepFailed(QStringLiteral("nobody is signed in"));
+    return uid;
+}
+
+Book BookSteps::deviceBook(qint64 id)
+{
+    if (id == Book::kDefaultBookId)
+        return Book::newDefaultBook();
+    const std::optional<Book> book = BookDao().findByUserAndId(id, signedInUser()).valueOr(std::nullopt);
+    if (!book)
+        throw StepFailed(QStringLiteral("no book %1 on the device").arg(id));
+    return *book;
+}
 
 // The book editor's save of a new book.
 QJsonObject BookSteps::newBook(const QJsonObject& step)
@@ -126,7 +126,7 @@ QJsonObject BookSteps::bookLists(const QJsonObject&)
 // A book chosen in the book sheet becomes the current one.
 QJsonObject BookSteps::switchBook(const QJsonObject& step)
 {
-    const Book book = bookOf(step.value(QStringLiteral("book")).toInteger());
+    const Book book = deviceBook(step.value(QStringLiteral("book")).toInteger());
     BookManager::instance().switchBook(book, false);
     return {{"current", BookManager::instance().getCurrentBookId()},
             {"name", BookManager::instance().currentBook().name.value_or(QString())}};
@@ -165,7 +165,7 @@ QJsonObject BookSteps::members(const QJsonObject& step)
 {
     MemberList view;
     BookMemberPresenterImpl presenter(&view, &view);
-    if (!run(presenter.getMembers(userId(), step.value(QStringLiteral("book")).toInteger())))
+    if (!run(presenter.getMembers(signedInUser(), step.value(QStringLiteral("book")).toInteger())))
         throw StepFailed(QStringLiteral("the members were not listed"));
     QJsonArray names;
     for (const BookMember& m : view.members)
@@ -180,7 +180,7 @@ QJsonObject BookSteps::exportBook(QWidget* context, const QJsonObject& step)
     dialog.nextChoice.path = step.value(QStringLiteral("path")).toString();
     ExportPageState page;
     page.startUp();
-    page.setBook(bookOf(step.value(QStringLiteral("book")).toInteger()));
+    page.setBook(deviceBook(step.value(QStringLiteral("book")).toInteger()));
     run(page.startExport(context));
     if (!page.resultPath())
         throw StepFailed(QStringLiteral("nothing was exported"));
@@ -199,7 +199,7 @@ QJsonObject BookSteps::importFile(QWidget* context, const QJsonObject& step)
     own.id = 1;
     own.name = QStringLiteral("Zelvik");
     page.setPlatform(own);
-    page.setBook(bookOf(step.value(QStringLiteral("book")).toInteger()));
+    page.setBook(deviceBook(step.value(QStringLiteral("book")).toInteger()));
     std::optional<ImportPack> pack;
     QObject::connect(&page, &ImportPageState::submitted, &page, [&pack](const ImportPack& p) { pack = p; });
     run(page.startImport());

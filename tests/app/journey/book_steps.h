@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/book.h"
+
 #include <QJsonObject>
 
 class QWidget;
@@ -25,6 +27,12 @@ public:
     static QJsonObject exportBook(QWidget* context, const QJsonObject& step);
     static QJsonObject importFile(QWidget* context, const QJsonObject& step);
     static QJsonObject budget(const QJsonObject& step);
+
+    /// The signed-in user's id; nobody signed in fails the step.
+    static QString signedInUser();
+    /// The device's copy of book `id` (the local default book for its id); a
+    /// book the device does not hold fails the step.
+    static Book deviceBook(qint64 id);
 };
 
 } // namespace zv::test

@@ -1,5 +1,6 @@
 #include "ledger_steps.h"
 
+#include "book_steps.h"
 #include "device_steps.h"
 
 #include "core/core_hooks.h"
@@ -19,35 +20,13 @@
 
 namespace zv::test {
 
-namespace {
-
-QString userId()
-{
-    const QString uid = CoreHooks::userId();
-    if (uid.isEmpty())
-        throw StepFailed(QStringLiteral("nobody is signed in"));
-    return uid;
-}
-
-Book bookOf(qint64 id)
-{
-    if (id == Book::kDefaultBookId)
-        return Book::newDefaultBook();
-    const std::optional<Book> book = BookDao().findByUserAndId(id, userId()).valueOr(std::nullopt);
-    if (!book)
-        throw StepFailed(QStringLiteral("no book %1 on the device").arg(id));
-    return *book;
-}
-
-} // namespace
-
 // A book's spending and income of this year as the statistics count them:
 // refunds and reimbursements taken off the bills they belong to.
 QJsonObject LedgerSteps::totals(const QJsonObject& step)
 {
-    const BookFilter books(bookOf(step.value(QStringLiteral("book")).toInteger()));
+    const BookFilter books(BookSteps::deviceBook(step.value(QStringLiteral("book")).toInteger()));
     const DbResult<QList<Bill>> bills =
-        BillDao().listByTime(userId(), books, DateFilter::newYearFilter(QDate::currentDate().year()));
+        BillDao().listByTime(BookSteps::signedInUser(), books, DateFilter::newYearFilter(QDate::currentDate().year()));
     if (!bills.ok())
         throw StepFailed(bills.error());
     StatSet total;
@@ -76,7 +55,7 @@ QJsonObject LedgerSteps::deleteBill(QWidget* context, const QJsonObject& step)
 // A member's own row on the book's page: "Quit", confirmed.
 QJsonObject LedgerSteps::leaveBook(const QJsonObject& step)
 {
-    BookDetailState page(bookOf(step.value(QStringLiteral("book")).toInteger()));
+    BookDetailState page(BookSteps::deviceBook(step.value(QStringLiteral("book")).toInteger()));
     if (!QCoro::waitFor(page.doQuitBook(BookDetailState::me())))
         throw StepFailed(QStringLiteral("the book was not left"));
     return {};
