@@ -925,6 +925,8 @@ void TestJourney::cardWithAnInstallmentShowsOneDebtOnEveryPage()
         }
     }
     QCOMPARE(a->stop(), 0);
+}
+
 void TestJourney::signUpAndResetThroughTheCodePages()
 {
     std::unique_ptr<Device> d = device(TestEnvironment::newFolder(QStringLiteral("device-code")));
