@@ -397,11 +397,27 @@ private Q_SLOTS:
             writeFile(failure == "excel" ? QStringLiteral("a.xlsx") : QStringLiteral("a.csv"),
                       failure == "excel" ? QByteArray("PK\x03\x04 x", 6) : csv(2));
         if (failure == "repeat") {
+            // Imported before means confirmed: a file whose batch still waits
+            // for its confirmation gets that batch again instead.
             pick(page, path);
             page->state().setPlatform(platform(66, QStringLiteral("Alipay")));
             page->startButton()->click();
             QTRY_VERIFY(qobject_cast<ImportPreviewPage*>(navigator()->top()));
-            navigator()->pop();
+            QPointer<ImportPreviewPage> preview(qobject_cast<ImportPreviewPage*>(navigator()->top()));
+            preview->confirmButton()->click();
+            // New names are warned of first; the warning's confirm leaves the page to be confirmed again.
+            QTRY_VERIFY(topSheet<ImportSuccessSheet>(preview) || topReactDialog(preview));
+            if (topReactDialog(preview)) {
+                QTest::mouseClick(topReactDialog(preview)->confirmButton(), Qt::LeftButton);
+                QTRY_VERIFY(!topReactDialog(preview));
+                preview->confirmButton()->click();
+            }
+            QTRY_VERIFY(topSheet<ImportSuccessSheet>(preview));
+            topSheet<ImportSuccessSheet>(preview)->confirmButton()->button()->click();
+            QTRY_VERIFY(!preview);
+            // The confirmation started a sync: the next test starts with none behind it.
+            QTRY_VERIFY(!DataSyncerV2::instance().isRunning());
+            DataSyncerV2::instance().reset();
         }
         if (failure == "token")
             f->api.server.enqueueReply("common", "uploadtoken", ServerReply::error(4001, "no"));
