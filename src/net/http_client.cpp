@@ -4,6 +4,7 @@
 #include "net/proxy/proxy_http_overrides.h"
 #include "net/reply_finished.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -12,13 +13,22 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
+#include <QThread>
 #include <QUrl>
+
+#include <mutex>
+#include <vector>
+#include <unordered_set>
 
 namespace zv {
 
 namespace {
 
 int g_msPerSecond = 1000;
+
+// Clients are made on worker threads too (image downloads), so the list is locked.
+std::mutex g_liveMutex;
+std::unordered_set<HttpClient*> g_live;
 
 /// Owns a reply for the length of one exchange and lets it go with deleteLater.
 class ReplyGuard final
@@ -46,13 +56,44 @@ void HttpClient::setMsPerSecondForTests(int ms)
 HttpClient::HttpClient(const QString& baseUrl, int timeoutSec)
     : m_baseUrl(baseUrl), m_timeoutSec(timeoutSec), m_nam(ProxyHttpOverrides::createHttpClient())
 {
+    static const bool closedAtExit = (qAddPostRoutine(&HttpClient::closeAll), true);
+    Q_UNUSED(closedAtExit);
+    const std::lock_guard lock(g_liveMutex);
+    g_live.insert(this);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    const std::lock_guard lock(g_liveMutex);
+    g_live.erase(this);
+}
+
+void HttpClient::closeAll()
+{
+    std::vector<HttpClient*> own;
+    {
+        const std::lock_guard lock(g_liveMutex);
+        for (HttpClient* client : g_live) {
+            if (client->m_nam && client->m_nam->thread() == QThread::currentThread())
+                own.push_back(client);
+        }
+    }
+    // The manager owns its replies: they go with it, and a coroutine waiting
+    // for one of them is never resumed (its resumption had the reply as context).
+    for (HttpClient* client : own)
+        client->m_nam.reset();
+}
+
+HttpClient::Outcome HttpClient::closedOutcome()
+{
+    Outcome out;
+    out.failure = HttpFailure{HttpFailure::Kind::Connection, QStringLiteral("the application is closing")};
+    return out;
+}
 
 bool HttpClient::useProxy(const QString& proxy)
 {
-    return ProxyHttpOverrides::setProxy(m_nam.get(), proxy);
+    return m_nam && ProxyHttpOverrides::setProxy(m_nam.get(), proxy);
 }
 
 QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& headers) const
@@ -71,6 +112,8 @@ QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& hea
 QCoro::Task<HttpClient::Outcome> HttpClient::postForm(const QString& path, const Headers& headers,
                                                       const QByteArray& body)
 {
+    if (!m_nam)
+        co_return closedOutcome();
     QNetworkRequest request = buildRequest(path, headers);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -80,11 +123,15 @@ QCoro::Task<HttpClient::Outcome> HttpClient::postForm(const QString& path, const
 QCoro::Task<HttpClient::Outcome> HttpClient::post(const QString& path, const Headers& headers,
                                                   const QByteArray& body)
 {
+    if (!m_nam)
+        co_return closedOutcome();
     co_return co_await finish(m_nam->post(buildRequest(path, headers), body));
 }
 
 QCoro::Task<HttpClient::Outcome> HttpClient::get(const QString& path, const Headers& headers)
 {
+    if (!m_nam)
+        co_return closedOutcome();
     co_return co_await finish(m_nam->get(buildRequest(path, headers)));
 }
 
@@ -163,6 +210,8 @@ QCoro::Task<HttpClient::Outcome> HttpClient::postMultipart(const QString& path, 
                                                            std::unique_ptr<QHttpMultiPart> parts,
                                                            Progress onSent)
 {
+    if (!m_nam)
+        co_return closedOutcome();
     QNetworkReply* reply = m_nam->post(buildRequest(path, headers), parts.get());
     // The parts are read while the request goes out: they live as long as the reply.
     parts.release()->setParent(reply);
@@ -176,6 +225,8 @@ QCoro::Task<HttpClient::Outcome> HttpClient::postMultipart(const QString& path, 
 QCoro::Task<HttpClient::Outcome> HttpClient::getLimited(const QString& path, qint64 maxBytes,
                                                         Progress onReceived)
 {
+    if (!m_nam)
+        co_return closedOutcome();
     QNetworkReply* reply = m_nam->get(buildRequest(path, {}));
     auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,

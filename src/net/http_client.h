@@ -50,6 +50,14 @@ public:
     /// unless changed), so time-outs can be checked without real waiting.
     static void setMsPerSecondForTests(int ms);
 
+    /// Ends every exchange of this thread's clients and stops their network
+    /// threads; a client that is still used afterwards fails each call at
+    /// once. Runs by itself when the application is destroyed: a request
+    /// still waiting then would keep its client, and the client's network
+    /// thread, alive into the static destructors, where that thread reads
+    /// freed memory. The waiting coroutines stay suspended.
+    static void closeAll();
+
     /// Routes this client's connections, from now on, through the HTTP
     /// proxy "host:port" instead of the rule it was built with; false (and
     /// no change) for an empty or malformed text.
@@ -81,6 +89,7 @@ public:
 private:
     QNetworkRequest buildRequest(const QString& path, const Headers& headers) const;
     QCoro::Task<Outcome> finish(QNetworkReply* reply);
+    static Outcome closedOutcome();
 
     QString m_baseUrl;
     int m_timeoutSec;

@@ -12,6 +12,8 @@
 #include "support/test_main.h"
 #include "support/unanswered_port.h"
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QTcpSocket>
@@ -46,6 +48,19 @@ class TestHttpClient : public QObject
 
 private:
     std::unique_ptr<ApiTestFixture> f;
+
+    /// The network threads of this process's HTTP clients, by the name Qt gives them.
+    static int networkThreads()
+    {
+        int count = 0;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QNetworkAccessM"))
+                ++count;
+        }
+        return count;
+    }
 
     APIResult call(std::optional<int> timeOutInSec = std::nullopt)
     {
@@ -84,6 +99,41 @@ private Q_SLOTS:
         QCOMPARE(AbsRequest::getDio(0), shared);
         QCOMPARE(call(0).ec, 200);
         QCOMPARE(AbsRequest::sharedClient(), shared);
+    }
+
+    void closingEndsWaitingExchanges()
+    {
+        // When the application goes, a request still waiting keeps its
+        // client alive in the suspended coroutine. Closing must still stop
+        // the client's network thread (left running, it reads freed memory
+        // in the static destructors), without resuming the coroutine.
+        f->server.setCheckSignature(false);
+        f->server.setReply("slow", "call", ServerReply::ok().after(60'000));
+        const int threadsBefore = networkThreads();
+        auto client = std::make_shared<HttpClient>(f->server.baseUrl(), 120);
+        static bool resumed = false;
+        auto waiting = [](std::shared_ptr<HttpClient> c) -> QCoro::Task<> {
+            co_await c->get(QStringLiteral("slow/call"));
+            resumed = true;
+        };
+        // A coroutine left waiting is never destroyed, as in the application
+        // at exit; held from here it stays reachable for the leak checker.
+        static auto* const task = new QCoro::Task<>(waiting(client));
+        Q_UNUSED(task);
+        QTRY_COMPARE(f->server.requestCount(), 1);
+        QCOMPARE(networkThreads(), threadsBefore + 1);
+
+        HttpClient::closeAll();
+        QCOMPARE(networkThreads(), 0);
+        QTest::qWait(50);
+        QVERIFY(!resumed);
+
+        // A client used after closing fails at once instead of touching a manager that is gone.
+        const HttpClient::Outcome out = QCoro::waitFor(client->get(QStringLiteral("slow/call")));
+        QVERIFY(out.failure);
+        QCOMPARE(out.failure->kind, HttpFailure::Kind::Connection);
+        QVERIFY(!client->useProxy(QStringLiteral("127.0.0.1:1")));
+        QCOMPARE(f->server.requestCount(), 1);
     }
 
     void connectionsToTheServerGoWithoutDelay()
