@@ -142,6 +142,27 @@ public:
         raw.execPerKey("UPDATE user_bill SET status = 2 WHERE id = ?", m_ids);
     }
 
+    /// The bills waiting for the push now.
+    QList<qint64> waiting() const
+    {
+        RawSqlite raw(m_path);
+        QList<qint64> ids;
+        sqlite3_stmt* select = raw.prepare("SELECT id FROM user_bill WHERE status = 2");
+        while (sqlite3_step(select) == SQLITE_ROW)
+            ids << sqlite3_column_int64(select, 0);
+        sqlite3_finalize(select);
+        return ids;
+    }
+
+    /// Leaves waiting exactly the bills `ids`, as the benchmark found them:
+    /// the benchmarks after it read the user's queue.
+    void leaveWaiting(const QList<qint64>& ids) const
+    {
+        RawSqlite raw(m_path);
+        raw.exec("UPDATE user_bill SET status = 1 WHERE status = 2");
+        raw.execPerKey("UPDATE user_bill SET status = 2 WHERE id = ?", ids);
+    }
+
 private:
     PushQueue() = default;
 
@@ -171,6 +192,7 @@ void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
     }
     // Failures are counted below; a toast has nowhere to go here.
     ToastSink::install([](const ToastMessage&) {});
+    const QList<qint64> waitingBefore = queue->waiting();
 
     double wallTotal = 0;
     double cpuTotal = 0;
@@ -202,6 +224,7 @@ void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
         best = best == 0 ? wall : std::min(best, wall);
     }
     ToastSink::reset();
+    queue->leaveWaiting(waitingBefore);
     DBProvider::setInstance(&book->provider());
     if (state.iterations() == 0 || wallTotal == 0)
         return;

@@ -66,11 +66,15 @@ DateFilter november()
 }
 
 /// Every event the main thread handles (an application-wide filter), and
-/// the paints of one widget and its children.
+/// the paints of one widget and its children (asked for the widget at each
+/// paint: a frame may build its parts again).
 class MainThreadWatch final : public QObject
 {
 public:
-    explicit MainThreadWatch(QWidget* painted) : m_painted(painted) { qApp->installEventFilter(this); }
+    explicit MainThreadWatch(std::function<QWidget*()> painted) : m_painted(std::move(painted))
+    {
+        qApp->installEventFilter(this);
+    }
     ~MainThreadWatch() override { qApp->removeEventFilter(this); }
     MainThreadWatch(const MainThreadWatch&) = delete;
     MainThreadWatch& operator=(const MainThreadWatch&) = delete;
@@ -111,9 +115,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         ++m_events;
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && m_painted &&
-            (watched == m_painted || m_painted->isAncestorOf(static_cast<QWidget*>(watched))) && m_holds &&
-            m_holds()) {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || !m_holds)
+            return false;
+        const QWidget* painted = m_painted();
+        if (painted && (watched == painted || painted->isAncestorOf(static_cast<QWidget*>(watched))) && m_holds()) {
             if (m_paints++ == m_paintsBefore)
                 m_firstPaint = std::chrono::steady_clock::now();
         }
@@ -121,7 +126,7 @@ protected:
     }
 
 private:
-    QPointer<QWidget> m_painted;
+    std::function<QWidget*()> m_painted;
     std::function<bool()> m_holds;
     quint64 m_paintsBefore = 0;
     std::chrono::steady_clock::time_point m_firstPaint;
@@ -246,7 +251,7 @@ public:
         m_frame = new HomePageForPC;
         m_nav = new PageNavigator(m_frame, &m_window);
         layout->addWidget(m_nav);
-        m_watch = std::make_unique<MainThreadWatch>(m_frame->billList());
+        m_watch = std::make_unique<MainThreadWatch>([this] { return m_frame->billList(); });
         m_window.show();
         std::chrono::steady_clock::time_point last;
         m_ok = m_watch->settle(
