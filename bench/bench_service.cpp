@@ -73,7 +73,7 @@ class Service final
 {
 public:
     explicit Service(const QString& folder)
-        : m_folder(folder), m_process(folder, QString::fromUtf8(ZV_BENCH_SERVER))
+        : m_process(folder, QString::fromUtf8(ZV_BENCH_SERVER))
     {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -85,20 +85,10 @@ public:
     bool started() const { return m_started; }
     test::ServerProcess& process() { return m_process; }
 
-    /// A new account, signed in on this device; none when the service
-    /// refused. With `freshService` the service starts again on an empty
-    /// store first: a push run lends the book's bills to its account with
-    /// their own ids, which an earlier run's account holds on the service.
-    std::optional<LoginData> newAccount(bool freshService = false)
+    /// A new account, signed in on this device, the client pointed at the
+    /// service; none when the service refused.
+    std::optional<LoginData> newAccount()
     {
-        if (freshService) {
-            m_process.stop();
-            QDir(m_folder).removeRecursively();
-            QDir().mkpath(m_folder);
-            m_started = m_process.start();
-            if (!m_started)
-                return std::nullopt;
-        }
         m_process.applyToClient();
         AccountManager::instance().resetForTest();
         const QString email = QStringLiteral("bench%1@example.com").arg(++m_accounts);
@@ -110,7 +100,6 @@ public:
     }
 
 private:
-    QString m_folder;
     test::ServerProcess m_process;
     bool m_started = false;
     int m_accounts = 0;
