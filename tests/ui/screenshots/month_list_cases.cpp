@@ -61,10 +61,13 @@ void signIn()
 
 /// The top-level categories of the case's bills, kept under a user of their
 /// own so no other case's category list shows them.
-QList<qint64> saveCategories()
+QList<qint64> saveCategories(bool zh)
 {
-    const QStringList names{QStringLiteral("Food"), QStringLiteral("Transport"), QStringLiteral("Shopping"),
-                            QStringLiteral("Fun"), QStringLiteral("Salary")};
+    const QStringList names =
+        zh ? QStringList{QStringLiteral("餐饮"), QStringLiteral("交通"), QStringLiteral("购物"),
+                         QStringLiteral("娱乐"), QStringLiteral("工资")}
+           : QStringList{QStringLiteral("Food"), QStringLiteral("Transport"), QStringLiteral("Shopping"),
+                         QStringLiteral("Fun"), QStringLiteral("Salary")};
     QList<qint64> ids;
     for (int i = 0; i < names.size(); ++i) {
         Category c(names[i], i == 4 ? Category::kTypeIncome : Category::kTypeSpend);
@@ -81,9 +84,9 @@ QList<qint64> saveCategories()
 
 /// Bills over the first days of the case's month, each in a category as the
 /// editor saves them; a reimbursable one with `baoxiao`.
-void saveBills(bool baoxiao)
+void saveBills(bool baoxiao, bool zh)
 {
-    const QList<qint64> categories = saveCategories();
+    const QList<qint64> categories = saveCategories(zh);
     // Per bill: Food, Transport, Food, Salary, Food, Shopping, Transport, Fun, Food, Shopping, Fun, Salary.
     const QList<int> categoryOf{0, 1, 0, 4, 0, 2, 1, 3, 0, 2, 3, 4};
     const QStringList remarks{QStringLiteral("Breakfast"), QStringLiteral("Metro"),  QStringLiteral("Lunch"),
@@ -120,7 +123,7 @@ void prepare(bool bills)
     HomePageForPC::syncHooks() = {[] { return false; }, [] {}};
 }
 
-std::unique_ptr<QWidget> phoneList(bool signedIn, bool bills, bool baoxiao)
+std::unique_ptr<QWidget> phoneList(const ScreenshotContext& context, bool signedIn, bool bills, bool baoxiao)
 {
     prepare(bills);
     if (signedIn)
@@ -128,7 +131,7 @@ std::unique_ptr<QWidget> phoneList(bool signedIn, bool bills, bool baoxiao)
     else
         AccountManager::instance().resetForTest();
     if (bills)
-        saveBills(baoxiao);
+        saveBills(baoxiao, context.language == QLatin1String("zh"));
     auto* list = BasePage::create<MainBillListForMobile>();
     auto window = hostPage(list);
     new ResetWithWindow(window.get());
@@ -142,32 +145,32 @@ void waitForList(QWidget* window, const ScreenshotContext&)
                 window->findChild<MainBillListForMobile*>()->isLoaded());
 }
 
-std::unique_ptr<QWidget> signedOutEmpty(const ScreenshotContext&)
+std::unique_ptr<QWidget> signedOutEmpty(const ScreenshotContext& context)
 {
-    return phoneList(false, false, false);
+    return phoneList(context, false, false, false);
 }
 
-std::unique_ptr<QWidget> signedOutBills(const ScreenshotContext&)
+std::unique_ptr<QWidget> signedOutBills(const ScreenshotContext& context)
 {
-    return phoneList(false, true, true);
+    return phoneList(context, false, true, true);
 }
 
-std::unique_ptr<QWidget> signedInBills(const ScreenshotContext&)
+std::unique_ptr<QWidget> signedInBills(const ScreenshotContext& context)
 {
-    return phoneList(true, true, false);
+    return phoneList(context, true, true, false);
 }
 
-std::unique_ptr<QWidget> signedInEmpty(const ScreenshotContext&)
+std::unique_ptr<QWidget> signedInEmpty(const ScreenshotContext& context)
 {
-    return phoneList(true, false, false);
+    return phoneList(context, true, false, false);
 }
 
 /// The home page with bills: the phone, tablet or desktop frame by the width.
-std::unique_ptr<QWidget> homeWithBills(const ScreenshotContext&)
+std::unique_ptr<QWidget> homeWithBills(const ScreenshotContext& context)
 {
     prepare(true);
     signIn();
-    saveBills(true);
+    saveBills(true, context.language == QLatin1String("zh"));
     MainBillListForMobile::registerPage();
     HomeState::instance().setNavKey(QStringLiteral("bills"));
     auto window = hostPage(BasePage::create<HomePage>());
