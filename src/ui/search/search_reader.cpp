@@ -4,6 +4,7 @@
 #include "db/db_provider.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include <QCoroTimer>
@@ -61,9 +62,13 @@ QCoro::Task<void> SearchReader::waitForMonths()
     // A month read restarts the wait at zero; the longer wait only guards
     // against a notification missed.
     connect(this, &SearchReader::monthsRead, &wake, [&wake] { wake.start(0); });
+    // The page may close, and the reader with it, while the wait runs.
+    QPointer<SearchReader> self(this);
     while (!hasSteps()) {
         wake.start(kWaitMs);
         co_await wake;
+        if (!self)
+            co_return;
     }
 }
 

@@ -55,7 +55,7 @@ public:
     /// that is no longer the latest.
     std::vector<Step> take(quint64 id);
     /// Completes once a step of the latest search is waiting, always from
-    /// the event loop.
+    /// the event loop, or once the reader is gone (the caller checks that).
     QCoro::Task<void> waitForMonths();
 
 Q_SIGNALS:
