@@ -58,13 +58,14 @@ namespace zv::bench {
 
 namespace {
 
-/// Runs the event loop until the page is idle; false after 10 seconds.
+/// Runs the event loop until the page is idle; false after 60 seconds (every
+/// bill of a million read on a loaded machine).
 bool waitIdle(const SearchPage& page)
 {
     QElapsedTimer guard;
     guard.start();
     while (page.state().isLoading()) {
-        if (guard.elapsed() > 10'000)
+        if (guard.elapsed() > 60'000)
             return false;
         QCoreApplication::processEvents();
     }
