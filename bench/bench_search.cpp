@@ -4,15 +4,17 @@
 // last keystroke left out), the page's search runs, its results are grouped
 // by month into the list and the page is drawn.
 // 32. search_all_books_page: on a new search page of the current book, the
-// user opens Books, taps Select all and Confirm (every bill of every book is
-// listed: `choose_ms` to its first screen drawn, `choose_complete_ms` until
-// every month is read), then types "coffee" with the field's real pause: the
-// iteration is the time from the last keystroke to the first screen of
-// results drawn (the pause included), `complete_ms` until the whole result
-// is in. `stall_ms` is the longest the event loop went without a turn from
-// the tap on Books on (a 4 ms timer's widest gap), `peak_rss_MiB` the peak
-// resident set meanwhile and `rss_all_MiB` the resident set with every bill
-// of every book listed.
+// user taps Books, Select all and Confirm in the ledger chooser (mouse
+// clicks; every bill of every book is listed: `choose_ms` from the tap on
+// Confirm to that first screen painted with the event loop free again,
+// `choose_complete_ms` until every month is read), then types "coffee" with
+// the field's real pause: the iteration is the time from the last keystroke
+// to the first screen of results painted with the event loop free again
+// (the pause included), `complete_ms` until the whole result is in.
+// `stall_ms` is the longest the event loop went without a turn from the tap
+// on Books on (a 4 ms timer's widest gap), `peak_rss_MiB` the peak resident
+// set meanwhile, `rss_all_MiB` the resident set with every bill of every
+// book listed and `rss_closed_MiB` the resident set once the page is closed.
 // 33. search_page_felt: a new page as the user meets it: `open_ms` from the
 // page shown to its opening search's results drawn (its 300 ms wait after
 // the first frame included), then "coffee" typed with the field's real
@@ -34,9 +36,12 @@
 #include "ui/kit/sheet/sheet_title_widget.h"
 
 #include "ui/kit/input/search_widget_in_list.h"
+#include "ui/search/search_list_model.h"
 #include "ui/search/search_page.h"
 #include "ui/search/search_page_state.h"
+#include "ui/search/search_presenter_impl.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -53,17 +58,49 @@ namespace zv::bench {
 
 namespace {
 
-/// Runs the event loop until the page is idle; false after 10 seconds.
+/// Runs the event loop until the page is idle; false after 60 seconds (every
+/// bill of a million read on a loaded machine).
 bool waitIdle(const SearchPage& page)
 {
     QElapsedTimer guard;
     guard.start();
     while (page.state().isLoading()) {
-        if (guard.elapsed() > 10'000)
+        if (guard.elapsed() > 60'000)
             return false;
         QCoreApplication::processEvents();
     }
     return true;
+}
+
+/// Counts the paints a widget receives.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_paints = 0;
+};
+
+/// Serves the event loop until `widget` has been painted (once more than
+/// `paints` counted) and the loop then came round to a timer of no delay:
+/// what was asked is on the screen and the main thread is free again.
+bool waitPaintedAndFree(const PaintCounter& counter, int paints)
+{
+    if (!serveUntil([&] { return counter.paints() > paints; }, kWaitMs))
+        return false;
+    bool free = false;
+    QTimer::singleShot(0, [&free] { free = true; });
+    return serveUntil([&] { return free; }, kWaitMs);
 }
 
 void searchPageZv(benchmark::State& state, BenchBook* book)
@@ -135,11 +172,17 @@ public:
         m_field = m_page->findChild<SearchWidgetInList*>(QStringLiteral("search_keyword"));
         if (m_field && !pause)
             m_field->setReportDelayMs(0);
-        QObject::connect(&m_page->state(), &SearchPageState::resultsChanged, m_page.get(), [this] { ++m_results; });
+        QObject::connect(&m_page->state(), &SearchPageState::resultsChanged, m_page.get(), [this] {
+            ++m_results;
+            m_paintsAtResults = m_paints->paints();
+        });
         m_page->resize(1280, 800);
+        auto* list = m_page->findChild<QWidget*>(QStringLiteral("search_result_list"));
+        if (auto* view = qobject_cast<QAbstractScrollArea*>(list))
+            m_paints = std::make_unique<PaintCounter>(view->viewport());
     }
 
-    bool ok() const { return m_field != nullptr; }
+    bool ok() const { return m_field != nullptr && m_paints; }
     SearchPage& page() const { return *m_page; }
     int results() const { return m_results; }
 
@@ -160,6 +203,13 @@ public:
         while (m_results <= seen && guard.elapsed() < 30'000)
             QCoreApplication::processEvents();
     }
+    /// Waits until the page took more results than `seen`, painted them and
+    /// the event loop is free again; false when that did not happen.
+    bool waitResultsPainted(int seen) const
+    {
+        waitResults(seen);
+        return m_results > seen && waitPaintedAndFree(*m_paints, m_paintsAtResults);
+    }
     bool waitIdle() const { return zv::bench::waitIdle(*m_page); }
     /// Chooses the three books and waits for that search to end.
     bool chooseAllBooks()
@@ -169,11 +219,15 @@ public:
             return false;
         return waitIdle();
     }
-    /// Chooses every book as the user does: Books, Select all, Confirm;
-    /// false when the sheet or its actions are not found.
-    bool chooseAllBooksByHand()
+    /// Chooses every book as the user does: taps Books, Select all and
+    /// Confirm; false when the button, the sheet or its actions are not
+    /// found. `confirmed` receives the time of the tap on Confirm.
+    bool chooseAllBooksByHand(std::chrono::steady_clock::time_point* confirmed)
     {
-        m_page->chooseBook();
+        auto* books = m_page->findChild<QWidget*>(QStringLiteral("search_books_button"));
+        if (!books)
+            return false;
+        QTest::mouseClick(books, Qt::LeftButton);
         ChooseBookSheet* sheet = nullptr;
         if (!serveUntil([&] { return (sheet = m_page->findChild<ChooseBookSheet*>()) && sheet->itemCount() >= 3; },
                         5000))
@@ -192,20 +246,22 @@ public:
         ListSheetActionButton* confirm = action(S::common_confirm());
         if (!all || !confirm)
             return false;
-        all->click();
-        confirm->click();
+        QTest::mouseClick(all, Qt::LeftButton);
+        *confirmed = std::chrono::steady_clock::now();
+        QTest::mouseClick(confirm, Qt::LeftButton);
         return true;
     }
-    /// Types the keyword and waits for its first results, drawn: seconds
-    /// from the last keystroke. `complete` receives the seconds until the
-    /// whole list was in.
+    /// Types the keyword and waits for its first results, painted with the
+    /// event loop free again: seconds from the last keystroke (-1 when they
+    /// did not come). `complete` receives the seconds until the whole list
+    /// was in.
     double type(const QString& keyword, double* complete)
     {
         const int seen = m_results;
         QTest::keyClicks(m_field->lineEdit(), keyword);
         const auto start = std::chrono::steady_clock::now();
-        waitResults(seen);
-        (void)m_page->grab();
+        if (!waitResultsPainted(seen))
+            return -1;
         const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         waitIdle();
         if (complete)
@@ -216,11 +272,26 @@ public:
 private:
     std::unique_ptr<SearchPage> m_page;
     SearchWidgetInList* m_field = nullptr;
+    std::unique_ptr<PaintCounter> m_paints;
     int m_results = 0;
+    int m_paintsAtResults = 0;
 };
 
 constexpr const char* kAllBooksPage = "search_all_books_page";
 constexpr const char* kFelt = "search_page_felt";
+
+/// Runs the statements of a search's first screen on this thread's
+/// connection: the page reads its months on a worker's connection, which
+/// the recording does not see, with the same statements.
+void readFirstScreen(const SearchQuery& query)
+{
+    const std::shared_ptr<BillSearchRows> index = SearchPresenterImpl::makeIndex(query);
+    while (!index->isComplete() && index->rowCount() < SearchPresenterImpl::kFirstScreenRows) {
+        if (!index->readNextMonth())
+            return;
+    }
+    (void)index->readRows(0, SearchListModel::kBlockRows);
+}
 
 const QList<QByteArray>& allBooksPageStatements(BenchBook* book)
 {
@@ -233,13 +304,12 @@ const QList<QByteArray>& allBooksPageStatements(BenchBook* book)
         frame.waitIdle();
         if (!frame.chooseAllBooks())
             return;
+        SearchQuery query = frame.page().state().query();
+        query.keyword = QStringLiteral("coffee");
         // The first screen's statements, as the timed part ends there.
         PageStatements::record(true);
-        const int seen = frame.results();
-        QTest::keyClicks(frame.page().keywordField()->lineEdit(), QStringLiteral("coffee"));
-        frame.waitResults(seen);
+        readFirstScreen(query);
         PageStatements::record(false);
-        frame.waitIdle();
     });
 }
 
@@ -250,16 +320,12 @@ const QList<QByteArray>& feltStatements(BenchBook* book)
         SearchFrame frame(true);
         if (!frame.ok())
             return;
+        SearchQuery query = frame.page().state().query();
         PageStatements::record(true);
-        frame.open();
-        frame.waitIdle();
+        readFirstScreen(query);
+        query.keyword = QStringLiteral("coffee");
+        readFirstScreen(query);
         PageStatements::record(false);
-        const int seen = frame.results();
-        PageStatements::record(true);
-        QTest::keyClicks(frame.page().keywordField()->lineEdit(), QStringLiteral("coffee"));
-        frame.waitResults(seen);
-        PageStatements::record(false);
-        frame.waitIdle();
     });
 }
 
@@ -276,15 +342,16 @@ void searchAllBooksPageZv(benchmark::State& state, BenchBook* book)
     double stall = 0;
     double peak = 0;
     double listedAll = 0;
+    double closed = 0;
     qint64 found = 0;
     for (auto _ : state) {
-        SearchFrame frame(true);
-        if (!frame.ok()) {
+        auto frame = std::make_unique<SearchFrame>(true);
+        if (!frame->ok()) {
             state.SkipWithError("the page has no keyword field");
             return;
         }
-        frame.open();
-        if (!frame.waitIdle()) {
+        frame->open();
+        if (!frame->waitIdle()) {
             state.SkipWithError("the opening search did not end");
             return;
         }
@@ -298,34 +365,40 @@ void searchAllBooksPageZv(benchmark::State& state, BenchBook* book)
         QObject::connect(&ticks, &QTimer::timeout, [&] { widest = std::max(widest, lastTurn.restart()); });
         ticks.start();
         lastTurn.restart();
-        const int before = frame.results();
-        const auto start = std::chrono::steady_clock::now();
-        if (!frame.chooseAllBooksByHand()) {
+        const int before = frame->results();
+        auto start = std::chrono::steady_clock::now();
+        if (!frame->chooseAllBooksByHand(&start)) {
             state.SkipWithError("the books were not chosen");
             return;
         }
-        frame.waitResults(before);
-        (void)frame.page().grab();
+        if (!frame->waitResultsPainted(before)) {
+            state.SkipWithError("every book's first screen was not painted");
+            return;
+        }
         chosen += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!frame.waitIdle() || frame.page().state().bookFilter().books().size() < 3) {
+        if (!frame->waitIdle() || frame->page().state().bookFilter().books().size() < 3) {
             state.SkipWithError("the books were not searched");
             return;
         }
         chosenWhole += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         listedAll = std::max(listedAll, BenchBook::residentMiB());
         double whole = 0;
-        const double t = frame.type(QStringLiteral("coffee"), &whole);
+        const double t = frame->type(QStringLiteral("coffee"), &whole);
         ticks.stop();
         stall = std::max(stall, double(widest));
         peak = std::max(peak, BenchBook::peakResidentMiB());
-        found = frame.page().state().shownBillCount();
-        if (found == 0) {
+        found = frame->page().state().shownBillCount();
+        if (t < 0 || found == 0) {
             state.SkipWithError("the search found nothing");
             return;
         }
         complete += whole;
         state.SetIterationTime(t);
         total += t;
+        // The page closed: what it held is given back (no trimming asked).
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closed = std::max(closed, BenchBook::residentMiB());
     }
     const double n = double(state.iterations());
     state.counters["bills"] = double(found);
@@ -335,6 +408,7 @@ void searchAllBooksPageZv(benchmark::State& state, BenchBook* book)
     state.counters["stall_ms"] = stall;
     state.counters["peak_rss_MiB"] = peak;
     state.counters["rss_all_MiB"] = listedAll;
+    state.counters["rss_closed_MiB"] = closed;
     malloc_trim(0);
     finish(state, kAllBooksPage, book->bills(), total, false);
 }
@@ -358,7 +432,7 @@ void searchPageFeltZv(benchmark::State& state, BenchBook* book)
         frame.waitIdle();
         double whole = 0;
         const double t = frame.type(QStringLiteral("coffee"), &whole);
-        if (frame.page().state().shownBillCount() == 0) {
+        if (t < 0 || frame.page().state().shownBillCount() == 0) {
             state.SkipWithError("the search found nothing");
             return;
         }

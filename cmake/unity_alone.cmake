@@ -5,6 +5,7 @@
 set(ZV_UNITY_ALONE
   core/server_host_config.cpp
   core/user_api_configs.cpp
+  db/bill_search_reader.cpp
   db/category_row_reader.cpp
   i18n/qt_translations.cpp
   model/category.cpp
@@ -60,4 +61,5 @@ set(ZV_UNITY_ALONE
   ui/search/more_filter_panel.cpp
   ui/search/search_filter_button.cpp
   ui/search/search_page.cpp
+  ui/search/search_reader.cpp
 )

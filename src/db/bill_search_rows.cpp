@@ -2,11 +2,8 @@
 
 #include "core/date_utils.h"
 #include "core/user_api_configs.h"
-#include "db/bill_list_assembler.h"
-#include "db/bill_outline_reader.h"
-#include "db/table_access.h"
+#include "db/bill_search_reader.h"
 #include "model/billlist/bill_group_month.h"
-#include "model/billlist/bill_list_totals.h"
 
 #include <QHash>
 
@@ -22,164 +19,44 @@ BillSearchRows::BillSearchRows(QList<BillDao::Conditions> arms, bool newestFirst
         m_complete = true;
 }
 
-DbResult<void> BillSearchRows::findEdges()
-{
-    const BillDao dao;
-    std::optional<qint64> oldest;
-    std::optional<qint64> newest;
-    for (const BillDao::Conditions& whole : std::as_const(m_arms)) {
-        // The book's own edges, from its time index: the keyword's would
-        // scan the book for a rare word. Months of the book without a
-        // result are each passed with a short statement.
-        BillDao::Conditions arm;
-        for (qsizetype i = 0; i < whole.wheres.size() && i < whole.args.size(); ++i) {
-            const QString& where = whole.wheres.at(i);
-            if (where != QLatin1String("bookid=?") && where != QLatin1String("userid=?"))
-                break;
-            arm.add(where, {whole.args.at(i)});
-        }
-        arm.add(QStringLiteral("status!=?"), {Bill::kStatusDeleted});
-        const DbResult<std::optional<qint64>> first = dao.edgeTime(arm, true);
-        if (!first)
-            return DbError{first.error()};
-        if (!first.value())
-            continue;
-        const DbResult<std::optional<qint64>> last = dao.edgeTime(arm, false);
-        if (!last)
-            return DbError{last.error()};
-        const qint64 low = *first.value();
-        const qint64 high = last.value().value_or(low);
-        oldest = oldest ? std::min(*oldest, low) : low;
-        newest = newest ? std::max(*newest, high) : high;
-    }
-    m_edgesKnown = true;
-    if (!oldest) {
-        m_complete = true;
-        return {};
-    }
-    m_oldest = *oldest;
-    m_newest = *newest;
-    m_next = m_desc ? m_newest : m_oldest;
-    return {};
-}
+BillSearchRows::~BillSearchRows() = default;
 
 DbResult<bool> BillSearchRows::readNextMonth()
 {
-    if (!m_edgesKnown) {
-        if (const DbResult<void> found = findEdges(); !found)
-            return DbError{found.error()};
+    if (m_complete)
+        return false;
+    if (!m_reader) {
+        m_reader = std::make_unique<BillSearchReader>(m_arms, m_desc,
+                                                      m_currency.value_or(UserApiConfigs::getBaseCurrency()));
     }
-    // Months without a result cost one short statement on the books' time
-    // index each; the loop ends at the month of the last result.
-    while (!m_complete) {
-        const qint64 start = getStartOfMonth(m_next);
-        const qint64 end = getStartOfNextMonth(m_next);
-        if (end <= start) {
-            m_complete = true;
-            break;
-        }
-        if (m_desc) {
-            m_complete = start <= m_oldest;
-            m_next = start - 1;
-        } else {
-            m_complete = end > m_newest;
-            m_next = end;
-        }
-        DbResult<QList<std::shared_ptr<Bill>>> bills = readMonth(start, end);
-        if (!bills)
-            return DbError{bills.error()};
-        if (!bills.value().isEmpty()) {
-            addMonth(bills.value());
-            return true;
-        }
-    }
-    return false;
+    DbResult<std::optional<MonthPart>> part = m_reader->readNext();
+    if (!part)
+        return DbError{part.error()};
+    if (part.value())
+        append(std::move(*part.value()));
+    if (m_reader->isComplete())
+        m_complete = true;
+    return bool(part.value());
 }
 
-DbResult<QList<std::shared_ptr<Bill>>> BillSearchRows::readMonth(qint64 start, qint64 end) const
+void BillSearchRows::append(MonthPart part)
 {
-    QList<BillDao::Conditions> arms = m_arms;
-    QVariantList args;
-    for (BillDao::Conditions& arm : arms) {
-        arm.add(QStringLiteral("time>=?"), {start});
-        arm.add(QStringLiteral("time<?"), {end});
-        args << arm.args;
-    }
-    const BillDao dao;
-    const DbResult<QString> sql = dao.searchArmsSql(arms, BillOutlineReader::columns(), m_desc);
-    if (!sql)
-        return DbError{sql.error()};
-    {
-        DbResult<StatementCache::Lease> lease = TableAccess::runKept(sql.value(), args);
-        if (!lease)
-            return DbError{lease.error()};
-        DbResult<QList<std::shared_ptr<Bill>>> outlines = BillOutlineReader::read(lease.value().rows());
-        if (outlines)
-            return outlines;
-    }
-    // A row the outline declines: the month's bills are read whole by the
-    // general reading, which skips or reports it as every list does.
-    const DbResult<QString> idSql = dao.searchArmsSql(arms, QStringLiteral("id"), m_desc);
-    if (!idSql)
-        return DbError{idSql.error()};
-    QList<qint64> ids;
-    {
-        DbResult<StatementCache::Lease> lease = TableAccess::runKept(idSql.value(), args);
-        if (!lease)
-            return DbError{lease.error()};
-        RowSource& rows = lease.value().rows();
-        while (rows.next())
-            ids << rows.integer(0);
-        if (!rows.error().isEmpty())
-            return DbError{rows.error()};
-    }
-    DbResult<QList<Bill>> read = dao.listByIds(ids);
-    if (!read)
-        return DbError{read.error()};
-    QHash<qint64, qsizetype> order;
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        order.insert(ids.at(i), i);
-    QList<Bill> found = std::move(read).value();
-    std::sort(found.begin(), found.end(),
-              [&order](const Bill& a, const Bill& b) { return order.value(a.id) < order.value(b.id); });
-    DbResult<QList<Bill>> whole = BillListAssembler({}).assemble(std::move(found));
-    if (!whole)
-        return DbError{whole.error()};
-    QList<std::shared_ptr<Bill>> out;
-    out.reserve(whole.value().size());
-    for (Bill& b : whole.value())
-        out << std::make_shared<Bill>(std::move(b));
-    return out;
-}
-
-void BillSearchRows::addMonth(const QList<std::shared_ptr<Bill>>& bills)
-{
-    const std::optional<QString> convert = m_currency.value_or(UserApiConfigs::getBaseCurrency());
+    if (part.rows.empty())
+        return;
+    const qint32 base = qint32(m_ids.size());
     Month month;
-    month.head = bills.first()->time;
+    month.head = part.head;
     month.row = int(m_rows.size());
+    month.stat = part.stat;
     m_rows.push_back(Row{qint32(m_months.size()), 0, Kind::Group, false});
-    const Bill* packOpener = nullptr;
-    for (const auto& ptr : bills) {
-        const Bill& bill = *ptr;
-        const qint32 at = qint32(m_ids.size());
-        m_ids.push_back(bill.id);
-        // Only consecutive records of one pack and account share a row.
-        if (bill.type == Bill::kBaoxiaoRecord) {
-            if (packOpener && packOpener->packId == bill.packId && packOpener->assetid == bill.assetid) {
-                m_rows.back().count += 1;
-            } else {
-                m_rows.push_back(Row{at, 1, Kind::Pack, false});
-                packOpener = &bill;
-            }
-        } else {
-            m_rows.push_back(Row{at, 1, Kind::Bill, false});
-            packOpener = nullptr;
-        }
-        BillListTotals::add(bill, month.stat, &m_total, nullptr, -1, convert);
-        m_typeCounts[bill.type] += 1;
+    for (Row row : part.rows) {
+        row.first += base;
+        m_rows.push_back(row);
     }
-    m_rows.back().groupLast = true;
+    m_ids.insert(m_ids.end(), part.ids.begin(), part.ids.end());
+    m_total.merge(part.stat);
+    for (auto it = part.typeCounts.cbegin(); it != part.typeCounts.cend(); ++it)
+        m_typeCounts[it.key()] += it.value();
     m_months << std::move(month);
 }
 

@@ -16,17 +16,20 @@
 
 namespace zv {
 
+class BillSearchReader;
+
 /// The rows of a search's result list, grouped by local month as the month
 /// list groups them, without holding the bills: a search over every book
 /// can match a million bills, of which a screenful is drawn.
 ///
-/// The search is read one month at a time (`readNextMonth`), each month
-/// with one statement over the books' arms bounded to that month, in
-/// outline (`BillOutlineReader`): its bills add to the month's and the
-/// whole result's totals and leave their ids and the shape of their rows
-/// (a header per month, a row per bill, a row per run of one pack's
-/// reimbursement records), then they are let go. The rows a view shows are
-/// read whole by their ids (`readRows`).
+/// The search is read one month at a time by a `BillSearchReader`, on any
+/// thread with a connection of its own: each month's bills add to the
+/// month's totals and leave their ids and the shape of their rows (a header
+/// per month, a row per bill, a row per run of one pack's reimbursement
+/// records) in a `MonthPart`, then they are let go. The parts are added in
+/// the list's order (`append`), where the rows are shown; `readNextMonth`
+/// does both on the calling thread. The rows a view shows are read whole by
+/// their ids (`readRows`).
 class BillSearchRows final
 {
 public:
@@ -50,14 +53,35 @@ public:
         StatSet stat;
     };
 
+    /// One month of the result, folded: its bills' ids in the list's order,
+    /// its rows after the header (a bill row's `first` counts from the
+    /// month's first id) and its totals.
+    struct MonthPart
+    {
+        qint64 head = 0;
+        std::vector<qint64> ids;
+        std::vector<Row> rows;
+        StatSet stat;
+        QMap<int, int> typeCounts;
+    };
+
     /// The arms of a search (`BillDao::searchArms`), in that order; totals
     /// in `currency` (the base currency when none).
     BillSearchRows(QList<BillDao::Conditions> arms, bool newestFirst, std::optional<QString> currency);
+    ~BillSearchRows();
 
-    /// Reads the next month that has results; false once every month is
-    /// read (then `isComplete`).
+    /// Reads the next month that has results on the calling thread's
+    /// connection and adds it; false once every month is read (then
+    /// `isComplete`).
     DbResult<bool> readNextMonth();
+    /// Adds the next month read elsewhere (months in the list's order).
+    void append(MonthPart part);
+    /// Every month is in.
+    void setComplete() { m_complete = true; }
     bool isComplete() const { return m_complete; }
+    const std::optional<QString>& currency() const { return m_currency; }
+    const QList<BillDao::Conditions>& arms() const { return m_arms; }
+    bool newestFirst() const { return m_desc; }
 
     int rowCount() const { return int(m_rows.size()); }
     const Row& row(int index) const { return m_rows[size_t(index)]; }
@@ -80,18 +104,11 @@ public:
     DbResult<QList<std::shared_ptr<Bill>>> readRows(int from, int to) const;
 
 private:
-    DbResult<QList<std::shared_ptr<Bill>>> readMonth(qint64 start, qint64 end) const;
-    void addMonth(const QList<std::shared_ptr<Bill>>& bills);
-    DbResult<void> findEdges();
-
+    std::unique_ptr<BillSearchReader> m_reader; // for readNextMonth, made when first asked
     QList<BillDao::Conditions> m_arms;
     bool m_desc;
     std::optional<QString> m_currency;
     bool m_complete = false;
-    bool m_edgesKnown = false;
-    qint64 m_oldest = 0;
-    qint64 m_newest = 0;
-    qint64 m_next = 0; // a time in the next month to read
     std::vector<qint64> m_ids;
     std::vector<Row> m_rows;
     QList<Month> m_months;

@@ -28,6 +28,9 @@ bool isKeyword(const QString& word)
         // FROM bill_remark_fts WHERE bill_remark_fts MATCH ?)".
         QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"),
         QStringLiteral("MATCH"),  QStringLiteral("ROWID"), QStringLiteral("BILL_REMARK_FTS"),
+        // The bills of a list of ids bound as one JSON array: "id IN (SELECT
+        // value FROM json_each(?))".
+        QStringLiteral("VALUE"),  QStringLiteral("JSON_EACH"),
     };
     return kKeywords.contains(word.toUpper());
 }

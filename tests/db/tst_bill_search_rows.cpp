@@ -175,6 +175,44 @@ private Q_SLOTS:
         }
     }
 
+    void aKeywordOfTheWordIndexFindsWhatTheListFinds()
+    {
+        // Remarks over two years of three books: the keyword is looked up in
+        // the word index once, each span keeping the bills it matched.
+        const QStringList remarks{QStringLiteral("Coffee beans"), QStringLiteral("decaf COFFEE"),
+                                  QStringLiteral("coffe"), QStringLiteral("tea"), QStringLiteral("a coffee, then tea")};
+        QList<Bill> bills;
+        for (qint64 id = 1; id <= 600; ++id) {
+            Bill b = zv::test::makeBill(id, Bill::kSpend, double(id), zv::test::localTime(2024, 1, 1) + id * 86400 + id);
+            b.bookId = QList<qint64>{501, 502, -1}.at(id % 3);
+            b.userid = kUser;
+            b.status = Bill::kStatusSynced;
+            b.remark = remarks.at(id % remarks.size());
+            bills << b;
+        }
+        QVERIFY(BillDao().saveAll(bills).ok());
+        QVERIFY(BillDao::remarkIndexReady());
+        BookFilter filter;
+        filter.addAll({Book(501, kUser), Book(502, kUser), Book(-1, kUser)});
+        const TypesFilter all(false);
+        const BillDao dao;
+        const QString keyword = QStringLiteral("coffee");
+        DbResult<QList<Bill>> whole =
+            dao.search(kUser, keyword, DateFilter(), nullptr, all, filter, nullptr, nullptr, false, true, true);
+        QVERIFY(whole.ok());
+        DbResult<QList<BillDao::Conditions>> arms =
+            dao.searchArms(kUser, keyword, DateFilter(), nullptr, all, filter, nullptr, nullptr, false, true);
+        QVERIFY(arms.ok());
+        QVERIFY(arms.value().first().wheres.join(QLatin1Char(' ')).contains(QLatin1String("bill_remark_fts")));
+        BillSearchRows index(arms.value(), true, std::nullopt);
+        while (!index.isComplete())
+            QVERIFY(index.readNextMonth().ok());
+        QCOMPARE(index.billCount(), qint64(whole.value().size()));
+        QCOMPARE(index.billCount(), qint64(360));
+        for (qsizetype i = 0; i < whole.value().size(); ++i)
+            QCOMPARE(index.billId(i), whole.value().at(i).id);
+    }
+
     void readsAMonthAtATime()
     {
         const auto at = [](int y, int m) { return zv::test::localTime(y, m, 15); };

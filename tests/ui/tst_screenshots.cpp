@@ -24,7 +24,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QFontDatabase>
-#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSet>
@@ -90,15 +89,6 @@ void waitForStillLayout(QWidget* root)
 
 /// The size the idle check shows every case at.
 const QSize kIdleSize{1280, 800};
-
-/// Cases found waking while nothing changes, not mended yet: reported, not failed.
-const QHash<QString, QString> kStillWaking{
-    {QStringLiteral("book_list"), QStringLiteral("the book grid's height and the scroll bar feed each other")},
-    {QStringLiteral("book_list_started"), QStringLiteral("the book grid's height and the scroll bar feed each other")},
-    {QStringLiteral("book_list_options"), QStringLiteral("the book grid's height and the scroll bar feed each other")},
-    {QStringLiteral("book_list_add_sheet"), QStringLiteral("the book grid's height and the scroll bar feed each other")},
-    {QStringLiteral("app_lock_waiting"), QStringLiteral("not traced yet")},
-};
 
 /// Counts the layout requests and paints the widgets of one window receive,
 /// by widget (class and object name).
@@ -463,13 +453,6 @@ private Q_SLOTS:
         QTest::qWait(1000);
         const QString found = QStringLiteral("asked for layouts or paints while nothing changed: ") +
                               counter.wakes().join(QStringLiteral(", "));
-        if (const auto known = kStillWaking.constFind(c.name); known != kStillWaking.constEnd()) {
-            if (counter.wakes().isEmpty())
-                qWarning().noquote() << "known waking case holds still now:" << c.name;
-            else
-                qWarning().noquote() << "known (" + known.value() + "):" << found;
-            return;
-        }
         QVERIFY2(counter.wakes().isEmpty(), qPrintable(found));
     }
 

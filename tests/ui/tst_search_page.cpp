@@ -32,6 +32,8 @@
 #include "ui/search/search_list_model.h"
 #include "ui/search/search_page.h"
 #include "ui/search/search_presenter_impl.h"
+#include "ui/search/search_reader.h"
+#include "db/db_provider.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/search/search_page_state.h"
 #include "ui/namedpages/named_pages.h"
@@ -815,6 +817,65 @@ private Q_SLOTS:
         // The last bill of each month ends its group.
         QVERIFY(model.billRow(SearchListModel::kFirstBillRow + 300)->bill.isGroupLast);
         QVERIFY(!model.billRow(SearchListModel::kFirstBillRow + 299)->bill.isGroupLast);
+    }
+
+    void theReaderHandsOutOnlyTheLatestSearch()
+    {
+        QList<Bill> bills;
+        for (int i = 1; i <= 90; ++i)
+            bills << bill(i, Bill::kSpend, i, localTime(2025, 1 + i % 3, 1 + i % 28, i % 24));
+        saveBills(bills);
+        SearchQuery query;
+        query.books = {Book(-1, QString())};
+        const std::shared_ptr<BillSearchRows> newest = SearchPresenterImpl::makeIndex(query);
+        query.newestFirst = false;
+        const std::shared_ptr<BillSearchRows> oldest = SearchPresenterImpl::makeIndex(query);
+        // The same search read on this thread, the order to expect.
+        const std::shared_ptr<BillSearchRows> expected = SearchPresenterImpl::makeIndex(query);
+        while (!expected->isComplete())
+            QVERIFY(expected->readNextMonth().ok());
+
+        SearchReader reader(DBProvider::db().openPath());
+        reader.start(1, newest->arms(), true, QStringLiteral("CNY"));
+        reader.start(2, oldest->arms(), false, QStringLiteral("CNY"));
+        BillSearchRows got(oldest->arms(), false, std::nullopt);
+        bool staleHandedOut = false;
+        QString error;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                staleHandedOut = staleHandedOut || !reader.take(1).empty();
+                for (SearchReader::Step& step : reader.take(2)) {
+                    error += step.error;
+                    if (step.part)
+                        got.append(std::move(*step.part));
+                    if (step.done)
+                        got.setComplete();
+                }
+                return got.isComplete();
+            }(),
+            10000);
+        QVERIFY(!staleHandedOut);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(got.months().size(), 3);
+        QCOMPARE(got.rowCount(), expected->rowCount());
+        QCOMPARE(got.billCount(), qint64(90));
+        for (qint64 i = 0; i < got.billCount(); ++i)
+            QCOMPARE(got.billId(i), expected->billId(i));
+        QCOMPARE(got.total().totalSpend(), expected->total().totalSpend());
+        // A search of the same values again is read again from its start.
+        reader.start(3, oldest->arms(), false, QStringLiteral("CNY"));
+        qint64 again = 0;
+        bool done = false;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (SearchReader::Step& step : reader.take(3)) {
+                    again += step.part ? qint64(step.part->ids.size()) : 0;
+                    done = done || step.done;
+                }
+                return done;
+            }(),
+            10000);
+        QCOMPARE(again, qint64(90));
     }
 
     void registeredAsTheSearchPage()

@@ -160,7 +160,6 @@ void BookListPage::build()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid = new BookGridWidget;
     m_scroll->setWidget(m_grid);
     m_scroll->viewport()->installEventFilter(this);
@@ -253,8 +252,18 @@ void BookListPage::layoutGrid()
     const int columns =
         BookListState::columnsFor(window, int(m_state->books().size()), m_state->savedColumns());
     m_grid->setShape(columns, Book::getBookRatio(window, columns));
-    const int width = m_scroll->viewport()->width();
-    m_grid->setFixedSize(width, m_grid->heightForWidth(width));
+    // The scroll bar is decided from the whole area, never from the
+    // viewport it narrows: a grid that overflows only at the full width
+    // would otherwise show the bar, fit beside it, hide it, and so on.
+    const QRect area = m_scroll->contentsRect();
+    const int full = area.width();
+    const bool overflows = m_grid->heightForWidth(full) > area.height();
+    const Qt::ScrollBarPolicy policy = overflows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (m_scroll->verticalScrollBarPolicy() != policy)
+        m_scroll->setVerticalScrollBarPolicy(policy);
+    const int width = overflows ? full - m_scroll->verticalScrollBar()->sizeHint().width() : full;
+    if (m_grid->size() != QSize(width, m_grid->heightForWidth(width)))
+        m_grid->setFixedSize(width, m_grid->heightForWidth(width));
 }
 
 void BookListPage::resizeEvent(QResizeEvent* event)

@@ -1,14 +1,16 @@
 #include "ui/search/search_presenter_impl.h"
 
+#include "core/user_api_configs.h"
 #include "db/bill_dao.h"
+#include "db/db_provider.h"
 #include "model/filter/book_filter.h"
 #include "net/account_manager.h"
 #include "net/api/category_api.h"
+#include "ui/search/search_reader.h"
 #include "ui/search/search_view.h"
 
 #include <QCoroTimer>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <chrono>
 
@@ -39,19 +41,38 @@ QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
     if (!self || !m_view || !m_view->isWanted(query.keyword, query.searchId))
         co_return;
     std::shared_ptr<BillSearchRows> index = makeIndex(query);
+    if (index->isComplete()) {
+        m_view->onGetListFromLocal(query.keyword, std::move(index), query.searchId);
+        co_return;
+    }
+    if (!m_reader)
+        m_reader = new SearchReader(DBProvider::db().openPath(), this);
+    const QString convert = index->currency().value_or(UserApiConfigs::getBaseCurrency());
+    m_reading = query.searchId;
+    m_reader->start(query.searchId, index->arms(), query.newestFirst, convert);
     bool firstShown = false;
+    std::vector<SearchReader::Step> steps;
+    size_t next = 0;
     for (;;) {
-        QElapsedTimer turn;
-        turn.start();
-        while (!index->isComplete() && turn.elapsed() < kTurnMs &&
-               (firstShown || index->rowCount() < kFirstScreenRows)) {
-            const DbResult<bool> read = index->readNextMonth();
-            if (!read) {
-                qWarning() << "search: the bills could not be read:" << read.error();
-                index = std::make_shared<BillSearchRows>(QList<BillDao::Conditions>(), query.newestFirst,
-                                                          std::nullopt);
-                break;
-            }
+        if (next >= steps.size()) {
+            co_await m_reader->waitForMonths();
+            // A later search took the reader: its own call answers.
+            if (!self || !m_view || m_reading != query.searchId ||
+                !m_view->isWanted(query.keyword, query.searchId))
+                co_return;
+            steps = m_reader->take(query.searchId);
+            next = 0;
+            continue;
+        }
+        SearchReader::Step& step = steps[next++];
+        if (!step.error.isEmpty()) {
+            qWarning() << "search: the bills could not be read:" << step.error;
+            index = std::make_shared<BillSearchRows>(QList<BillDao::Conditions>(), query.newestFirst, std::nullopt);
+        } else {
+            if (step.part)
+                index->append(std::move(*step.part));
+            if (step.done)
+                index->setComplete();
         }
         if (index->isComplete()) {
             m_view->onGetListFromLocal(query.keyword, std::move(index), query.searchId);
@@ -60,11 +81,11 @@ QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
         if (!firstShown && index->rowCount() >= kFirstScreenRows) {
             firstShown = true;
             m_view->onGetFirstScreen(query.keyword, index, query.searchId);
+            // The first screen is painted before the months read since are added.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self || !m_view || m_reading != query.searchId || !m_view->isWanted(query.keyword, query.searchId))
+                co_return;
         }
-        // The window paints and takes input between the months.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!self || !m_view || !m_view->isWanted(query.keyword, query.searchId))
-            co_return;
     }
 }
 

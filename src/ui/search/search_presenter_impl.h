@@ -9,16 +9,17 @@
 
 namespace zv {
 
+class SearchReader;
 class SearchView;
 
 /// The search over the local bill table. The query runs from the event loop
 /// after the call returns, so the caller shows its loading state first; the
 /// answer goes to the view only while the presenter lives and still has it.
-/// The result is read a month at a time into a `BillSearchRows`, a few
-/// months per turn of the event loop, so a search over a million bills
-/// never holds the window: the months read once they fill a screen are
-/// answered first, the whole result once every month is read. A failed
-/// query is logged and answers an empty result.
+/// The result is read a month at a time on a worker (`SearchReader`) and
+/// added to a `BillSearchRows`, so a search over a million bills never holds
+/// the window: the months read once they fill a screen are answered first,
+/// the whole result once every month is read. A failed query is logged and
+/// answers an empty result.
 ///
 /// Signed out, the bills of the local default book carry the empty user
 /// while its categories are kept under the local owner, and the search
@@ -38,15 +39,14 @@ public:
 
     /// Rows read before the first answer: more than a screen holds.
     static constexpr int kFirstScreenRows = 60;
-    /// The reading done in one turn of the event loop, at most (a month
-    /// started is read to its end).
-    static constexpr int kTurnMs = 40;
 
     /// The search's result, not yet read (benchmarks and tests read it).
     static std::shared_ptr<BillSearchRows> makeIndex(const SearchQuery& query);
 
 private:
     SearchView* m_view;
+    SearchReader* m_reader = nullptr; // made for the first search
+    quint64 m_reading = 0;            // the search whose months are being added
 };
 
 } // namespace zv

@@ -214,8 +214,12 @@ void AuthPanelCode::refresh()
     const ThemeData& theme = ThemeHelper::currentTheme();
     const bool failed = m_state.failed();
     m_title->setText(failed ? S::security_code_verify_failed() : S::security_code_title());
-    m_title->setStyleSheet(failed ? QStringLiteral("color: %1; font-size: 14pt;").arg(theme.scheme.error.name())
-                                  : QStringLiteral("font-size: 14pt;"));
+    // The countdown refreshes four times a second: a style sheet set again
+    // restyles the title and asks for its layout and paint each time.
+    const QString titleStyle = failed ? QStringLiteral("color: %1; font-size: 14pt;").arg(theme.scheme.error.name())
+                                      : QStringLiteral("font-size: 14pt;");
+    if (m_title->styleSheet() != titleStyle)
+        m_title->setStyleSheet(titleStyle);
     const int seconds = m_state.waitLeftSeconds();
     const bool waiting = seconds > 0;
     m_wait->setText(waiting ? S::security_code_wait_prefix() + QString::number(seconds) +

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "db/bill_dao.h"
+#include "db/bill_search_rows.h"
+#include "db/db_result.h"
+#include "model/bill.h"
+
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace zv {
+
+/// Reads a search's result one month at a time, in the list's order, with
+/// statements over the books' arms bounded to a span of months, in outline
+/// (`BillOutlineReader`), and folds each month into a
+/// `BillSearchRows::MonthPart`. It uses the connection of the thread it runs
+/// on and holds nothing of another thread, so a worker with a connection of
+/// its own can read while the UI thread shows the parts read so far.
+class BillSearchReader final
+{
+public:
+    /// The arms of a search (`BillDao::searchArms`), in that order; totals
+    /// in `convertCurrency`.
+    BillSearchReader(QList<BillDao::Conditions> arms, bool newestFirst, QString convertCurrency);
+
+    /// The next month that has results; none once every month is read
+    /// (then `isComplete`).
+    DbResult<std::optional<BillSearchRows::MonthPart>> readNext();
+    bool isComplete() const { return m_complete; }
+
+    /// Folds one month's bills, in the list's order, into a part.
+    static BillSearchRows::MonthPart fold(const QList<std::shared_ptr<Bill>>& bills,
+                                          const std::optional<QString>& convertCurrency);
+
+    /// A statement that found fewer bills doubles the span of the next, up
+    /// to `kMaxSpanMonths`; one that found more than `kManyBills` halves it.
+    static constexpr qsizetype kFewBills = 2000;
+    static constexpr qsizetype kManyBills = 20000;
+    static constexpr int kMaxSpanMonths = 64;
+    /// The bills the first span of a keyword found through the word index
+    /// is sized for: more than a screen shows.
+    static constexpr double kScreenfulBills = 100;
+
+private:
+    DbResult<QList<std::shared_ptr<Bill>>> readSpan(qint64 start, qint64 end) const;
+    DbResult<void> findEdges();
+    DbResult<void> readKeywordMatches();
+
+    QList<BillDao::Conditions> m_arms;
+    bool m_desc;
+    std::optional<QString> m_convert;
+    bool m_complete = false;
+    bool m_spent = false; // every span is read (months may still wait in m_ready)
+    bool m_edgesKnown = false;
+    bool m_matchesKnown = false;
+    qint64 m_matches = -1; // the bills the word index matched, when it was read
+    int m_span = 1; // the months the next statement reads
+    std::deque<BillSearchRows::MonthPart> m_ready;
+    qint64 m_oldest = 0;
+    qint64 m_newest = 0;
+    qint64 m_next = 0; // a time in the next month to read
+};
+
+} // namespace zv
