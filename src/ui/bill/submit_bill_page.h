@@ -54,6 +54,10 @@ class SubmitBillPage final : public BasePage
     Q_DISABLE_COPY_MOVE(SubmitBillPage)
 
 public:
+    /// The editor's width at most, centred in a wider window: the keypad's
+    /// keys stay a size to aim at instead of a quarter of the screen each.
+    static constexpr int kColumnWidth = 720;
+
     /// Services the editor takes from other screens.
     struct Hooks
     {
@@ -158,6 +162,8 @@ private:
     SubmitBillPageState* m_state = nullptr;
     SubmitBillPresenter* m_presenter = nullptr;
     ZVAppBar* m_appBar = nullptr;
+    /// Everything under the app bar, in a column on a wide window.
+    QWidget* m_body = nullptr;
     SubmitBillTabWidget* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     SubmitRemarkAndMoneyWidget* m_remarkLine = nullptr;
