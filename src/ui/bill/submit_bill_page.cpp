@@ -122,11 +122,13 @@ void SubmitBillPage::initState()
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* body = new ReadableColumn(m_body, kColumnWidth);
+    // On a desktop window the editor keeps to a readable column, so the
+    // keypad's keys stay a size to aim at instead of a quarter of the screen
+    // each; phones and tablets keep it as wide as the window.
+    auto* body = new ReadableColumn(m_body);
     page->addWidget(body, 1);
-    // Phones and tablets keep the editor as wide as the window.
     const auto followWindow = [body] {
-        body->setColumnWidth(Responsive::isDesktop(QSizeF(body->window()->size())) ? kColumnWidth
+        body->setColumnWidth(Responsive::isDesktop(QSizeF(body->window()->size())) ? ReadableColumn::kWidth
                                                                                    : QWIDGETSIZE_MAX);
     };
     new WindowSizeWatcher(body, followWindow);

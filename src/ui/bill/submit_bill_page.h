@@ -54,10 +54,6 @@ class SubmitBillPage final : public BasePage
     Q_DISABLE_COPY_MOVE(SubmitBillPage)
 
 public:
-    /// The editor's width at most, centred in a wider window: the keypad's
-    /// keys stay a size to aim at instead of a quarter of the screen each.
-    static constexpr int kColumnWidth = 720;
-
     /// Services the editor takes from other screens.
     struct Hooks
     {
