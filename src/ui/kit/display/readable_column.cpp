@@ -22,10 +22,11 @@ struct ViewportMarginsAccess : QAbstractScrollArea
 class ViewportColumn final : public QObject
 {
 public:
-    ViewportColumn(QAbstractScrollArea* area, int width) : QObject(area), m_area(area), m_width(width)
+    ViewportColumn(QAbstractScrollArea* area, int width)
+        : QObject(area), m_area(area), m_bar(area->verticalScrollBar()), m_width(width)
     {
         area->installEventFilter(this);
-        area->verticalScrollBar()->installEventFilter(this);
+        m_bar->installEventFilter(this);
         // The sides look like the list: a list that fills its background
         // has the area fill the sides from the same role of the palette.
         if (area->viewport()->autoFillBackground()) {
@@ -40,10 +41,11 @@ protected:
     {
         if (watched == m_area && event->type() == QEvent::Resize) {
             place();
-        } else if (watched == m_area->verticalScrollBar() &&
-                   (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        } else if (watched == m_bar && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
             // The area shows or hides its bar while it lays out its
-            // children: the margins are set once it has finished.
+            // children (or while it is destroyed, when the area may no
+            // longer be asked anything): the margins are set once it has
+            // finished.
             QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
@@ -52,10 +54,9 @@ protected:
 private:
     void place()
     {
-        const QScrollBar* bar = m_area->verticalScrollBar();
         int room = m_area->contentsRect().width();
-        if (bar->isVisibleTo(m_area))
-            room -= bar->sizeHint().width();
+        if (m_bar->isVisibleTo(m_area))
+            room -= m_bar->sizeHint().width();
         const int side = std::max(0, (room - m_width) / 2);
         const QMargins now = (m_area->*(&ViewportMarginsAccess::viewportMargins))();
         if (now.left() == side && now.right() == side)
@@ -65,6 +66,7 @@ private:
     }
 
     QAbstractScrollArea* m_area;
+    QScrollBar* m_bar;
     int m_width;
 };
 
