@@ -11,6 +11,7 @@
 #include "support/test_main.h"
 #include "ui/kit/amount_label.h"
 #include "ui/kit/circle_image_network_loader.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_mark.h"
 #include "ui/kit/kit_style.h"
@@ -456,9 +457,89 @@ private Q_SLOTS:
         QVERIFY2(counter.wakes().isEmpty(), qPrintable(found));
     }
 
+    /// On a desktop window the pages of lists and forms keep their content
+    /// to a readable column in the window's middle instead of stretching a
+    /// phone's rows across it; a phone's window they fill.
+    void desktopPagesKeepAReadableColumn_data()
+    {
+        QTest::addColumn<int>("caseIndex");
+        QTest::addColumn<int>("width");
+        // The case, and the widget that spans its content: a list view's
+        // viewport, or a form's content widget.
+        const QList<QPair<QString, QString>> pages{
+            {QStringLiteral("import_page_file"), QStringLiteral("importContent")},
+            {QStringLiteral("search_results"), QStringLiteral("search_result_list")},
+            {QStringLiteral("asset_list"), QStringLiteral("AssetTopHeaderWidget")},
+            {QStringLiteral("asset_detail_credit"), QStringLiteral("AssetDetailListView")},
+            {QStringLiteral("card_list_types"), QStringLiteral("cardList")},
+            {QStringLiteral("card_editor_new"), QStringLiteral("cardTypeRow")},
+            {QStringLiteral("settings_signed_in"), QStringLiteral("settingsContent")},
+            {QStringLiteral("bill_editor_new"), QStringLiteral("submit_bill_body")},
+        };
+        const auto& cases = ScreenshotRegistry::cases();
+        const Shard shard = shardOfRun();
+        for (const auto& [name, content] : pages) {
+            int index = -1;
+            for (int i = 0; i < cases.size() && index < 0; ++i) {
+                if (cases[i].name == name)
+                    index = i;
+            }
+            QVERIFY2(index >= 0, qPrintable(name));
+            if (index % shard.count != shard.index)
+                continue;
+            for (const int width : {1280, 400})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(name).arg(width))) << index << width;
+            m_columnContent.insert(name, content);
+        }
+    }
+
+    void desktopPagesKeepAReadableColumn()
+    {
+        if (!QTest::currentDataTag())
+            QSKIP("none of these pages is in this part of the cases");
+        QFETCH(int, caseIndex);
+        QFETCH(int, width);
+        const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
+        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        AppStartup::registerPages();
+        const QSize size(width, width > 1000 ? 800 : 860);
+        const ScreenshotContext context{size, QStringLiteral("en")};
+        std::unique_ptr<QWidget> window = c.build(context);
+        QVERIFY(window);
+        window->resize(size);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        if (c.afterShown)
+            c.afterShown(window.get(), context);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::qWait(30);
+        settleAnimations(window.get());
+        waitForStillLayout(window.get());
+
+        QWidget* content = window->findChild<QWidget*>(m_columnContent.value(c.name));
+        QVERIFY2(content && content->isVisible(), qPrintable(m_columnContent.value(c.name)));
+        if (auto* list = qobject_cast<QAbstractScrollArea*>(content))
+            content = list->viewport();
+        const QRect shown(content->mapTo(window.get(), QPoint(0, 0)), content->size());
+        const QString where = QStringLiteral("%1..%2 in %3")
+                                  .arg(shown.left())
+                                  .arg(shown.right())
+                                  .arg(window->width());
+        // Within the column and most of it: the rows' own side margins and
+        // the scroll bar beside the column are all that may differ.
+        const int column = std::min(ReadableColumn::kWidth, width);
+        QVERIFY2(shown.width() <= ReadableColumn::kWidth, qPrintable(where));
+        QVERIFY2(shown.width() >= column - 2 * 24, qPrintable(where));
+        QVERIFY2(std::abs(shown.center().x() - window->width() / 2) <= 8, qPrintable(where));
+    }
+
 private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<TempDatabase> m_db;
+    /// The content widget of each column case, by the case's name.
+    QHash<QString, QString> m_columnContent;
 };
 
 ZV_TEST_MAIN(TestScreenshots)

@@ -1,5 +1,6 @@
 #include "ui/bill/submit_bill_page.h"
 
+#include "core/responsive.h"
 #include "core/toast.h"
 #include "core/user_api_configs.h"
 #include "i18n/s.h"
@@ -16,6 +17,7 @@
 #include "ui/billflag/bill_flag_dialog.h"
 #include "ui/image/image_panel_state.h"
 #include "ui/image/image_panel_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/scroll_edge_fade.h"
 #include "ui/kit/picker/date_picker_widget.h"
 #include "ui/kit/show_sheet.h"
@@ -95,9 +97,9 @@ void SubmitBillPage::initState()
     pal.setColor(QPalette::Window, theme.scaffoldBackground);
     setPalette(pal);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
 
     // App bar: the tabs of a new bill, else the edit title.
     ZVAppBar::Params bar;
@@ -114,7 +116,23 @@ void SubmitBillPage::initState()
     m_addCate = new SubmitBillAddCateAction(entry);
     bar.actions = {m_addCate};
     m_appBar = new ZVAppBar(std::move(bar), this);
-    column->addWidget(m_appBar);
+    page->addWidget(m_appBar);
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("submit_bill_body"));
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // On a desktop window the editor keeps to a readable column, so the
+    // keypad's keys stay a size to aim at instead of a quarter of the screen
+    // each; phones and tablets keep it as wide as the window.
+    auto* body = new ReadableColumn(m_body);
+    page->addWidget(body, 1);
+    const auto followWindow = [body] {
+        body->setColumnWidth(Responsive::isDesktop(QSizeF(body->window()->size())) ? ReadableColumn::kWidth
+                                                                                   : QWIDGETSIZE_MAX);
+    };
+    new WindowSizeWatcher(body, followWindow);
+    followWindow();
 
     // The page of each tab.
     m_pages = new QStackedWidget(this);
@@ -388,7 +406,7 @@ void SubmitBillPage::switchImage()
             params.images = m_state->imageItems();
             m_imagePanel = new ImagePanelWidget(std::move(params), this);
             m_imagePanel->setObjectName(QStringLiteral("bill_image_panel"));
-            static_cast<QVBoxLayout*>(layout())->addWidget(m_imagePanel);
+            static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_imagePanel);
         }
         m_keypad->hide();
         m_imagePanel->show();

@@ -158,6 +158,8 @@ private:
     SubmitBillPageState* m_state = nullptr;
     SubmitBillPresenter* m_presenter = nullptr;
     ZVAppBar* m_appBar = nullptr;
+    /// Everything under the app bar, in a column on a wide window.
+    QWidget* m_body = nullptr;
     SubmitBillTabWidget* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     SubmitRemarkAndMoneyWidget* m_remarkLine = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/import/import_platform_list_sheet.h"
 #include "ui/import/import_preview_page.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
 #include "ui/kit/option/tap_surface.h"
@@ -159,7 +160,8 @@ void ImportPage::rebuild()
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
     m_content = buildContent();
-    m_scroll->setWidget(m_content);
+    // On a wide window the rows keep to a readable column.
+    m_scroll->setWidget(new ReadableColumn(m_content));
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 

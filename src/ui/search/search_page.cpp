@@ -6,6 +6,7 @@
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/display/animation_utils.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/input/search_widget_in_list.h"
 #include "ui/kit/show_sheet.h"
@@ -117,6 +118,8 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
     m_delegate = new SearchListDelegate(m_model, m_list);
     m_list->setItemDelegate(m_delegate);
     m_list->viewport()->installEventFilter(this);
+    // On a wide window the results keep to a readable column.
+    ReadableColumn::centreViewport(m_list);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_field && m_field->lineEdit()->hasFocus())
             m_field->lineEdit()->clearFocus();

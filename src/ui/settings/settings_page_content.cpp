@@ -25,6 +25,7 @@
 #include "ui/kit/changelog/upgrade_info_dialog.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 #include "ui/kit/display/lazy_load_empty_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/zv_list_tile.h"
@@ -184,14 +185,16 @@ void SettingsPageContent::rebuildNow()
     static_cast<QVBoxLayout*>(m_page->layout())->insertWidget(0, m_appBar);
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    m_scroll->setWidget(buildList());
+    // On a wide window the rows keep to a readable column.
+    m_scroll->setWidget(new ReadableColumn(buildList()));
     m_scroll->verticalScrollBar()->setValue(scrolled);
     m_stack->setCurrentWidget(m_page);
 }
 
 QWidget* SettingsPageContent::listView() const
 {
-    return m_scroll ? m_scroll->widget() : nullptr;
+    const auto* column = m_scroll ? qobject_cast<ReadableColumn*>(m_scroll->widget()) : nullptr;
+    return column ? column->content() : nullptr;
 }
 
 void SettingsPageContent::open(const QString& paneId, const std::function<void()>& push)

@@ -10,6 +10,7 @@
 #include "ui/asset/list/asset_info_sheet.h"
 #include "ui/bill/bill_list_model.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_app_bar.h"
@@ -92,6 +93,8 @@ AbsAssetDetailPage::AbsAssetDetailPage(Key key, AbsAssetDetailState* state, QWid
                 self->toggleGroup(*group);
         });
     });
+    // On a wide window the card and the bills keep to a readable column.
+    ReadableColumn::centreViewport(m_list);
     bodyLayout->addWidget(m_list);
     column->addWidget(body, 1);
 
@@ -100,7 +103,8 @@ AbsAssetDetailPage::AbsAssetDetailPage(Key key, AbsAssetDetailState* state, QWid
     m_bottom = new QHBoxLayout(bottom);
     m_bottom->setContentsMargins(12, 8, 12, 12);
     m_bottom->setSpacing(12);
-    column->addWidget(bottom);
+    // The buttons line up with the column above, whose sides are the body's.
+    column->addWidget(new ReadableColumn(bottom, ReadableColumn::kWidth + 2 * 12));
 
     connect(m_state, &AbsAssetDetailState::changed, this, &AbsAssetDetailPage::rebuild);
 }

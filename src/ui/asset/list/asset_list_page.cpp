@@ -14,6 +14,7 @@
 #include "ui/asset/list/debt_loan_entry_widget.h"
 #include "ui/asset/list/hide_asset_list_page.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/kit_styles.h"
@@ -82,6 +83,8 @@ AssetListPage::AssetListPage(Key key, QWidget* parent) : BasePage(key, parent)
     m_list = new LazyWidgetList(this);
     m_list->setObjectName(QStringLiteral("assetList"));
     m_list->setFrameShape(QFrame::NoFrame);
+    // On a wide window the accounts keep to a readable column.
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     m_layout->addWidget(m_list, 1);
     connect(m_state, &AssetListState::changed, this, &AssetListPage::rebuild);
     connect(m_state, &AssetListState::refreshingChanged, this, [this](bool running) {

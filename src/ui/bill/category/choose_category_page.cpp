@@ -7,6 +7,7 @@
 #include "ui/bill/submit/bill_editor_state.h"
 #include "ui/category/category_manage_page.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/simple_choice_dialog.h"
@@ -93,7 +94,8 @@ void ChooseCategoryPage::rebuildNow()
 
 bool ChooseCategoryPage::updateLayout()
 {
-    const QSizeF window = QSizeF(this->window() ? this->window()->size() : size());
+    // In a column of a wide window the grid is that of a window as wide as the column.
+    const QSizeF window = ReadableColumn::roomFor(this, width());
     const ChooseCategoryState::GridLayout layout = ChooseCategoryState::layoutFor(window);
     const bool smallPhone = Responsive::isSmallPhone(window);
     const bool changed = layout.columns != m_layout.columns || layout.aspectRatio != m_layout.aspectRatio ||

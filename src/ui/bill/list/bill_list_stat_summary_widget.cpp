@@ -5,6 +5,7 @@
 #include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "model/billlist/abs_range_bill_list.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
@@ -165,12 +166,19 @@ QList<BillListStatSummaryWidget::Cell> BillListStatSummaryWidget::getSummaryText
 
 void BillListStatSummaryWidget::followWindow()
 {
-    const QWidget* w = window();
-    const Pair<int, double> grid = ResponsiveExt::getGridItemColumnAndRatio(QSizeF(w->size()));
-    m_columns = qMax(1, grid.first);
-    m_ratio = grid.second > 0 ? grid.second : 3.0;
     updateGeometry();
     placeCells();
+}
+
+Pair<int, double> BillListStatSummaryWidget::gridFor(int width) const
+{
+    // The class of the room the list gives the card (with the page's side
+    // margins it sits between): the window's, or a readable column's on a
+    // wide window, where six cells would be cut.
+    constexpr int kPageSides = 2 * 12;
+    const Pair<int, double> grid =
+        ResponsiveExt::getGridItemColumnAndRatio(ReadableColumn::roomFor(this, width + kPageSides));
+    return {qMax(1, grid.first), grid.second > 0 ? grid.second : 3.0};
 }
 
 QRect BillListStatSummaryWidget::cardRect() const
@@ -183,8 +191,9 @@ int BillListStatSummaryWidget::gridHeight(int width) const
     if (m_cellWidgets.isEmpty())
         return 0;
     const int inner = width - 2 * kPadding;
-    const int rows = int((m_cellWidgets.size() + m_columns - 1) / m_columns);
-    const double cellHeight = double(inner) / m_columns / m_ratio;
+    const auto [columns, ratio] = gridFor(width);
+    const int rows = int((m_cellWidgets.size() + columns - 1) / columns);
+    const double cellHeight = double(inner) / columns / ratio;
     return int(std::ceil(cellHeight * rows));
 }
 
@@ -220,6 +229,9 @@ void BillListStatSummaryWidget::placeCells()
 {
     if (!m_shown)
         return;
+    const Pair<int, double> grid = gridFor(width());
+    m_columns = grid.first;
+    m_ratio = grid.second;
     const QRect card = cardRect();
     const int inner = card.width() - 2 * kPadding;
     const int headerH = m_header->sizeHint().height();

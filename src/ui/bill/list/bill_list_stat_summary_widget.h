@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pair.h"
 #include "model/stat/stat_set.h"
 #include "ui/bill/list/sort_icon_button.h"
 
@@ -84,6 +85,8 @@ protected:
 
 private:
     void followWindow();
+    /// The columns and the cells' width-to-height ratio at a card width.
+    Pair<int, double> gridFor(int width) const;
     void placeCells();
     int gridHeight(int width) const;
     QRect cardRect() const;

@@ -4,6 +4,7 @@
 #include "i18n/s.h"
 #include "ui/bill/submit/input_cell.h"
 #include "ui/bill/submit/keyboard_map.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/page_helpers.h"
 
@@ -15,9 +16,11 @@ namespace zv {
 
 namespace {
 
+/// In a column of a wide window the keys take the proportions of a
+/// window as wide as the column.
 QSizeF windowSize(const QWidget* widget)
 {
-    return QSizeF(widget->window()->size());
+    return ReadableColumn::roomFor(widget, widget->width());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/goto/goto_handler.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/display/lazy_load_empty_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
@@ -90,6 +91,8 @@ CardManage::CardManage(Key key, QWidget* parent) : BasePage(key, parent)
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 0, 0, 0);
     m_list = new CardListView(holder);
+    // On a wide window the cards keep to a readable column.
+    ReadableColumn::centreViewport(m_list);
     grid->addWidget(m_list, 0, 0);
     m_empty = buildEmptyHint();
     m_empty->setParent(holder);
@@ -109,7 +112,8 @@ CardManage::CardManage(Key key, QWidget* parent) : BasePage(key, parent)
     bar->setContentsMargins(16, 8, 16, 16);
     m_save = new ProcessButton(S::common_save_orders(), [this] { saveOrder(); }, m_saveBar);
     m_save->setObjectName(QStringLiteral("cardSaveOrders"));
-    bar->addWidget(m_save);
+    // The bar spans the window; its button stays under the cards' column.
+    bar->addWidget(new ReadableColumn(m_save, ReadableColumn::kWidth - 2 * CardItemDelegate::kSideMargin));
     m_saveBar->hide();
     m_column->addWidget(m_saveBar);
     m_stack->addWidget(content);

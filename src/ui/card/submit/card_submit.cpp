@@ -9,6 +9,7 @@
 #include "ui/card/submit/card_no_formatter.h"
 #include "ui/card/submit/card_submit_form.h"
 #include "ui/card/submit/submit_card_presenter_impl.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
@@ -116,7 +117,8 @@ CardSubmit::CardSubmit(Key key, std::optional<Card> initCard, bool inDialog, QWi
     rows->addWidget(m_save);
     rows->addSpacing(32);
     rows->addStretch(1);
-    scroll->setWidget(body);
+    // On a wide window (or dialog) the form keeps to a readable column.
+    scroll->setWidget(new ReadableColumn(body));
     column->addWidget(scroll, 1);
     setMinimumSize(360, 420);
 }

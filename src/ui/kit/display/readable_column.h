@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QAbstractScrollArea;
+
 namespace zv {
 
 /// Holds a page's content in a column of a readable width, centred: on a
@@ -20,6 +22,19 @@ public:
     static constexpr int kWidth = 720;
 
     explicit ReadableColumn(QWidget* content, int width = kWidth, QWidget* parent = nullptr);
+
+    /// The same column for a scrolling view that draws its own rows (a list
+    /// view): its viewport keeps to `width`, centred in the area beside the
+    /// scroll bar, which stays at the window's edge. Follows the area's size
+    /// for as long as the area lives.
+    static void centreViewport(QAbstractScrollArea* area, int width = kWidth);
+    /// The window size a layout that follows the window's class goes by:
+    /// the window's, narrowed to `width`, the room the widget has (in a
+    /// column of a wide window, the column's rather than the window's).
+    static QSizeF roomFor(const QWidget* widget, int width);
+
+    /// A column of another width (QWIDGETSIZE_MAX: the whole width).
+    void setColumnWidth(int width);
 
     QWidget* content() const { return m_content; }
     int columnWidth() const { return m_width; }
