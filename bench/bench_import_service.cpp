@@ -7,6 +7,8 @@
 
 #include "bench_import_service.h"
 
+#include "service_baseline.h"
+
 #include "core/core_hooks.h"
 #include "core/shared_functions.h"
 #include "net/abs_request.h"
@@ -84,6 +86,9 @@ public:
         return true;
     }
 
+    /// Points the client at the service again (each benchmark leaves it offline).
+    void applyToClient() const { m_process.applyToClient(); }
+
     /// Signs a user up with the code the service writes to its console.
     std::optional<Caller> signUp(const QString& mail)
     {
@@ -127,6 +132,7 @@ std::optional<Caller> g_other;
 
 void importThroughService(benchmark::State& state, int rows, int names)
 {
+    const ServiceBaselineKept baseline;
     const SignedInUserKept kept;
     if (!g_service) {
         g_service = std::make_unique<ServiceProcess>();
@@ -136,6 +142,7 @@ void importThroughService(benchmark::State& state, int rows, int names)
             return;
         }
     }
+    g_service->applyToClient();
     double submitTotal = 0;
     double confirmTotal = 0;
     double otherWorst = 0;
@@ -280,6 +287,7 @@ QByteArray workbookOf(int rows)
 
 void importWorkbook(benchmark::State& state, int rows)
 {
+    const ServiceBaselineKept baseline;
     const SignedInUserKept kept;
     if (!g_service) {
         g_service = std::make_unique<ServiceProcess>();
@@ -289,6 +297,7 @@ void importWorkbook(benchmark::State& state, int rows)
             return;
         }
     }
+    g_service->applyToClient();
     const QByteArray workbook = workbookOf(rows);
     const QString path = QDir(g_service->folder()).filePath(QStringLiteral("import.xlsx"));
     QFile file(path);
