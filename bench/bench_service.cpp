@@ -20,6 +20,7 @@
 #include "model/import_pack.h"
 #include "model/user.h"
 #include "net/account_manager.h"
+#include "net/book_manager.h"
 #include "net/api/common_api.h"
 #include "net/api/import_api.h"
 #include "net/catcher/start_task.h"
@@ -293,6 +294,13 @@ void importToDevice(benchmark::State& state, BenchBook* book)
             break;
         }
         const QString userId = login->user->id;
+        // The account's own book, as a sign-in reads it (a benchmark before
+        // may have left the generated user's current book read).
+        BookManager::instance().init();
+        if (BookManager::instance().currentBook().bookid != Book::kDefaultBookId) {
+            state.SkipWithError("the new account's book was not read");
+            break;
+        }
         HomeState::instance().setHomeMonth(december);
         auto home = std::make_unique<HomePageForPC>();
         home->resize(1280, 800);
@@ -336,6 +344,7 @@ void importToDevice(benchmark::State& state, BenchBook* book)
                          [&] { confirmed = true; });
         EventBus::eventBus().addListener(QStringLiteral("bill.on_sync_success"),
                                          [&syncs](const QVariant&) { ++syncs; }, &watchSignals);
+        const int loadsBefore = home->loads();
         QElapsedTimer confirmTimer;
         double confirmMs = 0;
         int seen = -1;
@@ -379,7 +388,10 @@ void importToDevice(benchmark::State& state, BenchBook* book)
             const std::string why = "the imported bills were not all painted within two minutes (" +
                                     std::to_string(localBillsOfPack(raw, userId, packId)) + " on the device, " +
                                     std::to_string(homeBills()) + " of " + std::to_string(shownBills) +
-                                    " in the home's list, " + std::to_string(syncs) + " syncs ended)";
+                                    " in the home's list after " + std::to_string(home->loads() - loadsBefore) +
+                                    " loads, " + std::to_string(syncs) + " syncs ended" +
+                                    (DataSyncerV2::instance().isRunning() ? ", a sync still running" : "") +
+                                    (sheetClosed ? "" : ", the success sheet not shown") + ")";
             state.SkipWithError(why.c_str());
             break;
         }

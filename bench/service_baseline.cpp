@@ -6,6 +6,7 @@
 #include "core/server_host_config.h"
 #include "net/abs_request.h"
 #include "net/account_manager.h"
+#include "net/book_manager.h"
 #include "net/sync/data_syncer_v2.h"
 
 #include <arpa/inet.h>
@@ -50,8 +51,9 @@ void startFromBaseline(BenchBook* book)
     AccountManager& account = AccountManager::instance();
     if (account.isLogin() && account.userId() != QString::fromLatin1(BookGenerator::kUserId))
         account.resetForTest();
+    // The current book read again too: a service benchmark's account left its own.
     if (book)
-        book->install();
+        (void)book->currentBook();
 }
 
 ServiceBaselineKept::~ServiceBaselineKept()

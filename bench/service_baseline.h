@@ -21,7 +21,7 @@ QString offlineAddress();
 void pointClientOffline();
 
 /// The client offline, no synchronisation running, and the book's user
-/// signed in (another user signed out first).
+/// signed in (another user signed out first) with its current book read.
 void startFromBaseline(BenchBook* book);
 
 /// Puts the client offline again when it goes, with the book's user signed
