@@ -130,29 +130,76 @@ QByteArray csvOf(int rows, int names, int run)
 std::unique_ptr<ServiceProcess> g_service;
 std::optional<Caller> g_other;
 
+/// Starts the one service of the process, with its other user, on first use.
+bool serviceStarted(benchmark::State& state)
+{
+    if (g_service)
+        return true;
+    g_service = std::make_unique<ServiceProcess>();
+    if (!g_service->start() || !(g_other = g_service->signUp(QStringLiteral("other@example.com")))) {
+        g_service.reset();
+        state.SkipWithError("zelvik-server did not start");
+        return false;
+    }
+    return true;
+}
+
+/// A new importer of the process's service. The count is the process's, not
+/// the benchmark call's: random interleaving calls a benchmark several times
+/// against the same service, where an address can sign up only once.
+std::optional<Caller> newImporter(const char* kind, int rows)
+{
+    static int signedUp = 0;
+    return g_service->signUp(QStringLiteral("%1%2-%3@example.com").arg(QLatin1String(kind)).arg(rows).arg(++signedUp));
+}
+
+/// How long the other user waits for each answer while the importer's call runs.
+struct OtherUserWaits
+{
+    double worst = 0;
+    double sum = 0;
+    qint64 count = 0;
+
+    /// Asks for the other user's books, one request after the other, until
+    /// `busy` is ready; false when one of them failed.
+    bool askWhile(const QCoro::Task<APIResult>& busy)
+    {
+        actAs(*g_other);
+        while (!busy.isReady()) {
+            const auto asked = std::chrono::steady_clock::now();
+            const APIResult list = QCoro::waitFor(BookAPI().list(g_other->id, -1));
+            const double answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+            if (!list.isSuccess())
+                return false;
+            worst = std::max(worst, answered);
+            sum += answered;
+            ++count;
+        }
+        return true;
+    }
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["other_worst_ms"] = worst * 1000.0;
+        state.counters["other_mean_ms"] = count > 0 ? sum / double(count) * 1000.0 : 0;
+    }
+};
+
 void importThroughService(benchmark::State& state, int rows, int names)
 {
     const ServiceBaselineKept baseline;
     const SignedInUserKept kept;
-    if (!g_service) {
-        g_service = std::make_unique<ServiceProcess>();
-        if (!g_service->start() || !(g_other = g_service->signUp(QStringLiteral("other@example.com")))) {
-            g_service.reset();
-            state.SkipWithError("zelvik-server did not start");
-            return;
-        }
-    }
+    if (!serviceStarted(state))
+        return;
     g_service->applyToClient();
     double submitTotal = 0;
     double confirmTotal = 0;
-    double otherWorst = 0;
-    double otherSum = 0;
-    qint64 otherCount = 0;
+    OtherUserWaits other;
     int run = 0;
     for (auto _ : state) {
+        ++run;
         // Each run imports as a new user, so every account and category of the file is new.
-        const std::optional<Caller> importer =
-            g_service->signUp(QStringLiteral("importer%1-%2@example.com").arg(rows).arg(++run));
+        const std::optional<Caller> importer = newImporter("importer", rows);
         if (!importer) {
             state.SkipWithError("the sign-up failed");
             break;
@@ -185,20 +232,9 @@ void importThroughService(benchmark::State& state, int rows, int names)
 
         const auto confirmStart = std::chrono::steady_clock::now();
         QCoro::Task<APIResult> confirming = ImportAPI().confirmResult(importer->id, packId, true);
-        // The other user's requests while the confirmation runs, one after the other.
-        actAs(*g_other);
-        while (!confirming.isReady()) {
-            const auto asked = std::chrono::steady_clock::now();
-            const APIResult list = QCoro::waitFor(BookAPI().list(g_other->id, -1));
-            const double answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-            if (!list.isSuccess()) {
-                state.SkipWithError("the other user's request failed");
-                break;
-            }
-            otherWorst = std::max(otherWorst, answered);
-            otherSum += answered;
-            ++otherCount;
-        }
+        // The other user's requests while the confirmation runs.
+        if (!other.askWhile(confirming))
+            state.SkipWithError("the other user's request failed");
         const APIResult confirmed = QCoro::waitFor(std::move(confirming));
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - confirmStart).count();
         if (!confirmed.isSuccess()) {
@@ -214,9 +250,8 @@ void importThroughService(benchmark::State& state, int rows, int names)
     const double runs = static_cast<double>(state.iterations());
     state.counters["submit_ms"] = submitTotal / runs * 1000.0;
     state.counters["rows_per_s"] = rows / (confirmTotal / runs);
-    state.counters["other_worst_ms"] = otherWorst * 1000.0;
-    state.counters["other_mean_ms"] = otherCount > 0 ? otherSum / double(otherCount) * 1000.0 : 0;
-    state.counters["other_requests"] = double(otherCount) / runs;
+    other.report(state);
+    state.counters["other_requests"] = double(other.count) / runs;
 }
 
 /// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 when unreadable.
@@ -289,14 +324,8 @@ void importWorkbook(benchmark::State& state, int rows)
 {
     const ServiceBaselineKept baseline;
     const SignedInUserKept kept;
-    if (!g_service) {
-        g_service = std::make_unique<ServiceProcess>();
-        if (!g_service->start() || !(g_other = g_service->signUp(QStringLiteral("other@example.com")))) {
-            g_service.reset();
-            state.SkipWithError("zelvik-server did not start");
-            return;
-        }
-    }
+    if (!serviceStarted(state))
+        return;
     g_service->applyToClient();
     const QByteArray workbook = workbookOf(rows);
     const QString path = QDir(g_service->folder()).filePath(QStringLiteral("import.xlsx"));
@@ -309,14 +338,10 @@ void importWorkbook(benchmark::State& state, int rows)
     double answerTotal = 0;
     double peakDelta = 0;
     double peak = 0;
-    double otherWorst = 0;
-    double otherSum = 0;
-    qint64 otherCount = 0;
+    OtherUserWaits other;
     int read = 0;
-    int run = 0;
     for (auto _ : state) {
-        const std::optional<Caller> importer =
-            g_service->signUp(QStringLiteral("workbook%1-%2@example.com").arg(rows).arg(++run));
+        const std::optional<Caller> importer = newImporter("workbook", rows);
         if (!importer) {
             state.SkipWithError("the sign-up failed");
             break;
@@ -338,20 +363,9 @@ void importWorkbook(benchmark::State& state, int rows)
                                                                [](std::optional<int>, const std::optional<QString>&) {
                                                                    return true;
                                                                });
-        // The other user's requests while the workbook is read, one after the other.
-        actAs(*g_other);
-        while (!submitting.isReady()) {
-            const auto otherAsked = std::chrono::steady_clock::now();
-            const APIResult list = QCoro::waitFor(BookAPI().list(g_other->id, -1));
-            const double answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - otherAsked).count();
-            if (!list.isSuccess()) {
-                state.SkipWithError("the other user's request failed");
-                break;
-            }
-            otherWorst = std::max(otherWorst, answered);
-            otherSum += answered;
-            ++otherCount;
-        }
+        // The other user's requests while the workbook is read.
+        if (!other.askWhile(submitting))
+            state.SkipWithError("the other user's request failed");
         const APIResult answer = QCoro::waitFor(std::move(submitting));
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         const qint64 highest = statusKiB(pid, "VmHWM");
@@ -375,9 +389,8 @@ void importWorkbook(benchmark::State& state, int rows)
     state.counters["zip_MiB"] = double(workbook.size()) / (1024.0 * 1024.0);
     state.counters["service_peak_delta_MiB"] = peakDelta;
     state.counters["service_peak_MiB"] = peak;
-    state.counters["other_worst_ms"] = otherWorst * 1000.0;
-    state.counters["other_mean_ms"] = otherCount > 0 ? otherSum / double(otherCount) * 1000.0 : 0;
-    state.counters["other_requests"] = double(otherCount) / runs;
+    other.report(state);
+    state.counters["other_requests"] = double(other.count) / runs;
 }
 
 } // namespace

@@ -137,54 +137,33 @@ public:
     DBProvider& provider() { return *m_provider; }
     qsizetype size() const { return m_ids.size(); }
 
-    /// Puts the statuses `fill` and the pushes changed back as the book had
-    /// them before the first fill: the benchmarks after this one (in any
-    /// order) find the book's own queue, not a pushed one.
-    void giveBackStatuses()
-    {
-        if (!m_kept)
-            return;
-        RawSqlite raw(m_path);
-        raw.exec("BEGIN");
-        sqlite3_stmt* update = raw.prepare("UPDATE user_bill SET status = ? WHERE id = ?");
-        for (const auto& [id, status] : m_statuses) {
-            RawSqlite::bind(update, {status, id});
-            sqlite3_step(update);
-            sqlite3_reset(update);
-        }
-        sqlite3_finalize(update);
-        raw.exec("COMMIT");
-        m_kept = false;
-        m_statuses.clear();
-    }
-
     /// Puts the bills back in the queue, as the user left them, and nothing else.
-    void fill()
-    {
-        if (!m_kept) {
-            RawSqlite raw(m_path);
-            sqlite3_stmt* waiting = raw.prepare("SELECT id, status FROM user_bill WHERE status IN (0, 2)");
-            while (sqlite3_step(waiting) == SQLITE_ROW)
-                m_statuses.append({sqlite3_column_int64(waiting, 0), sqlite3_column_int(waiting, 1)});
-            sqlite3_finalize(waiting);
-            sqlite3_stmt* queued = raw.prepare("SELECT status FROM user_bill WHERE id = ?");
-            for (const qint64 id : m_ids) {
-                RawSqlite::bind(queued, {id});
-                if (sqlite3_step(queued) == SQLITE_ROW)
-                    m_statuses.append({id, sqlite3_column_int(queued, 0)});
-                sqlite3_reset(queued);
-            }
-            sqlite3_finalize(queued);
-            m_kept = true;
-        }
-        fillQueue();
-    }
-
-    void fillQueue() const
+    void fill() const
     {
         RawSqlite raw(m_path);
         raw.exec("UPDATE user_bill SET status = 1 WHERE status IN (0, 2)");
         raw.execPerKey("UPDATE user_bill SET status = 2 WHERE id = ?", m_ids);
+    }
+
+    /// The bills waiting for the push now.
+    QList<qint64> waiting() const
+    {
+        RawSqlite raw(m_path);
+        QList<qint64> ids;
+        sqlite3_stmt* select = raw.prepare("SELECT id FROM user_bill WHERE status = 2");
+        while (sqlite3_step(select) == SQLITE_ROW)
+            ids << sqlite3_column_int64(select, 0);
+        sqlite3_finalize(select);
+        return ids;
+    }
+
+    /// Leaves waiting exactly the bills `ids`, as the benchmark found them:
+    /// the benchmarks after it read the user's queue.
+    void leaveWaiting(const QList<qint64>& ids) const
+    {
+        RawSqlite raw(m_path);
+        raw.exec("UPDATE user_bill SET status = 1 WHERE status = 2");
+        raw.execPerKey("UPDATE user_bill SET status = 2 WHERE id = ?", ids);
     }
 
 private:
@@ -194,8 +173,6 @@ private:
     DBProvider* m_provider = nullptr;
     std::unique_ptr<DBProvider> m_own;
     QList<qint64> m_ids;
-    bool m_kept = false;
-    QList<std::pair<qint64, int>> m_statuses;
 };
 
 void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
@@ -219,6 +196,7 @@ void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
     }
     // Failures are counted below; a toast has nowhere to go here.
     ToastSink::install([](const ToastMessage&) {});
+    const QList<qint64> waitingBefore = queue->waiting();
 
     double wallTotal = 0;
     double cpuTotal = 0;
@@ -250,7 +228,7 @@ void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
         best = best == 0 ? wall : std::min(best, wall);
     }
     ToastSink::reset();
-    queue->giveBackStatuses();
+    queue->leaveWaiting(waitingBefore);
     DBProvider::setInstance(&book->provider());
     if (state.iterations() == 0 || wallTotal == 0)
         return;

@@ -13,12 +13,15 @@
 #include "raw_sqlite.h"
 #include "service_baseline.h"
 
+#include "core/deployment_config.h"
 #include "core/event_bus.h"
+#include "core/server_host_config.h"
 #include "core/shared_functions.h"
 #include "core/toast.h"
 #include "db/bill_dao.h"
 #include "model/import_pack.h"
 #include "model/user.h"
+#include "net/abs_request.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/api/common_api.h"
@@ -52,6 +55,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QTest>
 
@@ -89,32 +93,22 @@ class Service final
 {
 public:
     explicit Service(const QString& folder)
-        : m_folder(folder), m_process(folder, QString::fromUtf8(ZV_BENCH_SERVER))
+        : m_process(folder, QString::fromUtf8(ZV_BENCH_SERVER))
     {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
+        // The client is pointed at it by `newAccount`, once a benchmark has
+        // noted where it pointed before.
         m_started = m_process.start();
-        if (m_started)
-            m_process.applyToClient();
     }
 
     bool started() const { return m_started; }
     test::ServerProcess& process() { return m_process; }
 
-    /// A new account, signed in on this device; none when the service
-    /// refused. With `freshService` the service starts again on an empty
-    /// store first: a push run lends the book's bills to its account with
-    /// their own ids, which an earlier run's account holds on the service.
-    std::optional<LoginData> newAccount(bool freshService = false)
+    /// A new account, signed in on this device, the client pointed at the
+    /// service; none when the service refused.
+    std::optional<LoginData> newAccount()
     {
-        if (freshService) {
-            m_process.stop();
-            QDir(m_folder).removeRecursively();
-            QDir().mkpath(m_folder);
-            m_started = m_process.start();
-            if (!m_started)
-                return std::nullopt;
-        }
         m_process.applyToClient();
         AccountManager::instance().resetForTest();
         const QString email = QStringLiteral("bench%1@example.com").arg(++m_accounts);
@@ -126,7 +120,6 @@ public:
     }
 
 private:
-    QString m_folder;
     test::ServerProcess m_process;
     bool m_started = false;
     int m_accounts = 0;
@@ -418,73 +411,229 @@ void importToDevice(benchmark::State& state, BenchBook* book)
     state.counters["rss_MiB"] = BenchBook::residentMiB();
 }
 
+/// What the client points at when a benchmark against the service begins:
+/// the chosen host and the deployment values the service's own replace. Put
+/// back when it ends, so the benchmarks after it (in any order) talk to the
+/// server they expect, signed with the keys it checks.
+class ClientPointing final
+{
+public:
+    explicit ClientPointing(const test::ServerProcess& service) : m_host(ServerHostConfig::getSelectHost())
+    {
+        const QJsonObject& deployment = service.deployment();
+        for (auto it = deployment.begin(); it != deployment.end(); ++it)
+            m_values.insert(it.key(), DeploymentConfig::value(it.key()));
+    }
+    ~ClientPointing()
+    {
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            DeploymentConfig::set(it.key(), it.value());
+        ServerHostConfig::updateSelectHost(m_host);
+        AbsRequest::dropSharedClient();
+    }
+    ClientPointing(const ClientPointing&) = delete;
+    ClientPointing& operator=(const ClientPointing&) = delete;
+
+private:
+    QString m_host;
+    QHash<QString, QString> m_values;
+};
+
+} // namespace
+
+struct ServiceSession::Impl
+{
+    explicit Impl(BenchBook* b) : book(b), service(zv::bench::service(b))
+    {
+        if (!service.started())
+            return;
+        pointing.emplace(service.process());
+        const std::optional<LoginData> login = service.newAccount();
+        if (login)
+            userId = login->user->id;
+    }
+
+    BenchBook* book;
+    Service& service;
+    std::optional<ClientPointing> pointing;
+    QString userId;
+};
+
+ServiceSession::ServiceSession(BenchBook* book) : m(std::make_unique<Impl>(book)) {}
+
+ServiceSession::~ServiceSession()
+{
+    restoreBookUser(m->book);
+    m->pointing.reset();
+}
+
+bool ServiceSession::ok() const
+{
+    return !m->userId.isEmpty();
+}
+
+const QString& ServiceSession::userId() const
+{
+    return m->userId;
+}
+
+const test::ServerProcess& ServiceSession::process() const
+{
+    return m->service.process();
+}
+
+namespace {
+
+/// Copies of the book's bills made the bills an account recorded on this
+/// device and has not pushed yet: ids never used before (so the service takes
+/// each as a new bill), the account's user, its own book, waiting. Every copy
+/// is deleted from the device's table when the copies go (outside any
+/// timing); the service keeps what was pushed.
+class WaitingCopies final
+{
+public:
+    explicit WaitingCopies(const RawSqlite& raw) : m_raw(raw) {}
+    ~WaitingCopies()
+    {
+        for (const auto& [first, last] : std::as_const(m_ranges))
+            m_raw.exec("DELETE FROM user_bill WHERE id BETWEEN ? AND ?", {first, last});
+    }
+    WaitingCopies(const WaitingCopies&) = delete;
+    WaitingCopies& operator=(const WaitingCopies&) = delete;
+
+    /// Copies the bills `ids` for `userId`; false when not all were written.
+    bool add(const QList<qint64>& ids, const QString& userId)
+    {
+        const qint64 first = s_nextId;
+        m_raw.exec("DROP TABLE IF EXISTS temp.bench_copy");
+        // The same columns as the table, in its order; a temporary table
+        // numbers its rows from 1 in the order they are inserted.
+        bool ok = m_raw.exec("CREATE TEMP TABLE bench_copy AS SELECT * FROM main.user_bill WHERE 0") &&
+                  m_raw.execPerKey("INSERT INTO temp.bench_copy SELECT * FROM main.user_bill WHERE id = ?", ids) &&
+                  m_raw.exec("UPDATE temp.bench_copy SET id = ? + rowid - 1, userid = ?, bookid = ?, status = ?",
+                             {first, userId, Book::kDefaultBookId, Bill::kStatusChanged}) &&
+                  m_raw.exec("INSERT INTO main.user_bill SELECT * FROM temp.bench_copy");
+        m_raw.exec("DROP TABLE IF EXISTS temp.bench_copy");
+        s_nextId += ids.size();
+        m_ranges.append({first, s_nextId - 1});
+        return ok && synced(m_ranges.size() - 1, Bill::kStatusChanged) == ids.size();
+    }
+
+    /// How many copies of the `index`th `add` have the status.
+    qint64 synced(qsizetype index, int status = Bill::kStatusSynced) const
+    {
+        sqlite3_stmt* count = m_raw.prepare("SELECT COUNT(*) FROM user_bill WHERE id BETWEEN ? AND ? AND status = ?");
+        RawSqlite::bind(count, {m_ranges.at(index).first, m_ranges.at(index).second, status});
+        const qint64 n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+        sqlite3_finalize(count);
+        return n;
+    }
+    qsizetype adds() const { return m_ranges.size(); }
+
+private:
+    const RawSqlite& m_raw;
+    QList<QPair<qint64, qint64>> m_ranges;
+    /// Far above the generated book's ids, and growing over the process: a
+    /// service started once never sees an id twice.
+    static inline qint64 s_nextId = 7'000'000'000'000'000'000;
+};
+
+/// The user's bills of the year before `before` (seconds), in every book.
+QList<qint64> yearOfBills(const RawSqlite& raw, qint64 before)
+{
+    QList<qint64> ids;
+    sqlite3_stmt* select = raw.prepare("SELECT id FROM user_bill WHERE userid = ? AND time >= ? AND time < ? "
+                                       "AND type != 22 AND status != ? ORDER BY time, id");
+    RawSqlite::bind(select, {QString::fromLatin1(BookGenerator::kUserId), before - 365 * 86400, before,
+                             Bill::kStatusDeleted});
+    while (sqlite3_step(select) == SQLITE_ROW)
+        ids << sqlite3_column_int64(select, 0);
+    sqlite3_finalize(select);
+    return ids;
+}
+
+qint64 timeOf(const RawSqlite& raw, qint64 id)
+{
+    sqlite3_stmt* select = raw.prepare("SELECT time FROM user_bill WHERE id = ?");
+    RawSqlite::bind(select, {id});
+    const qint64 t = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : 0;
+    sqlite3_finalize(select);
+    return t;
+}
+
+/// The real DataSyncerV2::startPush, called until nothing of the user waits
+/// (at most 20 calls); the calls made, -1 when the queue did not empty.
+int pushUntilEmpty(const QString& userId)
+{
+    for (int calls = 1; calls <= 20; ++calls) {
+        QCoro::waitFor(DataSyncerV2::instance().startPush());
+        const DbResult<int> waiting = BillDao().getUnSyncCount(userId);
+        if (waiting && waiting.value() == 0)
+            return calls;
+    }
+    return -1;
+}
+
 // The push of 10,000 waiting bills to the service program, end to end: the
 // real DataSyncerV2::startPush, called until nothing waits, as in push/<bills>
-// but against zelvik-server instead of the in-process test service. Each run
-// signs up an empty account (outside the timing) and hands it the 10,000
-// newest bills of the daily book, waiting in its default book.
+// but against zelvik-server instead of the in-process test service, into an
+// account that already holds a year of bills. Outside the timing, once: an
+// account is signed up on the service (started once for the process) and
+// the user's bills of the year before the pushed ones (every book) are
+// pushed into it as its own. Before each run, outside the timing: the daily
+// book's 10,000 newest bills are copied as new bills of the account
+// (`WaitingCopies`: new ids every run, so the service takes 10,000 new
+// bills each time, as after days of recording offline). `year` is the
+// bills the service held for the account before the first run.
 void pushToServer(benchmark::State& state, BenchBook* book)
 {
     const ServiceBaselineKept baseline(book);
     book->install();
-    Service& svc = service(book);
-    if (!svc.started()) {
-        state.SkipWithError("the service did not start");
-        return;
-    }
     RawSqlite raw(book->path());
     const QList<qint64> ids = newestDailyBills(raw, kWaiting);
     if (ids.size() != kWaiting) {
         state.SkipWithError("the book has too few bills");
         return;
     }
-    raw.exec("CREATE TEMP TABLE lent AS SELECT id, userid, bookid, status FROM user_bill WHERE 0");
-    raw.execPerKey("INSERT INTO lent SELECT id, userid, bookid, status FROM user_bill WHERE id = ?", ids);
+    const QList<qint64> year = yearOfBills(raw, timeOf(raw, ids.last()));
     ToastSink::install([](const ToastMessage&) {});
     double total = 0;
     double best = 0;
-    CpuTimes cpu(svc.process());
     int calls = 0;
-    for (auto _ : state) {
-        const std::optional<LoginData> login = svc.newAccount(true);
-        if (!login) {
-            state.SkipWithError("the service refused the account");
-            break;
+    {
+        const ServiceSession session(book);
+        CpuTimes cpu(session.process());
+        WaitingCopies copies(raw);
+        const QString& userId = session.userId();
+        if (!session.ok()) {
+            state.SkipWithError("the service did not start or refused the account");
+        } else if (year.isEmpty() || !copies.add(year, userId) || pushUntilEmpty(userId) < 0 ||
+                   copies.synced(0) != year.size()) {
+            state.SkipWithError("the service did not take the year of bills");
         }
-        const QString userId = login->user->id;
-        raw.exec("UPDATE user_bill SET userid = ?, bookid = ?, status = 2 WHERE id IN (SELECT id FROM lent)",
-                 {userId, Book::kDefaultBookId});
-        bool emptied = false;
-        calls = 0;
-        const double t = cpu.time([&] {
-            while (!emptied && calls < 20) {
-                QCoro::waitFor(DataSyncerV2::instance().startPush());
-                ++calls;
-                const DbResult<int> waiting = BillDao().getUnSyncCount(userId);
-                emptied = waiting && waiting.value() == 0;
+        for (auto _ : state) {
+            if (!copies.add(ids, userId)) {
+                state.SkipWithError("the waiting bills were not written");
+                break;
             }
-        });
-        if (!emptied) {
-            state.SkipWithError("the queue did not empty into the service");
-            break;
+            const double t = cpu.time([&] { calls = pushUntilEmpty(userId); });
+            if (calls < 0 || copies.synced(copies.adds() - 1) != kWaiting) {
+                state.SkipWithError("the queue did not empty into the service");
+                break;
+            }
+            state.SetIterationTime(t);
+            total += t;
+            best = best == 0 ? t : std::min(best, t);
         }
-        state.SetIterationTime(t);
-        total += t;
-        best = best == 0 ? t : std::min(best, t);
+        cpu.report(state);
     }
-    raw.exec("UPDATE user_bill SET userid = (SELECT userid FROM lent WHERE lent.id = user_bill.id), "
-             "bookid = (SELECT bookid FROM lent WHERE lent.id = user_bill.id), "
-             "status = (SELECT status FROM lent WHERE lent.id = user_bill.id) "
-             "WHERE id IN (SELECT id FROM lent)");
-    raw.exec("DROP TABLE lent");
     ToastSink::reset();
-    restoreBookUser(book);
     if (state.iterations() == 0 || total == 0)
         return;
     const double runs = static_cast<double>(state.iterations());
     state.counters["best_ms"] = best * 1000.0;
     state.counters["calls"] = calls;
-    cpu.report(state);
+    state.counters["year"] = double(year.size());
     state.counters["bills_per_s"] = kWaiting / (total / runs);
 }
 

@@ -44,6 +44,7 @@ set(ZV_UNITY_ALONE
   ui/kit/input/search_widget_in_list.cpp
   ui/kit/kit_styles.cpp
   ui/kit/option/switch_button.cpp
+  ui/kit/outside_link.cpp
   ui/kit/option/zv_switch_widget.cpp
   ui/kit/picker/date_picker_widget.cpp
   ui/kit/picker/month_slider.cpp

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -50,6 +51,7 @@ void onDatabaseNotice(DBProvider::Notice notice)
         EventBus::eventBus().sendEvent(QStringLiteral("bill.main_refresh_local"));
         break;
     case DBProvider::Notice::ReadOnly:
+    case DBProvider::Notice::FolderReadOnly:
         AppNotices::post(DatabaseNotices::databaseText(notice));
         break;
     }
@@ -83,6 +85,9 @@ QString DatabaseNotices::databaseText(DBProvider::Notice notice)
         return S::storage_database_busy();
     case DBProvider::Notice::ReadOnly:
         return S::storage_database_read_only();
+    case DBProvider::Notice::FolderReadOnly:
+        return S::storage_data_folder_read_only() + QLatin1Char('\n') +
+               QFileInfo(DBProvider::db().path()).absolutePath();
     case DBProvider::Notice::Free:
         break;
     }

@@ -29,6 +29,7 @@ DBProvider::NoticeHandler g_noticeHandler;
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteCorrupt = 11;
 
 void setWait(const QSqlDatabase& db, int ms)
 {
@@ -169,10 +170,39 @@ void DBProvider::noteCode(int code)
 {
     // Extended result codes keep the primary code in their low byte.
     const int primary = code & 0xff;
-    if (primary == kSqliteBusy || primary == kSqliteLocked)
+    if (primary == kSqliteBusy || primary == kSqliteLocked) {
         markBusy();
-    else if (primary == kSqliteReadOnly)
+    } else if (primary == kSqliteReadOnly) {
         markReadOnly();
+    } else if (primary == kSqliteCorrupt) {
+        if (!m_quiet) {
+            markDamaged();
+            return;
+        }
+        // A worker's reading connection found it: the UI thread's provider
+        // stops writing and tells the user, from the UI thread.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { DBProvider::db().markDamaged(); }, Qt::QueuedConnection);
+    }
+}
+
+void DBProvider::markDamaged()
+{
+    if (m_damaged || m_quiet)
+        return;
+    m_damaged = true;
+    // The damage notice says more than the read-only one would.
+    m_readOnly = true;
+    m_readOnlyTold = true;
+    const QString file = path();
+    qCWarning(lcDb).noquote() << "the database has a damaged page; nothing more is written to it:" << file;
+    if (m_open) {
+        QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+        if (!q.exec(QStringLiteral("PRAGMA query_only = ON")))
+            qCWarning(lcDb).noquote() << "cannot stop writes:" << q.lastError().text();
+    }
+    if (g_unreadableHandler)
+        g_unreadableHandler(file, QStringLiteral("a damaged page"));
 }
 
 void DBProvider::markBusy()
@@ -209,17 +239,20 @@ void DBProvider::markReadOnly()
     m_readOnlyTold = true;
     qCWarning(lcDb) << "the database cannot be written; it is open for reading only";
     if (g_noticeHandler && !m_quiet)
-        g_noticeHandler(Notice::ReadOnly);
+        g_noticeHandler(m_folderReadOnly ? Notice::FolderReadOnly : Notice::ReadOnly);
+}
+
+bool DBProvider::folderMayWrite(const QString& folder)
+{
+    return PrivateFiles::ownerMayWrite(folder) && QFileInfo(folder).isWritable();
 }
 
 bool DBProvider::mayWrite(const QString& path)
 {
     const QFileInfo file(path);
     if (file.exists())
-        return PrivateFiles::ownerMayWrite(path) && file.isWritable() &&
-               PrivateFiles::ownerMayWrite(file.absolutePath());
-    const QString folder = file.absolutePath();
-    return PrivateFiles::ownerMayWrite(folder) && QFileInfo(folder).isWritable();
+        return PrivateFiles::ownerMayWrite(path) && file.isWritable() && folderMayWrite(file.absolutePath());
+    return folderMayWrite(file.absolutePath());
 }
 
 bool DBProvider::probeFree()
@@ -284,7 +317,9 @@ DbResult<QString> DBProvider::databasePath() const
                                : m_dataFolder;
     if (folder.isEmpty())
         return DbError{QStringLiteral("no application data folder")};
-    if (!PrivateFiles::makeFolder(folder))
+    // A folder that is there but cannot be narrowed (another owner's) still
+    // holds the file; whether it may be written is decided at the opening.
+    if (!PrivateFiles::makeFolder(folder) && !QFileInfo(folder).isDir())
         return DbError{QStringLiteral("cannot create the application data folder ") + folder};
     return QDir(folder).filePath(QString::fromLatin1(kFileName));
 }
@@ -310,6 +345,7 @@ DbResult<QSqlDatabase> DBProvider::database()
         return markUnreadable(openPath, reason);
     if (!mayWrite(openPath)) {
         // Made read-only by the user or another program: never made writable here.
+        m_folderReadOnly = !folderMayWrite(QFileInfo(openPath).absolutePath());
         markReadOnly();
         if (!QFileInfo::exists(openPath))
             return DbError{QStringLiteral("the data folder cannot be written: ") + QFileInfo(openPath).absolutePath()};
@@ -392,7 +428,12 @@ DbResult<void> DBProvider::initDB(const QString& path)
         bool unreadable = false;
         QSqlError failed;
         const DbResult<void> prepared = prepareSchema(db, m_readOnly, &unreadable, &failed);
-        noteCode(failed.nativeErrorCode().toInt());
+        const int failedCode = failed.nativeErrorCode().toInt();
+        // A damaged page met while opening: the file is left as it is, like one that is no database.
+        if (!prepared && (failedCode & 0xff) == kSqliteCorrupt)
+            unreadable = true;
+        if (!unreadable)
+            noteCode(failedCode);
         if (unreadable) {
             // Refused at its first read: nothing was written.
             m_statements.clear();
@@ -457,6 +498,20 @@ DbResult<void> DBProvider::prepareSchema(QSqlDatabase& db, bool readOnly, bool* 
         qCWarning(lcDb) << "database version" << version << "is newer than" << CURRENT_DB_VERSION
                         << "- opened as it is";
         return {};
+    }
+    if (version > 0 && version < CURRENT_DB_VERSION && !readOnly) {
+        // An upgrade rewrites much of the file: never over a damaged page.
+        // Only once per upgrade, so the whole file's check costs no start.
+        if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+            *unreadable = refused();
+            return DbError{QStringLiteral("cannot check the file before its upgrade: ") + q.lastError().text()};
+        }
+        const QString check = q.value(0).toString();
+        q.finish();
+        if (check != QLatin1String("ok")) {
+            *unreadable = true;
+            return DbError{QStringLiteral("damaged: ") + check};
+        }
     }
     if (readOnly) {
         // Nothing can be created or upgraded in a file that may not be written.

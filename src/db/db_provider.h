@@ -30,7 +30,17 @@ namespace zv {
 ///
 /// A file or folder that may not be written (its owner's write bit is off,
 /// or the system refuses) is opened read-only: reads work, every write fails
-/// with an error and the notice handler hears `Notice::ReadOnly` once.
+/// with an error and the notice handler hears once `Notice::FolderReadOnly`
+/// when the folder is the cause, else `Notice::ReadOnly`. A folder that
+/// exists is used even where its mode cannot be narrowed (another owner's).
+///
+/// A statement that finds a damaged page (SQLITE_CORRUPT, on any thread's
+/// connection) marks the file damaged: from then on the connection writes
+/// nothing (`PRAGMA query_only`), the file is treated as read-only without
+/// the read-only notice, and the unreadable handler hears of it once, so the
+/// user gets the damaged-file message. Reads of the pages left whole go on.
+/// An opening that meets a damaged page, and an upgrade of an older file
+/// whose `quick_check` fails, leave the file unreadable and unwritten.
 ///
 /// The connection waits at most `kBusyTimeoutMs` for a lock that another
 /// program holds. A statement that still finds the database locked fails
@@ -51,6 +61,8 @@ public:
         Free,
         /// The file cannot be written; it is open for reading only.
         ReadOnly,
+        /// The data folder cannot be written; the file is open for reading only.
+        FolderReadOnly,
     };
     using NoticeHandler = std::function<void(Notice)>;
     /// The longest time a call waits for a lock held by another program.
@@ -110,6 +122,8 @@ public:
     static void setNoticeHandler(NoticeHandler handler);
     /// Whether the file is open (or will open) for reading only.
     bool isReadOnly() const { return m_readOnly; }
+    /// Whether a damaged page was found in the open file (it is then read-only too).
+    bool isDamaged() const { return m_damaged; }
     /// Whether the last call found the database locked by another program.
     bool isBusy() const { return m_busy; }
     /// Tries, without waiting, whether the database can be written (read,
@@ -142,8 +156,12 @@ private:
     void markBusy();
     void markFree();
     void markReadOnly();
+    /// Stops every write to the file and tells the unreadable handler once.
+    void markDamaged();
     /// Whether the file at path (or its folder, for a new file) may be written.
     static bool mayWrite(const QString& path);
+    /// Whether this process may make and remove files in the folder (the journal).
+    static bool folderMayWrite(const QString& folder);
 
     QString m_dataFolder;
     QString m_documentsFolder;
@@ -153,6 +171,8 @@ private:
     QString m_unreadable;
     bool m_readOnly = false;
     bool m_readOnlyTold = false;
+    bool m_folderReadOnly = false;
+    bool m_damaged = false;
     bool m_busy = false;
     bool m_quiet = false;
     StatementCache m_statements;

@@ -1,7 +1,7 @@
 #include "webview/web_view_navigation.h"
 
-#include "core/shared_functions.h"
 #include "ui/goto/goto_handler.h"
+#include "ui/kit/outside_link.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -46,7 +46,7 @@ bool WebViewNavigation::acceptNavigationRequest(const QUrl& url, NavigationType 
     }
     case Decision::MailProgram:
         if (type == NavigationTypeLinkClicked)
-            openUrl(url.toString(), false);
+            OutsideLink::open(m_opener, url.toString(), false);
         return false;
     case Decision::Refuse:
         break;

@@ -10,9 +10,9 @@ WebViewPage::WebViewPage(Key key, const GotoPageArgs& args, QWidget* parent)
     setObjectName(QStringLiteral("WebViewPage"));
 }
 
-void WebViewPage::openFallback(QWidget*)
+void WebViewPage::openFallback(QWidget* context)
 {
-    WebPages::openInBrowser(args());
+    WebPages::openInBrowser(context, args());
 }
 
 } // namespace zv

@@ -16,7 +16,7 @@ void WebViewPages::registerPages()
             return;
         if (!WebEngineAvailability::canStart()) {
             WebEngineAvailability::noticeFallbackOnce();
-            WebPages::openInBrowser(args);
+            WebPages::openInBrowser(context, args);
             return;
         }
         gotoPage(context, BasePage::create<WebViewPage>(args));

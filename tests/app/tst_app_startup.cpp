@@ -19,6 +19,7 @@
 #include "net/sync_hooks.h"
 #include "model/billlist/home_page_data_list.h"
 #include "support/bill_builder.h"
+#include "support/damaged_page.h"
 #include "support/fake_clock.h"
 #include "support/file_bytes.h"
 #include "support/test_environment.h"
@@ -38,6 +39,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -66,6 +68,23 @@ void resetServices()
     EventBus::eventBus().clear();
     LocalAuthKit::resetCache();
     ErrorCatcher::instance().setHandler(nullptr);
+}
+
+/// Bills of March 2026 in the signed-in user's current book, 25 each; with
+/// `padding`, each remark fills that much of a page (`pageMarkRemark`).
+void saveMarchBills(int count, int padding)
+{
+    const qint64 book = BookManager::instance().getCurrentBookId();
+    QList<Bill> bills;
+    for (int id = 1; id <= count; ++id) {
+        Bill b = makeBill(id, Bill::kSpend, 25.0, localTime(2026, 3, 1 + id % 4));
+        b.userid = kUid;
+        b.bookId = book;
+        if (padding > 0)
+            b.remark = pageMarkRemark(id, padding);
+        bills << b;
+    }
+    QVERIFY(BillDao().saveAll(bills).ok());
 }
 
 } // namespace
@@ -404,6 +423,66 @@ private Q_SLOTS:
         DBProvider::setInstance(nullptr);
         m_db.reset();
         QCOMPARE(fileBytes(databaseFile()), before);
+    }
+
+    void readOnlyFolderOpensWithANotice()
+    {
+        FakeClock clock(localTime(2026, 3, 5) * 1000);
+        signedInEarlier([] { saveMarchBills(2, 0); });
+        const QByteArray before = fileBytes(databaseFile());
+        QVERIFY(QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto writable = qScopeGuard([this] {
+            QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+
+        start();
+        // Everything in the file is shown, and the user is told why nothing can be saved.
+        auto* frame = AppStartup::window()->findChild<HomePageForPC*>();
+        QVERIFY(frame);
+        auto* list = frame->findChild<MainBillListForPC*>();
+        QVERIFY(list && list->data());
+        QCOMPARE(list->data()->totalSpend(), 50.0);
+        QTRY_COMPARE(notices(), QStringList{S::storage_data_folder_read_only() + QLatin1Char('\n') + m_folder});
+        QVERIFY(DBProvider::db().isReadOnly());
+        Bill refused = makeBill(9, Bill::kSpend, 1.0, localTime(2026, 3, 5));
+        refused.userid = kUid;
+        QVERIFY(!BillDao().saveAll({refused}).ok());
+        QCOMPARE(notices().size(), 1);
+        AppStartup::shutdown();
+        DBProvider::setInstance(nullptr);
+        m_db.reset();
+        QCOMPARE(fileBytes(databaseFile()), before);
+    }
+
+    void damagedPageIsToldOnceAndNothingIsWritten()
+    {
+        FakeClock clock(localTime(2026, 3, 5) * 1000);
+        // Bills of the month the home opens on, each filling most of a page.
+        signedInEarlier([] { saveMarchBills(120, 3000); });
+        QVERIFY(damageBillPage(databaseFile()) > 0);
+        const QByteArray before = fileBytes(databaseFile());
+
+        // The home's first reading of its month meets the page.
+        start();
+        QTRY_COMPARE(notices().size(), 1);
+        const QString told = notices().first();
+        QVERIFY2(told.startsWith(S::startup_database_unreadable()), qPrintable(told));
+        QVERIFY2(told.contains(databaseFile()), qPrintable(told));
+        QVERIFY2(told.contains(S::startup_database_untouched()), qPrintable(told));
+        QVERIFY(DBProvider::db().isDamaged());
+
+        // Nothing is written over it, and later failures tell nobody again.
+        Bill refused = makeBill(900, Bill::kSpend, 1.0, localTime(2026, 3, 5));
+        refused.userid = kUid;
+        QVERIFY(!BillDao().saveAll({refused}).ok());
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.main_refresh_local"));
+        QTest::qWait(50);
+        QCOMPARE(notices().size(), 1);
+        AppStartup::shutdown();
+        DBProvider::setInstance(nullptr);
+        m_db.reset();
+        QCOMPARE(fileBytes(databaseFile()), before);
+        QVERIFY(!QFileInfo::exists(databaseFile() + QStringLiteral("-journal")));
     }
 
     void lockedDatabaseIsToldAndRecovers()

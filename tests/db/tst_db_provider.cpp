@@ -2,6 +2,7 @@
 #include "db/bill_dao.h"
 #include "db/db_schema.h"
 #include "schema_expectation.h"
+#include "support/damaged_page.h"
 #include "support/file_bytes.h"
 #include "support/temp_database.h"
 #include "support/test_environment.h"
@@ -10,11 +11,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zv;
 using zv::test::fileBytes;
@@ -36,6 +42,23 @@ void writeDatabaseWithBill(const QString& path, const QString& remark, int versi
                                    "VALUES (1702000000000123456, 'u1', 12.5, 1, 1702000000, ?)"),
                     {remark}),
              QString());
+    QCOMPARE(f.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)), QString());
+}
+
+/// Writes a file of the given schema version whose bills 1..count each fill
+/// most of a page (`pageMarkRemark`).
+void writeDatabaseWithBills(const QString& path, int count, int version = 913)
+{
+    SqlFile f(path);
+    for (const TableDef& t : DbSchema::tables())
+        QCOMPARE(f.exec(DbSchema::createSql(t)), QString());
+    QCOMPARE(f.exec(QStringLiteral("BEGIN")), QString());
+    for (int id = 1; id <= count; ++id)
+        QCOMPARE(f.exec(QStringLiteral("INSERT INTO user_bill (id, userid, money, status, time, remark) "
+                                       "VALUES (?, 'u1', 12.5, 1, ?, ?)"),
+                        {id, 1702000000 + id, zv::test::pageMarkRemark(id, 3000)}),
+                 QString());
+    QCOMPARE(f.exec(QStringLiteral("COMMIT")), QString());
     QCOMPARE(f.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)), QString());
 }
 
@@ -101,7 +124,12 @@ private Q_SLOTS:
     void lockedAtOpeningRecovers();
     void readOnlyDatabaseOpensForReading_data();
     void readOnlyDatabaseOpensForReading();
+    void folderOfAnotherOwnerOpensForReading();
+    void openAsAnotherUser();
     void workerReaderReadsBesideTheUiConnection();
+    void damagedPageIsToldOnceAndNothingIsWritten_data();
+    void damagedPageIsToldOnceAndNothingIsWritten();
+    void damagedOlderFileIsNotUpgraded();
 };
 
 void TestDbProvider::newFileHasTheSchema()
@@ -434,13 +462,15 @@ void TestDbProvider::lockedAtOpeningRecovers()
 void TestDbProvider::readOnlyDatabaseOpensForReading_data()
 {
     QTest::addColumn<bool>("folder");
-    QTest::newRow("file 0444") << false;
-    QTest::newRow("folder 0555") << true;
+    QTest::addColumn<int>("notice"); // a DBProvider::Notice
+    QTest::newRow("file 0444") << false << int(DBProvider::Notice::ReadOnly);
+    QTest::newRow("folder 0555") << true << int(DBProvider::Notice::FolderReadOnly);
 }
 
 void TestDbProvider::readOnlyDatabaseOpensForReading()
 {
     QFETCH(bool, folder);
+    QFETCH(int, notice);
     TempDatabase tmp;
     writeDatabaseWithBill(tmp.dataFile(), QStringLiteral("kept"));
     const QString target = folder ? tmp.dataFolder() : tmp.dataFile();
@@ -455,7 +485,7 @@ void TestDbProvider::readOnlyDatabaseOpensForReading()
     QTest::ignoreMessage(QtWarningMsg, "the database cannot be written; it is open for reading only");
     QVERIFY(tmp.provider().database().ok());
     QVERIFY(tmp.provider().isReadOnly());
-    QCOMPARE(recorder.notices, QList<DBProvider::Notice>{DBProvider::Notice::ReadOnly});
+    QCOMPARE(recorder.notices, QList<DBProvider::Notice>{DBProvider::Notice(notice)});
     // Only narrowed: the owner's write bit was never added back.
     QVERIFY(!(QFileInfo(target).permissions() & QFileDevice::WriteOwner));
     QCOMPARE(QFileInfo(target).permissions() & kNotOwnerPermissions, QFileDevice::Permissions());
@@ -466,6 +496,161 @@ void TestDbProvider::readOnlyDatabaseOpensForReading()
     QCOMPARE(recorder.notices.size(), 1);
     QCOMPARE(fileBytes(tmp.dataFile()), before);
     QVERIFY(QFile::setPermissions(target, readOnly | QFileDevice::WriteOwner));
+}
+
+void TestDbProvider::folderOfAnotherOwnerOpensForReading()
+{
+    // The user's own folder at 0555 is the row above. A folder of another
+    // owner cannot even be narrowed, and only its mode says whether it may
+    // be written: the process itself must be another user, which only root
+    // can arrange (setuid before the test program starts again).
+    if (::geteuid() != 0)
+        QSKIP("a data folder of another owner can only be made when the tests run as root");
+    constexpr uid_t kOther = 65534; // nobody
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.dataFile(), QStringLiteral("kept"));
+    QVERIFY(::chown(qPrintable(tmp.dataFile()), kOther, kOther) == 0);
+    // root's folder, readable and searchable by everyone, writable by root alone.
+    QVERIFY(::chmod(qPrintable(tmp.dataFolder()), 0755) == 0);
+    // The way there is opened to others, within the test's home only.
+    const QString home = QFileInfo(zv::test::TestEnvironment::home()).absoluteFilePath();
+    for (QString dir = QFileInfo(tmp.dataFolder()).absolutePath(); dir.startsWith(home);
+         dir = QFileInfo(dir).absolutePath()) {
+        QVERIFY(QFile::setPermissions(dir, QFileInfo(dir).permissions() | QFileDevice::ExeOther |
+                                               QFileDevice::ReadOther));
+        if (dir == home)
+            break;
+    }
+    const QByteArray before = fileBytes(tmp.dataFile());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZV_DB_OTHER_USER_FOLDER"), tmp.dataFolder());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setChildProcessModifier([] {
+        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+            ::_exit(97);
+    });
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("tst_db_provider"), QStringLiteral("openAsAnotherUser")});
+    if (!child.waitForStarted(60000))
+        QSKIP(qPrintable(QStringLiteral("the test program cannot start as another user here: ") +
+                         child.errorString()));
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray said = child.readAll();
+    if (child.exitCode() == 97 || !said.contains("openAsAnotherUser"))
+        QSKIP(qPrintable(QStringLiteral("the test program cannot run as another user here: ") +
+                         QString::fromLocal8Bit(said)));
+    QVERIFY2(child.exitCode() == 0 && said.contains("PASS   : TestDbProvider::openAsAnotherUser()"),
+             said.constData());
+    QCOMPARE(fileBytes(tmp.dataFile()), before);
+}
+
+void TestDbProvider::openAsAnotherUser()
+{
+    const QString folder = qEnvironmentVariable("ZV_DB_OTHER_USER_FOLDER");
+    if (folder.isEmpty())
+        QSKIP("run only by folderOfAnotherOwnerOpensForReading, as another user");
+    QVERIFY(!QFileInfo(folder).isWritable());
+    DBProvider provider(folder, folder);
+    DBProvider::setInstance(&provider);
+    NoticeRecorder recorder;
+    const DbResult<QSqlDatabase> opened = provider.database();
+    QVERIFY2(opened.ok(), qPrintable(opened.error()));
+    QVERIFY(provider.isReadOnly());
+    QCOMPARE(recorder.notices, QList<DBProvider::Notice>{DBProvider::Notice::FolderReadOnly});
+    const DbResult<std::optional<Bill>> found = BillDao().findById(1702000000000123456);
+    QVERIFY(found.ok() && found.value());
+    QCOMPARE(found.value()->remark.value_or(QString()), QStringLiteral("kept"));
+    QVERIFY(!BillDao().insertOrReplace(plainBill(5, QStringLiteral("refused"))).ok());
+    QCOMPARE(recorder.notices.size(), 1);
+    DBProvider::setInstance(nullptr);
+}
+
+void TestDbProvider::damagedPageIsToldOnceAndNothingIsWritten_data()
+{
+    QTest::addColumn<bool>("onWorker");
+    QTest::newRow("found by the UI connection") << false;
+    QTest::newRow("found by a worker's connection") << true;
+}
+
+void TestDbProvider::damagedPageIsToldOnceAndNothingIsWritten()
+{
+    QFETCH(bool, onWorker);
+    TempDatabase tmp;
+    {
+        // Made as the application makes it, and closed again.
+        DBProvider maker(tmp.dataFolder(), tmp.documentsFolder());
+        DBProvider::setInstance(&maker);
+        QList<Bill> bills;
+        for (int id = 1; id <= 120; ++id)
+            bills << plainBill(id, zv::test::pageMarkRemark(id, 3000));
+        QVERIFY(BillDao().saveAll(bills).ok());
+        DBProvider::setInstance(&tmp.provider());
+    }
+    const qint64 damaged = zv::test::damageBillPage(tmp.dataFile());
+    QVERIFY(damaged > 2);
+    QStringList heard;
+    DBProvider::setUnreadableHandler(
+        [&heard](const QString& path, const QString& reason) { heard << path + " | " + reason; });
+    const auto forget = qScopeGuard([] { DBProvider::setUnreadableHandler({}); });
+    NoticeRecorder recorder;
+
+    // The opening reads the header and the schema only: nothing is found yet.
+    QVERIFY(tmp.provider().database().ok());
+    QVERIFY(!tmp.provider().isDamaged());
+    const DbResult<std::optional<Bill>> whole = BillDao().findById(1);
+    QVERIFY(whole.ok() && whole.value());
+    const QByteArray before = fileBytes(tmp.dataFile());
+
+    if (onWorker) {
+        bool failed = false;
+        std::thread worker([&failed, &tmp, damaged] {
+            DBProvider reader(tmp.dataFolder(), tmp.dataFolder());
+            reader.makeReader();
+            DBProvider::setThreadInstance(&reader);
+            failed = !BillDao().findById(damaged).ok();
+            DBProvider::setThreadInstance(nullptr);
+        });
+        worker.join();
+        QVERIFY(failed);
+        QTRY_VERIFY(tmp.provider().isDamaged());
+    } else {
+        QVERIFY(!BillDao().findById(damaged).ok());
+        QVERIFY(tmp.provider().isDamaged());
+    }
+    QCOMPARE(heard, QStringList{tmp.dataFile() + " | a damaged page"});
+
+    // Nothing more is written, and nobody is told again.
+    QVERIFY(tmp.provider().isReadOnly());
+    QVERIFY(!BillDao().insertOrReplace(plainBill(5, QStringLiteral("refused"))).ok());
+    QVERIFY(!BillDao().findById(damaged).ok());
+    QVERIFY(BillDao().findById(1).ok());
+    QCOMPARE(heard.size(), 1);
+    QCOMPARE(recorder.notices, QList<DBProvider::Notice>());
+    QCOMPARE(fileBytes(tmp.dataFile()), before);
+    QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"zelvikapp.db"});
+}
+
+void TestDbProvider::damagedOlderFileIsNotUpgraded()
+{
+    TempDatabase tmp;
+    writeDatabaseWithBills(tmp.dataFile(), 120, 912);
+    QVERIFY(zv::test::damageBillPage(tmp.dataFile()) > 0);
+    const QByteArray before = fileBytes(tmp.dataFile());
+    QStringList heard;
+    DBProvider::setUnreadableHandler(
+        [&heard](const QString& path, const QString& reason) { heard << path + " | " + reason; });
+    const auto forget = qScopeGuard([] { DBProvider::setUnreadableHandler({}); });
+
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(!tmp.provider().database().ok());
+    QCOMPARE(heard.size(), 1);
+    QVERIFY2(heard.first().startsWith(tmp.dataFile() + " | "), qPrintable(heard.first()));
+    QVERIFY(!tmp.provider().unreadableReason().isEmpty());
+    QCOMPARE(fileBytes(tmp.dataFile()), before);
+    QCOMPARE(SqlFile(tmp.dataFile()).userVersion(), 912);
 }
 
 void TestDbProvider::workerReaderReadsBesideTheUiConnection()

@@ -83,6 +83,8 @@ public:
     }
 
     QString baseUrl() const { return m_deployment.value(QStringLiteral("api_host_main")).toString(); }
+    /// What `applyToClient` sets: the deployment the service wrote.
+    const QJsonObject& deployment() const { return m_deployment; }
     /// The service's process id; 0 while it does not run.
     qint64 processId() const { return m_process ? m_process->processId() : 0; }
 

@@ -17,6 +17,7 @@
 #include "ui/asset/assettype/asset_type_group_widget.h"
 #include "ui/asset/assettype/asset_type_item_widget.h"
 #include "ui/asset/assettype/choose_asset_type_sheet.h"
+#include "ui/goto/goto_pages.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
@@ -30,6 +31,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace zv;
@@ -671,6 +673,10 @@ private Q_SLOTS:
         QVERIFY(BankDao().saveAll({bank("ICBC", QString()), bank(QString(), QString())}, true).ok());
         recordExpire(kBankStamp);
         RecordingUrlOpener opener;
+        QList<GotoPageArgs> feedbackPages;
+        const auto forgetOpener = qScopeGuard([] { GotoPages::reset(); });
+        GotoPages::setOpener(GotoPage::TuCao,
+                             [&feedbackPages](QWidget*, const GotoPageArgs& args) { feedbackPages << args; });
         int picks = 0;
         auto sheet = bankSheet(QString(), [&](const Bank&) { ++picks; });
         settle(*sheet);
@@ -683,8 +689,11 @@ private Q_SLOTS:
         QCOMPARE(text->text(), S::search_bank_empty_hint());
         sheet->tapBank(sheet->items().at(1));
         QCOMPARE(picks, 0);
-        QCOMPARE(opener.opened.size(), 1);
-        QCOMPARE(opener.opened.at(0), QUrl(QStringLiteral("https://support.example.com/bank")));
+        // The feedback post opens inside the application, never in the browser.
+        QCOMPARE(opener.opened, QList<QUrl>());
+        QCOMPARE(feedbackPages.size(), 1);
+        QCOMPARE(feedbackPages.at(0).url, QStringLiteral("https://support.example.com/bank"));
+        QCOMPARE(feedbackPages.at(0).title.value_or(QString()), S::title_bank_feedback());
         sheet->tapBank(sheet->items().at(0));
         QCOMPARE(picks, 1);
     }

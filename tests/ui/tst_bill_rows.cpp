@@ -661,8 +661,9 @@ private Q_SLOTS:
         QCOMPARE(later->numberText(), QStringLiteral("5"));
         QVERIFY(first->circleColor() != later->circleColor());
         QCOMPARE(first->moneyLabel()->text(), QStringLiteral("-250.00"));
-        QCOMPARE(first->detailLabel()->text(), time2Date(b.time) + QStringLiteral(" phone"));
-        QCOMPARE(first->descLabel()->text(), QStringLiteral("Credit card"));
+        QCOMPARE(first->dateLabel()->text(), time2Date(b.time));
+        QCOMPARE(first->detailLabel()->text(), QStringLiteral("phone"));
+        QCOMPARE(first->descLabel()->text().replace(QChar::Nbsp, QLatin1Char(' ')), QStringLiteral("Credit card"));
         b.descinfo.reset();
         std::unique_ptr<InstallmentPlanBillItemRow> bare(buildInstallmentPlanBillItemRow(b, 0, false));
         QVERIFY(!bare->descLabel());
@@ -678,9 +679,21 @@ private Q_SLOTS:
         row->show();
         QVERIFY(QTest::qWaitForWindowExposed(row.get()));
         QLabel* desc = row->descLabel();
-        // The split of the period is shown whole; the date and remark give way.
-        QVERIFY2(desc->width() >= desc->sizeHint().width(),
-                 qPrintable(QStringLiteral("%1 < %2").arg(desc->width()).arg(desc->sizeHint().width())));
+        // The split of the period and its date are shown whole (the split on
+        // two lines where one is too narrow, broken after its "+"); the
+        // remark gives way.
+        const QStringList words = desc->text().split(QLatin1Char(' '));
+        QCOMPARE(words.size(), 2);
+        QVERIFY(words.first().endsWith(QLatin1Char('+')));
+        for (const QString& word : words) {
+            const int need = desc->fontMetrics().horizontalAdvance(word);
+            QVERIFY2(desc->contentsRect().width() >= need,
+                     qPrintable(QStringLiteral("%1 < %2").arg(desc->contentsRect().width()).arg(need)));
+        }
+        QVERIFY(desc->height() >= desc->heightForWidth(desc->width()));
+        QLabel* date = row->dateLabel();
+        QVERIFY2(date->width() >= date->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(date->width()).arg(date->sizeHint().width())));
         QVERIFY(row->detailLabel()->geometry().right() < desc->geometry().left());
         QVERIFY(row->titleLabel()->geometry().right() < row->moneyLabel()->geometry().left());
     }

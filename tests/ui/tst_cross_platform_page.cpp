@@ -87,7 +87,7 @@ private Q_SLOTS:
         int opened = 0;
         for (const CrossPlatformItem& item : items) {
             toasts.messages.clear();
-            CrossPlatformPage::openPlatform(item);
+            CrossPlatformPage::openPlatform(nullptr, item);
             if (item.linkIsAddress()) {
                 ++opened;
                 QCOMPARE(opener.opened.size(), opened);

@@ -28,11 +28,13 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
 #include "ui/statistics/category_chart_palette.h"
+#include "ui/theme/theme_helper.h"
 #include "ui/statistics/category_pie_chart_builder.h"
 #include "ui/statistics/daily_chart_builder_bar.h"
 #include "ui/statistics/local_stat_helper.h"
 #include "ui/namedpages/named_pages.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 
@@ -318,6 +320,34 @@ private Q_SLOTS:
         QCOMPARE(slices[11].color, QColor::fromRgba(0xFFFD663F));
         QCOMPARE(slices[0].label, QStringLiteral("S0 8.33%"));
         QCOMPARE(CategoryPieChartBuilder::slices(stats, 120, 0, true)[0].label, QStringLiteral("S0 10"));
+    }
+
+    /// On a phone the legend's rows keep their size (the card once gave the
+    /// legend a share of the row, and its rows shrank to a third of their
+    /// size while the pie had room to spare).
+    void pieLegendRowsStayWholeAtTheirSizeOnAPhone()
+    {
+        QList<Bill> bills;
+        const QStringList names{QStringLiteral("Housing"), QStringLiteral("Shopping"), QStringLiteral("Food"),
+                                QStringLiteral("Transport"), QStringLiteral("Health"), QStringLiteral("Fun")};
+        for (int i = 0; i < names.size(); ++i)
+            bills.append(dashBill(i + 1, Bill::kSpend, 120000 - i * 9000, localTime(2024, 5, 1 + i),
+                                  dashCategory(200 + i, names[i], Category::kTypeSpend)));
+        auto* card = hostDashCard<CategoryPieChartDashBoard>(376);
+        publishHomeData(DateFilter::create(2024, 5), bills);
+        QTRY_COMPARE(card->status(), CategoryPieChartDashBoard::Status::Ready);
+        auto* legend = card->area()->findChild<QWidget*>("CategoryPieLegend");
+        QVERIFY(legend);
+        QTRY_VERIFY(legend->width() > 0);
+        QTest::qWait(20);
+        const QList<AmountLabel*> rows = legend->findChildren<AmountLabel*>();
+        QCOMPARE(rows.size(), 5);
+        for (AmountLabel* row : rows) {
+            QVERIFY2(row->showsWholeText(), qPrintable(row->text()));
+            QFont own = row->font();
+            own.setPointSize(ThemeHelper::currentTheme().bodySmall.size);
+            QCOMPARE(QFontInfo(row->shownFont()).pixelSize(), QFontInfo(own).pixelSize());
+        }
     }
 
     void noCategoriesShowsTheKindsNoDataText_data()

@@ -198,19 +198,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("due");
         QTest::addColumn<int>("loads");
         QTest::addColumn<int>("syncs");
-        QTest::newRow("bill.add, not due") << "bill.add" << false << 1 << 0;
-        QTest::newRow("bill.add, due") << "bill.add" << true << 1 << 1;
-        QTest::newRow("bill.edit") << "bill.edit" << false << 1 << 0;
-        QTest::newRow("bill.delete") << "bill.delete" << false << 1 << 0;
-        QTest::newRow("category.delete") << "category.delete" << false << 1 << 0;
-        QTest::newRow("category.update") << "category.update" << false << 1 << 0;
-        QTest::newRow("main refresh") << "bill.main_refresh_local" << false << 1 << 0;
-        QTest::newRow("sync success") << "bill.on_sync_success" << false << 1 << 0;
-        QTest::newRow("account.change syncs although not due") << "account.change" << false << 1 << 1;
-        QTest::newRow("book.switch loads once") << "book.switch" << false << 1 << 0;
-        QTest::newRow("book.rangechanged loads once") << "book.rangechanged" << false << 1 << 0;
-        QTest::newRow("account.refresh only rebuilds") << "account.refresh" << true << 0 << 0;
-        QTest::newRow("unrelated") << "asset.add" << true << 0 << 0;
+        // Whether the budget card reloads its figures.
+        QTest::addColumn<bool>("budget");
+        QTest::newRow("bill.add, not due") << "bill.add" << false << 1 << 0 << true;
+        QTest::newRow("bill.add, due") << "bill.add" << true << 1 << 1 << true;
+        QTest::newRow("bill.edit") << "bill.edit" << false << 1 << 0 << true;
+        QTest::newRow("bill.delete") << "bill.delete" << false << 1 << 0 << true;
+        QTest::newRow("category.delete") << "category.delete" << false << 1 << 0 << false;
+        QTest::newRow("category.update") << "category.update" << false << 1 << 0 << false;
+        QTest::newRow("main refresh") << "bill.main_refresh_local" << false << 1 << 0 << false;
+        QTest::newRow("sync success") << "bill.on_sync_success" << false << 1 << 0 << false;
+        QTest::newRow("account.change syncs although not due") << "account.change" << false << 1 << 1 << false;
+        QTest::newRow("book.switch loads once") << "book.switch" << false << 1 << 0 << true;
+        QTest::newRow("book.rangechanged loads once") << "book.rangechanged" << false << 1 << 0 << true;
+        QTest::newRow("account.refresh only rebuilds") << "account.refresh" << true << 0 << 0 << false;
+        QTest::newRow("unrelated") << "asset.add" << true << 0 << 0 << false;
     }
     void eventsReloadAndSync()
     {
@@ -218,14 +220,17 @@ private Q_SLOTS:
         QFETCH(bool, due);
         QFETCH(int, loads);
         QFETCH(int, syncs);
+        QFETCH(bool, budget);
         signIn();
         HomePageForPC* frame = showFrame();
         this->due = due;
         this->syncs = 0;
         const int before = frame->loads();
+        QSignalSpy budgetReloads(&HomeState::instance(), &HomeState::homeBudgetRefreshChanged);
         EventBus::eventBus().sendEvent(event);
         QCOMPARE(frame->loads() - before, loads);
         QCOMPARE(this->syncs, syncs);
+        QCOMPARE(!budgetReloads.isEmpty(), budget);
     }
 
     void aFrameNeverShownReadsNothing()

@@ -14,10 +14,16 @@
 #include "support/api_test_fixture.h"
 #include "support/page_host.h"
 #include "support/recording_clipboard.h"
+#include "support/recording_url_opener.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "support/toast_recorder.h"
+#include "support/top_dialogs.h"
 #include "ui/export/export_page.h"
+#include "ui/goto/goto_handler.h"
 #include "ui/home/weekly/weekly_entry_helper.h"
+#include "ui/kit/zv_dialog_button.h"
+#include "ui/kit/zv_dialog_react.h"
 #include "ui/kit/option/zv_list_tile.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
@@ -407,6 +413,27 @@ private Q_SLOTS:
     }
 
     // The desktop.
+
+    void userGuideWithoutABrowserOffersTheAddress()
+    {
+        RecordingUrlOpener browser;
+        browser.openAnswer = false;
+        RecordingClipboard clipboard;
+        ToastRecorder toasts;
+        PageHost host(BasePage::create<SettingsPage>(), {820, 1180});
+        SettingsPageContent* content = loadedContent(host.widget.findChild<SettingsPage*>());
+        QTRY_VERIFY(content->row(QStringLiteral("setting_guide")));
+        content->row(QStringLiteral("setting_guide"))->tap();
+
+        const QString guide = GotoHandler::helpSiteUrl(QStringLiteral("guide/index.html"));
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(guide)});
+        ZVDialogReact* dialog = topReactDialog(&host.widget);
+        QVERIFY(dialog);
+        QVERIFY2(dialog->messageLabel()->text().contains(guide), qPrintable(dialog->messageLabel()->text()));
+        dialog->confirmButton()->click();
+        QCOMPARE(clipboard.texts, QStringList{guide});
+        QCOMPARE(toasts.texts(), QStringList{S::common_copied()});
+    }
 
     void desktopRowsChooseThePane()
     {

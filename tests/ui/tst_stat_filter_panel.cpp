@@ -660,7 +660,14 @@ private Q_SLOTS:
         cell.resize(50, 100);
         QCOMPARE(cell.loadsAvatar(), loads);
         QCOMPARE(cell.avatarSize(), 50);
+        // The cell is twice as high as wide: the name takes a second line
+        // before it is cut; a cell without the height cuts the first.
         QVERIFY(cell.shownName().endsWith(QChar(0x2026)));
+        QCOMPARE(cell.shownName().count(QLatin1Char('\n')), 1);
+        cell.resize(50, 60);
+        QVERIFY(cell.shownName().endsWith(QChar(0x2026)));
+        QVERIFY(!cell.shownName().contains(QLatin1Char('\n')));
+        cell.resize(50, 100);
         QTest::keyClick(&cell, Qt::Key_Space);
         QCOMPARE(taps, 1);
     }

@@ -557,6 +557,25 @@ private Q_SLOTS:
         QVERIFY(storedBills().isEmpty());
     }
 
+    void damagedDatabaseSaysSo()
+    {
+        QVERIFY(AssetDao().insertOrReplace(account(1, 100)).ok());
+        SubmitBillPage* page = openReady();
+        QVERIFY(page);
+        BillEditorState& entry = page->state().entry();
+        entry.changeAsset(0, account(1, 100));
+        entry.setMoney(QStringLiteral("30"));
+        // What a statement that met a damaged page reports (SQLITE_CORRUPT).
+        DBProvider::noteResultCode(11);
+        QVERIFY(DBProvider::db().isDamaged());
+        ToastRecorder toasts;
+        QVERIFY(!page->presenter().onSave(false));
+        QCOMPARE(toasts.texts(), QStringList{S::storage_save_damaged()});
+        QCOMPARE(entry.money(), QStringLiteral("30"));
+        QVERIFY(storedBills().isEmpty());
+        QCOMPARE(balance(1), 100.0);
+    }
+
     void conversionNeededStopsTheSave()
     {
         SubmitBillPage* page = openReady();

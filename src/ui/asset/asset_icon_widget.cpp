@@ -85,9 +85,11 @@ void AssetIconWidget::paintEvent(QPaintEvent*)
 void AssetIconWidget::setKind(int type, int stype, const QColor& color)
 {
     m_fallbackIcon = iconOfKind(type, stype);
-    m_fallbackTint = color;
+    // Without a colour of its own the kind's glyph takes the accent colour:
+    // in the hint grey the kinds of a grid could hardly be told apart.
+    m_fallbackTint = color.isValid() ? color : ThemeHelper::currentTheme().scheme.secondary;
     if (m_network)
-        m_network->setFallbackIcon(m_fallbackIcon, color);
+        m_network->setFallbackIcon(m_fallbackIcon, m_fallbackTint);
     update();
 }
 

@@ -41,12 +41,12 @@ InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int ind
     line->setSpacing(4);
     if (bill.hasImages())
         line->addWidget(new BillImageItem(bill.images->first(), 12, 2, 0, 2, {}, this));
-    QString detail = time2Date(bill.time);
-    if (bill.remark && !bill.remark->isEmpty())
-        detail += QLatin1Char(' ') + *bill.remark;
-    // The amounts on the right are what a period says: the date and remark
-    // give way to them on a phone.
-    m_detail = new ElidedLabel(detail, this);
+    // The date tells the periods apart and stays whole; the remark after it
+    // gives way to the period's amounts on the right on a phone.
+    m_date = new PlainLabel(time2Date(bill.time), this);
+    applyTextStyle(m_date, buildHintTextStyle(theme.hintColor));
+    line->addWidget(m_date);
+    m_detail = new ElidedLabel(bill.remark.value_or(QString()), this);
     applyTextStyle(m_detail, buildHintTextStyle(theme.hintColor));
     line->addWidget(m_detail, 1);
     left->addLayout(line);
@@ -61,7 +61,14 @@ InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int ind
     m_money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(m_money);
     if (bill.descinfo && !bill.descinfo->isEmpty()) {
-        m_desc = new PlainLabel(*bill.descinfo, this);
+        // The split of the period ("Principal 82.30 + Interest 4.00") may
+        // take a second line on a phone, broken only after its "+", so
+        // neither amount leaves its name and the date keeps its room.
+        QString desc = *bill.descinfo;
+        desc.replace(QLatin1Char(' '), QChar::Nbsp);
+        desc.replace(QStringLiteral("\u00a0+\u00a0"), QStringLiteral("\u00a0+ "));
+        m_desc = new PlainLabel(desc, this);
+        m_desc->setWordWrap(true);
         applyTextStyle(m_desc, buildHintTextStyle(theme.hintColor));
         m_desc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         right->addWidget(m_desc);

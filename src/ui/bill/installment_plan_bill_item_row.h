@@ -22,6 +22,8 @@ public:
     QString numberText() const;
     QColor circleColor() const { return m_circle; }
     QLabel* titleLabel() const { return m_title; }
+    QLabel* dateLabel() const { return m_date; }
+    /// The remark after the date (empty without one).
     QLabel* detailLabel() const { return m_detail; }
     QLabel* moneyLabel() const { return m_money; }
     QLabel* descLabel() const { return m_desc; }
@@ -33,6 +35,7 @@ private:
     int m_index;
     QColor m_circle;
     QLabel* m_title;
+    QLabel* m_date;
     QLabel* m_detail;
     QLabel* m_money;
     QLabel* m_desc = nullptr;

@@ -2,10 +2,10 @@
 
 #include "core/deployment_config.h"
 #include "core/product_hosts.h"
-#include "core/shared_functions.h"
 #include "core/toast.h"
 #include "i18n/s.h"
 #include "ui/goto/goto_pages.h"
+#include "ui/kit/outside_link.h"
 
 #include <QDebug>
 #include <QHash>
@@ -66,7 +66,7 @@ bool GotoHandler::openGoto(QWidget* context, const std::optional<QString>& link)
         return _goto(context, url);
     if (isWebScheme(scheme)) {
         // The address goes out exactly as written: no client parameters.
-        openUrl(*link, false);
+        OutsideLink::open(context, *link, false);
         return true;
     }
     return _goto(context, *link);
@@ -100,7 +100,7 @@ bool GotoHandler::run(QWidget* context, const QString& command, const QUrlQuery&
         return true;
     }
     if (command == QLatin1String("open_appstore")) {
-        openUrl(helpSiteUrl(QStringLiteral("change-log/change_log_pc.html")), false);
+        OutsideLink::open(context, helpSiteUrl(QStringLiteral("change-log/change_log_pc.html")), false);
         return true;
     }
     const bool webview = command == QLatin1String("webview");
@@ -113,7 +113,7 @@ bool GotoHandler::run(QWidget* context, const QString& command, const QUrlQuery&
     if (target.isEmpty())
         return true;
     if (sysweb) {
-        openUrl(target, false);
+        OutsideLink::open(context, target, false);
         return true;
     }
     const QUrl targetUrl(target);

@@ -12,8 +12,9 @@ namespace zv {
 /// Turns a link from outside the code (notices, version offers, help
 /// answers) into an action: "zvgoto://<host>/<command>?url=..&title=.."
 /// opens a page of the application, an http or https address goes to the
-/// system browser unchanged, and any other text is taken as a bare command
-/// word. An unknown command shows the "please upgrade" toast.
+/// system browser unchanged (`OutsideLink`: when no browser opens it, the
+/// user is told and may copy it), and any other text is taken as a bare
+/// command word. An unknown command shows the "please upgrade" toast.
 class GotoHandler final
 {
 public:

@@ -9,6 +9,7 @@
 #include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/option_item.h"
+#include "ui/kit/outside_link.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/profile/cross_platform_header.h"
 #include "ui/profile/login_record_manage_page.h"
@@ -87,7 +88,7 @@ CrossPlatformPage::CrossPlatformPage(Key key, QWidget* parent) : BasePage(key, p
     for (int i = 0; i < platforms.size(); ++i) {
         const CrossPlatformItem item = platforms.at(i);
         m_items[m_positions.firstPlatform + i] = iconRow(
-            item.getIcon(), item.name, item.description, [item] { openPlatform(item); },
+            item.getIcon(), item.name, item.description, [this, item] { openPlatform(this, item); },
             QMargins(kSide, 0, kSide, kSide), body);
     }
     for (QWidget* item : std::as_const(m_items))
@@ -109,10 +110,10 @@ QAbstractScrollArea* CrossPlatformPage::primaryScrollArea() const
     return m_scroll;
 }
 
-void CrossPlatformPage::openPlatform(const CrossPlatformItem& item)
+void CrossPlatformPage::openPlatform(QWidget* context, const CrossPlatformItem& item)
 {
     if (item.linkIsAddress())
-        openUrl(item.link);
+        OutsideLink::open(context, item.link);
     else
         toast(item.link, kToastMs);
 }

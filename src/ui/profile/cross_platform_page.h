@@ -29,8 +29,8 @@ public:
     QWidget* itemAt(int position) const;
     QAbstractScrollArea* primaryScrollArea() const override;
 
-    /// A tap on a platform row.
-    static void openPlatform(const CrossPlatformItem& item);
+    /// A tap on a platform row; `context` carries the dialog shown when no browser opens the link.
+    static void openPlatform(QWidget* context, const CrossPlatformItem& item);
 
 private:
     CrossPlatformPositions m_positions;

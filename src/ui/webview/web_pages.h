@@ -8,7 +8,7 @@ struct GotoPageArgs;
 
 /// The link router's web destinations without the in-app web view: a web
 /// page link opens its address, with the client parameters appended, in
-/// the system's browser through `UrlOpener`; a feedback link opens the
+/// the system's browser through `OutsideLink`; a feedback link opens the
 /// native `TuCaoFormPage`. The in-app pages (`WebViewPages`, a layer above)
 /// fall back to these where the web engine cannot start.
 class WebPages final
@@ -18,7 +18,8 @@ public:
 
     /// Registers these forms as the router's openers.
     static void registerPages();
-    static void openInBrowser(const GotoPageArgs& args);
+    /// `context` carries the dialog shown when no browser opens the address.
+    static void openInBrowser(QWidget* context, const GotoPageArgs& args);
     static void openFeedbackForm(QWidget* context, const GotoPageArgs& args);
 };
 

@@ -26,7 +26,25 @@ Asset account(qint64 id, int type, const QString& name, double money)
     Asset a(QStringLiteral("u1"));
     a.assetId = id;
     a.type = type;
-    a.stype = type == Asset::kTypeCredit ? 21 : 12;
+    // Each kind with the sub-type the editor gives it (cash, transit card,
+    // fund), so the rows show the kinds' own icons.
+    switch (type) {
+    case Asset::kTypeCredit:
+        a.stype = 21;
+        break;
+    case Asset::kTypeCash:
+        a.stype = 11;
+        break;
+    case Asset::kTypeRecharge:
+        a.stype = 31;
+        break;
+    case Asset::kTypeInvest:
+        a.stype = 42;
+        break;
+    default:
+        a.stype = 12;
+        break;
+    }
     a.name = name;
     a.money = money;
     a.createtime = id;
@@ -54,6 +72,7 @@ QList<Asset> accounts()
     Asset over = card(3, QStringLiteral("Mastercard"), -5300, 5000, 0);
     Asset cash = account(4, Asset::kTypeCash, QStringLiteral("现金 Cash"), 1288);
     Asset wallet = account(5, Asset::kTypeCash, QStringLiteral("Wallet"), 36.4);
+    wallet.stype = 13;
     wallet.incount = 0;
     wallet.status = Asset::kStatusHidden;
     Asset card2 = account(6, Asset::kTypeRecharge, QStringLiteral("Transit card"), 80);

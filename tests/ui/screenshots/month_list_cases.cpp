@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "db/bill_dao.h"
+#include "db/category_dao.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
@@ -28,6 +29,7 @@ constexpr int kMonth = 3;
 constexpr int kEmptyMonth = 2;
 constexpr qint64 kFirstId = 53001;
 constexpr int kBills = 12;
+constexpr qint64 kFirstCategory = 53101;
 
 /// Removes the case's bills, signs out and forgets the list's builder when
 /// the case's window goes, so later cases start from nothing.
@@ -57,9 +59,36 @@ void signIn()
     AccountManager::instance().onPreLogin(user, QStringLiteral("token"));
 }
 
-/// Bills over the first days of the case's month; a reimbursable one with `baoxiao`.
-void saveBills(bool baoxiao)
+/// The top-level categories of the case's bills, kept under a user of their
+/// own so no other case's category list shows them.
+QList<qint64> saveCategories(bool zh)
 {
+    const QStringList names =
+        zh ? QStringList{QStringLiteral("餐饮"), QStringLiteral("交通"), QStringLiteral("购物"),
+                         QStringLiteral("娱乐"), QStringLiteral("工资")}
+           : QStringList{QStringLiteral("Food"), QStringLiteral("Transport"), QStringLiteral("Shopping"),
+                         QStringLiteral("Fun"), QStringLiteral("Salary")};
+    QList<qint64> ids;
+    for (int i = 0; i < names.size(); ++i) {
+        Category c(names[i], i == 4 ? Category::kTypeIncome : Category::kTypeSpend);
+        c.id = kFirstCategory + i;
+        c.level = 1;
+        c.parentid = -1;
+        c.userid = QStringLiteral("shot-month-list");
+        c.bookId = Book::kDefaultBookId;
+        (void)CategoryDao().insertOrReplace(c);
+        ids << *c.id;
+    }
+    return ids;
+}
+
+/// Bills over the first days of the case's month, each in a category as the
+/// editor saves them; a reimbursable one with `baoxiao`.
+void saveBills(bool baoxiao, bool zh)
+{
+    const QList<qint64> categories = saveCategories(zh);
+    // Per bill: Food, Transport, Food, Salary, Food, Shopping, Transport, Fun, Food, Shopping, Fun, Salary.
+    const QList<int> categoryOf{0, 1, 0, 4, 0, 2, 1, 3, 0, 2, 3, 4};
     const QStringList remarks{QStringLiteral("Breakfast"), QStringLiteral("Metro"),  QStringLiteral("Lunch"),
                               QStringLiteral("Salary"),    QStringLiteral("Coffee"), QStringLiteral("Groceries"),
                               QStringLiteral("Taxi"),      QStringLiteral("Cinema"), QStringLiteral("Dinner"),
@@ -77,6 +106,7 @@ void saveBills(bool baoxiao)
         b.status = Bill::kStatusSynced;
         b.time = QDateTime(QDate(kYear, kMonth, 1 + i / 3), QTime(8 + i % 3 * 4, 15)).toSecsSinceEpoch();
         b.remark = remarks[i];
+        b.cateid = categories.value(categoryOf[i]);
         bills << b;
     }
     BillDao().saveAll(bills);
@@ -93,7 +123,7 @@ void prepare(bool bills)
     HomePageForPC::syncHooks() = {[] { return false; }, [] {}};
 }
 
-std::unique_ptr<QWidget> phoneList(bool signedIn, bool bills, bool baoxiao)
+std::unique_ptr<QWidget> phoneList(const ScreenshotContext& context, bool signedIn, bool bills, bool baoxiao)
 {
     prepare(bills);
     if (signedIn)
@@ -101,7 +131,7 @@ std::unique_ptr<QWidget> phoneList(bool signedIn, bool bills, bool baoxiao)
     else
         AccountManager::instance().resetForTest();
     if (bills)
-        saveBills(baoxiao);
+        saveBills(baoxiao, context.language == QLatin1String("zh"));
     auto* list = BasePage::create<MainBillListForMobile>();
     auto window = hostPage(list);
     new ResetWithWindow(window.get());
@@ -115,32 +145,32 @@ void waitForList(QWidget* window, const ScreenshotContext&)
                 window->findChild<MainBillListForMobile*>()->isLoaded());
 }
 
-std::unique_ptr<QWidget> signedOutEmpty(const ScreenshotContext&)
+std::unique_ptr<QWidget> signedOutEmpty(const ScreenshotContext& context)
 {
-    return phoneList(false, false, false);
+    return phoneList(context, false, false, false);
 }
 
-std::unique_ptr<QWidget> signedOutBills(const ScreenshotContext&)
+std::unique_ptr<QWidget> signedOutBills(const ScreenshotContext& context)
 {
-    return phoneList(false, true, true);
+    return phoneList(context, false, true, true);
 }
 
-std::unique_ptr<QWidget> signedInBills(const ScreenshotContext&)
+std::unique_ptr<QWidget> signedInBills(const ScreenshotContext& context)
 {
-    return phoneList(true, true, false);
+    return phoneList(context, true, true, false);
 }
 
-std::unique_ptr<QWidget> signedInEmpty(const ScreenshotContext&)
+std::unique_ptr<QWidget> signedInEmpty(const ScreenshotContext& context)
 {
-    return phoneList(true, false, false);
+    return phoneList(context, true, false, false);
 }
 
 /// The home page with bills: the phone, tablet or desktop frame by the width.
-std::unique_ptr<QWidget> homeWithBills(const ScreenshotContext&)
+std::unique_ptr<QWidget> homeWithBills(const ScreenshotContext& context)
 {
     prepare(true);
     signIn();
-    saveBills(true);
+    saveBills(true, context.language == QLatin1String("zh"));
     MainBillListForMobile::registerPage();
     HomeState::instance().setNavKey(QStringLiteral("bills"));
     auto window = hostPage(BasePage::create<HomePage>());

@@ -40,6 +40,10 @@ ZV_SCREENSHOT_CASE({QStringLiteral("storage_notice_read_only"), hostBackdrop,
                     [](QWidget* window, const ScreenshotContext&) {
                         showNotice(window, DatabaseNotices::databaseText(DBProvider::Notice::ReadOnly));
                     }});
+ZV_SCREENSHOT_CASE({QStringLiteral("storage_notice_folder_read_only"), hostBackdrop,
+                    [](QWidget* window, const ScreenshotContext&) {
+                        showNotice(window, DatabaseNotices::databaseText(DBProvider::Notice::FolderReadOnly));
+                    }});
 ZV_SCREENSHOT_CASE({QStringLiteral("storage_notice_new_key"), hostBackdrop,
                     [](QWidget* window, const ScreenshotContext&) {
                         showNotice(window, DatabaseNotices::keyReplacedText(

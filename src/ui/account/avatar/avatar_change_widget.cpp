@@ -3,7 +3,6 @@
 #include "core/deployment_config.h"
 #include "core/shared_functions.h"
 #include "core/toast.h"
-#include "core/url_opener.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "net/api/common_api.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/circle_image.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/kit/outside_link.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_dialog_react.h"
@@ -198,7 +198,8 @@ QWidget* AvatarChangeWidget::buildCreditBlock()
                     creditUrl().toHtmlEscaped() + QStringLiteral("\">") + creditName().toHtmlEscaped() +
                     QStringLiteral("</a>") + S::random_avatar_change_author_suffix().toHtmlEscaped());
     credit->setOpenExternalLinks(false);
-    connect(credit, &QLabel::linkActivated, credit, [](const QString& link) { UrlOpener::instance().open(QUrl(link)); });
+    connect(credit, &QLabel::linkActivated, credit,
+            [credit](const QString& link) { OutsideLink::open(credit, link, false); });
     applyTextStyle(credit, ThemeHelper::currentTheme().bodyMedium);
     column->addWidget(credit);
     return block;

@@ -149,7 +149,10 @@ void ChooseBankSheetWidget::tapBank(const Bank& bank)
 
 void ChooseBankSheetWidget::openFeedback()
 {
-    GotoHandler::openGoto(this, DeploymentConfig::value(QStringLiteral("bank_feedback_url")));
+    // The feedback post opens in the application's feedback page, which
+    // hands the post the client's description; a browser would not.
+    GotoHandler::openGoto(this, GotoHandler::buildGotoUrl(DeploymentConfig::value(QStringLiteral("bank_feedback_url")),
+                                                          S::title_bank_feedback()));
 }
 
 QWidget* ChooseBankSheetWidget::buildSearchFeedback()

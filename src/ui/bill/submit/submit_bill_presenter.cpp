@@ -367,7 +367,9 @@ bool SubmitBillPresenter::finishSave(bool isMore, Bill* edited, const Bill& bill
 {
     if (!outcome) {
         // Told why, so that a save that cannot happen never looks like a glitch.
-        if (DBProvider::db().isReadOnly())
+        if (DBProvider::db().isDamaged())
+            toastError(S::storage_save_damaged());
+        else if (DBProvider::db().isReadOnly())
             toastError(S::storage_save_read_only());
         else if (DBProvider::db().isBusy())
             toastError(S::storage_save_busy());

@@ -182,9 +182,11 @@ QStringList BookItemWidget::nameLinesFor(const QFont& font, int lineWidth) const
     if (metrics.horizontalAdvance(name) <= lineWidth)
         return {name};
     // A long name takes a second line where the card has the height for it
-    // (two narrow columns), broken between words, before it is cut.
-    const int members = m_book.membercount >= 2 ? kMembersGap + kMembersHeight : 0;
-    if (height() < kPadding + 2 * metrics.height() + members + 4)
+    // (two narrow columns), broken between words, before it is cut. A short
+    // card (the statistics filter's cells) centres the block, so the two
+    // lines need no padding above them.
+    const int members = m_book.membercount >= 2 && !membersInline() ? kMembersGap + kMembersHeight : 0;
+    if (height() < 2 * metrics.height() + members + 4)
         return {metrics.elidedText(name, Qt::ElideRight, lineWidth)};
     QTextLayout layout(name, font);
     QTextOption option;

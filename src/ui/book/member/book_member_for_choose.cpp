@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 namespace zv {
 
@@ -88,8 +89,27 @@ QFont BookMemberForChoose::nameFont() const
 
 QString BookMemberForChoose::shownName() const
 {
+    const QString name = m_member.name.value_or(QString());
     const QFontMetrics fm(nameFont());
-    return fm.elidedText(m_member.name.value_or(QString()), Qt::ElideRight, std::max(0, width()));
+    const int lineWidth = std::max(0, width());
+    if (fm.horizontalAdvance(name) <= lineWidth)
+        return name;
+    // A long name takes a second line where the cell has the height for it
+    // (the filter's cells are twice as high as wide), broken between words,
+    // before it is cut.
+    if (height() - (avatarRect().bottom() + 1 + 2) < 2 * fm.height())
+        return fm.elidedText(name, Qt::ElideRight, lineWidth);
+    QTextLayout layout(name, nameFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(lineWidth);
+    layout.endLayout();
+    const QString head = name.left(first.textLength()).trimmed();
+    const QString rest = name.mid(first.textLength()).trimmed();
+    return head + QLatin1Char('\n') + fm.elidedText(rest, Qt::ElideRight, lineWidth);
 }
 
 QSize BookMemberForChoose::sizeHint() const
@@ -131,8 +151,10 @@ void BookMemberForChoose::paintEvent(QPaintEvent*)
     }
     p.setFont(nameFont());
     p.setPen(ThemeHelper::currentTheme().bodyMedium.color);
-    const QRect name(0, avatar.bottom() + 1 + 2, width(), QFontMetrics(nameFont()).height());
-    p.drawText(name, Qt::AlignHCenter | Qt::AlignTop, shownName());
+    const QString shown = shownName();
+    const QRect name(0, avatar.bottom() + 1 + 2, width(),
+                     int(shown.count(QLatin1Char('\n')) + 1) * QFontMetrics(nameFont()).height());
+    p.drawText(name, Qt::AlignHCenter | Qt::AlignTop, shown);
 }
 
 void BookMemberForChoose::tap()

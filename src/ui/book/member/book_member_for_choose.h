@@ -33,7 +33,8 @@ public:
     /// The avatar's side at the current width.
     int avatarSize() const;
     QRect avatarRect() const;
-    /// The name as drawn, elided to the cell's width.
+    /// The name as drawn: on two lines ("\n") where the cell has the
+    /// height, the rest elided to the cell's width.
     QString shownName() const;
     /// Whether an avatar address is loaded at all.
     bool loadsAvatar() const { return m_image != nullptr; }

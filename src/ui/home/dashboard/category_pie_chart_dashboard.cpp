@@ -234,7 +234,7 @@ void CategoryPieChartDashBoard::rebuildArea()
     } else {
         auto* chart = CategoryPieChartBuilder::buildCategoryPieChart(
             m_area, categories, m_kind == 0 ? stats.getTotalSpend() : stats.getTotalIncome(), m_kind, 1.5);
-        box->addWidget(chart, 3);
+        box->addWidget(chart, 6);
     }
     if (!categories.isEmpty()) {
         box->addStretch(1);
@@ -262,7 +262,11 @@ void CategoryPieChartDashBoard::rebuildArea()
             list->addWidget(new CategoryStatItemSimpleWidget(category, stat.getValue(), i, legend));
         }
         list->addStretch(1);
-        box->addWidget(legend, 2);
+        // The legend takes the width its rows need (within its bounds) and
+        // the pie the rest: a share of the row would shrink the rows to an
+        // unreadable size on a phone while the pie had room to spare.
+        legend->setMinimumWidth(std::clamp(legend->sizeHint().width(), 100, 240));
+        box->addWidget(legend, 0);
     }
     box->addStretch(1);
     showAreaChildren();

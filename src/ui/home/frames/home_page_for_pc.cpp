@@ -137,6 +137,10 @@ HomePageForPC::HomePageForPC(QWidget* parent) : QWidget(parent), m_state(HomeSta
     for (const char* name : {"bill.add", "bill.edit", "bill.delete", "category.delete", "category.update",
                              "bill.main_refresh_local", "bill.on_sync_success"})
         on(QString::fromLatin1(name), [this] { autoRefresh(); });
+    // The budget card's spending is read from the device's bills: it follows
+    // each saved bill at once, not the later push (offline there is none).
+    for (const char* name : {"bill.add", "bill.edit", "bill.delete"})
+        on(QString::fromLatin1(name), [this] { m_state.bumpHomeBudgetRefresh(); });
     // A new home month reloads through the month listener.
     for (const char* name : {"book.switch", "book.rangechanged"})
         on(QString::fromLatin1(name), [this] { resetMonth(m_state); });

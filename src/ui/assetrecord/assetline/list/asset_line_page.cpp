@@ -17,6 +17,8 @@
 #include "ui/assetrecord/chart_ratio_box.h"
 #include "ui/goto/goto_handler.h"
 #include "ui/kit/activity_indicator.h"
+#include "ui/kit/amount_fit_group.h"
+#include "ui/kit/amount_label.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/input/money_input.h"
 #include "ui/kit/kit_styles.h"
@@ -200,6 +202,9 @@ void AssetLinePage::rebuildList()
     const int months = m_model->rowCount();
     // Chart card, then the header and the months when there are any, then the footer.
     const int count = kFixedRows + (months > 0 ? months + 1 : 0) + 1;
+    // The rows on their way out leave the old group with it.
+    delete m_amounts;
+    m_amounts = new AmountFitGroup(this);
     m_list->setRows(count, [this](int row) { return buildRow(row); });
     m_list->verticalScrollBar()->setValue(scroll);
 }
@@ -241,6 +246,8 @@ QWidget* AssetLinePage::buildRow(int row)
         };
         auto* item = new AssetSnapshotItemWidget(m_model->index(monthRow), m_state->adjusting(),
                                                  monthRow == months - 1, std::move(actions));
+        item->diffLabel()->setFitGroup(m_amounts);
+        item->balanceLabel()->setFitGroup(m_amounts);
         auto* box = new QWidget;
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(16, 0, 16, 0);

@@ -10,6 +10,7 @@ class QStackedWidget;
 namespace zv {
 
 class ActivityIndicator;
+class AmountFitGroup;
 class AssetLineListModel;
 class AssetLineState;
 class LazyWidgetList;
@@ -79,6 +80,8 @@ private:
     QWidget* m_adjustBar = nullptr;
     ProcessButton* m_save = nullptr;
     ProcessButton* m_reset = nullptr;
+    // The months' amounts are read as one table: they shrink together.
+    AmountFitGroup* m_amounts = nullptr;
 };
 
 } // namespace zv

@@ -28,7 +28,10 @@
 #include "ui/kit/zv_dialog_react.h"
 #include "ui/theme/theme_helper.h"
 
+#include <algorithm>
+
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,6 +59,24 @@ template <class Row> void replaceInstallmentRow(QVBoxLayout* box, Row*& row, Row
     }
     row = next;
     box->addWidget(next);
+}
+
+/// Keeps a row's title at least as wide as two lines of about equal width
+/// (broken between words): a long rule name beside it then wraps too,
+/// instead of the title taking three lines beside a value on one.
+void keepTitleOnTwoLines(QLabel* title)
+{
+    const QStringList words = title->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return;
+    const QFontMetrics metrics(title->font());
+    int best = metrics.horizontalAdvance(title->text());
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const int head = metrics.horizontalAdvance(words.mid(0, i).join(QLatin1Char(' ')));
+        const int tail = metrics.horizontalAdvance(words.mid(i).join(QLatin1Char(' ')));
+        best = std::min(best, std::max(head, tail));
+    }
+    title->setMinimumWidth(best + 1);
 }
 
 // The trailing part of a chooser row: the value and the arrow. A date keeps
@@ -291,6 +312,7 @@ void InstallmentSubmitPage2::rebuildRows()
                                                              textColor, true, this),
                                          std::move(feeRule), this));
     m_feeRuleRow->setObjectName(QStringLiteral("installment_fee_type"));
+    keepTitleOnTwoLines(m_feeRuleRow->titleLabel());
 
     OptionItem::Options leftRule;
     leftRule.subTitle = S::installment_left_type_tips();
