@@ -1,19 +1,27 @@
 // The CSV export of a whole ledger: as the export page runs it once the user
 // has chosen the file (export_csv), and through the page itself from the
-// press of its button to the result shown (export_largest_book).
+// press of its button to the result painted (export_largest_book), against
+// a running service that answers the page's category refresh.
 
 #include "bench_export.h"
 
 #include "bench_book.h"
 #include "bench_timing.h"
 #include "book_generator.h"
+#include "main_thread_watch.h"
 #include "raw_sqlite.h"
+#include "service_baseline.h"
 
+#include "core/deployment_config.h"
 #include "core/server_host_config.h"
 #include "core/toast.h"
 #include "db/book_dao.h"
+#include "db/category_dao.h"
 #include "net/abs_request.h"
+#include "server/category_list_service.h"
+#include "server/signing_keys.h"
 #include "support/recording_save_file_dialog.h"
+#include "support/test_server.h"
 #include "ui/export/csv_exporter.h"
 #include "ui/export/export_page.h"
 #include "ui/export/export_page_state.h"
@@ -24,7 +32,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -114,32 +122,76 @@ void exportZv(benchmark::State& state, BenchBook* book)
     malloc_trim(0);
 }
 
-/// A loopback address where nothing listens: the page's category refresh
-/// fails at once, as it does for a user who is offline.
-QString closedAddress()
+/// The service of the book's user on 127.0.0.1, as the user's synchronised
+/// device has it: the router and the category actions of zelvik-server, in
+/// this process (it knows the generated user and token, which a service
+/// process could not be given), holding the ledger's categories as the
+/// device holds them. The page's refresh gets them back and stores them.
+class CategoryService final
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return QStringLiteral("http://127.0.0.1:9/");
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
-}
+public:
+    explicit CategoryService(qint64 bookId)
+    {
+        m_server.setKeys(m_keys);
+        m_server.addUser(QString::fromLatin1(BookGenerator::kUserId), QStringLiteral("bench-token"));
+        m_categories = std::make_unique<server::CategoryListService>(m_server);
+        QList<QJsonObject> rows;
+        for (const int type : {Category::kTypeSpend, Category::kTypeIncome}) {
+            const DbResult<QList<Category>> tops =
+                CategoryDao().getListByType(QString::fromLatin1(BookGenerator::kUserId), bookId, type);
+            for (const Category& top : tops ? tops.value() : QList<Category>()) {
+                rows << top.toJson();
+                for (const Category& sub : top.subList.value_or(QList<Category>()))
+                    rows << sub.toJson();
+            }
+        }
+        m_categoryCount = rows.size();
+        m_categories->setBook(QString::fromLatin1(BookGenerator::kUserId), bookId, rows);
+        m_started = m_server.start();
+    }
+
+    bool started() const { return m_started && m_categoryCount > 0; }
+    /// The client pointed at the service, with its signing values.
+    void applyToClient() const
+    {
+        m_keys.applyToClient();
+        DeploymentConfig::set(QStringLiteral("allow_loopback_http"), QStringLiteral("true"));
+        ServerHostConfig::updateSelectHost(m_server.baseUrl());
+        AbsRequest::dropSharedClient();
+    }
+    /// The category lists the service answered.
+    int listsAnswered() const { return int(m_categories->calls().size()); }
+    qsizetype categoryCount() const { return m_categoryCount; }
+
+private:
+    server::SigningKeys m_keys;
+    test::TestServer m_server;
+    std::unique_ptr<server::CategoryListService> m_categories;
+    qsizetype m_categoryCount = 0;
+    bool m_started = false;
+};
 
 // The export page on the largest ledger as the user meets it: the page open
 // in a 1280 x 800 window with the shop ledger chosen, the file's place
-// answered at once; from the press of Start Export through the category
-// refresh, the months read ahead and written, to the result shown.
-// `stall_ms` is the longest the event loop went without a turn meanwhile
-// (a 4 ms timer's widest gap), `peak_rss_MiB` the peak resident set during
-// the export, `progress` the progress reports the page received.
+// answered at once; from the click on Start Export through the category
+// refresh (answered by the running service), the months read ahead and
+// written, to the result painted and the main thread idle after it
+// (MainThreadWatch). `stall_ms` is the longest the event loop went without
+// a turn meanwhile (a 4 ms timer's widest gap), `peak_rss_MiB` the peak
+// resident set during the export, `progress` the progress reports the page
+// received, `refresh_lists` the category lists the service answered per run.
 void exportLargestZv(benchmark::State& state, BenchBook* book)
 {
+    const ServiceBaselineKept baseline(book);
     const std::optional<Book> shop = installWithShopLedger(state, book);
     if (!shop)
         return;
-    ServerHostConfig::updateSelectHost(closedAddress());
-    AbsRequest::dropSharedClient();
+    CategoryService service(shop->bookid);
+    if (!service.started()) {
+        state.SkipWithError("the service did not start with the ledger's categories");
+        return;
+    }
+    service.applyToClient();
     ToastSink::install([](const ToastMessage&) {});
     test::RecordingSaveFileDialog dialog;
     const QString path = exportPath(book);
@@ -158,22 +210,27 @@ void exportLargestZv(benchmark::State& state, BenchBook* book)
     }
     page->state().setBook(*shop);
 
+    MainThreadWatch watch;
     double total = 0;
     double stall = 0;
     double peak = 0;
     qint64 bills = 0;
     int progress = 0;
+    int lists = 0;
     const QMetaObject::Connection counting = QObject::connect(
         &page->state(), &ExportPageState::progressChanged, page, [&progress] { ++progress; });
     for (auto _ : state) {
         QFile::remove(path);
-        if (!serveUntil([&] { return page->startButton() && !page->state().isExporting(); }, 5000)) {
+        // The page as the user finds it: its button back and nothing left to do.
+        if (!serveUntil([&] { return page->startButton() && !page->state().isExporting(); }, 5000) ||
+            !watch.waitIdle()) {
             state.SkipWithError("the start button did not come back");
             break;
         }
         malloc_trim(0);
         BenchBook::resetPeakResident();
         progress = 0;
+        const int listsBefore = service.listsAnswered();
         QElapsedTimer lastTurn;
         lastTurn.start();
         qint64 widest = 0;
@@ -183,13 +240,23 @@ void exportLargestZv(benchmark::State& state, BenchBook* book)
             widest = std::max(widest, lastTurn.restart());
         });
         ticks.start();
-        const double t = timed([&] {
-            page->startButton()->click();
-            serveUntil([&] { return !page->state().isExporting(); }, 120000);
+        watch.begin();
+        QTest::mouseClick(page->startButton(), Qt::LeftButton, {}, page->startButton()->rect().center());
+        // The ticks are work too; the spell of quiet begins once they stop.
+        const double t = watch.settle([&] {
+            if (page->state().isExporting())
+                return false;
+            ticks.stop();
+            return true;
         });
         ticks.stop();
-        if (!page->state().resultPath() || !QFileInfo::exists(path)) {
-            state.SkipWithError("the export wrote no file");
+        if (t < 0 || !page->state().resultPath() || !QFileInfo::exists(path)) {
+            state.SkipWithError("the export wrote no file, or its result was not painted");
+            break;
+        }
+        lists = service.listsAnswered() - listsBefore;
+        if (lists < 1) {
+            state.SkipWithError("the page did not ask the service for the categories");
             break;
         }
         bills = page->state().resultCount();
@@ -207,6 +274,7 @@ void exportLargestZv(benchmark::State& state, BenchBook* book)
     state.counters["stall_ms"] = stall;
     state.counters["peak_rss_MiB"] = peak;
     state.counters["progress"] = progress;
+    state.counters["refresh_lists"] = lists;
     state.counters["file_MiB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
     QFile::remove(path);
     malloc_trim(0);

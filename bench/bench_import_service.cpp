@@ -7,6 +7,8 @@
 
 #include "bench_import_service.h"
 
+#include "service_baseline.h"
+
 #include "core/core_hooks.h"
 #include "core/shared_functions.h"
 #include "net/abs_request.h"
@@ -83,6 +85,9 @@ public:
         m_process.applyToClient();
         return true;
     }
+
+    /// Points the client at the service again (each benchmark leaves it offline).
+    void applyToClient() const { m_process.applyToClient(); }
 
     /// Signs a user up with the code the service writes to its console.
     std::optional<Caller> signUp(const QString& mail)
@@ -182,9 +187,11 @@ struct OtherUserWaits
 
 void importThroughService(benchmark::State& state, int rows, int names)
 {
+    const ServiceBaselineKept baseline;
     const SignedInUserKept kept;
     if (!serviceStarted(state))
         return;
+    g_service->applyToClient();
     double submitTotal = 0;
     double confirmTotal = 0;
     OtherUserWaits other;
@@ -315,9 +322,11 @@ QByteArray workbookOf(int rows)
 
 void importWorkbook(benchmark::State& state, int rows)
 {
+    const ServiceBaselineKept baseline;
     const SignedInUserKept kept;
     if (!serviceStarted(state))
         return;
+    g_service->applyToClient();
     const QByteArray workbook = workbookOf(rows);
     const QString path = QDir(g_service->folder()).filePath(QStringLiteral("import.xlsx"));
     QFile file(path);

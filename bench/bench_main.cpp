@@ -32,6 +32,7 @@
 #include "bench_timing.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
+#include "service_baseline.h"
 
 #include "core/kv.h"
 #include "db/bill_dao.h"
@@ -336,6 +337,8 @@ int main(int argc, char** argv)
         registerSaveRepaintBenchmarks(b);
         registerServiceBenchmarks(b);
     }
+    // No benchmark reaches a service it did not start (nor the real one).
+    pointClientOffline();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     finishPushBenchmarks();

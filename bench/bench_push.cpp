@@ -9,6 +9,7 @@
 #include "bench_timing.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
+#include "service_baseline.h"
 
 #include "core/server_host_config.h"
 #include "core/toast.h"
@@ -72,6 +73,8 @@ public:
     {
         m_store = std::make_unique<server::BillSyncServer>(m_server);
         m_server.clearLog();
+        // Another service's benchmark may have written its signing values since.
+        m_keys.applyToClient();
         ServerHostConfig::updateSelectHost(m_server.baseUrl());
         AbsRequest::dropSharedClient();
     }
@@ -174,6 +177,7 @@ private:
 
 void push(benchmark::State& state, BenchBook* book, PushQueue* queue)
 {
+    const ServiceBaselineKept baseline(book);
     PushServer& server = pushServer();
     if (!server.started()) {
         state.SkipWithError("the test server did not start");

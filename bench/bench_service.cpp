@@ -11,6 +11,7 @@
 #include "bench_timing.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
+#include "service_baseline.h"
 
 #include "core/deployment_config.h"
 #include "core/event_bus.h"
@@ -22,13 +23,30 @@
 #include "model/user.h"
 #include "net/abs_request.h"
 #include "net/account_manager.h"
+#include "net/book_manager.h"
 #include "net/api/common_api.h"
 #include "net/api/import_api.h"
 #include "net/catcher/start_task.h"
 #include "net/storage/http_object_storage_client.h"
 #include "net/sync/data_syncer_v2.h"
 #include "support/server_process.h"
+#include "model/billlist/home_page_data_list.h"
+#include "model/home/home_state.h"
+#include "model/import_platform.h"
+#include "support/recording_image_file_picker.h"
+#include "ui/home/dashboard/home_dashboards.h"
+#include "ui/home/frames/home_page_for_pc.h"
+#include "ui/import/import_page.h"
+#include "ui/import/import_page_state.h"
+#include "ui/import/import_preview_page.h"
 #include "ui/import/import_preview_state.h"
+#include "ui/import/import_success_sheet.h"
+#include "ui/kit/modal_overlay.h"
+#include "ui/kit/tips/simple_sheet_confirm_button_widget.h"
+#include "ui/kit/zv_button_common.h"
+#include "ui/kit/page_navigator.h"
+#include "ui/kit/process_button.h"
+#include "main_thread_watch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +56,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPointer>
+#include <QTest>
 
 #include <chrono>
 #include <ctime>
@@ -197,16 +217,47 @@ qint64 localBillsOfPack(const RawSqlite& raw, const QString& userId, qint64 pack
     return n;
 }
 
-// 50,000 rows imported into the service, the preview shown (outside the
-// timing: token, upload and parsing, `preview_ms`), then from the confirm
-// tap (`ImportPreviewState::beforeConfirm`, which asks the service and
-// starts the sync as the page does) until every imported bill is in the
-// device's table and the sync has ended. The device's table is the book's
-// copy; the account is new, so the pull is its first. `confirm_ms` is the
-// service's confirmation, `pull_ms` the rest; `server_cpu_ms` the service's
-// CPU time over the timed part.
+/// The imported file's bills of December 2025, the month the home shows.
+int importedInDecember()
+{
+    int n = 0;
+    const QDateTime start(QDate(2025, 1, 1), QTime(8, 0));
+    for (int i = 0; i < kImportRows; ++i) {
+        const QDate day = start.addSecs(qint64(i) * 630).date();
+        n += day.year() == 2025 && day.month() == 12 ? 1 : 0;
+    }
+    return n;
+}
+
+/// The bills (not day headers) the home's list holds.
+int homeBills()
+{
+    const std::shared_ptr<const HomePageDataList> data = HomeState::instance().homeData();
+    int n = 0;
+    for (int i = 0; data && i < data->size(); ++i) {
+        const std::optional<BillListRow> row = data->item(i);
+        n += row && row->bill ? 1 : 0;
+    }
+    return n;
+}
+
+// The 50,000-row import as the user makes it, against zelvik-server: the
+// desktop home (1280 x 800) shows December 2025 of the new account's book,
+// empty; in the import page (1280 x 800) the file is picked and its source
+// set (outside the timing). `preview_ms`: from the click on Start Import
+// (upload token, upload, the service's parsing) to the preview page painted
+// and the main thread idle. The iteration: from the click on Confirm Import
+// (the service's confirmation, the sync it starts, every page of the pull
+// written; the success sheet closed the moment it shows, as it covers the
+// preview) to every imported bill on the device and the home's list painted
+// with the month's imported bills, the main thread idle after it
+// (MainThreadWatch). The device's table is the book's copy; the account is
+// new, so the pull is its first. `confirm_ms` is the service's
+// confirmation, `pull_ms` the rest; `server_cpu_ms` the service's CPU time
+// over the timed part.
 void importToDevice(benchmark::State& state, BenchBook* book)
 {
+    const ServiceBaselineKept baseline(book);
     book->install();
     Service& svc = service(book);
     const QString file = importFile(book);
@@ -215,7 +266,15 @@ void importToDevice(benchmark::State& state, BenchBook* book)
         return;
     }
     ToastSink::install([](const ToastMessage&) {});
+    test::RecordingImageFilePicker picker;
+    picker.nextAnswer = FilePickResult{{file}, std::nullopt};
+    HomeDashboards::registerPages();
+    // The home asks for no sync of its own: the one the confirmation starts is timed.
+    HomePageForPC::syncHooks() = {[] { return false; }, [] {}};
+    const DateFilter december = DateFilter::create(2025, 12);
+    const int shownBills = importedInDecember();
     RawSqlite raw(book->path());
+    MainThreadWatch watch;
     double total = 0;
     double preview = 0;
     double confirm = 0;
@@ -228,73 +287,123 @@ void importToDevice(benchmark::State& state, BenchBook* book)
             break;
         }
         const QString userId = login->user->id;
-        QElapsedTimer previewTimer;
-        previewTimer.start();
-        const APIResult token = QCoro::waitFor(CommonAPI().getUploadToken(userId, CommonAPI::kUploadImportFile));
-        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
-        const ObjectPutResult put =
-            QCoro::waitFor(HttpObjectStorageClient().putFile(file, key, token.dataAs<QString>(), {}));
-        const APIResult submitted =
-            put.isSuccess() ? QCoro::waitFor(ImportAPI().submit(userId, Book::kDefaultBookId, key,
-                                                                QStringLiteral("bills.csv"), 1, -1))
-                            : APIResult::localFailure();
-        const ImportPack pack = submitted.isSuccess() ? submitted.dataAs<ImportPack>() : ImportPack();
-        preview += previewTimer.elapsed();
-        if (pack.count != kImportRows) {
-            state.SkipWithError("the service did not read the 50,000 rows");
+        // The account's own book, as a sign-in reads it (a benchmark before
+        // may have left the generated user's current book read).
+        BookManager::instance().init();
+        if (BookManager::instance().currentBook().bookid != Book::kDefaultBookId) {
+            state.SkipWithError("the new account's book was not read");
+            break;
+        }
+        HomeState::instance().setHomeMonth(december);
+        auto home = std::make_unique<HomePageForPC>();
+        home->resize(1280, 800);
+        home->show();
+        auto* importPage = BasePage::create<ImportPage>();
+        auto window = std::make_unique<PageNavigator>(importPage);
+        window->resize(1280, 800);
+        window->show();
+        importPage->chooseFile();
+        const bool ready = serveUntil([&] { return importPage->state().file().has_value(); }, 5000);
+        ImportPlatform bank;
+        bank.id = 1;
+        bank.name = QStringLiteral("Bank");
+        importPage->state().setPlatform(bank);
+        if (!ready || !serveUntil([&] { return home->loads() > 0 && importPage->startButton(); }) ||
+            !watch.waitIdle()) {
+            state.SkipWithError("the home or the import page did not open");
             break;
         }
 
-        ImportPreviewState previewState{std::optional<ImportPack>(pack)};
+        QPointer<ImportPreviewPage> previewPage;
+        watch.begin();
+        QTest::mouseClick(importPage->startButton(), Qt::LeftButton, {}, importPage->startButton()->rect().center());
+        const double previewSeconds = watch.settle([&] {
+            previewPage = qobject_cast<ImportPreviewPage*>(window->top());
+            return previewPage && previewPage->confirmButton();
+        });
+        if (previewSeconds < 0 || !previewPage->state().pack() ||
+            previewPage->state().pack()->count != kImportRows) {
+            state.SkipWithError("the preview of the 50,000 rows was not painted");
+            break;
+        }
+        preview += previewSeconds * 1000;
+        const qint64 packId = previewPage->state().pack()->id;
+
         bool confirmed = false;
+        bool sheetClosed = false;
         int syncs = 0;
-        QObject watch;
-        QObject::connect(&previewState, &ImportPreviewState::confirmed, &watch, [&] { confirmed = true; });
+        QObject watchSignals;
+        QObject::connect(&previewPage->state(), &ImportPreviewState::confirmed, &watchSignals,
+                         [&] { confirmed = true; });
         EventBus::eventBus().addListener(QStringLiteral("bill.on_sync_success"),
-                                         [&syncs](const QVariant&) { ++syncs; }, &watch);
+                                         [&syncs](const QVariant&) { ++syncs; }, &watchSignals);
+        const int loadsBefore = home->loads();
         QElapsedTimer confirmTimer;
         double confirmMs = 0;
-        bool done = false;
-        const double t = cpu.time([&] {
+        int seen = -1;
+        QElapsedTimer counted;
+        stored = 0;
+        double t = -1;
+        cpu.time([&] {
+            watch.begin();
             confirmTimer.start();
-            startTask(previewState.beforeConfirm({}));
-            int seen = 0;
-            QElapsedTimer counted;
             counted.start();
-            done = serveUntil(
+            QTest::mouseClick(previewPage->confirmButton(), Qt::LeftButton, {},
+                              previewPage->confirmButton()->rect().center());
+            t = watch.settle(
                 [&] {
                     if (confirmed && confirmMs == 0)
                         confirmMs = double(confirmTimer.nsecsElapsed()) / 1e6;
                     // The pull writes page by page while its sync runs: the bills are
                     // counted at each ended sync and every 100 ms between.
-                    if (syncs == seen && counted.elapsed() < 100)
-                        return false;
-                    seen = syncs;
-                    counted.restart();
-                    stored = localBillsOfPack(raw, userId, pack.id);
-                    return stored >= kImportRows;
+                    if (stored < kImportRows && (syncs != seen || counted.elapsed() >= 100)) {
+                        seen = syncs;
+                        counted.restart();
+                        stored = localBillsOfPack(raw, userId, packId);
+                    }
+                    // The success sheet is closed as soon as it shows (which closes the
+                    // preview): the home's list is what the user goes back to.
+                    if (!sheetClosed && previewPage) {
+                        ModalOverlay* overlay = ModalOverlay::topOf(previewPage);
+                        auto* sheet = overlay ? overlay->findChild<ImportSuccessSheet*>() : nullptr;
+                        if (sheet && sheet->confirmButton() && sheet->confirmButton()->button()) {
+                            QWidget* close = sheet->confirmButton()->button();
+                            QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+                            sheetClosed = true;
+                        }
+                    }
+                    return sheetClosed && stored >= kImportRows && !DataSyncerV2::instance().isRunning() &&
+                           homeBills() == shownBills;
                 },
-                60000);
+                MainThreadWatch::kQuietMs, 120'000);
         });
-        if (!done) {
-            const std::string why = "the imported bills did not all reach the device within a minute (" +
-                                    std::to_string(localBillsOfPack(raw, userId, pack.id)) + " of them, " +
-                                    std::to_string(syncs) + " syncs ended)";
+        if (t < 0) {
+            const std::string why = "the imported bills were not all painted within two minutes (" +
+                                    std::to_string(localBillsOfPack(raw, userId, packId)) + " on the device, " +
+                                    std::to_string(homeBills()) + " of " + std::to_string(shownBills) +
+                                    " in the home's list after " + std::to_string(home->loads() - loadsBefore) +
+                                    " loads, " + std::to_string(syncs) + " syncs ended" +
+                                    (DataSyncerV2::instance().isRunning() ? ", a sync still running" : "") +
+                                    (sheetClosed ? "" : ", the success sheet not shown") + ")";
             state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(t);
         total += t;
         confirm += confirmMs;
+        window.reset();
+        home.reset();
         // The device's table as it was, outside the timing.
         raw.exec("DELETE FROM user_bill WHERE userid = ?", {userId});
     }
+    HomePageForPC::syncHooks() = {};
     ToastSink::reset();
     restoreBookUser(book);
     if (state.iterations() == 0 || total == 0)
         return;
     const double runs = static_cast<double>(state.iterations());
     state.counters["bills"] = static_cast<double>(stored);
+    state.counters["home_bills"] = shownBills;
     state.counters["preview_ms"] = preview / runs;
     state.counters["confirm_ms"] = confirm / runs;
     state.counters["pull_ms"] = (total * 1000.0 - confirm) / runs;
@@ -478,6 +587,7 @@ int pushUntilEmpty(const QString& userId)
 // bills the service held for the account before the first run.
 void pushToServer(benchmark::State& state, BenchBook* book)
 {
+    const ServiceBaselineKept baseline(book);
     book->install();
     RawSqlite raw(book->path());
     const QList<qint64> ids = newestDailyBills(raw, kWaiting);

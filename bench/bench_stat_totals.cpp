@@ -1,7 +1,12 @@
-// 29. stat_page_all_books_all_time: the statistics page (1280 x 800) with
-// the three books chosen, a reload of all time from the tap to the page
-// drawn into a picture: the whole months come from the kept totals, the
-// newest month's part from its bills.
+// 29. stat_page_all_books_all_time: the statistics page (1280 x 800) on
+// November 2026 of the current book; in its side filter panel the user taps
+// the all-time chip (the page reloads at once), ticks the family and the
+// shop ledgers and taps the ledgers' Confirm, each a click on the panel's
+// widget. The iteration is the time from the Confirm tap to the page
+// painted with the three books over all time and the main thread idle
+// after it (MainThreadWatch): the whole months come from the kept totals,
+// the newest month's part from its bills. `period_ms` is the all-time
+// chip's reload to the page settled, `choose_ms` the two ledger ticks.
 // 30. stat_page_switch: the page on November 2026 of the current book, then
 // the side panel's period switched to 2026, to all time and back to the
 // month, each from the switch to the page drawn (the result shown before
@@ -17,6 +22,7 @@
 #include "bench_book.h"
 #include "bench_timing.h"
 #include "book_generator.h"
+#include "main_thread_watch.h"
 #include "page_statements.h"
 
 #include "db/bill_derived_schema.h"
@@ -24,17 +30,23 @@
 #include "db/book_dao.h"
 #include "model/filter/book_filter.h"
 #include "net/account_manager.h"
+#include "ui/book/list/book_grid_widget.h"
+#include "ui/book/list/book_item_widget.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/search/filter_date_period_button.h"
 #include "ui/statistics/bill_stat_page.h"
 #include "ui/statistics/bill_stat_page_state.h"
 #include "ui/statistics/filter/bill_stat_filter_list.h"
+#include "ui/statistics/filter/stat_filter_book_list.h"
 #include "ui/statistics/filter/stat_filter_panel_state.h"
+#include "ui/statistics/filter/stat_filter_time_panel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <memory>
 
@@ -66,31 +78,6 @@ public:
 
     BillStatPage* page() const { return m_page; }
 
-    /// Chooses the three books, and waits for their load.
-    bool chooseAllBooks()
-    {
-        const DbResult<QList<Book>> books = BookDao().listByUser(AccountManager::instance().userId());
-        if (!books || books.value().size() < 3)
-            return false;
-        BookFilter all;
-        all.addAll(books.value());
-        const int loaded = m_page->state().dataCount();
-        m_page->state().selection().applyFilters(std::nullopt, &all, nullptr);
-        m_complete = m_complete && waitForLoads(m_page, loaded + 1);
-        return m_complete && m_page->state().selection().bookFilter().books().size() >= 3;
-    }
-
-    /// Reloads the period to the page drawn; seconds.
-    double reload()
-    {
-        const int loaded = m_page->state().dataCount();
-        return timed([&] {
-            m_page->state().refresh();
-            m_complete = m_complete && waitForLoads(m_page, loaded + 1);
-            (void)m_window->grab();
-        });
-    }
-
     /// Switches the period through the side panel, to the page drawn; seconds.
     double switchTo(const DateFilter& period)
     {
@@ -117,16 +104,107 @@ private:
     std::unique_ptr<PageNavigator> m_window;
 };
 
+/// The side panel's choice of every ledger over all time, made with the
+/// panel's widgets on a page opened on November 2026 of the current book.
+struct PanelChoice
+{
+    /// Seconds from each tap to the page settled (negative when it did not).
+    double period = -1;
+    double choose = -1;
+    double confirm = -1;
+    /// The ledgers the page took with the Confirm.
+    qsizetype books = 0;
+    double spend = 0;
+    QString failure;
+};
+
+/// A ledger card of the panel's grid; none while the grid does not show it.
+BookItemWidget* ledgerCard(BillStatFilterList* panel, qint64 bookId)
+{
+    for (BookItemWidget* card : panel->bookList()->grid()->cards()) {
+        if (card->book().bookid == bookId && card->isVisible())
+            return card;
+    }
+    return nullptr;
+}
+
+/// The user's click in the middle of a widget of the panel, scrolled into view first.
+void tap(BillStatFilterList* panel, QWidget* widget)
+{
+    panel->ensureWidgetVisible(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+/// Chooses all time and the three ledgers through the panel and confirms;
+/// with `record` the reading statements of the Confirm's load are recorded.
+PanelChoice chooseEveryLedgerInPanel(bool record)
+{
+    PanelChoice out;
+    StatFrame frame(DateFilter::create(2026, 11));
+    BillStatPage* page = frame.page();
+    MainThreadWatch watch;
+    // The page opened, its panel's ledgers read and drawn: where the user starts.
+    const bool shown = frame.complete() && serveUntil([&] {
+        BillStatFilterList* panel = page->filterPanel();
+        return panel && ledgerCard(panel, BookGenerator::kShopBook) && ledgerCard(panel, BookGenerator::kFamilyBook);
+    });
+    if (!shown || !watch.waitIdle()) {
+        out.failure = QStringLiteral("the page or its panel's ledgers did not show");
+        return out;
+    }
+    BillStatFilterList* panel = page->filterPanel();
+
+    FilterDatePeriodButton* allTime = panel->timePanel()->presetChip(StatFilterPanelState::Preset::All);
+    if (!allTime) {
+        out.failure = QStringLiteral("the panel has no all-time chip");
+        return out;
+    }
+    int loaded = page->state().dataCount();
+    watch.begin();
+    tap(panel, allTime);
+    out.period = watch.settle([&] { return page->state().dataCount() > loaded; });
+
+    watch.begin();
+    for (const qint64 bookId : {BookGenerator::kFamilyBook, BookGenerator::kShopBook}) {
+        // The grid is built again after each tick: each card is found anew.
+        BookItemWidget* card = ledgerCard(panel, bookId);
+        if (!card)
+            break;
+        tap(panel, card);
+        serveUntil([&] { return panel->state().books().contains(bookId); }, 5000);
+    }
+    const auto confirmShown = [&] {
+        FilterDatePeriodButton* chip = panel->bookList()->confirmChip();
+        return panel->state().books().books().size() == 3 && chip && chip->isVisible();
+    };
+    out.choose = watch.settle(confirmShown);
+    if (out.period < 0 || out.choose < 0) {
+        out.failure = QStringLiteral("the period or the ledgers were not chosen in the panel");
+        return out;
+    }
+
+    loaded = page->state().dataCount();
+    if (record)
+        PageStatements::record(true);
+    watch.begin();
+    tap(panel, panel->bookList()->confirmChip());
+    out.confirm = watch.settle([&] {
+        return page->state().dataCount() > loaded && page->state().selection().bookFilter().books().size() == 3;
+    });
+    if (record)
+        PageStatements::record(false);
+    out.books = page->state().selection().bookFilter().books().size();
+    out.spend = frame.spend();
+    if (out.confirm < 0 || out.books != 3 || out.spend <= 0)
+        out.failure = QStringLiteral("the three books over all time were not painted and settled");
+    return out;
+}
+
 const QList<QByteArray>& allBooksStatements(BenchBook* book)
 {
     return PageStatements::of(kAllBooks, [book] {
         (void)book->currentBook();
-        StatFrame frame{DateFilter()};
-        if (!frame.chooseAllBooks())
-            return;
-        PageStatements::record(true);
-        (void)frame.reload();
-        PageStatements::record(false);
+        (void)chooseEveryLedgerInPanel(true);
     });
 }
 
@@ -150,20 +228,22 @@ void allBooksZv(benchmark::State& state, BenchBook* book)
         return;
     }
     double total = 0;
+    double period = 0;
+    double choose = 0;
     for (auto _ : state) {
-        StatFrame frame{DateFilter()};
-        if (!frame.chooseAllBooks()) {
-            state.SkipWithError("the three books were not chosen");
+        const PanelChoice choice = chooseEveryLedgerInPanel(false);
+        if (!choice.failure.isEmpty()) {
+            state.SkipWithError(qPrintable(choice.failure));
             return;
         }
-        const double t = frame.reload();
-        if (!frame.complete() || frame.spend() <= 0) {
-            state.SkipWithError("the period was not loaded");
-            return;
-        }
-        state.SetIterationTime(t);
-        total += t;
+        state.SetIterationTime(choice.confirm);
+        total += choice.confirm;
+        period += choice.period;
+        choose += choice.choose;
     }
+    const double n = double(state.iterations());
+    state.counters["period_ms"] = 1000 * period / n;
+    state.counters["choose_ms"] = 1000 * choose / n;
     finish(state, kAllBooks, book->bills(), total, false);
 }
 

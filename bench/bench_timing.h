@@ -4,6 +4,7 @@
 // right after its raw sqlite3 floor and reports its time as a multiple of it.
 
 #include "bench_book.h"
+#include "service_baseline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,10 +117,17 @@ void loop(benchmark::State& state, BenchBook* book, const std::string& family, b
     finish(state, family, book->bills(), total, raw);
 }
 
-/// Registers fn(state, book) as "<name>/<bills>", manually timed in milliseconds.
+/// Registers fn(state, book) as "<name>/<bills>", manually timed in
+/// milliseconds; it starts from the baseline whatever ran before it.
 template <typename Fn> void add(const std::string& name, BenchBook* book, Fn fn)
 {
-    benchmark::RegisterBenchmark((name + "/" + std::to_string(book->bills())).c_str(), fn, book)
+    benchmark::RegisterBenchmark(
+        (name + "/" + std::to_string(book->bills())).c_str(),
+        [fn](benchmark::State& state, BenchBook* b) {
+            startFromBaseline(b);
+            fn(state, b);
+        },
+        book)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }
