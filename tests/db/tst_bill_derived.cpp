@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <ctime>
 
 using namespace zv;
 using zv::test::RandomBillBook;
@@ -127,6 +130,36 @@ private:
         if (statTables(db) != kept)
             return {QStringLiteral("the scratch count was not rolled back")};
         return fresh;
+    }
+
+    /// What the upkeep of changed months gives when every bill's day is
+    /// marked: each month counted on its own from its bills. The tables are
+    /// left as they were.
+    QStringList countedMonthByMonth()
+    {
+        QSqlDatabase db = DBProvider::db().database().value();
+        const QStringList kept = statTables(db);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SAVEPOINT months"));
+        for (const char* table : {"bill_stat_month", "bill_stat_day", "bill_stat_dep"})
+            q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        q.exec(QStringLiteral("INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) SELECT "
+                              "CAST(coalesce(bookid, -1) AS INTEGER), CAST(coalesce(time, 0) AS INTEGER) / 86400 "
+                              "FROM user_bill"));
+        const bool allMarked = scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_dirty")) > 0;
+        BillDerivedUpkeep upkeep;
+        const DbResult<void> done = upkeep.runToEnd();
+        const QStringList counted = statTables(db);
+        const bool byMonths = upkeep.counted() > 0;
+        q.exec(QStringLiteral("ROLLBACK TO months"));
+        q.exec(QStringLiteral("RELEASE months"));
+        if (!done)
+            return {QStringLiteral("count failed: ") + done.error()};
+        if (!allMarked || !byMonths)
+            return {QStringLiteral("the months were not counted one by one")};
+        if (statTables(db) != kept)
+            return {QStringLiteral("the month-by-month count was not rolled back")};
+        return counted;
     }
 
     /// The word index holds exactly the remarks of three characters or more.
@@ -254,6 +287,50 @@ private Q_SLOTS:
         checkWordIndex();
     }
 
+    /// The count from scratch of a whole file gives the rows, to the last
+    /// bit of every amount, that counting each month from its bills gives:
+    /// every bill type, refunds and reimbursements (some sub-bills deleted,
+    /// missing or in another month or book), other currencies, fees, flags,
+    /// bills without a book and months cut by the zone's day.
+    void theBuildEqualsAMonthByMonthCount_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("seed 41, Shanghai") << quint32(41) << QByteArray("Asia/Shanghai");
+        QTest::newRow("seed 42, New York") << quint32(42) << QByteArray("America/New_York");
+        QTest::newRow("seed 43, Kathmandu") << quint32(43) << QByteArray("Asia/Kathmandu");
+    }
+    void theBuildEqualsAMonthByMonthCount()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(QByteArray, zone);
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&oldZone] {
+            qputenv("TZ", oldZone);
+            tzset();
+        });
+        RandomBillBook book(seed);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(1500));
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("UPDATE user_bill SET bookid = NULL WHERE id IN "
+                                      "(SELECT id FROM user_bill ORDER BY id LIMIT 3)")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE bill_derived_meta SET value = '' WHERE key = 'stat_zone'")));
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::Build);
+
+        BillDerivedUpkeep build;
+        QVERIFY(build.runToEnd().ok());
+        QCOMPARE(build.counted(), scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM user_bill WHERE "
+                                                                     "status != 0 AND bookid IS NOT NULL")));
+        QCOMPARE(scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM bill_stat_dirty")), 0);
+        QVERIFY(BillStatDao().usable().value());
+        const QStringList built = statTables(m_db->db());
+        QVERIFY(built.size() > 100);
+        QCOMPARE(built, countedMonthByMonth());
+    }
+
     void anEarlierFileIsBuiltInStepsWithProgress()
     {
         RandomBillBook book(21);
@@ -280,7 +357,8 @@ private Q_SLOTS:
             progress << build.percent();
         }
         QVERIFY(build.commit().ok());
-        QVERIFY2(steps >= 3, qPrintable(QString::number(steps)));
+        // The word index in slices, then the count from scratch in one step.
+        QVERIFY2(steps >= 2, qPrintable(QString::number(steps)));
         QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
         QCOMPARE(progress.last(), 100);
         QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
