@@ -7,8 +7,10 @@
 // month, each from the switch to the page drawn (the result shown before
 // freed as the page frees it); the iteration is the three switches.
 // 31. derived_build: a file of an earlier build (no kept totals, no word
-// index) brought up to date: every bill's remark indexed, every day marked
-// and every month counted, in the steps the busy dialog runs.
+// index) brought up to date: every bill's remark indexed and every month
+// counted from scratch, in the steps the busy dialog's worker runs. Its
+// floor groups the same bills by book, local month, member, category and
+// type in one plain SELECT ... GROUP BY, with their count and sum.
 // The floors run through the C API the reading statements the page ran
 // (PageStatements).
 
@@ -18,6 +20,7 @@
 #include "bench_timing.h"
 #include "book_generator.h"
 #include "page_statements.h"
+#include "raw_sqlite.h"
 
 #include "db/bill_derived_schema.h"
 #include "db/bill_derived_upkeep.h"
@@ -262,6 +265,33 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
     finish(state, "derived_build", book->bills(), total, false);
 }
 
+/// The floor of the count from scratch: the month groups of every bill
+/// that is not deleted, read to the last row.
+void derivedBuildRaw(benchmark::State& state, BenchBook* book)
+{
+    static const char* const sql =
+        "SELECT bookid, strftime('%Y%m', time, 'unixepoch', 'localtime') AS month, userid, cateid, type, "
+        "count(*), sum(money) FROM user_bill WHERE status != 0 GROUP BY bookid, month, userid, cateid, type";
+    const RawSqlite raw(book->path());
+    if (!raw.isOpen()) {
+        state.SkipWithError("the book was not opened");
+        return;
+    }
+    double total = 0;
+    int groups = 0;
+    for (auto _ : state) {
+        const double t = timed([&] { groups = raw.readAll(sql, {}); });
+        if (groups <= 0) {
+            state.SkipWithError("the grouping failed");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["groups"] = double(groups);
+    finish(state, "derived_build", book->bills(), total, true);
+}
+
 } // namespace
 
 void registerStatTotalsBenchmarks(BenchBook* book)
@@ -272,8 +302,13 @@ void registerStatTotalsBenchmarks(BenchBook* book)
     add(std::string(kSwitch) + "/raw", book,
         [](benchmark::State& s, BenchBook* b) { replayFloor(s, b, kSwitch, switchStatements(b)); });
     add(std::string(kSwitch) + "/zv", book, switchZv);
-    benchmark::RegisterBenchmark(("derived_build/zv/" + std::to_string(book->bills())).c_str(), derivedBuildZv,
-                                 book)
+    benchmark::RegisterBenchmark(("derived_build/raw/" + std::to_string(book->bills())).c_str(),
+                                 derivedBuildRaw, book)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(("derived_build/zv/" + std::to_string(book->bills())).c_str(),
+                                 derivedBuildZv, book)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -57,7 +57,8 @@ QStringList dump(const QSqlDatabase& db, const QString& sql)
 /// The kept statistics and sub-bill links.
 QStringList statTables(const QSqlDatabase& db)
 {
-    return dump(db, QStringLiteral("SELECT * FROM bill_stat_month ORDER BY bookid, month, userid, cateid, type")) +
+    return dump(db, QStringLiteral(
+                        "SELECT * FROM bill_stat_month ORDER BY bookid, month, userid, cateid, type")) +
            dump(db, QStringLiteral("SELECT * FROM bill_stat_day ORDER BY bookid, day, userid")) +
            dump(db, QStringLiteral("SELECT * FROM bill_stat_dep ORDER BY sub_id, bookid, ptime"));
 }
@@ -143,9 +144,10 @@ private:
         q.exec(QStringLiteral("SAVEPOINT months"));
         for (const char* table : {"bill_stat_month", "bill_stat_day", "bill_stat_dep"})
             q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        q.exec(QStringLiteral("INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) SELECT "
-                              "CAST(coalesce(bookid, -1) AS INTEGER), CAST(coalesce(time, 0) AS INTEGER) / 86400 "
-                              "FROM user_bill"));
+        q.exec(QStringLiteral(
+            "INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) SELECT "
+            "CAST(coalesce(bookid, -1) AS INTEGER), CAST(coalesce(time, 0) AS INTEGER) / 86400 "
+            "FROM user_bill"));
         const bool allMarked = scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_dirty")) > 0;
         BillDerivedUpkeep upkeep;
         const DbResult<void> done = upkeep.runToEnd();
@@ -167,9 +169,11 @@ private:
     {
         QSqlDatabase db = DBProvider::db().database().value();
         QCOMPARE(dump(db, QStringLiteral("SELECT rowid, remark FROM bill_remark_fts ORDER BY rowid")),
-                 dump(db, QStringLiteral("SELECT id, remark FROM user_bill WHERE length(remark) >= 3 ORDER BY id")));
+                 dump(db, QStringLiteral(
+                              "SELECT id, remark FROM user_bill WHERE length(remark) >= 3 ORDER BY id")));
         QSqlQuery q(db);
-        QVERIFY2(q.exec(QStringLiteral("INSERT INTO bill_remark_fts (bill_remark_fts) VALUES ('integrity-check')")),
+        QVERIFY2(q.exec(QStringLiteral(
+                     "INSERT INTO bill_remark_fts (bill_remark_fts) VALUES ('integrity-check')")),
                  qPrintable(q.lastError().text()));
     }
 
@@ -272,12 +276,12 @@ private Q_SLOTS:
         QList<Bill> pulled;
         for (int i = 0; i < 30; ++i)
             pulled << book.newBill();
-        QVERIFY(BillDao().savePullResult(pulled, QList<qint64>{book.written().at(3).id, book.written().at(9).id},
-                                         std::nullopt)
+        QVERIFY(BillDao()
+                    .savePullResult(pulled, QList<qint64>{book.written().at(3).id, book.written().at(9).id},
+                                    std::nullopt)
                     .ok());
-        BillBulkDeletion clear(BillDao::clearBookSelection(QStringLiteral("u-me"), 502,
-                                                           zv::test::localTime(2023, 2, 1),
-                                                           zv::test::localTime(2023, 9, 1)));
+        BillBulkDeletion clear(BillDao::clearBookSelection(
+            QStringLiteral("u-me"), 502, zv::test::localTime(2023, 2, 1), zv::test::localTime(2023, 9, 1)));
         QVERIFY(clear.runToEnd().ok());
         QVERIFY(BillDao::updateFields(book.written().at(20).id, {{QStringLiteral("id"), 777777}}).ok());
 
@@ -323,7 +327,7 @@ private Q_SLOTS:
         BillDerivedUpkeep build;
         QVERIFY(build.runToEnd().ok());
         QCOMPARE(build.counted(), scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM user_bill WHERE "
-                                                                     "status != 0 AND bookid IS NOT NULL")));
+                                                                    "status != 0 AND bookid IS NOT NULL")));
         QCOMPARE(scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM bill_stat_dirty")), 0);
         QVERIFY(BillStatDao().usable().value());
         const QStringList built = statTables(m_db->db());
