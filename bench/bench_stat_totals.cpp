@@ -10,7 +10,8 @@
 // index) brought up to date: every bill's remark indexed and every month
 // counted from scratch, in the steps the busy dialog's worker runs. Its
 // floor groups the same bills by book, local month, member, category and
-// type in one plain SELECT ... GROUP BY, with their count and sum.
+// type in one plain SELECT ... GROUP BY, with their count and sum;
+// count_only_ms is the count from scratch alone, run again on the result.
 // The floors run through the C API the reading statements the page ran
 // (PageStatements).
 
@@ -24,6 +25,7 @@
 
 #include "db/bill_derived_schema.h"
 #include "db/bill_derived_upkeep.h"
+#include "db/bill_stat_build.h"
 #include "db/book_dao.h"
 #include "model/filter/book_filter.h"
 #include "net/account_manager.h"
@@ -208,6 +210,7 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
 {
     const QString folder = book->folder() + QStringLiteral("-build");
     double total = 0;
+    double count = 0;
     qint64 counted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -252,9 +255,14 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
             done = build.runToEnd();
         });
         counted = build.counted();
+        // The kept statistics alone, counted from scratch once more (the word
+        // index is left as it is): their share of the whole.
+        DbResult<qint64> recounted = DbError{QString()};
+        if (done)
+            count = timed([&] { recounted = BillStatBuild::run(); });
         DBProvider::setInstance(&book->provider());
-        if (!done) {
-            state.SkipWithError(qPrintable(done.error()));
+        if (!done || !recounted) {
+            state.SkipWithError(qPrintable(done ? recounted.error() : done.error()));
             return;
         }
         state.SetIterationTime(t);
@@ -262,6 +270,7 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
     }
     QDir(folder).removeRecursively();
     state.counters["counted"] = double(counted);
+    state.counters["count_only_ms"] = 1000 * count;
     finish(state, "derived_build", book->bills(), total, false);
 }
 

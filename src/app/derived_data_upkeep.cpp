@@ -81,9 +81,10 @@ void DerivedDataUpkeep::look()
     // The worker opens the same file on a connection of its own.
     const QFileInfo file(provider.openPath());
     if (file.fileName() != QLatin1String(DBProvider::kFileName)) {
-        qWarning().noquote() << "derived bill tables not brought up to date: the file" << file.filePath()
-                             << "is not in its folder";
-        m_buildFailed = true;
+        if (!m_elsewhere)
+            qWarning().noquote() << "derived bill tables not brought up to date: the file" << file.filePath()
+                                 << "is not in its folder";
+        m_elsewhere = true;
         return later();
     }
     // Read once here: the worker then finds them cached.

@@ -69,6 +69,9 @@ private:
     QTimer m_progressTimer;
     /// A build that failed is not tried again by this process.
     bool m_buildFailed = false;
+    /// The open file is one of an earlier build's place, which the worker's
+    /// connection would not find (told once).
+    bool m_elsewhere = false;
 };
 
 } // namespace zv
