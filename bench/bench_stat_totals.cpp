@@ -12,8 +12,11 @@
 // month, each from the switch to the page drawn (the result shown before
 // freed as the page frees it); the iteration is the three switches.
 // 31. derived_build: a file of an earlier build (no kept totals, no word
-// index) brought up to date: every bill's remark indexed, every day marked
-// and every month counted, in the steps the busy dialog runs.
+// index) brought up to date: every bill's remark indexed and every month
+// counted from scratch, in the steps the busy dialog's worker runs. Its
+// floor groups the same bills by book, local month, member, category and
+// type in one plain SELECT ... GROUP BY, with their count and sum;
+// count_only_ms is the count from scratch alone, run again on the result.
 // The floors run through the C API the reading statements the page ran
 // (PageStatements).
 
@@ -24,9 +27,11 @@
 #include "book_generator.h"
 #include "main_thread_watch.h"
 #include "page_statements.h"
+#include "raw_sqlite.h"
 
 #include "db/bill_derived_schema.h"
 #include "db/bill_derived_upkeep.h"
+#include "db/bill_stat_build.h"
 #include "db/book_dao.h"
 #include "model/filter/book_filter.h"
 #include "net/account_manager.h"
@@ -285,6 +290,7 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
 {
     const QString folder = book->folder() + QStringLiteral("-build");
     double total = 0;
+    double count = 0;
     qint64 counted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -329,9 +335,14 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
             done = build.runToEnd();
         });
         counted = build.counted();
+        // The kept statistics alone, counted from scratch once more (the word
+        // index is left as it is): their share of the whole.
+        DbResult<qint64> recounted = DbError{QString()};
+        if (done)
+            count = timed([&] { recounted = BillStatBuild::run(); });
         DBProvider::setInstance(&book->provider());
-        if (!done) {
-            state.SkipWithError(qPrintable(done.error()));
+        if (!done || !recounted) {
+            state.SkipWithError(qPrintable(done ? recounted.error() : done.error()));
             return;
         }
         state.SetIterationTime(t);
@@ -339,7 +350,35 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
     }
     QDir(folder).removeRecursively();
     state.counters["counted"] = double(counted);
+    state.counters["count_only_ms"] = 1000 * count;
     finish(state, "derived_build", book->bills(), total, false);
+}
+
+/// The floor of the count from scratch: the month groups of every bill
+/// that is not deleted, read to the last row.
+void derivedBuildRaw(benchmark::State& state, BenchBook* book)
+{
+    static const char* const sql =
+        "SELECT bookid, strftime('%Y%m', time, 'unixepoch', 'localtime') AS month, userid, cateid, type, "
+        "count(*), sum(money) FROM user_bill WHERE status != 0 GROUP BY bookid, month, userid, cateid, type";
+    const RawSqlite raw(book->path());
+    if (!raw.isOpen()) {
+        state.SkipWithError("the book was not opened");
+        return;
+    }
+    double total = 0;
+    int groups = 0;
+    for (auto _ : state) {
+        const double t = timed([&] { groups = raw.readAll(sql, {}); });
+        if (groups <= 0) {
+            state.SkipWithError("the grouping failed");
+            return;
+        }
+        state.SetIterationTime(t);
+        total += t;
+    }
+    state.counters["groups"] = double(groups);
+    finish(state, "derived_build", book->bills(), total, true);
 }
 
 } // namespace
@@ -352,8 +391,13 @@ void registerStatTotalsBenchmarks(BenchBook* book)
     add(std::string(kSwitch) + "/raw", book,
         [](benchmark::State& s, BenchBook* b) { replayFloor(s, b, kSwitch, switchStatements(b)); });
     add(std::string(kSwitch) + "/zv", book, switchZv);
-    benchmark::RegisterBenchmark(("derived_build/zv/" + std::to_string(book->bills())).c_str(), derivedBuildZv,
-                                 book)
+    benchmark::RegisterBenchmark(("derived_build/raw/" + std::to_string(book->bills())).c_str(),
+                                 derivedBuildRaw, book)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(("derived_build/zv/" + std::to_string(book->bills())).c_str(),
+                                 derivedBuildZv, book)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -225,6 +225,10 @@ QCoro::Task<void> AppStartup::main()
     AppNotices::setWindow(g_window.get());
     g_upkeep = std::make_unique<DerivedDataUpkeep>(g_window.get());
     g_upkeep->start();
+    SyncHooks::keepTotals = []() -> QCoro::Task<void> {
+        if (g_upkeep)
+            co_await g_upkeep->catchUp();
+    };
     // The service may have booked bills since the last run (a recurring
     // bill's day, an installment's period): its balances, whichever page opens.
     startTask(ServiceBalances::instance().take());
@@ -306,6 +310,7 @@ SingleInstance* AppStartup::instanceGuard()
 void AppStartup::shutdown()
 {
     AppNotices::setWindow(nullptr);
+    SyncHooks::keepTotals = nullptr;
     g_upkeep.reset();
     g_window.reset();
     ServiceBalances::uninstall();

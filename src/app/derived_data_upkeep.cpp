@@ -1,13 +1,18 @@
 #include "app/derived_data_upkeep.h"
 
+#include "db/bill_derived_upkeep.h"
+#include "db/bill_stat_dao.h"
 #include "db/db_provider.h"
 #include "db/sqlite_handle.h"
-#include "net/catcher/start_task.h"
 #include "ui/kit/local_work_progress.h"
-#include "ui/kit/stepwise_run.h"
 
+#include <QCoroSignal>
 #include <QDebug>
+#include <QFileInfo>
 #include <QWidget>
+
+#include <atomic>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -15,8 +20,8 @@ namespace zv {
 
 namespace {
 
-/// Whether a transaction is open on the connection (a long local write
-/// between its steps): the upkeep's own would join it.
+/// Whether a transaction is open on the UI thread's connection (a long
+/// local write between its steps): the worker would only wait for its lock.
 bool inTransaction()
 {
     const DbResult<QSqlDatabase> db = DBProvider::db().database();
@@ -28,13 +33,32 @@ bool inTransaction()
 
 } // namespace
 
+/// A run on its worker thread; the thread writes `result` and `percent`,
+/// the UI thread reads them.
+struct DerivedDataUpkeep::Run
+{
+    std::thread thread;
+    std::atomic<int> percent{0};
+    DbResult<void> result;
+    bool build = false;
+};
+
 DerivedDataUpkeep::DerivedDataUpkeep(QWidget* window, QObject* parent) : QObject(parent), m_window(window)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &DerivedDataUpkeep::look);
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_run && m_progress)
+            m_progress->report(m_run->percent.load());
+    });
 }
 
-DerivedDataUpkeep::~DerivedDataUpkeep() = default;
+DerivedDataUpkeep::~DerivedDataUpkeep()
+{
+    if (m_run && m_run->thread.joinable())
+        m_run->thread.join();
+}
 
 void DerivedDataUpkeep::start()
 {
@@ -54,52 +78,81 @@ void DerivedDataUpkeep::look()
     if (!work || work.value() == BillDerivedUpkeep::Work::None ||
         (work.value() == BillDerivedUpkeep::Work::Build && m_buildFailed))
         return later();
-    m_run = std::make_shared<BillDerivedUpkeep>();
-    if (const DbResult<void> began = m_run->begin(); !began)
-        return end(began);
-    if (work.value() == BillDerivedUpkeep::Work::Build) {
-        startTask(build());
-        return;
+    // The worker opens the same file on a connection of its own.
+    const QFileInfo file(provider.openPath());
+    if (file.fileName() != QLatin1String(DBProvider::kFileName)) {
+        if (!m_elsewhere)
+            qWarning().noquote() << "derived bill tables not brought up to date: the file" << file.filePath()
+                                 << "is not in its folder";
+        m_elsewhere = true;
+        return later();
     }
-    QTimer::singleShot(0, this, &DerivedDataUpkeep::quietStep);
+    // Read once here: the worker then finds them cached.
+    (void)BillStatDao::currentCurrency();
+    (void)BillStatDao::currentZone();
+
+    m_run = std::make_unique<Run>();
+    Run* run = m_run.get();
+    run->build = work.value() == BillDerivedUpkeep::Work::Build;
+    if (run->build) {
+        m_progress = std::make_unique<LocalWorkProgress>(m_window);
+        m_progress->report(0);
+        m_progressTimer.start();
+    }
+    const QString folder = file.absolutePath();
+    run->thread = std::thread([this, run, folder] {
+        {
+            DBProvider connection(folder, folder);
+            connection.makeWriter();
+            DBProvider::setThreadInstance(&connection);
+            BillDerivedUpkeep upkeep;
+            DbResult<void> done = upkeep.begin();
+            while (done && !upkeep.atEnd()) {
+                done = upkeep.step();
+                run->percent.store(upkeep.percent());
+            }
+            run->result = std::move(done);
+            DBProvider::setThreadInstance(nullptr);
+        }
+        // This object outlives the thread: its destructor joins it first.
+        QMetaObject::invokeMethod(this, &DerivedDataUpkeep::finish, Qt::QueuedConnection);
+    });
 }
 
-void DerivedDataUpkeep::quietStep()
+void DerivedDataUpkeep::finish()
 {
     if (!m_run)
         return;
-    if (inTransaction()) {
-        // A long write began meanwhile: what was counted stays, the rest waits.
-        return end({});
-    }
-    if (const DbResult<void> done = m_run->step(); !done || m_run->atEnd())
-        return end(done);
-    QTimer::singleShot(0, this, &DerivedDataUpkeep::quietStep);
-}
-
-QCoro::Task<void> DerivedDataUpkeep::build()
-{
-    QPointer<DerivedDataUpkeep> self(this);
-    const std::shared_ptr<BillDerivedUpkeep> run = m_run;
-    LocalWorkProgress progress(m_window);
-    progress.report(run->percent());
-    const auto report = [&progress](int percent) { progress.report(percent); };
-    const DbResult<void> done = co_await runStepwise(*run, report);
-    progress.close();
-    if (!self)
-        co_return;
-    if (!done)
-        m_buildFailed = true;
-    end(done);
-}
-
-void DerivedDataUpkeep::end(const DbResult<void>& result)
-{
-    if (!result)
+    m_run->thread.join();
+    const DbResult<void> result = std::move(m_run->result);
+    if (!result) {
         qWarning().noquote() << "derived bill tables not brought up to date:" << result.error();
+        if (m_run->build)
+            m_buildFailed = true;
+    }
     m_run.reset();
+    m_progressTimer.stop();
+    m_progress.reset();
     m_timer.start(kLookEveryMs);
     Q_EMIT ran(result.ok());
+}
+
+QCoro::Task<void> DerivedDataUpkeep::catchUp()
+{
+    QPointer<DerivedDataUpkeep> self(this);
+    const std::chrono::milliseconds wait(kCatchUpMs);
+    // A run under way may have read the marks before the new bills came.
+    if (m_run) {
+        if (m_run->build)
+            co_return;
+        co_await qCoro(this, &DerivedDataUpkeep::ran, wait);
+        if (!self)
+            co_return;
+    }
+    look();
+    if (!m_run || m_run->build)
+        co_return;
+    co_await qCoro(this, &DerivedDataUpkeep::ran, wait);
 }
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #include "db/bill_derived_upkeep.h"
 
 #include "db/bill_derived_schema.h"
+#include "db/bill_stat_build.h"
 #include "db/bill_stat_dao.h"
 #include "db/db_provider.h"
 #include "db/db_transaction.h"
@@ -67,7 +68,8 @@ DbResult<void> writeDerivedMeta(QSqlDatabase& db, const QString& key, const QStr
 
 bool statsCurrent(const DerivedMeta& meta)
 {
-    return meta.value(kMetaCurrency) == BillStatDao::currentCurrency() && meta.value(kMetaZone) == BillStatDao::currentZone();
+    return meta.value(kMetaCurrency) == BillStatDao::currentCurrency() &&
+           meta.value(kMetaZone) == BillStatDao::currentZone();
 }
 
 /// The last id a filling has reached: the start before its first slice.
@@ -117,10 +119,8 @@ DbResult<BillDerivedUpkeep::Phase> BillDerivedUpkeep::phase() const
     const DerivedMeta& m = *meta.value();
     if (m.value(kMetaFtsFill) != kMetaDone)
         return Phase::Index;
-    if (!statsCurrent(m))
-        return Phase::Reset;
-    if (m.value(kMetaStatFill) != kMetaDone)
-        return Phase::Mark;
+    if (!statsCurrent(m) || m.value(kMetaStatFill) != kMetaDone)
+        return Phase::Build;
     const DbResult<QSqlDatabase> db = upkeepConnection();
     if (!db)
         return DbError{db.error()};
@@ -157,7 +157,8 @@ DbResult<void> BillDerivedUpkeep::begin()
     DbResult<QSqlDatabase> db = upkeepConnection();
     if (!db)
         return DbError{db.error()};
-    m_building = m.value(kMetaFtsFill) != kMetaDone || m.value(kMetaStatFill) != kMetaDone || !statsCurrent(m);
+    m_building =
+        m.value(kMetaFtsFill) != kMetaDone || m.value(kMetaStatFill) != kMetaDone || !statsCurrent(m);
     if (m_building) {
         const DbResult<qint64> rows = countBillsAfter(db.value(), std::numeric_limits<qint64>::min());
         if (!rows)
@@ -176,23 +177,28 @@ DbResult<void> BillDerivedUpkeep::begin()
     if (!next)
         return DbError{next.error()};
     m_atEnd = next.value() == Phase::Done;
+    updatePercent();
     return {};
 }
 
-int BillDerivedUpkeep::percent() const
+void BillDerivedUpkeep::updatePercent()
 {
-    // Filling the index and marking every day read each bill once; counting
-    // reads them again with their sub-bills and weighs most.
+    // Filling the index cuts every remark into words; the count from scratch
+    // reads every bill with its sub-bills and writes the rows; a count of
+    // changed months goes by months.
     double done = 0;
-    if (m_building && m_rows > 0) {
-        done += 20.0 * double(std::min(m_indexed, m_rows)) / double(m_rows);
-        done += 10.0 * double(std::min(m_marked, m_rows)) / double(m_rows);
-    } else {
-        done += 30;
+    if (m_building) {
+        done += m_rows > 0 ? 30.0 * double(std::min(m_indexed, m_rows)) / double(m_rows) : 30.0;
+        done += m_built >= 0 ? 0.6 * m_built : 0.0;
+        done += m_months > 0 ? 10.0 * double(std::min(m_monthsDone, m_months)) / double(m_months) : 0.0;
+        if (m_atEnd)
+            done = 100;
+    } else if (m_months > 0) {
+        done = 100.0 * double(std::min(m_monthsDone, m_months)) / double(m_months);
+    } else if (m_atEnd) {
+        done = 100;
     }
-    if (m_months > 0)
-        done += 70.0 * double(std::min(m_monthsDone, m_months)) / double(m_months);
-    return std::clamp(int(done), 0, 100);
+    m_percent.store(std::clamp(int(done), 0, 100));
 }
 
 DbResult<void> BillDerivedUpkeep::step()
@@ -209,13 +215,10 @@ DbResult<void> BillDerivedUpkeep::step()
     DbResult<void> done;
     switch (current.value()) {
     case Phase::Index:
-        done = fillSlice(true);
+        done = indexSlice();
         break;
-    case Phase::Reset:
-        done = reset();
-        break;
-    case Phase::Mark:
-        done = fillSlice(false);
+    case Phase::Build:
+        done = build();
         break;
     case Phase::Count:
         done = countSome();
@@ -234,6 +237,7 @@ DbResult<void> BillDerivedUpkeep::step()
         return DbError{next.error()};
     }
     m_atEnd = next.value() == Phase::Done;
+    updatePercent();
     return {};
 }
 
@@ -248,7 +252,7 @@ DbResult<void> BillDerivedUpkeep::runToEnd()
     return commit();
 }
 
-DbResult<void> BillDerivedUpkeep::fillSlice(bool index)
+DbResult<void> BillDerivedUpkeep::indexSlice()
 {
     DbResult<QSqlDatabase> connected = upkeepConnection();
     if (!connected)
@@ -257,17 +261,15 @@ DbResult<void> BillDerivedUpkeep::fillSlice(bool index)
     const DbResult<std::optional<DerivedMeta>> meta = readDerivedMeta();
     if (!meta)
         return DbError{meta.error()};
-    const QString& key = index ? kMetaFtsFill : kMetaStatFill;
-    const qint64 after = fillCursorOf(meta.value() ? meta.value()->value(key) : QString());
+    const qint64 after = fillCursorOf(meta.value() ? meta.value()->value(kMetaFtsFill) : QString());
 
     DbTransaction tx(db);
     if (const DbResult<void> begun = tx.begun(); !begun)
         return begun;
     QSqlQuery bound(db);
     bound.prepare(QStringLiteral("SELECT id FROM user_bill WHERE id > ? ORDER BY id LIMIT 1 OFFSET ?"));
-    const int slice = index ? kIndexRows : kFillRows;
     bound.addBindValue(after);
-    bound.addBindValue(slice - 1);
+    bound.addBindValue(kIndexRows - 1);
     if (!bound.exec())
         return upkeepFailed(bound, QStringLiteral("cannot find the next slice of bills"));
     const bool last = !bound.next();
@@ -275,66 +277,41 @@ DbResult<void> BillDerivedUpkeep::fillSlice(bool index)
     bound.finish();
 
     QSqlQuery q(db);
-    if (index) {
-        // Rows the triggers indexed meanwhile go first, so none is indexed twice.
-        q.prepare(QStringLiteral("DELETE FROM bill_remark_fts WHERE rowid > ? AND rowid <= ?"));
-        q.addBindValue(after);
-        q.addBindValue(upTo);
-        if (!q.exec())
-            return upkeepFailed(q, QStringLiteral("cannot clear a slice of the word index"));
-        q.prepare(QStringLiteral("INSERT INTO bill_remark_fts (rowid, remark) SELECT id, remark FROM user_bill "
-                                 "WHERE id > ? AND id <= ? AND length(remark) >= 3"));
-    } else {
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) "
-                                 "SELECT CAST(coalesce(bookid, -1) AS INTEGER), CAST(coalesce(time, 0) AS INTEGER) / 86400 "
-                                 "FROM user_bill WHERE id > ? AND id <= ?"));
-    }
+    // Rows the triggers indexed meanwhile go first, so none is indexed twice.
+    q.prepare(QStringLiteral("DELETE FROM bill_remark_fts WHERE rowid > ? AND rowid <= ?"));
     q.addBindValue(after);
     q.addBindValue(upTo);
     if (!q.exec())
-        return upkeepFailed(q, index ? QStringLiteral("cannot index a slice of remarks")
-                               : QStringLiteral("cannot mark a slice of bills"));
-    if (const DbResult<void> written = writeDerivedMeta(db, key, last ? kMetaDone : QString::number(upTo)); !written)
+        return upkeepFailed(q, QStringLiteral("cannot clear a slice of the word index"));
+    q.prepare(QStringLiteral("INSERT INTO bill_remark_fts (rowid, remark) SELECT id, remark FROM user_bill "
+                             "WHERE id > ? AND id <= ? AND length(remark) >= 3"));
+    q.addBindValue(after);
+    q.addBindValue(upTo);
+    if (!q.exec())
+        return upkeepFailed(q, QStringLiteral("cannot index a slice of remarks"));
+    if (const DbResult<void> written =
+            writeDerivedMeta(db, kMetaFtsFill, last ? kMetaDone : QString::number(upTo));
+        !written)
         return written;
     if (const DbResult<void> committed = tx.commit(); !committed)
         return committed;
-    (index ? m_indexed : m_marked) += slice;
-    if (last)
-        (index ? m_indexed : m_marked) = m_rows;
+    m_indexed = last ? m_rows : m_indexed + kIndexRows;
     return {};
 }
 
-DbResult<void> BillDerivedUpkeep::reset()
+DbResult<void> BillDerivedUpkeep::build()
 {
-    DbResult<QSqlDatabase> connected = upkeepConnection();
-    if (!connected)
-        return DbError{connected.error()};
-    QSqlDatabase db = connected.value();
-    DbTransaction tx(db);
-    if (const DbResult<void> begun = tx.begun(); !begun)
-        return begun;
-    QSqlQuery q(db);
-    for (const char* table : {BillDerivedSchema::kMonthTable, BillDerivedSchema::kDayTable,
-                              BillDerivedSchema::kDependencyTable, BillDerivedSchema::kDirtyTable}) {
-        if (!q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
-            return upkeepFailed(q, QStringLiteral("cannot drop the kept statistics"));
-    }
-    for (const auto& [key, value] : {std::pair{kMetaCurrency, BillStatDao::currentCurrency()},
-                                     std::pair{kMetaZone, BillStatDao::currentZone()}, std::pair{kMetaStatFill, QString()}}) {
-        if (const DbResult<void> written = writeDerivedMeta(db, key, value); !written)
-            return written;
-    }
-    if (const DbResult<void> committed = tx.commit(); !committed)
-        return committed;
     m_building = true;
-    if (m_rows == 0) {
-        const DbResult<qint64> rows = countBillsAfter(db, std::numeric_limits<qint64>::min());
-        if (!rows)
-            return DbError{rows.error()};
-        m_rows = rows.value();
-        m_indexed = m_rows;
-    }
-    m_marked = 0;
+    m_built = 0;
+    const auto report = [this](int percent) {
+        m_built = percent;
+        updatePercent();
+    };
+    const DbResult<qint64> bills = BillStatBuild::run(report);
+    if (!bills)
+        return DbError{bills.error()};
+    m_counted += bills.value();
+    m_built = 100;
     return {};
 }
 
@@ -389,12 +366,16 @@ DbResult<void> BillDerivedUpkeep::countSome()
     QList<std::pair<qint64, qint64>> covered;
     BillStatDao dao;
     for (const auto& [book, day] : std::as_const(marks)) {
+        // Once the step has run its time no month is begun, but every mark
+        // of the months it counted still goes: a month's other days would
+        // otherwise have it counted again by each later step.
+        const bool late = clock.elapsed() >= kStepBudgetMs && !counted.isEmpty();
         bool whole = true;
         for (const int month : BillStatDao::monthsOfDay(day)) {
             const std::pair<qint64, int> key{book, month};
             if (counted.contains(key))
                 continue;
-            if (m_failed.contains(key)) {
+            if (late || m_failed.contains(key)) {
                 whole = false;
                 continue;
             }
@@ -415,8 +396,6 @@ DbResult<void> BillDerivedUpkeep::countSome()
         }
         if (whole)
             covered << std::pair{book, day};
-        if (clock.elapsed() >= kStepBudgetMs && !counted.isEmpty())
-            break;
     }
     QSqlQuery drop(db);
     drop.prepare(QStringLiteral("DELETE FROM bill_stat_dirty WHERE bookid = ? AND day = ?"));

@@ -6,27 +6,30 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+
 #include <utility>
 
 namespace zv {
 
 /// Brings the tables derived from the bills (BillDerivedSchema) up to date,
-/// in steps short enough to run between two frames, each step its own
-/// transaction, so that a process killed at any point leaves them
-/// consistent and the next run goes on from there:
+/// each step its own transaction, so that a process killed at any point
+/// leaves them consistent and the next run goes on from there:
 ///
 /// 1. the word index of a file that had none is filled, a slice of bills by
 ///    id at a time;
 /// 2. when the statistics were counted in another base currency or time
-///    zone, or never, they are dropped and every bill's day is marked
-///    changed (also a slice at a time);
+///    zone, or never, every month of every book is counted from scratch in
+///    one step (BillStatBuild);
 /// 3. every month holding a day marked changed is counted again from its
 ///    bills, and the marks it covers go.
 ///
 /// Until the word index is filled the search scans the bills; until the
-/// marking is complete the statistics read bills; a marked month is always
-/// read from its bills. The shape fits `runStepwise`: each step commits
-/// itself, so `commit` has nothing left to do.
+/// count from scratch is done the statistics read bills; a marked month is
+/// always read from its bills. The shape fits `runStepwise`: each step
+/// commits itself, so `commit` has nothing left to do. A run may go on a
+/// worker thread that has its own connection (DBProvider::setThreadInstance);
+/// `percent` may then be read from another thread.
 class BillDerivedUpkeep final
 {
 public:
@@ -40,8 +43,6 @@ public:
         Build,
     };
 
-    /// Bills marked per marking step.
-    static constexpr int kFillRows = 20000;
     /// Remarks put into the word index per step (their words are cut up).
     static constexpr int kIndexRows = 5000;
     /// A counting step takes months until it has run this long.
@@ -55,8 +56,8 @@ public:
     /// Runs the next step; an error ends the run (what was committed stays).
     DbResult<void> step();
     bool atEnd() const { return m_atEnd; }
-    /// How far the run is, 0 to 100.
-    int percent() const;
+    /// How far the run is, 0 to 100; also while the count from scratch runs.
+    int percent() const { return m_percent.load(); }
     DbResult<void> commit() { return {}; }
     /// Begins and runs every step.
     DbResult<void> runToEnd();
@@ -68,23 +69,26 @@ private:
     enum class Phase
     {
         Index,
-        Reset,
-        Mark,
+        Build,
         Count,
         Done,
     };
 
     DbResult<Phase> phase() const;
-    DbResult<void> fillSlice(bool index);
-    DbResult<void> reset();
+    DbResult<void> indexSlice();
+    DbResult<void> build();
     DbResult<void> countSome();
+    /// Computes the percentage from the amounts done.
+    void updatePercent();
     DbResult<qint64> monthsToCount() const;
 
     bool m_began = false;
     bool m_atEnd = false;
     qint64 m_rows = 0;
     qint64 m_indexed = 0;
-    qint64 m_marked = 0;
+    /// The count from scratch's own percentage, or -1 before it ran.
+    int m_built = -1;
+    std::atomic<int> m_percent{0};
     qint64 m_months = -1;
     qint64 m_monthsDone = 0;
     qint64 m_counted = 0;

@@ -5,6 +5,7 @@
 #include "db/bill_derived_schema.h"
 #include "db/db_provider.h"
 #include "db/row_source.h"
+#include "db/sqlite_handle.h"
 #include "model/stat/stat_totals_fold.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
+
+#include <sqlite3.h>
 
 namespace zv {
 
@@ -113,6 +116,60 @@ int monthKeyOf(const QDate& date)
     return date.year() * 100 + date.month();
 }
 
+/// A kept INSERT through the C API: a month's kept rows are hundreds, each
+/// of some fifty values, that QtSql would bind one QVariant at a time.
+class RowInsert final
+{
+public:
+    RowInsert(sqlite3* db, const QString& sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr) != SQLITE_OK)
+            m_error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    ~RowInsert() { sqlite3_finalize(m_statement); }
+    RowInsert(const RowInsert&) = delete;
+    RowInsert& operator=(const RowInsert&) = delete;
+
+    bool prepared() const { return m_statement != nullptr; }
+    const QString& error() const { return m_error; }
+
+    void add(qint64 v) { sqlite3_bind_int64(m_statement, ++m_at, v); }
+    void add(int v) { sqlite3_bind_int64(m_statement, ++m_at, v); }
+    void add(double v) { sqlite3_bind_double(m_statement, ++m_at, v); }
+    /// Key columns are NOT NULL: an empty text is bound as such, never as NULL.
+    void add(const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_statement, ++m_at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void add(const StatSet& stat)
+    {
+        for (const StatSet::Field& f : StatSet::fields()) {
+            if (f.money)
+                add(stat.*f.money);
+            else
+                add(stat.*f.count);
+        }
+    }
+    bool run()
+    {
+        const int rc = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        m_at = 0;
+        if (rc == SQLITE_DONE)
+            return true;
+        DBProvider::noteResultCode(rc);
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+    int m_at = 0;
+    QString m_error;
+};
+
 } // namespace
 
 QString BillStatDao::currentCurrency()
@@ -136,16 +193,17 @@ QString BillStatDao::currentZone()
         }
     }
     cachedKey = key;
-    cachedZone = QString::fromUtf8(id) + QLatin1Char(':') + QString::fromLatin1(hash.result().toHex().left(16));
+    cachedZone =
+        QString::fromUtf8(id) + QLatin1Char(':') + QString::fromLatin1(hash.result().toHex().left(16));
     return cachedZone;
 }
 
 DbResult<bool> BillStatDao::usable() const
 {
     QHash<QString, QString> meta;
-    const DbResult<void> read =
-        readStatRows(QStringLiteral("SELECT key, value FROM bill_derived_meta"), {},
-                 [&meta](const RowSource& rows) { meta.insert(statTextAt(rows, 0), statTextAt(rows, 1)); });
+    const DbResult<void> read = readStatRows(
+        QStringLiteral("SELECT key, value FROM bill_derived_meta"), {},
+        [&meta](const RowSource& rows) { meta.insert(statTextAt(rows, 0), statTextAt(rows, 1)); });
     // A file without the tables (read-only, or of a newer build) is read from its bills.
     if (!read)
         return false;
@@ -192,10 +250,12 @@ DbResult<QList<StatTotalsRow>> BillStatDao::monthRows(qint64 bookId, int fromMon
                                                       const std::optional<QString>& userId) const
 {
     static const QString columns =
-        QStringLiteral("SELECT bookid, month, userid, cateid, type, bills, cate_amount, cate_count, newest_time, "
-                       "newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, oldest_name, cate_newest_time, "
-                       "cate_newest_pack, cate_newest_id, ") +
-        statColumnList() + QStringLiteral(" FROM bill_stat_month WHERE bookid = ? AND month >= ? AND month <= ?");
+        QStringLiteral(
+            "SELECT bookid, month, userid, cateid, type, bills, cate_amount, cate_count, newest_time, "
+            "newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, oldest_name, cate_newest_time, "
+            "cate_newest_pack, cate_newest_id, ") +
+        statColumnList() +
+        QStringLiteral(" FROM bill_stat_month WHERE bookid = ? AND month >= ? AND month <= ?");
     QString sql = columns;
     QVariantList args{bookId, fromMonth, toMonth};
     if (userId) {
@@ -227,9 +287,9 @@ DbResult<QList<StatTotalsRow>> BillStatDao::monthRows(qint64 bookId, int fromMon
 DbResult<QList<StatDayRow>> BillStatDao::dayRows(qint64 bookId, int fromDay, int toDay,
                                                  const std::optional<QString>& userId) const
 {
-    static const QString columns = QStringLiteral("SELECT bookid, day, userid, bills, newest_time, ") +
-                                   statColumnList() +
-                                   QStringLiteral(" FROM bill_stat_day WHERE bookid = ? AND day >= ? AND day <= ?");
+    static const QString columns =
+        QStringLiteral("SELECT bookid, day, userid, bills, newest_time, ") + statColumnList() +
+        QStringLiteral(" FROM bill_stat_day WHERE bookid = ? AND day >= ? AND day <= ?");
     QString sql = columns;
     QVariantList args{bookId, fromDay, toDay};
     if (userId) {
@@ -269,17 +329,20 @@ DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable
     QSqlQuery addLink(db);
     const bool prepared =
         dropMonth.prepare(QStringLiteral("DELETE FROM bill_stat_month WHERE bookid = ? AND month = ?")) &&
-        dropDays.prepare(QStringLiteral("DELETE FROM bill_stat_day WHERE bookid = ? AND day >= ? AND day <= ?")) &&
+        dropDays.prepare(
+            QStringLiteral("DELETE FROM bill_stat_day WHERE bookid = ? AND day >= ? AND day <= ?")) &&
         dropLinks.prepare(
             QStringLiteral("DELETE FROM bill_stat_dep WHERE bookid = ? AND ptime >= ? AND ptime <= ?")) &&
         addMonth.prepare(
-            QStringLiteral("INSERT INTO bill_stat_month (bookid, month, userid, cateid, type, bills, cate_amount, "
-                           "cate_count, newest_time, newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, "
-                           "oldest_name, cate_newest_time, cate_newest_pack, cate_newest_id, %1) VALUES (%2)")
+            QStringLiteral(
+                "INSERT INTO bill_stat_month (bookid, month, userid, cateid, type, bills, cate_amount, "
+                "cate_count, newest_time, newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, "
+                "oldest_name, cate_newest_time, cate_newest_pack, cate_newest_id, %1) VALUES (%2)")
                 .arg(statColumnList(), valueMarks(18 + statCount))) &&
-        addDay.prepare(QStringLiteral("INSERT INTO bill_stat_day (bookid, day, userid, bills, newest_time, %1) "
-                                      "VALUES (%2)")
-                           .arg(statColumnList(), valueMarks(5 + statCount))) &&
+        addDay.prepare(
+            QStringLiteral("INSERT INTO bill_stat_day (bookid, day, userid, bills, newest_time, %1) "
+                           "VALUES (%2)")
+                .arg(statColumnList(), valueMarks(5 + statCount))) &&
         addLink.prepare(
             QStringLiteral("INSERT OR IGNORE INTO bill_stat_dep (sub_id, bookid, ptime) VALUES (?, ?, ?)"));
     if (!prepared) {
@@ -316,25 +379,67 @@ DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable
         if (!dropLinks.exec())
             return statWriteFailed(dropLinks, QStringLiteral("cannot drop a month's sub-bill links"));
 
-        for (const StatTotalsRow& r : fold.monthRows()) {
-            for (const QVariant& v :
-                 {QVariant(r.bookId), QVariant(r.month), keyText(r.userId), QVariant(r.cateId), QVariant(r.type),
-                  QVariant(r.bills), QVariant(r.cateAmount), QVariant(r.cateCount), QVariant(r.newest.time),
-                  QVariant(r.newest.packId), QVariant(r.newest.id), QVariant(r.oldest.time),
-                  QVariant(r.oldest.packId), QVariant(r.oldest.id), keyText(r.oldestName),
-                  QVariant(r.cateNewest.time), QVariant(r.cateNewest.packId), QVariant(r.cateNewest.id)})
-                addMonth.addBindValue(v);
-            bindStat(addMonth, r.stat);
-            if (!addMonth.exec())
-                return statWriteFailed(addMonth, QStringLiteral("cannot write a month's statistics"));
-        }
-        for (const StatDayRow& r : fold.dayRows()) {
-            for (const QVariant& v : {QVariant(r.bookId), QVariant(r.day), keyText(r.userId), QVariant(r.bills),
-                                      QVariant(r.newestTime)})
-                addDay.addBindValue(v);
-            bindStat(addDay, r.stat);
-            if (!addDay.exec())
-                return statWriteFailed(addDay, QStringLiteral("cannot write a day's statistics"));
+        if (sqlite3* handle = SqliteHandle::of(db)) {
+            RowInsert month(handle, addMonth.lastQuery());
+            RowInsert day(handle, addDay.lastQuery());
+            if (!month.prepared() || !day.prepared())
+                return DbError{QStringLiteral("cannot prepare the statistics count: ") + month.error() +
+                               day.error()};
+            for (const StatTotalsRow& r : fold.monthRows()) {
+                month.add(r.bookId);
+                month.add(r.month);
+                month.add(r.userId);
+                month.add(r.cateId);
+                month.add(r.type);
+                month.add(r.bills);
+                month.add(r.cateAmount);
+                month.add(r.cateCount);
+                month.add(r.newest.time);
+                month.add(r.newest.packId);
+                month.add(r.newest.id);
+                month.add(r.oldest.time);
+                month.add(r.oldest.packId);
+                month.add(r.oldest.id);
+                month.add(r.oldestName);
+                month.add(r.cateNewest.time);
+                month.add(r.cateNewest.packId);
+                month.add(r.cateNewest.id);
+                month.add(r.stat);
+                if (!month.run())
+                    return DbError{QStringLiteral("cannot write a month's statistics: ") + month.error()};
+            }
+            for (const StatDayRow& r : fold.dayRows()) {
+                day.add(r.bookId);
+                day.add(r.day);
+                day.add(r.userId);
+                day.add(r.bills);
+                day.add(r.newestTime);
+                day.add(r.stat);
+                if (!day.run())
+                    return DbError{QStringLiteral("cannot write a day's statistics: ") + day.error()};
+            }
+        } else {
+            for (const StatTotalsRow& r : fold.monthRows()) {
+                for (const QVariant& v :
+                     {QVariant(r.bookId), QVariant(r.month), keyText(r.userId), QVariant(r.cateId),
+                      QVariant(r.type), QVariant(r.bills), QVariant(r.cateAmount), QVariant(r.cateCount),
+                      QVariant(r.newest.time), QVariant(r.newest.packId), QVariant(r.newest.id),
+                      QVariant(r.oldest.time), QVariant(r.oldest.packId), QVariant(r.oldest.id),
+                      keyText(r.oldestName), QVariant(r.cateNewest.time), QVariant(r.cateNewest.packId),
+                      QVariant(r.cateNewest.id)})
+                    addMonth.addBindValue(v);
+                bindStat(addMonth, r.stat);
+                if (!addMonth.exec())
+                    return statWriteFailed(addMonth, QStringLiteral("cannot write a month's statistics"));
+            }
+            for (const StatDayRow& r : fold.dayRows()) {
+                for (const QVariant& v : {QVariant(r.bookId), QVariant(r.day), keyText(r.userId),
+                                          QVariant(r.bills), QVariant(r.newestTime)})
+                    addDay.addBindValue(v);
+                bindStat(addDay, r.stat);
+                if (!addDay.exec())
+                    return statWriteFailed(addDay, QStringLiteral("cannot write a day's statistics"));
+            }
         }
         for (const StatTotalsFold::Dependency& d : fold.dependencies()) {
             addLink.addBindValue(d.subId);

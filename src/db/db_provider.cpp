@@ -226,7 +226,7 @@ void DBProvider::markFree()
     m_busy = false;
     qCInfo(lcDb) << "the database is free again";
     if (m_open)
-        setWait(QSqlDatabase::database(m_connectionName, false), kBusyTimeoutMs);
+        setWait(QSqlDatabase::database(m_connectionName, false), m_waitMs);
     if (g_noticeHandler)
         g_noticeHandler(Notice::Free);
 }
@@ -411,7 +411,7 @@ DbResult<void> DBProvider::initDB(const QString& path)
                               ? QSqlDatabase::database(m_connectionName, false)
                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_waitMs);
         if (m_readOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         db.setConnectOptions(options);

@@ -67,6 +67,8 @@ public:
     using NoticeHandler = std::function<void(Notice)>;
     /// The longest time a call waits for a lock held by another program.
     static constexpr int kBusyTimeoutMs = 250;
+    /// The longest time a worker's writing connection waits for a lock.
+    static constexpr int kWorkerWaitMs = 10000;
 
     static constexpr int CURRENT_DB_VERSION = 913;
     static constexpr const char* kFileName = "zelvikapp.db";
@@ -97,6 +99,16 @@ public:
         m_quiet = true;
         m_readOnly = true;
         m_readOnlyTold = true;
+    }
+    /// Makes this (not yet open) provider a worker's writing connection
+    /// (the upkeep of the tables derived from the bills): nobody is told of
+    /// a busy, read-only or unreadable file (the work fails with the error
+    /// instead), and a lock is waited for up to `kWorkerWaitMs`, since the UI
+    /// thread's own writes take it for a moment.
+    void makeWriter()
+    {
+        m_quiet = true;
+        m_waitMs = kWorkerWaitMs;
     }
     /// The file the open connection works on; empty while closed.
     QString openPath() const { return m_openPath; }
@@ -175,6 +187,7 @@ private:
     bool m_damaged = false;
     bool m_busy = false;
     bool m_quiet = false;
+    int m_waitMs = kBusyTimeoutMs;
     StatementCache m_statements;
 };
 

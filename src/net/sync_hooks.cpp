@@ -6,6 +6,7 @@ namespace zv {
 
 std::function<void()> SyncHooks::interrupt = [] {};
 std::function<void(qint64)> SyncHooks::deleteBook = [](qint64) {};
+std::function<QCoro::Task<void>()> SyncHooks::keepTotals;
 std::function<void(const QString&)> SyncHooks::reportPushFailure = [](const QString& text) {
     qDebug() << "push failure:" << text;
 };
@@ -13,6 +14,7 @@ std::function<void(const QString&)> SyncHooks::reportPushFailure = [](const QStr
 void SyncHooks::reset()
 {
     interrupt = [] {};
+    keepTotals = nullptr;
     deleteBook = [](qint64) {};
     reportPushFailure = [](const QString& text) { qDebug() << "push failure:" << text; };
 }

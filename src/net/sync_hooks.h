@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -20,6 +21,11 @@ public:
     /// Hands a failure of the bill push (reading the waiting bills) to the
     /// crash collector, without waiting; until filled it goes to the debug log.
     static std::function<void(const QString& text)> reportPushFailure;
+
+    /// Brings the kept totals of the months that the synchronisation's bills
+    /// changed up to date before the end is announced, so the pages that
+    /// reload then read kept totals; until filled (and in tests) nothing.
+    static std::function<QCoro::Task<void>()> keepTotals;
 
     /// Restores the built-in defaults (used by tests).
     static void reset();

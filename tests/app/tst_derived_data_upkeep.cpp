@@ -14,6 +14,7 @@
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/modal_overlay.h"
 
+#include <QCoroTask>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -29,7 +30,8 @@ QList<Bill> someBills(int count)
 {
     QList<Bill> bills;
     for (int i = 1; i <= count; ++i) {
-        Bill b = zv::test::makeBill(i, Bill::kSpend, i, zv::test::localTime(2020 + i % 6, 1 + i % 12, 1 + i % 28));
+        Bill b =
+            zv::test::makeBill(i, Bill::kSpend, i, zv::test::localTime(2020 + i % 6, 1 + i % 12, 1 + i % 28));
         b.userid = QStringLiteral("u1");
         b.bookId = 5;
         b.status = Bill::kStatusSynced;
@@ -42,7 +44,9 @@ QList<Bill> someBills(int count)
 qint64 marks()
 {
     QSqlQuery q(DBProvider::db().database().value());
-    return q.exec(QStringLiteral("SELECT count(*) FROM bill_stat_dirty")) && q.next() ? q.value(0).toLongLong() : -1;
+    return q.exec(QStringLiteral("SELECT count(*) FROM bill_stat_dirty")) && q.next()
+               ? q.value(0).toLongLong()
+               : -1;
 }
 
 } // namespace
@@ -76,8 +80,8 @@ private Q_SLOTS:
             QSqlQuery q(m_db->db());
             for (const QString& table : BillDerivedSchema::tableNames())
                 QVERIFY(q.exec(QStringLiteral("DROP TABLE ") + table));
-            for (const char* trigger : {"bill_derived_bi", "bill_derived_ai", "bill_derived_ad", "bill_derived_au",
-                                        "bill_derived_au_text"})
+            for (const char* trigger : {"bill_derived_bi", "bill_derived_ai", "bill_derived_ad",
+                                        "bill_derived_au", "bill_derived_au_text"})
                 QVERIFY(q.exec(QStringLiteral("DROP TRIGGER ") + QLatin1String(trigger)));
         }
         DBProvider reopened(m_db->dataFolder(), m_db->documentsFolder());
@@ -128,6 +132,37 @@ private Q_SLOTS:
         QVERIFY(ran.wait(30'000));
         QVERIFY(!dialog);
         QCOMPARE(marks(), 0);
+    }
+
+    /// What a synchronisation awaits before it announces its end: the months
+    /// its bills changed are counted, also when a run that began before they
+    /// came is under way, so the pages that reload then read kept totals.
+    void catchUpCountsTheChangedMonthsBeforeItEnds_data()
+    {
+        QTest::addColumn<bool>("runUnderWay");
+        QTest::newRow("nothing running") << false;
+        QTest::newRow("a run under way") << true;
+    }
+    void catchUpCountsTheChangedMonthsBeforeItEnds()
+    {
+        QFETCH(bool, runUnderWay);
+        const QList<Bill> bills = someBills(600);
+        QVERIFY(BillDao().saveAll(bills.mid(0, 300)).ok());
+        DerivedDataUpkeep upkeep(m_window.get());
+        QSignalSpy ran(&upkeep, &DerivedDataUpkeep::ran);
+        if (runUnderWay) {
+            upkeep.look();
+            QVERIFY(upkeep.isRunning());
+        } else {
+            upkeep.look();
+            QVERIFY(ran.wait(30'000));
+            QCOMPARE(marks(), 0);
+        }
+        QVERIFY(BillDao().saveAll(bills.mid(300)).ok());
+        QCoro::waitFor(upkeep.catchUp());
+        QCOMPARE(marks(), 0);
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
+        QVERIFY(!upkeep.isRunning());
     }
 
     void aLongWriteInProgressIsLeftAlone()

@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <ctime>
 
 using namespace zv;
 using zv::test::RandomBillBook;
@@ -54,7 +57,8 @@ QStringList dump(const QSqlDatabase& db, const QString& sql)
 /// The kept statistics and sub-bill links.
 QStringList statTables(const QSqlDatabase& db)
 {
-    return dump(db, QStringLiteral("SELECT * FROM bill_stat_month ORDER BY bookid, month, userid, cateid, type")) +
+    return dump(db, QStringLiteral(
+                        "SELECT * FROM bill_stat_month ORDER BY bookid, month, userid, cateid, type")) +
            dump(db, QStringLiteral("SELECT * FROM bill_stat_day ORDER BY bookid, day, userid")) +
            dump(db, QStringLiteral("SELECT * FROM bill_stat_dep ORDER BY sub_id, bookid, ptime"));
 }
@@ -129,14 +133,47 @@ private:
         return fresh;
     }
 
+    /// What the upkeep of changed months gives when every bill's day is
+    /// marked: each month counted on its own from its bills. The tables are
+    /// left as they were.
+    QStringList countedMonthByMonth()
+    {
+        QSqlDatabase db = DBProvider::db().database().value();
+        const QStringList kept = statTables(db);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SAVEPOINT months"));
+        for (const char* table : {"bill_stat_month", "bill_stat_day", "bill_stat_dep"})
+            q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        q.exec(QStringLiteral(
+            "INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) SELECT "
+            "CAST(coalesce(bookid, -1) AS INTEGER), CAST(coalesce(time, 0) AS INTEGER) / 86400 "
+            "FROM user_bill"));
+        const bool allMarked = scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_dirty")) > 0;
+        BillDerivedUpkeep upkeep;
+        const DbResult<void> done = upkeep.runToEnd();
+        const QStringList counted = statTables(db);
+        const bool byMonths = upkeep.counted() > 0;
+        q.exec(QStringLiteral("ROLLBACK TO months"));
+        q.exec(QStringLiteral("RELEASE months"));
+        if (!done)
+            return {QStringLiteral("count failed: ") + done.error()};
+        if (!allMarked || !byMonths)
+            return {QStringLiteral("the months were not counted one by one")};
+        if (statTables(db) != kept)
+            return {QStringLiteral("the month-by-month count was not rolled back")};
+        return counted;
+    }
+
     /// The word index holds exactly the remarks of three characters or more.
     void checkWordIndex()
     {
         QSqlDatabase db = DBProvider::db().database().value();
         QCOMPARE(dump(db, QStringLiteral("SELECT rowid, remark FROM bill_remark_fts ORDER BY rowid")),
-                 dump(db, QStringLiteral("SELECT id, remark FROM user_bill WHERE length(remark) >= 3 ORDER BY id")));
+                 dump(db, QStringLiteral(
+                              "SELECT id, remark FROM user_bill WHERE length(remark) >= 3 ORDER BY id")));
         QSqlQuery q(db);
-        QVERIFY2(q.exec(QStringLiteral("INSERT INTO bill_remark_fts (bill_remark_fts) VALUES ('integrity-check')")),
+        QVERIFY2(q.exec(QStringLiteral(
+                     "INSERT INTO bill_remark_fts (bill_remark_fts) VALUES ('integrity-check')")),
                  qPrintable(q.lastError().text()));
     }
 
@@ -239,12 +276,12 @@ private Q_SLOTS:
         QList<Bill> pulled;
         for (int i = 0; i < 30; ++i)
             pulled << book.newBill();
-        QVERIFY(BillDao().savePullResult(pulled, QList<qint64>{book.written().at(3).id, book.written().at(9).id},
-                                         std::nullopt)
+        QVERIFY(BillDao()
+                    .savePullResult(pulled, QList<qint64>{book.written().at(3).id, book.written().at(9).id},
+                                    std::nullopt)
                     .ok());
-        BillBulkDeletion clear(BillDao::clearBookSelection(QStringLiteral("u-me"), 502,
-                                                           zv::test::localTime(2023, 2, 1),
-                                                           zv::test::localTime(2023, 9, 1)));
+        BillBulkDeletion clear(BillDao::clearBookSelection(
+            QStringLiteral("u-me"), 502, zv::test::localTime(2023, 2, 1), zv::test::localTime(2023, 9, 1)));
         QVERIFY(clear.runToEnd().ok());
         QVERIFY(BillDao::updateFields(book.written().at(20).id, {{QStringLiteral("id"), 777777}}).ok());
 
@@ -252,6 +289,50 @@ private Q_SLOTS:
         QCOMPARE(scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM bill_stat_dirty")), 0);
         QCOMPARE(statTables(m_db->db()), countedFromScratch());
         checkWordIndex();
+    }
+
+    /// The count from scratch of a whole file gives the rows, to the last
+    /// bit of every amount, that counting each month from its bills gives:
+    /// every bill type, refunds and reimbursements (some sub-bills deleted,
+    /// missing or in another month or book), other currencies, fees, flags,
+    /// bills without a book and months cut by the zone's day.
+    void theBuildEqualsAMonthByMonthCount_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("seed 41, Shanghai") << quint32(41) << QByteArray("Asia/Shanghai");
+        QTest::newRow("seed 42, New York") << quint32(42) << QByteArray("America/New_York");
+        QTest::newRow("seed 43, Kathmandu") << quint32(43) << QByteArray("Asia/Kathmandu");
+    }
+    void theBuildEqualsAMonthByMonthCount()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(QByteArray, zone);
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&oldZone] {
+            qputenv("TZ", oldZone);
+            tzset();
+        });
+        RandomBillBook book(seed);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(1500));
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("UPDATE user_bill SET bookid = NULL WHERE id IN "
+                                      "(SELECT id FROM user_bill ORDER BY id LIMIT 3)")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE bill_derived_meta SET value = '' WHERE key = 'stat_zone'")));
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::Build);
+
+        BillDerivedUpkeep build;
+        QVERIFY(build.runToEnd().ok());
+        QCOMPARE(build.counted(), scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM user_bill WHERE "
+                                                                    "status != 0 AND bookid IS NOT NULL")));
+        QCOMPARE(scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM bill_stat_dirty")), 0);
+        QVERIFY(BillStatDao().usable().value());
+        const QStringList built = statTables(m_db->db());
+        QVERIFY(built.size() > 100);
+        QCOMPARE(built, countedMonthByMonth());
     }
 
     void anEarlierFileIsBuiltInStepsWithProgress()
@@ -280,7 +361,8 @@ private Q_SLOTS:
             progress << build.percent();
         }
         QVERIFY(build.commit().ok());
-        QVERIFY2(steps >= 3, qPrintable(QString::number(steps)));
+        // The word index in slices, then the count from scratch in one step.
+        QVERIFY2(steps >= 2, qPrintable(QString::number(steps)));
         QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
         QCOMPARE(progress.last(), 100);
         QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);

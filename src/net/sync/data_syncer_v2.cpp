@@ -125,6 +125,8 @@ QCoro::Task<void> DataSyncerV2::_runSync(bool force)
     qint64 pushed = 0;
     if (m_run == run)
         pushed = co_await m_push.start();
+    if (pulled.count + pushed > 0 && SyncHooks::keepTotals)
+        co_await SyncHooks::keepTotals();
     _onSyncFinished(pulled.count + pushed, run);
     _recordSyncInterval(currentUser());
     _runHeld();

@@ -17,7 +17,9 @@ class HomeState;
 /// refused (false) while nobody is signed in or one runs; `startSync` also
 /// within 10 seconds (30 in the network peak period) of the same user's
 /// last one. Progress goes to `AppState::syncState`; the end is announced
-/// with "bill.on_sync_success" [count], and a run that moved bills also
+/// with "bill.on_sync_success" [count] (a run that moved bills first has
+/// the kept totals of their months brought up to date, `SyncHooks::keepTotals`),
+/// and a run that moved bills also
 /// makes the home budget card and the weekly card reload (`HomeState`).
 ///
 /// Every run has a number: a run stopped by `interrupt` or `reset` ends at
