@@ -58,6 +58,13 @@ HttpClient::HttpClient(const QString& baseUrl, int timeoutSec)
 {
     static const bool closedAtExit = (qAddPostRoutine(&HttpClient::closeAll), true);
     Q_UNUSED(closedAtExit);
+    // While the application still exists (its last event loop has ended),
+    // the exchanges still waiting end and their callers run to their end.
+    static bool endedAtQuit = false;
+    if (!endedAtQuit && QCoreApplication::instance()) {
+        endedAtQuit = true;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &HttpClient::endAll);
+    }
     const std::lock_guard lock(g_liveMutex);
     g_live.insert(this);
 }
@@ -68,19 +75,48 @@ HttpClient::~HttpClient()
     g_live.erase(this);
 }
 
-void HttpClient::closeAll()
+std::vector<HttpClient*> HttpClient::clientsOfThisThread()
 {
     std::vector<HttpClient*> own;
-    {
-        const std::lock_guard lock(g_liveMutex);
-        for (HttpClient* client : g_live) {
-            if (client->m_nam && client->m_nam->thread() == QThread::currentThread())
-                own.push_back(client);
+    const std::lock_guard lock(g_liveMutex);
+    for (HttpClient* client : g_live) {
+        if (client->m_nam && client->m_nam->thread() == QThread::currentThread())
+            own.push_back(client);
+    }
+    return own;
+}
+
+void HttpClient::endAll()
+{
+    const std::vector<HttpClient*> own = clientsOfThisThread();
+    QList<QPointer<QNetworkReply>> waiting;
+    for (HttpClient* client : own) {
+        client->m_ended = true;
+        for (QNetworkReply* reply : client->m_nam->findChildren<QNetworkReply*>()) {
+            if (!reply->isFinished())
+                waiting.append(reply);
         }
     }
+    for (const QPointer<QNetworkReply>& reply : waiting) {
+        if (reply)
+            reply->abort();
+    }
+    // The waiters go on from posted calls (never inside `finished`); no
+    // event loop runs any more, so they are delivered here. A caller that
+    // goes on to another request of an ended client fails at once, so this
+    // settles within a few rounds.
+    for (int round = 0; round < 8 && !waiting.isEmpty(); ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waiting.removeIf([](const QPointer<QNetworkReply>& reply) { return reply.isNull(); });
+    }
+}
+
+void HttpClient::closeAll()
+{
     // The manager owns its replies: they go with it, and a coroutine waiting
     // for one of them is never resumed (its resumption had the reply as context).
-    for (HttpClient* client : own)
+    for (HttpClient* client : clientsOfThisThread())
         client->m_nam.reset();
 }
 
@@ -93,7 +129,7 @@ HttpClient::Outcome HttpClient::closedOutcome()
 
 bool HttpClient::useProxy(const QString& proxy)
 {
-    return m_nam && ProxyHttpOverrides::setProxy(m_nam.get(), proxy);
+    return !closed() && ProxyHttpOverrides::setProxy(m_nam.get(), proxy);
 }
 
 QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& headers) const
@@ -112,7 +148,7 @@ QNetworkRequest HttpClient::buildRequest(const QString& path, const Headers& hea
 QCoro::Task<HttpClient::Outcome> HttpClient::postForm(const QString& path, const Headers& headers,
                                                       const QByteArray& body)
 {
-    if (!m_nam)
+    if (closed())
         co_return closedOutcome();
     QNetworkRequest request = buildRequest(path, headers);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -123,14 +159,14 @@ QCoro::Task<HttpClient::Outcome> HttpClient::postForm(const QString& path, const
 QCoro::Task<HttpClient::Outcome> HttpClient::post(const QString& path, const Headers& headers,
                                                   const QByteArray& body)
 {
-    if (!m_nam)
+    if (closed())
         co_return closedOutcome();
     co_return co_await finish(m_nam->post(buildRequest(path, headers), body));
 }
 
 QCoro::Task<HttpClient::Outcome> HttpClient::get(const QString& path, const Headers& headers)
 {
-    if (!m_nam)
+    if (closed())
         co_return closedOutcome();
     co_return co_await finish(m_nam->get(buildRequest(path, headers)));
 }
@@ -210,7 +246,7 @@ QCoro::Task<HttpClient::Outcome> HttpClient::postMultipart(const QString& path, 
                                                            std::unique_ptr<QHttpMultiPart> parts,
                                                            Progress onSent)
 {
-    if (!m_nam)
+    if (closed())
         co_return closedOutcome();
     QNetworkReply* reply = m_nam->post(buildRequest(path, headers), parts.get());
     // The parts are read while the request goes out: they live as long as the reply.
@@ -225,7 +261,7 @@ QCoro::Task<HttpClient::Outcome> HttpClient::postMultipart(const QString& path, 
 QCoro::Task<HttpClient::Outcome> HttpClient::getLimited(const QString& path, qint64 maxBytes,
                                                         Progress onReceived)
 {
-    if (!m_nam)
+    if (closed())
         co_return closedOutcome();
     QNetworkReply* reply = m_nam->get(buildRequest(path, {}));
     auto tooLarge = std::make_shared<bool>(false);

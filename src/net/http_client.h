@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
@@ -50,12 +51,19 @@ public:
     /// unless changed), so time-outs can be checked without real waiting.
     static void setMsPerSecondForTests(int ms);
 
-    /// Ends every exchange of this thread's clients and stops their network
-    /// threads; a client that is still used afterwards fails each call at
-    /// once. Runs by itself when the application is destroyed: a request
-    /// still waiting then would keep its client, and the client's network
-    /// thread, alive into the static destructors, where that thread reads
-    /// freed memory. The waiting coroutines stay suspended.
+    /// Ends every waiting exchange of this thread's clients with a failure
+    /// and lets their callers go on to their end now; each of these clients
+    /// fails any later call at once. Runs by itself when the application's
+    /// last event loop has ended (aboutToQuit), so that nothing still waits
+    /// on the network when the application goes.
+    static void endAll();
+
+    /// Stops the network threads of this thread's clients; a client that is
+    /// still used afterwards fails each call at once. Runs by itself when the
+    /// application is destroyed: a client kept by a caller that never ended
+    /// would otherwise keep its network thread running into the static
+    /// destructors, where that thread reads freed memory. A coroutine still
+    /// waiting then stays suspended.
     static void closeAll();
 
     /// Routes this client's connections, from now on, through the HTTP
@@ -90,10 +98,13 @@ private:
     QNetworkRequest buildRequest(const QString& path, const Headers& headers) const;
     QCoro::Task<Outcome> finish(QNetworkReply* reply);
     static Outcome closedOutcome();
+    static std::vector<HttpClient*> clientsOfThisThread();
+    bool closed() const { return !m_nam || m_ended; }
 
     QString m_baseUrl;
     int m_timeoutSec;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    bool m_ended = false;
 };
 
 } // namespace zv

@@ -101,6 +101,30 @@ private Q_SLOTS:
         QCOMPARE(AbsRequest::sharedClient(), shared);
     }
 
+    void endingLetsWaitingCallersFinishWithAFailure()
+    {
+        // As the application's last event loop ends, a caller still waiting
+        // for an answer goes on with a failure instead of waiting forever.
+        f->server.setCheckSignature(false);
+        f->server.setReply("slow", "call", ServerReply::ok().after(60'000));
+        auto client = std::make_shared<HttpClient>(f->server.baseUrl(), 120);
+        std::optional<HttpClient::Outcome> outcome;
+        auto waiting = [](std::shared_ptr<HttpClient> c, std::optional<HttpClient::Outcome>* out) -> QCoro::Task<> {
+            *out = co_await c->get(QStringLiteral("slow/call"));
+        };
+        const QCoro::Task<> task = waiting(client, &outcome);
+        QTRY_COMPARE(f->server.requestCount(), 1);
+
+        HttpClient::endAll();
+        QVERIFY(task.isReady());
+        QVERIFY(outcome && outcome->failure);
+        QCOMPARE(outcome->failure->kind, HttpFailure::Kind::Connection);
+
+        const HttpClient::Outcome later = QCoro::waitFor(client->get(QStringLiteral("slow/call")));
+        QVERIFY(later.failure);
+        QCOMPARE(f->server.requestCount(), 1);
+    }
+
     void closingEndsWaitingExchanges()
     {
         // When the application goes, a request still waiting keeps its

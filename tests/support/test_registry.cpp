@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMap>
+#include <QTimer>
 
 #include <cstdio>
 #include <vector>
@@ -59,7 +60,13 @@ int TestRegistry::run(int argc, char* argv[], Run run)
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelvik"));
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    return run(argc, argv);
+    const int code = run(argc, argv);
+    // Ends as the application ends its own last event loop: what is still
+    // posted runs, and whatever waits for that end (aboutToQuit) goes, while
+    // the application still exists.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    return code;
 }
 
 } // namespace zv::test
