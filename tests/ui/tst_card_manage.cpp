@@ -133,9 +133,11 @@ private Q_SLOTS:
     {
         m_fx->storeOnServer({card(1, 0)});
         auto* page = BasePage::create<CardManage>();
-        m_host = std::make_unique<PageHost>(page, QSize(400, 860));
+        // Looked at before any event is handled: showing the window runs the
+        // event loop, and on a busy machine the start's timer may fire in it.
         QVERIFY(!page->presenter());
         QVERIFY(!page->isLoaded());
+        m_host = std::make_unique<PageHost>(page, QSize(400, 860));
         QTRY_VERIFY(page->presenter());
         QTRY_COMPARE(shownIds(page), (QList<qint64>{1}));
         QCOMPARE(page->appBar()->titleLabel()->text(), S::card_manage_title());
