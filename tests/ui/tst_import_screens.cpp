@@ -571,7 +571,10 @@ private Q_SLOTS:
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.first().field("v"), QStringLiteral("true"));
         QCOMPARE(calls.first().field("did"), QStringLiteral("5"));
-        QVERIFY(preview->confirmButton()->isLoading());
+        // Settled: no spinner turning behind the sheet, and no second answer.
+        QVERIFY(!preview->confirmButton()->isLoading());
+        QVERIFY(!preview->confirmButton()->isEnabled());
+        QCOMPARE(preview->state().pending(), ImportPreviewState::kSettled);
         QVERIFY(CategoryDao().findById(66).value().has_value());
 
         // "Got it" closes the sheet and then the preview.

@@ -191,8 +191,11 @@ QWidget* ImportPreviewPage::buildRow(int row)
 
 void ImportPreviewPage::updateButtons()
 {
-    m_cancel->setLoading(m_state->pending() == ImportPreviewState::kCancelling);
-    m_confirm->setLoading(m_state->pending() == ImportPreviewState::kConfirming);
+    const int pending = m_state->pending();
+    m_cancel->setLoading(pending == ImportPreviewState::kCancelling);
+    m_confirm->setLoading(pending == ImportPreviewState::kConfirming);
+    m_cancel->setEnabled(pending != ImportPreviewState::kSettled);
+    m_confirm->setEnabled(pending != ImportPreviewState::kSettled);
 }
 
 void ImportPreviewPage::confirm()

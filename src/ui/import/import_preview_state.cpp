@@ -133,6 +133,10 @@ QCoro::Task<void> ImportPreviewState::confirmResult(bool confirm)
     }
     if (!self)
         co_return;
+    // No spinner left turning behind the success sheet: it would keep the
+    // window painting for as long as the sheet is open.
+    m_pending = kSettled;
+    emit changed();
     if (confirm)
         emit confirmed();
     else

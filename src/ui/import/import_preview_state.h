@@ -35,6 +35,8 @@ public:
     static constexpr int kNone = -1;
     static constexpr int kCancelling = 0;
     static constexpr int kConfirming = 1;
+    /// Confirmed or cancelled: the batch is settled and takes no second answer.
+    static constexpr int kSettled = 2;
     /// More new accounts than this, or more new categories of one kind than
     /// `kMaxNewCategories`, ask the user to look again before confirming.
     static constexpr int kMaxNewAccounts = 30;
