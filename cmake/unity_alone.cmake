@@ -47,6 +47,7 @@ set(ZV_UNITY_ALONE
   ui/kit/kit_styles.cpp
   ui/kit/option/switch_button.cpp
   ui/kit/outside_link.cpp
+  ui/kit/display/two_line_text.cpp
   ui/kit/option/zv_switch_widget.cpp
   ui/kit/picker/date_picker_widget.cpp
   ui/kit/picker/month_slider.cpp

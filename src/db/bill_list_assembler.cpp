@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace zv {
@@ -309,6 +311,20 @@ DbResult<void> BillListAssembler::completeCategories(const std::vector<Bill*>& b
             b->parentCategory = category(*b->category->parentid);
     }
     return {};
+}
+
+DbResult<QList<Bill>> BillListAssembler::readInOrder(const BillDao& dao, const QList<qint64>& ids)
+{
+    DbResult<QList<Bill>> read = dao.listByIds(ids);
+    if (!read)
+        return DbError{read.error()};
+    QHash<qint64, qsizetype> order;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        order.insert(ids.at(i), i);
+    QList<Bill> found = std::move(read).value();
+    std::sort(found.begin(), found.end(),
+              [&order](const Bill& a, const Bill& b) { return order.value(a.id) < order.value(b.id); });
+    return assemble(std::move(found));
 }
 
 } // namespace zv

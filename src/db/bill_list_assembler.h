@@ -14,6 +14,8 @@
 
 namespace zv {
 
+class BillDao;
+
 /// Completes the bills of one list reading: each bill gets the refund bills
 /// and reimbursement records its extension names and, when asked, its
 /// category and that category's parent.
@@ -54,6 +56,10 @@ public:
 
     /// The bills in their order, completed and filtered.
     DbResult<QList<Bill>> assemble(QList<Bill> bills);
+    /// Reads the bills of `ids` through `dao` and completes them in the
+    /// order of `ids` (so that sub-bills resolve as in a list reading); an
+    /// id without a row is left out.
+    DbResult<QList<Bill>> readInOrder(const BillDao& dao, const QList<qint64>& ids);
     /// The same for the bills of `list` from position `from` on, in place:
     /// those before it are left as they are.
     DbResult<void> assembleTail(QList<Bill>& list, qsizetype from);

@@ -222,16 +222,7 @@ DbResult<QList<std::shared_ptr<Bill>>> BillSearchReader::readSpan(qint64 start, 
         if (!rows.error().isEmpty())
             return DbError{rows.error()};
     }
-    DbResult<QList<Bill>> read = dao.listByIds(ids);
-    if (!read)
-        return DbError{read.error()};
-    QHash<qint64, qsizetype> order;
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        order.insert(ids.at(i), i);
-    QList<Bill> found = std::move(read).value();
-    std::sort(found.begin(), found.end(),
-              [&order](const Bill& a, const Bill& b) { return order.value(a.id) < order.value(b.id); });
-    DbResult<QList<Bill>> whole = BillListAssembler({}).assemble(std::move(found));
+    DbResult<QList<Bill>> whole = BillListAssembler({}).readInOrder(dao, ids);
     if (!whole)
         return DbError{whole.error()};
     QList<std::shared_ptr<Bill>> out;

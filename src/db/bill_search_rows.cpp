@@ -90,17 +90,7 @@ DbResult<QList<std::shared_ptr<Bill>>> BillSearchRows::readRows(int from, int to
     if (from >= to)
         return out;
     out.reserve(to - from);
-    QHash<qint64, qsizetype> order;
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        order.insert(ids.at(i), i);
-    DbResult<QList<Bill>> read = BillDao().listByIds(ids);
-    if (!read)
-        return DbError{read.error()};
-    QList<Bill> found = std::move(read).value();
-    // In the list's order, so that sub-bills resolve as in a list reading.
-    std::sort(found.begin(), found.end(),
-              [&order](const Bill& a, const Bill& b) { return order.value(a.id) < order.value(b.id); });
-    DbResult<QList<Bill>> whole = BillListAssembler({}).assemble(std::move(found));
+    DbResult<QList<Bill>> whole = BillListAssembler({}).readInOrder(BillDao(), ids);
     if (!whole)
         return DbError{whole.error()};
     QHash<qint64, Bill*> byId;

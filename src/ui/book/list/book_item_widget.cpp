@@ -7,6 +7,7 @@
 #include "net/catcher/start_task.h"
 #include "net/image/network_image_cache.h"
 #include "ui/kit/display/default_cover.h"
+#include "ui/kit/display/two_line_text.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_helper.h"
 
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -188,17 +188,7 @@ QStringList BookItemWidget::nameLinesFor(const QFont& font, int lineWidth) const
     const int members = m_book.membercount >= 2 && !membersInline() ? kMembersGap + kMembersHeight : 0;
     if (height() < 2 * metrics.height() + members + 4)
         return {metrics.elidedText(name, Qt::ElideRight, lineWidth)};
-    QTextLayout layout(name, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    first.setLineWidth(lineWidth);
-    layout.endLayout();
-    const QString head = name.left(first.textLength()).trimmed();
-    const QString rest = name.mid(first.textLength()).trimmed();
-    return {head, metrics.elidedText(rest, Qt::ElideRight, lineWidth)};
+    return twoLineText(name, font, lineWidth);
 }
 
 int BookItemWidget::nameTop() const

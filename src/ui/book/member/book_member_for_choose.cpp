@@ -1,6 +1,7 @@
 #include "ui/book/member/book_member_for_choose.h"
 
 #include "ui/kit/display/network_image_wrapper.h"
+#include "ui/kit/display/two_line_text.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/theme/theme_helper.h"
 
@@ -8,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace zv {
 
@@ -99,17 +99,7 @@ QString BookMemberForChoose::shownName() const
     // before it is cut.
     if (height() - (avatarRect().bottom() + 1 + 2) < 2 * fm.height())
         return fm.elidedText(name, Qt::ElideRight, lineWidth);
-    QTextLayout layout(name, nameFont());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    first.setLineWidth(lineWidth);
-    layout.endLayout();
-    const QString head = name.left(first.textLength()).trimmed();
-    const QString rest = name.mid(first.textLength()).trimmed();
-    return head + QLatin1Char('\n') + fm.elidedText(rest, Qt::ElideRight, lineWidth);
+    return twoLineText(name, nameFont(), lineWidth).join(QLatin1Char('\n'));
 }
 
 QSize BookMemberForChoose::sizeHint() const
