@@ -105,8 +105,11 @@ public:
 
     /// The stored category with that id (server form, without "sublist").
     std::optional<QJsonObject> find(qint64 id) const;
-    /// The book's tree as "listv2" answers it (both kinds).
+    /// The book's tree as it is kept (both kinds), icons as paths under this service.
     QList<QJsonObject> tree(const QString& userId, qint64 bookId) const;
+    /// The category (and its "sublist") with its icon path made a full
+    /// address under `iconBase`, as every answer to the app gives it.
+    QJsonObject withIcon(QJsonObject category) const;
     /// Gives the target book the categories of the source book that `used`
     /// names, matched by kind and name (a sub-category under its parent's
     /// match) with the target's own, copied under new ids where the target
@@ -146,7 +149,6 @@ private:
     void removeUser(const QString& userId);
     /// The book's tree, seeded with the defaults first when it has none and `seedNewBooks` is on.
     Book& treeOf(const QString& userId, qint64 bookId, const ServerRequest& request);
-    QJsonObject withIcon(QJsonObject category) const;
     void persist(const QString& key);
     std::optional<Place> placeOf(qint64 id) const;
     bool mayUse(const QString& userId, const QString& key) const;

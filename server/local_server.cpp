@@ -274,15 +274,16 @@ void LocalServer::seed()
         m_assetLists->upsert(userId, asset);
     };
     m_budgets = std::make_unique<BudgetListService>(m_router);
-    // Category budgets are answered with the category record the book holds.
+    // Category budgets are answered with the category record the book holds,
+    // its icon an address the app can load like the category list's.
     m_budgets->categoryOf = [this](const QString& userId, qint64 bookId,
                                    qint64 cateId) -> std::optional<QJsonObject> {
         for (const QJsonObject& top : m_categories->tree(userId, bookId)) {
             if (top.value(QStringLiteral("id")).toInteger() == cateId)
-                return top;
+                return m_categories->withIcon(top);
             for (const QJsonValue& sub : top.value(QStringLiteral("sublist")).toArray()) {
                 if (sub.toObject().value(QStringLiteral("id")).toInteger() == cateId)
-                    return sub.toObject();
+                    return m_categories->withIcon(sub.toObject());
             }
         }
         return std::nullopt;

@@ -135,6 +135,7 @@ private Q_SLOTS:
     void newAccountIsMadeNow();
     void recurringRunsMoveTheirAccount();
     void signedOutEditorGetsTheDefaultCategories();
+    void categoryBudgetsCarryTheirCategorysIcon();
     void mergedBooksBillsKeepTheirCategories();
     void everyActionOfTheAppIsAnswered_data();
     void everyActionOfTheAppIsAnswered();
@@ -407,6 +408,41 @@ void TestLocalServerRecords::signedOutEditorGetsTheDefaultCategories()
         QVERIFY(top.value("icon").toString().startsWith(server.baseUrl()));
     }
     QVERIFY2(spending >= 10 && income >= 4, qPrintable(QStringLiteral("%1 %2").arg(spending).arg(income)));
+}
+
+void TestLocalServerRecords::categoryBudgetsCarryTheirCategorysIcon()
+{
+    LocalServer server;
+    QVERIFY(server.start(m_folder));
+    pointClientAt(server);
+    const Caller a = signUp(server, QStringLiteral("a@example.com"));
+    const APIResult listed = post("category", "listv2", {{"uid", a.id}, {"bookid", "-1"}, {"t", "0"}});
+    QCOMPARE(listed.ec, std::optional<int>(200));
+    const QJsonObject top = listed.json->value("list").toArray().first().toObject();
+    const QJsonObject sub = top.value("sublist").toArray().first().toObject();
+    QVERIFY(top.value("icon").toString().startsWith(server.baseUrl()));
+    QVERIFY(sub.value("icon").toString().startsWith(server.baseUrl()));
+
+    // A budget of a top category and one of a sub-category: each answer
+    // names its category with the icon address the category list gives.
+    const QString period = json({{"month", "2026,5"}});
+    QJsonArray budgets;
+    for (const QJsonObject& c : {top, sub})
+        budgets.append(QJsonObject{{"bookid", -1}, {"type", 1}, {"typeinfo", "2026,5"}, {"flag", 2},
+                                   {"cateid", c.value("id")}, {"money", 100}});
+    const APIResult saved = post("budget", "submitv2",
+                                 {{"uid", a.id}, {"bookid", "-1"}, {"flts", period},
+                                  {"changelist", QString::fromUtf8(QJsonDocument(budgets).toJson(QJsonDocument::Compact))}});
+    QCOMPARE(saved.ec, std::optional<int>(200));
+    const APIResult read = post("budget", "list", {{"uid", a.id}, {"bookid", "-1"}, {"flts", period}});
+    QCOMPARE(read.ec, std::optional<int>(200));
+    QHash<qint64, QString> icons;
+    for (const QJsonValue& v : read.json->value("list").toArray()) {
+        const QJsonObject category = v.toObject().value("category").toObject();
+        icons.insert(category.value("id").toInteger(), category.value("icon").toString());
+    }
+    QCOMPARE(icons.value(top.value("id").toInteger()), top.value("icon").toString());
+    QCOMPARE(icons.value(sub.value("id").toInteger()), sub.value("icon").toString());
 }
 
 void TestLocalServerRecords::mergedBooksBillsKeepTheirCategories()

@@ -29,6 +29,15 @@ using namespace zv::test;
 
 namespace {
 
+/// The waiting text for `seconds`: the figure and its unit joined by a
+/// no-break space, so a wrapping line never leaves the unit alone.
+QString waitText(int seconds)
+{
+    QString tail = QString::number(seconds) + S::security_code_wait_suffix();
+    tail.replace(QLatin1Char(' '), QChar::Nbsp);
+    return S::security_code_wait_prefix() + tail;
+}
+
 constexpr qint64 kStart = 1'700'000'000'000;
 const QString kUid = QStringLiteral("1234567890123456789");
 const QString kCode = QStringLiteral("1234");
@@ -247,7 +256,7 @@ private Q_SLOTS:
         QTest::mouseClick(host.key(QStringLiteral("1")), Qt::LeftButton);
         QCOMPARE(host.panel->typedCount(), 0);
         QCOMPARE(host.panel->waitText(),
-                 S::security_code_wait_prefix() + QStringLiteral("30") + S::security_code_wait_suffix());
+                 waitText(30));
         QVERIFY(!host.key(QStringLiteral("1"))->isEnabled());
         // The help key stays: the way out is never closed.
         QVERIFY(host.key(QStringLiteral("help"))->isEnabled());
@@ -293,7 +302,7 @@ private Q_SLOTS:
         AuthPanelCode* panel = panelOf(root);
         QVERIFY(panel);
         QCOMPARE(panel->waitText(),
-                 S::security_code_wait_prefix() + QStringLiteral("10") + S::security_code_wait_suffix());
+                 waitText(10));
         for (QChar c : kCode)
             QTest::keyClick(panel, c.toLatin1());
         QVERIFY(root->isLocked());

@@ -3,6 +3,7 @@
 #include "db/bill_dao.h"
 #include "db/db_provider.h"
 #include "db/user_log_dao.h"
+#include "i18n/app_locale.h"
 #include "i18n/s.h"
 #include "net/account_manager.h"
 #include "support/asset_screen_fixture.h"
@@ -137,27 +138,38 @@ private Q_SLOTS:
 
     void secondWarningNamesOnlyCountsAboveZero_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<int>("installs");
         QTest::addColumn<int>("repeats");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("installments only")
-            << 2 << 0
-            << S::asset_delete_check_msg_1() + " 2 " + S::asset_delete_check_msg_2() +
-                   S::asset_delete_check_msg_4();
-        QTest::newRow("recurring bills only")
-            << 0 << 3
-            << S::asset_delete_check_msg_1() + " 3 " + S::asset_delete_check_msg_3() +
-                   S::asset_delete_check_msg_4();
-        QTest::newRow("both") << 1 << 4
-                              << S::asset_delete_check_msg_1() + " 1 " + S::asset_delete_check_msg_2() +
-                                     " 4 " + S::asset_delete_check_msg_3() + S::asset_delete_check_msg_4();
+        for (const QString& language : {QStringLiteral("zh"), QStringLiteral("en")}) {
+            const QByteArray lang = language.toLatin1();
+            QTest::newRow(lang + ": installments only") << language << 2 << 0;
+            QTest::newRow(lang + ": recurring bills only") << language << 0 << 3;
+            QTest::newRow(lang + ": both") << language << 1 << 4;
+        }
     }
     void secondWarningNamesOnlyCountsAboveZero()
     {
+        QFETCH(QString, language);
         QFETCH(int, installs);
         QFETCH(int, repeats);
-        QFETCH(QString, message);
-        QCOMPARE(AssetHelper::deleteCheckMessage(installs, repeats), message);
+        const QString before = S::localeName();
+        QVERIFY(S::load(AppLocale(language)));
+        QString pieces = S::asset_delete_check_msg_1();
+        if (installs > 0)
+            pieces += QStringLiteral(" %1 ").arg(installs) + S::asset_delete_check_msg_2();
+        if (repeats > 0)
+            pieces += QStringLiteral(" %1 ").arg(repeats) + S::asset_delete_check_msg_3();
+        pieces += S::asset_delete_check_msg_4();
+        // Where two pieces meet with the same separator (a full-width comma
+        // in Chinese, a blank in English) it shows once.
+        const QString fullWidthComma(QChar(0xFF0C));
+        QString expected = pieces;
+        expected.replace(fullWidthComma + fullWidthComma, fullWidthComma);
+        expected.replace(QStringLiteral("  "), QStringLiteral(" "));
+        const QString message = AssetHelper::deleteCheckMessage(installs, repeats);
+        S::load(AppLocale(before));
+        QCOMPARE(message, expected);
     }
 
     void deletionRunsItsStepsInOrder_data()

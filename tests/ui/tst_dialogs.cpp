@@ -14,6 +14,7 @@
 #include "ui/kit/zv_simple_dialog_option.h"
 #include "ui/kit/zv_simple_dialog_option_cancel.h"
 #include "ui/kit/zv_simple_dialog_title.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -384,6 +385,32 @@ private Q_SLOTS:
         QVERIFY(inCard(frame).bottom() < inCard(react->cancelButton()).top());
         if (!scrolls)
             QVERIFY(frame->height() >= message->heightForWidth(frame->viewport()->width()));
+    }
+
+    /// A dialog opened over another shades the one below with the window,
+    /// so the two cards of the same colour are told apart; closing it gives
+    /// the shade back to the one below.
+    void theTopDialogShadesTheDialogsBelow()
+    {
+        Window w;
+        DialogOverlay* below = openDialogReact(w.page, QStringLiteral("Edit"), QStringLiteral("a long form"));
+        QVERIFY(below->dimsWindow());
+        DialogOverlay* top = showSimpleChoiceDialog(w.page, QStringLiteral("Limit"), std::nullopt,
+                                                    {{QStringLiteral("Set"), [] {}, {}}});
+        QVERIFY(top->dimsWindow());
+        QVERIFY(!below->dimsWindow());
+        // A point of the lower card outside the upper one shows the card
+        // colour under the shade.
+        const QRect lower(below->card()->mapTo(&w.widget, QPoint(0, 0)), below->card()->size());
+        const QRect upper(top->card()->mapTo(&w.widget, QPoint(0, 0)), top->card()->size());
+        const QPoint probe(lower.center().x(), lower.top() + 4);
+        QVERIFY(!upper.contains(probe));
+        const QColor card = ThemeHelper::currentTheme().dialogBackground;
+        QTRY_VERIFY(w.widget.grab().toImage().pixelColor(probe).lightness() < card.lightness() - 40);
+        QTest::mouseClick(only<ZVSimpleDialogOptionCancel>(top), Qt::LeftButton);
+        QVERIFY(top->isClosed());
+        QVERIFY(below->dimsWindow());
+        QTRY_COMPARE(w.widget.grab().toImage().pixelColor(probe), card);
     }
 
     void cancelButtonOnItsOwnClosesTheTopDialog()

@@ -125,6 +125,36 @@ private Q_SLOTS:
         QVERIFY(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
+    /// A column that scrolls fades at its bottom edge, over the content
+    /// cut there, and at the top once scrolled down.
+    void scrollEdgeFadeCuesAColumnThatScrolls()
+    {
+        QScrollArea area;
+        area.setFrameShape(QFrame::NoFrame);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget;
+        content->setFixedSize(200, 900);
+        content->setAutoFillBackground(true);
+        QPalette black = content->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        content->setPalette(black);
+        area.setWidget(content);
+        area.resize(200, 300);
+        auto* fade = new ScrollEdgeFade(&area, Qt::white, Qt::Vertical);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(!fade->fadesLeft());
+        QVERIFY(fade->fadesRight());
+        const QImage shown = area.grab().toImage();
+        QCOMPARE(shown.pixelColor(100, 150), QColor(Qt::black));
+        QVERIFY(shown.pixelColor(100, 298).lightness() > 200);
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        QVERIFY(fade->fadesLeft());
+        QVERIFY(!fade->fadesRight());
+        QTRY_VERIFY(area.grab().toImage().pixelColor(100, 1).lightness() > 200);
+    }
+
     void init()
     {
         CoreHooks::reset();

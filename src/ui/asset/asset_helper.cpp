@@ -64,12 +64,25 @@ void AssetHelper::showDeleteConfirmDialog(QWidget* context, const Asset& asset,
 
 QString AssetHelper::deleteCheckMessage(int installCount, int repeatCount)
 {
+    // The pieces each carry their own separators at their edges (a Chinese
+    // piece ends with "，" and the closing one starts with it; the English
+    // ones start and end with blanks): where two meet, one separator stays.
     QString message = S::asset_delete_check_msg_1();
-    if (installCount > 0)
-        message += QStringLiteral(" %1 ").arg(installCount) + S::asset_delete_check_msg_2();
-    if (repeatCount > 0)
-        message += QStringLiteral(" %1 ").arg(repeatCount) + S::asset_delete_check_msg_3();
-    return message + S::asset_delete_check_msg_4();
+    const auto append = [&message](const QString& piece) {
+        const bool doubled = !message.isEmpty() && !piece.isEmpty() && message.back() == piece.front() &&
+                             (piece.front().isSpace() || piece.front().isPunct());
+        message += doubled ? piece.mid(1) : piece;
+    };
+    if (installCount > 0) {
+        append(QStringLiteral(" %1 ").arg(installCount));
+        append(S::asset_delete_check_msg_2());
+    }
+    if (repeatCount > 0) {
+        append(QStringLiteral(" %1 ").arg(repeatCount));
+        append(S::asset_delete_check_msg_3());
+    }
+    append(S::asset_delete_check_msg_4());
+    return message;
 }
 
 QCoro::Task<void> AssetHelper::doDeleteCheck(QPointer<QWidget> context, Asset asset,

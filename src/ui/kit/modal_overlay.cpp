@@ -91,6 +91,11 @@ void ModalOverlay::open(QWidget* context)
     placeContent();
     show();
     raise();
+    // The layers below leave the dimming to this one now.
+    for (ModalOverlay* other : parentWidget()->findChildren<ModalOverlay*>(Qt::FindDirectChildrenOnly)) {
+        if (other != this)
+            other->update();
+    }
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { keepFocusInside(now); });
     // The first text field takes the keyboard, else the layer itself (so
@@ -126,7 +131,7 @@ void ModalOverlay::close()
     hide();
     if (QWidget* host = parentWidget()) {
         host->removeEventFilter(this);
-        // A layer above this one takes over the dimming.
+        // The layer below this one takes the dimming back.
         for (ModalOverlay* other : host->findChildren<ModalOverlay*>(Qt::FindDirectChildrenOnly))
             other->update();
     }
@@ -166,16 +171,21 @@ QCoro::Task<void> ModalOverlay::waitClosed(ModalOverlay* overlay)
 
 bool ModalOverlay::dimsWindow() const
 {
-    // One dimming layer however many dialogs are stacked: a layer opened
-    // over another open one leaves the dimming to it.
+    // One dimming layer however many dialogs are stacked, the top one: the
+    // window and every dialog under it lie behind the same shade, so the
+    // dialog on top stands out from one below (both have the same card
+    // colour) and the window is not darkened twice.
     const QWidget* host = parentWidget();
     if (!host)
         return true;
+    bool above = false;
     for (const QObject* child : host->children()) {
-        if (child == this)
-            return true;
+        if (child == this) {
+            above = true;
+            continue;
+        }
         const auto* overlay = qobject_cast<const ModalOverlay*>(child);
-        if (overlay && !overlay->isClosed() && overlay->isVisibleTo(host))
+        if (above && overlay && !overlay->isClosed() && overlay->isVisibleTo(host))
             return false;
     }
     return true;

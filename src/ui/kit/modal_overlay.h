@@ -53,8 +53,9 @@ public:
     static ModalOverlay* enclosing(const QWidget* widget);
     /// The top open layer over the window of `context`, or null.
     static ModalOverlay* topOf(const QWidget* context);
-    /// Whether this layer draws the dimming: only the lowest open layer of
-    /// a window does, so stacked dialogs do not darken the window twice.
+    /// Whether this layer draws the dimming: only the top open layer of a
+    /// window does, so the dialogs under it are shaded with the window and
+    /// stacked dialogs do not darken the window twice.
     bool dimsWindow() const;
 
 Q_SIGNALS:

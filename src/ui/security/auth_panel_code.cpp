@@ -222,9 +222,10 @@ void AuthPanelCode::refresh()
         m_title->setStyleSheet(titleStyle);
     const int seconds = m_state.waitLeftSeconds();
     const bool waiting = seconds > 0;
-    m_wait->setText(waiting ? S::security_code_wait_prefix() + QString::number(seconds) +
-                                  S::security_code_wait_suffix()
-                            : QString());
+    // The figure and its unit stay on one line when the sentence wraps.
+    QString wait = QString::number(seconds) + S::security_code_wait_suffix();
+    wait.replace(QLatin1Char(' '), QChar::Nbsp);
+    m_wait->setText(waiting ? S::security_code_wait_prefix() + wait : QString());
     for (CircleKeyButton* key : m_inputKeys)
         key->setEnabled(!waiting);
     if (waiting && !m_tick.isActive())

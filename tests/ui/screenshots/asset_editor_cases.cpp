@@ -237,6 +237,16 @@ void openCardEditor(QWidget* window, const ScreenshotContext&)
     QTest::qWait(30);
 }
 
+/// The card editor with the choice of how its limit is given open over it.
+void openCardLimitChoice(QWidget* window, const ScreenshotContext& context)
+{
+    openCardEditor(window, context);
+    auto* editor = window->findChild<SubmitAssetCommonWidget*>();
+    QVERIFY(editor);
+    editor->onLimitTap();
+    QTest::qWait(30);
+}
+
 void openDiffPage(QWidget* window, const ScreenshotContext&)
 {
     signInEditorUser(window);
@@ -261,5 +271,6 @@ ZV_SCREENSHOT_CASE({QStringLiteral("asset_diff_hint_and_limit_rows"), buildEdito
 ZV_SCREENSHOT_CASE({QStringLiteral("grace_period_entry"), buildGraceEntry, fillGraceEntry});
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_editor_cash"), hostBackdrop, openCashEditor});
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_editor_card"), hostBackdrop, openCardEditor});
+ZV_SCREENSHOT_CASE({QStringLiteral("asset_editor_card_limit_choice"), hostBackdrop, openCardLimitChoice});
 ZV_SCREENSHOT_CASE({QStringLiteral("asset_diff_page"), hostBackdrop, openDiffPage});
 ZV_SCREENSHOT_CASE({QStringLiteral("credit_pay_date_sheet"), hostBackdrop, openPayDateSheet});

@@ -3,6 +3,7 @@
 #include "i18n/counted_text.h"
 #include "i18n/s.h"
 #include "ui/card/card_helper.h"
+#include "ui/kit/display/scroll_edge_fade.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
 
@@ -86,6 +87,9 @@ CardTypeBar::CardTypeBar(std::function<void(int type)> onChosen, QWidget* parent
     m_layout->addStretch(1);
     setWidget(m_row);
     viewport()->setAutoFillBackground(false);
+    // More types than the phone shows: the cut edge fades.
+    new ScrollEdgeFade(
+        this, [] { return ThemeHelper::currentTheme().cardColor; }, Qt::Horizontal);
 }
 
 QString CardTypeBar::chipText(int type, int count)

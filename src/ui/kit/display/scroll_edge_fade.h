@@ -3,15 +3,16 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QAbstractScrollArea;
 
 namespace zv {
 
-/// The cue that a row scrolls sideways: over a scroll area whose content
-/// runs past an edge, that edge fades into the colour behind the row. It
-/// follows the scroll position and the area's size, takes no input and
-/// draws nothing while everything is in view.
+/// The cue that a row scrolls sideways (or a column up and down): over a
+/// scroll area whose content runs past an edge, that edge fades into the
+/// colour behind the area. It follows the scroll position and the area's
+/// size, takes no input and draws nothing while everything is in view.
 class ScrollEdgeFade final : public QWidget
 {
     Q_OBJECT
@@ -20,10 +21,16 @@ class ScrollEdgeFade final : public QWidget
 public:
     static constexpr int kWidth = 24;
 
-    /// Lies over `area` (its parent) and fades into `background`.
-    ScrollEdgeFade(QAbstractScrollArea* area, const QColor& background);
+    /// Lies over `area` (its parent) and fades into `background`, at the
+    /// left and right edges, or with `Qt::Vertical` at the top and bottom.
+    ScrollEdgeFade(QAbstractScrollArea* area, const QColor& background,
+                   Qt::Orientation orientation = Qt::Horizontal);
+    /// The same, with the colour behind the area read at each paint (for an
+    /// area whose surface is known only once it is shown, or follows the theme).
+    ScrollEdgeFade(QAbstractScrollArea* area, std::function<QColor()> background, Qt::Orientation orientation);
 
-    /// Whether content lies hidden past the left or the right edge.
+    /// Whether content lies hidden past the left (top) or the right
+    /// (bottom) edge.
     bool fadesLeft() const;
     bool fadesRight() const;
 
@@ -37,7 +44,8 @@ private:
     /// events still come while the area is being destroyed and is no longer
     /// a scroll area.
     const QObject* m_watched = nullptr;
-    QColor m_background;
+    std::function<QColor()> m_background;
+    Qt::Orientation m_orientation;
 };
 
 } // namespace zv

@@ -1,6 +1,11 @@
 #include "ui/kit/sheet/content_scroll_area.h"
 
+#include "ui/kit/dialog_overlay.h"
 #include "ui/kit/display/scroll_behavior_adaptive.h"
+#include "ui/kit/display/scroll_edge_fade.h"
+#include "ui/theme/theme_helper.h"
+
+#include <QPointer>
 
 namespace zv {
 
@@ -20,6 +25,19 @@ void ContentScrollArea::setContent(QWidget* content)
     // setWidget turns the content's own background on; the sheet's shows instead.
     content->setAutoFillBackground(false);
     updateGeometry();
+}
+
+void ContentScrollArea::fadeEdges()
+{
+    QPointer<ContentScrollArea> self(this);
+    new ScrollEdgeFade(
+        this,
+        [self] {
+            const ThemeData& theme = ThemeHelper::currentTheme();
+            const bool inDialog = self && qobject_cast<DialogOverlay*>(ModalOverlay::enclosing(self));
+            return inDialog ? theme.dialogBackground : theme.bottomSheetBackground;
+        },
+        Qt::Vertical);
 }
 
 bool ContentScrollArea::hasHeightForWidth() const

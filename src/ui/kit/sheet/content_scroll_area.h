@@ -18,6 +18,10 @@ public:
 
     /// Sets the content, which the area then keeps as wide as itself.
     void setContent(QWidget* content);
+    /// Fades the top and bottom edges while content lies past them, into
+    /// the surface the area is shown on (a bottom sheet's, or a dialog's on
+    /// the desktop).
+    void fadeEdges();
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;

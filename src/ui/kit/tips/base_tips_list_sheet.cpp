@@ -35,6 +35,8 @@ BaseTipsListSheet::BaseTipsListSheet(Params params, QWidget* parent) : QWidget(p
 
     auto* scroll = new ContentScrollArea(this);
     scroll->setContent(content);
+    // A text taller than the sheet fades where it goes on.
+    scroll->fadeEdges();
     column->addWidget(scroll, 1);
 
     // The answers stay under the rows, in view however long the tips run.

@@ -52,6 +52,8 @@ SimpleTipsSheet::SimpleTipsSheet(const QString& title, const QString& text,
 
     auto* scroll = new ContentScrollArea(this);
     scroll->setContent(content);
+    // A text taller than the sheet fades where it goes on.
+    scroll->fadeEdges();
     outer->addWidget(scroll);
 }
 

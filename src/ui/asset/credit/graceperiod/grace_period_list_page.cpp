@@ -20,6 +20,7 @@
 #include "ui/kit/option/zv_switch_widget.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/sheet/content_scroll_area.h"
 #include "ui/kit/sheet/sheet_option_colored_item_widget.h"
 #include "ui/kit/sheet/simple_option_list_sheet.h"
 #include "ui/kit/show_dialog_react.h"
@@ -245,9 +246,10 @@ void GracePeriodListPage::rebuild()
     column->setSpacing(0);
     column->addWidget(buildHeader());
 
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    // As tall as its rows at the sheet's width (English names and dates
+    // wrap to two lines on a phone); it scrolls only when the sheet is given
+    // less room.
+    auto* scroll = new ContentScrollArea(m_body);
     auto* list = new QWidget(scroll);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -279,9 +281,7 @@ void GracePeriodListPage::rebuild()
     }
     rows->addStretch(1);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(list);
-    // The list is as tall as its rows, up to a screenful; then it scrolls.
-    scroll->setMinimumHeight(std::min(list->sizeHint().height(), 480));
+    scroll->setContent(list);
     column->addWidget(scroll, 1);
     column->addWidget(buildSettingEntry());
     m_column->addWidget(m_body);

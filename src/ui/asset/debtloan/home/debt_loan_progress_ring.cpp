@@ -55,7 +55,9 @@ void DebtLoanProgressRing::paintEvent(QPaintEvent*)
 
     const ThemeData& theme = ThemeHelper::currentTheme();
     p.setPen(theme.bodySmall.color);
-    p.setFont(FontConfigs::font(8));
+    // Readable like the captions beside the ring; "100.00%" still fits
+    // inside the line.
+    p.setFont(FontConfigs::font(theme.bodySmall.size - 1));
     p.drawText(circle, Qt::AlignCenter, text());
 }
 

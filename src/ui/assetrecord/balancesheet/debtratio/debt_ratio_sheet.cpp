@@ -15,8 +15,10 @@ namespace zv {
 
 namespace {
 
-/// Text on a level box: white reads on each of the five colours.
-const QColor kTextOnLevel(Qt::white);
+/// Text on a level box: the five colours are all light (white on the pale
+/// green or orange had too little contrast), so near-black reads on each,
+/// in both themes.
+const QColor kTextOnLevel(0x21, 0x21, 0x21);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "i18n/s.h"
 #include "ui/kit/display/readable_column.h"
+#include "ui/kit/display/scroll_edge_fade.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
@@ -60,6 +61,9 @@ AssetRecordGuidePage::AssetRecordGuidePage(Kind kind, QWidget* parent) : QWidget
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     applyThinScrollBar(scroll->verticalScrollBar());
     scroll->viewport()->setAutoFillBackground(false);
+    // A longer guide (English on a phone) fades where it goes on, above the footer.
+    new ScrollEdgeFade(
+        scroll, [] { return ThemeHelper::currentTheme().scaffoldBackground; }, Qt::Vertical);
     outer->addWidget(scroll);
 
     auto* body = new QWidget;
