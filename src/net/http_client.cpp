@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -25,6 +27,9 @@ namespace zv {
 namespace {
 
 int g_msPerSecond = 1000;
+
+// How long the end of the application waits for the callers of its last exchanges.
+constexpr int kEndAllMs = 2000;
 
 // Clients are made on worker threads too (image downloads), so the list is locked.
 std::mutex g_liveMutex;
@@ -88,27 +93,29 @@ std::vector<HttpClient*> HttpClient::clientsOfThisThread()
 
 void HttpClient::endAll()
 {
-    const std::vector<HttpClient*> own = clientsOfThisThread();
-    QList<QPointer<QNetworkReply>> waiting;
-    for (HttpClient* client : own) {
+    QList<QPointer<QNetworkReply>> open;
+    for (HttpClient* client : clientsOfThisThread()) {
         client->m_ended = true;
-        for (QNetworkReply* reply : client->m_nam->findChildren<QNetworkReply*>()) {
-            if (!reply->isFinished())
-                waiting.append(reply);
-        }
+        for (QNetworkReply* reply : client->m_nam->findChildren<QNetworkReply*>())
+            open.append(reply);
     }
-    for (const QPointer<QNetworkReply>& reply : waiting) {
-        if (reply)
+    for (const QPointer<QNetworkReply>& reply : open) {
+        if (reply && !reply->isFinished())
             reply->abort();
     }
-    // The waiters go on from posted calls (never inside `finished`); no
-    // event loop runs any more, so they are delivered here. A caller that
-    // goes on to another request of an ended client fails at once, so this
-    // settles within a few rounds.
-    for (int round = 0; round < 8 && !waiting.isEmpty(); ++round) {
-        QCoreApplication::sendPostedEvents();
+    // The callers go on from posted calls (never inside `finished`), and a
+    // reply that ended on the network thread just before may still have its
+    // end on the way; no event loop runs any more, so the events are handled
+    // here until every reply is gone (each goes once its caller has gone
+    // on), for a bounded time. A caller that goes on to another request of
+    // an ended client fails at once.
+    const QDeadlineTimer deadline(kEndAllMs);
+    while (!open.isEmpty() && !deadline.hasExpired()) {
+        QEventLoop round;
+        QTimer::singleShot(10, &round, &QEventLoop::quit);
+        round.exec();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        waiting.removeIf([](const QPointer<QNetworkReply>& reply) { return reply.isNull(); });
+        open.removeIf([](const QPointer<QNetworkReply>& reply) { return reply.isNull(); });
     }
 }
 
