@@ -185,6 +185,19 @@ struct OtherUserWaits
     }
 };
 
+/// Uploads the file at `path` as the caller's import file; its storage key,
+/// or nothing when the token or the upload failed.
+std::optional<QString> uploadImportFile(const Caller& caller, const QString& path)
+{
+    const APIResult token = QCoro::waitFor(CommonAPI().getUploadToken(caller.id, CommonAPI::kUploadImportFile));
+    const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
+    const ObjectPutResult put =
+        QCoro::waitFor(HttpObjectStorageClient().putFile(path, key, token.dataAs<QString>(), {}));
+    if (!token.isSuccess() || !put.isSuccess())
+        return std::nullopt;
+    return key;
+}
+
 void importThroughService(benchmark::State& state, int rows, int names)
 {
     const ServiceBaselineKept baseline;
@@ -212,14 +225,12 @@ void importThroughService(benchmark::State& state, int rows, int names)
             break;
         }
         file.close();
-        const APIResult token = QCoro::waitFor(CommonAPI().getUploadToken(importer->id, CommonAPI::kUploadImportFile));
-        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
-        const ObjectPutResult put =
-            QCoro::waitFor(HttpObjectStorageClient().putFile(path, key, token.dataAs<QString>(), {}));
-        if (!token.isSuccess() || !put.isSuccess()) {
+        const std::optional<QString> uploaded = uploadImportFile(*importer, path);
+        if (!uploaded) {
             state.SkipWithError("the upload failed");
             break;
         }
+        const QString key = *uploaded;
 
         const auto submitStart = std::chrono::steady_clock::now();
         const APIResult pack = QCoro::waitFor(ImportAPI().submit(importer->id, -1, key, QStringLiteral("import.csv"), 1, -1));
@@ -347,14 +358,12 @@ void importWorkbook(benchmark::State& state, int rows)
             break;
         }
         actAs(*importer);
-        const APIResult token = QCoro::waitFor(CommonAPI().getUploadToken(importer->id, CommonAPI::kUploadImportFile));
-        const QString key = _generateUploadFileKey(QStringLiteral("importfile/"));
-        const ObjectPutResult put =
-            QCoro::waitFor(HttpObjectStorageClient().putFile(path, key, token.dataAs<QString>(), {}));
-        if (!token.isSuccess() || !put.isSuccess()) {
+        const std::optional<QString> uploaded = uploadImportFile(*importer, path);
+        if (!uploaded) {
             state.SkipWithError("the upload failed (is the workbook above the upload size?)");
             break;
         }
+        const QString key = *uploaded;
         const qint64 pid = g_service->pid();
         resetPeak(pid);
         const qint64 before = statusKiB(pid, "VmRSS");
