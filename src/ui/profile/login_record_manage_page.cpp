@@ -37,7 +37,10 @@ LoginRecordManagePage::LoginRecordManagePage(Key key, QWidget* parent) : BasePag
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ThemeHelper::currentTheme().scaffoldBackground);
     setPalette(palette);
-    setMinimumSize(360, 420);
+    // Only a height: as a dialog on a tablet the page gets 40 % of the
+    // window's width (328 at 820), and a minimum width above that cut the
+    // help button and the row chips at the dialog's right edge.
+    setMinimumHeight(420);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
