@@ -2,6 +2,7 @@
 
 #include "i18n/s.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +22,8 @@ void show(const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, S::app_name(), text, QMessageBox::Ok, g_window);
     box->setObjectName(QStringLiteral("AppNotice"));
+    // Qt's own button text would stay English in the Chinese interface.
+    box->button(QMessageBox::Ok)->setText(S::common_ok());
     // Over a window as narrow as a phone the box keeps within it: what is
     // left of the width after the box's icon and margins holds every line.
     constexpr int kBoxChrome = 140;

@@ -1,9 +1,12 @@
 #include "app/app_notices.h"
+#include "i18n/app_locale.h"
+#include "i18n/s.h"
 #include "support/test_main.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace zv;
@@ -73,6 +76,35 @@ private Q_SLOTS:
         const QString posted = QStringLiteral("The unreadable file was kept as:\n") + kKeptAs;
         QCOMPARE(QString(box->text()).remove(QLatin1Char('\n')), QString(posted).remove(QLatin1Char('\n')));
         box->close();
+    }
+
+    /// The box's one button speaks the interface's language, not Qt's
+    /// untranslated "OK".
+    void buttonInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("zh") << QStringLiteral("zh") << QStringLiteral("好的");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("OK");
+    }
+
+    void buttonInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, button);
+        S::load(AppLocale(language));
+        QWidget window;
+        window.resize(820, 1180);
+        window.show();
+        AppNotices::setWindow(&window);
+        AppNotices::post(QStringLiteral("The database is in use by another program."));
+        AppNotices::setWindow(nullptr);
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("AppNotice"));
+        QVERIFY(box);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->button(QMessageBox::Ok)->text(), button);
+        box->close();
+        S::load(AppLocale(QStringLiteral("en")));
     }
 };
 
