@@ -4,6 +4,7 @@
 #include "ui/cycle/installment/submit/installment_submit_page0.h"
 #include "ui/cycle/installment/submit/installment_submit_page1.h"
 #include "ui/cycle/installment/submit/installment_submit_page2.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/namedpages/named_pages.h"
@@ -34,10 +35,10 @@ void InstallmentSubmitPage::registerPages()
 
 void InstallmentSubmitPage::showStep()
 {
-    if (m_step) {
-        m_body->removeWidget(m_step);
-        m_step->hide();
-        m_step->deleteLater();
+    if (m_stepHost) {
+        m_body->removeWidget(m_stepHost);
+        m_stepHost->hide();
+        m_stepHost->deleteLater();
     }
     QPointer<InstallmentSubmitPage> self(this);
     const auto next = [self] {
@@ -61,7 +62,12 @@ void InstallmentSubmitPage::showStep()
             this);
         break;
     }
-    m_body->addWidget(m_step, 1);
+    // The last step keeps its own readable column inside its scrolling
+    // form; the first two take the same column here, so on a wide window
+    // their values stay beside their labels as the last step's do.
+    m_stepHost = m_state.step() < 2 ? static_cast<QWidget*>(new ReadableColumn(m_step, ReadableColumn::kWidth, this))
+                                    : static_cast<QWidget*>(m_step);
+    m_body->addWidget(m_stepHost, 1);
 }
 
 } // namespace zv

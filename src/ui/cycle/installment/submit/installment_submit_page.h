@@ -35,6 +35,8 @@ private:
     InstallmentSubmitState m_state;
     QVBoxLayout* m_body = nullptr;
     BaseInstallmentSubmitPage* m_step = nullptr;
+    /// What the page's layout holds: the step, or the column around it.
+    QWidget* m_stepHost = nullptr;
 };
 
 } // namespace zv
