@@ -18,6 +18,7 @@
 #include "ui/image/image_panel_state.h"
 #include "ui/image/image_panel_widget.h"
 #include "ui/kit/activity_indicator.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/list_tile_with_long_trailing.h"
@@ -34,6 +35,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
@@ -200,7 +202,17 @@ RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidge
     body->addWidget(m_save);
     body->addSpacing(24);
     body->addStretch(1);
-    scroll->setWidget(form);
+    // On a wide window the form keeps a readable column in the middle: a
+    // value stays beside its label instead of a screen's width away.
+    form->setMaximumWidth(ReadableColumn::kWidth);
+    auto* centred = new QWidget(scroll);
+    auto* sides = new QHBoxLayout(centred);
+    sides->setContentsMargins(0, 0, 0, 0);
+    sides->setSpacing(0);
+    sides->addStretch(1);
+    sides->addWidget(form, 1000);
+    sides->addStretch(1);
+    scroll->setWidget(centred);
     column->addWidget(scroll, 1);
     // A press on the form beside the fields ends the entry.
     m_form = form;

@@ -19,6 +19,7 @@
 #include "ui/image/image_panel_widget.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/loading_dialog.h"
@@ -175,7 +176,17 @@ RepeatTaskSubmitPage::RepeatTaskSubmitPage(Key key, std::optional<RepeatTask> ta
     body->addLayout(m_buttonBox);
     body->addSpacing(24);
     body->addStretch(1);
-    scroll->setWidget(m_form);
+    // On a wide window the form keeps a readable column in the middle: a
+    // value stays beside its label instead of a screen's width away.
+    m_form->setMaximumWidth(ReadableColumn::kWidth);
+    auto* centred = new QWidget(scroll);
+    auto* sides = new QHBoxLayout(centred);
+    sides->setContentsMargins(0, 0, 0, 0);
+    sides->setSpacing(0);
+    sides->addStretch(1);
+    sides->addWidget(m_form, 1000);
+    sides->addStretch(1);
+    scroll->setWidget(centred);
     column->addWidget(scroll, 1);
     m_form->installEventFilter(this);
 
