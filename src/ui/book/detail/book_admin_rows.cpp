@@ -2,6 +2,7 @@
 
 #include "ui/kit/confirm_code_dialog.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/page_navigator.h"
@@ -56,7 +57,9 @@ QVBoxLayout* frame(QWidget* page, const QString& title, bool centerTitle, int sp
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(16, 16, 16, 16);
     rows->setSpacing(spacing);
-    scroll->setWidget(body);
+    // A readable column on a wide window: the book's name stays beside its
+    // label and the red button keeps a button's width.
+    scroll->setWidget(new ReadableColumn(body));
     column->addWidget(scroll, 1);
     return rows;
 }
