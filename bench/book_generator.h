@@ -49,10 +49,15 @@ public:
     static QDate lastDay() { return QDate(2026, 11, 30); }
     static QDate firstDay() { return lastDay().addYears(-10).addDays(1); }
 
-    /// Writes everything through the DAOs of DBProvider::db(); an error text, empty on success.
+    /// Writes everything through the DAOs of DBProvider::db() into a new
+    /// file and brings its derived tables up to date; an error text, empty on
+    /// success.
     QString generate() const;
 
 private:
+    /// The rows, inside the build's transaction.
+    QString write() const;
+
     qint64 m_billCount;
     quint64 m_seed;
 };
