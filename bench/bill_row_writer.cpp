@@ -130,9 +130,10 @@ QString BillRowWriter::differenceFromDao(const Bill& bill, const QVariantList& r
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QVariant& expected = dao.value(names.at(i));
         if (!sameCell(row.at(i), expected))
-            return QStringLiteral("bill %1, column %2: written %3, the data-access object writes %4")
+            return QStringLiteral("bill %1, column %2: written %3 (%4), the data-access object writes %5 (%6)")
                 .arg(bill.id)
-                .arg(names.at(i), row.at(i).toString(), expected.toString());
+                .arg(names.at(i), row.at(i).toString(), QLatin1String(row.at(i).typeName()),
+                     expected.toString(), QLatin1String(expected.typeName()));
     }
     return QString();
 }
