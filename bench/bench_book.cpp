@@ -3,7 +3,6 @@
 #include "book_generator.h"
 #include "core/kv.h"
 #include "db/bill_derived_schema.h"
-#include "db/bill_derived_upkeep.h"
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
@@ -19,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace zv::bench {
 
@@ -95,19 +95,12 @@ QString BenchBook::cachedFile(qint64 bills, quint64 seed)
                  static_cast<unsigned long long>(seed), qPrintable(path));
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpuStart = std::clock();
     QString error;
     {
         DBProvider provider(work, work);
         DBProvider::setInstance(&provider);
         error = BookGenerator(bills, seed).generate();
-        if (error.isEmpty()) {
-            // As the application leaves a book once its upkeep has run.
-            QElapsedTimer upkeep;
-            upkeep.start();
-            if (const DbResult<void> done = BillDerivedUpkeep().runToEnd(); !done)
-                error = QStringLiteral("derived tables: ") + done.error();
-            std::fprintf(stderr, "derived tables brought up to date in %.1f s\n", upkeep.elapsed() / 1000.0);
-        }
         DBProvider::setInstance(nullptr);
     }
     if (!error.isEmpty()) {
@@ -120,7 +113,8 @@ QString BenchBook::cachedFile(qint64 bills, quint64 seed)
     }
     QDir(work).removeRecursively();
     malloc_trim(0);
-    std::fprintf(stderr, "generated in %.1f s\n", timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "generated in %.1f s (%.1f s CPU)\n", timer.elapsed() / 1000.0,
+                 static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     return path;
 }
 

@@ -117,15 +117,30 @@ void loop(benchmark::State& state, BenchBook* book, const std::string& family, b
     finish(state, family, book->bills(), total, raw);
 }
 
+/// Reports the process's peak resident set as "peak_rss_MiB", unless the
+/// benchmark reported a peak of its own (one taken over its timed part).
+/// The peak belongs to the process: `add` starts it again from the resident
+/// set when a benchmark begins, but what earlier benchmarks left resident
+/// counts in it, so a bound on a page's memory is measured with the page run
+/// alone in its process (`--benchmark_filter`).
+inline void reportPeakResident(benchmark::State& state)
+{
+    if (!state.counters.count("peak_rss_MiB"))
+        state.counters["peak_rss_MiB"] = BenchBook::peakResidentMiB();
+}
+
 /// Registers fn(state, book) as "<name>/<bills>", manually timed in
-/// milliseconds; it starts from the baseline whatever ran before it.
+/// milliseconds; it starts from the baseline whatever ran before it, and
+/// reports its peak resident set (reportPeakResident).
 template <typename Fn> void add(const std::string& name, BenchBook* book, Fn fn)
 {
     benchmark::RegisterBenchmark(
         (name + "/" + std::to_string(book->bills())).c_str(),
         [fn](benchmark::State& state, BenchBook* b) {
+            BenchBook::resetPeakResident();
             startFromBaseline(b);
             fn(state, b);
+            reportPeakResident(state);
         },
         book)
         ->UseManualTime()

@@ -1,10 +1,15 @@
 #include "book_generator.h"
 
+#include "bill_row_writer.h"
+#include "book_build_scope.h"
+
 #include "db/base_dao.h"
 #include "db/bill_dao.h"
+#include "db/bill_derived_upkeep.h"
 #include "db/book_dao.h"
 #include "db/category_dao.h"
 #include "db/db_provider.h"
+#include "db/db_transaction.h"
 #include "db/installment_dao.h"
 #include "db/repeat_task_dao.h"
 #include "db/user_budget_dao.h"
@@ -16,12 +21,13 @@
 #include "model/repeat_task.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
-#include <QSqlQuery>
 #include <QTime>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace zv::bench {
 
@@ -526,6 +532,12 @@ private:
     QHash<QString, qint64> m_reimbursed;
 };
 
+
+double secondsOf(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
 } // namespace
 
 QString BookGenerator::generate() const
@@ -533,12 +545,38 @@ QString BookGenerator::generate() const
     DbResult<QSqlDatabase> db = DBProvider::db().database();
     if (!db)
         return db.error();
+    QString failed;
     {
-        // A cache file that a crash spoils is simply made again.
-        QSqlQuery q(db.value());
-        q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        q.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        BookBuildScope scope(db.value());
+        QElapsedTimer timer;
+        timer.start();
+        failed = scope.dropBillIndexes();
+        if (failed.isEmpty()) {
+            DbTransaction tx(db.value());
+            failed = tx.isActive() ? write() : tx.error();
+            if (failed.isEmpty()) {
+                if (const DbResult<void> committed = tx.commit(); !committed)
+                    failed = committed.error();
+            }
+        }
+        std::fprintf(stderr, "rows written in %.1f s\n", secondsOf(timer));
+        timer.restart();
+        if (failed.isEmpty())
+            failed = scope.restoreBillIndexes();
+        std::fprintf(stderr, "indexes made in %.1f s\n", secondsOf(timer));
+        timer.restart();
+        // As the application leaves a book once its upkeep has run.
+        if (failed.isEmpty()) {
+            if (const DbResult<void> done = BillDerivedUpkeep().runToEnd(); !done)
+                failed = QStringLiteral("derived tables: ") + done.error();
+        }
+        std::fprintf(stderr, "derived tables brought up to date in %.1f s\n", secondsOf(timer));
     }
+    return failed;
+}
+
+QString BookGenerator::write() const
+{
     const qint64 created = QDateTime(firstDay(), QTime(8, 0)).toSecsSinceEpoch();
 
     if (const auto r = BookDao().saveAll(books(created)); !r)
@@ -601,7 +639,7 @@ QString BookGenerator::generate() const
     const double shopRate = std::max(0.0, (static_cast<double>(m_billCount) - personalTotal) / days);
     const QDate queueFrom = lastDay().addDays(-29);
 
-    BillDao bills;
+    BillRowWriter bills;
     QList<Bill> batch;
     batch.reserve(25000);
     double shopDue = 0;
@@ -622,8 +660,8 @@ QString BookGenerator::generate() const
             maker.shop(2, timeOfDay(), packId, batch);
 
         if (batch.size() >= 20000 || day == lastDay()) {
-            if (const auto r = bills.saveAll(batch); !r)
-                return r.error();
+            if (const QString failed = bills.write(batch); !failed.isEmpty())
+                return failed;
             written += batch.size();
             batch.clear();
         }

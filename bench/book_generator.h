@@ -6,8 +6,9 @@
 
 namespace zv::bench {
 
-/// Writes a deterministic, realistic book into an empty database through the
-/// project's own data-access objects: one signed-in user with three books
+/// Writes a deterministic, realistic book into an empty database with the
+/// project's own data-access objects (the bills' rows as BillDao makes them:
+/// BillRowWriter) and schema: one signed-in user with three books
 /// (a personal "Daily" book, a shared "Family" book of three members and a
 /// "Shop" book fed by imports), two-level categories (12 x 6 for spending,
 /// 4 x 3 for income) in each book, 20 accounts of which 4 are credit cards,
@@ -49,10 +50,15 @@ public:
     static QDate lastDay() { return QDate(2026, 11, 30); }
     static QDate firstDay() { return lastDay().addYears(-10).addDays(1); }
 
-    /// Writes everything through the DAOs of DBProvider::db(); an error text, empty on success.
+    /// Writes everything into the new file of DBProvider::db() in one
+    /// build (BookBuildScope) and brings its derived tables up to date; an
+    /// error text, empty on success.
     QString generate() const;
 
 private:
+    /// The rows, inside the build's transaction.
+    QString write() const;
+
     qint64 m_billCount;
     quint64 m_seed;
 };
