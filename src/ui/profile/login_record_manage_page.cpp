@@ -37,7 +37,10 @@ LoginRecordManagePage::LoginRecordManagePage(Key key, QWidget* parent) : BasePag
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ThemeHelper::currentTheme().scaffoldBackground);
     setPalette(palette);
-    setMinimumSize(360, 420);
+    // No minimum width: on a tablet the page sits in a dialog 40% of the
+    // window wide, and a wider floor would push the help action and the
+    // row buttons past the dialog's edge. The rows wrap long device names.
+    setMinimumHeight(420);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
