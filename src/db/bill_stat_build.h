@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QSqlDatabase;
+
 #include <functional>
 #include <limits>
 
@@ -52,7 +54,17 @@ public:
     /// Begins and runs every step in the current base currency and zone.
     static DbResult<qint64> run(const Progress& progress = {});
 
+    /// The most threads that read a step's months, the step's own included.
+    static constexpr int kMostReaders = 3;
+
 private:
+    /// Threads that read a step's months on this machine.
+    static int readerCount();
+    /// The step's months in parts of about equal bills, whole months each.
+    DbResult<QList<std::pair<int, int>>> splitMonths(const QSqlDatabase& db, qint64 book, qint64 first,
+                                                     int firstMonth, int lastMonth) const;
+    /// Reads the parts side by side, then writes their rows in turn.
+    DbResult<qint64> countParts(qint64 book, const QList<std::pair<int, int>>& parts) const;
     DbResult<void> finish();
 
     QString m_currency;
