@@ -5,20 +5,13 @@
 #include "db/db_provider.h"
 #include "db/db_transaction.h"
 #include "model/bill.h"
-#include "model/stat/stat_totals_fold.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <algorithm>
-#include <memory>
-#include <optional>
-#include <thread>
-#include <vector>
 
 namespace zv {
 
@@ -151,11 +144,7 @@ DbResult<void> BillStatBuild::step()
         const qint64 lastTime = std::max(first, last.value(0).toLongLong());
         const int firstMonth = monthOf(first);
         const int lastMonth = std::max(firstMonth, monthOf(lastTime));
-        last.finish();
-        const DbResult<QList<std::pair<int, int>>> parts = splitMonths(db, book, first, firstMonth, lastMonth);
-        if (!parts)
-            return DbError{parts.error()};
-        const DbResult<qint64> bills = countParts(book, parts.value());
+        const DbResult<qint64> bills = BillStatDao().recountMonths(book, firstMonth, lastMonth, m_currency);
         if (!bills)
             return DbError{bills.error()};
         counted = bills.value();
@@ -178,89 +167,6 @@ DbResult<void> BillStatBuild::step()
         m_stepBills = std::clamp(counted * kStepBudgetMs / ms, kFewestStepBills, kMostStepBills);
     }
     return {};
-}
-
-DbResult<QList<std::pair<int, int>>> BillStatBuild::splitMonths(const QSqlDatabase& db, qint64 book,
-                                                                qint64 first, int firstMonth,
-                                                                int lastMonth) const
-{
-    // Cut where the index puts an equal share of the step's bills, at the
-    // start of that bill's month: each part holds whole months.
-    QList<int> cuts;
-    QSqlQuery at(db);
-    at.prepare(QStringLiteral("SELECT time FROM user_bill WHERE bookid = ? AND time >= ? ORDER BY time "
-                              "LIMIT 1 OFFSET ?"));
-    const int readers = readerCount();
-    for (int i = 1; i < readers; ++i) {
-        at.addBindValue(book);
-        at.addBindValue(first);
-        at.addBindValue(m_stepBills * i / readers);
-        if (!at.exec())
-            return buildFailed(at, QStringLiteral("cannot share the months of a step"));
-        if (!at.next())
-            break;
-        const int month = monthOf(at.value(0).toLongLong());
-        if (month > firstMonth && month <= lastMonth && (cuts.isEmpty() || month > cuts.last()))
-            cuts << month;
-        at.finish();
-    }
-    QList<std::pair<int, int>> parts;
-    int from = firstMonth;
-    for (const int cut : std::as_const(cuts)) {
-        const QDate before = QDate(cut / 100, cut % 100, 1).addMonths(-1);
-        parts << std::pair{from, before.year() * 100 + before.month()};
-        from = cut;
-    }
-    parts << std::pair{from, lastMonth};
-    return parts;
-}
-
-int BillStatBuild::readerCount()
-{
-    return std::clamp(QThread::idealThreadCount() / 2, 1, kMostReaders);
-}
-
-DbResult<qint64> BillStatBuild::countParts(qint64 book, const QList<std::pair<int, int>>& parts) const
-{
-    const BillStatDao dao;
-    std::vector<std::unique_ptr<StatTotalsFold>> folds;
-    std::vector<std::optional<DbResult<qint64>>> read(size_t(parts.size()));
-    for (qsizetype i = 0; i < parts.size(); ++i)
-        folds.push_back(std::make_unique<StatTotalsFold>(m_currency));
-    // The parts after the first are read on threads of their own, each with
-    // a reading connection to the same file: this step holds the write lock,
-    // so every part reads the bills as they are now, and nothing else writes
-    // until the step commits.
-    const QFileInfo file(DBProvider::db().openPath());
-    const bool helped = file.fileName() == QLatin1String(DBProvider::kFileName);
-    const QString folder = file.absolutePath();
-    std::vector<std::thread> helpers;
-    for (qsizetype i = 1; helped && i < parts.size(); ++i) {
-        helpers.emplace_back([&, i] {
-            DBProvider provider(folder, folder);
-            provider.makeReader();
-            DBProvider::setThreadInstance(&provider);
-            read[size_t(i)] = dao.foldMonths(book, parts[i].first, parts[i].second, *folds[size_t(i)]);
-            DBProvider::setThreadInstance(nullptr);
-        });
-    }
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i == 0 || !helped)
-            read[size_t(i)] = dao.foldMonths(book, parts[i].first, parts[i].second, *folds[size_t(i)]);
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
-    qint64 bills = 0;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const DbResult<qint64>& part = *read[size_t(i)];
-        if (!part)
-            return DbError{part.error()};
-        bills += part.value();
-        if (const DbResult<void> written = dao.writeMonths(book, parts[i].first, parts[i].second, *folds[size_t(i)]);
-            !written)
-            return DbError{written.error()};
-    }
-    return bills;
 }
 
 DbResult<void> BillStatBuild::finish()

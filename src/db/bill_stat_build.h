@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-class QSqlDatabase;
-
 #include <functional>
 #include <limits>
 
@@ -34,8 +32,8 @@ public:
 
     /// A step reads about this long; the months it takes follow from the
     /// previous step's pace, between the two bounds of bills below.
-    static constexpr int kStepBudgetMs = 40;
-    static constexpr qint64 kFewestStepBills = 1000;
+    static constexpr int kStepBudgetMs = 100;
+    static constexpr qint64 kFewestStepBills = 2000;
     static constexpr qint64 kMostStepBills = 50000;
 
     /// A count in the given base currency and time zone (as the meta rows
@@ -54,17 +52,7 @@ public:
     /// Begins and runs every step in the current base currency and zone.
     static DbResult<qint64> run(const Progress& progress = {});
 
-    /// The most threads that read a step's months, the step's own included.
-    static constexpr int kMostReaders = 3;
-
 private:
-    /// Threads that read a step's months on this machine.
-    static int readerCount();
-    /// The step's months in parts of about equal bills, whole months each.
-    DbResult<QList<std::pair<int, int>>> splitMonths(const QSqlDatabase& db, qint64 book, qint64 first,
-                                                     int firstMonth, int lastMonth) const;
-    /// Reads the parts side by side, then writes their rows in turn.
-    DbResult<qint64> countParts(qint64 book, const QList<std::pair<int, int>>& parts) const;
     DbResult<void> finish();
 
     QString m_currency;

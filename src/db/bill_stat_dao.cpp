@@ -321,35 +321,6 @@ DbResult<qint64> BillStatDao::recountMonths(qint64 bookId, int firstMonth, int l
 {
     if (unreadable)
         *unreadable = false;
-    StatTotalsFold fold(currency);
-    const DbResult<qint64> bills = foldMonths(bookId, firstMonth, lastMonth, fold);
-    if (!bills) {
-        if (unreadable)
-            *unreadable = true;
-        return bills;
-    }
-    if (const DbResult<void> written = writeMonths(bookId, firstMonth, lastMonth, fold); !written)
-        return DbError{written.error()};
-    return bills;
-}
-
-DbResult<qint64> BillStatDao::foldMonths(qint64 bookId, int firstMonth, int lastMonth, StatTotalsFold& into) const
-{
-    // The months' bills in one reading: each month's are a run of it in the
-    // order its own reading gives, so the fold adds them as a count of the
-    // month alone does.
-    const DbResult<QList<Bill>> bills =
-        BillDao().listForTotals(bookId, monthSpan(firstMonth).first, monthSpan(lastMonth).second);
-    if (!bills)
-        return DbError{bills.error()};
-    for (const Bill& bill : bills.value())
-        into.add(bill);
-    return qint64(bills.value().size());
-}
-
-DbResult<void> BillStatDao::writeMonths(qint64 bookId, int firstMonth, int lastMonth,
-                                        const StatTotalsFold& fold) const
-{
     const DbResult<QSqlDatabase> connection = DBProvider::db().database();
     if (!connection)
         return DbError{connection.error()};
@@ -387,8 +358,20 @@ DbResult<void> BillStatDao::writeMonths(qint64 bookId, int firstMonth, int lastM
         }
     }
 
+    // The months' bills in one reading: each month's are a run of it in the
+    // order its own reading gives, so the fold adds them as a count of the
+    // month alone does.
     const qint64 from = monthSpan(firstMonth).first;
     const qint64 to = monthSpan(lastMonth).second;
+    DbResult<QList<Bill>> bills = BillDao().listForTotals(bookId, from, to);
+    if (!bills) {
+        if (unreadable)
+            *unreadable = true;
+        return DbError{bills.error()};
+    }
+    StatTotalsFold fold(currency);
+    for (const Bill& bill : std::as_const(bills.value()))
+        fold.add(bill);
     {
 
         dropMonth.addBindValue(bookId);
@@ -477,7 +460,7 @@ DbResult<void> BillStatDao::writeMonths(qint64 bookId, int firstMonth, int lastM
                 return statWriteFailed(addLink, QStringLiteral("cannot write a sub-bill link"));
         }
     }
-    return {};
+    return qint64(bills.value().size());
 }
 
 } // namespace zv

@@ -12,8 +12,6 @@
 
 namespace zv {
 
-class StatTotalsFold;
-
 /// The kept statistics of the bills (BillDerivedSchema): whether they can
 /// answer now, which months of a book are changed since they were counted,
 /// the rows of the months that are not, and the count that renews a month.
@@ -58,13 +56,6 @@ public:
     /// rows equal those of a count of each month on its own.
     DbResult<qint64> recountMonths(qint64 bookId, int firstMonth, int lastMonth, const QString& currency,
                                    bool* unreadable = nullptr) const;
-    /// The reading half of `recountMonths`, on any thread's connection: the
-    /// months' bills folded into `into`; nothing is written. The number of
-    /// bills folded.
-    DbResult<qint64> foldMonths(qint64 bookId, int firstMonth, int lastMonth, StatTotalsFold& into) const;
-    /// The writing half: the months' rows and sub-bill links replaced by
-    /// those of the fold; the caller holds the transaction.
-    DbResult<void> writeMonths(qint64 bookId, int firstMonth, int lastMonth, const StatTotalsFold& fold) const;
 
     /// The first and last second of a local month (year * 100 + month).
     static std::pair<qint64, qint64> monthSpan(int month);
