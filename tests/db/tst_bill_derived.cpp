@@ -471,7 +471,7 @@ private Q_SLOTS:
             progress << build.percent();
         }
         QVERIFY(build.commit().ok());
-        // The word index in slices, then the count from scratch in one step.
+        // The word index in slices, then the count from scratch in its own steps.
         QVERIFY2(steps >= 2, qPrintable(QString::number(steps)));
         QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
         QCOMPARE(progress.last(), 100);
