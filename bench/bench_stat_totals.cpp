@@ -53,11 +53,20 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <ctime>
 #include <memory>
 
 namespace zv::bench {
 
 namespace {
+
+/// The CPU time of the whole process so far, in seconds.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 constexpr const char* kAllBooks = "stat_page_all_books_all_time";
 constexpr const char* kSwitch = "stat_page_switch";
@@ -291,6 +300,8 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
     const QString folder = book->folder() + QStringLiteral("-build");
     double total = 0;
     double count = 0;
+    double cpu = 0;
+    double countCpu = 0;
     qint64 counted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -326,6 +337,7 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
         state.ResumeTiming();
         BillDerivedUpkeep build;
         DbResult<void> done;
+        const double cpuBefore = processCpuSeconds();
         const double t = timed([&] {
             // The opening makes the empty tables, as at the first start of a new build.
             if (const DbResult<QSqlDatabase> db = provider.database(); !db) {
@@ -334,12 +346,16 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
             }
             done = build.runToEnd();
         });
+        cpu = processCpuSeconds() - cpuBefore;
         counted = build.counted();
         // The kept statistics alone, counted from scratch once more (the word
         // index is left as it is): their share of the whole.
         DbResult<qint64> recounted = DbError{QString()};
-        if (done)
+        if (done) {
+            const double countBefore = processCpuSeconds();
             count = timed([&] { recounted = BillStatBuild::run(); });
+            countCpu = processCpuSeconds() - countBefore;
+        }
         DBProvider::setInstance(&book->provider());
         if (!done || !recounted) {
             state.SkipWithError(qPrintable(done ? recounted.error() : done.error()));
@@ -351,6 +367,8 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
     QDir(folder).removeRecursively();
     state.counters["counted"] = double(counted);
     state.counters["count_only_ms"] = 1000 * count;
+    state.counters["cpu_ms"] = 1000 * cpu;
+    state.counters["count_only_cpu_ms"] = 1000 * countCpu;
     finish(state, "derived_build", book->bills(), total, false);
 }
 

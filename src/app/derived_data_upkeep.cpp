@@ -87,9 +87,11 @@ void DerivedDataUpkeep::look()
         m_elsewhere = true;
         return later();
     }
-    // Read once here: the worker then finds them cached.
-    (void)BillStatDao::currentCurrency();
-    (void)BillStatDao::currentZone();
+    // Taken here, on the thread that may change them: the worker counts in
+    // these and keeps them with its count, so a change meanwhile leaves the
+    // count marked as made in the former ones and counted again.
+    const QString currency = BillStatDao::currentCurrency();
+    const QString zone = BillStatDao::currentZone();
 
     m_run = std::make_unique<Run>();
     Run* run = m_run.get();
@@ -100,12 +102,12 @@ void DerivedDataUpkeep::look()
         m_progressTimer.start();
     }
     const QString folder = file.absolutePath();
-    run->thread = std::thread([this, run, folder] {
+    run->thread = std::thread([this, run, folder, currency, zone] {
         {
             DBProvider connection(folder, folder);
             connection.makeWriter();
             DBProvider::setThreadInstance(&connection);
-            BillDerivedUpkeep upkeep;
+            BillDerivedUpkeep upkeep(currency, zone);
             DbResult<void> done = upkeep.begin();
             while (done && !upkeep.atEnd()) {
                 done = upkeep.step();

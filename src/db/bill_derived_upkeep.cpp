@@ -66,10 +66,9 @@ DbResult<void> writeDerivedMeta(QSqlDatabase& db, const QString& key, const QStr
     return {};
 }
 
-bool statsCurrent(const DerivedMeta& meta)
+bool statsCurrent(const DerivedMeta& meta, const QString& currency, const QString& zone)
 {
-    return meta.value(kMetaCurrency) == BillStatDao::currentCurrency() &&
-           meta.value(kMetaZone) == BillStatDao::currentZone();
+    return meta.value(kMetaCurrency) == currency && meta.value(kMetaZone) == zone;
 }
 
 /// The last id a filling has reached: the start before its first slice.
@@ -90,6 +89,15 @@ DbResult<qint64> countBillsAfter(QSqlDatabase& db, qint64 after)
 
 } // namespace
 
+BillDerivedUpkeep::BillDerivedUpkeep() : BillDerivedUpkeep(BillStatDao::currentCurrency(), BillStatDao::currentZone())
+{
+}
+
+BillDerivedUpkeep::BillDerivedUpkeep(QString currency, QString zone)
+    : m_currency(std::move(currency)), m_zone(std::move(zone))
+{
+}
+
 DbResult<BillDerivedUpkeep::Work> BillDerivedUpkeep::pending()
 {
     const DbResult<std::optional<DerivedMeta>> meta = readDerivedMeta();
@@ -98,7 +106,8 @@ DbResult<BillDerivedUpkeep::Work> BillDerivedUpkeep::pending()
     if (!meta.value())
         return Work::None;
     const DerivedMeta& m = *meta.value();
-    if (m.value(kMetaFtsFill) != kMetaDone || m.value(kMetaStatFill) != kMetaDone || !statsCurrent(m))
+    if (m.value(kMetaFtsFill) != kMetaDone || m.value(kMetaStatFill) != kMetaDone ||
+        !statsCurrent(m, BillStatDao::currentCurrency(), BillStatDao::currentZone()))
         return Work::Build;
     const DbResult<QSqlDatabase> db = upkeepConnection();
     if (!db)
@@ -119,7 +128,7 @@ DbResult<BillDerivedUpkeep::Phase> BillDerivedUpkeep::phase() const
     const DerivedMeta& m = *meta.value();
     if (m.value(kMetaFtsFill) != kMetaDone)
         return Phase::Index;
-    if (!statsCurrent(m) || m.value(kMetaStatFill) != kMetaDone)
+    if (!statsCurrent(m, m_currency, m_zone) || m.value(kMetaStatFill) != kMetaDone)
         return Phase::Build;
     const DbResult<QSqlDatabase> db = upkeepConnection();
     if (!db)
@@ -157,8 +166,8 @@ DbResult<void> BillDerivedUpkeep::begin()
     DbResult<QSqlDatabase> db = upkeepConnection();
     if (!db)
         return DbError{db.error()};
-    m_building =
-        m.value(kMetaFtsFill) != kMetaDone || m.value(kMetaStatFill) != kMetaDone || !statsCurrent(m);
+    m_building = m.value(kMetaFtsFill) != kMetaDone || m.value(kMetaStatFill) != kMetaDone ||
+                 !statsCurrent(m, m_currency, m_zone);
     if (m_building) {
         const DbResult<qint64> rows = countBillsAfter(db.value(), std::numeric_limits<qint64>::min());
         if (!rows)
@@ -302,16 +311,18 @@ DbResult<void> BillDerivedUpkeep::indexSlice()
 DbResult<void> BillDerivedUpkeep::build()
 {
     m_building = true;
-    m_built = 0;
-    const auto report = [this](int percent) {
-        m_built = percent;
-        updatePercent();
-    };
-    const DbResult<qint64> bills = BillStatBuild::run(report);
-    if (!bills)
-        return DbError{bills.error()};
-    m_counted += bills.value();
-    m_built = 100;
+    // A build that ended meanwhile (its state written by another run) or
+    // that failed begins again.
+    if (!m_build || m_build->atEnd())
+        m_build.emplace(m_currency, m_zone);
+    const qint64 before = m_build->counted();
+    const DbResult<void> done = m_build->step();
+    if (!done) {
+        m_build.reset();
+        return done;
+    }
+    m_counted += m_build->counted() - before;
+    m_built = m_build->percent();
     return {};
 }
 
@@ -380,7 +391,7 @@ DbResult<void> BillDerivedUpkeep::countSome()
                 continue;
             }
             bool unreadable = false;
-            const DbResult<qint64> bills = dao.recount(book, month, &unreadable);
+            const DbResult<qint64> bills = dao.recountMonths(book, month, month, m_currency, &unreadable);
             if (!bills && !unreadable)
                 return DbError{bills.error()};
             if (!bills) {

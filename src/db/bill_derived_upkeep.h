@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/bill_stat_build.h"
 #include "db/db_result.h"
 
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 #include <utility>
 
@@ -19,8 +21,9 @@ namespace zv {
 /// 1. the word index of a file that had none is filled, a slice of bills by
 ///    id at a time;
 /// 2. when the statistics were counted in another base currency or time
-///    zone, or never, every month of every book is counted from scratch in
-///    one step (BillStatBuild);
+///    zone, or never, every month of every book is counted from scratch, a
+///    few months a step (BillStatBuild; a run stopped meanwhile begins that
+///    count again);
 /// 3. every month holding a day marked changed is counted again from its
 ///    bills, and the marks it covers go.
 ///
@@ -42,6 +45,13 @@ public:
         /// A filling or a new count of everything: worth a progress dialog.
         Build,
     };
+
+    /// An upkeep in the current base currency and time zone.
+    BillDerivedUpkeep();
+    /// An upkeep that counts in the given base currency and time zone, taken
+    /// by the caller on the thread that owns them (a worker must not read
+    /// the settings the UI thread may change meanwhile).
+    BillDerivedUpkeep(QString currency, QString zone);
 
     /// Remarks put into the word index per step (their words are cut up).
     static constexpr int kIndexRows = 5000;
@@ -82,6 +92,10 @@ private:
     void updatePercent();
     DbResult<qint64> monthsToCount() const;
 
+    QString m_currency;
+    QString m_zone;
+    /// The count from scratch under way.
+    std::optional<BillStatBuild> m_build;
     bool m_began = false;
     bool m_atEnd = false;
     qint64 m_rows = 0;

@@ -166,7 +166,26 @@ DbResult<QList<Bill>> BillDao::listForTotals(qint64 bookId, qint64 startSec, qin
     where.add(QStringLiteral("time>=?"), {startSec});
     where.add(QStringLiteral("time<=?"), {endSec});
     where.add(kNotDeleted, {Bill::kStatusDeleted});
-    return queryBills(where, billOrderCols(), false);
+    // The book's time index gives the bills newest first; asking SQLite for
+    // the pack id and id too would pass every row of the period through a
+    // sorter of whole rows, which took more than half of the reading. Only
+    // bills of the same second need that order: they are put in it here.
+    DbResult<QList<Bill>> read = queryBills(where, {{QStringLiteral("time"), false}}, false);
+    if (!read)
+        return read;
+    QList<Bill>& bills = read.value();
+    const auto newerFirst = [](const Bill& a, const Bill& b) {
+        return std::tie(b.packId, b.id) < std::tie(a.packId, a.id);
+    };
+    for (qsizetype first = 0; first < bills.size();) {
+        qsizetype end = first + 1;
+        while (end < bills.size() && bills[end].time == bills[first].time)
+            ++end;
+        if (end - first > 1)
+            std::sort(bills.begin() + first, bills.begin() + end, newerFirst);
+        first = end;
+    }
+    return read;
 }
 
 DbResult<QList<Bill>> BillDao::listByDay(const QString& userId, const DateFilter& date,

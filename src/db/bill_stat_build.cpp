@@ -7,11 +7,11 @@
 #include "model/bill.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <limits>
 
 namespace zv {
 
@@ -23,17 +23,36 @@ DbError buildFailed(const QSqlQuery& q, const QString& what)
     return DbError{what + QStringLiteral(": ") + q.lastError().text()};
 }
 
+int monthOf(qint64 time)
+{
+    const QDate date = QDateTime::fromSecsSinceEpoch(time).date();
+    return date.year() * 100 + date.month();
+}
+
 } // namespace
 
-DbResult<qint64> BillStatBuild::run(const Progress& progress)
+BillStatBuild::BillStatBuild(QString currency, QString zone)
+    : m_currency(std::move(currency)), m_zone(std::move(zone))
 {
+}
+
+int BillStatBuild::percent() const
+{
+    if (m_atEnd)
+        return 100;
+    return m_total > 0 ? int(std::min<qint64>(99, m_counted * 100 / m_total)) : 0;
+}
+
+DbResult<void> BillStatBuild::begin()
+{
+    m_began = true;
     const DbResult<QSqlDatabase> connected = DBProvider::db().database();
     if (!connected)
         return DbError{connected.error()};
     QSqlDatabase db = connected.value();
     DbTransaction tx(db);
     if (const DbResult<void> begun = tx.begun(); !begun)
-        return DbError{begun.error()};
+        return begun;
 
     QSqlQuery q(db);
     for (const char* table : {BillDerivedSchema::kMonthTable, BillDerivedSchema::kDayTable,
@@ -41,73 +60,146 @@ DbResult<qint64> BillStatBuild::run(const Progress& progress)
         if (!q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
             return buildFailed(q, QStringLiteral("cannot drop the kept statistics"));
     }
+    // Until the last step the kept rows are partial: the statistics read
+    // the bills, and a run stopped meanwhile begins again.
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO bill_derived_meta (key, value) VALUES (?, '')"));
+    q.addBindValue(QString::fromLatin1(BillDerivedSchema::kStatFillKey));
+    if (!q.exec())
+        return buildFailed(q, QStringLiteral("cannot write the derived tables' state"));
 
     // The books as the changed marks name them: a bill without a book is
     // marked under -1 and counted with nothing.
-    QList<qint64> books;
-    qint64 total = 0;
+    m_books.clear();
+    m_total = 0;
     q.prepare(QStringLiteral("SELECT CAST(coalesce(bookid, -1) AS INTEGER) AS book, count(*) FROM user_bill "
                              "WHERE status != ? GROUP BY book ORDER BY book"));
     q.addBindValue(Bill::kStatusDeleted);
     if (!q.exec())
         return buildFailed(q, QStringLiteral("cannot read the books of the bills"));
     while (q.next()) {
-        books << q.value(0).toLongLong();
-        total += q.value(1).toLongLong();
+        m_books << q.value(0).toLongLong();
+        m_total += q.value(1).toLongLong();
     }
     q.finish();
+    return tx.commit();
+}
 
-    // The next month of a book holding a bill, by its time index.
-    QSqlQuery next(db);
-    if (!next.prepare(
-            QStringLiteral("SELECT min(time) FROM user_bill WHERE bookid = ? AND time > ? AND status != ?")))
-        return buildFailed(next, QStringLiteral("cannot prepare the walk over the months"));
-    const BillStatDao dao;
+DbResult<void> BillStatBuild::step()
+{
+    if (!m_began)
+        return begin();
+    if (m_atEnd)
+        return {};
+    const DbResult<QSqlDatabase> connected = DBProvider::db().database();
+    if (!connected)
+        return DbError{connected.error()};
+    QSqlDatabase db = connected.value();
+    QElapsedTimer clock;
+    clock.start();
+    DbTransaction tx(db);
+    if (const DbResult<void> begun = tx.begun(); !begun)
+        return begun;
+    // The step's first statement writes, so it takes the write lock before
+    // it reads: a step that read first and then met another connection's
+    // write waiting on its read lock would fail at once, without waiting.
+    QSqlQuery hold(db);
+    hold.prepare(QStringLiteral("INSERT OR REPLACE INTO bill_derived_meta (key, value) VALUES (?, '')"));
+    hold.addBindValue(QString::fromLatin1(BillDerivedSchema::kStatFillKey));
+    if (!hold.exec())
+        return buildFailed(hold, QStringLiteral("cannot write the derived tables' state"));
+
     qint64 counted = 0;
-    int told = -1;
-    for (const qint64 book : std::as_const(books)) {
-        qint64 after = std::numeric_limits<qint64>::min();
-        for (;;) {
-            next.addBindValue(book);
-            next.addBindValue(after);
-            next.addBindValue(Bill::kStatusDeleted);
-            if (!next.exec() || !next.next())
-                return buildFailed(next, QStringLiteral("cannot find the next month of bills"));
-            if (next.value(0).isNull())
-                break;
-            const qint64 time = next.value(0).toLongLong();
-            next.finish();
-            const QDate date = QDateTime::fromSecsSinceEpoch(time).date();
-            const int month = date.year() * 100 + date.month();
-            const DbResult<qint64> bills = dao.recount(book, month);
-            if (!bills)
-                return DbError{bills.error()};
-            counted += bills.value();
-            // A time inside the month that the month's span does not reach
-            // (a zone's odd day) still moves the walk on.
-            after = std::max(BillStatDao::monthSpan(month).second, time);
-            const int percent = total > 0 ? int(std::min<qint64>(100, counted * 100 / total)) : 100;
-            if (progress && percent != told) {
-                told = percent;
-                progress(percent);
-            }
+    while (m_book < m_books.size()) {
+        const qint64 book = m_books.at(m_book);
+        // The next month of the book holding a bill, by its time index.
+        QSqlQuery next(db);
+        next.prepare(QStringLiteral("SELECT min(time) FROM user_bill WHERE bookid = ? AND time > ? AND status != ?"));
+        next.addBindValue(book);
+        next.addBindValue(m_after);
+        next.addBindValue(Bill::kStatusDeleted);
+        if (!next.exec() || !next.next())
+            return buildFailed(next, QStringLiteral("cannot find the next month of bills"));
+        if (next.value(0).isNull()) {
+            ++m_book;
+            m_after = std::numeric_limits<qint64>::min();
+            continue;
         }
-        next.finish();
+        const qint64 first = next.value(0).toLongLong();
+        // The step takes whole months up to the month of the bill that
+        // fills its share (the index alone tells), or to the book's last.
+        QSqlQuery last(db);
+        last.prepare(QStringLiteral("SELECT time FROM user_bill WHERE bookid = ? AND time >= ? ORDER BY time "
+                                    "LIMIT 1 OFFSET ?"));
+        last.addBindValue(book);
+        last.addBindValue(first);
+        last.addBindValue(m_stepBills - 1);
+        if (!last.exec())
+            return buildFailed(last, QStringLiteral("cannot find the months of a step"));
+        if (!last.next()) {
+            last.prepare(QStringLiteral("SELECT max(time) FROM user_bill WHERE bookid = ?"));
+            last.addBindValue(book);
+            if (!last.exec() || !last.next())
+                return buildFailed(last, QStringLiteral("cannot find the last month of a book"));
+        }
+        const qint64 lastTime = std::max(first, last.value(0).toLongLong());
+        const int firstMonth = monthOf(first);
+        const int lastMonth = std::max(firstMonth, monthOf(lastTime));
+        const DbResult<qint64> bills = BillStatDao().recountMonths(book, firstMonth, lastMonth, m_currency);
+        if (!bills)
+            return DbError{bills.error()};
+        counted = bills.value();
+        // A time inside the month that the month's span does not reach (a
+        // zone's odd day) still moves the walk on.
+        m_after = std::max(BillStatDao::monthSpan(lastMonth).second, first);
+        break;
     }
+    if (m_book >= m_books.size()) {
+        if (const DbResult<void> written = finish(); !written)
+            return written;
+    }
+    if (const DbResult<void> committed = tx.commit(); !committed)
+        return committed;
+    m_counted += counted;
+    m_atEnd = m_book >= m_books.size();
+    // The next step takes as many bills as this pace reads in its budget.
+    if (counted > 0) {
+        const qint64 ms = std::max<qint64>(1, clock.elapsed());
+        m_stepBills = std::clamp(counted * kStepBudgetMs / ms, kFewestStepBills, kMostStepBills);
+    }
+    return {};
+}
 
+DbResult<void> BillStatBuild::finish()
+{
+    const DbResult<QSqlDatabase> connected = DBProvider::db().database();
+    if (!connected)
+        return DbError{connected.error()};
+    QSqlQuery q(connected.value());
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO bill_derived_meta (key, value) VALUES (?, ?)"));
     for (const auto& [key, value] :
-         {std::pair{BillDerivedSchema::kCurrencyKey, BillStatDao::currentCurrency()},
-          std::pair{BillDerivedSchema::kZoneKey, BillStatDao::currentZone()},
+         {std::pair{BillDerivedSchema::kCurrencyKey, m_currency}, std::pair{BillDerivedSchema::kZoneKey, m_zone},
           std::pair{BillDerivedSchema::kStatFillKey, QString::fromLatin1(BillDerivedSchema::kDone)}}) {
         q.addBindValue(QString::fromLatin1(key));
         q.addBindValue(value);
         if (!q.exec())
             return buildFailed(q, QStringLiteral("cannot write the derived tables' state"));
     }
-    if (const DbResult<void> committed = tx.commit(); !committed)
-        return DbError{committed.error()};
-    return counted;
+    return {};
+}
+
+DbResult<qint64> BillStatBuild::run(const Progress& progress)
+{
+    BillStatBuild build(BillStatDao::currentCurrency(), BillStatDao::currentZone());
+    int told = -1;
+    while (!build.atEnd()) {
+        if (const DbResult<void> done = build.step(); !done)
+            return DbError{done.error()};
+        if (progress && build.percent() != told) {
+            told = build.percent();
+            progress(told);
+        }
+    }
+    return build.counted();
 }
 
 } // namespace zv

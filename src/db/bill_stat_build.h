@@ -2,28 +2,71 @@
 
 #include "db/db_result.h"
 
+#include <QList>
+#include <QString>
+
 #include <functional>
+#include <limits>
 
 namespace zv {
 
 /// Counts the kept statistics (BillDerivedSchema) of every bill from
-/// scratch, in one transaction on the calling thread's connection: the kept
-/// rows, sub-bill links and changed marks go, every month of every book that
-/// holds a bill is counted once, in the bill order (BillStatDao::recount,
-/// so the rows equal those a month-by-month upkeep keeps), and the base
-/// currency and time zone of the count are written with it. A process
-/// stopped meanwhile leaves the tables as they were.
+/// scratch, in steps on the calling thread's connection, each its own short
+/// transaction: the first drops the kept rows, sub-bill links and changed
+/// marks and tells that the count is not done; each next one counts whole
+/// months of a book, their bills read with one statement
+/// (BillStatDao::recountMonths, so the rows equal those a month-by-month
+/// upkeep keeps); the last writes the base currency and time zone of the
+/// count with it. Between the steps another connection's writes go through
+/// at once: the triggers mark their days, counted again once the build is
+/// done. Until then the statistics read the bills; a process stopped
+/// meanwhile begins the count again at its next run.
 ///
 /// Months are found by a walk over the book's time index, never by marking
 /// every bill's day first.
 class BillStatBuild final
 {
 public:
-    /// Hears how far the count is, 0 to 100, after each month.
+    /// Hears how far the count is, 0 to 100, after each step.
     using Progress = std::function<void(int percent)>;
 
+    /// A step reads about this long; the months it takes follow from the
+    /// previous step's pace, between the two bounds of bills below.
+    static constexpr int kStepBudgetMs = 100;
+    static constexpr qint64 kFewestStepBills = 2000;
+    static constexpr qint64 kMostStepBills = 50000;
+
+    /// A count in the given base currency and time zone (as the meta rows
+    /// keep them); the caller takes both once, on the thread that owns them.
+    BillStatBuild(QString currency, QString zone);
+
+    DbResult<void> begin();
+    /// Counts the next months; the last step writes the count's state.
+    DbResult<void> step();
+    bool atEnd() const { return m_atEnd; }
+    /// How far the count is, 0 to 100.
+    int percent() const;
     /// The number of bills counted.
+    qint64 counted() const { return m_counted; }
+
+    /// Begins and runs every step in the current base currency and zone.
     static DbResult<qint64> run(const Progress& progress = {});
+
+private:
+    DbResult<void> finish();
+
+    QString m_currency;
+    QString m_zone;
+    bool m_began = false;
+    bool m_atEnd = false;
+    /// The books as the changed marks name them, and the next one to count.
+    QList<qint64> m_books;
+    qsizetype m_book = 0;
+    /// The last second of the book counted so far.
+    qint64 m_after = std::numeric_limits<qint64>::min();
+    qint64 m_total = 0;
+    qint64 m_counted = 0;
+    qint64 m_stepBills = kFewestStepBills;
 };
 
 } // namespace zv

@@ -313,13 +313,18 @@ DbResult<QList<StatDayRow>> BillStatDao::dayRows(qint64 bookId, int fromDay, int
 
 DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable) const
 {
+    return recountMonths(bookId, month, month, currentCurrency(), unreadable);
+}
+
+DbResult<qint64> BillStatDao::recountMonths(qint64 bookId, int firstMonth, int lastMonth,
+                                            const QString& currency, bool* unreadable) const
+{
     if (unreadable)
         *unreadable = false;
     const DbResult<QSqlDatabase> connection = DBProvider::db().database();
     if (!connection)
         return DbError{connection.error()};
     QSqlDatabase db = connection.value();
-    const QString currency = currentCurrency();
     const qsizetype statCount = qsizetype(StatSet::fields().size());
     QSqlQuery dropMonth(db);
     QSqlQuery dropDays(db);
@@ -328,7 +333,8 @@ DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable
     QSqlQuery addDay(db);
     QSqlQuery addLink(db);
     const bool prepared =
-        dropMonth.prepare(QStringLiteral("DELETE FROM bill_stat_month WHERE bookid = ? AND month = ?")) &&
+        dropMonth.prepare(
+            QStringLiteral("DELETE FROM bill_stat_month WHERE bookid = ? AND month >= ? AND month <= ?")) &&
         dropDays.prepare(
             QStringLiteral("DELETE FROM bill_stat_day WHERE bookid = ? AND day >= ? AND day <= ?")) &&
         dropLinks.prepare(
@@ -352,7 +358,11 @@ DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable
         }
     }
 
-    const auto [from, to] = monthSpan(month);
+    // The months' bills in one reading: each month's are a run of it in the
+    // order its own reading gives, so the fold adds them as a count of the
+    // month alone does.
+    const qint64 from = monthSpan(firstMonth).first;
+    const qint64 to = monthSpan(lastMonth).second;
     DbResult<QList<Bill>> bills = BillDao().listForTotals(bookId, from, to);
     if (!bills) {
         if (unreadable)
@@ -365,12 +375,13 @@ DbResult<qint64> BillStatDao::recount(qint64 bookId, int month, bool* unreadable
     {
 
         dropMonth.addBindValue(bookId);
-        dropMonth.addBindValue(month);
+        dropMonth.addBindValue(firstMonth);
+        dropMonth.addBindValue(lastMonth);
         if (!dropMonth.exec())
             return statWriteFailed(dropMonth, QStringLiteral("cannot drop a month's statistics"));
         dropDays.addBindValue(bookId);
-        dropDays.addBindValue(month * 100);
-        dropDays.addBindValue(month * 100 + 99);
+        dropDays.addBindValue(firstMonth * 100);
+        dropDays.addBindValue(lastMonth * 100 + 99);
         if (!dropDays.exec())
             return statWriteFailed(dropDays, QStringLiteral("cannot drop a month's day statistics"));
         dropLinks.addBindValue(bookId);

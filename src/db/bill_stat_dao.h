@@ -51,6 +51,11 @@ public:
     /// number of bills counted. `unreadable` tells a failure to read the
     /// bills (nothing was written) from a failed write.
     DbResult<qint64> recount(qint64 bookId, int month, bool* unreadable = nullptr) const;
+    /// `recount` of every month from firstMonth to lastMonth (both
+    /// included), their bills read at once, in the given base currency: the
+    /// rows equal those of a count of each month on its own.
+    DbResult<qint64> recountMonths(qint64 bookId, int firstMonth, int lastMonth, const QString& currency,
+                                   bool* unreadable = nullptr) const;
 
     /// The first and last second of a local month (year * 100 + month).
     static std::pair<qint64, qint64> monthSpan(int month);

@@ -4,10 +4,12 @@
 // of an earlier build gets them built in steps with progress, and a process
 // killed while writing or building leaves them consistent.
 #include "core/core_hooks.h"
+#include "core/user_api_configs.h"
 #include "db/bill_bulk_deletion.h"
 #include "db/bill_dao.h"
 #include "db/bill_derived_schema.h"
 #include "db/bill_derived_upkeep.h"
+#include "db/bill_stat_build.h"
 #include "db/bill_stat_dao.h"
 #include "db/db_provider.h"
 #include "support/bill_builder.h"
@@ -335,6 +337,114 @@ private Q_SLOTS:
         QCOMPARE(built, countedMonthByMonth());
     }
 
+    /// The totals read a period's bills in the order of the bill list
+    /// (time, pack id, id, newest first) even where many share a second, so
+    /// their sums add as the list's do.
+    void theTotalsReadTheBillsInTheListOrder()
+    {
+        RandomBillBook book(44);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(1500));
+        QSqlQuery q(m_db->db());
+        // Many bills of one second with every pack id.
+        QVERIFY(q.exec(QStringLiteral("UPDATE user_bill SET time = time - time % 3600 WHERE id % 3 = 0")));
+        const qint64 from = zv::test::localTime(2022, 1, 1);
+        const qint64 to = zv::test::localTime(2025, 2, 1);
+        int ties = 0;
+        for (const qint64 bookId : {qint64(501), qint64(502), qint64(503)}) {
+            const DbResult<QList<Bill>> bills = BillDao().listForTotals(bookId, from, to);
+            QVERIFY(bills.ok());
+            QStringList read;
+            for (const Bill& b : bills.value())
+                read << QString::number(b.id);
+            QStringList listed;
+            q.prepare(QStringLiteral("SELECT id, time = lag(time) OVER (ORDER BY time DESC, packid DESC, id DESC) "
+                                     "FROM user_bill WHERE bookid = ? AND time >= ? AND time <= ? AND status != 0 "
+                                     "ORDER BY time DESC, packid DESC, id DESC"));
+            q.addBindValue(bookId);
+            q.addBindValue(from);
+            q.addBindValue(to);
+            QVERIFY(q.exec());
+            while (q.next()) {
+                listed << q.value(0).toString();
+                ties += q.value(1).toInt();
+            }
+            QVERIFY(listed.size() > 100);
+            QCOMPARE(read, listed);
+        }
+        QVERIFY2(ties > 100, qPrintable(QString::number(ties)));
+    }
+
+    /// While the count from scratch is under way on the worker's connection,
+    /// a write of the window's connection (which waits only a moment for a
+    /// lock) goes through, and the counts then take it in.
+    void aWriteDuringTheBuildGoesThrough()
+    {
+        RandomBillBook book(45);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(2500));
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("UPDATE bill_derived_meta SET value = '' WHERE key = 'stat_zone'")));
+
+        DBProvider worker(m_db->dataFolder(), m_db->documentsFolder());
+        worker.makeWriter();
+        DBProvider::setThreadInstance(&worker);
+        auto restore = qScopeGuard([] { DBProvider::setThreadInstance(nullptr); });
+        QVERIFY(worker.database().ok());
+        const Bill added = plainBill(900001, 502, zv::test::localTime(2022, 3, 10), 12.34);
+        DbResult<bool> wrote = DbError{QStringLiteral("no step between others")};
+        bool tried = false;
+        const DbResult<qint64> built = BillStatBuild::run([&](int percent) {
+            if (tried || percent == 0 || percent == 100)
+                return;
+            tried = true;
+            // The window's connection, as the UI thread writes.
+            DBProvider::setThreadInstance(nullptr);
+            wrote = BillDao().insertOrReplace(added);
+            DBProvider::setThreadInstance(&worker);
+        });
+        QVERIFY2(built.ok(), qPrintable(built.ok() ? QString() : built.error()));
+        QVERIFY2(wrote.ok(), qPrintable(wrote.ok() ? QString() : wrote.error()));
+        DBProvider::setThreadInstance(nullptr);
+        restore.dismiss();
+
+        QCOMPARE(marks(m_db->db()), QStringList{mark(502, added.time)});
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
+        const QStringList kept = statTables(m_db->db());
+        QCOMPARE(kept, countedMonthByMonth());
+        QCOMPARE(kept, countedFromScratch());
+    }
+
+    /// The count keeps the base currency it was made in: one changed while
+    /// it runs leaves it to be made again, never taken for one made in the
+    /// new currency.
+    void aCurrencyChangedDuringTheBuildIsCountedAgain()
+    {
+        RandomBillBook book(46);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(2500));
+        QSqlQuery q(m_db->db());
+        QVERIFY(q.exec(QStringLiteral("UPDATE bill_derived_meta SET value = '' WHERE key = 'stat_zone'")));
+        const QString before = BillStatDao::currentCurrency();
+        const QString after = before == QLatin1String("USD") ? QStringLiteral("EUR") : QStringLiteral("USD");
+        const auto restore = qScopeGuard([&before] { UserApiConfigs::updateBaseCurrency(before); });
+
+        bool changed = false;
+        const DbResult<qint64> built = BillStatBuild::run([&](int percent) {
+            if (changed || percent == 0 || percent == 100)
+                return;
+            UserApiConfigs::updateBaseCurrency(after);
+            changed = BillStatDao::currentCurrency() == after;
+        });
+        QVERIFY(built.ok());
+        QVERIFY(changed);
+        QCOMPARE(dump(m_db->db(), QStringLiteral("SELECT value FROM bill_derived_meta WHERE key = 'stat_currency'")),
+                 QStringList{before});
+        QVERIFY(!BillStatDao().usable().value());
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::Build);
+    }
+
     void anEarlierFileIsBuiltInStepsWithProgress()
     {
         RandomBillBook book(21);
@@ -361,7 +471,7 @@ private Q_SLOTS:
             progress << build.percent();
         }
         QVERIFY(build.commit().ok());
-        // The word index in slices, then the count from scratch in one step.
+        // The word index in slices, then the count from scratch in its own steps.
         QVERIFY2(steps >= 2, qPrintable(QString::number(steps)));
         QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
         QCOMPARE(progress.last(), 100);
