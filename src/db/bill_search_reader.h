@@ -11,6 +11,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -32,10 +34,6 @@ public:
     DbResult<std::optional<BillSearchRows::MonthPart>> readNext();
     bool isComplete() const { return m_complete; }
 
-    /// Folds one month's bills, in the list's order, into a part.
-    static BillSearchRows::MonthPart fold(const QList<std::shared_ptr<Bill>>& bills,
-                                          const std::optional<QString>& convertCurrency);
-
     /// A statement that found fewer bills doubles the span of the next, up
     /// to `kMaxSpanMonths`; one that found more than `kManyBills` halves it.
     static constexpr qsizetype kFewBills = 2000;
@@ -46,18 +44,32 @@ public:
     static constexpr double kScreenfulBills = 100;
 
 private:
-    DbResult<QList<std::shared_ptr<Bill>>> readSpan(qint64 start, qint64 end) const;
+    /// Reads the months from `start` to `end` into `m_ready`: the bills'
+    /// ids and rows, and the months' totals computed by the database; the
+    /// number of bills found.
+    DbResult<qsizetype> readSpan(qint64 start, qint64 end);
     DbResult<void> findEdges();
     DbResult<void> readKeywordMatches();
 
     QList<BillDao::Conditions> m_arms;
     bool m_desc;
     std::optional<QString> m_convert;
+    QString m_base; // the user's base currency, in which the list adds debt bills
     bool m_complete = false;
     bool m_spent = false; // every span is read (months may still wait in m_ready)
     bool m_edgesKnown = false;
     bool m_matchesKnown = false;
     qint64 m_matches = -1; // the bills the word index matched, when it was read
+    /// An arm's value that lists the bills a phrase matched in the word
+    /// index, and the phrase's matches (time, id), in time order.
+    struct Listed
+    {
+        qsizetype arm = 0;
+        qsizetype arg = 0;
+        int set = 0;
+    };
+    std::vector<Listed> m_listed;
+    std::vector<std::vector<std::pair<qint64, qint64>>> m_matchSets;
     int m_span = 1; // the months the next statement reads
     std::deque<BillSearchRows::MonthPart> m_ready;
     qint64 m_oldest = 0;

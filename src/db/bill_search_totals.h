@@ -1,0 +1,47 @@
+#pragma once
+
+#include "db/bill_dao.h"
+#include "db/db_result.h"
+#include "model/stat/stat_set.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <vector>
+
+namespace zv {
+
+/// The month totals of a search computed by the database: one grouped
+/// statement over the search's arms adds what each bill gives a month list
+/// without an account (`BillListTotals` of `BillStatItem`, the refunds and
+/// reimbursement records its extension names included), in whole cents, so
+/// no bill becomes a record and the sums are exact.
+///
+/// A bill whose extension or images are not readable JSON is left out, as
+/// the list's own reading leaves it out.
+class BillSearchTotals final
+{
+public:
+    BillSearchTotals() = delete;
+
+    struct Month
+    {
+        StatSet stat;
+        QMap<int, int> typeCounts;
+    };
+
+    /// The totals of the arms' bills (`BillDao::searchArms`, each already
+    /// bounded to the months) per month: `monthStarts` are the months'
+    /// first seconds, ascending, followed by the end of the last month; the
+    /// answer holds a month per start, in that order. Amounts in `currency`;
+    /// debt bills in `baseCurrency`, as the list takes them.
+    static DbResult<QList<Month>> read(const QList<BillDao::Conditions>& arms, const std::vector<qint64>& monthStarts,
+                                       const QString& currency, const QString& baseCurrency);
+
+    /// The statement `read` runs for that many months (its values: each
+    /// arm's, the month ends, the currency, the base currency).
+    static QString sql(const QString& armsUnion, int months);
+};
+
+} // namespace zv
