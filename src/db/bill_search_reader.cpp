@@ -27,13 +27,15 @@ BillSearchReader::BillSearchReader(QList<BillDao::Conditions> arms, bool newestF
 DbResult<void> BillSearchReader::readKeywordMatches()
 {
     // A keyword found through the word index of remarks would look itself
-    // up again in every statement, once per book: the bills it matches are
+    // up again in every statement, once per book. A rare one's bills are
     // looked up once with their times, and each statement is given those
-    // of its span only.
+    // of its span only; a common one's spans are short, and their remarks
+    // are matched by LIKE alone, which keeps exactly what the index and
+    // LIKE keep (the index only finds the candidates faster).
     static const QString kIndexed =
         QStringLiteral("id IN (SELECT rowid FROM bill_remark_fts WHERE bill_remark_fts MATCH ?)");
     static const QString kListed = QStringLiteral("id IN (SELECT value FROM json_each(?))");
-    QHash<QString, int> sets; // the phrase, its set of matches
+    QHash<QString, int> sets; // the phrase, its set of matches (-1: matched by LIKE)
     for (qsizetype a = 0; a < m_arms.size(); ++a) {
         BillDao::Conditions& arm = m_arms[a];
         qsizetype arg = 0;
@@ -44,32 +46,59 @@ DbResult<void> BillSearchReader::readKeywordMatches()
                 const QString phrase = arm.args.at(phraseArg).toString();
                 auto found = sets.find(phrase);
                 if (found == sets.end()) {
-                    DbResult<StatementCache::Lease> lease = TableAccess::runKept(
-                        QStringLiteral("SELECT b.time, b.id FROM bill_remark_fts JOIN user_bill b"
-                                       " ON b.id=bill_remark_fts.rowid WHERE bill_remark_fts MATCH ?"),
-                        {phrase});
-                    if (!lease)
-                        return DbError{lease.error()};
-                    std::vector<std::pair<qint64, qint64>> matches;
-                    RowSource& rows = lease.value().rows();
-                    while (rows.next())
-                        matches.emplace_back(rows.integer(0), rows.integer(1));
-                    if (!rows.error().isEmpty())
-                        return DbError{rows.error()};
-                    std::sort(matches.begin(), matches.end());
-                    m_matches = std::max(m_matches, qint64(matches.size()));
-                    m_matchSets.push_back(std::move(matches));
-                    found = sets.insert(phrase, int(m_matchSets.size()) - 1);
+                    DbResult<int> set = readMatches(phrase);
+                    if (!set)
+                        return DbError{set.error()};
+                    found = sets.insert(phrase, set.value());
                 }
-                where.replace(at, kIndexed.size(), kListed);
-                arm.args[phraseArg] = QString();
-                m_listed.push_back(Listed{a, phraseArg, found.value()});
+                if (found.value() < 0) {
+                    where.replace(at, kIndexed.size(), QStringLiteral("1"));
+                    arm.args.removeAt(phraseArg);
+                } else {
+                    where.replace(at, kIndexed.size(), kListed);
+                    arm.args[phraseArg] = QString();
+                    m_listed.push_back(Listed{a, phraseArg, found.value()});
+                }
             }
             arg += where.count(QLatin1Char('?'));
         }
     }
     m_matchesKnown = true;
     return {};
+}
+
+DbResult<int> BillSearchReader::readMatches(const QString& phrase)
+{
+    qint64 count = 0;
+    {
+        DbResult<StatementCache::Lease> lease = TableAccess::runKept(
+            QStringLiteral("SELECT count(*) FROM bill_remark_fts WHERE bill_remark_fts MATCH ?"), {phrase});
+        if (!lease)
+            return DbError{lease.error()};
+        RowSource& rows = lease.value().rows();
+        if (rows.next())
+            count = rows.integer(0);
+        if (!rows.error().isEmpty())
+            return DbError{rows.error()};
+    }
+    m_matches = std::max(m_matches, count);
+    if (count > kListedMatches)
+        return -1;
+    DbResult<StatementCache::Lease> lease =
+        TableAccess::runKept(QStringLiteral("SELECT b.time, b.id FROM bill_remark_fts JOIN user_bill b"
+                                            " ON b.id=bill_remark_fts.rowid WHERE bill_remark_fts MATCH ?"),
+                             {phrase});
+    if (!lease)
+        return DbError{lease.error()};
+    std::vector<std::pair<qint64, qint64>> matches;
+    RowSource& rows = lease.value().rows();
+    while (rows.next())
+        matches.emplace_back(rows.integer(0), rows.integer(1));
+    if (!rows.error().isEmpty())
+        return DbError{rows.error()};
+    std::sort(matches.begin(), matches.end());
+    m_matchSets.push_back(std::move(matches));
+    return int(m_matchSets.size()) - 1;
 }
 
 DbResult<void> BillSearchReader::findEdges()

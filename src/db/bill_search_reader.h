@@ -17,8 +17,9 @@
 namespace zv {
 
 /// Reads a search's result one month at a time, in the list's order, with
-/// statements over the books' arms bounded to a span of months, in outline
-/// (`BillOutlineReader`), and folds each month into a
+/// statements over the books' arms bounded to a span of months: the ids and
+/// the shape of the rows from a few columns of each bill, the months' totals
+/// computed by the database (`BillSearchTotals`), each month into a
 /// `BillSearchRows::MonthPart`. It uses the connection of the thread it runs
 /// on and holds nothing of another thread, so a worker with a connection of
 /// its own can read while the UI thread shows the parts read so far.
@@ -42,6 +43,10 @@ public:
     /// The bills the first span of a keyword found through the word index
     /// is sized for: more than a screen shows.
     static constexpr double kScreenfulBills = 100;
+    /// A phrase of the word index with more matches than this has its
+    /// remarks matched by LIKE in each span: reading every match's time
+    /// would cost more than the short spans' scans.
+    static constexpr qint64 kListedMatches = 5000;
 
 private:
     /// Reads the months from `start` to `end` into `m_ready`: the bills'
@@ -50,6 +55,10 @@ private:
     DbResult<qsizetype> readSpan(qint64 start, qint64 end);
     DbResult<void> findEdges();
     DbResult<void> readKeywordMatches();
+    /// Counts a phrase's matches in the word index and, when they are few,
+    /// reads them with their times into a set: its number, or -1 when the
+    /// statements are to match the remarks by LIKE alone.
+    DbResult<int> readMatches(const QString& phrase);
 
     QList<BillDao::Conditions> m_arms;
     bool m_desc;

@@ -6,6 +6,7 @@
 // count of both must agree to the cent.
 #include "core/core_hooks.h"
 #include "db/bill_dao.h"
+#include "db/bill_search_reader.h"
 #include "db/bill_search_rows.h"
 #include "model/billlist/bill_group_month.h"
 #include "model/billlist/range_bill_list_month.h"
@@ -205,15 +206,25 @@ private Q_SLOTS:
         }
     }
 
+    void aKeywordOfTheWordIndexFindsWhatTheListFinds_data()
+    {
+        QTest::addColumn<int>("count");
+        // Few matches are listed by the index with their times; many have
+        // each span's remarks matched by LIKE.
+        QTest::newRow("a rare keyword") << 600;
+        QTest::newRow("a common keyword") << 9000;
+    }
     void aKeywordOfTheWordIndexFindsWhatTheListFinds()
     {
+        QFETCH(int, count);
         // Remarks over two years of three books: the keyword is looked up in
-        // the word index once, each span keeping the bills it matched.
+        // the word index once.
         const QStringList remarks{QStringLiteral("Coffee beans"), QStringLiteral("decaf COFFEE"),
                                   QStringLiteral("coffe"), QStringLiteral("tea"), QStringLiteral("a coffee, then tea")};
         QList<Bill> bills;
-        for (qint64 id = 1; id <= 600; ++id) {
-            Bill b = zv::test::makeBill(id, Bill::kSpend, double(id), zv::test::localTime(2024, 1, 1) + id * 86400 + id);
+        for (qint64 id = 1; id <= count; ++id) {
+            Bill b = zv::test::makeBill(id, Bill::kSpend, double(id),
+                                        zv::test::localTime(2024, 1, 1) + id * 86400 * 600 / count + id);
             b.bookId = QList<qint64>{501, 502, -1}.at(id % 3);
             b.userid = kUser;
             b.status = Bill::kStatusSynced;
@@ -238,9 +249,13 @@ private Q_SLOTS:
         while (!index.isComplete())
             QVERIFY(index.readNextMonth().ok());
         QCOMPARE(index.billCount(), qint64(whole.value().size()));
-        QCOMPARE(index.billCount(), qint64(360));
+        QCOMPARE(index.billCount(), qint64(count * 3 / 5));
+        QCOMPARE(index.billCount() > BillSearchReader::kListedMatches, count > 1000);
         for (qsizetype i = 0; i < whole.value().size(); ++i)
             QCOMPARE(index.billId(i), whole.value().at(i).id);
+        RangeBillListMonth list;
+        list.refresh(whole.value());
+        QCOMPARE(rowsOf(index), rowsOf(list));
     }
 
     void readsAMonthAtATime()
