@@ -39,9 +39,10 @@ public:
     static DbResult<QList<Month>> read(const QList<BillDao::Conditions>& arms, const std::vector<qint64>& monthStarts,
                                        const QString& currency, const QString& baseCurrency);
 
-    /// The statement `read` runs for that many months (its values: each
-    /// arm's, the month ends, the currency, the base currency).
-    static QString sql(const QString& armsUnion, int months);
+    /// The statement `read` runs for that many months (its values: the
+    /// currency, the base currency, each arm's, the month ends); with
+    /// `sameCurrency` the base currency's amounts are the currency's.
+    static QString sql(const QString& armsUnion, int months, bool sameCurrency);
 };
 
 } // namespace zv
