@@ -278,8 +278,6 @@ public:
     /// The statement that reads those columns of the arms' rows, merged by
     /// SQLite in the bills' order.
     DbResult<QString> searchArmsSql(const QList<Conditions>& arms, const QString& columns, bool desc) const;
-    /// The arms' rows with those columns, in no order (values: each arm's).
-    DbResult<QString> searchArmsUnion(const QList<Conditions>& arms, const QString& columns) const;
     /// The statement that reads several books' search conditions at once:
     /// an arm per book, merged by SQLite in the bills' order (its plan is
     /// checked by the tests).

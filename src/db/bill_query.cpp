@@ -431,7 +431,7 @@ BillDao::searchArms(const QString& userId, const QString& keyword, const DateFil
     return arms;
 }
 
-DbResult<QString> BillDao::searchArmsUnion(const QList<Conditions>& arms, const QString& columns) const
+DbResult<QString> BillDao::searchArmsSql(const QList<Conditions>& arms, const QString& columns, bool desc) const
 {
     QStringList selects;
     for (const Conditions& where : arms) {
@@ -440,18 +440,10 @@ DbResult<QString> BillDao::searchArmsUnion(const QList<Conditions>& arms, const 
             return DbError{sql.error()};
         selects << QStringLiteral("SELECT %1 FROM user_bill WHERE").arg(columns) + sql.value();
     }
-    return selects.join(QStringLiteral(" UNION ALL "));
-}
-
-DbResult<QString> BillDao::searchArmsSql(const QList<Conditions>& arms, const QString& columns, bool desc) const
-{
-    const DbResult<QString> all = searchArmsUnion(arms, columns);
-    if (!all)
-        return all;
     const DbResult<QString> order = buildOrderSQL(billOrderCols(!desc));
     if (!order)
         return DbError{order.error()};
-    return all.value() + QStringLiteral(" ORDER BY") + order.value();
+    return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY") + order.value();
 }
 
 DbResult<QString> BillDao::searchTogetherSql(const QList<Conditions>& books, bool desc, int limit) const

@@ -295,8 +295,15 @@ DbResult<qsizetype> BillSearchReader::readSpan(qint64 start, qint64 end)
     }
     if (found == 0)
         return found;
+    // The totals of the bills found, read by their ids: the search's own
+    // conditions (a keyword's LIKE over every bill of the span) are not
+    // run again.
+    QList<qint64> ids;
+    ids.reserve(found);
+    for (const int at : order)
+        ids.append(QList<qint64>(parts[size_t(at)].ids.begin(), parts[size_t(at)].ids.end()));
     const DbResult<QList<BillSearchTotals::Month>> totals =
-        BillSearchTotals::read(arms, monthStarts, m_convert.value_or(m_base), m_base);
+        BillSearchTotals::read(ids, monthStarts, m_convert.value_or(m_base), m_base);
     if (!totals)
         return DbError{totals.error()};
     for (const int at : order) {

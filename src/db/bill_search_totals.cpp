@@ -59,7 +59,7 @@ QString namesSubBills(const QString& key)
 
 } // namespace
 
-QString BillSearchTotals::sql(const QString& armsUnion, int months, bool sameCurrency)
+QString BillSearchTotals::sql(const QString& bills, int months, bool sameCurrency)
 {
     // The month of a bill: the first whose end is past its time.
     QString month = QStringLiteral("0");
@@ -182,29 +182,26 @@ QString BillSearchTotals::sql(const QString& armsUnion, int months, bool sameCur
             << QStringLiteral("sum(CASE WHEN nc AND NOT nb THEN %1 ELSE 0 END)").arg(flagAmount)
             << QStringLiteral("sum(imgs)");
     return QStringLiteral("WITH cur(c, b) AS (SELECT ?, ?), arms AS (%1), %2 SELECT %3 FROM w GROUP BY mon, type")
-        .arg(armsUnion, perBill, columns.join(QStringLiteral(", ")));
+        .arg(bills, perBill, columns.join(QStringLiteral(", ")));
 }
 
-DbResult<QList<BillSearchTotals::Month>> BillSearchTotals::read(const QList<BillDao::Conditions>& arms,
+DbResult<QList<BillSearchTotals::Month>> BillSearchTotals::read(const QList<qint64>& ids,
                                                                   const std::vector<qint64>& monthStarts,
                                                                   const QString& currency, const QString& baseCurrency)
 {
     QList<Month> out;
     const int months = int(monthStarts.size()) - 1;
-    if (months <= 0 || arms.isEmpty())
+    if (months <= 0 || ids.isEmpty())
         return out;
     out.resize(months);
-    const DbResult<QString> armsUnion = BillDao().searchArmsUnion(
-        arms, QStringLiteral("time, type, money, assetid, fromid, targetid, extra, images"));
-    if (!armsUnion)
-        return DbError{armsUnion.error()};
-    QVariantList args{currency, baseCurrency};
-    for (const BillDao::Conditions& arm : arms)
-        args << arm.args;
+    static const QString kBills =
+        QStringLiteral("SELECT time, type, money, assetid, fromid, targetid, extra, images FROM user_bill"
+                       " WHERE id IN (SELECT value FROM json_each(?))");
+    QVariantList args{currency, baseCurrency, TableAccess::idListArg(ids)};
     for (int i = 1; i < months; ++i)
         args << monthStarts[size_t(i)];
     DbResult<StatementCache::Lease> lease =
-        TableAccess::runKept(sql(armsUnion.value(), months, currency == baseCurrency), args);
+        TableAccess::runKept(sql(kBills, months, currency == baseCurrency), args);
     if (!lease)
         return DbError{lease.error()};
     constexpr int kMoneySlots = 9;
