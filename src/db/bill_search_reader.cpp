@@ -1,10 +1,9 @@
 #include "db/bill_search_reader.h"
 
 #include "core/date_utils.h"
-#include "db/bill_list_assembler.h"
-#include "db/bill_outline_reader.h"
+#include "core/user_api_configs.h"
+#include "db/bill_search_totals.h"
 #include "db/table_access.h"
-#include "model/billlist/bill_list_totals.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,7 +15,8 @@
 namespace zv {
 
 BillSearchReader::BillSearchReader(QList<BillDao::Conditions> arms, bool newestFirst, QString convertCurrency)
-    : m_arms(std::move(arms)), m_desc(newestFirst), m_convert(std::move(convertCurrency))
+    : m_arms(std::move(arms)), m_desc(newestFirst), m_convert(std::move(convertCurrency)),
+      m_base(UserApiConfigs::getBaseCurrency())
 {
     if (m_arms.isEmpty()) {
         m_complete = true;
@@ -27,42 +27,78 @@ BillSearchReader::BillSearchReader(QList<BillDao::Conditions> arms, bool newestF
 DbResult<void> BillSearchReader::readKeywordMatches()
 {
     // A keyword found through the word index of remarks would look itself
-    // up again in every statement, once per book: the bills it matches are
-    // looked up once, and each statement keeps those of its span.
+    // up again in every statement, once per book. A rare one's bills are
+    // looked up once with their times, and each statement is given those
+    // of its span only; a common one's spans are short, and their remarks
+    // are matched by LIKE alone, which keeps exactly what the index and
+    // LIKE keep (the index only finds the candidates faster).
     static const QString kIndexed =
         QStringLiteral("id IN (SELECT rowid FROM bill_remark_fts WHERE bill_remark_fts MATCH ?)");
     static const QString kListed = QStringLiteral("id IN (SELECT value FROM json_each(?))");
-    QHash<QString, QString> matched; // the phrase, the ids it matched
-    for (BillDao::Conditions& arm : m_arms) {
+    QHash<QString, int> sets; // the phrase, its set of matches (-1: matched by LIKE)
+    for (qsizetype a = 0; a < m_arms.size(); ++a) {
+        BillDao::Conditions& arm = m_arms[a];
         qsizetype arg = 0;
         for (QString& where : arm.wheres) {
             const qsizetype at = where.indexOf(kIndexed);
             if (at >= 0 && arg + where.left(at).count(QLatin1Char('?')) < arm.args.size()) {
                 const qsizetype phraseArg = arg + where.left(at).count(QLatin1Char('?'));
                 const QString phrase = arm.args.at(phraseArg).toString();
-                auto found = matched.find(phrase);
-                if (found == matched.end()) {
-                    DbResult<StatementCache::Lease> lease = TableAccess::runKept(
-                        QStringLiteral("SELECT rowid FROM bill_remark_fts WHERE bill_remark_fts MATCH ?"), {phrase});
-                    if (!lease)
-                        return DbError{lease.error()};
-                    QList<qint64> ids;
-                    RowSource& rows = lease.value().rows();
-                    while (rows.next())
-                        ids << rows.integer(0);
-                    if (!rows.error().isEmpty())
-                        return DbError{rows.error()};
-                    m_matches = std::max(m_matches, qint64(ids.size()));
-                    found = matched.insert(phrase, TableAccess::idListArg(ids));
+                auto found = sets.find(phrase);
+                if (found == sets.end()) {
+                    DbResult<int> set = readMatches(phrase);
+                    if (!set)
+                        return DbError{set.error()};
+                    found = sets.insert(phrase, set.value());
                 }
-                where.replace(at, kIndexed.size(), kListed);
-                arm.args[phraseArg] = found.value();
+                if (found.value() < 0) {
+                    where.replace(at, kIndexed.size(), QStringLiteral("1"));
+                    arm.args.removeAt(phraseArg);
+                } else {
+                    where.replace(at, kIndexed.size(), kListed);
+                    arm.args[phraseArg] = QString();
+                    m_listed.push_back(Listed{a, phraseArg, found.value()});
+                }
             }
             arg += where.count(QLatin1Char('?'));
         }
     }
     m_matchesKnown = true;
     return {};
+}
+
+DbResult<int> BillSearchReader::readMatches(const QString& phrase)
+{
+    qint64 count = 0;
+    {
+        DbResult<StatementCache::Lease> lease = TableAccess::runKept(
+            QStringLiteral("SELECT count(*) FROM bill_remark_fts WHERE bill_remark_fts MATCH ?"), {phrase});
+        if (!lease)
+            return DbError{lease.error()};
+        RowSource& rows = lease.value().rows();
+        if (rows.next())
+            count = rows.integer(0);
+        if (!rows.error().isEmpty())
+            return DbError{rows.error()};
+    }
+    m_matches = std::max(m_matches, count);
+    if (count > kListedMatches)
+        return -1;
+    DbResult<StatementCache::Lease> lease =
+        TableAccess::runKept(QStringLiteral("SELECT b.time, b.id FROM bill_remark_fts JOIN user_bill b"
+                                            " ON b.id=bill_remark_fts.rowid WHERE bill_remark_fts MATCH ?"),
+                             {phrase});
+    if (!lease)
+        return DbError{lease.error()};
+    std::vector<std::pair<qint64, qint64>> matches;
+    RowSource& rows = lease.value().rows();
+    while (rows.next())
+        matches.emplace_back(rows.integer(0), rows.integer(1));
+    if (!rows.error().isEmpty())
+        return DbError{rows.error()};
+    std::sort(matches.begin(), matches.end());
+    m_matchSets.push_back(std::move(matches));
+    return int(m_matchSets.size()) - 1;
 }
 
 DbResult<void> BillSearchReader::findEdges()
@@ -152,28 +188,13 @@ DbResult<std::optional<BillSearchRows::MonthPart>> BillSearchReader::readNext()
             m_spent = end > m_newest;
             m_next = end;
         }
-        DbResult<QList<std::shared_ptr<Bill>>> bills = readSpan(start, end);
-        if (!bills)
-            return DbError{bills.error()};
-        const qsizetype found = bills.value().size();
-        if (found < kFewBills)
+        DbResult<qsizetype> found = readSpan(start, end);
+        if (!found)
+            return DbError{found.error()};
+        if (found.value() < kFewBills)
             m_span = std::min(m_span * 2, kMaxSpanMonths);
-        else if (found > kManyBills)
+        else if (found.value() > kManyBills)
             m_span = std::max(m_span / 2, 1);
-        // The span's bills, a part per month.
-        QList<std::shared_ptr<Bill>> month;
-        qint64 monthStart = 0;
-        for (std::shared_ptr<Bill>& bill : bills.value()) {
-            const qint64 at = getStartOfMonth(bill->time);
-            if (!month.isEmpty() && at != monthStart) {
-                m_ready.push_back(fold(month, m_convert));
-                month.clear();
-            }
-            monthStart = at;
-            month << std::move(bill);
-        }
-        if (!month.isEmpty())
-            m_ready.push_back(fold(month, m_convert));
     }
     if (m_ready.empty()) {
         m_complete = true;
@@ -185,85 +206,113 @@ DbResult<std::optional<BillSearchRows::MonthPart>> BillSearchReader::readNext()
     return part;
 }
 
-DbResult<QList<std::shared_ptr<Bill>>> BillSearchReader::readSpan(qint64 start, qint64 end) const
+DbResult<qsizetype> BillSearchReader::readSpan(qint64 start, qint64 end)
 {
+    using Row = BillSearchRows::Row;
+    using Kind = BillSearchRows::Kind;
+    std::vector<qint64> monthStarts;
+    for (qint64 at = start; at < end; at = getStartOfNextMonth(at))
+        monthStarts.push_back(at);
+    monthStarts.push_back(end);
+    const int months = int(monthStarts.size()) - 1;
+
     QList<BillDao::Conditions> arms = m_arms;
+    for (const Listed& listed : m_listed) {
+        const std::vector<std::pair<qint64, qint64>>& matches = m_matchSets[size_t(listed.set)];
+        QList<qint64> ids;
+        for (auto it = std::lower_bound(matches.begin(), matches.end(), std::pair<qint64, qint64>(start, 0));
+             it != matches.end() && it->first < end; ++it)
+            ids << it->second;
+        arms[listed.arm].args[listed.arg] = TableAccess::idListArg(ids);
+    }
     QVariantList args;
     for (BillDao::Conditions& arm : arms) {
         arm.add(QStringLiteral("time>=?"), {start});
         arm.add(QStringLiteral("time<?"), {end});
         args << arm.args;
     }
+    // The rows' shape from a few columns of each bill: the bills themselves
+    // are read only for the rows shown, and the totals by the database.
     const BillDao dao;
-    const DbResult<QString> sql = dao.searchArmsSql(arms, BillOutlineReader::columns(), m_desc);
+    const DbResult<QString> sql = dao.searchArmsSql(arms, QStringLiteral("id, type, packid, assetid, time"), m_desc);
     if (!sql)
         return DbError{sql.error()};
+    std::vector<BillSearchRows::MonthPart> parts(static_cast<size_t>(months));
+    std::vector<int> order; // the months met, in the list's order
+    qsizetype found = 0;
     {
         DbResult<StatementCache::Lease> lease = TableAccess::runKept(sql.value(), args);
         if (!lease)
             return DbError{lease.error()};
-        DbResult<QList<std::shared_ptr<Bill>>> outlines = BillOutlineReader::read(lease.value().rows());
-        if (outlines)
-            return outlines;
-    }
-    // A row the outline declines: the month's bills are read whole by the
-    // general reading, which skips or reports it as every list does.
-    const DbResult<QString> idSql = dao.searchArmsSql(arms, QStringLiteral("id"), m_desc);
-    if (!idSql)
-        return DbError{idSql.error()};
-    QList<qint64> ids;
-    {
-        DbResult<StatementCache::Lease> lease = TableAccess::runKept(idSql.value(), args);
-        if (!lease)
-            return DbError{lease.error()};
         RowSource& rows = lease.value().rows();
-        while (rows.next())
-            ids << rows.integer(0);
+        int month = m_desc ? months - 1 : 0;
+        BillSearchRows::MonthPart* part = nullptr;
+        qint64 packId = 0;
+        qint64 packAsset = 0;
+        bool inPack = false;
+        while (rows.next()) {
+            const qint64 id = rows.integer(0);
+            const qint64 type = rows.integer(1);
+            const qint64 pack = rows.kind(2) == RowSource::Kind::Null ? -1 : rows.integer(2);
+            const qint64 asset = rows.kind(3) == RowSource::Kind::Null ? -1 : rows.integer(3);
+            const qint64 time = rows.integer(4);
+            int at = month;
+            while (at > 0 && time < monthStarts[size_t(at)])
+                --at;
+            while (at + 1 < months && time >= monthStarts[size_t(at) + 1])
+                ++at;
+            if (!part || at != month) {
+                if (part && !part->rows.empty())
+                    part->rows.back().groupLast = true;
+                month = at;
+                part = &parts[size_t(at)];
+                part->head = time;
+                order.push_back(at);
+                inPack = false;
+            }
+            const qint32 first = qint32(part->ids.size());
+            part->ids.push_back(id);
+            ++found;
+            // Only consecutive records of one pack and account share a row.
+            if (type == Bill::kBaoxiaoRecord) {
+                if (inPack && packId == pack && packAsset == asset) {
+                    part->rows.back().count += 1;
+                } else {
+                    part->rows.push_back(Row{first, 1, Kind::Pack, false});
+                    inPack = true;
+                    packId = pack;
+                    packAsset = asset;
+                }
+            } else {
+                part->rows.push_back(Row{first, 1, Kind::Bill, false});
+                inPack = false;
+            }
+        }
         if (!rows.error().isEmpty())
             return DbError{rows.error()};
+        if (part && !part->rows.empty())
+            part->rows.back().groupLast = true;
     }
-    DbResult<QList<Bill>> whole = BillListAssembler({}).readInOrder(dao, ids);
-    if (!whole)
-        return DbError{whole.error()};
-    QList<std::shared_ptr<Bill>> out;
-    out.reserve(whole.value().size());
-    for (Bill& b : whole.value())
-        out << std::make_shared<Bill>(std::move(b));
-    return out;
-}
-
-BillSearchRows::MonthPart BillSearchReader::fold(const QList<std::shared_ptr<Bill>>& bills,
-                                                 const std::optional<QString>& convertCurrency)
-{
-    using Row = BillSearchRows::Row;
-    using Kind = BillSearchRows::Kind;
-    BillSearchRows::MonthPart part;
-    if (bills.isEmpty())
-        return part;
-    part.head = bills.first()->time;
-    part.ids.reserve(size_t(bills.size()));
-    const Bill* packOpener = nullptr;
-    for (const auto& ptr : bills) {
-        const Bill& bill = *ptr;
-        const qint32 at = qint32(part.ids.size());
-        part.ids.push_back(bill.id);
-        // Only consecutive records of one pack and account share a row.
-        if (bill.type == Bill::kBaoxiaoRecord) {
-            if (packOpener && packOpener->packId == bill.packId && packOpener->assetid == bill.assetid) {
-                part.rows.back().count += 1;
-            } else {
-                part.rows.push_back(Row{at, 1, Kind::Pack, false});
-                packOpener = &bill;
-            }
-        } else {
-            part.rows.push_back(Row{at, 1, Kind::Bill, false});
-            packOpener = nullptr;
-        }
-        BillListTotals::add(bill, part.stat, nullptr, nullptr, -1, convertCurrency);
-        part.typeCounts[bill.type] += 1;
+    if (found == 0)
+        return found;
+    // The totals of the bills found, read by their ids: the search's own
+    // conditions (a keyword's LIKE over every bill of the span) are not
+    // run again.
+    QList<qint64> ids;
+    ids.reserve(found);
+    for (const int at : order)
+        ids.append(QList<qint64>(parts[size_t(at)].ids.begin(), parts[size_t(at)].ids.end()));
+    const DbResult<QList<BillSearchTotals::Month>> totals =
+        BillSearchTotals::read(ids, monthStarts, m_convert.value_or(m_base), m_base);
+    if (!totals)
+        return DbError{totals.error()};
+    for (const int at : order) {
+        BillSearchRows::MonthPart& part = parts[size_t(at)];
+        part.stat = totals.value().at(at).stat;
+        part.typeCounts = totals.value().at(at).typeCounts;
+        m_ready.push_back(std::move(part));
     }
-    part.rows.back().groupLast = true;
-    return part;
+    return found;
 }
 
 } // namespace zv

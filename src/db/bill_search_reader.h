@@ -11,12 +11,15 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
 /// Reads a search's result one month at a time, in the list's order, with
-/// statements over the books' arms bounded to a span of months, in outline
-/// (`BillOutlineReader`), and folds each month into a
+/// statements over the books' arms bounded to a span of months: the ids and
+/// the shape of the rows from a few columns of each bill, the months' totals
+/// computed by the database (`BillSearchTotals`), each month into a
 /// `BillSearchRows::MonthPart`. It uses the connection of the thread it runs
 /// on and holds nothing of another thread, so a worker with a connection of
 /// its own can read while the UI thread shows the parts read so far.
@@ -32,10 +35,6 @@ public:
     DbResult<std::optional<BillSearchRows::MonthPart>> readNext();
     bool isComplete() const { return m_complete; }
 
-    /// Folds one month's bills, in the list's order, into a part.
-    static BillSearchRows::MonthPart fold(const QList<std::shared_ptr<Bill>>& bills,
-                                          const std::optional<QString>& convertCurrency);
-
     /// A statement that found fewer bills doubles the span of the next, up
     /// to `kMaxSpanMonths`; one that found more than `kManyBills` halves it.
     static constexpr qsizetype kFewBills = 2000;
@@ -44,20 +43,42 @@ public:
     /// The bills the first span of a keyword found through the word index
     /// is sized for: more than a screen shows.
     static constexpr double kScreenfulBills = 100;
+    /// A phrase of the word index with more matches than this has its
+    /// remarks matched by LIKE in each span: reading every match's time
+    /// would cost more than the short spans' scans.
+    static constexpr qint64 kListedMatches = 5000;
 
 private:
-    DbResult<QList<std::shared_ptr<Bill>>> readSpan(qint64 start, qint64 end) const;
+    /// Reads the months from `start` to `end` into `m_ready`: the bills'
+    /// ids and rows, and the months' totals computed by the database; the
+    /// number of bills found.
+    DbResult<qsizetype> readSpan(qint64 start, qint64 end);
     DbResult<void> findEdges();
     DbResult<void> readKeywordMatches();
+    /// Counts a phrase's matches in the word index and, when they are few,
+    /// reads them with their times into a set: its number, or -1 when the
+    /// statements are to match the remarks by LIKE alone.
+    DbResult<int> readMatches(const QString& phrase);
 
     QList<BillDao::Conditions> m_arms;
     bool m_desc;
     std::optional<QString> m_convert;
+    QString m_base; // the user's base currency, in which the list adds debt bills
     bool m_complete = false;
     bool m_spent = false; // every span is read (months may still wait in m_ready)
     bool m_edgesKnown = false;
     bool m_matchesKnown = false;
     qint64 m_matches = -1; // the bills the word index matched, when it was read
+    /// An arm's value that lists the bills a phrase matched in the word
+    /// index, and the phrase's matches (time, id), in time order.
+    struct Listed
+    {
+        qsizetype arm = 0;
+        qsizetype arg = 0;
+        int set = 0;
+    };
+    std::vector<Listed> m_listed;
+    std::vector<std::vector<std::pair<qint64, qint64>>> m_matchSets;
     int m_span = 1; // the months the next statement reads
     std::deque<BillSearchRows::MonthPart> m_ready;
     qint64 m_oldest = 0;

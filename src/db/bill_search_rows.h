@@ -23,10 +23,10 @@ class BillSearchReader;
 /// can match a million bills, of which a screenful is drawn.
 ///
 /// The search is read one month at a time by a `BillSearchReader`, on any
-/// thread with a connection of its own: each month's bills add to the
-/// month's totals and leave their ids and the shape of their rows (a header
-/// per month, a row per bill, a row per run of one pack's reimbursement
-/// records) in a `MonthPart`, then they are let go. The parts are added in
+/// thread with a connection of its own: a month leaves its bills' ids, the
+/// shape of its rows (a header per month, a row per bill, a row per run of
+/// one pack's reimbursement records) and its totals, computed by the
+/// database, in a `MonthPart`; no bill is read for it. The parts are added in
 /// the list's order (`append`), where the rows are shown; `readNextMonth`
 /// does both on the calling thread. The rows a view shows are read whole by
 /// their ids (`readRows`).

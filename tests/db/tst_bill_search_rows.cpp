@@ -1,9 +1,12 @@
 // A search's result read a month at a time into an index of rows and
 // totals: the same bills, in the same order, the same rows and the same
 // month and result totals as the whole list grouped by month, over random
-// books with every kind of bill.
+// books with every kind of bill. The index's totals are the database's
+// sums; the list's are its bills' own, added one by one: every amount and
+// count of both must agree to the cent.
 #include "core/core_hooks.h"
 #include "db/bill_dao.h"
+#include "db/bill_search_reader.h"
 #include "db/bill_search_rows.h"
 #include "model/billlist/bill_group_month.h"
 #include "model/billlist/range_bill_list_month.h"
@@ -46,6 +49,17 @@ QString figures(const StatSet& s)
         .arg(s.imageCount);
 }
 
+/// Every amount (to the cent) and count of a set, as texts.
+QStringList allFields(const StatSet& s)
+{
+    QStringList out;
+    for (const StatSet::Field& f : StatSet::fields()) {
+        const QString value = f.money ? QString::number(s.*f.money, 'f', 2) : QString::number(s.*f.count);
+        out << QLatin1String(f.name) + QLatin1Char('=') + (value == QLatin1String("-0.00") ? QStringLiteral("0.00") : value);
+    }
+    return out;
+}
+
 /// The rows of a grouped list as text: a header with its month's figures,
 /// a bill by its id, a pack by its records.
 QStringList rowsOf(const RangeBillListMonth& list)
@@ -53,8 +67,9 @@ QStringList rowsOf(const RangeBillListMonth& list)
     QStringList out;
     for (const BillListRow& row : list.rows) {
         if (row.isGroup()) {
-            out << QStringLiteral("month %1: %2")
-                       .arg(static_cast<const BillGroupMonth&>(*row.group).getTitle(), figures(row.group->stat));
+            const QString title = static_cast<const BillGroupMonth&>(*row.group).getTitle();
+            for (const QString& field : allFields(row.group->stat))
+                out << QStringLiteral("month %1: %2").arg(title, field);
         } else if (row.bill->type == Bill::kPack) {
             QStringList ids;
             for (const Bill& b : *row.bill->packBills)
@@ -74,7 +89,8 @@ QStringList rowsOf(const BillSearchRows& index)
         const BillSearchRows::Row& row = index.row(r);
         if (row.kind == BillSearchRows::Kind::Group) {
             const BillSearchRows::Month& month = index.months().at(row.first);
-            out << QStringLiteral("month %1: %2").arg(index.group(row.first)->getTitle(), figures(month.stat));
+            for (const QString& field : allFields(month.stat))
+                out << QStringLiteral("month %1: %2").arg(index.group(row.first)->getTitle(), field);
         } else if (row.kind == BillSearchRows::Kind::Pack) {
             QStringList ids;
             for (int i = 0; i < row.count; ++i)
@@ -112,24 +128,38 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint64>>("books");
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<bool>("newestFirst");
-        QTest::newRow("one book") << QList<qint64>{501} << QString() << true;
-        QTest::newRow("every book") << QList<qint64>{501, 502, 503, -1} << QString() << true;
-        QTest::newRow("every book, oldest first") << QList<qint64>{501, 502, 503, -1} << QString() << false;
-        QTest::newRow("a category name") << QList<qint64>{501, 502} << QStringLiteral("Top") << true;
-        QTest::newRow("nothing found") << QList<qint64>{501, 502} << QStringLiteral("no such words") << true;
+        QTest::addColumn<QList<int>>("types");
+        const QList<int> all{TypesFilter::kAll};
+        const QList<qint64> every{501, 502, 503, -1};
+        QTest::newRow("one book") << QList<qint64>{501} << QString() << true << all;
+        QTest::newRow("every book") << every << QString() << true << all;
+        QTest::newRow("every book, oldest first") << every << QString() << false << all;
+        QTest::newRow("a category name") << QList<qint64>{501, 502} << QStringLiteral("Top") << true << all;
+        QTest::newRow("an amount or a remark") << every << QStringLiteral("1") << true << all;
+        QTest::newRow("nothing found") << QList<qint64>{501, 502} << QStringLiteral("no such words") << true << all;
+        QTest::newRow("reimbursable spending") << every << QString() << true << QList<int>{Bill::kBaoxiao};
+        QTest::newRow("spending and income of a category")
+            << every << QStringLiteral("Top") << false << QList<int>{Bill::kSpend, Bill::kIncome};
+        QTest::newRow("transfers and debts")
+            << every << QString() << true
+            << QList<int>{Bill::kTransfer, Bill::kCreditRepay, Bill::kDebtBorrow, Bill::kDebtInterestIn,
+                          Bill::kDebtInterestOut, Bill::kRefund, Bill::kBaoxiaoRecord};
     }
     void readsWhatTheWholeListShows()
     {
         QFETCH(QList<qint64>, books);
         QFETCH(QString, keyword);
         QFETCH(bool, newestFirst);
+        QFETCH(QList<int>, types);
         RandomBillBook random(7);
         QVERIFY(random.writeCategories());
         QVERIFY(random.writeBills(1500));
         BookFilter filter;
         for (qint64 id : books)
             filter.addAll({Book(id, kUser)});
-        const TypesFilter all(false);
+        TypesFilter all(false);
+        for (const int type : types)
+            all.add(type);
         const DateFilter allTime;
 
         const BillDao dao;
@@ -152,6 +182,7 @@ private Q_SLOTS:
         QCOMPARE(months, index.months().size());
         QCOMPARE(index.billCount(), qint64(whole.value().size()));
         QCOMPARE(rowsOf(index), rowsOf(list));
+        QCOMPARE(allFields(index.total()), allFields(list.stat));
         QCOMPARE(figures(index.total()), figures(list.stat));
         QCOMPARE(index.typeCounts(), list.typeCountMap);
         QVERIFY(keyword != QLatin1String("no such words") || index.rowCount() == 0);
@@ -175,15 +206,25 @@ private Q_SLOTS:
         }
     }
 
+    void aKeywordOfTheWordIndexFindsWhatTheListFinds_data()
+    {
+        QTest::addColumn<int>("count");
+        // Few matches are listed by the index with their times; many have
+        // each span's remarks matched by LIKE.
+        QTest::newRow("a rare keyword") << 600;
+        QTest::newRow("a common keyword") << 9000;
+    }
     void aKeywordOfTheWordIndexFindsWhatTheListFinds()
     {
+        QFETCH(int, count);
         // Remarks over two years of three books: the keyword is looked up in
-        // the word index once, each span keeping the bills it matched.
+        // the word index once.
         const QStringList remarks{QStringLiteral("Coffee beans"), QStringLiteral("decaf COFFEE"),
                                   QStringLiteral("coffe"), QStringLiteral("tea"), QStringLiteral("a coffee, then tea")};
         QList<Bill> bills;
-        for (qint64 id = 1; id <= 600; ++id) {
-            Bill b = zv::test::makeBill(id, Bill::kSpend, double(id), zv::test::localTime(2024, 1, 1) + id * 86400 + id);
+        for (qint64 id = 1; id <= count; ++id) {
+            Bill b = zv::test::makeBill(id, Bill::kSpend, double(id),
+                                        zv::test::localTime(2024, 1, 1) + id * 86400 * 600 / count + id);
             b.bookId = QList<qint64>{501, 502, -1}.at(id % 3);
             b.userid = kUser;
             b.status = Bill::kStatusSynced;
@@ -208,9 +249,13 @@ private Q_SLOTS:
         while (!index.isComplete())
             QVERIFY(index.readNextMonth().ok());
         QCOMPARE(index.billCount(), qint64(whole.value().size()));
-        QCOMPARE(index.billCount(), qint64(360));
+        QCOMPARE(index.billCount(), qint64(count * 3 / 5));
+        QCOMPARE(index.billCount() > BillSearchReader::kListedMatches, count > 1000);
         for (qsizetype i = 0; i < whole.value().size(); ++i)
             QCOMPARE(index.billId(i), whole.value().at(i).id);
+        RangeBillListMonth list;
+        list.refresh(whole.value());
+        QCOMPARE(rowsOf(index), rowsOf(list));
     }
 
     void readsAMonthAtATime()
