@@ -58,14 +58,14 @@ namespace zv::bench {
 
 namespace {
 
-/// Runs the event loop until the page is idle; false after 60 seconds (every
-/// bill of a million read on a loaded machine).
+/// Runs the event loop until the page is idle; false after five minutes (every
+/// bill of three million counted on a loaded machine takes about two).
 bool waitIdle(const SearchPage& page)
 {
     QElapsedTimer guard;
     guard.start();
     while (page.state().isLoading()) {
-        if (guard.elapsed() > 60'000)
+        if (guard.elapsed() > 300'000)
             return false;
         QCoreApplication::processEvents();
     }
