@@ -13,6 +13,7 @@
 #include "raw_sqlite.h"
 #include "service_baseline.h"
 
+#include "core/app_state.h"
 #include "core/deployment_config.h"
 #include "core/event_bus.h"
 #include "core/server_host_config.h"
@@ -61,6 +62,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <time.h>
 #include <unistd.h>
 #include <memory>
 #include <string>
@@ -84,6 +86,15 @@ double cpuSecondsOf(qint64 pid)
     if (fields.size() < 13)
         return 0;
     return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+/// The CPU seconds the calling thread has used (the window's thread: the
+/// device's writes of the pulled pages, the home's reading and painting).
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 /// The service started once for the run on a fresh data folder; every run of
@@ -253,8 +264,11 @@ int homeBills()
 // with the month's imported bills, the main thread idle after it
 // (MainThreadWatch). The device's table is the book's copy; the account is
 // new, so the pull is its first. `confirm_ms` is the service's
-// confirmation, `pull_ms` the rest; `server_cpu_ms` the service's CPU time
-// over the timed part.
+// confirmation, `pull_ms` the rest; from the click, `pulled_ms` to the last
+// page written, `synced_ms` to the sync's end and `listed_ms` to the home's
+// list holding the month's bills. `server_cpu_ms` is the service's CPU time
+// over the timed part, `cpu_ms` the bench's and `main_cpu_ms` its window
+// thread's.
 void importToDevice(benchmark::State& state, BenchBook* book)
 {
     const ServiceBaselineKept baseline(book);
@@ -278,6 +292,10 @@ void importToDevice(benchmark::State& state, BenchBook* book)
     double total = 0;
     double preview = 0;
     double confirm = 0;
+    double pulled = 0;
+    double synced = 0;
+    double listed = 0;
+    double mainCpuTotal = 0;
     CpuTimes cpu(svc.process());
     qint64 stored = 0;
     for (auto _ : state) {
@@ -332,33 +350,50 @@ void importToDevice(benchmark::State& state, BenchBook* book)
         bool confirmed = false;
         bool sheetClosed = false;
         int syncs = 0;
-        QObject watchSignals;
-        QObject::connect(&previewPage->state(), &ImportPreviewState::confirmed, &watchSignals,
-                         [&] { confirmed = true; });
-        EventBus::eventBus().addListener(QStringLiteral("bill.on_sync_success"),
-                                         [&syncs](const QVariant&) { ++syncs; }, &watchSignals);
-        const int loadsBefore = home->loads();
-        QElapsedTimer confirmTimer;
+        // Milliseconds from the click on Confirm Import to each phase's end.
+        QElapsedTimer sinceClick;
         double confirmMs = 0;
-        int seen = -1;
-        QElapsedTimer counted;
+        double pulledMs = 0;
+        double syncedMs = 0;
+        double listedMs = 0;
+        qint64 pulledCount = 0;
+        QObject watchSignals;
+        QObject::connect(&previewPage->state(), &ImportPreviewState::confirmed, &watchSignals, [&] {
+            confirmed = true;
+            confirmMs = double(sinceClick.nsecsElapsed()) / 1e6;
+        });
+        // The pull reports its count after each page it wrote.
+        QObject::connect(&AppState::instance(), &AppState::syncStateChanged, &watchSignals,
+                         [&](const SyncState& sync) {
+                             if (sync.count > pulledCount) {
+                                 pulledCount = sync.count;
+                                 pulledMs = double(sinceClick.nsecsElapsed()) / 1e6;
+                             }
+                         });
+        EventBus::eventBus().addListener(
+            QStringLiteral("bill.on_sync_success"),
+            [&](const QVariant&) {
+                ++syncs;
+                syncedMs = double(sinceClick.nsecsElapsed()) / 1e6;
+            },
+            &watchSignals);
+        const int loadsBefore = home->loads();
+        int seen = 0;
         stored = 0;
         double t = -1;
+        const double mainCpuBefore = threadCpuSeconds();
         cpu.time([&] {
             watch.begin();
-            confirmTimer.start();
-            counted.start();
+            sinceClick.start();
             QTest::mouseClick(previewPage->confirmButton(), Qt::LeftButton, {},
                               previewPage->confirmButton()->rect().center());
             t = watch.settle(
                 [&] {
-                    if (confirmed && confirmMs == 0)
-                        confirmMs = double(confirmTimer.nsecsElapsed()) / 1e6;
-                    // The pull writes page by page while its sync runs: the bills are
-                    // counted at each ended sync and every 100 ms between.
-                    if (stored < kImportRows && (syncs != seen || counted.elapsed() >= 100)) {
+                    // Every page is written before its sync ends: the bills are
+                    // counted once at each ended sync, on this thread, between
+                    // its events, never while the pull writes.
+                    if (stored < kImportRows && syncs != seen) {
                         seen = syncs;
-                        counted.restart();
                         stored = localBillsOfPack(raw, userId, packId);
                     }
                     // The success sheet is closed as soon as it shows (which closes the
@@ -372,11 +407,15 @@ void importToDevice(benchmark::State& state, BenchBook* book)
                             sheetClosed = true;
                         }
                     }
-                    return sheetClosed && stored >= kImportRows && !DataSyncerV2::instance().isRunning() &&
-                           homeBills() == shownBills;
+                    const bool listed = sheetClosed && stored >= kImportRows &&
+                                        !DataSyncerV2::instance().isRunning() && homeBills() == shownBills;
+                    if (listed)
+                        listedMs = double(sinceClick.nsecsElapsed()) / 1e6;
+                    return listed;
                 },
                 MainThreadWatch::kQuietMs, 120'000);
         });
+        const double mainCpu = threadCpuSeconds() - mainCpuBefore;
         if (t < 0) {
             const std::string why = "the imported bills were not all painted within two minutes (" +
                                     std::to_string(localBillsOfPack(raw, userId, packId)) + " on the device, " +
@@ -391,6 +430,10 @@ void importToDevice(benchmark::State& state, BenchBook* book)
         state.SetIterationTime(t);
         total += t;
         confirm += confirmMs;
+        pulled += pulledMs;
+        synced += syncedMs;
+        listed += listedMs;
+        mainCpuTotal += mainCpu;
         window.reset();
         home.reset();
         // The device's table as it was, outside the timing.
@@ -407,6 +450,10 @@ void importToDevice(benchmark::State& state, BenchBook* book)
     state.counters["preview_ms"] = preview / runs;
     state.counters["confirm_ms"] = confirm / runs;
     state.counters["pull_ms"] = (total * 1000.0 - confirm) / runs;
+    state.counters["pulled_ms"] = pulled / runs;
+    state.counters["synced_ms"] = synced / runs;
+    state.counters["listed_ms"] = listed / runs;
+    state.counters["main_cpu_ms"] = mainCpuTotal / runs * 1000.0;
     cpu.report(state);
     state.counters["rss_MiB"] = BenchBook::residentMiB();
 }

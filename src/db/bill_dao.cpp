@@ -194,8 +194,12 @@ DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
         seen.insert(*bill.category->id);
         categories << *bill.category;
     }
+    QList<QVariantList> rows;
+    rows.reserve(bills.size());
+    for (const Bill& bill : bills)
+        rows << bill.toDbValues();
     return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
-        const DbResult<void> savedBills = BaseDao::saveAll(bills, false);
+        const DbResult<void> savedBills = saveAllValues(Bill::dbColumns(), rows);
         if (!savedBills)
             return savedBills;
         return CategoryDao().BaseDao<Category>::saveAll(categories, false);

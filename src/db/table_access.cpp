@@ -346,6 +346,42 @@ DbResult<void> TableAccess::saveAllRows(const QList<QVariantMap>& rows, bool cle
     });
 }
 
+DbResult<void> TableAccess::saveAllValues(const QStringList& columns, const QList<QVariantList>& rows) const
+{
+    if (rows.isEmpty() || columns.isEmpty())
+        return {};
+    const DbResult<void> cols = checkColumns(columns);
+    if (!cols)
+        return cols;
+    for (const QVariantList& row : rows) {
+        if (row.size() != columns.size())
+            return DbError{QStringLiteral("a row of %1 has %2 values for %3 columns")
+                               .arg(m_table.name)
+                               .arg(row.size())
+                               .arg(columns.size())};
+    }
+    return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
+        // The statements of saveAllRows for a run of rows alike.
+        const qsizetype most =
+            std::clamp<qsizetype>(kBoundValuesPerStatement / columns.size(), 1, kRowsPerStatement);
+        qsizetype at = 0;
+        while (at < rows.size()) {
+            const qsizetype left = rows.size() - at;
+            const qsizetype count = left >= most ? most : (left >= kRowsPerShortStatement ? kRowsPerShortStatement : 1);
+            QVariantList args;
+            args.reserve(count * columns.size());
+            for (qsizetype i = at; i < at + count; ++i)
+                args << rows.at(i);
+            const DbResult<StatementCache::Lease> ran =
+                DBProvider::db().statements().run(db, insertSql(m_table.name, columns, count), args);
+            if (!ran)
+                return DbError{QStringLiteral("saving to %1 failed: %2").arg(m_table.name, ran.error())};
+            at += count;
+        }
+        return {};
+    });
+}
+
 DbResult<int> TableAccess::deleteAll(const QStringList& wheres, const QVariantList& whereArgs,
                                      bool whereEquals) const
 {

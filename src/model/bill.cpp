@@ -117,6 +117,56 @@ QVariantMap Bill::toDbJson() const
     return json::jsonToRow(row);
 }
 
+const QStringList& Bill::dbColumns()
+{
+    // Sorted, as the keys of a QVariantMap are.
+    static const QStringList columns{
+        QStringLiteral("assetid"),   QStringLiteral("bookid"),     QStringLiteral("bookname"),
+        QStringLiteral("cateid"),    QStringLiteral("createtime"), QStringLiteral("descinfo"),
+        QStringLiteral("extra"),     QStringLiteral("fromact"),    QStringLiteral("fromid"),
+        QStringLiteral("id"),        QStringLiteral("images"),     QStringLiteral("money"),
+        QStringLiteral("packid"),    QStringLiteral("platform"),   QStringLiteral("remark"),
+        QStringLiteral("status"),    QStringLiteral("targetact"),  QStringLiteral("targetid"),
+        QStringLiteral("time"),      QStringLiteral("type"),       QStringLiteral("updatetime"),
+        QStringLiteral("userid"),    QStringLiteral("username")};
+    return columns;
+}
+
+QVariantList Bill::toDbValues() const
+{
+    // Each value goes through the same JSON value and cell conversion as in
+    // toDbJson(), so both forms store the same row.
+    QJsonValue imagesValue(QJsonValue::Null);
+    if (hasImages())
+        imagesValue = QJsonValue(json::toText(QJsonValue(QJsonArray::fromStringList(*images))));
+    const auto cell = [](const QJsonValue& v) { return json::jsonToCell(v); };
+    return QVariantList{
+        cell(assetid),
+        cell(bookId),
+        cell(json::fromText(bookName)),
+        cell(json::fromInteger(cateid)),
+        cell(createtime),
+        cell(json::fromText(descinfo)),
+        cell(convert_to_json(extra, true)),
+        cell(json::fromText(fromact)),
+        cell(fromid),
+        cell(id),
+        cell(imagesValue),
+        cell(money),
+        cell(packId),
+        cell(platform),
+        cell(json::fromText(remark)),
+        cell(status),
+        cell(json::fromText(targetact)),
+        cell(targetid),
+        cell(time),
+        cell(type),
+        cell(updatetime),
+        cell(userid),
+        cell(json::fromText(userName)),
+    };
+}
+
 QString Bill::toString() const
 {
     return json::toText(toJson());

@@ -100,6 +100,11 @@ public:
     /// The bill-table row: extension as JSON text ("null" without one), images
     /// as JSON text of the list (null when there are none), no "category".
     QVariantMap toDbJson() const override;
+    /// The columns of the bill-table row, in the order of toDbJson()'s keys.
+    static const QStringList& dbColumns();
+    /// toDbJson()'s values in the order of dbColumns(), made without the
+    /// intermediate objects: a pulled page writes hundreds of rows at once.
+    QVariantList toDbValues() const;
     /// The JSON text of toJson(), for debug output.
     QString toString() const;
 

@@ -75,35 +75,32 @@ QJsonValue fromNumber(const std::optional<double>& value)
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
+QVariant jsonToCell(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::Double:
+        if (const auto i = exactInteger(v))
+            return QVariant::fromValue<qint64>(*i);
+        return v.toDouble();
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        return toText(v);
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QVariant(); // an invalid QVariant binds as SQL NULL
+}
+
 QVariantMap jsonToRow(const QJsonObject& object)
 {
     QVariantMap row;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        const QJsonValue v = it.value();
-        QVariant cell;
-        switch (v.type()) {
-        case QJsonValue::Bool:
-            cell = v.toBool();
-            break;
-        case QJsonValue::Double:
-            if (const auto i = exactInteger(v))
-                cell = QVariant::fromValue<qint64>(*i);
-            else
-                cell = v.toDouble();
-            break;
-        case QJsonValue::String:
-            cell = v.toString();
-            break;
-        case QJsonValue::Array:
-        case QJsonValue::Object:
-            cell = toText(v);
-            break;
-        case QJsonValue::Null:
-        case QJsonValue::Undefined:
-            break; // an invalid QVariant binds as SQL NULL
-        }
-        row.insert(it.key(), cell);
-    }
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        row.insert(it.key(), jsonToCell(it.value()));
     return row;
 }
 

@@ -58,6 +58,8 @@ QJsonValue fromNumber(const std::optional<double>& value);
 /// object or list (which row forms normally write as text already) becomes
 /// its JSON text.
 QVariantMap jsonToRow(const QJsonObject& object);
+/// One value of `jsonToRow`'s row form.
+QVariant jsonToCell(const QJsonValue& value);
 /// A table row as a JSON object: null values (SQL NULL) become JSON null,
 /// integers stay exact 64-bit integers.
 QJsonObject rowToJson(const QVariantMap& row);

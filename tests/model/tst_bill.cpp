@@ -122,6 +122,40 @@ private Q_SLOTS:
         QCOMPARE(back->toJson(), expected);
     }
 
+    void valuesAreTheRow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("every key") << QString::fromUtf8(kFullBill);
+        QTest::newRow("minimal") << QStringLiteral("{'id':1,'type':0,'status':2,'time':10,'userid':'','money':3}");
+        QTest::newRow("whole money, no category id, empty texts")
+            << QStringLiteral("{'id':2,'type':1,'status':0,'time':-5,'userid':'u','money':-7.0,'remark':'',"
+                              "'descinfo':'','fromact':'','targetact':'','username':'','bookname':'B',"
+                              "'images':[]}");
+        QTest::newRow("large ids, fractional money")
+            << QStringLiteral("{'id':9007199254740993,'type':2,'status':1,'time':1700000000,'userid':'u',"
+                              "'money':0.1,'fromid':9007199254740995,'targetid':1710000000000000011,"
+                              "'packid':1710000000000000031,'extra':{'transfee':1.5}}");
+    }
+
+    // A pulled page's rows are written from these values: they must be the
+    // row every other save writes.
+    void valuesAreTheRow()
+    {
+        QFETCH(QString, text);
+        const auto bill = readText(text);
+        QVERIFY2(bill.ok(), qPrintable(bill.error()));
+        const QVariantMap row = bill->toDbJson();
+        QCOMPARE(Bill::dbColumns(), row.keys());
+        const QVariantList values = bill->toDbValues();
+        QCOMPARE(values.size(), row.size());
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QVariant& expected = row.value(Bill::dbColumns().at(i));
+            QVERIFY2(values.at(i) == expected && values.at(i).metaType() == expected.metaType() &&
+                         values.at(i).isNull() == expected.isNull(),
+                     qPrintable(Bill::dbColumns().at(i)));
+        }
+    }
+
     void jsonFormRoundTrip()
     {
         const auto bill = readText(QString::fromUtf8(kFullBill));
