@@ -223,9 +223,7 @@ void LocalServer::seed()
             path, [svg](const ServerRequest&) { return ServerReply::raw(200, svg, "image/svg+xml"); });
     }
     m_bills = std::make_unique<BillSyncServer>(m_router);
-    // A first pull of a large import costs the device a commit, its syncs and
-    // a word-index flush a page: fewer, larger pages bring it sooner.
-    m_bills->pageSize = 2000;
+    m_bills->pageSize = 500;
     m_bills->nameOf = [this](const QString& userId) { return m_accounts->nameOf(userId); };
     m_books->useBills(*m_bills);
     m_categories = std::make_unique<CategoryListService>(m_router);
