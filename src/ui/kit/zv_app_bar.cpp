@@ -84,9 +84,13 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
         if (m_title->parentWidget() != this)
             m_title->setParent(this);
     } else {
-        m_titleLabel = new ElidedLabel(m_params.title.value_or(QString()), this);
-        m_titleLabel->setObjectName(QStringLiteral("appBarTitle"));
-        applyTextStyle(m_titleLabel, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
+        auto* title = new ElidedLabel(m_params.title.value_or(QString()), this);
+        title->setObjectName(QStringLiteral("appBarTitle"));
+        applyTextStyle(title, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
+        // A long title beside the actions of a phone's bar: a smaller type
+        // before a cut.
+        title->setShrinkToFit(true);
+        m_titleLabel = title;
         m_title = m_titleLabel;
     }
     if (m_params.centerTitle) {
