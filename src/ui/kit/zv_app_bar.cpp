@@ -160,6 +160,24 @@ void ZVAppBar::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void ZVAppBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new theme arrives as a new application palette and style sheet (the
+    // bar is styled by the sheet, so it may see only the latter); the title
+    // and the icons were given the colours of the theme they were made in.
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
+        return;
+    const ThemeData& t = ThemeHelper::currentTheme();
+    if (m_titleLabel)
+        applyTextStyle(m_titleLabel, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
+    if (m_back)
+        m_back->setIcon(KitIcon::icon(KitIcon::Kind::Back, iconColor()));
+    if (m_close && m_params.closeIcon)
+        m_close->setIcon(KitIcon::icon(*m_params.closeIcon, iconColor()));
+    update();
+}
+
 void ZVAppBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

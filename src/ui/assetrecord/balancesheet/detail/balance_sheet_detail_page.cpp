@@ -14,6 +14,7 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -34,7 +35,8 @@ QWidget* detailTitle(const QString& month)
     column->setSpacing(0);
     auto* title = new PlainLabel(S::balance_sheet(), box);
     title->setObjectName(QStringLiteral("pageTitle"));
-    applyTextStyle(title, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
+    // Its colour is the bar's, whichever the theme.
+    applyTextStyle(title, TextStyle{QColor(), t.titleLarge.size + 1, QFont::Bold});
     auto* sub = new PlainLabel(month, box);
     sub->setObjectName(QStringLiteral("pageMonth"));
     applyTextStyle(sub, t.bodySmall);
@@ -109,8 +111,32 @@ BasePage::EventHandlers BalanceSheetDetailPage::initEventBus()
              }}};
 }
 
+void BalanceSheetDetailPage::changeEvent(QEvent* event)
+{
+    BasePage::changeEvent(event);
+    // The rows take the theme's colours when they are made: a new theme (a
+    // new application palette) makes them again, once the palette has
+    // reached every widget.
+    if (event->type() != QEvent::PaletteChange || m_restyleQueued ||
+        ThemeHelper::currentTheme().isDark() == m_builtDark)
+        return;
+    m_restyleQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_restyleQueued = false;
+            if (ThemeHelper::currentTheme().isDark() == m_builtDark)
+                return;
+            if (auto* month = findChild<QLabel*>(QStringLiteral("pageMonth")))
+                applyTextStyle(month, ThemeHelper::currentTheme().bodySmall);
+            rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
 void BalanceSheetDetailPage::rebuild()
 {
+    m_builtDark = ThemeHelper::currentTheme().isDark();
     const int scroll = m_scroll->verticalScrollBar()->value();
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("balanceSheetBody"));
