@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <functional>
 
 namespace zv {
 
@@ -29,6 +30,30 @@ QToolButton* iconButton(KitIcon::Kind kind, const QColor& color, QWidget* parent
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
+
+/// Calls back when a new theme arrives at a widget: as a new application
+/// palette, or as its own new palette. A widget styled by the style sheet
+/// hears only of the former, which reaches event filters, not changeEvent.
+class AppBarThemeWatcher final : public QObject
+{
+public:
+    AppBarThemeWatcher(QWidget* widget, std::function<void()> onTheme)
+        : QObject(widget), m_onTheme(std::move(onTheme))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+            m_onTheme();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onTheme;
+};
 
 } // namespace
 
@@ -116,6 +141,19 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     if (isClickable())
         setCursor(Qt::PointingHandCursor);
     updateBack();
+    // The title and the icons were given the colours of the theme they were
+    // made in.
+    new AppBarThemeWatcher(this, [this] {
+        const ThemeData& theme = ThemeHelper::currentTheme();
+        if (m_titleLabel)
+            applyTextStyle(m_titleLabel,
+                           TextStyle{theme.appBarForeground, theme.titleLarge.size + 1, QFont::Bold});
+        if (m_back)
+            m_back->setIcon(KitIcon::icon(KitIcon::Kind::Back, iconColor()));
+        if (m_close && m_params.closeIcon)
+            m_close->setIcon(KitIcon::icon(*m_params.closeIcon, iconColor()));
+        update();
+    });
 }
 
 QWidget* ZVAppBar::leadingWidget() const
@@ -162,20 +200,8 @@ void ZVAppBar::showEvent(QShowEvent* event)
 
 void ZVAppBar::changeEvent(QEvent* event)
 {
+    // The new theme's colours are taken by the watcher made with the bar.
     QWidget::changeEvent(event);
-    // A new theme arrives as a new application palette and style sheet (the
-    // bar is styled by the sheet, so it may see only the latter); the title
-    // and the icons were given the colours of the theme they were made in.
-    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
-        return;
-    const ThemeData& t = ThemeHelper::currentTheme();
-    if (m_titleLabel)
-        applyTextStyle(m_titleLabel, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
-    if (m_back)
-        m_back->setIcon(KitIcon::icon(KitIcon::Kind::Back, iconColor()));
-    if (m_close && m_params.closeIcon)
-        m_close->setIcon(KitIcon::icon(*m_params.closeIcon, iconColor()));
-    update();
 }
 
 void ZVAppBar::paintEvent(QPaintEvent*)
