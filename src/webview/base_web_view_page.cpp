@@ -6,7 +6,9 @@
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_button_common.h"
+#include "ui/theme/theme_helper.h"
 #include "ui/webview/web_engine_availability.h"
+#include "webview/web_form_look.h"
 #include "webview/web_view_navigation.h"
 
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace zv {
@@ -85,6 +89,7 @@ void BaseWebViewPage::load()
     if (!m_request.userAgent.isEmpty())
         m_profile->setHttpUserAgent(m_profile->httpUserAgent() + m_request.userAgent);
     m_page = new WebViewNavigation(m_profile, this);
+    applyLook();
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
     m_view->setPage(m_page);
@@ -133,6 +138,36 @@ void BaseWebViewPage::load()
         request.setHeader(QByteArrayLiteral("Content-Type"), m_request.contentType);
     }
     m_view->load(request);
+}
+
+void BaseWebViewPage::changeEvent(QEvent* event)
+{
+    BasePage::changeEvent(event);
+    // A theme change reaches every widget as a new palette.
+    if (event->type() == QEvent::PaletteChange)
+        applyLook();
+}
+
+void BaseWebViewPage::applyLook()
+{
+    if (!m_request.appLook || !m_page)
+        return;
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    // Before the page paints, and behind a page that has no background.
+    m_page->setBackgroundColor(theme.scaffoldBackground);
+    const QString script = WebFormLook::applyScript(WebFormLook::styleSheet(theme));
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    for (const QWebEngineScript& old : scripts.find(QStringLiteral("zv-app-look")))
+        scripts.remove(old);
+    QWebEngineScript look;
+    look.setName(QStringLiteral("zv-app-look"));
+    look.setInjectionPoint(QWebEngineScript::DocumentReady);
+    // The page's own scripts neither see nor undo it.
+    look.setWorldId(QWebEngineScript::ApplicationWorld);
+    look.setSourceCode(script);
+    scripts.insert(look);
+    // The page shown now follows at once.
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 void BaseWebViewPage::onRendererGone(bool atStart)

@@ -21,6 +21,8 @@ class ZVAppBar;
 /// over the web view, which loads the page's request in a profile of its
 /// own that keeps nothing after the page (no cookies, no cache on disk).
 /// The title is the one the loaded page reports, else the link's title.
+/// A request with `appLook` gives the page's plain form the application's
+/// look (`WebFormLook`), following the theme while the page is shown.
 /// Back goes back in the view's history first, then closes the page. A load
 /// that fails shows a hint with "Try Again"; a renderer that cannot run
 /// marks the engine broken for this process and hands the page to its
@@ -54,6 +56,7 @@ protected:
     BaseWebViewPage(Key key, const GotoPageArgs& args, WebPageRequest request, QWidget* parent = nullptr);
 
     void initState() override;
+    void changeEvent(QEvent* event) override;
     /// What opens in this page's place where the engine cannot run.
     virtual void openFallback(QWidget* context) = 0;
 
@@ -61,6 +64,9 @@ private:
     void load();
     void showTitle();
     void onRendererGone(bool atStart);
+    /// Gives the page the application's look in the theme in use (see
+    /// `WebPageRequest::appLook`), for the pages to come and the one shown.
+    void applyLook();
     /// Leaves for the page's fallback and says so once.
     void fallBack();
 

@@ -206,6 +206,25 @@ private Q_SLOTS:
         QVERIFY(image.pixelColor(100, ZVAppBar::kHeight - 1) != image.pixelColor(100, 10));
     }
 
+    /// A bar shown while the theme changes: its title and close control
+    /// take the new theme's colours at once, as a bar made in it has.
+    void titleAndCloseFollowATheThemeChange()
+    {
+        ZVAppBar bar(ZVAppBar::Params{.title = QStringLiteral("x"), .closeIcon = KitIcon::Kind::Close});
+        bar.resize(200, ZVAppBar::kHeight);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const QColor lightText = bar.titleLabel()->palette().color(QPalette::WindowText);
+        const QImage lightIcon = bar.closeButton()->icon().pixmap(24).toImage();
+        ThemeHelper::applyTheme(AppTheme::build(true));
+        ZVAppBar made(ZVAppBar::Params{.title = QStringLiteral("x"), .closeIcon = KitIcon::Kind::Close});
+        const QColor darkText = made.titleLabel()->palette().color(QPalette::WindowText);
+        QVERIFY(lightText != darkText);
+        QTRY_COMPARE(bar.titleLabel()->palette().color(QPalette::WindowText), darkText);
+        QCOMPARE(bar.closeButton()->icon().pixmap(24).toImage(), made.closeButton()->icon().pixmap(24).toImage());
+        QVERIFY(bar.closeButton()->icon().pixmap(24).toImage() != lightIcon);
+    }
+
     void tapsOnTheBar()
     {
         Window w;

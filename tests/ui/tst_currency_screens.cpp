@@ -381,6 +381,47 @@ private Q_SLOTS:
         QVERIFY(!bare.priceLabel());
     }
 
+    /// On a phone's row a name too long for one line beside its price wraps
+    /// between its words; the price stays beside the name's first line with
+    /// the unit right under it, instead of the two spreading over the row.
+    void aLongNameWrapsBesideItsPrice()
+    {
+        const CurrencyConvertor::PriceMap prices{{"CNY", currencyRecord("CNY", 1)},
+                                                 {"AUD", currencyRecord("AUD", 4.62)}};
+        Currency aud = currencyRecord("AUD", 4.62);
+        aud.name = QStringLiteral("Australian Dollar");
+        CurrencySimpleItemWidget::Options options;
+        options.price = CurrencyConvertor::getCurrencyPrice(&prices, "AUD");
+        options.logoWidth = 42;
+        CurrencySimpleItemWidget row(aud, {}, options);
+        row.resize(600, row.sizeHint().height());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        auto* name = row.findChild<QLabel*>(QStringLiteral("currencyName"));
+        QVERIFY(name);
+        const QFontMetrics fm(name->font());
+        // A phone's row: the name has a little less room than it needs for one line.
+        QTRY_VERIFY(name->width() > fm.horizontalAdvance(aud.name));
+        const int width = 600 - (name->width() - (fm.horizontalAdvance(aud.name) - 10));
+        row.resize(width,
+                   row.heightForWidth(width) > 0 ? row.heightForWidth(width) : row.sizeHint().height());
+        QTRY_COMPARE(name->width(), fm.horizontalAdvance(aud.name) - 10);
+        // Two lines, no word cut.
+        QVERIFY(name->width() >= fm.horizontalAdvance(QStringLiteral("Australian")));
+        QTRY_VERIFY(name->height() >= 2 * fm.lineSpacing());
+        const QRect price = row.priceLabel()->geometry();
+        const QRect unit = row.unitLabel()->geometry();
+        QVERIFY2(std::abs(price.top() - name->geometry().top()) <= 2,
+                 qPrintable(
+                     QStringLiteral("price at %1, name at %2").arg(price.top()).arg(name->geometry().top())));
+        // Each a line high, so its text sits where its box starts.
+        QCOMPARE(price.height(), row.priceLabel()->sizeHint().height());
+        QCOMPARE(unit.height(), row.unitLabel()->sizeHint().height());
+        QVERIFY2(
+            unit.top() - price.bottom() <= 4,
+            qPrintable(QStringLiteral("unit at %1, price ends at %2").arg(unit.top()).arg(price.bottom())));
+    }
+
     // The base currency.
 
     void baseChangeIsStoredOnlyAfterTheServer_data()

@@ -88,6 +88,51 @@ void waitForStillLayout(QWidget* root)
     }
 }
 
+/// The index of the registered case of that name; -1 for none.
+int caseIndexNamed(const QString& name)
+{
+    const auto& cases = ScreenshotRegistry::cases();
+    for (int i = 0; i < cases.size(); ++i) {
+        if (cases[i].name == name)
+            return i;
+    }
+    return -1;
+}
+
+/// Shows a case's window at the context's size and language as the
+/// application would: its texts and the theme (light unless `dark`) loaded,
+/// the pages the application registers (a case that stood a page of its own
+/// in for one, or took it away when its window went, leaves nothing of that
+/// to the next case), no control hovered; then the case's own steps. The
+/// test has failed when the window cannot be shown.
+void showCase(const ScreenshotCase& c, const ScreenshotContext& context, std::unique_ptr<QWidget>& window,
+              bool dark = false)
+{
+    QVERIFY(S::load(AppLocale(context.language)));
+    ThemeHelper::applyTheme(AppTheme::build(dark));
+    AppStartup::registerPages();
+    // The pointer rests outside every window.
+    QCursor::setPos(QPoint(-1000, -1000));
+    window = c.build(context);
+    QVERIFY2(window, "the case built nothing");
+    window->resize(context.size);
+    window->show();
+    QVERIFY2(QTest::qWaitForWindowExposed(window.get()), "the case could not be shown");
+    QCOMPARE(window->size(), context.size);
+    if (c.afterShown)
+        c.afterShown(window.get(), context);
+}
+
+/// Lets deferred layouts, deletions and first paints run, then waits for the
+/// window to hold still: a sheet that grows to rows built after it showed
+/// starts a new slide, which is settled in turn.
+void settleShown(QWidget* window)
+{
+    QTest::qWait(30);
+    settleAnimations(window);
+    waitForStillLayout(window);
+}
+
 /// The size the idle check shows every case at.
 const QSize kIdleSize{1280, 800};
 
@@ -334,32 +379,11 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(QString, language);
         const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
-        QVERIFY(S::load(AppLocale(language)));
-        ThemeHelper::applyTheme(AppTheme::build(false));
-        // Every case starts from the pages the application registers: a
-        // case that stood a page of its own in for one, or took it away when
-        // its window went, leaves nothing of that to the next case.
-        AppStartup::registerPages();
-
-        const ScreenshotContext context{size, language};
-        // No control looks hovered: the pointer rests outside every window.
-        QCursor::setPos(QPoint(-1000, -1000));
-        std::unique_ptr<QWidget> window = c.build(context);
-        QVERIFY2(window, "the case built nothing");
-        window->resize(size);
-        window->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(window.get()), "the case could not be shown");
-        QCOMPARE(window->size(), size);
-        if (c.afterShown)
-            c.afterShown(window.get(), context);
+        std::unique_ptr<QWidget> window;
+        showCase(c, ScreenshotContext{size, language}, window);
         if (QTest::currentTestFailed())
             return;
-        // Let deferred layouts, deletions and first paints run, then wait
-        // for the window to hold still: a sheet that grows to rows built
-        // after it showed starts a new slide, which is settled in turn.
-        QTest::qWait(30);
-        settleAnimations(window.get());
-        waitForStillLayout(window.get());
+        settleShown(window.get());
 
         QStringList failures;
         const auto check = [&](const QString& name, const QStringList& findings) {
@@ -425,18 +449,8 @@ private Q_SLOTS:
     {
         QFETCH(int, caseIndex);
         const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
-        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
-        ThemeHelper::applyTheme(AppTheme::build(false));
-        AppStartup::registerPages();
-        const ScreenshotContext context{kIdleSize, QStringLiteral("en")};
-        QCursor::setPos(QPoint(-1000, -1000));
-        std::unique_ptr<QWidget> window = c.build(context);
-        QVERIFY2(window, "the case built nothing");
-        window->resize(kIdleSize);
-        window->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(window.get()), "the case could not be shown");
-        if (c.afterShown)
-            c.afterShown(window.get(), context);
+        std::unique_ptr<QWidget> window;
+        showCase(c, ScreenshotContext{kIdleSize, QStringLiteral("en")}, window);
         if (QTest::currentTestFailed())
             return;
         // Transitions run to their end and what was deferred runs; an
@@ -476,14 +490,9 @@ private Q_SLOTS:
             {QStringLiteral("settings_signed_in"), QStringLiteral("settingsContent")},
             {QStringLiteral("bill_editor_new"), QStringLiteral("submit_bill_body")},
         };
-        const auto& cases = ScreenshotRegistry::cases();
         const Shard shard = shardOfRun();
         for (const auto& [name, content] : pages) {
-            int index = -1;
-            for (int i = 0; i < cases.size() && index < 0; ++i) {
-                if (cases[i].name == name)
-                    index = i;
-            }
+            const int index = caseIndexNamed(name);
             QVERIFY2(index >= 0, qPrintable(name));
             if (index % shard.count != shard.index)
                 continue;
@@ -500,23 +509,11 @@ private Q_SLOTS:
         QFETCH(int, caseIndex);
         QFETCH(int, width);
         const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
-        QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
-        ThemeHelper::applyTheme(AppTheme::build(false));
-        AppStartup::registerPages();
-        const QSize size(width, width > 1000 ? 800 : 860);
-        const ScreenshotContext context{size, QStringLiteral("en")};
-        std::unique_ptr<QWidget> window = c.build(context);
-        QVERIFY(window);
-        window->resize(size);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        if (c.afterShown)
-            c.afterShown(window.get(), context);
+        std::unique_ptr<QWidget> window;
+        showCase(c, ScreenshotContext{QSize(width, width > 1000 ? 800 : 860), QStringLiteral("en")}, window);
         if (QTest::currentTestFailed())
             return;
-        QTest::qWait(30);
-        settleAnimations(window.get());
-        waitForStillLayout(window.get());
+        settleShown(window.get());
 
         QWidget* content = window->findChild<QWidget*>(m_columnContent.value(c.name));
         QVERIFY2(content && content->isVisible(), qPrintable(m_columnContent.value(c.name)));
@@ -533,6 +530,78 @@ private Q_SLOTS:
         QVERIFY2(shown.width() <= ReadableColumn::kWidth, qPrintable(where));
         QVERIFY2(shown.width() >= column - 2 * 24, qPrintable(where));
         QVERIFY2(std::abs(shown.center().x() - window->width() / 2) <= 8, qPrintable(where));
+    }
+
+    /// A page shown while the theme changes looks as it does when it opens in
+    /// the new theme: no widget keeps a colour it took when it was made (the
+    /// desktop navigation and a sample of pages a user meets most).
+    void pagesFollowAThemeChange_data()
+    {
+        QTest::addColumn<int>("caseIndex");
+        const QStringList sample{
+            QStringLiteral("home_frame_desktop"),       QStringLiteral("month_list_home"),
+            QStringLiteral("settings_signed_in"),       QStringLiteral("card_list_types"),
+            QStringLiteral("search_results"),           QStringLiteral("currency_manage_page"),
+            QStringLiteral("balance_sheet_detail_page")};
+        const Shard shard = shardOfRun();
+        for (const QString& name : sample) {
+            const int index = caseIndexNamed(name);
+            QVERIFY2(index >= 0, qPrintable(name));
+            if (index % shard.count == shard.index)
+                QTest::newRow(qPrintable(name)) << index;
+        }
+    }
+
+    void pagesFollowAThemeChange()
+    {
+        if (!QTest::currentDataTag())
+            QSKIP("none of these pages is in this part of the cases");
+        QFETCH(int, caseIndex);
+        const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
+        const ScreenshotContext context{kIdleSize, QStringLiteral("en")};
+        QImage changed;
+        {
+            std::unique_ptr<QWidget> window;
+            showCase(c, context, window);
+            if (QTest::currentTestFailed())
+                return;
+            settleShown(window.get());
+            ThemeHelper::applyTheme(AppTheme::build(true));
+            settleShown(window.get());
+            changed = window->grab().toImage();
+        }
+        std::unique_ptr<QWidget> window;
+        showCase(c, context, window, true);
+        if (QTest::currentTestFailed())
+            return;
+        settleShown(window.get());
+        const QImage opened = window->grab().toImage();
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        QCOMPARE(changed.size(), opened.size());
+        qsizetype differ = 0;
+        for (int y = 0; y < opened.height(); ++y) {
+            for (int x = 0; x < opened.width(); ++x)
+                differ += changed.pixel(x, y) != opened.pixel(x, y) ? 1 : 0;
+        }
+        const QString check = QStringLiteral("follows a theme change");
+        const ScreenshotPending::Entry* pending =
+            ScreenshotPending::find(c.name, check, kIdleSize.width(), context.language);
+        if (differ == 0) {
+            if (pending)
+                qWarning().noquote() << "pending entry no longer needed:" << check << "-" << pending->why;
+            return;
+        }
+        changed.save(QStringLiteral("%1/%2-theme-changed.png").arg(outputDir(), c.name));
+        opened.save(QStringLiteral("%1/%2-theme-opened.png").arg(outputDir(), c.name));
+        const QString found = QStringLiteral("%1 pixels differ from the page opened in the dark theme "
+                                             "(both pictures are in %2)")
+                                  .arg(differ)
+                                  .arg(outputDir());
+        if (pending) {
+            qWarning().noquote() << "known (" + pending->why + "):" << found;
+            return;
+        }
+        QFAIL(qPrintable(found));
     }
 
 private:

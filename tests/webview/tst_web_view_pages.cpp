@@ -9,6 +9,9 @@
 #include "ui/goto/goto_handler.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/font_configs.h"
+#include "ui/theme/theme_helper.h"
 #include "ui/namedpages/unavailable_page.h"
 #include "ui/webview/tu_cao_form_page.h"
 #include "ui/webview/tu_cao_state.h"
@@ -23,6 +26,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QUrlQuery>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -38,6 +42,30 @@ QByteArray page(const QString& title, const QString& body = QString())
     return (QStringLiteral("<html><head><title>") + title + QStringLiteral("</title></head><body>") + body +
             QStringLiteral("</body></html>"))
         .toUtf8();
+}
+
+/// What a script gives back in the page, as text (empty when it gives nothing in time).
+QString evaluate(QWebEngineView* view, const QString& script)
+{
+    QString result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&result, &done](const QVariant& value) {
+        result = value.toString();
+        done = true;
+    });
+    QTest::qWaitFor([&done] { return done; }, 30000);
+    return result;
+}
+
+QString computed(QWebEngineView* view, const QString& id, const QString& property)
+{
+    return evaluate(view,
+                    QStringLiteral("getComputedStyle(document.getElementById('%1')).%2").arg(id, property));
+}
+
+QString rgb(const QColor& c)
+{
+    return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
 QString link(const QString& command, const QString& url, const std::optional<QString>& title = std::nullopt)
@@ -92,6 +120,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_host.reset();
+        // A test that changed the theme leaves the light one to the next.
+        ThemeHelper::applyTheme(AppTheme::build(false));
         WebEngineAvailability::setObstacleForTests({});
         AccountManager::instance().resetForTest();
         m_api.reset();
@@ -267,6 +297,59 @@ private Q_SLOTS:
         QCOMPARE(got.body, TuCaoState::jsonText(TuCaoState::loadParams(QUrl(address))));
         QVERIFY(got.header("content-type").startsWith("application/json"));
         QVERIFY(m_api->toasts.texts().isEmpty());
+    }
+
+    /// A feedback service's plain form looks like the application's own, in
+    /// the theme in use and after a change of theme; what the page styles
+    /// itself keeps its look.
+    void theFeedbackFormTakesTheApplicationsLook()
+    {
+        if (!engineRuns())
+            QSKIP("the web engine cannot run here; the requests and the fallback are tested above");
+        const ThemeData light = AppTheme::build(false);
+        const ThemeData dark = AppTheme::build(true);
+        ThemeHelper::applyTheme(light);
+        m_api->server.setOpenPath(QStringLiteral("web/form"), [](const ServerRequest&) {
+            return ServerReply::raw(
+                200,
+                page(QStringLiteral("Form"),
+                     QStringLiteral("<style>#own { background: rgb(1, 2, 3); font-family: serif; }</style>"
+                                    "<textarea id='text' placeholder='Tell us'></textarea>"
+                                    "<button id='send'>Send</button><button id='own'>Own</button>")),
+                QByteArrayLiteral("text/html"));
+        });
+        const QString address = m_api->server.baseUrl() + QStringLiteral("web/form");
+        QVERIFY(GotoHandler::openGoto(m_root, link("open_txc", address, QStringLiteral("Feedback"))));
+        TuCaoPage* feedback = waitForPage<TuCaoPage>();
+        QVERIFY(feedback);
+        QTRY_COMPARE_WITH_TIMEOUT(feedback->reportedTitle(), QStringLiteral("Form"), 30000);
+        QWebEngineView* view = feedback->view();
+        QVERIFY(view);
+
+        // Not the browser's monospace box and grey button.
+        QVERIFY(computed(view, "text", "fontFamily").contains(FontConfigs::fontFamilies().first()));
+        QCOMPARE(computed(view, "text", "backgroundColor"), rgb(light.cardColor));
+        QCOMPARE(computed(view, "send", "backgroundColor"), rgb(light.scheme.secondary));
+        QCOMPARE(computed(view, "send", "color"), rgb(light.scheme.onSecondary));
+        QCOMPARE(computed(view, "send", "fontFamily"), computed(view, "text", "fontFamily"));
+        QCOMPARE(evaluate(view, "getComputedStyle(document.documentElement).backgroundColor"),
+                 rgb(light.scaffoldBackground));
+        // The page's own rules win over the look.
+        QCOMPARE(computed(view, "own", "backgroundColor"), QStringLiteral("rgb(1, 2, 3)"));
+        QCOMPARE(computed(view, "own", "fontFamily"), QStringLiteral("serif"));
+
+        // The shown page follows a change of theme, and so does the next one.
+        ThemeHelper::applyTheme(dark);
+        QTRY_COMPARE_WITH_TIMEOUT(computed(view, "text", "backgroundColor"), rgb(dark.cardColor), 30000);
+        QCOMPARE(evaluate(view, "getComputedStyle(document.documentElement).backgroundColor"),
+                 rgb(dark.scaffoldBackground));
+        QCOMPARE(computed(view, "text", "color"), rgb(dark.bodyMedium.color));
+        QSignalSpy loaded(feedback, &BaseWebViewPage::loadEnded);
+        view->reload();
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(m_api->server.requestsTo(QStringLiteral("web/form")).size(), 2);
+        QCOMPARE(computed(view, "text", "backgroundColor"), rgb(dark.cardColor));
+        QCOMPARE(computed(view, "own", "backgroundColor"), QStringLiteral("rgb(1, 2, 3)"));
     }
 };
 

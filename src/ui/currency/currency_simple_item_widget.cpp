@@ -35,6 +35,9 @@ CurrencySimpleItemWidget::CurrencySimpleItemWidget(const Currency& currency, std
     code->setObjectName(QStringLiteral("currencyCode"));
     applyTextStyle(code, buildHintTextStyle(theme.hintColor));
     names->addWidget(code);
+    // A name of two lines pushes only its code down: the price stays beside
+    // its first line and the unit under the price.
+    names->addStretch(1);
     row->addLayout(names, 1);
 
     if (options.price) {
@@ -51,6 +54,7 @@ CurrencySimpleItemWidget::CurrencySimpleItemWidget(const Currency& currency, std
         m_unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         applyTextStyle(m_unit, buildHintTextStyle(theme.hintColor));
         prices->addWidget(m_unit);
+        prices->addStretch(1);
         row->addLayout(prices);
     }
     if (options.trailing) {

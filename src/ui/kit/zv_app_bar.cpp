@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <functional>
 
 namespace zv {
 
@@ -29,6 +30,30 @@ QToolButton* iconButton(KitIcon::Kind kind, const QColor& color, QWidget* parent
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
+
+/// Calls back when a new theme arrives at a widget: as a new application
+/// palette, or as its own new palette. A widget styled by the style sheet
+/// hears only of the former, which reaches event filters, not changeEvent.
+class AppBarThemeWatcher final : public QObject
+{
+public:
+    AppBarThemeWatcher(QWidget* widget, std::function<void()> onTheme)
+        : QObject(widget), m_onTheme(std::move(onTheme))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+            m_onTheme();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onTheme;
+};
 
 } // namespace
 
@@ -84,9 +109,13 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
         if (m_title->parentWidget() != this)
             m_title->setParent(this);
     } else {
-        m_titleLabel = new ElidedLabel(m_params.title.value_or(QString()), this);
-        m_titleLabel->setObjectName(QStringLiteral("appBarTitle"));
-        applyTextStyle(m_titleLabel, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
+        auto* title = new ElidedLabel(m_params.title.value_or(QString()), this);
+        title->setObjectName(QStringLiteral("appBarTitle"));
+        applyTextStyle(title, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
+        // A long title beside the actions of a phone's bar: a smaller type
+        // before a cut.
+        title->setShrinkToFit(true);
+        m_titleLabel = title;
         m_title = m_titleLabel;
     }
     if (m_params.centerTitle) {
@@ -112,6 +141,19 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     if (isClickable())
         setCursor(Qt::PointingHandCursor);
     updateBack();
+    // The title and the icons were given the colours of the theme they were
+    // made in.
+    new AppBarThemeWatcher(this, [this] {
+        const ThemeData& theme = ThemeHelper::currentTheme();
+        if (m_titleLabel)
+            applyTextStyle(m_titleLabel,
+                           TextStyle{theme.appBarForeground, theme.titleLarge.size + 1, QFont::Bold});
+        if (m_back)
+            m_back->setIcon(KitIcon::icon(KitIcon::Kind::Back, iconColor()));
+        if (m_close && m_params.closeIcon)
+            m_close->setIcon(KitIcon::icon(*m_params.closeIcon, iconColor()));
+        update();
+    });
 }
 
 QWidget* ZVAppBar::leadingWidget() const
@@ -154,6 +196,12 @@ void ZVAppBar::showEvent(QShowEvent* event)
     // The bar is usually made before its page is pushed: look again now.
     updateBack();
     QWidget::showEvent(event);
+}
+
+void ZVAppBar::changeEvent(QEvent* event)
+{
+    // The new theme's colours are taken by the watcher made with the bar.
+    QWidget::changeEvent(event);
 }
 
 void ZVAppBar::paintEvent(QPaintEvent*)

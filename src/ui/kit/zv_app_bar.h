@@ -19,7 +19,10 @@ namespace zv {
 /// the close control (when `closeIcon` is given; it closes the sheet around
 /// the bar or pops its page), else `leading`, else, with `autoLeading`, a
 /// back control while the page can go back. The actions follow the title.
-/// In the light theme a 0.5 line in the divider colour runs under it.
+/// A title too long for its room shrinks (to 3/4 at the most) before it is
+/// cut. In the light theme a 0.5 line in the divider colour runs under it.
+/// The title and the bar's own back and close controls take the colours of
+/// a new theme at once.
 /// With `tapScrollToTop` a tap on the bar outside its controls scrolls the
 /// page's main list to the top and then calls `onTap`; otherwise such a tap
 /// only calls `onTap`.
@@ -81,6 +84,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void updateBack();

@@ -78,16 +78,22 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
     m_phone = false;
     buildAppBar();
 
-    m_bar = new QWidget(this);
-    m_bar->setObjectName(QStringLiteral("search_filter_bar"));
-    m_bar->setAutoFillBackground(true);
-    QPalette barPalette = m_bar->palette();
+    // The strip spans the window; its buttons keep to the results' column.
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("search_filter_strip"));
+    strip->setAutoFillBackground(true);
+    QPalette barPalette = strip->palette();
     barPalette.setColor(QPalette::Window, ThemeHelper::currentTheme().scheme.surface);
-    m_bar->setPalette(barPalette);
+    strip->setPalette(barPalette);
+    auto* stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(0, 0, 0, 0);
+    m_bar = new QWidget;
+    m_bar->setObjectName(QStringLiteral("search_filter_bar"));
     auto* barRow = new QHBoxLayout(m_bar);
     barRow->setContentsMargins(0, 0, 0, 0);
     barRow->setSpacing(0);
-    m_column->addWidget(m_bar);
+    stripRow->addWidget(new ReadableColumn(m_bar, ReadableColumn::kWidth, strip));
+    m_column->addWidget(strip);
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
     divider->setAutoFillBackground(true);

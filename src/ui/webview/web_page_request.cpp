@@ -21,6 +21,8 @@ WebPageRequest WebPageRequest::forFeedback(const GotoPageArgs& args)
     request.post = true;
     request.body = TuCaoState::jsonText(TuCaoState::loadParams(request.url));
     request.contentType = QByteArrayLiteral("application/json");
+    // The service's form is part of the application to the user.
+    request.appLook = true;
     return request;
 }
 

@@ -20,13 +20,15 @@ struct WebPageRequest
     QByteArray contentType;
     /// Appended to the engine's own user agent.
     QString userAgent;
+    /// The page's plain form takes the application's look (`WebFormLook`).
+    bool appLook = false;
 
     /// The web page of a "webview" link: `PackageUtils::beautyWebUrl` of
     /// its address, with the user-agent text the router fetched for it.
     static WebPageRequest forPage(const GotoPageArgs& args);
     /// The feedback page of an "open_txc" link: its address, posted the
     /// feedback parameters (`TuCaoState::loadParams`) as JSON text with the
-    /// members in their order.
+    /// members in their order; its form looks like the application's own.
     static WebPageRequest forFeedback(const GotoPageArgs& args);
 };
 

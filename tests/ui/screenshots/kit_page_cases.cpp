@@ -25,7 +25,9 @@ using namespace zv::test;
 namespace {
 
 /// A page of the kit's controls under an app bar, pushed above a root page
-/// so the bar shows its back control.
+/// so the bar shows its back control. The bar carries one action of each
+/// kind (the refresh control, an icon, a text), which leave a phone's width
+/// room for the whole title.
 class KitPage final : public BasePage
 {
 public:
@@ -42,7 +44,6 @@ public:
             buildSimpleBarAction(this, {},
                                  {.iconAsset = QStringLiteral("assets/icons/ic_appbar_calendar.png"),
                                   .tooltips = S::calendar_hub_title()}),
-            buildSimpleBarAction(this, {}, {.icon = KitIcon::Kind::Add, .tooltips = S::common_confirm()}),
             buildSimpleBarAction(this, {}, {.title = S::common_save()})};
         layout->addWidget(new ZVAppBar(std::move(bar), this));
 

@@ -83,9 +83,13 @@ CardManage::CardManage(Key key, QWidget* parent) : BasePage(key, parent)
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 
-    m_typeBar = new CardTypeBar([this](int type) { chooseType(type); }, content);
-    m_typeBar->hide();
-    m_column->addWidget(m_typeBar);
+    m_typeBar = new CardTypeBar([this](int type) { chooseType(type); });
+    // On a wide window the chips keep to the cards' column too.
+    m_typeColumn = new ReadableColumn(m_typeBar, ReadableColumn::kWidth, content);
+    // The column goes by its content's size hint, which a scroll area does not make its fixed height.
+    m_typeColumn->setFixedHeight(CardTypeBar::kHeight);
+    m_typeColumn->hide();
+    m_column->addWidget(m_typeColumn);
 
     auto* holder = new QWidget;
     auto* grid = new QGridLayout(holder);
@@ -253,7 +257,7 @@ void CardManage::rebuild()
     m_withTypeBar = withTypeBar;
     if (withTypeBar)
         m_typeBar->setEntries(m_presenter->typeCounts(), m_presenter->currentType());
-    m_typeBar->setVisible(withTypeBar);
+    m_typeColumn->setVisible(withTypeBar);
     m_saveBar->setVisible(m_orderChanged);
     m_save->setLoading(m_saving);
     rebuildAppBar();

@@ -96,6 +96,8 @@ private:
     ZVAppBar* m_appBar = nullptr;
     QPointer<ZVRefreshAppBarButton> m_refreshButton;
     CardTypeBar* m_typeBar = nullptr;
+    /// Holds the bar in the cards' column; shown while the bar is.
+    QWidget* m_typeColumn = nullptr;
     ZVRefreshIndicator* m_refresh = nullptr;
     CardListView* m_list = nullptr;
     QWidget* m_empty = nullptr;

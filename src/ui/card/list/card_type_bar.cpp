@@ -87,9 +87,10 @@ CardTypeBar::CardTypeBar(std::function<void(int type)> onChosen, QWidget* parent
     m_layout->addStretch(1);
     setWidget(m_row);
     viewport()->setAutoFillBackground(false);
-    // More types than the phone shows: the cut edge fades.
+    // More types than the row shows: the cut edge fades into the page
+    // behind the chips (the bar draws no background of its own).
     new ScrollEdgeFade(
-        this, [] { return ThemeHelper::currentTheme().cardColor; }, Qt::Horizontal);
+        this, [] { return ThemeHelper::currentTheme().scaffoldBackground; }, Qt::Horizontal);
 }
 
 QString CardTypeBar::chipText(int type, int count)
@@ -126,16 +127,6 @@ QStringList CardTypeBar::chipTexts() const
     for (const QAbstractButton* chip : m_chips)
         texts << chip->text();
     return texts;
-}
-
-void CardTypeBar::paintEvent(QPaintEvent* event)
-{
-    QPainter p(viewport());
-    const ThemeData& t = ThemeHelper::currentTheme();
-    p.fillRect(viewport()->rect(), t.cardColor);
-    paintDivider(p, viewport()->rect());
-    p.end();
-    QScrollArea::paintEvent(event);
 }
 
 } // namespace zv

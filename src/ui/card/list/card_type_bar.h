@@ -33,9 +33,6 @@ public:
     /// "All" for -1, else the type's label, then "(" count ")".
     static QString chipText(int type, int count);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     std::function<void(int)> m_onChosen;
     QWidget* m_row = nullptr;

@@ -14,28 +14,34 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zv {
 
 namespace {
 
+/// The title in the type of every page's title and at the same distance from
+/// the bar's top, the month under it: the bar grows by the month's line
+/// instead of squeezing both lines into a one-line bar.
 QWidget* detailTitle(const QString& month)
 {
+    const ThemeData& t = ThemeHelper::currentTheme();
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* title = new PlainLabel(S::balance_sheet(), box);
     title->setObjectName(QStringLiteral("pageTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    // Its colour is the bar's, whichever the theme.
+    applyTextStyle(title, TextStyle{QColor(), t.titleLarge.size + 1, QFont::Bold});
     auto* sub = new PlainLabel(month, box);
     sub->setObjectName(QStringLiteral("pageMonth"));
-    applyTextStyle(sub, ThemeHelper::currentTheme().bodySmall);
+    applyTextStyle(sub, t.bodySmall);
+    const int margin = std::max(0, (ZVAppBar::kHeight - title->sizeHint().height()) / 2);
+    column->setContentsMargins(0, margin, 0, margin);
     column->addWidget(title);
     column->addWidget(sub);
     return box;
@@ -57,7 +63,9 @@ BalanceSheetDetailPage::BalanceSheetDetailPage(Key key, DateFilter dateFilter, B
     ZVAppBar::Params params;
     params.titleWidget = detailTitle(month);
     params.tapScrollToTop = true;
-    layout->addWidget(new ZVAppBar(params, this));
+    auto* bar = new ZVAppBar(params, this);
+    bar->setFixedHeight(std::max(int(ZVAppBar::kHeight), bar->titleWidget()->sizeHint().height()));
+    layout->addWidget(bar);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("balanceSheetList"));
@@ -103,8 +111,32 @@ BasePage::EventHandlers BalanceSheetDetailPage::initEventBus()
              }}};
 }
 
+void BalanceSheetDetailPage::changeEvent(QEvent* event)
+{
+    BasePage::changeEvent(event);
+    // The rows take the theme's colours when they are made: a new theme (a
+    // new application palette) makes them again, once the palette has
+    // reached every widget.
+    if (event->type() != QEvent::PaletteChange || m_restyleQueued ||
+        ThemeHelper::currentTheme().isDark() == m_builtDark)
+        return;
+    m_restyleQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_restyleQueued = false;
+            if (ThemeHelper::currentTheme().isDark() == m_builtDark)
+                return;
+            if (auto* month = findChild<QLabel*>(QStringLiteral("pageMonth")))
+                applyTextStyle(month, ThemeHelper::currentTheme().bodySmall);
+            rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
 void BalanceSheetDetailPage::rebuild()
 {
+    m_builtDark = ThemeHelper::currentTheme().isDark();
     const int scroll = m_scroll->verticalScrollBar()->value();
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("balanceSheetBody"));

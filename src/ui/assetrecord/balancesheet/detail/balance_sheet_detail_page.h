@@ -42,6 +42,7 @@ public:
 
 protected:
     EventHandlers initEventBus() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
@@ -50,6 +51,10 @@ private:
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_column = nullptr;
     BalanceSheetHeaderWidget* m_header = nullptr;
+    /// Whether the rows were made in the dark theme, and whether a rebuild
+    /// for another theme waits for the event loop.
+    bool m_builtDark = false;
+    bool m_restyleQueued = false;
     QList<QWidget*> m_rows;
 };
 
