@@ -22,6 +22,7 @@
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/input/search_widget_in_list.h"
@@ -309,7 +310,9 @@ QWidget* BxManagePage::buildMain()
         },
         searchOptions, m_body);
     m_search->setObjectName(QStringLiteral("bx_search"));
-    bodyLayout->addWidget(m_search);
+    // On a wide window the search field and the list keep to a readable
+    // column: a bill's amount stays beside its name.
+    bodyLayout->addWidget(new ReadableColumn(m_search, ReadableColumn::kWidth, m_body));
 
     m_view = new QListView(m_body);
     m_view->setObjectName(QStringLiteral("bx_list"));
@@ -346,6 +349,7 @@ QWidget* BxManagePage::buildMain()
         if (self && self->focusWidget() && self->m_search && self->m_search->isAncestorOf(self->focusWidget()))
             self->focusWidget()->clearFocus();
     });
+    ReadableColumn::centreViewport(m_view);
     bodyLayout->addWidget(m_view, 1);
 
     m_loading = new ActivityIndicator(20, theme.hintColor, m_body);

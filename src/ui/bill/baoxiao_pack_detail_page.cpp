@@ -4,6 +4,7 @@
 #include "ui/bill/baoxiao_pack_detail_state.h"
 #include "ui/bill/bill_item.h"
 #include "ui/bill/bill_item_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/zv_app_bar.h"
@@ -42,7 +43,9 @@ BaoxiaoPackDetailPage::BaoxiaoPackDetailPage(Key key, const Bill& packRow, QWidg
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(m_scroll);
+    // On a wide window the bills keep to a readable column.
+    auto* content = new QWidget;
+    auto* holder = new ReadableColumn(content, ReadableColumn::kWidth, m_scroll);
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(kSide, kSide, kSide, 0);
     outer->setSpacing(0);
@@ -59,7 +62,7 @@ BaoxiaoPackDetailPage::BaoxiaoPackDetailPage(Key key, const Bill& packRow, QWidg
     applyTextStyle(m_note, ThemeHelper::currentTheme().bodySmall);
     outer->addWidget(m_note);
     outer->addStretch(1);
-    m_scroll->setWidget(content);
+    m_scroll->setWidget(holder);
     column->addWidget(m_scroll, 1);
 
     connect(m_state, &BaoxiaoPackDetailState::changed, this, &BaoxiaoPackDetailPage::rebuild);

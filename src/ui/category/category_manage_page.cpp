@@ -6,6 +6,7 @@
 #include "ui/category/manage/cate_manage_page_view.h"
 #include "ui/category/manage/cate_manage_single_page.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/option/switch_button.h"
 #include "ui/kit/process_button.h"
@@ -97,7 +98,8 @@ void CategoryManagePage::initState()
         S::category_title_add(), [this] { addCategory(); }, add, bottom);
     m_add->setObjectName(QStringLiteral("category_manage_add"));
     bottomRow->addWidget(m_add);
-    column->addWidget(bottom);
+    // The button lines up with the categories' column above.
+    column->addWidget(new ReadableColumn(bottom, ReadableColumn::kWidth, this));
 
     auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     nextTab->setContext(Qt::WidgetWithChildrenShortcut);

@@ -8,6 +8,7 @@
 #include "ui/bill/bill_group_header_widget.h"
 #include "ui/bill/bill_item.h"
 #include "ui/home/mainbilllist/month_bill_list_view.h"
+#include "ui/kit/display/readable_column.h"
 
 #include <QBoxLayout>
 #include <QDebug>
@@ -78,6 +79,8 @@ MonthBillListView* CyclePackBills::addBillList(const QString& objectName, QWidge
     options.showDate = true;
     options.fullDate = true;
     list->setBillOptions(options);
+    // On a wide window the plan and its bills keep to a readable column.
+    ReadableColumn::centreViewport(list);
     // The list stands 12 in from the page's sides, its cards and rows with it.
     auto* inset = new QWidget(page);
     auto* insetLayout = new QVBoxLayout(inset);

@@ -5,6 +5,7 @@
 #include "ui/import/import_list_state.h"
 #include "ui/import/import_pack_item_widget.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zelvik_dialog.h"
@@ -42,6 +43,8 @@ ImportList::ImportList(Key key, QWidget* parent) : BasePage(key, parent), m_stat
     stack->setContentsMargins(0, 0, 0, 0);
     m_list = new LazyWidgetList;
     m_list->setObjectName(QStringLiteral("importPackList"));
+    // On a wide window the imports keep to a readable column.
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     QPointer<ImportList> self(this);
     m_refresh = new ZVRefreshIndicator(m_list, [self]() -> QCoro::Task<void> {
         if (!self)

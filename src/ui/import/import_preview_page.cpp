@@ -6,6 +6,7 @@
 #include "ui/import/import_preview_state.h"
 #include "ui/import/import_success_sheet.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
@@ -74,6 +75,8 @@ ImportPreviewPage::ImportPreviewPage(Key key, std::optional<ImportPack> pack, QW
 
     m_list = new LazyWidgetList(this);
     m_list->setObjectName(QStringLiteral("importPreviewList"));
+    // On a wide window the summary and the bills keep to a readable column.
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     column->addWidget(m_list, 1);
     const int summaryRows = int(m_state->summary().size());
     const int billRows = int(m_state->pack()->billlist.size());
@@ -89,20 +92,25 @@ ImportPreviewPage::ImportPreviewPage(Key key, std::optional<ImportPack> pack, QW
     shadow->setOffset(0, -2);
     shadow->setColor(QColor(0, 0, 0, 30));
     barBox->setGraphicsEffect(shadow);
-    auto* buttons = new QHBoxLayout(barBox);
+    // The bar spans the window; its buttons stand under the list's column.
+    auto* sides = new QVBoxLayout(barBox);
+    sides->setContentsMargins(0, 0, 0, 0);
+    auto* buttonRow = new QWidget;
+    auto* buttons = new QHBoxLayout(buttonRow);
     buttons->setContentsMargins(16, 12, 16, 16);
     buttons->setSpacing(12);
     ProcessButton::Options cancelOptions;
     cancelOptions.bgColor = t.cardColor;
     cancelOptions.textColor = t.hintColor;
     m_cancel = new ProcessButton(
-        S::import_preview_btn_cancel(), [this] { cancel(); }, cancelOptions, barBox);
+        S::import_preview_btn_cancel(), [this] { cancel(); }, cancelOptions, buttonRow);
     m_cancel->setObjectName(QStringLiteral("importPreviewCancel"));
     m_confirm = new ProcessButton(
-        S::import_preview_btn_confirm(), [this] { confirm(); }, barBox);
+        S::import_preview_btn_confirm(), [this] { confirm(); }, buttonRow);
     m_confirm->setObjectName(QStringLiteral("importPreviewConfirm"));
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_confirm, 1);
+    sides->addWidget(new ReadableColumn(buttonRow, ReadableColumn::kWidth, barBox));
     column->addWidget(barBox);
 
     connect(m_state, &ImportPreviewState::changed, this, &ImportPreviewPage::updateButtons);

@@ -7,6 +7,7 @@
 #include "net/api/account_api.h"
 #include "net/api/social_sign_in_kit.h"
 #include "net/catcher/start_task.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"
@@ -48,7 +49,8 @@ DeleteAccountByAuth::DeleteAccountByAuth(Key key, QWidget* parent) : BasePage(ke
     palette.setColor(QPalette::Window, theme.cardColor);
     setPalette(palette);
     layout->addWidget(new ZVAppBar({.title = S::cancel_account_title()}, this));
-    auto* body = new QVBoxLayout;
+    auto* form = new QWidget(this);
+    auto* body = new QVBoxLayout(form);
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(16);
     const QString account = user->getAccount();
@@ -67,7 +69,9 @@ DeleteAccountByAuth::DeleteAccountByAuth(Key key, QWidget* parent) : BasePage(ke
     m_delete->setObjectName(QStringLiteral("deleteAuthConfirm"));
     body->addWidget(m_delete);
     body->addStretch();
-    layout->addLayout(body, 1);
+    // On a wide window the form keeps to a readable column: the red
+    // button keeps a button's width.
+    layout->addWidget(new ReadableColumn(form, ReadableColumn::kWidth, this), 1);
 }
 
 void DeleteAccountByAuth::setDeleting(bool deleting)

@@ -6,6 +6,7 @@
 #include "net/api/password_digest.h"
 #include "net/catcher/start_task.h"
 #include "ui/account/account_text_field.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/profile/account_deletion.h"
@@ -29,7 +30,8 @@ DeleteAccountByPwd::DeleteAccountByPwd(Key key, QWidget* parent) : BasePage(key,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ZVAppBar({.title = S::cancel_account_title()}, this));
-    auto* body = new QVBoxLayout;
+    auto* form = new QWidget(this);
+    auto* body = new QVBoxLayout(form);
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(16);
     m_password = new AccountTextField(S::input_password(), S::cancel_account_by_password(), this);
@@ -45,7 +47,9 @@ DeleteAccountByPwd::DeleteAccountByPwd(Key key, QWidget* parent) : BasePage(key,
     m_delete->setEnabled(false);
     body->addWidget(m_delete);
     body->addStretch();
-    layout->addLayout(body, 1);
+    // On a wide window the form keeps to a readable column: the red
+    // button keeps a button's width.
+    layout->addWidget(new ReadableColumn(form, ReadableColumn::kWidth, this), 1);
     connect(m_password->edit(), &QLineEdit::textChanged, this, [this] { verify(); });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/profile/delete_accoutn_step1.h"
 
 #include "i18n/s.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
@@ -81,9 +82,10 @@ DeleteAccoutnStep1::DeleteAccoutnStep1(Key key, QWidget* parent) : BasePage(key,
     m_next = next;
     column->addWidget(next);
     column->addStretch();
-    scroll->setWidget(body);
+    // On a wide window the risks and the button keep to a readable column.
+    scroll->setWidget(new ReadableColumn(body));
     scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "net/catcher/start_task.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/zelvik_dialog.h"
 #include "ui/kit/page_helpers.h"
@@ -122,8 +123,10 @@ void LoginRecordManagePage::rebuild()
     // The old body goes later: a rebuild may run inside a tap on one of its rows.
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
-    m_scroll->setWidget(body);
-    body->setAutoFillBackground(false);
+    // On a wide window the devices keep to a readable column.
+    auto* holder = new ReadableColumn(body);
+    m_scroll->setWidget(holder);
+    holder->setAutoFillBackground(false);
 }
 
 void LoginRecordManagePage::showTips()

@@ -8,6 +8,7 @@
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/zv_list_tile.h"
 #include "ui/kit/option/zv_switch_widget.h"
@@ -85,7 +86,8 @@ LabsPage::LabsPage(Key key, QWidget* parent) : BasePage(key, parent), m_state(ne
     // The routes depend on the region.
     connect(&LocationProvider::instance(), &LocationProvider::changed, this, &LabsPage::rebuild);
     connect(&AppState::instance(), &AppState::syncStateChanged, this, &LabsPage::rebuild);
-    m_scroll->setWidget(buildContent());
+    // On a wide window the rows keep to a readable column.
+    m_scroll->setWidget(new ReadableColumn(buildContent()));
 }
 
 LabsPage::~LabsPage() = default;
@@ -108,7 +110,7 @@ void LabsPage::rebuild()
         if (!self)
             return;
         const int scrolled = self->m_scroll->verticalScrollBar()->value();
-        self->m_scroll->setWidget(self->buildContent());
+        self->m_scroll->setWidget(new ReadableColumn(self->buildContent()));
         self->m_scroll->verticalScrollBar()->setValue(scrolled);
     });
 }

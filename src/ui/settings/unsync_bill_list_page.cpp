@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "ui/home/mainbilllist/month_bill_list_view.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/settings/unsync_bill_list_state.h"
 
@@ -28,6 +29,8 @@ UnSyncBillListPage::UnSyncBillListPage(Key key, QWidget* parent)
     m_body->addWidget(new QWidget(m_body));
     m_list = new MonthBillListView(false, m_body);
     m_list->setObjectName(QStringLiteral("unsyncBillList"));
+    // On a wide window the bills keep to a readable column.
+    ReadableColumn::centreViewport(m_list);
     m_body->addWidget(m_list);
     auto* emptyBox = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(emptyBox);

@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/display/flow_layout.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/plain_label.h"
@@ -46,8 +47,13 @@ UserLogPage::UserLogPage(Key key, QWidget* parent) : BasePage(key, parent), m_st
     column->setSpacing(0);
     m_chipRow = new QWidget(m_content);
     m_chipRow->setObjectName(QStringLiteral("userLogChips"));
-    auto* flow = new FlowLayout(m_chipRow, 8, 8);
-    flow->setContentsMargins(12, 12, 12, 0);
+    auto* sides = new QVBoxLayout(m_chipRow);
+    sides->setContentsMargins(0, 0, 0, 0);
+    // On a wide window the chips and the logs keep to a readable column.
+    auto* chips = new QWidget;
+    m_chipFlow = new FlowLayout(chips, 8, 8);
+    m_chipFlow->setContentsMargins(12, 12, 12, 0);
+    sides->addWidget(new ReadableColumn(chips, ReadableColumn::kWidth, m_chipRow));
     column->addWidget(m_chipRow);
     // The empty hint lies over the list.
     auto* stack = new QWidget(m_content);
@@ -56,6 +62,7 @@ UserLogPage::UserLogPage(Key key, QWidget* parent) : BasePage(key, parent), m_st
     m_list = new LazyWidgetList(stack);
     m_list->setObjectName(QStringLiteral("userLogList"));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     grid->addWidget(m_list, 0, 0);
     m_empty = new EmptyListHintWidget(stack);
     grid->addWidget(m_empty, 0, 0, Qt::AlignCenter);
@@ -123,7 +130,7 @@ void UserLogPage::rebuild()
         for (const QString& tag : tags)
             m_chips << buildChip(tag, selected == tag, tag);
         for (TapSurface* chip : m_chips)
-            m_chipRow->layout()->addWidget(chip);
+            m_chipFlow->addWidget(chip);
     }
     m_chipRow->setVisible(m_chips.size() >= 2);
 

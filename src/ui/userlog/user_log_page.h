@@ -9,6 +9,7 @@ class QStackedWidget;
 
 namespace zv {
 
+class FlowLayout;
 class LazyWidgetList;
 class TapSurface;
 class UserLogState;
@@ -49,6 +50,7 @@ private:
     QLabel* m_error = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_chipRow = nullptr;
+    FlowLayout* m_chipFlow = nullptr;
     QList<TapSurface*> m_chips;
     LazyWidgetList* m_list = nullptr;
     QWidget* m_empty = nullptr;

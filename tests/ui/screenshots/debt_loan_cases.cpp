@@ -12,6 +12,7 @@
 #include "ui/asset/debtloan/pay/pay_debt_page.h"
 #include "ui/asset/debtloan/submit/submit_loan_page.h"
 #include "ui/kit/base_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/option/option_edit_item.h"
 #include "ui/theme/app_theme.h"
 
@@ -75,7 +76,8 @@ QWidget* debtHomePage(const QList<Asset>& assets, int stype)
     for (const Asset& a : stat.assetList())
         rows->addWidget(new DebtLoanItemWidget(a, false, body));
     rows->addStretch(1);
-    scroll->setWidget(body);
+    // The home keeps its rows to a readable column on a wide window.
+    scroll->setWidget(new ReadableColumn(body));
     column->addWidget(scroll, 1);
     return page;
 }
@@ -133,7 +135,8 @@ std::unique_ptr<QWidget> buildDetailHeader(const ScreenshotContext&)
     // The detail page's list gives its rows 12 on either side.
     auto* inset = new QHBoxLayout;
     inset->setContentsMargins(12, 0, 12, 0);
-    inset->addWidget(new DebtAssetDetailHeader(debt, list, page));
+    // ... and keeps to a readable column on a wide window.
+    inset->addWidget(new ReadableColumn(new DebtAssetDetailHeader(debt, list), ReadableColumn::kWidth, page));
     column->addLayout(inset);
     column->addStretch(1);
     return hostPage(page);

@@ -5,6 +5,7 @@
 #include "ui/bill/bill_item.h"
 #include "ui/bill/bill_item_widget.h"
 #include "ui/bill/list/bill_list_by_import_pack_state.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"
@@ -52,6 +53,8 @@ BillListByImportPack::BillListByImportPack(Key key, qint64 packId, QWidget* pare
     m_list = new LazyWidgetList(this);
     m_list->setObjectName(QStringLiteral("import_pack_list"));
     m_list->setShrinkWrap(false);
+    // On a wide window the bills keep to a readable column.
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     column->addWidget(m_list, 1);
 
     connect(m_state, &BillListByImportPackState::changed, this, &BillListByImportPack::rebuild);

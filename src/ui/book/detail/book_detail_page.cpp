@@ -14,6 +14,7 @@
 #include "ui/book/migrate/migrate_book_page.h"
 #include "ui/category/category_manage_page.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/option/option_item.h"
@@ -119,7 +120,9 @@ BookDetailPage::BookDetailPage(Key key, Book book, QWidget* parent) : BasePage(k
     m_rows = new QVBoxLayout(body);
     m_rows->setContentsMargins(0, 0, 0, 32);
     m_rows->setSpacing(0);
-    m_scroll->setWidget(body);
+    // On a wide window the rows keep to a readable column: a value or a
+    // switch stays beside its label.
+    m_scroll->setWidget(new ReadableColumn(body));
     QPointer<BookDetailPage> self(this);
     m_indicator = new ZVRefreshIndicator(m_scroll, [self]() -> QCoro::Task<void> {
         if (self)
@@ -181,7 +184,7 @@ QAbstractScrollArea* BookDetailPage::primaryScrollArea() const
 
 void BookDetailPage::buildRows()
 {
-    QWidget* body = m_scroll->widget();
+    QWidget* body = m_rows->parentWidget();
     const Book& book = m_state->book();
     const auto add = [this, body](const QString& name, QWidget* row) {
         row->setParent(body);
@@ -266,7 +269,7 @@ void BookDetailPage::buildRows()
 
 QWidget* BookDetailPage::row(const QString& name) const
 {
-    return m_scroll->widget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    return m_rows->parentWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
 }
 
 void BookDetailPage::refreshSwitch()

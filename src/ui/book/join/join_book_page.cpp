@@ -5,6 +5,7 @@
 #include "ui/account/account_text_field.h"
 #include "ui/book/join/join_book_state.h"
 #include "ui/book/list/book_item_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/kit/process_button.h"
@@ -69,7 +70,8 @@ JoinBookPage::JoinBookPage(Key key, QWidget* parent) : BasePage(key, parent)
     foundColumn->addWidget(m_join);
     foundColumn->addStretch(1);
     m_stack->addWidget(m_foundBox);
-    column->addWidget(m_stack, 1);
+    // On a wide window the field and the buttons keep to a readable column.
+    column->addWidget(new ReadableColumn(m_stack, ReadableColumn::kWidth, this), 1);
 
     connect(m_state, &JoinBookState::changed, this, [this] { refresh(); });
     refresh();

@@ -7,6 +7,7 @@
 #include "ui/category/manage/cate_manage_single_state.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
 #include "ui/kit/display/lazy_load_empty_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/zv_refresh_indicator.h"
 
@@ -62,7 +63,10 @@ CateManageSinglePage::CateManageSinglePage(Key key, int kind, Book book,
     body->addWidget(cards);
     body->addWidget(new ResponsiveListFooter(false, m_listBody));
     body->addStretch(1);
-    m_scroll->setWidget(m_listBody);
+    // On a wide window the categories keep to a readable column.
+    auto* holder = new ReadableColumn(m_listBody);
+    m_scroll->setWidget(holder);
+    holder->setAutoFillBackground(false);
     QPointer<CateManageSingleState> state(m_state);
     m_indicator = new ZVRefreshIndicator(m_scroll, [state]() -> QCoro::Task<void> {
         if (state)

@@ -1,6 +1,7 @@
 #include "ui/kit/order/order_page.h"
 
 #include "i18n/s.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/process_button.h"
@@ -34,9 +35,14 @@ OrderPage::OrderPage(Key key, Options options, OrderListView::RowBuilder build, 
     layout->addWidget(m_hint);
     m_list = new OrderListView(std::move(build), m_options.moveByKeys, this);
     m_list->setObjectName(m_options.listName);
+    // On a wide window the rows and the button keep to a readable column.
+    ReadableColumn::centreViewport(m_list);
     layout->addWidget(m_list, 1);
     m_bottomBar = new QWidget(this);
-    auto* bar = new QVBoxLayout(m_bottomBar);
+    auto* sides = new QVBoxLayout(m_bottomBar);
+    sides->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QWidget;
+    auto* bar = new QVBoxLayout(inner);
     bar->setContentsMargins(m_options.barMargins);
     m_save = new ProcessButton(
         S::common_save_orders(),
@@ -44,9 +50,10 @@ OrderPage::OrderPage(Key key, Options options, OrderListView::RowBuilder build, 
             if (!isSaving())
                 saveOrder();
         },
-        m_bottomBar);
+        inner);
     m_save->setObjectName(QStringLiteral("saveOrders"));
     bar->addWidget(m_save);
+    sides->addWidget(new ReadableColumn(inner, ReadableColumn::kWidth, m_bottomBar));
     m_bottomBar->setVisible(false);
     layout->addWidget(m_bottomBar);
     connect(m_list, &OrderListView::moved, this, [this](int from, int to) { moveRow(from, to); });

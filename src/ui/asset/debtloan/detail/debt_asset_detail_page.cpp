@@ -11,6 +11,7 @@
 #include "ui/asset/debtloan/detail/debt_asset_detail_state.h"
 #include "ui/home/mainbilllist/month_bill_list_view.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_navigator.h"
@@ -73,6 +74,8 @@ DebtAssetDetailPage::DebtAssetDetailPage(Key key, const Asset& asset, QWidget* p
     bodyRow->setContentsMargins(kDebtDetailMargin, 0, kDebtDetailMargin, 0);
     m_list = new MonthBillListView(false, body);
     m_list->setObjectName(QStringLiteral("debt_detail_list"));
+    // On a wide window the summary and the bills keep to a readable column.
+    ReadableColumn::centreViewport(m_list);
     bodyRow->addWidget(m_list);
     column->addWidget(body, 1);
 
@@ -81,7 +84,8 @@ DebtAssetDetailPage::DebtAssetDetailPage(Key key, const Asset& asset, QWidget* p
     m_bottomRow->setContentsMargins(kDebtDetailMargin, 8, kDebtDetailMargin, kDebtDetailMargin);
     m_bottomRow->setHorizontalSpacing(12);
     m_bottomRow->setVerticalSpacing(8);
-    column->addWidget(m_bottom);
+    // The buttons line up with the column above, whose sides are the body's.
+    column->addWidget(new ReadableColumn(m_bottom, ReadableColumn::kWidth + 2 * kDebtDetailMargin, this));
 
     connect(m_state, &DebtAssetDetailState::changed, this, &DebtAssetDetailPage::rebuild);
     connect(m_state, &DebtAssetDetailState::finishingChanged, this, [this] {

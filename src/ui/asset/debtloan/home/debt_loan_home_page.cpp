@@ -10,6 +10,7 @@
 #include "ui/goto/goto_handler.h"
 #include "ui/kit/bar_action.h"
 #include "ui/kit/display/empty_list_hint_widget.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/sheet/lazy_widget_list.h"
 #include "ui/kit/zv_app_bar.h"
@@ -60,6 +61,8 @@ DebtLoanHomePage::DebtLoanHomePage(Key key, int stype, int status, QWidget* pare
     m_list = new LazyWidgetList(content);
     m_list->setObjectName(QStringLiteral("debt_home_list"));
     m_list->setFrameShape(QFrame::NoFrame);
+    // On a wide window the summary and the rows keep to a readable column.
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     stack->addWidget(m_list, 1);
     EmptyListHintWidget::Options hint;
     hint.title = open ? S::empty_debtloan_list() : S::empty_debtloan_finished();
@@ -92,7 +95,8 @@ DebtLoanHomePage::DebtLoanHomePage(Key key, int stype, int status, QWidget* pare
         m_finished->setObjectName(QStringLiteral("debt_home_finished"));
         m_finished->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         row->addWidget(m_finished, 1);
-        column->addWidget(m_bottom);
+        // The buttons line up with the cards, which keep the same sides.
+        column->addWidget(new ReadableColumn(m_bottom, ReadableColumn::kWidth, this));
     }
 
     connect(m_state, &DebtLoanHomeState::changed, this, &DebtLoanHomePage::rebuild);

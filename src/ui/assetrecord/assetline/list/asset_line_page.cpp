@@ -19,6 +19,7 @@
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/amount_fit_group.h"
 #include "ui/kit/amount_label.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/responsive_list_footer.h"
 #include "ui/kit/input/money_input.h"
 #include "ui/kit/kit_styles.h"
@@ -109,11 +110,18 @@ AssetLinePage::AssetLinePage(Key key, Asset asset, QWidget* parent) : BasePage(k
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setEstimatedRowHeight(64);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // On a wide window the chart and the months keep to a readable column.
+    m_list->setMaxRowWidth(ReadableColumn::kWidth);
     m_body->addWidget(m_list);
     layout->addWidget(m_body, 1);
 
     const QColor error = ThemeHelper::currentTheme().scheme.error;
-    m_viewBar = new QWidget(this);
+    // The buttons stand under the months' column; one of the two bars shows.
+    auto* bars = new QWidget(this);
+    auto* barsColumn = new QVBoxLayout(bars);
+    barsColumn->setContentsMargins(0, 0, 0, 0);
+    barsColumn->setSpacing(0);
+    m_viewBar = new QWidget(bars);
     m_viewBar->setObjectName(QStringLiteral("viewBar"));
     auto* viewRow = new QHBoxLayout(m_viewBar);
     viewRow->setContentsMargins(16, 8, 16, 12);
@@ -124,9 +132,9 @@ AssetLinePage::AssetLinePage(Key key, Asset asset, QWidget* parent) : BasePage(k
     adjust->setObjectName(QStringLiteral("adjustButton"));
     viewRow->addWidget(rules, 1);
     viewRow->addWidget(adjust, 1);
-    layout->addWidget(m_viewBar);
+    barsColumn->addWidget(m_viewBar);
 
-    m_adjustBar = new QWidget(this);
+    m_adjustBar = new QWidget(bars);
     m_adjustBar->setObjectName(QStringLiteral("adjustBar"));
     auto* adjustRow = new QHBoxLayout(m_adjustBar);
     adjustRow->setContentsMargins(16, 8, 16, 12);
@@ -142,7 +150,8 @@ AssetLinePage::AssetLinePage(Key key, Asset asset, QWidget* parent) : BasePage(k
     adjustRow->addWidget(m_save, 1);
     adjustRow->addWidget(m_reset, 1);
     adjustRow->addWidget(cancel, 1);
-    layout->addWidget(m_adjustBar);
+    barsColumn->addWidget(m_adjustBar);
+    layout->addWidget(new ReadableColumn(bars, ReadableColumn::kWidth, this));
 
     connect(m_state, &AssetLineState::stateChanged, this, [this] { refreshBars(); });
     connect(m_state, &AssetLineState::historyChanged, this, [this] { rebuildList(); });

@@ -10,6 +10,7 @@
 #include "net/catcher/start_task.h"
 #include "ui/assetrecord/balancesheet/start/asset_record_guide_page.h"
 #include "ui/kit/activity_indicator.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_navigator.h"
@@ -109,7 +110,9 @@ AssetRecordInitPage::AssetRecordInitPage(Key key, std::function<void()> callback
     failedColumn->addStretch(1);
     m_stack->addWidget(failed);
     column->addWidget(m_stack, 1);
-    layout->addWidget(body, 1);
+    // On a wide window the message and the buttons keep to a readable
+    // column, as on the guide before this page.
+    layout->addWidget(new ReadableColumn(body, ReadableColumn::kWidth, this), 1);
     refresh();
 }
 
