@@ -35,7 +35,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
@@ -204,15 +203,7 @@ RefundSubmitPage::RefundSubmitPage(Key key, const Bill& bill, bool isNew, QWidge
     body->addStretch(1);
     // On a wide window the form keeps a readable column in the middle: a
     // value stays beside its label instead of a screen's width away.
-    form->setMaximumWidth(ReadableColumn::kWidth);
-    auto* centred = new QWidget(scroll);
-    auto* sides = new QHBoxLayout(centred);
-    sides->setContentsMargins(0, 0, 0, 0);
-    sides->setSpacing(0);
-    sides->addStretch(1);
-    sides->addWidget(form, 1000);
-    sides->addStretch(1);
-    scroll->setWidget(centred);
+    scroll->setWidget(ReadableColumn::centreCapped(form, scroll));
     column->addWidget(scroll, 1);
     // A press on the form beside the fields ends the entry.
     m_form = form;

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QScrollBar>
 
 namespace zv {
@@ -95,6 +96,19 @@ QSizeF ReadableColumn::roomFor(const QWidget* widget, int width)
 {
     const QSize window = widget->window()->size();
     return QSizeF(std::min(window.width(), width), window.height());
+}
+
+QWidget* ReadableColumn::centreCapped(QWidget* form, QWidget* parent, int width)
+{
+    form->setMaximumWidth(width);
+    auto* holder = new QWidget(parent);
+    auto* sides = new QHBoxLayout(holder);
+    sides->setContentsMargins(0, 0, 0, 0);
+    sides->setSpacing(0);
+    sides->addStretch(1);
+    sides->addWidget(form, 1000);
+    sides->addStretch(1);
+    return holder;
 }
 
 void ReadableColumn::setColumnWidth(int width)

@@ -32,6 +32,11 @@ public:
     /// the window's, narrowed to `width`, the room the widget has (in a
     /// column of a wide window, the column's rather than the window's).
     static QSizeF roomFor(const QWidget* widget, int width);
+    /// A form capped at the column's width and centred in a holder made
+    /// for `parent`: unlike the column itself, the form keeps its own
+    /// height and the whole width below the cap, so a phone's layout is
+    /// unchanged. Returns the holder, to go where the form went.
+    static QWidget* centreCapped(QWidget* form, QWidget* parent, int width = kWidth);
 
     /// A column of another width (QWIDGETSIZE_MAX: the whole width).
     void setColumnWidth(int width);

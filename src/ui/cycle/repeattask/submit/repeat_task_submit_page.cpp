@@ -178,15 +178,7 @@ RepeatTaskSubmitPage::RepeatTaskSubmitPage(Key key, std::optional<RepeatTask> ta
     body->addStretch(1);
     // On a wide window the form keeps a readable column in the middle: a
     // value stays beside its label instead of a screen's width away.
-    m_form->setMaximumWidth(ReadableColumn::kWidth);
-    auto* centred = new QWidget(scroll);
-    auto* sides = new QHBoxLayout(centred);
-    sides->setContentsMargins(0, 0, 0, 0);
-    sides->setSpacing(0);
-    sides->addStretch(1);
-    sides->addWidget(m_form, 1000);
-    sides->addStretch(1);
-    scroll->setWidget(centred);
+    scroll->setWidget(ReadableColumn::centreCapped(m_form, scroll));
     column->addWidget(scroll, 1);
     m_form->installEventFilter(this);
 
