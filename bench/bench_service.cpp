@@ -609,10 +609,10 @@ qint64 timeOf(const RawSqlite& raw, qint64 id)
 }
 
 /// The real DataSyncerV2::startPush, called until nothing of the user waits
-/// (at most 20 calls); the calls made, -1 when the queue did not empty.
-int pushUntilEmpty(const QString& userId)
+/// (at most `maxCalls` calls); the calls made, -1 when the queue did not empty.
+int pushUntilEmpty(const QString& userId, int maxCalls = 20)
 {
-    for (int calls = 1; calls <= 20; ++calls) {
+    for (int calls = 1; calls <= maxCalls; ++calls) {
         QCoro::waitFor(DataSyncerV2::instance().startPush());
         const DbResult<int> waiting = BillDao().getUnSyncCount(userId);
         if (waiting && waiting.value() == 0)
@@ -654,7 +654,10 @@ void pushToServer(benchmark::State& state, BenchBook* book)
         const QString& userId = session.userId();
         if (!session.ok()) {
             state.SkipWithError("the service did not start or refused the account");
-        } else if (year.isEmpty() || !copies.add(year, userId) || pushUntilEmpty(userId) < 0 ||
+        } else if (year.isEmpty() || !copies.add(year, userId) ||
+                   // A call sends at most 10 batches of 200: a year of the
+                   // larger book takes more calls than a push of 10,000.
+                   pushUntilEmpty(userId, int(year.size() / 2000) + 3) < 0 ||
                    copies.synced(0) != year.size()) {
             state.SkipWithError("the service did not take the year of bills");
         }

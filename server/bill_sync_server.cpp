@@ -449,6 +449,26 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
     const QString user = request.userId;
     QJsonArray newIds, updateIds, confIds, delIds, refused;
     bool failed = fault == Fault::PartialFailure;
+    // A batch's bills are kept together, a run of one writer's at a time, so
+    // that the balances move each account once for the run rather than once
+    // per bill. A bill whose id comes again in the batch is kept first, so
+    // its second change finds it stored.
+    QString runWriter;
+    QList<QJsonObject> run;
+    QSet<qint64> inRun;
+    const auto keepRun = [&] {
+        if (!run.isEmpty())
+            putBills(runWriter, run);
+        run.clear();
+        inRun.clear();
+    };
+    const auto put = [&](const QString& writer, QJsonObject bill, qint64 id) {
+        if (writer != runWriter)
+            keepRun();
+        runWriter = writer;
+        run.append(std::move(bill));
+        inRun.insert(id);
+    };
     for (QJsonObject b : changed) {
         const std::optional<qint64> id = idOf(b.value(QStringLiteral("id")));
         if (!id)
@@ -461,6 +481,8 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
             continue;
         }
         const qint64 bookId = idOf(b.value(QStringLiteral("bookid"))).value_or(AccessRule::kOwnBook);
+        if (inRun.contains(*id))
+            keepRun();
         const auto stored = m_entries.constFind(*id);
         const bool ofOther = m_claimed.contains(*id) || (stored != m_entries.cend() && stored->owner != user);
         if (ofOther) {
@@ -473,7 +495,7 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
             const bool exists = !stored->deleted;
             b.insert(QStringLiteral("userid"), writer);
             keepWritersAccounts(stored->bill, b);
-            putBill(writer, b);
+            put(writer, std::move(b), *id);
             (exists ? updateIds : newIds).append(QJsonValue(*id));
             continue;
         }
@@ -483,9 +505,10 @@ ServerReply BillSyncServer::syncAll(const ServerRequest& request)
         }
         const bool exists = stored != m_entries.cend() && !stored->deleted;
         b.insert(QStringLiteral("userid"), user);
-        putBill(user, b);
+        put(user, std::move(b), *id);
         (exists ? updateIds : newIds).append(QJsonValue(*id));
     }
+    keepRun();
     for (qint64 id : deleted) {
         const auto stored = m_entries.constFind(id);
         if (m_claimed.contains(id))

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHttpMultiPart>
@@ -78,6 +79,38 @@ HttpClient::~HttpClient()
 {
     const std::lock_guard lock(g_liveMutex);
     g_live.erase(this);
+}
+
+namespace {
+
+/// Bodies of this thread's requests not yet handed to the network thread.
+thread_local int t_waitingBodies = 0;
+
+} // namespace
+
+QNetworkReply* HttpClient::countBody(QNetworkReply* reply)
+{
+    ++t_waitingBodies;
+    // Once, whichever comes first: the whole body taken, or the reply's end.
+    auto counted = std::make_shared<bool>(true);
+    const auto handed = [counted] {
+        if (std::exchange(*counted, false))
+            --t_waitingBodies;
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [handed](qint64 sent, qint64 total) {
+        if (total >= 0 && sent >= total)
+            handed();
+    });
+    QObject::connect(reply, &QObject::destroyed, handed);
+    QObject::connect(reply, &QNetworkReply::finished, reply, handed);
+    return reply;
+}
+
+QCoro::Task<void> HttpClient::bodiesHanded(int maxMs)
+{
+    const QDeadlineTimer deadline(maxMs);
+    while (t_waitingBodies > 0 && !deadline.hasExpired())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
 }
 
 std::vector<HttpClient*> HttpClient::clientsOfThisThread()
@@ -160,7 +193,7 @@ QCoro::Task<HttpClient::Outcome> HttpClient::postForm(const QString& path, const
     QNetworkRequest request = buildRequest(path, headers);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
-    co_return co_await finish(m_nam->post(request, body));
+    co_return co_await finish(countBody(m_nam->post(request, body)));
 }
 
 QCoro::Task<HttpClient::Outcome> HttpClient::post(const QString& path, const Headers& headers,
@@ -168,7 +201,7 @@ QCoro::Task<HttpClient::Outcome> HttpClient::post(const QString& path, const Hea
 {
     if (closed())
         co_return closedOutcome();
-    co_return co_await finish(m_nam->post(buildRequest(path, headers), body));
+    co_return co_await finish(countBody(m_nam->post(buildRequest(path, headers), body)));
 }
 
 QCoro::Task<HttpClient::Outcome> HttpClient::get(const QString& path, const Headers& headers)

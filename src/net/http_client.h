@@ -66,6 +66,12 @@ public:
     /// waiting then stays suspended.
     static void closeAll();
 
+    /// Waits until the bodies of the requests this thread made have been
+    /// handed to the network thread, or `maxMs` passed. The network thread
+    /// takes a body through this thread's event loop: a caller with long
+    /// work of its own to do next lets the request it just made leave first.
+    static QCoro::Task<void> bodiesHanded(int maxMs);
+
     /// Routes this client's connections, from now on, through the HTTP
     /// proxy "host:port" instead of the rule it was built with; false (and
     /// no change) for an empty or malformed text.
@@ -97,6 +103,8 @@ public:
 private:
     QNetworkRequest buildRequest(const QString& path, const Headers& headers) const;
     QCoro::Task<Outcome> finish(QNetworkReply* reply);
+    /// Counts the reply's body as waiting until it is handed over or the reply ends.
+    static QNetworkReply* countBody(QNetworkReply* reply);
     static Outcome closedOutcome();
     static std::vector<HttpClient*> clientsOfThisThread();
     bool closed() const { return !m_nam || m_ended; }

@@ -279,6 +279,38 @@ private Q_SLOTS:
         QVERIFY(!chart->chart());
     }
 
+    void newFiguresStayInTheTableShown()
+    {
+        auto* page = new QWidget;
+        auto* table = new BudgetCategoryListTableWidget(page);
+        nav = std::make_unique<PageNavigator>(page);
+        nav->resize(800, 600);
+        nav->show();
+        publishCompareSet(compareList());
+        QCOMPARE(table->rowCount(), 5);
+        const QPointer<BudgetTableCell> rentDifference = table->cell(3, 4);
+        QVERIFY(rentDifference);
+        QCOMPARE(rentDifference->palette().color(QPalette::WindowText), ThemeHelper::currentTheme().bodyLarge.color);
+
+        // Rent over its limit: the same cells, the new figures and colour.
+        QList<UserBudget> more = compareList();
+        more[3].used = 450;
+        more[3].count = 2;
+        publishCompareSet(more);
+        const auto rows = BudgetCategoryListTableWidget::buildRows(more);
+        QCOMPARE(table->cell(3, 4), rentDifference.data());
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(table->cell(3, c)->text(), rows.at(2).texts.at(c));
+        QCOMPARE(rentDifference->palette().color(QPalette::WindowText), getBillColor(0));
+        QVERIFY(table->cell(3, 0)->hasTapAction());
+
+        // A budget less: the table is built with its new rows.
+        more.removeAt(3);
+        publishCompareSet(more);
+        QCOMPARE(table->rowCount(), 4);
+        QVERIFY(rentDifference.isNull());
+    }
+
     void newFiguresMoveThereIn150Ms()
     {
         auto* page = new QWidget;

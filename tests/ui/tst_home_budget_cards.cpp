@@ -29,6 +29,7 @@
 #include "ui/namedpages/named_pages.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace zv;
@@ -406,6 +407,38 @@ private Q_SLOTS:
                      qPrintable(label->text()));
         }
         HomeState::instance().setHomeData(nullptr);
+    }
+
+    void desktopCardTakesASavedBillInTheRingsShown()
+    {
+        clock->setNowMs(localTime(2024, 5, 20) * 1000);
+        signInWithBudget(21, 3100, DateFilter::create(2024, 5));
+        auto* card = hostCard<HomeBudgetWidgetPC>(800);
+        QTRY_VERIFY(card->content());
+        const QPointer<QWidget> content = card->content();
+        auto* month = card->findChild<QWidget*>("HomeBudgetMonthRing")->findChild<BudgetCircleProgressWidget*>();
+        QVERIFY(month);
+        QCOMPARE(card->figures().used, 0.0);
+
+        // A bill saved today: the same card shows the new spending at once.
+        Bill spend = makeBill(1, Bill::kSpend, 100, localTime(2024, 5, 20));
+        spend.userid = kCardUid;
+        spend.bookId = 21;
+        QVERIFY(BillDao().saveAll({spend}).ok());
+        HomeState::instance().bumpHomeBudgetRefresh();
+        QTRY_COMPARE(card->figures().used, 100.0);
+        QCOMPARE(card->content(), content.data());
+        QCOMPARE(card->findChild<QWidget*>("HomeBudgetMonthRing")->findChild<BudgetCircleProgressWidget*>(), month);
+        QCOMPARE(month->amountText(), HomeBudgetFigures::ring(100, 3100).amountText());
+        QCOMPARE(month->progress(), HomeBudgetFigures::ring(100, 3100).ratio);
+
+        // Another month has no today's ring: the card is built anew.
+        recordExpire(HomeBudgetLoader::homeBudgetRefreshKey(DateFilter::create(2024, 4),
+                                                            BookManager::instance().currentBook()));
+        HomeState::instance().setHomeMonth(DateFilter::create(2024, 4));
+        QTRY_VERIFY(card->content() && !card->figures().currentMonth);
+        QVERIFY(content.isNull());
+        QVERIFY(!card->findChild<QWidget*>("HomeBudgetTodayRing"));
     }
 
     void desktopCardRingsAndGear()

@@ -7,6 +7,7 @@
 #include "db/book_dao.h"
 #include "i18n/counted_text.h"
 #include "i18n/s.h"
+#include "net/http_client.h"
 #include "net/sync/bill_api.h"
 #include "net/sync_hooks.h"
 
@@ -33,6 +34,17 @@ bool hasFiniteAmounts(const Bill& bill)
     if (extra.curr && (!std::isfinite(extra.curr->srcValue) || !std::isfinite(extra.curr->targetValue)))
         return false;
     return true;
+}
+
+void report(const QString& error)
+{
+    SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:") + error);
+}
+
+/// The id of whoever is signed in when a batch goes out.
+QString sender()
+{
+    return CoreHooks::userId ? CoreHooks::userId() : QString();
 }
 
 } // namespace
@@ -73,6 +85,11 @@ QList<qint64> DataSyncPushImpl::leftBooks(const QString& userId)
 
 DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
 {
+    return loadNext(userId, {});
+}
+
+DbResult<SyncSet<Bill>> DataSyncPushImpl::loadNext(const QString& userId, const QSet<qint64>& inFlight)
+{
     const QList<qint64> left = leftBooks(userId);
     if (!left.isEmpty()) {
         const DbResult<QMap<qint64, int>> waiting = BillDao().countUnSyncByBooks(userId, left);
@@ -92,11 +109,12 @@ DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
     }
     // Rows known to be unreadable still wait in the queue and take places
     // of the reading: ask for that many more, and read again while a full
-    // reading turns up new ones, so they never starve the rest.
+    // reading turns up new ones, so they never starve the rest. The batch
+    // on its way still waits too, ahead of the rest.
     DbResult<QList<Bill>> bills = QList<Bill>();
     PushedRows rows;
     for (;;) {
-        const int limit = kBatchSize + int(m_unreadable.size());
+        const int limit = kBatchSize + int(m_unreadable.size()) + int(inFlight.size());
         QList<SkippedRow> skipped;
         rows = PushedRows();
         bills = BillDao().listUnSync(userId, limit, &skipped, &rows, left);
@@ -105,7 +123,12 @@ DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
         // Infinity has no JSON form and the server would store garbage for
         // a runaway amount: such a row waits like an unreadable one.
         QList<Bill> finite;
+        qsizetype passed = 0;
         for (Bill& bill : bills.value()) {
+            if (inFlight.contains(bill.id)) {
+                ++passed;
+                continue;
+            }
             // A deletion sends only the id; its amounts never leave.
             if (bill.status != Bill::kStatusChanged) {
                 finite << std::move(bill);
@@ -132,7 +155,7 @@ DbResult<SyncSet<Bill>> DataSyncPushImpl::loadUnSyncData(const QString& userId)
             SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:bill ") + row.key +
                                          QStringLiteral(": ") + row.error);
         }
-        if (!found || bills.value().size() + skipped.size() < limit)
+        if (!found || bills.value().size() + skipped.size() + passed < limit)
             break;
     }
     SyncSet<Bill> set;
@@ -159,50 +182,98 @@ QCoro::Task<qint64> DataSyncPushImpl::start()
     const quint64 run = ++m_run;
     int batches = 0;
     qint64 total = 0;
-    while (alive(run) && batches < kMaxBatches) {
-        const DbResult<SyncSet<Bill>> set = loadUnSyncData(userId);
-        if (!set) {
-            SyncHooks::reportPushFailure(QStringLiteral("PushUnSyncBill:") + set.error());
-            break;
-        }
-        const bool last = set.value().isEmpty();
+    const BillAPI api;
+    bool stopped = false;
+    DbResult<SyncSet<Bill>> first = loadNext(userId, {});
+    if (!first)
+        report(first.error());
+    std::optional<SyncSet<Bill>> sending;
+    std::optional<QCoro::Task<APIResult>> reply;
+    if (first && !first.value().isEmpty() && alive(run)) {
+        sending = std::move(first.value());
+        reply.emplace(api.syncAll(sender(), sending->changed, sending->deleted));
         ++batches;
-        const bool ok = co_await _doSync(userId, set.value());
-        if (!ok)
-            break;
-        total += set.value().changed.size() + set.value().deleted.size();
-        if (last)
-            break;
+    }
+    while (reply) {
+        QCoro::Task<APIResult> waiting = std::move(*reply);
+        reply.reset();
+        const APIResult result = co_await std::move(waiting);
+        const SyncSet<Bill> done = std::move(*sending);
+        sending.reset();
+        const Answer answer = readAnswer(result);
+        // The next batch leaves before this answer is written: only the
+        // bills of this batch still wait in the table without being due.
+        bool more = answer.goOn && !stopped && alive(run) && batches < kMaxBatches;
+        if (more) {
+            QSet<qint64> inFlight;
+            for (const QList<Bill>* part : {&done.changed, &done.deleted}) {
+                for (const Bill& b : *part)
+                    inFlight.insert(b.id);
+            }
+            DbResult<SyncSet<Bill>> next = loadNext(userId, inFlight);
+            more = bool(next);
+            if (!next) {
+                report(next.error());
+            } else if (!next.value().isEmpty()) {
+                sending = std::move(next.value());
+                reply.emplace(api.syncAll(sender(), sending->changed, sending->deleted));
+                ++batches;
+            }
+        }
+        // The next batch's body leaves through this thread's event loop:
+        // written first, the answer would hold it back for its commit.
+        if (reply)
+            co_await HttpClient::bodiesHanded(kHandOverMs);
+        if (answer.read && !writeBack(done, *answer.read)) {
+            // Nothing goes out after a batch whose answer could not be kept;
+            // the one already on its way is still waited for and recorded.
+            stopped = true;
+            continue;
+        }
+        if (answer.goOn)
+            total += done.changed.size() + done.deleted.size();
+        if (reply || !more || !alive(run))
+            continue;
+        // Nothing else waited: what the answer left waiting (a bill moved to
+        // a fresh id, one edited on its way) goes out now.
+        DbResult<SyncSet<Bill>> again = loadNext(userId, {});
+        if (!again) {
+            report(again.error());
+        } else if (!again.value().isEmpty()) {
+            sending = std::move(again.value());
+            reply.emplace(api.syncAll(sender(), sending->changed, sending->deleted));
+            ++batches;
+        }
     }
     if (m_run == run)
         m_running = false;
     co_return total;
 }
 
-QCoro::Task<bool> DataSyncPushImpl::_doSync(QString userId, SyncSet<Bill> set)
+DataSyncPushImpl::Answer DataSyncPushImpl::readAnswer(const APIResult& result)
 {
-    if (set.isEmpty())
-        co_return true;
-    // The id of whoever is signed in when the batch goes out.
-    const QString sender = CoreHooks::userId ? CoreHooks::userId() : QString();
-    Q_UNUSED(userId);
-    const APIResult result = co_await BillAPI().syncAll(sender, set.changed, set.deleted);
     if (!result.isSuccess())
-        co_return false;
+        return {};
     if (!result.data.isValid())
-        co_return true;
-    const auto read = result.data.value<SyncDataAllRead>();
+        return {std::nullopt, true};
+    auto read = result.data.value<SyncDataAllRead>();
     if (!read.all) {
         qDebug() << "push answer unreadable:" << read.error;
-        co_return false;
+        return {};
     }
+    const bool failed = read.all->bill && read.all->bill->hasFailed();
+    return {std::move(read), !failed};
+}
+
+bool DataSyncPushImpl::writeBack(const SyncSet<Bill>& set, const SyncDataAllRead& read)
+{
     const DbResult<void> saved = BillDao().saveSyncResultV1(read.all->bill, set.rows);
     if (!saved) {
         qDebug() << "push answer not recorded:" << saved.error();
-        co_return false;
+        return false;
     }
     _noteRefused(set.changed, read.refused);
-    co_return !(read.all->bill && read.all->bill->hasFailed());
+    return true;
 }
 
 void DataSyncPushImpl::_noteRefused(const QList<Bill>& sent, const QList<RefusedBill>& refused)

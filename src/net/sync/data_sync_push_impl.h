@@ -48,11 +48,18 @@ public:
 /// names such bills, it is reported the same way, and while the row holds
 /// what was refused it waits like an unreadable one instead of going out
 /// again in every push of this process.
+///
+/// One batch is on its way at a time, so the service takes them in order;
+/// once a batch's answer is in and lets the push go on, the next batch goes
+/// out before that answer is written to the table, so the device's commit
+/// and the service's work overlap.
 class DataSyncPushImpl final : public IPush
 {
 public:
     static constexpr int kBatchSize = 200;
     static constexpr int kMaxBatches = 10;
+    /// How long a batch's answer waits for the next batch to leave before it is written.
+    static constexpr int kHandOverMs = 100;
 
     /// The number of bills sent in batches that succeeded; 0 when refused
     /// (a push runs, or nobody is signed in).
@@ -73,8 +80,20 @@ public:
 
 private:
     bool alive(quint64 run) const { return m_running && m_run == run; }
-    /// One batch; true when the push may go on.
-    QCoro::Task<bool> _doSync(QString userId, SyncSet<Bill> set);
+    /// The next batch, leaving out the bills of `inFlight` (sent, their
+    /// answer not written yet).
+    DbResult<SyncSet<Bill>> loadNext(const QString& userId, const QSet<qint64>& inFlight);
+    /// What a batch's answer says.
+    struct Answer
+    {
+        /// The answer to write back; none when the batch failed or said nothing.
+        std::optional<SyncDataAllRead> read;
+        /// Whether the push may go on after this batch.
+        bool goOn = false;
+    };
+    static Answer readAnswer(const APIResult& result);
+    /// Writes a batch's answer to the table; false when it could not.
+    bool writeBack(const SyncSet<Bill>& set, const SyncDataAllRead& read);
     /// Keeps, reports and shows the refused bills of a batch's answer.
     void _noteRefused(const QList<Bill>& sent, const QList<RefusedBill>& refused);
 

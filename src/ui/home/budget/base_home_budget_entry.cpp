@@ -72,8 +72,12 @@ QCoro::Task<void> BaseHomeBudgetEntry::loadData()
 
 void BaseHomeBudgetEntry::rebuild()
 {
-    delete m_content;
     const auto set = m_state.homeBudgetData();
+    // A saved bill or a sync changes the figures, not the card: built anew
+    // it would be laid out and painted whole again.
+    if (set && m_content && updateContent(*set))
+        return;
+    delete m_content;
     if (!set) {
         setFixedHeight(0);
         return;

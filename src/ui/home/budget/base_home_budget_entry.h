@@ -37,7 +37,15 @@ protected:
 
     /// The card for the set; owned by the base afterwards.
     virtual QWidget* buildContent(const BudgetSetV2& set) = 0;
-    /// Builds the content again from the set on show.
+    /// Puts the set's figures into the content shown, when its parts stay
+    /// the same; false to have the content built anew.
+    virtual bool updateContent(const BudgetSetV2& set)
+    {
+        Q_UNUSED(set)
+        return false;
+    }
+    /// Shows the set: in the content shown when it takes the new figures,
+    /// else in content built anew.
     void rebuild();
     HomeState& state() const { return m_state; }
 

@@ -86,8 +86,59 @@ BudgetTableCell* BudgetCategoryListTableWidget::cell(int row, int column) const
     return m_cells.at(row).at(column);
 }
 
+namespace {
+
+QColor rowTextColor(const BudgetTableRowData& row, int column)
+{
+    return column == kTableColumns - 1 && row.differenceUsedUp ? getBillColor(0)
+                                                                : ThemeHelper::currentTheme().bodyLarge.color;
+}
+
+std::function<void()> rowTapAction(BudgetCategoryListTableWidget* table, const BudgetTableRowData& row)
+{
+    if (!row.budget)
+        return {};
+    const UserBudget budget = *row.budget;
+    return [table, budget] { BudgetCategoryListTableWidget::onTabRow(table, budget); };
+}
+
+} // namespace
+
+bool BudgetCategoryListTableWidget::updateInPlace(const QList<BudgetTableRowData>& rows)
+{
+    if (!m_table || m_cells.size() != rows.size() + 1)
+        return false;
+    for (int r = 0; r < rows.size(); ++r) {
+        // A total row is bold: it stays where it was, or the table is built anew.
+        if (m_cells.at(r + 1).first()->font().bold() != rows.at(r).isTotal)
+            return false;
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        const BudgetTableRowData& row = rows.at(r);
+        const std::function<void()> onTap = rowTapAction(this, row);
+        for (int c = 0; c < kTableColumns; ++c) {
+            BudgetTableCell* cell = m_cells.at(r + 1).at(c);
+            if (cell->text() != row.texts.at(c))
+                cell->setText(row.texts.at(c));
+            const QColor color = rowTextColor(row, c);
+            if (cell->palette().color(QPalette::WindowText) != color) {
+                QPalette palette = cell->palette();
+                palette.setColor(QPalette::WindowText, color);
+                palette.setColor(QPalette::Text, color);
+                palette.setColor(QPalette::ButtonText, color);
+                cell->setPalette(palette);
+            }
+            cell->setTapAction(onTap);
+        }
+    }
+    return true;
+}
+
 void BudgetCategoryListTableWidget::rebuild()
 {
+    const auto shown = HomeState::instance().homeBudgetData();
+    if (shown && !shown->list().isEmpty() && updateInPlace(buildRows(shown->list())))
+        return;
     delete m_table;
     m_table = nullptr;
     m_cells.clear();
@@ -122,15 +173,10 @@ void BudgetCategoryListTableWidget::rebuild()
 
     for (const BudgetTableRowData& row : buildRows(set->list())) {
         QList<BudgetTableCell*> cells;
-        std::function<void()> onTap;
-        if (row.budget) {
-            const UserBudget budget = *row.budget;
-            onTap = [this, budget] { onTabRow(this, budget); };
-        }
+        const std::function<void()> onTap = rowTapAction(this, row);
         m_hasTotal = m_hasTotal || row.isTotal;
         for (int c = 0; c < kTableColumns; ++c) {
-            const QColor color =
-                c == kTableColumns - 1 && row.differenceUsedUp ? getBillColor(0) : theme.bodyLarge.color;
+            const QColor color = rowTextColor(row, c);
             auto* cell =
                 styled(new BudgetTableCell(row.texts[c], alignment(c), onTap, m_table), kRowPointSize, row.isTotal, color);
             cell->setWordWrap(c == 0);

@@ -26,7 +26,9 @@ struct BudgetTableRowData
 /// The budget table of the desktop dashboard: a header, one row per
 /// category budget with its bill count, limit, use and difference, and the
 /// total budget's row last. A category row opens the category's bills of
-/// the home month in a sheet. Nothing (zero height) without budgets.
+/// the home month in a sheet. Nothing (zero height) without budgets. New
+/// figures with the same rows (a saved bill, a sync) change the cells'
+/// texts in place; only other rows build the table anew.
 class BudgetCategoryListTableWidget final : public QWidget
 {
     Q_OBJECT
@@ -57,6 +59,9 @@ protected:
 
 private:
     void rebuild();
+    /// Puts the rows' figures into the cells shown; false when the table
+    /// has other rows.
+    bool updateInPlace(const QList<BudgetTableRowData>& rows);
     /// Shows the bill count column only where the amounts keep their room.
     void fitColumns();
 

@@ -47,6 +47,19 @@ QString BudgetCircleProgressWidget::amountText() const
     return HomeBudgetFigures::ring(m_used, m_limit).amountText();
 }
 
+void BudgetCircleProgressWidget::setFigures(double used, double limit)
+{
+    if (used == m_used && limit == m_limit)
+        return;
+    m_used = used;
+    m_limit = limit;
+    m_label->setText(label());
+    m_amount->setText(amountText());
+    setAccessibleName(m_amountShown ? label() + QLatin1Char(' ') + amountText() : label());
+    placeTexts();
+    update();
+}
+
 void BudgetCircleProgressWidget::setAmountShown(bool shown)
 {
     m_amountShown = shown;

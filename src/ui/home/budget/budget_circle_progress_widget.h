@@ -31,6 +31,9 @@ public:
     /// The filled share of the ring, 0..1.
     double progress() const;
 
+    /// New figures for the ring shown: its share, label and amount follow.
+    void setFigures(double used, double limit);
+
     /// Without an amount the label alone stands in the centre (a budget not set).
     void setAmountShown(bool shown);
     bool isAmountShown() const { return m_amountShown; }

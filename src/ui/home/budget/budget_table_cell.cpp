@@ -14,6 +14,15 @@ BudgetTableCell::BudgetTableCell(const QString& text, Qt::Alignment alignment, s
         setCursor(Qt::PointingHandCursor);
 }
 
+void BudgetTableCell::setTapAction(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
 void BudgetTableCell::tap() const
 {
     if (m_onTap)

@@ -18,6 +18,8 @@ public:
                     QWidget* parent = nullptr);
 
     bool hasTapAction() const { return bool(m_onTap); }
+    /// The action of a tap from now on (none for no action).
+    void setTapAction(std::function<void()> onTap);
     void tap() const;
 
 protected:

@@ -117,6 +117,33 @@ QWidget* HomeBudgetWidgetPC::buildContent(const BudgetSetV2& set)
     return card;
 }
 
+bool HomeBudgetWidgetPC::updateContent(const BudgetSetV2& set)
+{
+    const auto data = state().homeData();
+    const DesktopBudgetFigures figures =
+        HomeBudgetFigures::desktop(set, state().homeMonth(), data.get(), Clock::instance().now().date());
+    if (!figures.hasBudget || !m_figures.hasBudget || figures.currentMonth != m_figures.currentMonth)
+        return false;
+    QWidget* shown = content();
+    const auto ring = [shown](const QString& name) {
+        QWidget* column = shown->findChild<QWidget*>(name);
+        return std::pair(column ? column->findChild<BudgetCircleProgressWidget*>() : nullptr,
+                         shown->findChild<QLabel*>(name + QStringLiteral("Caption")));
+    };
+    const auto [month, monthCaption] = ring(QStringLiteral("HomeBudgetMonthRing"));
+    const auto [today, todayCaption] = ring(QStringLiteral("HomeBudgetTodayRing"));
+    if (!month || !monthCaption || (figures.currentMonth && (!today || !todayCaption)))
+        return false;
+    m_figures = figures;
+    month->setFigures(m_figures.used, m_figures.limit);
+    monthCaption->setText(S::budget_total() + QLatin1Char(' ') + formatMoney(m_figures.limit));
+    if (m_figures.currentMonth) {
+        today->setFigures(m_figures.todaySpend, m_figures.dailyAverage);
+        todayCaption->setText(S::budget_left_average() + QLatin1Char(' ') + formatMoney(m_figures.dailyAverage));
+    }
+    return true;
+}
+
 void HomeBudgetWidgetPC::paintEvent(QPaintEvent*)
 {
     if (!content())

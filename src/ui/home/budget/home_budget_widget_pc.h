@@ -7,7 +7,8 @@ namespace zv {
 
 /// The budget card of the desktop dashboard: in today's calendar month a
 /// ring of what may still be spent today, and always the ring of the home
-/// month's total budget; the gear shows the budget pane.
+/// month's total budget; the gear shows the budget pane. New figures with
+/// the same rings move the rings shown.
 class HomeBudgetWidgetPC final : public BaseHomeBudgetEntry
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
 
 protected:
     QWidget* buildContent(const BudgetSetV2& set) override;
+    bool updateContent(const BudgetSetV2& set) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
