@@ -39,12 +39,6 @@ namespace {
 
 constexpr int kImportPageSide = 12;
 
-TextStyle importValueStyle(bool chosen)
-{
-    const ThemeData& t = ThemeHelper::currentTheme();
-    return TextStyle{chosen ? t.scheme.secondary : t.hintColor, t.bodyMedium.size, QFont::Normal};
-}
-
 /// A row whose text under the title wraps instead of being cut: the title
 /// over `below`, then the value (when given) and the arrow in `color`.
 TapSurface* importWrappingRow(const QString& title, const QString& below, const std::optional<QString>& value,
