@@ -65,4 +65,5 @@ set(ZV_UNITY_ALONE
   ui/search/search_filter_button.cpp
   ui/search/search_page.cpp
   ui/search/search_reader.cpp
+  ui/theme/theme_change_watcher.cpp
 )

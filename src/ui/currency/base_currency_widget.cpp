@@ -10,6 +10,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/tips/index_tips_list_sheet.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -17,6 +18,17 @@
 #include <QVBoxLayout>
 
 namespace zv {
+
+namespace {
+
+TextStyle baseCurrencyCodeStyle(const ThemeData& theme)
+{
+    TextStyle style = buildMoneyBoldText(15);
+    style.color = theme.textButtonText;
+    return style;
+}
+
+} // namespace
 
 BaseCurrencyWidget::BaseCurrencyWidget(bool pageForm, QWidget* icon, std::optional<CornerRadii> shape,
                                        QWidget* parent)
@@ -34,11 +46,10 @@ BaseCurrencyWidget::BaseCurrencyWidget(bool pageForm, QWidget* icon, std::option
     trailingRow->setSpacing(4);
     m_code = new PlainLabel(HomeState::instance().baseCurrency(), trailing);
     m_code->setObjectName(QStringLiteral("baseCurrencyCode"));
-    TextStyle codeStyle = buildMoneyBoldText(15);
-    codeStyle.color = theme.textButtonText;
-    applyTextStyle(m_code, codeStyle);
+    applyTextStyle(m_code, baseCurrencyCodeStyle(theme));
     trailingRow->addWidget(m_code);
-    trailingRow->addWidget(new ArrowIndicatorRightWidget(14, theme.hintColor, true, trailing));
+    // Without a colour of its own the arrow paints in the theme's hint colour.
+    trailingRow->addWidget(new ArrowIndicatorRightWidget(14, std::nullopt, true, trailing));
 
     ZVListTile::Options options;
     options.icon = pageForm ? nullptr : icon;
@@ -54,7 +65,7 @@ BaseCurrencyWidget::BaseCurrencyWidget(bool pageForm, QWidget* icon, std::option
     options.subtitle = S::currency_base_hint();
     options.trailing = trailing;
     options.shape = shape.value_or(buildOptionBg());
-    options.color = theme.cardColor;
+    // No colour given: the tile fills with the card colour of the theme now.
     QPointer<BaseCurrencyWidget> self(this);
     options.onTap = [self] {
         if (self)
@@ -81,6 +92,13 @@ BaseCurrencyWidget::BaseCurrencyWidget(bool pageForm, QWidget* icon, std::option
 
     connect(&HomeState::instance(), &HomeState::baseCurrencyChanged, this,
             [this](const QString& code) { m_code->setText(code); });
+    // The code and the guide were given the colours of the theme they were
+    // made in.
+    new ThemeChangeWatcher(this, [this, guide] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        applyTextStyle(m_code, baseCurrencyCodeStyle(now));
+        applyTextStyle(guide, buildHintTextStyle(now.textButtonText));
+    });
 }
 
 void BaseCurrencyWidget::openChooser()

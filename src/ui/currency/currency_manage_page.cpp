@@ -21,6 +21,7 @@
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/kit/zv_refresh_indicator.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
@@ -89,6 +90,15 @@ CurrencyManagePage::CurrencyManagePage(Key key, QWidget* parent) : BasePage(key,
     hint->setWordWrap(true);
     applyTextStyle(hint, buildHintTextStyle(theme.hintColor));
     headerColumn->addWidget(hint);
+    // The card and its hint were given the colours of the theme they were
+    // made in.
+    new ThemeChangeWatcher(header, [header, hint] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        QPalette palette = header->palette();
+        palette.setColor(QPalette::Window, now.cardColor);
+        header->setPalette(palette);
+        applyTextStyle(hint, buildHintTextStyle(now.hintColor));
+    });
     SearchWidgetInList::Options searchOptions;
     searchOptions.hintText = S::common_search();
     searchOptions.margin = QMargins(0, 8, 0, 8);

@@ -8,6 +8,7 @@
 #include "ui/kit/picker/zv_month_picker.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -37,6 +38,18 @@ AppBarChoseMonthWidget::AppBarChoseMonthWidget(Params params, QWidget* parent)
     row->addWidget(m_title);
     row->addWidget(arrow);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The title and the arrow were given the colours of the theme they were
+    // made in.
+    new ThemeChangeWatcher(this, [this, row, arrow]() mutable {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        applyTextStyle(m_title, TextStyle{now.appBarForeground, now.titleLarge.size + 1, QFont::Bold});
+        auto* fresh = new ArrowIndicatorRightWidget(20, now.appBarForeground, false, this);
+        excludeSemantics(fresh);
+        delete row->replaceWidget(arrow, fresh);
+        delete arrow;
+        arrow = fresh;
+        arrow->show();
+    });
 }
 
 QString AppBarChoseMonthWidget::titleText(const Params& params)

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,8 @@ BookEntryForPC::BookEntryForPC(QWidget* parent) : QWidget(parent)
     bus.addListener(
         QStringLiteral("account.change"), [this](const QVariant&) { rebuild(); }, this);
     CurrentBookListener::listen(this, [this] { rebuild(); });
+    // The name takes the text colour of the theme the tile is built in.
+    new ThemeChangeWatcher(this, [this] { rebuild(); });
     rebuild();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/kit/linear_percent_view.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/colors.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -203,6 +204,13 @@ void applyThinScrollBar(QScrollBar* bar)
             .arg(handle.red())
             .arg(handle.green())
             .arg(handle.blue()));
+    // The handle's colour is the theme's of the moment: it is given again on
+    // a change of theme (one watcher however often the bar is styled).
+    const char* watched = "zvThinScrollBarWatched";
+    if (bar->property(watched).toBool())
+        return;
+    bar->setProperty(watched, true);
+    new ThemeChangeWatcher(bar, [bar] { applyThinScrollBar(bar); });
 }
 
 } // namespace zv

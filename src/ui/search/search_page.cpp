@@ -21,6 +21,7 @@
 #include "ui/search/search_page_state.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/sync/sync_ing_action_button.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QApplication>
@@ -101,6 +102,17 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
     dividerPalette.setColor(QPalette::Window, ThemeHelper::currentTheme().dividerColor);
     divider->setPalette(dividerPalette);
     m_column->addWidget(divider);
+    // The strip and the divider were given the colours of the theme they were
+    // made in.
+    new ThemeChangeWatcher(this, [strip, divider] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        QPalette stripPalette = strip->palette();
+        stripPalette.setColor(QPalette::Window, now.scheme.surface);
+        strip->setPalette(stripPalette);
+        QPalette linePalette = divider->palette();
+        linePalette.setColor(QPalette::Window, now.dividerColor);
+        divider->setPalette(linePalette);
+    });
 
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("search_body"));

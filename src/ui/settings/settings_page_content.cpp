@@ -42,6 +42,7 @@
 #include "ui/settings/settings_item_icons.h"
 #include "ui/settings/settings_page_state.h"
 #include "ui/settings/settings_row_parts.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -99,6 +100,8 @@ SettingsPageContent::SettingsPageContent(bool inDesktopPane, SelectPane selectPa
         m_placeholder = fresh;
         scheduleRebuild();
     });
+    // The rows and cards take the theme's colours when they are built.
+    new ThemeChangeWatcher(this, [this] { scheduleRebuild(); });
     EventBus::eventBus().addListener(
         QStringLiteral("account.change"), [this](const QVariant&) { scheduleRebuild(); }, this);
     startLoading();

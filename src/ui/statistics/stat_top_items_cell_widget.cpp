@@ -3,6 +3,7 @@
 #include "ui/kit/amount_label.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QMouseEvent>
@@ -31,6 +32,8 @@ StatTopItemsCellWidget::StatTopItemsCellWidget(const QString& title, const QStri
     column->addStretch(1);
     if (m_onTap)
         setCursor(Qt::PointingHandCursor);
+    // The title was given the colour of the theme it was made in.
+    new ThemeChangeWatcher(this, [this] { applyTextStyle(m_title, ThemeHelper::currentTheme().bodySmall); });
 }
 
 QString StatTopItemsCellWidget::title() const

@@ -12,42 +12,24 @@ const QList<ScreenshotPending::Entry>& ScreenshotPending::entries()
          theme,
          {},
          {},
-         QStringLiteral(
-             "the ledger title, the calendar's month and the empty hint keep the light theme's text colour")},
+         QStringLiteral("the bar's refresh and statistics icons, the search box's text, the chart's subtitle "
+                        "and the empty list's title and hint keep the light theme's colours")},
         {QStringLiteral("month_list_home"),
          theme,
          {},
          {},
-         QStringLiteral(
-             "the ledger title, the calendar's month and the pie's labels and legend keep the light theme's "
-             "text colour (the navigation follows)")},
-        {QStringLiteral("settings_signed_in"),
-         theme,
-         {},
-         {},
-         QStringLiteral(
-             "the row titles keep the light theme's text colour; the cross-platform and base-currency "
-             "cards stay white")},
-        {QStringLiteral("card_list_types"),
-         theme,
-         {},
-         {},
-         QStringLiteral("the cards page's own bar keeps its title and icons in the light theme's colour")},
+         QStringLiteral("the bar's refresh and statistics icons, the search box's text and the chart's "
+                        "subtitle keep the light theme's colours")},
         {QStringLiteral("search_results"),
          theme,
          {},
          {},
-         QStringLiteral("the filter strip, the summary and the rows keep the light theme's colours")},
+         QStringLiteral("the bar's title keeps the light theme's colour")},
         {QStringLiteral("currency_manage_page"),
          theme,
          {},
          {},
-         QStringLiteral("the base-currency card and the list's header card stay white")},
-        {QStringLiteral("balance_sheet_detail_page"),
-         theme,
-         {},
-         {},
-         QStringLiteral("the list's thin scroll bar keeps the light theme's colour")},
+         QStringLiteral("the bar's title and its refresh and help icons keep the light theme's colour")},
     };
     return all;
 }

@@ -11,6 +11,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/statistics/stat_top_items_cell_widget.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -92,6 +93,13 @@ BillListStatSummaryWidget::BillListStatSummaryWidget(const QString& title, const
     }
     auto* watcher = new WindowSizeWatcher(this, [this] { followWindow(); });
     Q_UNUSED(watcher)
+    // The title and the count were given the colours of the theme they were
+    // made in.
+    new ThemeChangeWatcher(this, [this, titleLabel] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        applyTextStyle(titleLabel, TextStyle{now.bodyLarge.color, now.bodyLarge.size, QFont::Bold});
+        applyTextStyle(m_count, now.bodySmall);
+    });
     followWindow();
 }
 

@@ -30,6 +30,7 @@
 #include "ui/kit/zv_refresh_indicator.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
@@ -121,6 +122,10 @@ CardManage::CardManage(Key key, QWidget* parent) : BasePage(key, parent)
     m_saveBar->hide();
     m_column->addWidget(m_saveBar);
     m_stack->addWidget(content);
+    new ThemeChangeWatcher(this, [this] {
+        if (m_appBar)
+            rebuildAppBar();
+    });
 
     connect(m_list, &CardListView::moved, this, &CardManage::onMoved);
     connect(m_list, &CardListView::rowTapped, this, [this](int row) { openOptions(row); });
@@ -268,8 +273,14 @@ void CardManage::rebuildAppBar()
     const bool hasCards = m_presenter && !m_presenter->shownCards().isEmpty();
     const bool centred = !Responsive::isMobile(QSizeF(window()->size()));
     const bool withDivider = !m_withTypeBar;
-    const QString shape =
-        QStringLiteral("%1%2%3%4").arg(int(hasCards)).arg(int(m_sortMode)).arg(int(centred)).arg(int(withDivider));
+    // The actions' icons take the colours of the theme the bar is built in.
+    const bool dark = ThemeHelper::currentTheme().isDark();
+    const QString shape = QStringLiteral("%1%2%3%4%5")
+                              .arg(int(hasCards))
+                              .arg(int(m_sortMode))
+                              .arg(int(centred))
+                              .arg(int(withDivider))
+                              .arg(int(dark));
     if (m_appBar && shape == m_barShape)
         return;
     m_barShape = shape;

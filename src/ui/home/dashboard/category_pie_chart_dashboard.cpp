@@ -14,6 +14,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/statistics/category_pie_chart_builder.h"
 #include "ui/statistics/local_stat_helper.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -153,6 +154,9 @@ CategoryPieChartDashBoard::CategoryPieChartDashBoard(QWidget* parent) : QWidget(
     HomeState& state = HomeState::instance();
     state.watchHomeData(this);
     connect(&state, &HomeState::homeDataChanged, this, &CategoryPieChartDashBoard::recompute);
+    // The pie's labels and the legend take the colours of the theme they are
+    // built in; the figures stay.
+    new ThemeChangeWatcher(this, [this] { rebuildArea(); });
     recompute();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/theme/font_configs.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDate>
@@ -89,6 +90,7 @@ CalendarDataDashBoard::CalendarDataDashBoard(DayCallback onDayClick, DayCallback
     weekdays->setSpacing(CalendarDayGrid::kSpacing);
     const QStringList names = getWeeks();
     const TextStyle& small = ThemeHelper::currentTheme().bodySmall;
+    QList<QLabel*> weekdayLabels;
     for (const QString& name : names) {
         auto* label = new QLabel(name, card);
         label->setAlignment(Qt::AlignCenter);
@@ -97,8 +99,21 @@ CalendarDataDashBoard::CalendarDataDashBoard(DayCallback onDayClick, DayCallback
         label->setPalette(palette);
         label->setFont(FontConfigs::font(small.size));
         weekdays->addWidget(label, 1);
+        weekdayLabels << label;
     }
     column->addLayout(weekdays);
+    // The month's controls and the weekdays were given the colours of the
+    // theme they were made in.
+    new ThemeChangeWatcher(this, [this, weekdayLabels] {
+        const QColor color = ThemeHelper::currentTheme().bodySmall.color;
+        for (QLabel* label : weekdayLabels) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, color);
+            label->setPalette(palette);
+        }
+        if (m_year >= 1 && m_month >= 1)
+            buildHeader();
+    });
 
     m_grid = new CalendarDayGrid([this](int day) { clickDay(day); }, [this](int day) { doubleClickDay(day); },
                                  card);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/option/zv_switch_widget.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -32,12 +33,13 @@ ZVListTile::ZVListTile(Options options, QWidget* parent) : TapSurface(parent), m
     auto* block = new QVBoxLayout;
     block->setSpacing(0);
     QWidget* title = options.titleWidget;
+    QLabel* ownTitle = nullptr;
     if (!title) {
-        auto* label = new QLabel(options.title, this);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        applyTextStyle(label, theme.bodyMedium);
-        title = label;
+        ownTitle = new QLabel(options.title, this);
+        ownTitle->setTextFormat(Qt::PlainText);
+        ownTitle->setWordWrap(true);
+        applyTextStyle(ownTitle, theme.bodyMedium);
+        title = ownTitle;
     }
     block->addWidget(title);
     if (hasSubtitle) {
@@ -52,6 +54,14 @@ ZVListTile::ZVListTile(Options options, QWidget* parent) : TapSurface(parent), m
         row->addSpacing(8);
         row->addWidget(m_trailing, 0, Qt::AlignVCenter);
     }
+    // The texts were given the colours of the theme they were made in.
+    new ThemeChangeWatcher(this, [this, ownTitle] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        if (ownTitle)
+            applyTextStyle(ownTitle, now.bodyMedium);
+        if (m_subtitle)
+            applyTextStyle(m_subtitle, now.bodySmall);
+    });
 }
 
 int ZVListTile::verticalInset(const QWidget* trailing, bool hasSubtitle)
