@@ -7,7 +7,11 @@
 #include <QMap>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace zv::test {
@@ -19,6 +23,31 @@ QMap<QString, TestRegistry::Run>& registered()
     // Filled by the test files' static initialisers, before main.
     static QMap<QString, TestRegistry::Run> runs;
     return runs;
+}
+
+int runningThreads()
+{
+    std::error_code error;
+    int count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error))
+        ++count;
+    return error ? 1 : count;
+}
+
+// Qt's threads are detached: the pools and the network managers destroyed
+// after main wake their threads and return while those threads still run
+// their own ending. The sanitizer build's leak check, which runs last at
+// exit, stops every thread to scan it, and a thread ending meanwhile makes
+// its tracer crash ("LeakSanitizer has encountered a fatal error") after a
+// test that passed. Registered before the test makes any of those, this runs
+// after their destructors and lets those threads finish first.
+void awaitOtherThreadsEnded()
+{
+    using namespace std::chrono_literals;
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (runningThreads() > 1 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(2ms);
 }
 
 } // namespace
@@ -55,6 +84,7 @@ int TestRegistry::runNamed(int argc, char* argv[])
 
 int TestRegistry::run(int argc, char* argv[], Run run)
 {
+    std::atexit(awaitOtherThreadsEnded);
     TestEnvironment::prepare();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvik"));
