@@ -286,6 +286,8 @@ constexpr const char* kFelt = "search_page_felt";
 void readFirstScreen(const SearchQuery& query)
 {
     const std::shared_ptr<BillSearchRows> index = SearchPresenterImpl::makeIndex(query);
+    // As the page, the first screen's months before their totals.
+    index->setQuickRows(SearchPresenterImpl::kFirstScreenRows);
     while (!index->isComplete() && index->rowCount() < SearchPresenterImpl::kFirstScreenRows) {
         if (!index->readNextMonth())
             return;

@@ -71,8 +71,11 @@ DbResult<int> BillSearchReader::readMatches(const QString& phrase)
 {
     qint64 count = 0;
     {
+        // Counting a common phrase's every match would cost more than it
+        // tells: past the listed bound it is matched by LIKE whatever the count.
         DbResult<StatementCache::Lease> lease = TableAccess::runKept(
-            QStringLiteral("SELECT count(*) FROM bill_remark_fts WHERE bill_remark_fts MATCH ?"), {phrase});
+            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM bill_remark_fts WHERE bill_remark_fts MATCH ? LIMIT ?)"),
+            {phrase, kListedMatches + 1});
         if (!lease)
             return DbError{lease.error()};
         RowSource& rows = lease.value().rows();
@@ -81,9 +84,9 @@ DbResult<int> BillSearchReader::readMatches(const QString& phrase)
         if (!rows.error().isEmpty())
             return DbError{rows.error()};
     }
-    m_matches = std::max(m_matches, count);
     if (count > kListedMatches)
         return -1;
+    m_matches = std::max(m_matches, count);
     DbResult<StatementCache::Lease> lease =
         TableAccess::runKept(QStringLiteral("SELECT b.time, b.id FROM bill_remark_fts JOIN user_bill b"
                                             " ON b.id=bill_remark_fts.rowid WHERE bill_remark_fts MATCH ?"),
@@ -154,8 +157,9 @@ DbResult<void> BillSearchReader::findEdges()
     return {};
 }
 
-DbResult<std::optional<BillSearchRows::MonthPart>> BillSearchReader::readNext()
+DbResult<BillSearchReader::Read> BillSearchReader::readNext()
 {
+    Read out;
     if (!m_matchesKnown) {
         if (const DbResult<void> matched = readKeywordMatches(); !matched)
             return DbError{matched.error()};
@@ -164,10 +168,20 @@ DbResult<std::optional<BillSearchRows::MonthPart>> BillSearchReader::readNext()
         if (const DbResult<void> found = findEdges(); !found)
             return DbError{found.error()};
     }
+    // Once the first screen's months are out, the totals they wait for
+    // come before any further month is read.
+    if (!m_deferred.empty() && m_ready.empty() && (m_rowsRead >= m_quickRows || m_spent)) {
+        if (const DbResult<void> summed = readDeferredTotals(out.totals); !summed)
+            return DbError{summed.error()};
+        m_complete = m_spent;
+        return out;
+    }
     // Each statement reads a span of months; a span that found few bills
-    // doubles for the next statement, so a rare keyword, whose look-up in
-    // the word index every statement repeats, crosses the years in a few
-    // statements, while a span of many bills halves.
+    // doubles for the next statement, so a rare keyword crosses the years
+    // in a few statements, while a span of many bills halves. Before the
+    // first screen is read, a statement that scans every bill of its span
+    // (no listed matches) keeps its span: a longer one would scan more
+    // bills than the screen needs, where the next month may fill it.
     while (m_ready.empty() && !m_spent) {
         qint64 start = getStartOfMonth(m_next);
         qint64 end = getStartOfNextMonth(m_next);
@@ -188,25 +202,52 @@ DbResult<std::optional<BillSearchRows::MonthPart>> BillSearchReader::readNext()
             m_spent = end > m_newest;
             m_next = end;
         }
-        DbResult<qsizetype> found = readSpan(start, end);
+        const bool quick = m_rowsRead < m_quickRows;
+        DbResult<qsizetype> found = readSpan(start, end, !quick);
         if (!found)
             return DbError{found.error()};
-        if (found.value() < kFewBills)
-            m_span = std::min(m_span * 2, kMaxSpanMonths);
-        else if (found.value() > kManyBills)
+        if (found.value() < kFewBills) {
+            if (!quick || !m_listed.empty())
+                m_span = std::min(m_span * 2, kMaxSpanMonths);
+        } else if (found.value() > kManyBills) {
             m_span = std::max(m_span / 2, 1);
+        }
     }
     if (m_ready.empty()) {
+        // Every month is out; what is left are the totals of the last ones.
+        if (!m_deferred.empty()) {
+            if (const DbResult<void> summed = readDeferredTotals(out.totals); !summed)
+                return DbError{summed.error()};
+        }
         m_complete = true;
-        return std::optional<BillSearchRows::MonthPart>();
+        return out;
     }
-    std::optional<BillSearchRows::MonthPart> part(std::move(m_ready.front()));
+    out.part.emplace(std::move(m_ready.front()));
     m_ready.pop_front();
-    m_complete = m_spent && m_ready.empty();
-    return part;
+    m_complete = m_spent && m_ready.empty() && m_deferred.empty();
+    return out;
 }
 
-DbResult<qsizetype> BillSearchReader::readSpan(qint64 start, qint64 end)
+DbResult<void> BillSearchReader::readDeferredTotals(std::vector<BillSearchRows::MonthTotals>& out)
+{
+    for (const Deferred& span : m_deferred) {
+        const DbResult<QList<BillSearchTotals::Month>> totals =
+            BillSearchTotals::read(span.ids, span.monthStarts, m_convert.value_or(m_base), m_base);
+        if (!totals)
+            return DbError{totals.error()};
+        for (const qint64 start : span.found) {
+            const auto at = std::lower_bound(span.monthStarts.begin(), span.monthStarts.end(), start);
+            if (at == span.monthStarts.end() || *at != start)
+                continue;
+            const BillSearchTotals::Month& month = totals.value().at(at - span.monthStarts.begin());
+            out.push_back(BillSearchRows::MonthTotals{start, month.stat, month.typeCounts});
+        }
+    }
+    m_deferred.clear();
+    return {};
+}
+
+DbResult<qsizetype> BillSearchReader::readSpan(qint64 start, qint64 end, bool withTotals)
 {
     using Row = BillSearchRows::Row;
     using Kind = BillSearchRows::Kind;
@@ -267,6 +308,7 @@ DbResult<qsizetype> BillSearchReader::readSpan(qint64 start, qint64 end)
                 month = at;
                 part = &parts[size_t(at)];
                 part->head = time;
+                part->monthStart = monthStarts[size_t(at)];
                 order.push_back(at);
                 inPack = false;
             }
@@ -302,6 +344,19 @@ DbResult<qsizetype> BillSearchReader::readSpan(qint64 start, qint64 end)
     ids.reserve(found);
     for (const int at : order)
         ids.append(QList<qint64>(parts[size_t(at)].ids.begin(), parts[size_t(at)].ids.end()));
+    for (const int at : order)
+        m_rowsRead += 1 + qsizetype(parts[size_t(at)].rows.size());
+    if (!withTotals) {
+        Deferred later{std::move(ids), std::move(monthStarts), {}};
+        for (const int at : order) {
+            BillSearchRows::MonthPart& part = parts[size_t(at)];
+            part.totalsKnown = false;
+            later.found.push_back(part.monthStart);
+            m_ready.push_back(std::move(part));
+        }
+        m_deferred.push_back(std::move(later));
+        return found;
+    }
     const DbResult<QList<BillSearchTotals::Month>> totals =
         BillSearchTotals::read(ids, monthStarts, m_convert.value_or(m_base), m_base);
     if (!totals)

@@ -23,6 +23,11 @@ namespace zv {
 /// `BillSearchRows::MonthPart`. It uses the connection of the thread it runs
 /// on and holds nothing of another thread, so a worker with a connection of
 /// its own can read while the UI thread shows the parts read so far.
+///
+/// The months of a first screen (`setQuickRows`) are handed out before their
+/// totals, which the next reading computes and hands out on their own: the
+/// first rows wait for no sum. A month is never given totals it does not
+/// have; one without them says so (`MonthPart::totalsKnown`).
 class BillSearchReader final
 {
 public:
@@ -30,10 +35,22 @@ public:
     /// in `convertCurrency`.
     BillSearchReader(QList<BillDao::Conditions> arms, bool newestFirst, QString convertCurrency);
 
-    /// The next month that has results; none once every month is read
+    /// What one reading hands out: the next month that has results, and the
+    /// totals of months handed out before theirs.
+    struct Read
+    {
+        std::optional<BillSearchRows::MonthPart> part;
+        std::vector<BillSearchRows::MonthTotals> totals;
+    };
+    /// The next month that has results, or the totals that months handed
+    /// out before wait for; neither once every month and total is read
     /// (then `isComplete`).
-    DbResult<std::optional<BillSearchRows::MonthPart>> readNext();
+    DbResult<Read> readNext();
     bool isComplete() const { return m_complete; }
+    /// Hands out the months read until they hold that many rows (a header
+    /// and a row per bill or pack each) before their totals. Set before the
+    /// first reading.
+    void setQuickRows(int rows) { m_quickRows = rows; }
 
     /// A statement that found fewer bills doubles the span of the next, up
     /// to `kMaxSpanMonths`; one that found more than `kManyBills` halves it.
@@ -50,9 +67,12 @@ public:
 
 private:
     /// Reads the months from `start` to `end` into `m_ready`: the bills'
-    /// ids and rows, and the months' totals computed by the database; the
-    /// number of bills found.
-    DbResult<qsizetype> readSpan(qint64 start, qint64 end);
+    /// ids and rows, and the months' totals computed by the database unless
+    /// `withTotals` is false (then they wait in `m_deferred`); the number of
+    /// bills found.
+    DbResult<qsizetype> readSpan(qint64 start, qint64 end, bool withTotals);
+    /// Computes the totals of the months handed out without them into `out`.
+    DbResult<void> readDeferredTotals(std::vector<BillSearchRows::MonthTotals>& out);
     DbResult<void> findEdges();
     DbResult<void> readKeywordMatches();
     /// Counts a phrase's matches in the word index and, when they are few,
@@ -68,7 +88,7 @@ private:
     bool m_spent = false; // every span is read (months may still wait in m_ready)
     bool m_edgesKnown = false;
     bool m_matchesKnown = false;
-    qint64 m_matches = -1; // the bills the word index matched, when it was read
+    qint64 m_matches = -1; // the bills the word index matched, when they are listed
     /// An arm's value that lists the bills a phrase matched in the word
     /// index, and the phrase's matches (time, id), in time order.
     struct Listed
@@ -80,6 +100,17 @@ private:
     std::vector<Listed> m_listed;
     std::vector<std::vector<std::pair<qint64, qint64>>> m_matchSets;
     int m_span = 1; // the months the next statement reads
+    int m_quickRows = 0;
+    qsizetype m_rowsRead = 0; // rows of the months read, headers included
+    /// Spans read without their totals: the bills found, in the list's
+    /// order, and the span's month starts followed by its end.
+    struct Deferred
+    {
+        QList<qint64> ids;
+        std::vector<qint64> monthStarts;
+        std::vector<qint64> found; // the starts of the months with bills
+    };
+    std::vector<Deferred> m_deferred;
     std::deque<BillSearchRows::MonthPart> m_ready;
     qint64 m_oldest = 0;
     qint64 m_newest = 0;

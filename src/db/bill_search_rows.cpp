@@ -28,15 +28,22 @@ DbResult<bool> BillSearchRows::readNextMonth()
     if (!m_reader) {
         m_reader = std::make_unique<BillSearchReader>(m_arms, m_desc,
                                                       m_currency.value_or(UserApiConfigs::getBaseCurrency()));
+        m_reader->setQuickRows(m_quickRows);
     }
-    DbResult<std::optional<MonthPart>> part = m_reader->readNext();
-    if (!part)
-        return DbError{part.error()};
-    if (part.value())
-        append(std::move(*part.value()));
-    if (m_reader->isComplete())
-        m_complete = true;
-    return bool(part.value());
+    // A reading may bring only the totals of months added before.
+    for (;;) {
+        DbResult<BillSearchReader::Read> read = m_reader->readNext();
+        if (!read)
+            return DbError{read.error()};
+        for (const MonthTotals& totals : read.value().totals)
+            setTotals(totals);
+        if (read.value().part)
+            append(std::move(*read.value().part));
+        if (m_reader->isComplete())
+            m_complete = true;
+        if (read.value().part || m_complete)
+            return bool(read.value().part);
+    }
 }
 
 void BillSearchRows::append(MonthPart part)
@@ -46,18 +53,43 @@ void BillSearchRows::append(MonthPart part)
     const qint32 base = qint32(m_ids.size());
     Month month;
     month.head = part.head;
+    month.monthStart = part.monthStart;
     month.row = int(m_rows.size());
     month.stat = part.stat;
+    month.totalsKnown = part.totalsKnown;
+    if (!part.totalsKnown)
+        ++m_awaitingTotals;
     m_rows.push_back(Row{qint32(m_months.size()), 0, Kind::Group, false});
     for (Row row : part.rows) {
         row.first += base;
         m_rows.push_back(row);
     }
     m_ids.insert(m_ids.end(), part.ids.begin(), part.ids.end());
-    m_total.merge(part.stat);
-    for (auto it = part.typeCounts.cbegin(); it != part.typeCounts.cend(); ++it)
-        m_typeCounts[it.key()] += it.value();
+    if (part.totalsKnown) {
+        m_total.merge(part.stat);
+        for (auto it = part.typeCounts.cbegin(); it != part.typeCounts.cend(); ++it)
+            m_typeCounts[it.key()] += it.value();
+    }
     m_months << std::move(month);
+}
+
+void BillSearchRows::setTotals(const MonthTotals& totals)
+{
+    // The months waiting for their totals are the first few.
+    for (qsizetype i = 0; i < m_months.size(); ++i) {
+        Month& month = m_months[i];
+        if (month.monthStart != totals.monthStart || month.totalsKnown)
+            continue;
+        month.stat = totals.stat;
+        month.totalsKnown = true;
+        --m_awaitingTotals;
+        m_total.merge(totals.stat);
+        for (auto it = totals.typeCounts.cbegin(); it != totals.typeCounts.cend(); ++it)
+            m_typeCounts[it.key()] += it.value();
+        // Its header was made without them.
+        m_groups.remove(int(i));
+        return;
+    }
 }
 
 std::shared_ptr<AbsBillGroup> BillSearchRows::group(int monthIndex) const

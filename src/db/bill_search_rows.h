@@ -48,9 +48,13 @@ public:
     };
     struct Month
     {
-        qint64 head = 0; // the time of the month's first bill in the list's order
-        int row = 0;     // the header's row
+        qint64 head = 0;       // the time of the month's first bill in the list's order
+        qint64 monthStart = 0; // the month's first second
+        int row = 0;           // the header's row
         StatSet stat;
+        /// Whether `stat` holds the month's totals: a first screen's months
+        /// are shown before their totals are read.
+        bool totalsKnown = true;
     };
 
     /// One month of the result, folded: its bills' ids in the list's order,
@@ -59,8 +63,19 @@ public:
     struct MonthPart
     {
         qint64 head = 0;
+        qint64 monthStart = 0;
         std::vector<qint64> ids;
         std::vector<Row> rows;
+        StatSet stat;
+        QMap<int, int> typeCounts;
+        /// False for a month handed out before its totals (`stat` and
+        /// `typeCounts` empty): a `MonthTotals` of it follows.
+        bool totalsKnown = true;
+    };
+    /// The totals of a month handed out before them.
+    struct MonthTotals
+    {
+        qint64 monthStart = 0;
         StatSet stat;
         QMap<int, int> typeCounts;
     };
@@ -76,6 +91,12 @@ public:
     DbResult<bool> readNextMonth();
     /// Adds the next month read elsewhere (months in the list's order).
     void append(MonthPart part);
+    /// Gives a month added before its totals those totals; a month unknown,
+    /// or whose totals are in, is left as it is.
+    void setTotals(const MonthTotals& totals);
+    /// The months handed out, up to that many rows, before their totals
+    /// (`readNextMonth`; none by default). Set before the first month is read.
+    void setQuickRows(int rows) { m_quickRows = rows; }
     /// Every month is in.
     void setComplete() { m_complete = true; }
     bool isComplete() const { return m_complete; }
@@ -89,9 +110,11 @@ public:
     /// The header of a group row's month, made when first asked.
     std::shared_ptr<AbsBillGroup> group(int monthIndex) const;
 
-    /// The totals of the months read so far.
+    /// The totals of the months read so far whose totals are in.
     const StatSet& total() const { return m_total; }
-    /// The number of bills of each type read so far.
+    /// Whether every month read so far has its totals.
+    bool totalsKnown() const { return m_awaitingTotals == 0; }
+    /// The number of bills of each type read so far (months with totals).
     const QMap<int, int>& typeCounts() const { return m_typeCounts; }
     /// The number of bills read so far.
     qint64 billCount() const { return qint64(m_ids.size()); }
@@ -109,6 +132,8 @@ private:
     bool m_desc;
     std::optional<QString> m_currency;
     bool m_complete = false;
+    int m_quickRows = 0;
+    int m_awaitingTotals = 0; // months added before their totals
     std::vector<qint64> m_ids;
     std::vector<Row> m_rows;
     QList<Month> m_months;

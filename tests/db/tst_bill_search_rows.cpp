@@ -5,6 +5,7 @@
 // sums; the list's are its bills' own, added one by one: every amount and
 // count of both must agree to the cent.
 #include "core/core_hooks.h"
+#include "core/date_utils.h"
 #include "db/bill_dao.h"
 #include "db/bill_search_reader.h"
 #include "db/bill_search_rows.h"
@@ -129,21 +130,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<bool>("newestFirst");
         QTest::addColumn<QList<int>>("types");
+        // The rows handed out before their totals, which come later.
+        QTest::addColumn<int>("quickRows");
         const QList<int> all{TypesFilter::kAll};
         const QList<qint64> every{501, 502, 503, -1};
-        QTest::newRow("one book") << QList<qint64>{501} << QString() << true << all;
-        QTest::newRow("every book") << every << QString() << true << all;
-        QTest::newRow("every book, oldest first") << every << QString() << false << all;
-        QTest::newRow("a category name") << QList<qint64>{501, 502} << QStringLiteral("Top") << true << all;
-        QTest::newRow("an amount or a remark") << every << QStringLiteral("1") << true << all;
-        QTest::newRow("nothing found") << QList<qint64>{501, 502} << QStringLiteral("no such words") << true << all;
-        QTest::newRow("reimbursable spending") << every << QString() << true << QList<int>{Bill::kBaoxiao};
+        QTest::newRow("one book") << QList<qint64>{501} << QString() << true << all << 0;
+        QTest::newRow("every book") << every << QString() << true << all << 0;
+        QTest::newRow("every book, oldest first") << every << QString() << false << all << 0;
+        QTest::newRow("a category name") << QList<qint64>{501, 502} << QStringLiteral("Top") << true << all << 0;
+        QTest::newRow("an amount or a remark") << every << QStringLiteral("1") << true << all << 0;
+        QTest::newRow("nothing found") << QList<qint64>{501, 502} << QStringLiteral("no such words") << true << all
+                                       << 0;
+        QTest::newRow("reimbursable spending") << every << QString() << true << QList<int>{Bill::kBaoxiao} << 0;
         QTest::newRow("spending and income of a category")
-            << every << QStringLiteral("Top") << false << QList<int>{Bill::kSpend, Bill::kIncome};
+            << every << QStringLiteral("Top") << false << QList<int>{Bill::kSpend, Bill::kIncome} << 0;
         QTest::newRow("transfers and debts")
             << every << QString() << true
             << QList<int>{Bill::kTransfer, Bill::kCreditRepay, Bill::kDebtBorrow, Bill::kDebtInterestIn,
-                          Bill::kDebtInterestOut, Bill::kRefund, Bill::kBaoxiaoRecord};
+                          Bill::kDebtInterestOut, Bill::kRefund, Bill::kBaoxiaoRecord}
+            << 0;
+        QTest::newRow("every book, a first screen before its totals") << every << QString() << true << all << 60;
+        QTest::newRow("a category, oldest first, a first screen before its totals")
+            << every << QStringLiteral("Top") << false << all << 60;
+        QTest::newRow("reimbursements, a first screen before its totals")
+            << every << QString() << true << QList<int>{Bill::kBaoxiao, Bill::kBaoxiaoRecord, Bill::kRefund} << 60;
+        QTest::newRow("every month before its totals") << every << QString() << true << all << 1000000;
     }
     void readsWhatTheWholeListShows()
     {
@@ -151,6 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, keyword);
         QFETCH(bool, newestFirst);
         QFETCH(QList<int>, types);
+        QFETCH(int, quickRows);
         RandomBillBook random(7);
         QVERIFY(random.writeCategories());
         QVERIFY(random.writeBills(1500));
@@ -173,6 +185,7 @@ private Q_SLOTS:
             dao.searchArms(kUser, keyword, allTime, nullptr, all, filter, nullptr, nullptr, false, true);
         QVERIFY(arms.ok());
         BillSearchRows index(arms.value(), newestFirst, std::nullopt);
+        index.setQuickRows(quickRows);
         int months = 0;
         while (!index.isComplete()) {
             const DbResult<bool> read = index.readNextMonth();
@@ -180,6 +193,7 @@ private Q_SLOTS:
             months += read.value();
         }
         QCOMPARE(months, index.months().size());
+        QVERIFY(index.totalsKnown());
         QCOMPARE(index.billCount(), qint64(whole.value().size()));
         QCOMPARE(rowsOf(index), rowsOf(list));
         QCOMPARE(allFields(index.total()), allFields(list.stat));
@@ -288,6 +302,78 @@ private Q_SLOTS:
         QVERIFY(index.isComplete());
         QVERIFY(!index.readNextMonth().value());
         QCOMPARE(index.total().totalSpend(), 6.0);
+    }
+
+    void aFirstScreenComesBeforeItsTotals()
+    {
+        // June and May of 40 bills each fill a first screen of 60 rows; April follows.
+        QList<Bill> bills;
+        qint64 id = 1;
+        for (const int month : {6, 5, 4}) {
+            for (int i = 0; i < 40; ++i) {
+                Bill b = zv::test::makeBill(id++, Bill::kSpend, month, zv::test::localTime(2025, month, 1 + i % 28));
+                b.bookId = 501;
+                b.userid = kUser;
+                b.status = Bill::kStatusSynced;
+                bills << b;
+            }
+        }
+        QVERIFY(BillDao().saveAll(bills).ok());
+        BookFilter filter;
+        filter.addAll({Book(501, kUser)});
+        DbResult<QList<BillDao::Conditions>> arms = BillDao().searchArms(
+            kUser, QString(), DateFilter(), nullptr, TypesFilter(false), filter, nullptr, nullptr, false, true);
+        QVERIFY(arms.ok());
+        BillSearchReader reader(arms.value(), true, QStringLiteral("CNY"));
+        reader.setQuickRows(60);
+        const auto next = [&reader] {
+            DbResult<BillSearchReader::Read> read = reader.readNext();
+            return read.ok() ? std::move(read.value()) : BillSearchReader::Read{};
+        };
+        // June and May go out without totals, never with totals of zero.
+        for (const int month : {6, 5}) {
+            const BillSearchReader::Read read = next();
+            QVERIFY(read.part);
+            QVERIFY(read.totals.empty());
+            QCOMPARE(read.part->ids.size(), size_t(40));
+            QCOMPARE(read.part->monthStart, getStartOfMonth(zv::test::localTime(2025, month, 1)));
+            QVERIFY(!read.part->totalsKnown);
+            QVERIFY(read.part->typeCounts.isEmpty());
+            QVERIFY(!reader.isComplete());
+        }
+        // Then their totals, on their own, before April.
+        const BillSearchReader::Read totals = next();
+        QVERIFY(!totals.part);
+        QCOMPARE(totals.totals.size(), size_t(2));
+        QCOMPARE(totals.totals.at(0).monthStart, getStartOfMonth(zv::test::localTime(2025, 6, 1)));
+        QCOMPARE(totals.totals.at(0).stat.totalSpend(), 240.0);
+        QCOMPARE(totals.totals.at(0).typeCounts.value(Bill::kSpend), 40);
+        QCOMPARE(totals.totals.at(1).monthStart, getStartOfMonth(zv::test::localTime(2025, 5, 1)));
+        QCOMPARE(totals.totals.at(1).stat.totalSpend(), 200.0);
+        QVERIFY(!reader.isComplete());
+        const BillSearchReader::Read april = next();
+        QVERIFY(april.part);
+        QVERIFY(april.part->totalsKnown);
+        QCOMPARE(april.part->stat.totalSpend(), 160.0);
+        QVERIFY(april.totals.empty());
+        QVERIFY(reader.isComplete());
+
+        // The index counts a month in its total once its totals are in, and once only.
+        BillSearchRows index(arms.value(), true, std::nullopt);
+        index.setQuickRows(60);
+        QVERIFY(index.readNextMonth().value());
+        QVERIFY(!index.months().at(0).totalsKnown);
+        QVERIFY(!index.totalsKnown());
+        QCOMPARE(index.total().totalSpend(), 0.0);
+        QVERIFY(index.group(0)); // a header made before the totals is made again with them
+        QVERIFY(index.readNextMonth().value());
+        QVERIFY(index.readNextMonth().value()); // May's and June's totals, then April
+        QVERIFY(index.totalsKnown());
+        QCOMPARE(index.months().at(0).stat.totalSpend(), 240.0);
+        QCOMPARE(index.group(0)->stat.totalSpend(), 240.0);
+        index.setTotals(totals.totals.at(0));
+        QCOMPARE(index.total().totalSpend(), 600.0);
+        QCOMPARE(index.typeCounts().value(Bill::kSpend), 120);
     }
 };
 

@@ -878,6 +878,50 @@ private Q_SLOTS:
         QCOMPARE(again, qint64(90));
     }
 
+    void monthTotalsFillInOnceRead()
+    {
+        // June fills a first screen; May follows.
+        QList<Bill> bills;
+        for (int i = 1; i <= 75; ++i)
+            bills << bill(i, Bill::kSpend, 2, localTime(2025, i <= 70 ? 6 : 5, 1 + i % 28));
+        saveBills(bills);
+        SearchPage* page = open();
+        SearchPageState& s = page->state();
+        const std::shared_ptr<const BillSearchRows> whole = s.results();
+        QVERIFY(whole && whole->isComplete());
+        const std::optional<QString> juneTotal = BillGroupHeader::of(*whole->group(0)).total;
+        QVERIFY(juneTotal && !juneTotal->isEmpty());
+
+        const std::shared_ptr<BillSearchRows> index = SearchPresenterImpl::makeIndex(s.query());
+        index->setQuickRows(SearchPresenterImpl::kFirstScreenRows);
+        QVERIFY(index->readNextMonth().value());
+        QVERIFY(!index->totalsKnown());
+        s.onGetFirstScreen(s.keyword(), index, s.lastSearchId());
+        const SearchListModel* model = page->resultModel();
+        QCOMPARE(model->billRowCount(), 71);
+        // Not known yet: no total, not a total of zero.
+        const BillGroupHeader* header = model->groupHeader(SearchListModel::kFirstBillRow);
+        QVERIFY(header);
+        QVERIFY(!header->total);
+        (void)page->resultList()->grab();
+
+        // Totals of an older search, or for a keyword the field no longer holds, are not taken.
+        QSignalSpy totals(&s, &SearchPageState::totalsChanged);
+        QSignalSpy repainted(model, &QAbstractItemModel::dataChanged);
+        s.onTotalsRead(s.keyword(), s.lastSearchId() - 1);
+        s.onTotalsRead(QStringLiteral("tea"), s.lastSearchId());
+        QCOMPARE(totals.size(), 0);
+        QVERIFY(!model->groupHeader(SearchListModel::kFirstBillRow)->total);
+
+        QVERIFY(index->readNextMonth().value()); // June's totals, then May
+        QVERIFY(index->totalsKnown());
+        s.onTotalsRead(s.keyword(), s.lastSearchId());
+        QCOMPARE(totals.size(), 1);
+        QVERIFY(!repainted.isEmpty());
+        QCOMPARE(model->groupHeader(SearchListModel::kFirstBillRow)->total, juneTotal);
+        QCOMPARE(model->billRowCount(), 71); // the first screen keeps its rows
+    }
+
     void registeredAsTheSearchPage()
     {
         SearchPage::registerPages();

@@ -20,7 +20,18 @@ void SearchListModel::forget()
     m_blocks.clear();
     m_recent.clear();
     m_headers.clear();
+    m_headersAwaitTotals = false;
     m_blocksRead = 0;
+}
+
+void SearchListModel::refreshTotals()
+{
+    if (!m_headersAwaitTotals)
+        return;
+    m_headers.clear();
+    m_headersAwaitTotals = false;
+    if (m_shown > 0)
+        Q_EMIT dataChanged(index(kFirstBillRow), index(kFirstBillRow + m_shown - 1));
 }
 
 void SearchListModel::setResults(std::shared_ptr<const BillSearchRows> index, int rows)
@@ -28,6 +39,7 @@ void SearchListModel::setResults(std::shared_ptr<const BillSearchRows> index, in
     const int wanted = !index ? 0 : rows < 0 ? index->rowCount() : std::min(rows, index->rowCount());
     if (index && index == m_index && wanted >= m_shown) {
         // The same result grown: its rows so far stay as they are.
+        refreshTotals();
         if (wanted > m_shown) {
             beginInsertRows({}, kFirstBillRow + m_shown, kFirstBillRow + wanted - 1);
             m_shown = wanted;
@@ -65,7 +77,13 @@ const BillGroupHeader* SearchListModel::groupHeader(int row) const
     auto it = m_headers.find(month);
     if (it == m_headers.end()) {
         const std::shared_ptr<AbsBillGroup> group = m_index->group(month);
-        it = m_headers.insert(month, group ? BillGroupHeader::of(*group) : BillGroupHeader{});
+        BillGroupHeader header = group ? BillGroupHeader::of(*group) : BillGroupHeader{};
+        if (!m_index->months().at(month).totalsKnown) {
+            // A total not read yet is shown as nothing, never as zero.
+            header.total.reset();
+            m_headersAwaitTotals = true;
+        }
+        it = m_headers.insert(month, std::move(header));
     }
     return &it.value();
 }

@@ -43,8 +43,11 @@ public:
     ~SearchListModel() override;
 
     /// Shows the first `rows` rows of the index (all of them for -1). The
-    /// same index again shows the rows it has gained since.
+    /// same index again shows the rows it has gained since, and the totals.
     void setResults(std::shared_ptr<const BillSearchRows> index, int rows = -1);
+    /// The index's months gained totals: their headers show them. A month
+    /// without its totals yet has a header without a total (`groupHeader`).
+    void refreshTotals();
     const BillSearchRows* results() const { return m_index.get(); }
     /// The bill rows shown (groups and bills, without the two top rows).
     int billRowCount() const { return m_shown; }
@@ -79,6 +82,7 @@ private:
     mutable QHash<int, std::shared_ptr<Block>> m_blocks;
     mutable QList<int> m_recent; // block numbers, the latest used last
     mutable QHash<int, BillGroupHeader> m_headers;
+    mutable bool m_headersAwaitTotals = false; // a header was made before its month's totals
     mutable int m_blocksRead = 0;
 };
 

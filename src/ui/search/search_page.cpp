@@ -195,6 +195,7 @@ SearchPage::SearchPage(Key key, QWidget* parent) : BasePage(key, parent), m_stat
         rebuildSummary();
         updateEmptyHint();
     });
+    connect(m_state, &SearchPageState::totalsChanged, m_model, &SearchListModel::refreshTotals);
 
     new WindowSizeWatcher(this, [this] {
         const bool phone = window()->width() < kPhoneWidth;

@@ -175,6 +175,13 @@ void SearchPageState::onGetListFromLocal(const QString& keyword, std::shared_ptr
     Q_EMIT changed();
 }
 
+void SearchPageState::onTotalsRead(const QString& keyword, quint64 searchId)
+{
+    if (!isWanted(keyword, searchId))
+        return;
+    Q_EMIT totalsChanged();
+}
+
 void SearchPageState::onGetFirstScreen(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
                                        quint64 searchId)
 {

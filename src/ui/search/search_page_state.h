@@ -23,7 +23,8 @@ class SearchPresenterImpl;
 /// only while its keyword is still the field's trimmed text; that answer
 /// also ends the loading state, so the indicator stays while older answers
 /// come in. A search's first screen is shown before its whole list, which
-/// then replaces it and ends the loading state.
+/// then replaces it and ends the loading state; its months may show before
+/// their totals, which fill in when read.
 class SearchPageState final : public QObject, public SearchView
 {
     Q_OBJECT
@@ -89,6 +90,7 @@ public:
                             quint64 searchId) override;
     void onGetFirstScreen(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
                           quint64 searchId) override;
+    void onTotalsRead(const QString& keyword, quint64 searchId) override;
     bool isWanted(const QString& keyword, quint64 searchId) const override;
     /// Whether the results shown are the first screen of a search whose
     /// whole list is still being read (the summary waits for it).
@@ -106,6 +108,8 @@ Q_SIGNALS:
     void panelsChanged();
     /// New results were taken.
     void resultsChanged();
+    /// Months of the results shown, shown before their totals, have them now.
+    void totalsChanged();
 
 private:
     void setPanels(bool dateOpen, bool filterOpen);

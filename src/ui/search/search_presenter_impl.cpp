@@ -49,7 +49,8 @@ QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
         m_reader = new SearchReader(DBProvider::db().openPath(), this);
     const QString convert = index->currency().value_or(UserApiConfigs::getBaseCurrency());
     m_reading = query.searchId;
-    m_reader->start(query.searchId, index->arms(), query.newestFirst, convert);
+    // The first screen's months come before their totals, which follow at once.
+    m_reader->start(query.searchId, index->arms(), query.newestFirst, convert, kFirstScreenRows);
     bool firstShown = false;
     std::vector<SearchReader::Step> steps;
     size_t next = 0;
@@ -69,10 +70,14 @@ QCoro::Task<void> SearchPresenterImpl::searchFromLocal(SearchQuery query)
             qWarning() << "search: the bills could not be read:" << step.error;
             index = std::make_shared<BillSearchRows>(QList<BillDao::Conditions>(), query.newestFirst, std::nullopt);
         } else {
+            for (const BillSearchRows::MonthTotals& totals : step.totals)
+                index->setTotals(totals);
             if (step.part)
                 index->append(std::move(*step.part));
             if (step.done)
                 index->setComplete();
+            if (firstShown && !step.totals.empty() && !index->isComplete())
+                m_view->onTotalsRead(query.keyword, query.searchId);
         }
         if (index->isComplete()) {
             m_view->onGetListFromLocal(query.keyword, std::move(index), query.searchId);

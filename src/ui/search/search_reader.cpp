@@ -27,11 +27,12 @@ SearchReader::~SearchReader()
         m_worker.join();
 }
 
-void SearchReader::start(quint64 id, QList<BillDao::Conditions> arms, bool newestFirst, QString convertCurrency)
+void SearchReader::start(quint64 id, QList<BillDao::Conditions> arms, bool newestFirst, QString convertCurrency,
+                         int quickRows)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_job = Job{id, std::move(arms), newestFirst, std::move(convertCurrency)};
+        m_job = Job{id, std::move(arms), newestFirst, std::move(convertCurrency), quickRows};
         m_steps.clear();
     }
     if (!m_worker.joinable())
@@ -91,16 +92,18 @@ void SearchReader::work()
             if (m_job.id != reading) {
                 reading = m_job.id;
                 reader = std::make_unique<BillSearchReader>(m_job.arms, m_job.newestFirst, m_job.currency);
+                reader->setQuickRows(m_job.quickRows);
                 finished = false;
             }
         }
         Step step;
-        DbResult<std::optional<BillSearchRows::MonthPart>> read = reader->readNext();
+        DbResult<BillSearchReader::Read> read = reader->readNext();
         if (!read) {
             step.error = read.error();
             step.done = true;
         } else {
-            step.part = std::move(read.value());
+            step.part = std::move(read.value().part);
+            step.totals = std::move(read.value().totals);
             step.done = reader->isComplete();
         }
         finished = step.done;

@@ -33,10 +33,12 @@ class SearchReader final : public QObject
     Q_DISABLE_COPY_MOVE(SearchReader)
 
 public:
-    /// One month read, or the end of the search (`done`), or its error.
+    /// One month read, or the totals of months handed out before them, or
+    /// the end of the search (`done`), or its error.
     struct Step
     {
         std::optional<BillSearchRows::MonthPart> part;
+        std::vector<BillSearchRows::MonthTotals> totals;
         bool done = false;
         QString error;
     };
@@ -49,8 +51,10 @@ public:
     /// notification be missed.
     static constexpr int kWaitMs = 50;
 
-    /// Reads search `id` (ids grow) over its arms, totals in `convertCurrency`.
-    void start(quint64 id, QList<BillDao::Conditions> arms, bool newestFirst, QString convertCurrency);
+    /// Reads search `id` (ids grow) over its arms, totals in `convertCurrency`;
+    /// the months up to `quickRows` rows come before their totals.
+    void start(quint64 id, QList<BillDao::Conditions> arms, bool newestFirst, QString convertCurrency,
+               int quickRows = 0);
     /// The steps of search `id` read since the last call; none for a search
     /// that is no longer the latest.
     std::vector<Step> take(quint64 id);
@@ -68,6 +72,7 @@ private:
         QList<BillDao::Conditions> arms;
         bool newestFirst = true;
         QString currency;
+        int quickRows = 0;
     };
     void work();
     bool hasSteps() const;

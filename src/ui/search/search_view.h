@@ -20,6 +20,9 @@ public:
     /// The months read so far, shown while the rest are read.
     virtual void onGetFirstScreen(const QString& keyword, std::shared_ptr<const BillSearchRows> results,
                                   quint64 searchId) = 0;
+    /// Totals of months shown without them came in (the results given before
+    /// hold them now).
+    virtual void onTotalsRead(const QString& keyword, quint64 searchId) = 0;
     /// Whether an answer to that search would still be shown.
     virtual bool isWanted(const QString& keyword, quint64 searchId) const = 0;
 };
