@@ -151,7 +151,7 @@ private Q_SLOTS:
             << 0;
         QTest::newRow("every book, a first screen before its totals") << every << QString() << true << all << 60;
         QTest::newRow("a category, oldest first, a first screen before its totals")
-            << every << QStringLiteral("Top") << false << all << 60;
+            << QList<qint64>{501, 502} << QStringLiteral("Top") << false << all << 60;
         QTest::newRow("reimbursements, a first screen before its totals")
             << every << QString() << true << QList<int>{Bill::kBaoxiao, Bill::kBaoxiaoRecord, Bill::kRefund} << 60;
         QTest::newRow("every month before its totals") << every << QString() << true << all << 1000000;
