@@ -32,6 +32,7 @@ AssetTypeItemWidget::AssetTypeItemWidget(const AssetType& type, QWidget* parent)
     name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     applyTextStyle(name, ThemeHelper::currentTheme().bodySmall);
     name->setShrinkToFit(true);
+    name->setBalancedLines(true);
     m_name = name;
     column->addWidget(name);
     column->addStretch(1);
