@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <memory>
@@ -430,6 +431,45 @@ private Q_SLOTS:
                 std::max(widget.cellSide(), AssetIconWidget::kSize + 4 +
                                                 AssetTypeItemWidget::kMaxNameLines *
                                                     QFontMetrics(tile->nameLabel()->font()).lineSpacing()));
+    }
+
+    void iconsOfARowLineUpAndATwoLanguageNameKeepsTwoLines_data()
+    {
+        QTest::addColumn<int>("groupWidth");
+        QTest::addColumn<int>("mostLines");
+        QTest::newRow("phone") << 376 << 2;
+        QTest::newRow("tablet dialog") << 304 << AssetTypeItemWidget::kMaxNameLines;
+        QTest::newRow("desktop") << 524 << 2;
+    }
+    void iconsOfARowLineUpAndATwoLanguageNameKeepsTwoLines()
+    {
+        QFETCH(int, groupWidth);
+        QFETCH(int, mostLines);
+        AssetTypeGroup group(QStringLiteral("Funds"));
+        group.add(kind(QStringLiteral("Cash"), 1, 11).type.value());
+        group.add(kind(QStringLiteral("\u50a8\u84c4\u5361 Debit card"), 1, 12).type.value());
+        for (const char* name : {"Alipay", "WeChat", "Coins"})
+            group.add(kind(QString::fromLatin1(name), 1, 13).type.value());
+        AssetTypeGroupWidget widget(group, {});
+        widget.resize(groupWidth, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        const auto iconTops = [&widget] {
+            QSet<int> tops;
+            for (TapCard* cell : widget.cells()) {
+                if (auto* icon = cell->findChild<AssetIconWidget*>())
+                    tops << icon->mapTo(&widget, QPoint()).y();
+            }
+            return tops;
+        };
+        QTRY_COMPARE(iconTops().size(), 1);
+        auto* tile = widget.cells().at(1)->findChild<AssetTypeItemWidget*>();
+        ElidedLabel* name = tile->nameLabel();
+        QTRY_COMPARE(name->shownText().remove(QLatin1Char(' ')), name->text().remove(QLatin1Char(' ')));
+        const int lines = name->heightForWidth(name->width()) / QFontMetrics(name->shownFont()).lineSpacing();
+        QVERIFY2(lines <= mostLines, qPrintable(QString::number(lines)));
+        // The lines fit the label's room under the icon.
+        QVERIFY(name->height() >= name->heightForWidth(name->width()));
     }
 
     void everyGroupShowsItsWholeGrid()

@@ -108,6 +108,62 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(j).arg(i)));
         }
     }
+
+    void bottomLabelsKeepApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("shownAtFullSize"); // -1: fewer or smaller
+        QTest::newRow("months, desktop") << 900 << QStringLiteral("\u6708") << 12 << 12;
+        QTest::newRow("months, phone") << 300 << QStringLiteral("\u6708") << 12 << -1;
+        QTest::newRow("months, narrow card") << 160 << QStringLiteral("\u6708") << 12 << -1;
+        QTest::newRow("short numbers, phone") << 300 << QString() << 10 << 12;
+    }
+    void bottomLabelsKeepApart()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, suffix);
+        QFETCH(int, fontSize);
+        QFETCH(int, shownAtFullSize);
+        BarChartData data = chartOf(QList<double>(12, 10), 20);
+        data.bottomTitle = [suffix](int i) { return QString::number(i + 1) + suffix; };
+        data.bottomFontSize = fontSize;
+        BarChartWidget chart(data, 2);
+        chart.resize(width, 200);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const QList<QRectF> rects = chart.bottomLabelRects();
+        QCOMPARE(rects.size(), 12);
+        QList<int> shown;
+        for (int i = 0; i < rects.size(); ++i) {
+            if (rects.at(i).isEmpty())
+                continue;
+            QVERIFY(std::abs(rects.at(i).center().x() - chart.groupCenterX(i)) < 1);
+            // Never smaller than 4/5 of the size asked for.
+            QVERIFY2(rects.at(i).height() >= QFontMetricsF([&] {
+                         QFont f = chart.font();
+                         f.setPixelSize(int(std::lround(fontSize * 0.8)));
+                         return f;
+                     }()).height() - 0.01,
+                     qPrintable(QString::number(rects.at(i).height())));
+            if (!shown.isEmpty())
+                QVERIFY2(rects.at(i).left() - rects.at(shown.last()).right() >= 6,
+                         qPrintable(QStringLiteral("labels %1 and %2 touch").arg(shown.last() + 1).arg(i + 1)));
+            shown << i;
+        }
+        // The first month is always labelled, and thinning keeps an even step.
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first(), 0);
+        for (qsizetype k = 2; k < shown.size(); ++k)
+            QCOMPARE(shown.at(k) - shown.at(k - 1), shown.at(1) - shown.at(0));
+        if (shownAtFullSize > 0) {
+            QCOMPARE(int(shown.size()), shownAtFullSize);
+            QFont full = chart.font();
+            full.setPixelSize(fontSize);
+            QCOMPARE(rects.at(0).height(), QFontMetricsF(full).height());
+        }
+    }
 };
 
 ZV_TEST_MAIN(TestBarChartWidget)

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTest::newRow("a million in a row's ring") << 0.0 << 1000000.0 << 60 << 4 << QString() << false;
         QTest::newRow("a short amount in a row's ring") << 1120.0 << 0.0 << 60 << 4 << QString() << true;
         QTest::newRow("long label in today's ring")
-            << 10.0 << 77.5 << 72 << 8 << QStringLiteral("Remaining today") << false;
+            << 10.0 << 77.5 << 72 << 8 << QStringLiteral("Remaining today") << true;
         QTest::newRow("a word wider than the ring")
             << 10.0 << 77.5 << 60 << 4 << QStringLiteral("Übertragungsrest") << false;
     }
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(ring.isAmountInside(), amountInside);
         QCOMPARE(ring.ringRect().size(), QSizeF(size, size));
         QVERIFY(ring.width() >= size);
-        // Never below 8 points, never shrunk by the amount label, never cut.
+        // Never below 7 points, never shrunk by the amount label, never cut.
         QVERIFY(ring.labelWidget()->font().pointSize() >= BudgetCircleProgressWidget::kLeastPointSize);
         QCOMPARE(ring.amountWidget()->shownFont().pointSize(), BudgetCircleProgressWidget::kTextPointSize);
         QVERIFY(ring.amountWidget()->showsWholeText());
@@ -185,6 +185,41 @@ private Q_SLOTS:
             QVERIFY(staysBelow(ring.labelWidget()));
             QVERIFY(ring.labelWidget()->geometry().bottom() < ring.amountWidget()->geometry().top());
         }
+    }
+
+    void ringPlacesItsTextsAlikeInEitherLanguage_data()
+    {
+        QTest::addColumn<double>("used");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("stroke");
+        // The budget page's rings: a category row's and the total card's.
+        QTest::newRow("exceeded in a row") << 1020.0 << 900.0 << 60 << 4;
+        QTest::newRow("a short amount left in a row") << 120.0 << 300.0 << 60 << 4;
+        QTest::newRow("cents left in a row") << 2450.5 << 3000.0 << 60 << 4;
+        QTest::newRow("nothing left in a row") << 5000.0 << 5000.0 << 60 << 4;
+        QTest::newRow("exceeded, total card") << 13000.0 << 12000.0 << 68 << 6;
+        QTest::newRow("cents left, total card") << 8123.45 << 12000.0 << 68 << 6;
+    }
+    void ringPlacesItsTextsAlikeInEitherLanguage()
+    {
+        QFETCH(double, used);
+        QFETCH(double, limit);
+        QFETCH(int, size);
+        QFETCH(int, stroke);
+        BudgetCircleProgressWidget english(used, limit, size, stroke, QStringLiteral("Left"),
+                                           QStringLiteral("Exceeded"));
+        BudgetCircleProgressWidget chinese(used, limit, size, stroke, QStringLiteral("\u5269\u4f59"),
+                                           QStringLiteral("\u8d85\u652f"));
+        QCOMPARE(english.isLabelInside(), chinese.isLabelInside());
+        QCOMPARE(english.isAmountInside(), chinese.isAmountInside());
+        QVERIFY(english.isLabelInside());
+        QCOMPARE(english.amountWidget()->geometry(), chinese.amountWidget()->geometry());
+        QCOMPARE(english.size(), chinese.size());
+        // Each label sits on the same line, centred across the ring.
+        QCOMPARE(english.labelWidget()->geometry().center().y(), chinese.labelWidget()->geometry().center().y());
+        QVERIFY(english.labelWidget()->fontMetrics().horizontalAdvance(english.labelWidget()->text()) <=
+                english.labelWidget()->width());
     }
 
     void ringKeepsALongAmountWhole()

@@ -101,18 +101,37 @@ private Q_SLOTS:
         QCOMPARE(text->verticalScrollBar()->value(), 0);
     }
 
-    void aLongStoredNumberShowsItsStart()
+    void aStoredNumberShowsWhole_data()
     {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("thirty digits, phone") << QStringLiteral("123456789012345678901234567890") << QSize(400, 860)
+                                              << true;
+        QTest::newRow("thirty digits, narrow phone") << QStringLiteral("123456789012345678901234567890")
+                                                     << QSize(360, 740) << true;
+        QTest::newRow("sixteen digits, phone") << QStringLiteral("6222020123456789") << QSize(400, 860) << false;
+    }
+    void aStoredNumberShowsWhole()
+    {
+        QFETCH(QString, number);
+        QFETCH(QSize, window);
+        QFETCH(bool, smaller);
         ThemeHelper::applyTheme(AppTheme::build(false));
-        Card old = CardScreenFixture::card(kEditorUser, 12, 3, "123456789012345678901234567890", "Huatai",
-                                           "Lin", "", 3);
-        CardSubmit* editor = openEditor(old);
+        Card old = CardScreenFixture::card(kEditorUser, 12, 3, number, "Huatai", "Lin", "", 3);
+        CardSubmit* editor = openEditor(old, window);
         QLineEdit* line = editor->numberField()->lineEdit();
         QVERIFY(line);
-        // Wider than the phone's field: the first digits are in view.
-        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > line->width());
+        QCOMPARE(line->text(), CardHelper::spacedNumber(number));
+        // Every digit in view: the text fits the field, smaller only when it must.
+        QTRY_VERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->width() - 5,
+                     qPrintable(QStringLiteral("%1 in %2").arg(line->fontMetrics().horizontalAdvance(line->text()))
+                                    .arg(line->width())));
+        const QFont field = editor->holderField()->lineEdit()->font();
+        QCOMPARE(QFontInfo(line->font()).pixelSize() < QFontInfo(field).pixelSize(), smaller);
         QCOMPARE(line->cursorPosition(), 0);
-        QVERIFY(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < line->width() / 2);
+        // Nothing scrolled: the first digit is drawn at the field's start.
+        QVERIFY(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < line->width() / 4);
     }
 
     void editSendsOwnIdSortZeroNoTime()

@@ -16,6 +16,7 @@
 #include "ui/category/manage/category_icon_panel.h"
 #include "ui/category/manage/category_repeat_sheet.h"
 #include "ui/category/manage/category_submit_page.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/zv_switch_widget.h"
 #include "ui/kit/page_navigator.h"
@@ -349,6 +350,32 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(!dialog());
         QVERIFY(page->state()->isMultiple());
+    }
+
+    void aWideWindowKeepsTheFormAndIconsInAReadableColumn_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("desktop") << QSize(1280, 800) << 4;
+        QTest::newRow("phone") << QSize(400, 860) << 4;
+    }
+    void aWideWindowKeepsTheFormAndIconsInAReadableColumn()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, columns);
+        CategorySubmitState::Args args;
+        args.bookId = kBook;
+        CategorySubmitPage* page = open(args);
+        m_window->resize(window);
+        const auto inPage = [page](const QWidget* w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
+        const int column = std::min(window.width(), ReadableColumn::kWidth);
+        // The icon grid and the rows above it keep to one centred column.
+        QTRY_VERIFY(page->iconPanel()->width() <= column && page->iconPanel()->width() >= column - 24);
+        const QRect panel = inPage(page->iconPanel());
+        QVERIFY2(std::abs(panel.center().x() - page->width() / 2) <= 1, qPrintable(QString::number(panel.center().x())));
+        QCOMPARE(inPage(page->nameField()->parentWidget()).left(), panel.left());
+        // The grid takes the column's shape, not the window's.
+        QTRY_COMPARE(page->iconPanel()->grid()->columns(), columns);
     }
 
     void theGridFollowsTheWindow_data()

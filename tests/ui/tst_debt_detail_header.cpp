@@ -5,6 +5,7 @@
 #include "support/page_host.h"
 #include "support/test_main.h"
 #include "ui/asset/debtloan/detail/debt_asset_detail_header.h"
+#include "ui/kit/display/header_item_widget.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/option/tap_surface.h"
@@ -247,6 +248,43 @@ private Q_SLOTS:
         // Two columns: each cell starts below the one above it, with a gap.
         for (qsizetype i = 2; i < cells.size(); ++i)
             QVERIFY(cells.at(i)->geometry().top() >= cells.at(i - 2)->geometry().bottom() + 8);
+    }
+
+    void captionsKeepClearOfTheirValues_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("phone") << QSize(400, 860);
+        QTest::newRow("tablet") << QSize(820, 1180);
+        QTest::newRow("desktop") << QSize(1280, 800);
+    }
+    void captionsKeepClearOfTheirValues()
+    {
+        QFETCH(QSize, window);
+        // A finished loan: every caption, the long ones and the finish date's
+        // with its marker, in English ("Total Loan Amount" takes two lines on a phone).
+        Asset loan = detailDebt(52, 12000, 3500, 8500);
+        loan.status = Asset::kStatusFinished;
+        RangeBillListDebt list(loan);
+        auto* header = new DebtAssetDetailHeader(loan, list);
+        PageHost host(header, window);
+        QTRY_VERIFY(header->width() > 0);
+        const QList<HeaderItemWidget*> items = header->findChildren<HeaderItemWidget*>();
+        QCOMPARE(items.size(), header->cells().size());
+        const auto inHeader = [header](const QWidget* w) { return QRect(w->mapTo(header, QPoint()), w->size()); };
+        for (const HeaderItemWidget* item : items) {
+            const QRect caption = inHeader(item->captionLabel());
+            const QRect value = inHeader(item->valueLabel());
+            QVERIFY2(value.top() - caption.bottom() > 4,
+                     qPrintable(item->captionLabel()->text() + QStringLiteral(" touches its value")));
+            // The caption's lines fit the label it is drawn in.
+            QVERIFY(item->captionLabel()->height() >= item->captionLabel()->heightForWidth(item->captionLabel()->width()));
+        }
+        // The values of a row stand on one line.
+        const int columns = header->grid().columns;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const qsizetype rowStart = i - i % columns;
+            QCOMPARE(inHeader(items.at(i)->valueLabel()).bottom(), inHeader(items.at(rowStart)->valueLabel()).bottom());
+        }
     }
 
     void finishHintOpensADialog()

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 
+#include <cmath>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -293,6 +295,36 @@ private Q_SLOTS:
         QVERIFY(card.hasHeightForWidth());
         QCOMPARE(card.heightForWidth(347), 140 + MainHeaderWidget::kTopMargin);
         QCOMPARE(card.heightForWidth(694), 280 + MainHeaderWidget::kTopMargin);
+    }
+
+    void aWideListKeepsTheHeaderAReadableColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cardWidth");
+        QTest::newRow("phone") << 384 << 384;
+        QTest::newRow("tablet") << 804 << 720;
+        QTest::newRow("wide window") << 1264 << 720;
+    }
+    void aWideListKeepsTheHeaderAReadableColumn()
+    {
+        QFETCH(int, width);
+        QFETCH(int, cardWidth);
+        MainHeaderWidget card(monthWith({}));
+        card.resize(width, card.heightForWidth(width));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QTRY_COMPARE(card.height(), card.heightForWidth(width));
+        const QRect drawn = card.cardRect();
+        QCOMPARE(drawn.width(), cardWidth);
+        QCOMPARE(drawn.left(), (width - cardWidth) / 2);
+        QCOMPARE(drawn.height(), int(std::lround(cardWidth / MainHeaderWidget::kAspect)));
+        // The balance and the totals stand inside the card, not at the window's edges.
+        QTRY_VERIFY(card.balanceLabel());
+        const QRect balance(card.balanceLabel()->mapTo(&card, QPoint()), card.balanceLabel()->size());
+        QVERIFY2(balance.left() >= drawn.left() && balance.left() < drawn.left() + 40,
+                 qPrintable(QString::number(balance.left())));
+        const QRect bottom(card.bottomLabel()->mapTo(&card, QPoint()), card.bottomLabel()->size());
+        QVERIFY(drawn.contains(bottom));
     }
 
     // The reimbursement row.

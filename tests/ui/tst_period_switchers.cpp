@@ -3,6 +3,7 @@
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
 #include "support/test_main.h"
+#include "ui/kit/display/scroll_edge_fade.h"
 #include "ui/kit/picker/month_slider.h"
 #include "ui/kit/picker/month_switch_arrow_button.h"
 #include "ui/kit/picker/period_holder.h"
@@ -75,6 +76,31 @@ private Q_SLOTS:
         QCOMPARE(slider.chips()[1]->text(), QStringLiteral("6/2025"));
         QVERIFY(slider.chips()[1]->isChecked());
         QCOMPARE(slider.strip()->horizontalScrollBar()->value(), 0);
+    }
+
+    void sliderShowsThatMoreChipsFollow()
+    {
+        PeriodHolder period(DateFilter::create(2025, 6));
+        MonthSlider slider(&period);
+        slider.resize(400, MonthSlider::kHeight);
+        slider.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&slider));
+        ScrollEdgeFade* fade = slider.edgeFade();
+        QVERIFY(fade);
+        QVERIFY(fade->isVisible());
+        // At the newest chips only the far edge fades, at the oldest only the near one.
+        QVERIFY(fade->fadesRight());
+        QVERIFY(!fade->fadesLeft());
+        QScrollBar* bar = slider.strip()->horizontalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(fade->fadesLeft() && fade->fadesRight());
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(fade->fadesLeft() && !fade->fadesRight());
+        // The cut edge fades into what the strip lies on.
+        const auto edge = [&slider] { return slider.grab().toImage().pixelColor(1, slider.height() / 2); };
+        slider.setBackdrop([] { return QColor(Qt::magenta); });
+        QTRY_VERIFY2(edge().red() > 200 && edge().green() < 60 && edge().blue() > 200,
+                     qPrintable(edge().name()));
     }
 
     void sliderSelection_data()

@@ -156,6 +156,37 @@ private Q_SLOTS:
                      shownLines * QFontMetrics(label.shownFont()).lineSpacing());
     }
 
+    void balancedLinesBreakWhereTheyComeOutAlike_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("balanced");
+        QTest::addColumn<QStringList>("shown");
+        const QString twoLanguages = QStringLiteral("\u50a8\u84c4\u5361 Debit card");
+        QTest::newRow("two languages, balanced")
+            << twoLanguages << true << QStringList{QStringLiteral("\u50a8\u84c4\u5361 "), QStringLiteral("Debit card")};
+        QTest::newRow("two languages, as late as the line allows")
+            << twoLanguages << false << QStringList{QStringLiteral("\u50a8\u84c4\u5361 Debit "), QStringLiteral("card")};
+        QTest::newRow("three words, balanced")
+            << QStringLiteral("Card of Transit") << true << QStringList{QStringLiteral("Card of "), QStringLiteral("Transit")};
+    }
+    void balancedLinesBreakWhereTheyComeOutAlike()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, balanced);
+        QFETCH(QStringList, shown);
+        ElidedLabel label(text);
+        QFont font = label.font();
+        font.setPixelSize(16);
+        label.setFont(font);
+        label.setMaxLines(3);
+        label.setBalancedLines(balanced);
+        // Room for all but the last word on the first line.
+        const QString head = text.left(text.lastIndexOf(QLatin1Char(' ')));
+        label.resize(QFontMetrics(font).horizontalAdvance(head) + 4, 200);
+        QCOMPARE(label.shownLines(), shown);
+        QCOMPARE(label.shownText(), text);
+    }
+
     void toastTextIsFitted_data()
     {
         QTest::addColumn<QString>("text");

@@ -250,7 +250,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("dy");
         QTest::addColumn<bool>("kept");
         QTest::newRow("6 px below: left out") << 6.0 << false;
-        QTest::newRow("9 px below: kept") << 9.0 << true;
+        // Past the 8 px label size, but the 13.5 px lines would still overlap.
+        QTest::newRow("9 px below: left out") << 9.0 << false;
+        QTest::newRow("14 px below: kept") << 14.0 << true;
     }
     void crowdedOutsideLabelsAreLeftOut()
     {
@@ -280,6 +282,7 @@ private Q_SLOTS:
         if (kept) {
             QCOMPARE(placed[1].section, 2);
             QVERIFY(std::abs(placed[1].box.center().y() - anchorY(g, first) - dy) < 0.01);
+            QVERIFY(!placed[1].box.intersects(placed[0].box));
         }
     }
 

@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -58,6 +59,12 @@ void ElidedLabel::setShrinkToFit(bool on)
 {
     m_shrink = on;
     updateGeometry();
+    update();
+}
+
+void ElidedLabel::setBalancedLines(bool on)
+{
+    m_balanced = on;
     update();
 }
 
@@ -137,13 +144,35 @@ QStringList ElidedLabel::linesAt(int width, const QFont& font) const
         lines << whole.mid(line.textStart(), line.textLength());
     }
     layout.endLayout();
+    if (m_balanced && lines.size() == 2 && wholeBetweenBreaks(lines)) {
+        // Of the places the text may break, the one whose wider line is narrowest.
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, whole);
+        double best = std::max(QFontMetricsF(font).horizontalAdvance(lines.first().trimmed()),
+                               QFontMetricsF(font).horizontalAdvance(lines.last().trimmed()));
+        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < whole.size(); at = breaks.toNextBoundary()) {
+            const QString first = whole.left(at);
+            const QString second = whole.mid(at);
+            const double wider = std::max(QFontMetricsF(font).horizontalAdvance(first.trimmed()),
+                                          QFontMetricsF(font).horizontalAdvance(second.trimmed()));
+            if (wider < best && elidedTextAdvance(font, first.trimmed()) <= width &&
+                elidedTextAdvance(font, second.trimmed()) <= width) {
+                best = wider;
+                lines = {first, second};
+            }
+        }
+    }
     return lines;
 }
 
 QString ElidedLabel::shownText() const
 {
+    return shownLines().join(QString());
+}
+
+QStringList ElidedLabel::shownLines() const
+{
     const int width = contentsRect().width();
-    return linesAt(width, fontAt(width)).join(QString());
+    return linesAt(width, fontAt(width));
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -25,11 +25,17 @@ public:
     void setMaxLines(int lines);
     int maxLines() const { return m_maxLines; }
     void setShrinkToFit(bool on);
+    /// A text broken onto two lines breaks where the lines come out most
+    /// alike in width rather than as late as the first line allows (a name
+    /// in two languages breaks between them, not inside the second).
+    void setBalancedLines(bool on);
     /// The font the text is drawn with at the current width.
     QFont shownFont() const;
 
     /// The text as drawn at the current width, its lines joined.
     QString shownText() const;
+    /// The lines as drawn at the current width.
+    QStringList shownLines() const;
     /// Whether the label, this wide, shows its whole text in its own font,
     /// its lines broken only where a line may break.
     bool showsWholeAt(int width) const;
@@ -51,6 +57,7 @@ private:
 
     int m_maxLines = 1;
     bool m_shrink = false;
+    bool m_balanced = false;
 };
 
 } // namespace zv

@@ -81,16 +81,14 @@ int AssetTypeGroupWidget::cellHeight() const
         return side;
     // A phone's cell falls a few pixels short of two lines of the name under
     // the icon, a narrow dialog's of three: it grows those pixels rather
-    // than cut a name of two or three words.
+    // than cut a name of two or three words (shrunk a little first, where
+    // that saves a line).
     const QFontMetrics metrics(item->nameLabel()->font());
     int lines = 2;
     for (const TapCard* cell : m_cells) {
-        if (const auto* tile = cell->findChild<AssetTypeItemWidget*>()) {
-            const QRect wrapped =
-                metrics.boundingRect(QRect(0, 0, side, 10000), Qt::TextWordWrap, tile->nameLabel()->text());
-            lines = std::max(lines, std::min(AssetTypeItemWidget::kMaxNameLines,
-                                             (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing()));
-        }
+        if (const auto* tile = cell->findChild<AssetTypeItemWidget*>())
+            lines = std::max(lines, AssetTypeItemWidget::nameLines(tile->nameLabel()->text(),
+                                                                   tile->nameLabel()->font(), side));
     }
     return std::max(side, AssetIconWidget::kSize + item->layout()->spacing() + lines * metrics.lineSpacing());
 }

@@ -5,6 +5,9 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,9 +29,10 @@ AssetTypeItemWidget::AssetTypeItemWidget(const AssetType& type, QWidget* parent)
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* name = new ElidedLabel(displayName(type), this);
     name->setObjectName(QStringLiteral("assetTypeName"));
-    name->setAlignment(Qt::AlignHCenter);
+    name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     applyTextStyle(name, ThemeHelper::currentTheme().bodySmall);
     name->setShrinkToFit(true);
+    name->setBalancedLines(true);
     m_name = name;
     column->addWidget(name);
     column->addStretch(1);
@@ -43,6 +47,39 @@ void AssetTypeItemWidget::resizeEvent(QResizeEvent* event)
     const int lines = std::clamp(room / std::max(1, lineHeight), 1, kMaxNameLines);
     if (m_name->maxLines() != lines)
         m_name->setMaxLines(lines);
+    // The name's room, not its text, sets the height under the icon: a
+    // name of three lines beside names of one no longer lifts its icon.
+    m_name->setFixedHeight(lines * lineHeight);
+}
+
+int AssetTypeItemWidget::nameLines(const QString& name, const QFont& font, int width)
+{
+    // The sizes the label shrinks through (ElidedLabel: to 3/4, 9 px at the least).
+    const int start = QFontInfo(font).pixelSize();
+    const int floor = std::max(9, (start * 3 + 3) / 4);
+    int fewest = kMaxNameLines;
+    QFont sized = font;
+    for (int px = start; px >= std::min(start, floor); --px) {
+        sized.setPixelSize(px);
+        // Broken between words only, as the label breaks it: a word wider
+        // than the tile does not fit at this size.
+        QTextLayout layout(name, sized);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        int lines = 0;
+        bool fits = true;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            fits = fits && line.naturalTextWidth() <= width;
+            ++lines;
+        }
+        layout.endLayout();
+        if (fits)
+            fewest = std::min(fewest, lines);
+    }
+    return std::max(1, fewest);
 }
 
 QString AssetTypeItemWidget::displayName(const AssetType& type)

@@ -10,7 +10,8 @@ namespace zv {
 /// One tile of the asset type chooser: the type's icon above its name in
 /// small text ("Error" for a type without a name), centred. The name shows
 /// whole where it can: a little smaller on one line, or on two or three
-/// lines when the tile has the height for them, before it is cut.
+/// lines when the tile has the height for them, before it is cut. Tiles of
+/// one height keep the same room for their names, so their icons line up.
 class AssetTypeItemWidget final : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,11 @@ public:
 
     /// The text under the icon.
     static QString displayName(const AssetType& type);
+    /// The fewest lines a name of `font` takes at `width`, between words, at
+    /// its size or a little smaller (as far as the label shrinks), at most
+    /// `kMaxNameLines`: a name in two languages a little smaller on two
+    /// lines rather than its last two words apart on three.
+    static int nameLines(const QString& name, const QFont& font, int width);
     /// The label of the name.
     ElidedLabel* nameLabel() const { return m_name; }
 

@@ -1,5 +1,6 @@
 #include "ui/card/submit/card_form_field.h"
 
+#include "ui/kit/amount_fit.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
 
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -76,7 +79,11 @@ CardFormField::CardFormField(const QString& label, const QString& hint, bool mul
         m_line->setPlaceholderText(hint);
         styleCardEditor(m_line);
         m_line->installEventFilter(this);
-        connect(m_line, &QLineEdit::textChanged, this, &CardFormField::textChanged);
+        m_lineFont = m_line->font();
+        connect(m_line, &QLineEdit::textChanged, this, [this] {
+            fitLineText();
+            Q_EMIT textChanged();
+        });
         column->addWidget(m_line);
     }
     m_error = new QLabel(this);
@@ -153,6 +160,37 @@ void CardFormField::setMaxLength(int length)
         m_line->setMaxLength(length);
 }
 
+void CardFormField::setShrinkToFit(bool on)
+{
+    m_shrink = on;
+    fitLineText();
+}
+
+void CardFormField::fitLineText()
+{
+    if (!m_line)
+        return;
+    QFont font = m_lineFont;
+    if (m_shrink && m_line->width() > 0) {
+        QStyleOptionFrame option;
+        option.initFrom(m_line);
+        option.rect = m_line->rect();
+        option.lineWidth = 0;
+        const QMargins margins = m_line->textMargins();
+        // The line edit keeps a further 2 px either side of its text, and
+        // 1 px for the cursor after it.
+        constexpr int kLineEditMargin = 2;
+        const int room = m_line->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_line).width() -
+                         margins.left() - margins.right() - 2 * kLineEditMargin - 1;
+        font = AmountFit::fitted(m_lineFont, m_line->text(), room);
+    }
+    if (font == m_line->font())
+        return;
+    // A smaller text must not make the field lower.
+    m_line->setMinimumHeight(qMax(m_line->minimumHeight(), m_line->sizeHint().height()));
+    m_line->setFont(font);
+}
+
 void CardFormField::fitLines()
 {
     if (!m_text)
@@ -176,6 +214,8 @@ bool CardFormField::eventFilter(QObject* watched, QEvent* event)
         update();
     if (watched == m_text && event->type() == QEvent::Resize)
         fitLines();
+    if (watched == m_line && event->type() == QEvent::Resize)
+        fitLineText();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <optional>
@@ -37,6 +38,11 @@ public:
     /// field takes `QLineEdit::setMaxLength`).
     void setMaxLength(int length);
 
+    /// A one-line field whose text must show whole (a card number): a text
+    /// wider than the field is drawn smaller, down to the money floor, rather
+    /// than scrolled out of sight.
+    void setShrinkToFit(bool on);
+
     /// Null for a multi-line field.
     QLineEdit* lineEdit() const { return m_line; }
     /// Null for a one-line field.
@@ -53,12 +59,16 @@ protected:
 
 private:
     void fitLines();
+    void fitLineText();
 
     QLabel* m_label = nullptr;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QLabel* m_error = nullptr;
     int m_maxLength = -1;
+    bool m_shrink = false;
+    /// The line field's own font, before any shrinking.
+    QFont m_lineFont;
 };
 
 } // namespace zv

@@ -93,6 +93,8 @@ CardSubmit::CardSubmit(Key key, std::optional<Card> initCard, bool inDialog, QWi
     m_number->lineEdit()->setValidator(new CardNoFormatter(CardSubmitForm::kNumberDigitLimit, m_number));
     m_number->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_number->lineEdit()->installEventFilter(this);
+    // The longest numbers (securities accounts) are wider than a phone's field.
+    m_number->setShrinkToFit(true);
     rows->addWidget(m_number);
 
     m_holder = new CardFormField(S::card_holder_input(), QString(), false, body);

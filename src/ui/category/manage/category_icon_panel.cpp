@@ -8,6 +8,7 @@
 #include "ui/category/manage/category_icon_grid.h"
 #include "ui/category/manage/category_submit_state.h"
 #include "ui/kit/activity_indicator.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/zv_refresh_indicator.h"
@@ -139,8 +140,10 @@ CategoryIconPanel::CategoryIconPanel(CategorySubmitState* state, QWidget* parent
 
 void CategoryIconPanel::applyShape()
 {
-    const QWidget* top = window();
-    const Shape shape = shapeFor(top ? QSizeF(top->size()) : QSizeF(400, 860));
+    // The page keeps a readable column on a wide window: the grid takes the
+    // shape of that column's room, not of the whole window.
+    const Shape shape =
+        shapeFor(window() ? ReadableColumn::roomFor(this, ReadableColumn::kWidth) : QSizeF(400, 860));
     const bool iconChanged = shape.iconSize != m_shape.iconSize;
     m_shape = shape;
     if (auto* row = qobject_cast<QHBoxLayout*>(m_loaded->layout())) {

@@ -8,6 +8,7 @@
 #include "ui/category/manage/category_icon_panel.h"
 #include "ui/category/manage/category_repeat_sheet.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/loading_dialog.h"
 #include "ui/kit/modal_overlay.h"
@@ -89,10 +90,15 @@ CategorySubmitPage::CategorySubmitPage(Key key, CategorySubmitState::Args args, 
     m_appBar = new ZVAppBar(params, this);
     layout->addWidget(m_appBar);
 
-    auto* body = new QVBoxLayout();
+    // On a desktop window the rows and the icon grid keep a readable
+    // column instead of spreading a dozen icons over the whole width.
+    auto* bodyBox = new QWidget;
+    auto* body = new QVBoxLayout(bodyBox);
     body->setContentsMargins(12, 0, 12, 0);
     body->setSpacing(0);
-    layout->addLayout(body, 1);
+    auto* column = new ReadableColumn(bodyBox, ReadableColumn::kWidth, this);
+    column->setObjectName(QStringLiteral("categorySubmitColumn"));
+    layout->addWidget(column, 1);
 
     if (!m_state->isEdit()) {
         body->addSpacing(12);

@@ -108,7 +108,7 @@ void BudgetCircleProgressWidget::placeTexts()
         return;
     // The two lines stand in the ring at 10 points when they fit there. A
     // ring too small for them keeps them legible instead of shrinking them
-    // out of sight: the label comes down to 8 points at the least (wrapping
+    // out of sight: the label comes down to 7 points at the least (wrapping
     // between words), and a line that still does not fit stands under the
     // ring, at full size, where the widget grows to hold it.
     const int d = m_diameter;
@@ -130,13 +130,22 @@ void BudgetCircleProgressWidget::placeTexts()
         labelFont.setPointSize(kTextPointSize);
     m_label->setFont(labelFont);
     const QFontMetrics labelMetrics(labelFont);
+    QFont fullLabelFont = labelFont;
+    fullLabelFont.setPointSize(kTextPointSize);
+    // A label made smaller keeps the line of a full-size one: where the
+    // amount stands must not depend on how long the label is in the
+    // language shown ("Exceeded" is smaller than its Chinese word).
+    const int labelLines = m_labelInside ? std::clamp((labelMetrics
+                                                           .boundingRect(QRect(0, 0, wide, 1000),
+                                                                         Qt::AlignHCenter | Qt::TextWordWrap,
+                                                                         m_label->text())
+                                                           .height() +
+                                                       labelMetrics.lineSpacing() / 2) /
+                                                          std::max(1, labelMetrics.lineSpacing()),
+                                                      1, 3)
+                                         : 0;
     const int labelHeight =
-        m_labelInside ? std::min(labelMetrics
-                                     .boundingRect(QRect(0, 0, wide, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
-                                                   m_label->text())
-                                     .height(),
-                                 labelMetrics.lineSpacing() * 3)
-                      : 0;
+        m_labelInside ? std::max(labelLines * labelMetrics.lineSpacing(), QFontMetrics(fullLabelFont).height()) : 0;
 
     const QFontMetrics amountMetrics(m_amount->font());
     const int amountWidth = amountMetrics.horizontalAdvance(m_amount->text()) + 1;

@@ -12,9 +12,11 @@ class PlainLabel;
 /// colour, or a full ring in the spending colour past the limit, over a
 /// track in the hint colour 0.55 times as wide; in its centre, in the hint
 /// style at 10 points, the left (or overflow) text over the remaining
-/// amount. The label wraps between words and comes down to 8 points until
-/// its longest word fits; a line that does not fit the ring legibly stands
-/// under it instead (the widget is then taller, and as wide as that line).
+/// amount. The label wraps between words and comes down to 7 points until
+/// its longest word fits, keeping the line of a 10-point label, so the
+/// amount stands where it does in every language; a line that does not fit
+/// the ring legibly stands under it instead (the widget is then taller, and
+/// as wide as that line).
 class BudgetCircleProgressWidget final : public QWidget
 {
     Q_OBJECT
@@ -47,7 +49,7 @@ public:
     bool isAmountInside() const { return m_amountInside; }
 
     static constexpr int kTextPointSize = 10;
-    static constexpr int kLeastPointSize = 8;
+    static constexpr int kLeastPointSize = 7;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

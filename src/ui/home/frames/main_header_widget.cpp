@@ -13,6 +13,7 @@
 #include "ui/book/book_list_page.h"
 #include "ui/home/current_book_listener.h"
 #include "ui/kit/display/default_cover.h"
+#include "ui/kit/display/readable_column.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/font_configs.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -122,7 +124,15 @@ QColor MainHeaderWidget::textColor() const
 
 int MainHeaderWidget::heightForWidth(int width) const
 {
-    return kTopMargin + int(std::lround(width / kAspect));
+    return kTopMargin + int(std::lround(std::min(width, ReadableColumn::kWidth) / kAspect));
+}
+
+QRect MainHeaderWidget::cardRect() const
+{
+    // On a wide window the card of a phone's proportions would grow half a
+    // screen tall with its figures a window's width apart.
+    const int w = std::min(width(), ReadableColumn::kWidth);
+    return {(width() - w) / 2, kTopMargin, w, height() - kTopMargin};
 }
 
 QSize MainHeaderWidget::sizeHint() const
@@ -137,6 +147,8 @@ void MainHeaderWidget::resizeEvent(QResizeEvent* event)
     const int wanted = heightForWidth(width());
     if (height() != wanted)
         setFixedHeight(wanted);
+    const int side = (width() - std::min(width(), ReadableColumn::kWidth)) / 2;
+    layout()->setContentsMargins(side, kTopMargin, width() - side - std::min(width(), ReadableColumn::kWidth), 0);
 }
 
 void MainHeaderWidget::rebuild()
@@ -247,7 +259,7 @@ void MainHeaderWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF card = QRectF(rect()).adjusted(0, kTopMargin, 0, 0);
+    const QRectF card = QRectF(cardRect());
     QPainterPath shape;
     shape.addRoundedRect(card, kCorner, kCorner);
     if (!hasPicture()) {

@@ -57,6 +57,10 @@ public:
     QColor textColor() const;
     int builds() const { return m_builds; }
 
+    /// Where the card is drawn: the whole width up to a readable column
+    /// (a wide window's list keeps it that wide, centred), below the top margin.
+    QRect cardRect() const;
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -244,6 +244,7 @@ void BarChartWidget::paintEvent(QPaintEvent*)
     const int n = int(m_data.groups.size());
     const double slot = n > 0 ? plot.width() / n : 0;
     const QList<QRectF> labelRects = rodLabelRects();
+    const QList<CrossLabel> bottomLabels = this->bottomLabels();
     for (int i = 0; i < n; ++i) {
         const BarGroup& group = m_data.groups.at(i);
         for (int r = 0; r < group.rods.size(); ++r) {
@@ -261,14 +262,11 @@ void BarChartWidget::paintEvent(QPaintEvent*)
             if (bar.height() > 0)
                 painter.fillPath(roundedBar(bar, radius), rod.color);
         }
-        if (m_data.bottom.show && m_data.bottom.builder) {
-            ChartPainting::paintCrossLabel(painter, font(), plot, Qt::BottomEdge, m_data.bottom.reserved,
-                                           groupCenterX(i), slot, m_data.bottom.builder(group.x));
-        } else if (m_data.bottomTitle) {
-            const QString title = m_data.bottomTitle(i);
-            ChartPainting::paintCrossLabel(painter, font(), plot, Qt::BottomEdge, m_data.bottomReserved,
-                                           groupCenterX(i), slot,
-                                           AxisLabel{title, m_data.bottomColor, double(m_data.bottomFontSize), 4});
+        if (!bottomLabels.value(i).box.isEmpty()) {
+            ChartPainting::paintCrossLabel(painter, font(), plot, Qt::BottomEdge,
+                                           m_data.bottom.show && m_data.bottom.builder ? m_data.bottom.reserved
+                                                                                       : m_data.bottomReserved,
+                                           groupCenterX(i), slot, bottomLabels.at(i).label);
         }
         if (m_data.rodLabel && !labelRects.value(i).isEmpty()) {
             const AxisLabel label = m_data.rodLabel(i);
@@ -328,6 +326,72 @@ QList<QRectF> BarChartWidget::rodLabelRects() const
         rects[i] = box;
         placed << box;
     }
+    return rects;
+}
+
+QList<BarChartWidget::CrossLabel> BarChartWidget::bottomLabels() const
+{
+    const int n = int(m_data.groups.size());
+    QList<CrossLabel> out(n);
+    const bool built = m_data.bottom.show && m_data.bottom.builder;
+    if (!built && !m_data.bottomTitle)
+        return out;
+    QList<int> texts;
+    for (int i = 0; i < n; ++i) {
+        out[i].label = built ? m_data.bottom.builder(m_data.groups.at(i).x)
+                             : AxisLabel{m_data.bottomTitle(i), m_data.bottomColor, double(m_data.bottomFontSize), 4};
+        if (!out.at(i).label.text.isEmpty())
+            texts << i;
+    }
+    // Twelve months or a month of days under a phone's chart: labels that
+    // meet read as one word ("10月11月12月"). They share one smaller size
+    // first, so no label stands out, then thin out evenly.
+    constexpr double kGap = 6;
+    constexpr double kSmallest = 0.8;
+    const auto sizeAt = [](const AxisLabel& label, double scale) {
+        return double(std::max(1L, std::lround(label.fontSize * scale)));
+    };
+    const auto widthAt = [&](int i, double scale) {
+        QFont f = font();
+        f.setPixelSize(int(sizeAt(out.at(i).label, scale)));
+        return QFontMetricsF(f, this).horizontalAdvance(out.at(i).label.text);
+    };
+    const auto fits = [&](double scale, int step) {
+        for (qsizetype k = step; k < texts.size(); k += step) {
+            const int a = texts.at(k - step);
+            const int b = texts.at(k);
+            if ((widthAt(a, scale) + widthAt(b, scale)) / 2 + kGap > groupCenterX(b) - groupCenterX(a))
+                return false;
+        }
+        return true;
+    };
+    double scale = 1;
+    int step = 1;
+    if (!fits(1, 1)) {
+        scale = fits(0.9, 1) ? 0.9 : kSmallest;
+        while (step < texts.size() && !fits(scale, step))
+            ++step;
+    }
+    const QRectF plot = plotRect();
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        CrossLabel& cross = out[texts.at(k)];
+        if (k % step != 0)
+            continue;
+        cross.label.fontSize = sizeAt(cross.label, scale);
+        QFont f = font();
+        f.setPixelSize(int(cross.label.fontSize));
+        const QFontMetricsF metrics(f, this);
+        const double w = metrics.horizontalAdvance(cross.label.text);
+        cross.box = QRectF(groupCenterX(texts.at(k)) - w / 2, plot.bottom() + cross.label.space, w, metrics.height());
+    }
+    return out;
+}
+
+QList<QRectF> BarChartWidget::bottomLabelRects() const
+{
+    QList<QRectF> rects;
+    for (const CrossLabel& cross : bottomLabels())
+        rects << cross.box;
     return rects;
 }
 

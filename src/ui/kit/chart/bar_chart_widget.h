@@ -40,6 +40,11 @@ public:
     /// a neighbour's label it would run into, empty when it has no text or
     /// no room is left above.
     QList<QRectF> rodLabelRects() const;
+    /// Where each group's bottom label is drawn now: centred under its
+    /// group, as wide as its text. Labels that would touch their neighbours
+    /// all come down together to 4/5 of their size, then only every second
+    /// (third, ...) one is kept; empty for none.
+    QList<QRectF> bottomLabelRects() const;
     /// The tooltip box of the touched group; empty when none shows.
     QRectF tooltipRect() const;
     /// The tooltip lines of the touched group; empty when none shows.
@@ -69,6 +74,13 @@ private:
     QList<double> rodWidths(int groupIndex) const;
     double zeroY(const QRectF& plot) const;
     QFont rodLabelFont(const AxisLabel& label) const;
+    struct CrossLabel
+    {
+        AxisLabel label;
+        QRectF box;
+    };
+    /// The bottom labels as drawn: their sizes and boxes.
+    QList<CrossLabel> bottomLabels() const;
     /// The top of the touched group's highest rod, where the tooltip points.
     QPointF tooltipAnchor() const;
 

@@ -103,6 +103,14 @@ QList<PieLabelLayout::Placement> PieLabelLayout::layout(const Geometry& g, const
         const double w = measure(p.shownText, p.fontSize);
         const double h = p.fontSize * kLineFactor;
         p.box = keptInside(QRectF(right ? at.x() : at.x() - w, at.y() - h / 2, w, h), g.area);
+        // Anchors further apart than the label size can still give lines
+        // taller than that (a larger outside font, Chinese line boxes) or
+        // boxes moved back into the area: a label that would lie on one
+        // already drawn is left out like a crowded one.
+        const bool overlaps = std::any_of(out.cbegin(), out.cend(),
+                                          [&p](const Placement& drawn) { return drawn.box.intersects(p.box); });
+        if (overlaps)
+            continue;
         last = at.y();
         out.append(p);
     }

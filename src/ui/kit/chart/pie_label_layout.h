@@ -20,8 +20,8 @@ namespace zv {
 /// otherwise outside, with no leader line, 10 px beyond the ring and 5 px
 /// further sideways, ending there on the left half and starting there on
 /// the right. An outside label closer than the label size, vertically, to
-/// the last one drawn on its side is left out, and so is any label without
-/// room. A text wider than its room first shrinks, then loses the end of
+/// the last one drawn on its side is left out, and so is one whose box
+/// would overlap a label already drawn, and any label without room. A text wider than its room first shrinks, then loses the end of
 /// its head; its kept tail (a share or an amount) is never cut, and a label
 /// still too wide is moved back inside the area instead.
 class PieLabelLayout final

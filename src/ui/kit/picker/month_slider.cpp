@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/date_time_extension.h"
 #include "ui/kit/display/scroll_behavior_adaptive.h"
+#include "ui/kit/display/scroll_edge_fade.h"
 #include "ui/kit/picker/period_holder.h"
 #include "ui/theme/theme_helper.h"
 
@@ -89,6 +90,11 @@ MonthSlider::MonthSlider(PeriodHolder* period, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_scroll);
+    // Twelve years of chips never fit: the cut edge says that more follow.
+    m_fade = new ScrollEdgeFade(
+        m_scroll,
+        [this] { return m_backdrop ? m_backdrop() : ThemeHelper::currentTheme().scaffoldBackground; },
+        Qt::Horizontal);
     if (m_period)
         connect(m_period, &PeriodHolder::changed, this, [this] { refresh(); });
     refresh();
@@ -126,6 +132,12 @@ void MonthSlider::pick(int index)
     if (isSelected(chip, m_period->period()))
         return;
     m_period->setPeriod(chip);
+}
+
+void MonthSlider::setBackdrop(std::function<QColor()> backdrop)
+{
+    m_backdrop = std::move(backdrop);
+    m_fade->update();
 }
 
 void MonthSlider::refresh()

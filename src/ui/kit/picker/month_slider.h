@@ -7,12 +7,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractButton;
 class QScrollArea;
 
 namespace zv {
 
 class PeriodHolder;
+class ScrollEdgeFade;
 
 /// A sideways strip of period chips, newest first: for each of the last
 /// twelve years its whole-year chip, then its months from the current month
@@ -42,6 +45,11 @@ public:
     QScrollArea* strip() const { return m_scroll; }
     /// What a tap on chip `index` does.
     void pick(int index);
+    /// The colour the strip lies on, which its cut edges fade into (the
+    /// page's background unless set).
+    void setBackdrop(std::function<QColor()> backdrop);
+    /// The cue that more chips lie past an edge.
+    ScrollEdgeFade* edgeFade() const { return m_fade; }
 
 private:
     void refresh();
@@ -50,6 +58,8 @@ private:
     QList<DateFilter> m_filters;
     QList<QAbstractButton*> m_chips;
     QScrollArea* m_scroll = nullptr;
+    ScrollEdgeFade* m_fade = nullptr;
+    std::function<QColor()> m_backdrop;
 };
 
 } // namespace zv

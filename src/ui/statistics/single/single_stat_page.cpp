@@ -187,6 +187,7 @@ void SingleStatPage::initState()
     auto* sliderLayout = new QVBoxLayout(m_sliderBar);
     sliderLayout->setContentsMargins(0, 4, 0, 4);
     m_slider = new MonthSlider(m_state->periodHolder(), m_sliderBar);
+    m_slider->setBackdrop([] { return ThemeHelper::currentTheme().cardColor; });
     sliderLayout->addWidget(m_slider);
 
     m_dim = new SearchDimmingLayer(

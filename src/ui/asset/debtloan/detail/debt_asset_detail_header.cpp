@@ -31,6 +31,7 @@ constexpr int kDebtDetailTopMargin = 12;
 constexpr int kDebtDetailSideMargin = 12;
 constexpr int kDebtDetailInnerV = 16;
 constexpr int kDebtDetailRowGap = 8;
+constexpr int kDebtDetailCaptionGap = 4;
 
 /// The small circled "i" after a caption that explains itself on a tap.
 class DebtDetailHintMarker final : public QWidget
@@ -148,6 +149,12 @@ DebtAssetDetailHeader::DebtAssetDetailHeader(const Asset& asset, const AbsRangeB
         } else {
             m_cells << cell;
         }
+        // A caption on two lines keeps clear of its value, and the values of
+        // a row stay on one line whatever their captions take: a cell's spare
+        // room lies above its caption.
+        auto* column = static_cast<QVBoxLayout*>(cell->layout());
+        column->setSpacing(kDebtDetailCaptionGap);
+        column->insertStretch(0, 1);
     }
     layoutCells();
     new WindowSizeWatcher(this, [this] { layoutCells(); });
