@@ -12,7 +12,6 @@
 #include "ui/kit/sheet/list_sheet_action_button.h"
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/show_sheet.h"
-#include "ui/theme/font_configs.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -213,39 +212,6 @@ private Q_SLOTS:
         window->resize(1280, 800);
         QTRY_COMPARE(picker->monthGrid()->cellRatio(), 2.0);
         QTRY_VERIFY(qAbs(monthCell(picker, 1)->width() - 2 * monthCell(picker, 1)->height()) <= 2);
-    }
-
-    void monthEndReadsAtTheSizeOfTheDays_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("phone, en") << QSize(400, 860) << QStringLiteral("en");
-        QTest::newRow("phone, zh") << QSize(400, 860) << QStringLiteral("zh");
-        QTest::newRow("small phone, en") << QSize(360, 740) << QStringLiteral("en");
-        QTest::newRow("desktop, en") << QSize(1280, 800) << QStringLiteral("en");
-    }
-    void monthEndReadsAtTheSizeOfTheDays()
-    {
-        QFETCH(QSize, size);
-        QFETCH(QString, language);
-        QVERIFY(S::load(AppLocale(language)));
-        auto* picker = open();
-        window->resize(size);
-        RepeatChoiceChip* end = monthCell(picker, 32);
-        RepeatChoiceChip* last = monthCell(picker, 31);
-        QTRY_VERIFY(end->width() > 0 && picker->monthGrid()->width() > 0);
-        // After the 31st on its row, reaching the grid's right edge, as high as a day.
-        QTRY_COMPARE(end->y(), last->y());
-        QVERIFY(end->x() > last->geometry().right());
-        QVERIFY(std::abs(end->geometry().right() - picker->monthGrid()->width() + 1) <= 1);
-        QCOMPARE(end->height(), last->height());
-        // The label on one line at the chips' own size, with room to spare.
-        const QFont font = FontConfigs::font(RepeatChoiceChip::kTextSize);
-        QVERIFY2(QFontMetrics(font).horizontalAdvance(end->text()) + 8 <= end->width(),
-                 qPrintable(QStringLiteral("%1 in %2").arg(QFontMetrics(font).horizontalAdvance(end->text())).arg(end->width())));
-        QVERIFY(QFontMetrics(font).height() <= end->height());
-        // The other days keep their cells.
-        QVERIFY(std::abs(monthCell(picker, 30)->width() - monthCell(picker, 1)->width()) <= 1);
     }
 
     void monthTakesAtMostTen()

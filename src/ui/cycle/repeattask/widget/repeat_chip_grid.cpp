@@ -81,12 +81,6 @@ void RepeatChipGrid::resizeEvent(QResizeEvent* event)
     placeChips();
 }
 
-void RepeatChipGrid::setLastFillsRow(bool on)
-{
-    m_lastFillsRow = on;
-    placeChips();
-}
-
 void RepeatChipGrid::placeChips()
 {
     const double w = cellWidth(width());
@@ -94,8 +88,7 @@ void RepeatChipGrid::placeChips()
     for (int i = 0; i < m_chips.size(); ++i) {
         const double x = (i % m_columns) * (w + m_gap);
         const double y = (i / m_columns) * (h + m_gap);
-        const int spare = i + 1 == m_chips.size() && m_lastFillsRow ? m_columns - 1 - i % m_columns : 0;
-        m_chips[i]->setGeometry(QRectF(x, y, w + spare * (w + m_gap), h).toRect());
+        m_chips[i]->setGeometry(QRectF(x, y, w, h).toRect());
     }
 }
 

@@ -27,10 +27,6 @@ public:
     /// Places the chip in the next cell; the grid takes it.
     void addChip(RepeatChoiceChip* chip);
     QList<RepeatChoiceChip*> chips() const { return m_chips; }
-    /// The last chip, in a row it does not fill, takes the rest of that row
-    /// (a word among numbers: "End of Month" after the 31st reads on one
-    /// line at the size of the numbers instead of shrunk into one cell).
-    void setLastFillsRow(bool on);
     int columns() const { return m_columns; }
     int rowCount() const;
     double cellRatio() const;
@@ -51,7 +47,6 @@ private:
     int m_gap;
     RatioFunction m_ratio;
     QList<RepeatChoiceChip*> m_chips;
-    bool m_lastFillsRow = false;
 };
 
 } // namespace zv

@@ -246,7 +246,6 @@ QWidget* RepeatTaskRepeatPicker::buildMonthControls()
         connect(cell, &QAbstractButton::clicked, this, [this, day] { onMonthCell(day); });
         m_monthGrid->addChip(cell);
     }
-    m_monthGrid->setLastFillsRow(true);
     return m_monthGrid;
 }
 
