@@ -3,11 +3,13 @@
 #include "db/bill_derived_schema.h"
 #include "db/bill_stat_dao.h"
 #include "db/db_provider.h"
-#include "db/db_transaction.h"
+#include "db/derived_step.h"
+#include "db/stat_month_reader.h"
 #include "model/bill.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -36,6 +38,10 @@ BillStatBuild::BillStatBuild(QString currency, QString zone)
 {
 }
 
+BillStatBuild::~BillStatBuild() = default;
+BillStatBuild::BillStatBuild(BillStatBuild&&) noexcept = default;
+BillStatBuild& BillStatBuild::operator=(BillStatBuild&&) noexcept = default;
+
 int BillStatBuild::percent() const
 {
     if (m_atEnd)
@@ -46,15 +52,11 @@ int BillStatBuild::percent() const
 DbResult<void> BillStatBuild::begin()
 {
     m_began = true;
-    const DbResult<QSqlDatabase> connected = DBProvider::db().database();
-    if (!connected)
-        return DbError{connected.error()};
-    QSqlDatabase db = connected.value();
-    DbTransaction tx(db);
+    DerivedStep tx;
     if (const DbResult<void> begun = tx.begun(); !begun)
         return begun;
 
-    QSqlQuery q(db);
+    QSqlQuery q(tx.db());
     for (const char* table : {BillDerivedSchema::kMonthTable, BillDerivedSchema::kDayTable,
                               BillDerivedSchema::kDependencyTable, BillDerivedSchema::kDirtyTable}) {
         if (!q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
@@ -81,34 +83,28 @@ DbResult<void> BillStatBuild::begin()
         m_total += q.value(1).toLongLong();
     }
     q.finish();
-    return tx.commit();
+    if (const DbResult<void> committed = tx.commit(); !committed)
+        return committed;
+    // The reader opens the file as every worker does: by its folder.
+    const QFileInfo file(DBProvider::db().openPath());
+    if (!m_reader && file.fileName() == QLatin1String(DBProvider::kFileName))
+        m_reader = std::make_unique<StatMonthReader>(file.absolutePath());
+    return {};
 }
 
-DbResult<void> BillStatBuild::step()
+DbResult<void> BillStatBuild::step(const Alongside& alongside)
 {
     if (!m_began)
         return begin();
     if (m_atEnd)
         return {};
-    const DbResult<QSqlDatabase> connected = DBProvider::db().database();
-    if (!connected)
-        return DbError{connected.error()};
-    QSqlDatabase db = connected.value();
-    QElapsedTimer clock;
-    clock.start();
-    DbTransaction tx(db);
+    DerivedStep tx;
     if (const DbResult<void> begun = tx.begun(); !begun)
         return begun;
-    // The step's first statement writes, so it takes the write lock before
-    // it reads: a step that read first and then met another connection's
-    // write waiting on its read lock would fail at once, without waiting.
-    QSqlQuery hold(db);
-    hold.prepare(QStringLiteral("INSERT OR REPLACE INTO bill_derived_meta (key, value) VALUES (?, '')"));
-    hold.addBindValue(QString::fromLatin1(BillDerivedSchema::kStatFillKey));
-    if (!hold.exec())
-        return buildFailed(hold, QStringLiteral("cannot write the derived tables' state"));
+    QSqlDatabase& db = tx.db();
 
     qint64 counted = 0;
+    qint64 countMs = 0;
     while (m_book < m_books.size()) {
         const qint64 book = m_books.at(m_book);
         // The next month of the book holding a bill, by its time index.
@@ -144,10 +140,38 @@ DbResult<void> BillStatBuild::step()
         const qint64 lastTime = std::max(first, last.value(0).toLongLong());
         const int firstMonth = monthOf(first);
         const int lastMonth = std::max(firstMonth, monthOf(lastTime));
-        const DbResult<qint64> bills = BillStatDao().recountMonths(book, firstMonth, lastMonth, m_currency);
-        if (!bills)
-            return DbError{bills.error()};
-        counted = bills.value();
+
+        // The months are read beside the other work; the lock this step
+        // holds keeps every other write out until their rows are written.
+        // Inside a transaction of the caller's, only this connection sees
+        // its bills.
+        StatMonthReader* reader = tx.outermost() ? m_reader.get() : nullptr;
+        const BillStatDao dao;
+        qint64 readMs = 0;
+        QElapsedTimer reading;
+        reading.start();
+        if (reader)
+            reader->ask(book, firstMonth, lastMonth, m_currency);
+        if (alongside) {
+            if (const DbResult<void> done = alongside(db); !done) {
+                // The reading ends before the step rolls back.
+                if (reader)
+                    (void)reader->take();
+                return done;
+            }
+        }
+        const DbResult<BillStatDao::FoldedMonths> folded =
+            reader ? reader->take(&readMs) : dao.foldMonths(book, firstMonth, lastMonth, m_currency);
+        if (!reader)
+            readMs = reading.elapsed();
+        if (!folded)
+            return DbError{folded.error()};
+        reading.restart();
+        if (const DbResult<void> written = dao.writeMonths(folded.value(), book, firstMonth, lastMonth);
+            !written)
+            return written;
+        countMs = readMs + reading.elapsed();
+        counted = folded.value().bills;
         // A time inside the month that the month's span does not reach (a
         // zone's odd day) still moves the walk on.
         m_after = std::max(BillStatDao::monthSpan(lastMonth).second, first);
@@ -161,9 +185,11 @@ DbResult<void> BillStatBuild::step()
         return committed;
     m_counted += counted;
     m_atEnd = m_book >= m_books.size();
-    // The next step takes as many bills as this pace reads in its budget.
+    // The next step takes as many bills as this pace reads and writes in its
+    // budget; the other work of the step runs beside the reading, paced by
+    // itself.
     if (counted > 0) {
-        const qint64 ms = std::max<qint64>(1, clock.elapsed());
+        const qint64 ms = std::max<qint64>(1, countMs);
         m_stepBills = std::clamp(counted * kStepBudgetMs / ms, kFewestStepBills, kMostStepBills);
     }
     return {};
