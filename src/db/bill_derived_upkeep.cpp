@@ -270,12 +270,12 @@ DbResult<void> BillDerivedUpkeep::indexSlice()
     DerivedStep tx;
     if (const DbResult<void> begun = tx.begun(); !begun)
         return begun;
-    if (const DbResult<void> indexed = indexRows(tx.db()); !indexed)
+    if (const DbResult<void> indexed = indexRows(tx.db(), BillStatBuild::kStepBudgetMs); !indexed)
         return indexed;
     return tx.commit();
 }
 
-DbResult<void> BillDerivedUpkeep::indexRows(QSqlDatabase& db)
+DbResult<void> BillDerivedUpkeep::indexRows(QSqlDatabase& db, qint64 budgetMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -312,11 +312,10 @@ DbResult<void> BillDerivedUpkeep::indexRows(QSqlDatabase& db)
         !written)
         return written;
     m_indexed = last ? m_rows : m_indexed + m_indexRows;
-    // The next slice takes as many remarks as this pace cuts in a step's
-    // budget: fewer, larger slices merge the index's segments less often.
+    // The next slice takes as many remarks as this pace cuts in the budget:
+    // fewer, larger slices merge the index's segments less often.
     const qint64 ms = std::max<qint64>(1, clock.elapsed());
-    m_indexRows =
-        std::clamp<qint64>(m_indexRows * BillStatBuild::kStepBudgetMs / ms, kFewestIndexRows, kMostIndexRows);
+    m_indexRows = std::clamp<qint64>(m_indexRows * budgetMs / ms, kFewestIndexRows, kMostIndexRows);
     return {};
 }
 
@@ -328,9 +327,13 @@ DbResult<void> BillDerivedUpkeep::build(bool indexing)
     if (!m_build || m_build->atEnd())
         m_build.emplace(m_currency, m_zone);
     const qint64 before = m_build->counted();
-    // The word index is filled in the same steps, while their months are
-    // read beside the connection.
-    const BillStatBuild::Alongside index = [this](QSqlDatabase& db) { return indexRows(db); };
+    // The word index is filled in the same steps while their months are
+    // read beside the connection, in half a step's budget: its words are
+    // cut in about half the steps the count takes, so a slice that ran past
+    // the reading would only hold the write lock longer.
+    const BillStatBuild::Alongside index = [this](QSqlDatabase& db) {
+        return indexRows(db, BillStatBuild::kStepBudgetMs / 2);
+    };
     const DbResult<void> done = m_build->step(indexing ? index : BillStatBuild::Alongside());
     if (!done) {
         m_build.reset();
