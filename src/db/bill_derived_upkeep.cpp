@@ -80,8 +80,13 @@ qint64 fillCursorOf(const QString& value)
 DbResult<qint64> countBillsAfter(QSqlDatabase& db, qint64 after)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE id > ?"));
-    q.addBindValue(after);
+    // All of them are counted on the smallest index, not the table.
+    if (after == std::numeric_limits<qint64>::min()) {
+        q.prepare(QStringLiteral("SELECT count(*) FROM user_bill"));
+    } else {
+        q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE id > ?"));
+        q.addBindValue(after);
+    }
     if (!q.exec() || !q.next())
         return upkeepFailed(q, QStringLiteral("cannot count the bills"));
     return q.value(0).toLongLong();

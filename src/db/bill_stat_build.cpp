@@ -69,19 +69,34 @@ DbResult<void> BillStatBuild::begin()
     if (!q.exec())
         return buildFailed(q, QStringLiteral("cannot write the derived tables' state"));
 
-    // The books as the changed marks name them: a bill without a book is
-    // marked under -1 and counted with nothing.
+    // The books as the changed marks name them (a bill without a book is
+    // marked under -1 and counted with nothing), found by seeks in the
+    // book's time index: a grouping of every bill would hold the lock for
+    // a read of the whole table.
     m_books.clear();
-    m_total = 0;
-    q.prepare(QStringLiteral("SELECT CAST(coalesce(bookid, -1) AS INTEGER) AS book, count(*) FROM user_bill "
-                             "WHERE status != ? GROUP BY book ORDER BY book"));
-    q.addBindValue(Bill::kStatusDeleted);
-    if (!q.exec())
-        return buildFailed(q, QStringLiteral("cannot read the books of the bills"));
-    while (q.next()) {
-        m_books << q.value(0).toLongLong();
-        m_total += q.value(1).toLongLong();
+    q.prepare(QStringLiteral("SELECT min(bookid) FROM user_bill WHERE bookid > ?"));
+    for (QVariant after = std::numeric_limits<qint64>::min();;) {
+        q.addBindValue(after);
+        if (!q.exec() || !q.next())
+            return buildFailed(q, QStringLiteral("cannot read the books of the bills"));
+        // Numbers sort before text and blobs; a fraction names no book the
+        // steps could find.
+        after = q.value(0);
+        const int type = after.typeId();
+        if (type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::Double)
+            break;
+        if (type != QMetaType::Double)
+            m_books << after.toLongLong();
     }
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM user_bill WHERE bookid IS NULL)")) || !q.next())
+        return buildFailed(q, QStringLiteral("cannot read the books of the bills"));
+    if (q.value(0).toBool() && !m_books.contains(-1))
+        m_books.insert(std::lower_bound(m_books.begin(), m_books.end(), qint64(-1)), -1);
+    // For the progress alone: deleted bills are in it too, and the count
+    // ends at 100 all the same.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM user_bill")) || !q.next())
+        return buildFailed(q, QStringLiteral("cannot count the bills"));
+    m_total = q.value(0).toLongLong();
     q.finish();
     if (const DbResult<void> committed = tx.commit(); !committed)
         return committed;
