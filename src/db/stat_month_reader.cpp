@@ -65,8 +65,8 @@ void StatMonthReader::work()
         if (!connected) {
             read.emplace(DbError{connected.error()});
         } else {
-            // One read transaction: the asker's write waits for none of the
-            // reading's statements, and every statement sees the same bills.
+            // One read transaction for the whole reading: its statements
+            // see the same bills and take the reading lock once.
             DbTransaction tx(connected.value());
             if (const DbResult<void> begun = tx.begun(); !begun)
                 read.emplace(DbError{begun.error()});
