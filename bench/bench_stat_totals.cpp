@@ -16,7 +16,9 @@
 // counted from scratch, in the steps the busy dialog's worker runs. Its
 // floor groups the same bills by book, local month, member, category and
 // type in one plain SELECT ... GROUP BY, with their count and sum;
-// count_only_ms is the count from scratch alone, run again on the result.
+// count_only_ms is the count from scratch alone, run again on the result;
+// longest_step_ms the longest of the steps (a write of the window waits for
+// at most one).
 // The floors run through the C API the reading statements the page ran
 // (PageStatements).
 
@@ -53,6 +55,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -303,6 +306,8 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
     double cpu = 0;
     double countCpu = 0;
     qint64 counted = 0;
+    double longestStep = 0;
+    int steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(folder).removeRecursively();
@@ -344,7 +349,14 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
                 done = DbError{db.error()};
                 return;
             }
-            done = build.runToEnd();
+            // Step by step, as the upkeep's worker runs it: a write of the
+            // window waits for at most one step (its lock wait is 250 ms).
+            done = build.begin();
+            while (done && !build.atEnd()) {
+                const double s = timed([&] { done = build.step(); });
+                longestStep = std::max(longestStep, s);
+                ++steps;
+            }
         });
         cpu = processCpuSeconds() - cpuBefore;
         counted = build.counted();
@@ -369,6 +381,8 @@ void derivedBuildZv(benchmark::State& state, BenchBook* book)
     state.counters["count_only_ms"] = 1000 * count;
     state.counters["cpu_ms"] = 1000 * cpu;
     state.counters["count_only_cpu_ms"] = 1000 * countCpu;
+    state.counters["steps"] = steps;
+    state.counters["longest_step_ms"] = 1000 * longestStep;
     finish(state, "derived_build", book->bills(), total, false);
 }
 

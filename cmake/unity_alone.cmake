@@ -9,6 +9,8 @@ set(ZV_UNITY_ALONE
   db/bill_search_totals.cpp
   db/bill_stat_build.cpp
   db/category_row_reader.cpp
+  db/derived_step.cpp
+  db/stat_month_reader.cpp
   i18n/qt_translations.cpp
   model/category.cpp
   model/user_log.cpp

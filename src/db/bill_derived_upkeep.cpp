@@ -4,7 +4,7 @@
 #include "db/bill_stat_build.h"
 #include "db/bill_stat_dao.h"
 #include "db/db_provider.h"
-#include "db/db_transaction.h"
+#include "db/derived_step.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -80,8 +80,13 @@ qint64 fillCursorOf(const QString& value)
 DbResult<qint64> countBillsAfter(QSqlDatabase& db, qint64 after)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE id > ?"));
-    q.addBindValue(after);
+    // All of them are counted on the smallest index, not the table.
+    if (after == std::numeric_limits<qint64>::min()) {
+        q.prepare(QStringLiteral("SELECT count(*) FROM user_bill"));
+    } else {
+        q.prepare(QStringLiteral("SELECT count(*) FROM user_bill WHERE id > ?"));
+        q.addBindValue(after);
+    }
     if (!q.exec() || !q.next())
         return upkeepFailed(q, QStringLiteral("cannot count the bills"));
     return q.value(0).toLongLong();
@@ -126,10 +131,11 @@ DbResult<BillDerivedUpkeep::Phase> BillDerivedUpkeep::phase() const
     if (!meta.value())
         return Phase::Done;
     const DerivedMeta& m = *meta.value();
-    if (m.value(kMetaFtsFill) != kMetaDone)
-        return Phase::Index;
+    const bool indexing = m.value(kMetaFtsFill) != kMetaDone;
     if (!statsCurrent(m, m_currency, m_zone) || m.value(kMetaStatFill) != kMetaDone)
-        return Phase::Build;
+        return indexing ? Phase::BuildAndIndex : Phase::Build;
+    if (indexing)
+        return Phase::Index;
     const DbResult<QSqlDatabase> db = upkeepConnection();
     if (!db)
         return DbError{db.error()};
@@ -227,7 +233,10 @@ DbResult<void> BillDerivedUpkeep::step()
         done = indexSlice();
         break;
     case Phase::Build:
-        done = build();
+        done = build(false);
+        break;
+    case Phase::BuildAndIndex:
+        done = build(true);
         break;
     case Phase::Count:
         done = countSome();
@@ -263,22 +272,27 @@ DbResult<void> BillDerivedUpkeep::runToEnd()
 
 DbResult<void> BillDerivedUpkeep::indexSlice()
 {
-    DbResult<QSqlDatabase> connected = upkeepConnection();
-    if (!connected)
-        return DbError{connected.error()};
-    QSqlDatabase db = connected.value();
+    DerivedStep tx;
+    if (const DbResult<void> begun = tx.begun(); !begun)
+        return begun;
+    if (const DbResult<void> indexed = indexRows(tx.db(), BillStatBuild::kStepBudgetMs); !indexed)
+        return indexed;
+    return tx.commit();
+}
+
+DbResult<void> BillDerivedUpkeep::indexRows(QSqlDatabase& db, qint64 budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
     const DbResult<std::optional<DerivedMeta>> meta = readDerivedMeta();
     if (!meta)
         return DbError{meta.error()};
     const qint64 after = fillCursorOf(meta.value() ? meta.value()->value(kMetaFtsFill) : QString());
 
-    DbTransaction tx(db);
-    if (const DbResult<void> begun = tx.begun(); !begun)
-        return begun;
     QSqlQuery bound(db);
     bound.prepare(QStringLiteral("SELECT id FROM user_bill WHERE id > ? ORDER BY id LIMIT 1 OFFSET ?"));
     bound.addBindValue(after);
-    bound.addBindValue(kIndexRows - 1);
+    bound.addBindValue(m_indexRows - 1);
     if (!bound.exec())
         return upkeepFailed(bound, QStringLiteral("cannot find the next slice of bills"));
     const bool last = !bound.next();
@@ -302,13 +316,15 @@ DbResult<void> BillDerivedUpkeep::indexSlice()
             writeDerivedMeta(db, kMetaFtsFill, last ? kMetaDone : QString::number(upTo));
         !written)
         return written;
-    if (const DbResult<void> committed = tx.commit(); !committed)
-        return committed;
-    m_indexed = last ? m_rows : m_indexed + kIndexRows;
+    m_indexed = last ? m_rows : m_indexed + m_indexRows;
+    // The next slice takes as many remarks as this pace cuts in the budget:
+    // fewer, larger slices merge the index's segments less often.
+    const qint64 ms = std::max<qint64>(1, clock.elapsed());
+    m_indexRows = std::clamp<qint64>(m_indexRows * budgetMs / ms, kFewestIndexRows, kMostIndexRows);
     return {};
 }
 
-DbResult<void> BillDerivedUpkeep::build()
+DbResult<void> BillDerivedUpkeep::build(bool indexing)
 {
     m_building = true;
     // A build that ended meanwhile (its state written by another run) or
@@ -316,7 +332,14 @@ DbResult<void> BillDerivedUpkeep::build()
     if (!m_build || m_build->atEnd())
         m_build.emplace(m_currency, m_zone);
     const qint64 before = m_build->counted();
-    const DbResult<void> done = m_build->step();
+    // The word index is filled in the same steps while their months are
+    // read beside the connection, in half a step's budget: its words are
+    // cut in about half the steps the count takes, so a slice that ran past
+    // the reading would only hold the write lock longer.
+    const BillStatBuild::Alongside index = [this](QSqlDatabase& db) {
+        return indexRows(db, BillStatBuild::kStepBudgetMs / 2);
+    };
+    const DbResult<void> done = m_build->step(indexing ? index : BillStatBuild::Alongside());
     if (!done) {
         m_build.reset();
         return done;
@@ -351,16 +374,12 @@ DbResult<void> BillDerivedUpkeep::countSome()
             return DbError{months.error()};
         m_months = months.value();
     }
-    DbResult<QSqlDatabase> connected = upkeepConnection();
-    if (!connected)
-        return DbError{connected.error()};
-    QSqlDatabase db = connected.value();
     QElapsedTimer clock;
     clock.start();
-
-    DbTransaction tx(db);
+    DerivedStep tx;
     if (const DbResult<void> begun = tx.begun(); !begun)
         return begun;
+    QSqlDatabase& db = tx.db();
     QList<std::pair<qint64, qint64>> marks;
     {
         // A step takes the first marks; all of them once some months failed,

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <atomic>
@@ -23,7 +24,9 @@ namespace zv {
 /// 2. when the statistics were counted in another base currency or time
 ///    zone, or never, every month of every book is counted from scratch, a
 ///    few months a step (BillStatBuild; a run stopped meanwhile begins that
-///    count again);
+///    count again); while the word index is not yet filled, each such step
+///    also fills a slice of it, cutting its words while the months are read
+///    on a thread beside the connection;
 /// 3. every month holding a day marked changed is counted again from its
 ///    bills, and the marks it covers go.
 ///
@@ -53,8 +56,12 @@ public:
     /// the settings the UI thread may change meanwhile).
     BillDerivedUpkeep(QString currency, QString zone);
 
-    /// Remarks put into the word index per step (their words are cut up).
+    /// Remarks put into the word index by the first step (their words are
+    /// cut up); the next ones take as many as that pace cuts in a step's
+    /// budget, between the two bounds below.
     static constexpr int kIndexRows = 5000;
+    static constexpr qint64 kFewestIndexRows = 2000;
+    static constexpr qint64 kMostIndexRows = 50000;
     /// A counting step takes months until it has run this long.
     static constexpr int kStepBudgetMs = 12;
 
@@ -80,13 +87,18 @@ private:
     {
         Index,
         Build,
+        /// The count from scratch with the word index filled in its steps.
+        BuildAndIndex,
         Count,
         Done,
     };
 
     DbResult<Phase> phase() const;
     DbResult<void> indexSlice();
-    DbResult<void> build();
+    /// A slice of the word index in the caller's transaction; the next one
+    /// is sized to take about budgetMs at this one's pace.
+    DbResult<void> indexRows(QSqlDatabase& db, qint64 budgetMs);
+    DbResult<void> build(bool indexing);
     DbResult<void> countSome();
     /// Computes the percentage from the amounts done.
     void updatePercent();
@@ -100,6 +112,7 @@ private:
     bool m_atEnd = false;
     qint64 m_rows = 0;
     qint64 m_indexed = 0;
+    qint64 m_indexRows = kIndexRows;
     /// The count from scratch's own percentage, or -1 before it ran.
     int m_built = -1;
     std::atomic<int> m_percent{0};

@@ -3,11 +3,13 @@
 #include "db/bill_derived_schema.h"
 #include "db/bill_stat_dao.h"
 #include "db/db_provider.h"
-#include "db/db_transaction.h"
+#include "db/derived_step.h"
+#include "db/stat_month_reader.h"
 #include "model/bill.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -36,6 +38,10 @@ BillStatBuild::BillStatBuild(QString currency, QString zone)
 {
 }
 
+BillStatBuild::~BillStatBuild() = default;
+BillStatBuild::BillStatBuild(BillStatBuild&&) noexcept = default;
+BillStatBuild& BillStatBuild::operator=(BillStatBuild&&) noexcept = default;
+
 int BillStatBuild::percent() const
 {
     if (m_atEnd)
@@ -46,15 +52,11 @@ int BillStatBuild::percent() const
 DbResult<void> BillStatBuild::begin()
 {
     m_began = true;
-    const DbResult<QSqlDatabase> connected = DBProvider::db().database();
-    if (!connected)
-        return DbError{connected.error()};
-    QSqlDatabase db = connected.value();
-    DbTransaction tx(db);
+    DerivedStep tx;
     if (const DbResult<void> begun = tx.begun(); !begun)
         return begun;
 
-    QSqlQuery q(db);
+    QSqlQuery q(tx.db());
     for (const char* table : {BillDerivedSchema::kMonthTable, BillDerivedSchema::kDayTable,
                               BillDerivedSchema::kDependencyTable, BillDerivedSchema::kDirtyTable}) {
         if (!q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
@@ -67,48 +69,57 @@ DbResult<void> BillStatBuild::begin()
     if (!q.exec())
         return buildFailed(q, QStringLiteral("cannot write the derived tables' state"));
 
-    // The books as the changed marks name them: a bill without a book is
-    // marked under -1 and counted with nothing.
+    // The books as the changed marks name them (a bill without a book is
+    // marked under -1 and counted with nothing), found by seeks in the
+    // book's time index: a grouping of every bill would hold the lock for
+    // a read of the whole table.
     m_books.clear();
-    m_total = 0;
-    q.prepare(QStringLiteral("SELECT CAST(coalesce(bookid, -1) AS INTEGER) AS book, count(*) FROM user_bill "
-                             "WHERE status != ? GROUP BY book ORDER BY book"));
-    q.addBindValue(Bill::kStatusDeleted);
-    if (!q.exec())
-        return buildFailed(q, QStringLiteral("cannot read the books of the bills"));
-    while (q.next()) {
-        m_books << q.value(0).toLongLong();
-        m_total += q.value(1).toLongLong();
+    q.prepare(QStringLiteral("SELECT min(bookid) FROM user_bill WHERE bookid > ?"));
+    for (QVariant after = std::numeric_limits<qint64>::min();;) {
+        q.addBindValue(after);
+        if (!q.exec() || !q.next())
+            return buildFailed(q, QStringLiteral("cannot read the books of the bills"));
+        // Numbers sort before text and blobs; a fraction names no book the
+        // steps could find.
+        after = q.value(0);
+        const int type = after.typeId();
+        if (type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::Double)
+            break;
+        if (type != QMetaType::Double)
+            m_books << after.toLongLong();
     }
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM user_bill WHERE bookid IS NULL)")) || !q.next())
+        return buildFailed(q, QStringLiteral("cannot read the books of the bills"));
+    if (q.value(0).toBool() && !m_books.contains(-1))
+        m_books.insert(std::lower_bound(m_books.begin(), m_books.end(), qint64(-1)), -1);
+    // For the progress alone: deleted bills are in it too, and the count
+    // ends at 100 all the same.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM user_bill")) || !q.next())
+        return buildFailed(q, QStringLiteral("cannot count the bills"));
+    m_total = q.value(0).toLongLong();
     q.finish();
-    return tx.commit();
+    if (const DbResult<void> committed = tx.commit(); !committed)
+        return committed;
+    // The reader opens the file as every worker does: by its folder.
+    const QFileInfo file(DBProvider::db().openPath());
+    if (!m_reader && file.fileName() == QLatin1String(DBProvider::kFileName))
+        m_reader = std::make_unique<StatMonthReader>(file.absolutePath());
+    return {};
 }
 
-DbResult<void> BillStatBuild::step()
+DbResult<void> BillStatBuild::step(const Alongside& alongside)
 {
     if (!m_began)
         return begin();
     if (m_atEnd)
         return {};
-    const DbResult<QSqlDatabase> connected = DBProvider::db().database();
-    if (!connected)
-        return DbError{connected.error()};
-    QSqlDatabase db = connected.value();
-    QElapsedTimer clock;
-    clock.start();
-    DbTransaction tx(db);
+    DerivedStep tx;
     if (const DbResult<void> begun = tx.begun(); !begun)
         return begun;
-    // The step's first statement writes, so it takes the write lock before
-    // it reads: a step that read first and then met another connection's
-    // write waiting on its read lock would fail at once, without waiting.
-    QSqlQuery hold(db);
-    hold.prepare(QStringLiteral("INSERT OR REPLACE INTO bill_derived_meta (key, value) VALUES (?, '')"));
-    hold.addBindValue(QString::fromLatin1(BillDerivedSchema::kStatFillKey));
-    if (!hold.exec())
-        return buildFailed(hold, QStringLiteral("cannot write the derived tables' state"));
+    QSqlDatabase& db = tx.db();
 
     qint64 counted = 0;
+    qint64 countMs = 0;
     while (m_book < m_books.size()) {
         const qint64 book = m_books.at(m_book);
         // The next month of the book holding a bill, by its time index.
@@ -144,10 +155,38 @@ DbResult<void> BillStatBuild::step()
         const qint64 lastTime = std::max(first, last.value(0).toLongLong());
         const int firstMonth = monthOf(first);
         const int lastMonth = std::max(firstMonth, monthOf(lastTime));
-        const DbResult<qint64> bills = BillStatDao().recountMonths(book, firstMonth, lastMonth, m_currency);
-        if (!bills)
-            return DbError{bills.error()};
-        counted = bills.value();
+
+        // The months are read beside the other work; the lock this step
+        // holds keeps every other write out until their rows are written.
+        // Inside a transaction of the caller's, only this connection sees
+        // its bills.
+        StatMonthReader* reader = tx.outermost() ? m_reader.get() : nullptr;
+        const BillStatDao dao;
+        qint64 readMs = 0;
+        QElapsedTimer reading;
+        reading.start();
+        if (reader)
+            reader->ask(book, firstMonth, lastMonth, m_currency);
+        if (alongside) {
+            if (const DbResult<void> done = alongside(db); !done) {
+                // The reading ends before the step rolls back.
+                if (reader)
+                    (void)reader->take();
+                return done;
+            }
+        }
+        const DbResult<BillStatDao::FoldedMonths> folded =
+            reader ? reader->take(&readMs) : dao.foldMonths(book, firstMonth, lastMonth, m_currency);
+        if (!reader)
+            readMs = reading.elapsed();
+        if (!folded)
+            return DbError{folded.error()};
+        reading.restart();
+        if (const DbResult<void> written = dao.writeMonths(folded.value(), book, firstMonth, lastMonth);
+            !written)
+            return written;
+        countMs = readMs + reading.elapsed();
+        counted = folded.value().bills;
         // A time inside the month that the month's span does not reach (a
         // zone's odd day) still moves the walk on.
         m_after = std::max(BillStatDao::monthSpan(lastMonth).second, first);
@@ -161,9 +200,11 @@ DbResult<void> BillStatBuild::step()
         return committed;
     m_counted += counted;
     m_atEnd = m_book >= m_books.size();
-    // The next step takes as many bills as this pace reads in its budget.
+    // The next step takes as many bills as this pace reads and writes in its
+    // budget; the other work of the step runs beside the reading, paced by
+    // itself.
     if (counted > 0) {
-        const qint64 ms = std::max<qint64>(1, clock.elapsed());
+        const qint64 ms = std::max<qint64>(1, countMs);
         m_stepBills = std::clamp(counted * kStepBudgetMs / ms, kFewestStepBills, kMostStepBills);
     }
     return {};

@@ -5,22 +5,33 @@
 #include <QList>
 #include <QString>
 
+#include <QSqlDatabase>
+
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace zv {
 
+class StatMonthReader;
+
 /// Counts the kept statistics (BillDerivedSchema) of every bill from
 /// scratch, in steps on the calling thread's connection, each its own short
-/// transaction: the first drops the kept rows, sub-bill links and changed
-/// marks and tells that the count is not done; each next one counts whole
-/// months of a book, their bills read with one statement
-/// (BillStatDao::recountMonths, so the rows equal those a month-by-month
+/// transaction (DerivedStep): the first drops the kept rows, sub-bill links
+/// and changed marks and tells that the count is not done; each next one
+/// counts whole months of a book, their bills read with one statement
+/// (BillStatDao::foldMonths, so the rows equal those a month-by-month
 /// upkeep keeps); the last writes the base currency and time zone of the
 /// count with it. Between the steps another connection's writes go through
 /// at once: the triggers mark their days, counted again once the build is
 /// done. Until then the statistics read the bills; a process stopped
 /// meanwhile begins the count again at its next run.
+///
+/// When the connection's file is in its folder under its usual name, a
+/// step's months are read on a thread of their own (StatMonthReader) while
+/// the step's other work (`Alongside`) runs on the connection; the step
+/// holds the write lock from before that reading until its commit, and
+/// writes the rows itself.
 ///
 /// Months are found by a walk over the book's time index, never by marking
 /// every bill's day first.
@@ -29,6 +40,8 @@ class BillStatBuild final
 public:
     /// Hears how far the count is, 0 to 100, after each step.
     using Progress = std::function<void(int percent)>;
+    /// Other work of the step, in its transaction on the step's connection.
+    using Alongside = std::function<DbResult<void>(QSqlDatabase& db)>;
 
     /// A step reads about this long; the months it takes follow from the
     /// previous step's pace, between the two bounds of bills below.
@@ -39,10 +52,14 @@ public:
     /// A count in the given base currency and time zone (as the meta rows
     /// keep them); the caller takes both once, on the thread that owns them.
     BillStatBuild(QString currency, QString zone);
+    ~BillStatBuild();
+    BillStatBuild(BillStatBuild&&) noexcept;
+    BillStatBuild& operator=(BillStatBuild&&) noexcept;
 
     DbResult<void> begin();
-    /// Counts the next months; the last step writes the count's state.
-    DbResult<void> step();
+    /// Counts the next months, with the other work given; the last step
+    /// writes the count's state.
+    DbResult<void> step(const Alongside& alongside = {});
     bool atEnd() const { return m_atEnd; }
     /// How far the count is, 0 to 100.
     int percent() const;
@@ -67,6 +84,9 @@ private:
     qint64 m_total = 0;
     qint64 m_counted = 0;
     qint64 m_stepBills = kFewestStepBills;
+    /// Reads the steps' months beside the connection; none when the file
+    /// cannot be opened again by its folder.
+    std::unique_ptr<StatMonthReader> m_reader;
 };
 
 } // namespace zv

@@ -321,6 +321,36 @@ DbResult<qint64> BillStatDao::recountMonths(qint64 bookId, int firstMonth, int l
 {
     if (unreadable)
         *unreadable = false;
+    const DbResult<FoldedMonths> folded = foldMonths(bookId, firstMonth, lastMonth, currency);
+    if (!folded) {
+        if (unreadable)
+            *unreadable = true;
+        return DbError{folded.error()};
+    }
+    if (const DbResult<void> written = writeMonths(folded.value(), bookId, firstMonth, lastMonth); !written)
+        return DbError{written.error()};
+    return folded.value().bills;
+}
+
+DbResult<BillStatDao::FoldedMonths> BillStatDao::foldMonths(qint64 bookId, int firstMonth, int lastMonth,
+                                                            const QString& currency) const
+{
+    // The months' bills in one reading: each month's are a run of it in the
+    // order its own reading gives, so the fold adds them as a count of the
+    // month alone does.
+    const DbResult<QList<Bill>> bills =
+        BillDao().listForTotals(bookId, monthSpan(firstMonth).first, monthSpan(lastMonth).second);
+    if (!bills)
+        return DbError{bills.error()};
+    FoldedMonths folded{StatTotalsFold(currency), qint64(bills.value().size())};
+    for (const Bill& bill : std::as_const(bills.value()))
+        folded.fold.add(bill);
+    return folded;
+}
+
+DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookId, int firstMonth,
+                                        int lastMonth) const
+{
     const DbResult<QSqlDatabase> connection = DBProvider::db().database();
     if (!connection)
         return DbError{connection.error()};
@@ -358,22 +388,10 @@ DbResult<qint64> BillStatDao::recountMonths(qint64 bookId, int firstMonth, int l
         }
     }
 
-    // The months' bills in one reading: each month's are a run of it in the
-    // order its own reading gives, so the fold adds them as a count of the
-    // month alone does.
+    const StatTotalsFold& fold = folded.fold;
     const qint64 from = monthSpan(firstMonth).first;
     const qint64 to = monthSpan(lastMonth).second;
-    DbResult<QList<Bill>> bills = BillDao().listForTotals(bookId, from, to);
-    if (!bills) {
-        if (unreadable)
-            *unreadable = true;
-        return DbError{bills.error()};
-    }
-    StatTotalsFold fold(currency);
-    for (const Bill& bill : std::as_const(bills.value()))
-        fold.add(bill);
     {
-
         dropMonth.addBindValue(bookId);
         dropMonth.addBindValue(firstMonth);
         dropMonth.addBindValue(lastMonth);
@@ -460,7 +478,7 @@ DbResult<qint64> BillStatDao::recountMonths(qint64 bookId, int firstMonth, int l
                 return statWriteFailed(addLink, QStringLiteral("cannot write a sub-bill link"));
         }
     }
-    return qint64(bills.value().size());
+    return {};
 }
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include "db/db_result.h"
 #include "model/stat/stat_day_row.h"
+#include "model/stat/stat_totals_fold.h"
 #include "model/stat/stat_totals_row.h"
 
 #include <QList>
@@ -56,6 +57,22 @@ public:
     /// rows equal those of a count of each month on its own.
     DbResult<qint64> recountMonths(qint64 bookId, int firstMonth, int lastMonth, const QString& currency,
                                    bool* unreadable = nullptr) const;
+
+    /// The bills of months of a book folded into their kept rows, and how
+    /// many bills they were.
+    struct FoldedMonths
+    {
+        StatTotalsFold fold;
+        qint64 bills = 0;
+    };
+    /// The reading half of `recountMonths`: writes nothing, so it may run on
+    /// another connection than the one that writes the rows.
+    DbResult<FoldedMonths> foldMonths(qint64 bookId, int firstMonth, int lastMonth,
+                                      const QString& currency) const;
+    /// The writing half of `recountMonths`: replaces the months' rows and
+    /// sub-bill links with the folded ones; the caller holds the transaction.
+    DbResult<void> writeMonths(const FoldedMonths& folded, qint64 bookId, int firstMonth,
+                               int lastMonth) const;
 
     /// The first and last second of a local month (year * 100 + month).
     static std::pair<qint64, qint64> monthSpan(int month);

@@ -483,6 +483,126 @@ private Q_SLOTS:
         DBProvider::setInstance(&m_db->provider());
     }
 
+    /// A file without the word index and without the counts gets both in
+    /// the same steps, the index in several slices beside the counting, and
+    /// both equal what each gives on its own.
+    void anEarlierFileGetsBothInSharedSteps()
+    {
+        RandomBillBook book(22);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(3 * BillDerivedUpkeep::kIndexRows));
+        dropDerived(m_db->db());
+        QVERIFY(!QTest::currentTestFailed());
+        DBProvider reopened(m_db->dataFolder(), m_db->documentsFolder());
+        DBProvider::setInstance(&reopened);
+        const auto restore = qScopeGuard([this] { DBProvider::setInstance(&m_db->provider()); });
+        QSqlDatabase db = reopened.database().value();
+
+        BillDerivedUpkeep build;
+        QVERIFY(build.begin().ok());
+        int shared = 0;
+        while (!build.atEnd()) {
+            const QString cursor =
+                dump(db, QStringLiteral("SELECT value FROM bill_derived_meta WHERE key = 'fts_fill'"))
+                    .value(0);
+            const qint64 rows = scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_month"));
+            QVERIFY(build.step().ok());
+            const QString movedTo =
+                dump(db, QStringLiteral("SELECT value FROM bill_derived_meta WHERE key = 'fts_fill'"))
+                    .value(0);
+            if (movedTo != cursor &&
+                scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_month")) > rows)
+                ++shared;
+        }
+        QVERIFY2(shared >= 2, qPrintable(QString::number(shared)));
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
+        checkWordIndex();
+        const QStringList kept = statTables(db);
+        QCOMPARE(kept, countedMonthByMonth());
+        QCOMPARE(kept, countedFromScratch());
+    }
+
+    /// While a step's months are read beside its connection, the step holds
+    /// the write lock (no other write can come between the reading and the
+    /// rows written from it), other connections still read, and once the
+    /// step is over no lock of the reading is left.
+    void aStepHoldsTheWriteLockWhileItsMonthsAreRead()
+    {
+        RandomBillBook book(23);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(1500));
+        const QString name = QStringLiteral("derived_other");
+        const auto drop = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(m_db->provider().openPath());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+            // A whole write of another connection, never waiting for a lock.
+            const auto writes = [&q] {
+                const bool wrote =
+                    q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                    q.exec(QStringLiteral(
+                        "UPDATE user_bill SET remark = remark WHERE id = (SELECT min(id) FROM user_bill)")) &&
+                    q.exec(QStringLiteral("COMMIT"));
+                if (!wrote)
+                    q.exec(QStringLiteral("ROLLBACK"));
+                return wrote;
+            };
+
+            BillStatBuild build(BillStatDao::currentCurrency(), BillStatDao::currentZone());
+            QVERIFY(build.begin().ok());
+            int during = 0;
+            int blocked = 0;
+            int read = 0;
+            const BillStatBuild::Alongside probe = [&](QSqlDatabase&) {
+                ++during;
+                // Not even the write lock's first stage is free.
+                const bool reserved = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                if (reserved)
+                    q.exec(QStringLiteral("ROLLBACK"));
+                blocked += reserved ? 0 : 1;
+                read += q.exec(QStringLiteral("SELECT count(*) FROM user_bill")) && q.next() ? 1 : 0;
+                q.finish();
+                return DbResult<void>();
+            };
+            int steps = 0;
+            while (!build.atEnd()) {
+                QVERIFY(build.step(probe).ok());
+                ++steps;
+                QVERIFY2(writes(), qPrintable(q.lastError().text()));
+            }
+            // The last step finds no month left and reads none.
+            QVERIFY2(during >= 2 && during >= steps - 1, qPrintable(QString::number(during)));
+            QCOMPARE(blocked, during);
+            QCOMPARE(read, during);
+            other.close();
+        }
+        QCOMPARE(statTables(m_db->db()), countedMonthByMonth());
+    }
+
+    /// A count run inside a transaction of the caller's counts the bills
+    /// that transaction wrote, which no other connection sees yet.
+    void aBuildInsideATransactionCountsItsBills()
+    {
+        RandomBillBook book(24);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(600));
+        QSqlDatabase db = m_db->db();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SAVEPOINT outer_tx")));
+        QVERIFY(book.writeBills(400));
+        const qint64 bills = scalar(db, QStringLiteral("SELECT count(*) FROM user_bill WHERE status != 0"));
+        const DbResult<qint64> built = BillStatBuild::run();
+        const qint64 kept = scalar(db, QStringLiteral("SELECT sum(bills) FROM bill_stat_month"));
+        QVERIFY(q.exec(QStringLiteral("RELEASE outer_tx")));
+        QVERIFY2(built.ok(), qPrintable(built.ok() ? QString() : built.error()));
+        QCOMPARE(built.value(), bills);
+        QCOMPARE(kept, bills);
+        QCOMPARE(statTables(db), countedMonthByMonth());
+    }
+
     /// Run only as the child of the kill test: writes bills and brings the
     /// derived tables up to date, over and over, until it is killed.
     void childWrites()
