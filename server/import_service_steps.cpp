@@ -129,10 +129,15 @@ void ImportService::answerReading(const ServerRequest& r, const ServerReply& rep
 void ImportService::runStep(Steps* steps)
 {
     bool more = false;
-    bool ok = !m_store || m_store->begin();
+    // A step answers only when it ends the work; the steps before go on
+    // from the last commit that reached the disk after a power cut, so
+    // they need no sync of their own (a large import made hundreds).
+    bool ok = !m_store || m_store->begin(ServerStore::Sync::Later);
     if (ok) {
         more = steps->step();
         ok = !m_store || m_store->commit();
+        if (ok && !more && m_store)
+            ok = m_store->sync();
     }
     if (ok && more) {
         schedule(steps);

@@ -86,11 +86,19 @@ bool ServerStore::exec(const QString& sql)
     return true;
 }
 
-bool ServerStore::begin()
+bool ServerStore::begin(Sync sync)
 {
     if (!m_open || m_inTransaction)
         return false;
+    // The log is synced at a commit only with full syncing; the setting
+    // cannot change within a transaction, so it is lowered before this one
+    // alone.
+    if (sync == Sync::Later && !exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
+        return false;
+    m_transactionSync = sync;
     m_inTransaction = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!m_inTransaction)
+        fullSyncAgain();
     return m_inTransaction;
 }
 
@@ -99,10 +107,32 @@ bool ServerStore::commit()
     if (!m_inTransaction)
         return false;
     m_inTransaction = false;
-    if (exec(QStringLiteral("COMMIT")))
+    const bool committed = exec(QStringLiteral("COMMIT"));
+    if (!committed)
+        exec(QStringLiteral("ROLLBACK"));
+    if (m_transactionSync == Sync::Later) {
+        m_syncPending = m_syncPending || committed;
+        return fullSyncAgain() && committed;
+    }
+    return committed && sync();
+}
+
+bool ServerStore::sync()
+{
+    // A commit that wrote nothing syncs nothing: folding the log into the
+    // file syncs both, the earlier commits with them.
+    if (m_syncPending && !exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+        return false;
+    m_syncPending = false;
+    return true;
+}
+
+bool ServerStore::fullSyncAgain()
+{
+    if (m_transactionSync == Sync::Now)
         return true;
-    exec(QStringLiteral("ROLLBACK"));
-    return false;
+    m_transactionSync = Sync::Now;
+    return exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 void ServerStore::rollback()
@@ -111,6 +141,7 @@ void ServerStore::rollback()
         return;
     m_inTransaction = false;
     exec(QStringLiteral("ROLLBACK"));
+    fullSyncAgain();
 }
 
 QSqlQuery& ServerStore::statement(std::unique_ptr<QSqlQuery>& held, const QString& sql) const

@@ -37,9 +37,21 @@ public:
     bool isOpen() const { return m_open; }
     QString error() const { return m_error; }
 
-    bool begin();
+    /// When a transaction's commit reaches the disk: `Now` before `commit`
+    /// returns (with every commit made `Later` before it); `Later` leaves it
+    /// in the write-ahead log for the next `Now` commit, `sync` or the log's
+    /// fold into the file. A killed process keeps a `Later` commit; a power
+    /// cut may lose it, so it is only for work that goes on where the last
+    /// commit left it and answers nobody yet.
+    enum class Sync { Now, Later };
+
+    bool begin(Sync sync = Sync::Now);
     bool commit();
     void rollback();
+    /// Brings the commits made `Later` to the disk (folding the log into the file).
+    bool sync();
+    /// Whether a commit made `Later` has not reached the disk yet.
+    bool syncPending() const { return m_syncPending; }
 
     bool put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body);
     bool remove(const QString& kind, const QString& owner, const QString& key);
@@ -52,6 +64,8 @@ public:
 
 private:
     bool exec(const QString& sql);
+    /// Full syncing back after a transaction made `Later`.
+    bool fullSyncAgain();
     /// The statement of `sql`, prepared once per store: a service writes a
     /// record per bill of an import, and preparing each anew cost more
     /// than the write.
@@ -60,6 +74,8 @@ private:
     QString m_connection;
     bool m_open = false;
     bool m_inTransaction = false;
+    bool m_syncPending = false;
+    Sync m_transactionSync = Sync::Now;
     mutable QString m_error;
     mutable std::unique_ptr<QSqlQuery> m_put;
     mutable std::unique_ptr<QSqlQuery> m_get;

@@ -199,7 +199,10 @@ DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
     for (const Bill& bill : bills)
         rows << bill.toDbValues();
     return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
-        const DbResult<void> savedBills = saveAllValues(Bill::dbColumns(), rows);
+        // A pulled page in one statement: each statement that writes the
+        // word index (through the bill table's triggers) makes it write out
+        // a piece of its own, which cost a fifth of a page's write.
+        const DbResult<void> savedBills = saveAllValues(Bill::dbColumns(), rows, kBillsPerStatement);
         if (!savedBills)
             return savedBills;
         return CategoryDao().BaseDao<Category>::saveAll(categories, false);
@@ -210,19 +213,23 @@ DbResult<void> BillDao::savePullResult(const std::optional<QList<Bill>>& changes
                                        const std::optional<QList<qint64>>& deletes,
                                        const std::optional<QList<Category>>& categories) const
 {
-    if (changes && !changes->isEmpty()) {
-        const DbResult<void> saved = saveAll(*changes);
-        if (!saved)
-            return saved;
-    }
-    if (deletes && !deletes->isEmpty()) {
-        const DbResult<bool> deleted = deleteByIds(*deletes);
-        if (!deleted)
-            return DbError{deleted.error()};
-    }
-    if (categories && !categories->isEmpty())
-        return CategoryDao().BaseDao<Category>::saveAll(*categories, false);
-    return {};
+    // A page is one commit: each commit of the rollback journal syncs the
+    // disk three times, and the window waits on them between two pages.
+    return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        if (changes && !changes->isEmpty()) {
+            const DbResult<void> saved = saveAll(*changes);
+            if (!saved)
+                return saved;
+        }
+        if (deletes && !deletes->isEmpty()) {
+            const DbResult<bool> deleted = deleteByIds(*deletes);
+            if (!deleted)
+                return DbError{deleted.error()};
+        }
+        if (categories && !categories->isEmpty())
+            return CategoryDao().BaseDao<Category>::saveAll(*categories, false);
+        return {};
+    });
 }
 
 namespace {

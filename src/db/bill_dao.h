@@ -120,7 +120,8 @@ public:
     /// for each category id), in one transaction.
     DbResult<void> saveAll(const QList<Bill>& bills) const;
     /// One page of a pull: changed bills replace their rows (with their
-    /// categories), deleted ids go, then the page's categories are saved.
+    /// categories), deleted ids go, then the page's categories are saved,
+    /// all in one transaction: nothing of a failed page stays.
     DbResult<void> savePullResult(const std::optional<QList<Bill>>& changes,
                                   const std::optional<QList<qint64>>& deletes,
                                   const std::optional<QList<Category>>& categories) const;
@@ -209,6 +210,9 @@ public:
     /// The first second a whole-history account listing starts from: bills at
     /// time 0 or before are no part of an account's history.
     static constexpr qint64 kFirstBillSec = 1;
+    /// The longest statement saveAll writes bills with: a page the service
+    /// sends a pull.
+    static constexpr qsizetype kBillsPerStatement = 500;
     /// The user's bills that touch the account, with startSec <= time (no
     /// lower bound for a negative startSec, -1) and time <= endSec (no upper
     /// bound unless endSec > 0). Both bounds are inclusive like every period

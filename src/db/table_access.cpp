@@ -346,7 +346,8 @@ DbResult<void> TableAccess::saveAllRows(const QList<QVariantMap>& rows, bool cle
     });
 }
 
-DbResult<void> TableAccess::saveAllValues(const QStringList& columns, const QList<QVariantList>& rows) const
+DbResult<void> TableAccess::saveAllValues(const QStringList& columns, const QList<QVariantList>& rows,
+                                          qsizetype longest) const
 {
     if (rows.isEmpty() || columns.isEmpty())
         return {};
@@ -361,13 +362,18 @@ DbResult<void> TableAccess::saveAllValues(const QStringList& columns, const QLis
                                .arg(columns.size())};
     }
     return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
-        // The statements of saveAllRows for a run of rows alike.
-        const qsizetype most =
-            std::clamp<qsizetype>(kBoundValuesPerStatement / columns.size(), 1, kRowsPerStatement);
+        // The statements of saveAllRows for a run of rows alike, after the
+        // longer ones asked for.
+        const qsizetype bound = std::max<qsizetype>(kBoundValuesPerStatement / columns.size(), 1);
+        const qsizetype most = std::min(bound, kRowsPerStatement);
+        const qsizetype first = std::clamp<qsizetype>(longest, most, bound);
         qsizetype at = 0;
         while (at < rows.size()) {
             const qsizetype left = rows.size() - at;
-            const qsizetype count = left >= most ? most : (left >= kRowsPerShortStatement ? kRowsPerShortStatement : 1);
+            const qsizetype count = left >= first ? first
+                                    : left >= most ? most
+                                    : left >= kRowsPerShortStatement ? kRowsPerShortStatement
+                                                                     : 1;
             QVariantList args;
             args.reserve(count * columns.size());
             for (qsizetype i = at; i < at + count; ++i)

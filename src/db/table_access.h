@@ -85,8 +85,10 @@ public:
     /// it would in a statement of its own.
     DbResult<void> saveAllRows(const QList<QVariantMap>& rows, bool clearAllAtFirst = false) const;
     /// As saveAllRows for rows that all have `columns`, given as their values
-    /// in that order (the same statements as rows with those keys).
-    DbResult<void> saveAllValues(const QStringList& columns, const QList<QVariantList>& rows) const;
+    /// in that order (the same statements as rows with those keys), with
+    /// statements of up to `longest` rows before those of kRowsPerStatement.
+    DbResult<void> saveAllValues(const QStringList& columns, const QList<QVariantList>& rows,
+                                 qsizetype longest = kRowsPerStatement) const;
     static constexpr qsizetype kRowsPerStatement = 100;
     /// The length of the statements that take what is left of a run.
     static constexpr qsizetype kRowsPerShortStatement = 10;

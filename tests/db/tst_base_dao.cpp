@@ -73,6 +73,8 @@ private Q_SLOTS:
     void saveAllWithClearIsAllOrNothing();
     void saveAllRowsKeepsTheLastRowOfEachKey_data();
     void saveAllRowsKeepsTheLastRowOfEachKey();
+    void saveAllValuesWritesEveryRowInLongStatements_data();
+    void saveAllValuesWritesEveryRowInLongStatements();
     void escapeKeyword_data();
     void escapeKeyword();
     void likeSearchMatchesLiterally();
@@ -306,6 +308,76 @@ void TestBaseDao::saveAllRowsKeepsTheLastRowOfEachKey()
     QSqlQuery indexed(m_db->db());
     QVERIFY(indexed.exec(QStringLiteral("SELECT count(*) FROM bill_remark_fts")) && indexed.next());
     QCOMPARE(indexed.value(0).toInt(), remarks);
+}
+
+void TestBaseDao::saveAllValuesWritesEveryRowInLongStatements_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("longest");
+    QTest::addColumn<int>("repeatEvery"); // 0: every id once
+    const int run = int(TableAccess::kRowsPerStatement);
+    QTest::newRow("one row") << 1 << 500 << 0;
+    QTest::newRow("short of the long statement") << 499 << 500 << 0;
+    QTest::newRow("one long statement") << 500 << 500 << 0;
+    QTest::newRow("long, then the usual lengths") << 2 * 500 + run + 23 << 500 << 0;
+    QTest::newRow("ids repeated within and across long statements") << 2 * 500 + 77 << 500 << 7;
+    // More than SQLite binds in one statement: as long as the bound allows.
+    QTest::newRow("longer than the bound") << 1500 << 5000 << 0;
+    QTest::newRow("shorter than the usual: the usual") << 250 << 3 << 0;
+}
+
+void TestBaseDao::saveAllValuesWritesEveryRowInLongStatements()
+{
+    QFETCH(int, rows);
+    QFETCH(int, longest);
+    QFETCH(int, repeatEvery);
+    const TableAccess bills(QStringLiteral("user_bill"));
+    const QStringList columns{QStringLiteral("id"), QStringLiteral("money"), QStringLiteral("remark"),
+                              QStringLiteral("extra"), QStringLiteral("descinfo"), QStringLiteral("fromact"),
+                              QStringLiteral("targetact"), QStringLiteral("images"), QStringLiteral("username"),
+                              QStringLiteral("bookname"), QStringLiteral("userid"), QStringLiteral("cateid"),
+                              QStringLiteral("time"), QStringLiteral("createtime"), QStringLiteral("updatetime"),
+                              QStringLiteral("assetid"), QStringLiteral("fromid"), QStringLiteral("targetid"),
+                              QStringLiteral("packid"), QStringLiteral("bookid"), QStringLiteral("platform"),
+                              QStringLiteral("status"), QStringLiteral("type")};
+    // An earlier version of a bill, so that the save replaces a row and its indexed remark.
+    QVariantList older(columns.size());
+    older[0] = 2;
+    older[1] = 0.5;
+    older[2] = QStringLiteral("older");
+    QVERIFY(bills.saveAllValues(columns, {older}).ok());
+    QList<QVariantList> written;
+    QMap<qint64, QVariantList> expected{{2, older}};
+    qint64 next = 1;
+    for (int i = 0; i < rows; ++i) {
+        const bool repeat = repeatEvery > 0 && i >= 3 && i % repeatEvery == repeatEvery - 1;
+        const qint64 id = repeat ? written.at(i - 3).at(0).toLongLong() : next++;
+        QVariantList row(columns.size());
+        row[0] = id;
+        row[1] = i + 1;
+        row[2] = QStringLiteral("row %1").arg(i);
+        row[columns.indexOf(QStringLiteral("time"))] = 1000 + i;
+        written << row;
+        expected[id] = row;
+    }
+    QVERIFY(bills.saveAllValues(columns, written, longest).ok());
+
+    const DbResult<QList<QVariantMap>> stored = bills.listAllRaw();
+    QVERIFY(stored.ok());
+    QCOMPARE(stored.value().size(), expected.size());
+    for (const QVariantMap& row : stored.value()) {
+        const QVariantList want = expected.value(row.value("id").toLongLong());
+        QCOMPARE(row.value("money").toDouble(), want.at(1).toDouble());
+        QCOMPARE(row.value("remark").toString(), want.at(2).toString());
+        QCOMPARE(row.value("time").toLongLong(), want.at(columns.indexOf(QStringLiteral("time"))).toLongLong());
+    }
+    // The word index holds each stored remark once, and nothing of the replaced row.
+    QSqlQuery indexed(m_db->db());
+    QVERIFY(indexed.exec(QStringLiteral("SELECT count(*) FROM bill_remark_fts")) && indexed.next());
+    QCOMPARE(indexed.value(0).toInt(), expected.size());
+    QVERIFY(indexed.exec(QStringLiteral("SELECT count(*) FROM bill_remark_fts WHERE remark = 'older'")) &&
+            indexed.next());
+    QCOMPARE(indexed.value(0).toInt(), rows >= 2 ? 0 : 1);
 }
 
 void TestBaseDao::escapeKeyword_data()

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void readingAttachesSubBillsAndCategories();
     void saveAllCarriesCategoriesOnceAndAtomically();
     void pullPageWithoutChanges();
+    void failedPullPageLeavesNothing();
     void clearBook_data();
     void clearBook();
     void importAndSyncedDeletes();
@@ -471,6 +472,29 @@ void TestBillDao::pullPageWithoutChanges()
     changed.remark = QStringLiteral("from server");
     QVERIFY(dao.savePullResult(QList<Bill>{changed}, std::nullopt, std::nullopt).ok());
     QCOMPARE(stored(2).remark, std::optional<QString>(QStringLiteral("from server")));
+}
+
+void TestBillDao::failedPullPageLeavesNothing()
+{
+    BillDao dao;
+    QVERIFY(dao.saveAll({bill(1, "u1", 1, 100), bill(2, "u1", 1, 100)}).ok());
+    {
+        SqlFile raw(m_db->dataFile());
+        QCOMPARE(
+            raw.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON category WHEN NEW.name = 'Boom' "
+                                    "BEGIN SELECT RAISE(ABORT, 'boom'); END")),
+            QString());
+    }
+    // The page's last part fails: its bills and deletions before it are undone
+    // too, so the pull that stops there takes the whole page again next time.
+    Bill changed = bill(2, "u1", 1, 100);
+    changed.remark = QStringLiteral("from server");
+    QVERIFY(!dao.savePullResult(QList<Bill>{bill(3, "u1", 1, 300), changed}, QList<qint64>{1},
+                                QList<Category>{category(10, "Food"), category(11, "Boom")})
+                 .ok());
+    QCOMPARE(allIds(), (QList<qint64>{1, 2}));
+    QCOMPARE(stored(2).remark, std::optional<QString>(QStringLiteral("bill 2")));
+    QVERIFY(CategoryDao().listAll().value().isEmpty());
 }
 
 void TestBillDao::clearBook_data()
