@@ -1,9 +1,11 @@
 #include "net/body_hand_over.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QNetworkReply>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -42,10 +44,18 @@ void BodyHandOver::handed()
 
 QCoro::Task<void> BodyHandOver::drain(int maxMs)
 {
-    const QDeadlineTimer deadline(maxMs);
-    // A body counted after `drained` was posted keeps the count up: look again.
-    while (m_waiting > 0 && !deadline.hasExpired())
-        co_await qCoro(this, &BodyHandOver::drained, std::chrono::milliseconds(deadline.remainingTime()));
+    const QDeadlineTimer deadline(std::max(0, maxMs));
+    // A body counted after the last wake-up keeps the count up: look again.
+    while (m_waiting > 0 && !deadline.hasExpired()) {
+        // One timer a step, the limit and the wake-up at once: `drained`
+        // fires it now. Gone with the step, it takes along any wake-up still
+        // on its way, which a receiver living on would get after the wait.
+        QTimer wake;
+        wake.setSingleShot(true);
+        connect(this, &BodyHandOver::drained, &wake, [&wake] { wake.start(0); });
+        wake.start(std::chrono::milliseconds(deadline.remainingTime()));
+        co_await wake;
+    }
 }
 
 } // namespace zv
