@@ -23,6 +23,7 @@ set(ZV_UNITY_ALONE
   net/api/import_api.cpp
   net/api/installment_api.cpp
   net/api/repeat_task_api.cpp
+  net/body_hand_over.cpp
   net/crash/app_center_upload_http.cpp
   net/refresh_client_configs.cpp
   net/sync/data_syncer_v2.cpp

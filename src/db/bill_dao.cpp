@@ -340,19 +340,20 @@ DbResult<QList<qint64>> BillDao::unchangedSincePush(const QList<qint64>& confirm
     return unchanged;
 }
 
-DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
+DbResult<QList<qint64>> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
                                          const PushedRows& pushed) const
 {
     if (!set)
-        return {};
+        return QList<qint64>();
     const QList<qint64> newIds = set->new_ids.value_or(QList<qint64>());
     const QList<qint64> updateIds = set->update_ids.value_or(QList<qint64>());
     const QList<qint64> confIds = set->conf_ids.value_or(QList<qint64>());
     const QList<qint64> delIds = set->del_ids.value_or(QList<qint64>());
     if (newIds.isEmpty() && updateIds.isEmpty() && confIds.isEmpty() && delIds.isEmpty())
-        return {};
+        return QList<qint64>();
 
-    return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
+    QList<qint64> marked;
+    const DbResult<void> written = inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
         QList<qint64> confirmed;
         for (const QList<qint64>* ids : {&newIds, &updateIds}) {
             for (qint64 id : *ids) {
@@ -378,6 +379,7 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
             if (!mark.exec())
                 return DbError{mark.lastError().text() + QStringLiteral(" in: ") + markSynced};
         }
+        marked = unchanged.value();
         for (qint64 id : confIds) {
             const DbResult<std::optional<qint64>> moved = moveToFreshId(id);
             if (!moved)
@@ -390,6 +392,9 @@ DbResult<void> BillDao::saveSyncResultV1(const std::optional<SyncDataSet>& set,
         }
         return {};
     });
+    if (!written)
+        return DbError{written.error()};
+    return marked;
 }
 
 DbResult<bool> BillDao::deleteBaoxiaoEdBills(const QString& userId, const QList<Bill>& bills) const

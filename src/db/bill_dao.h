@@ -131,8 +131,9 @@ public:
     /// read, so a bill edited or deleted while the push was in flight stays
     /// queued. A conflicting bill moves to a fresh id (keeping status 2) and
     /// takes the references of its refund bills, reimbursement records and
-    /// source bill with it. Nothing happens without a reply.
-    DbResult<void> saveSyncResultV1(const std::optional<SyncDataSet>& set, const PushedRows& pushed) const;
+    /// source bill with it. Nothing happens without a reply. The answer is the
+    /// ids of the bills marked synchronised.
+    DbResult<QList<qint64>> saveSyncResultV1(const std::optional<SyncDataSet>& set, const PushedRows& pushed) const;
     /// Deletes the user's reimbursement records of the given bills; true.
     DbResult<bool> deleteBaoxiaoEdBills(const QString& userId, const QList<Bill>& bills) const;
     /// Deletes a ledger's bills with startSec <= time < endSec (for book -1

@@ -1,12 +1,12 @@
 #include "net/http_client.h"
 
+#include "net/body_hand_over.h"
 #include "net/low_delay_sockets.h"
 #include "net/proxy/proxy_http_overrides.h"
 #include "net/reply_finished.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
-#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHttpMultiPart>
@@ -81,36 +81,15 @@ HttpClient::~HttpClient()
     g_live.erase(this);
 }
 
-namespace {
-
-/// Bodies of this thread's requests not yet handed to the network thread.
-thread_local int t_waitingBodies = 0;
-
-} // namespace
-
 QNetworkReply* HttpClient::countBody(QNetworkReply* reply)
 {
-    ++t_waitingBodies;
-    // Once, whichever comes first: the whole body taken, or the reply's end.
-    auto counted = std::make_shared<bool>(true);
-    const auto handed = [counted] {
-        if (std::exchange(*counted, false))
-            --t_waitingBodies;
-    };
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [handed](qint64 sent, qint64 total) {
-        if (total >= 0 && sent >= total)
-            handed();
-    });
-    QObject::connect(reply, &QObject::destroyed, handed);
-    QObject::connect(reply, &QNetworkReply::finished, reply, handed);
+    BodyHandOver::ofThisThread().count(reply);
     return reply;
 }
 
 QCoro::Task<void> HttpClient::bodiesHanded(int maxMs)
 {
-    const QDeadlineTimer deadline(maxMs);
-    while (t_waitingBodies > 0 && !deadline.hasExpired())
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    co_await BodyHandOver::ofThisThread().drain(maxMs);
 }
 
 std::vector<HttpClient*> HttpClient::clientsOfThisThread()

@@ -132,6 +132,8 @@ private Q_SLOTS:
     void syncThatMovedBillsReloadsTheHomeCards_data();
     void syncThatMovedBillsReloadsTheHomeCards();
     void pushSendsBatchesOf200();
+    void pushThatOnlyMarkedBillsNamesThem_data();
+    void pushThatOnlyMarkedBillsNamesThem();
     void onlyDeletedBillsSendDellist();
     void conflictMovesToFreshIdAndGoesOutAgain();
     void billEditedDuringPushIsPushedAgain();
@@ -237,6 +239,45 @@ void TestBillSync::onlyDeletedBillsSendDellist()
     QCOMPARE(bills.value(QStringLiteral("dellist")).toArray().size(), 2);
     QVERIFY(allLocal().isEmpty());
     QVERIFY(m_store->bills(kUser).isEmpty());
+}
+
+void TestBillSync::pushThatOnlyMarkedBillsNamesThem_data()
+{
+    QTest::addColumn<bool>("conflict");
+    QTest::newRow("every bill taken as it is") << false;
+    QTest::newRow("a bill moved to a fresh id") << true;
+}
+
+void TestBillSync::pushThatOnlyMarkedBillsNamesThem()
+{
+    QFETCH(bool, conflict);
+    const QList<qint64> ids{1718000000000000101LL, 1718000000000000102LL};
+    if (conflict)
+        m_store->claimForOtherUser(ids.last());
+    QVERIFY(BillDao().saveAll({localBill(ids.first(), Bill::kStatusChanged), localBill(ids.last(), Bill::kStatusChanged)})
+                .ok());
+    QList<QVariantList> told;
+    EventBus::eventBus().addListener(QStringLiteral("bill.on_sync_success"),
+                                     [&told](const QVariant& v) { told << v.toList(); });
+    QSignalSpy budget(m_home.get(), &HomeState::homeBudgetRefreshChanged);
+    QSignalSpy weekly(m_home.get(), &HomeState::weeklyParamsChanged);
+
+    QVERIFY(run(m_syncer->startPush()));
+    QCOMPARE(told.size(), 1);
+    if (conflict) {
+        // The moved bill goes out again under its new id: the views read their bills again.
+        QCOMPARE(told.first(), QVariantList{qint64(3)});
+        QCOMPARE(budget.size(), 1);
+        QCOMPARE(weekly.size(), 1);
+        return;
+    }
+    QCOMPARE(told.first().size(), 2);
+    QCOMPARE(told.first().first().toLongLong(), 2);
+    QList<qint64> marked = told.first().last().value<QList<qint64>>();
+    std::sort(marked.begin(), marked.end());
+    QCOMPARE(marked, ids);
+    QCOMPARE(budget.size(), 0);
+    QCOMPARE(weekly.size(), 0);
 }
 
 void TestBillSync::conflictMovesToFreshIdAndGoesOutAgain()

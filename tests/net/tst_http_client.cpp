@@ -1,6 +1,7 @@
 #include "core/app_helper.h"
 #include "core/server_host_config.h"
 #include "i18n/s.h"
+#include "net/body_hand_over.h"
 #include "net/common_request.h"
 #include "net/http_client.h"
 #include "net/low_delay_sockets.h"
@@ -13,6 +14,7 @@
 #include "support/unanswered_port.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -123,6 +125,59 @@ private Q_SLOTS:
         const HttpClient::Outcome later = QCoro::waitFor(client->get(QStringLiteral("slow/call")));
         QVERIFY(later.failure);
         QCOMPARE(f->server.requestCount(), 1);
+    }
+
+    void waitingForBodiesEndsWhenTheyLeave_data()
+    {
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("taken by the server, answered much later") << true;
+        QTest::newRow("the connection never completes") << false;
+    }
+    void waitingForBodiesEndsWhenTheyLeave()
+    {
+        QFETCH(bool, connects);
+        f->server.setCheckSignature(false);
+        f->server.setReply("slow", "call", ServerReply::ok().after(60'000));
+        UnansweredPort unanswered;
+        QVERIFY(connects || unanswered.start());
+        // A connection that never completes ends after 20 test seconds of
+        // 100 ms, long after the short wait below.
+        if (!connects)
+            HttpClient::setMsPerSecondForTests(100);
+        auto client = std::make_shared<HttpClient>(connects ? f->server.baseUrl() : unanswered.baseUrl(),
+                                                   connects ? 120 : 20);
+        std::optional<HttpClient::Outcome> outcome;
+        auto posting = [](std::shared_ptr<HttpClient> c, std::optional<HttpClient::Outcome>* out) -> QCoro::Task<> {
+            // More than one piece of Qt's upload.
+            *out = co_await c->post(QStringLiteral("slow/call"), {}, QByteArray(256 * 1024, 'x'));
+        };
+        const QCoro::Task<> task = posting(client, &outcome);
+        QCOMPARE(BodyHandOver::ofThisThread().waiting(), 1);
+
+        QElapsedTimer waited;
+        waited.start();
+        if (connects) {
+            // Only the body leaving can end this wait: the answer is a minute away.
+            QCoro::waitFor(HttpClient::bodiesHanded(60'000));
+            QCOMPARE(BodyHandOver::ofThisThread().waiting(), 0);
+            QVERIFY2(waited.elapsed() < 30'000, qPrintable(QString::number(waited.elapsed())));
+            QVERIFY(!task.isReady());
+            QTRY_COMPARE(f->server.requestCount(), 1);
+            HttpClient::endAll();
+            QVERIFY(task.isReady());
+            return;
+        }
+        // Nothing leaves: the wait ends at its limit and the body still waits.
+        QCoro::waitFor(HttpClient::bodiesHanded(300));
+        QVERIFY2(waited.elapsed() >= 290, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(BodyHandOver::ofThisThread().waiting(), 1);
+        // The reply's end (its time-out) lets a waiting caller go too.
+        QCoro::waitFor(HttpClient::bodiesHanded(60'000));
+        QCOMPARE(BodyHandOver::ofThisThread().waiting(), 0);
+        QVERIFY2(waited.elapsed() < 30'000, qPrintable(QString::number(waited.elapsed())));
+        QTRY_VERIFY(task.isReady());
+        QVERIFY(outcome && outcome->failure);
+        QCOMPARE(outcome->failure->kind, HttpFailure::Kind::ConnectTimeout);
     }
 
     void closingEndsWaitingExchanges()

@@ -1,7 +1,8 @@
 // The bills of the local service (the zelvik-server program) as other users
 // of it could send them: a member changing the owner's bill in a shared book,
 // amounts the app can never enter, a bill the app cannot read, and a request
-// head whose body length is told twice.
+// head whose body length is told twice; and a device's push of many bills
+// while another user holds some of their ids and the user edits others.
 
 #include "core/deployment_config.h"
 #include "db/bill_dao.h"
@@ -14,6 +15,7 @@
 #include "net/common_request.h"
 #include "net/login_data.h"
 #include "net/sync/data_sync_pull_impl.h"
+#include "net/sync/data_sync_push_impl.h"
 #include "server/default_icons.h"
 #include "support/api_test_fixture.h"
 #include "support/local_server_client.h"
@@ -126,6 +128,7 @@ private Q_SLOTS:
     void pullTellsHowManyBillsWereLeftOut();
     void twoBodyLengthsAreRefused_data();
     void twoBodyLengthsAreRefused();
+    void pushOverlapsBatchesAndKeepsEachBillOnce();
 
 private:
     /// A new user of the service, signed up by e-mail code.
@@ -372,6 +375,114 @@ void TestLocalServerBills::twoBodyLengthsAreRefused()
     const QList<QByteArray> statusLine = reply.left(reply.indexOf("\r\n")).split(' ');
     QVERIFY2(statusLine.size() >= 2, reply.constData());
     QCOMPARE(statusLine.at(1).toInt(), status);
+}
+
+void TestLocalServerBills::pushOverlapsBatchesAndKeepsEachBillOnce()
+{
+    constexpr int kBatch = DataSyncPushImpl::kBatchSize;
+    const ServiceCaller ann = newUser();
+    const ServiceCaller bo = newUser();
+    QVERIFY(!ann.id.isEmpty() && !bo.id.isEmpty());
+    // Three full batches and a short one, in this order (the queue goes from the newest bill).
+    QList<qint64> ids;
+    for (int i = 0; i < 3 * kBatch + 50; ++i)
+        ids << m_nextBill++;
+    // Bo's bills already hold one id of each of the first three batches: the
+    // answer moves Ann's bill to a fresh id, and it goes out again.
+    const QList<qint64> taken{ids.at(5), ids.at(kBatch + 7), ids.at(2 * kBatch + 9)};
+    QJsonArray bosBills;
+    for (qint64 id : taken)
+        bosBills << bill(bo, id, -1, 0, 99);
+    const std::optional<QJsonObject> bosAnswer = push(bo, bosBills);
+    QVERIFY(bosAnswer);
+    QCOMPARE(idsIn(bosAnswer->value("new_ids")), taken);
+
+    const TempDatabase device(QStringLiteral("device"));
+    actAs(ann);
+    QList<Bill> bills;
+    for (int i = 0; i < ids.size(); ++i) {
+        Bill b;
+        b.id = ids.at(i);
+        b.userid = ann.id;
+        b.bookId = Book::kDefaultBookId;
+        b.status = Bill::kStatusChanged;
+        b.money = 1 + i;
+        b.time = 1765000000 - i;
+        b.createtime = b.time;
+        b.updatetime = b.time;
+        b.remark = QStringLiteral("bill %1").arg(i);
+        bills << b;
+    }
+    QVERIFY(BillDao().saveAll(bills).ok());
+
+    // The user edits two bills as the second batch leaves: one of it, and one
+    // of the first, whose answer is in but not yet written.
+    const QList<qint64> edited{ids.at(3), ids.at(kBatch + 3)};
+    QList<QList<qint64>> batches;
+    QStringList events;
+    QStringList overlaps;
+    QSet<qint64> unwritten;
+    DataSyncPushImpl pushing;
+    DataSyncPushImpl::Watch watch;
+    watch.sent = [&](const QList<qint64>& batch) {
+        for (qint64 id : batch) {
+            if (unwritten.contains(id))
+                overlaps << QString::number(id);
+            unwritten.insert(id);
+        }
+        batches << batch;
+        events << QStringLiteral("sent %1").arg(batches.size());
+        if (batches.size() != 2)
+            return;
+        for (qint64 id : edited) {
+            Bill b = *BillDao().findById(id).value();
+            b.remark = QStringLiteral("edited on its way");
+            b.status = Bill::kStatusChanged;
+            QVERIFY(BillDao().saveAll({b}).ok());
+        }
+    };
+    watch.written = [&](const QList<qint64>& batch) {
+        for (qint64 id : batch)
+            unwritten.remove(id);
+        events << QStringLiteral("written %1").arg(batches.indexOf(batch) + 1);
+    };
+    pushing.setWatch(watch);
+    const qint64 pushed = QCoro::waitFor(pushing.start());
+
+    // Each of the first batches' answers is written while the next batch is
+    // on its way, which never holds a bill of the one being written.
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(", ")));
+    QVERIFY2(batches.size() >= 4, qPrintable(events.join(", ")));
+    for (int k = 1; k <= 3; ++k) {
+        QVERIFY2(events.indexOf(QStringLiteral("sent %1").arg(k + 1)) <
+                     events.indexOf(QStringLiteral("written %1").arg(k)),
+                 qPrintable(events.join(", ")));
+    }
+    QCOMPARE(pushed, qint64(ids.size() + taken.size() + edited.size()));
+
+    // Every bill is synchronised on the device and held once by the service,
+    // as the device holds it; Bo's bills are untouched.
+    const DbResult<QList<Bill>> local = BillDao().listAll({}, {});
+    QVERIFY(local.ok());
+    QCOMPARE(local.value().size(), ids.size());
+    const QHash<qint64, QJsonObject> served = pullAll(ann);
+    QCOMPARE(served.size(), ids.size());
+    int moved = 0;
+    for (const Bill& b : local.value()) {
+        QCOMPARE(b.status, Bill::kStatusSynced);
+        QVERIFY2(served.contains(b.id), qPrintable(QString::number(b.id)));
+        QCOMPARE(served.value(b.id).value("remark").toString(), b.remark.value_or(QString()));
+        QCOMPARE(served.value(b.id).value("money").toDouble(), b.money);
+        moved += ids.contains(b.id) ? 0 : 1;
+        QVERIFY(!taken.contains(b.id));
+    }
+    QCOMPARE(moved, taken.size());
+    for (qint64 id : edited)
+        QCOMPARE(served.value(id).value("remark").toString(), QStringLiteral("edited on its way"));
+    const QHash<qint64, QJsonObject> bos = pullAll(bo);
+    QCOMPARE(bos.size(), taken.size());
+    for (qint64 id : taken)
+        QCOMPARE(bos.value(id).value("money").toDouble(), 99.0);
 }
 
 ZV_TEST_MAIN(TestLocalServerBills)

@@ -1,3 +1,4 @@
+#include "core/app_helper.h"
 #include "core/event_bus.h"
 #include "core/kv.h"
 #include "core/zv_money_formatter.h"
@@ -14,11 +15,14 @@
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/top_dialogs.h"
+#include "ui/bill/bill_item_painter.h"
+#include "ui/bill/bill_list_model.h"
 #include "ui/bill/submit_bill_page.h"
 #include "ui/home/dashboard/home_dashboards.h"
 #include "ui/home/frames/home_page_data_loader.h"
 #include "ui/home/frames/home_page_for_pc.h"
 #include "ui/home/frames/main_dash_board_page.h"
+#include "ui/home/mainbilllist/month_bill_list_view.h"
 #include "ui/home/main_right_content_delegate.h"
 #include "ui/kit/amount_label.h"
 #include "ui/kit/dialog_overlay.h"
@@ -231,6 +235,57 @@ private Q_SLOTS:
         QCOMPARE(frame->loads() - before, loads);
         QCOMPARE(this->syncs, syncs);
         QCOMPARE(!budgetReloads.isEmpty(), budget);
+    }
+
+    void aPushThatOnlyMarkedBillsTakesTheMarksInPlace()
+    {
+        resetNetworkPeakPeriod();
+        signIn();
+        // Waiting for the push: one without a remark (the mark alone makes
+        // its second line), one with; and one synchronised before.
+        Bill bare = bill(1, Bill::kSpend, 20, localTime(2026, 3, 4), kUid);
+        Bill noted = bill(2, Bill::kSpend, 30, localTime(2026, 3, 3), kUid);
+        Bill earlier = bill(3, Bill::kSpend, 40, localTime(2026, 3, 2), kUid);
+        bare.status = Bill::kStatusChanged;
+        noted.status = Bill::kStatusChanged;
+        noted.remark = QStringLiteral("lunch");
+        earlier.status = Bill::kStatusSynced;
+        QVERIFY(BillDao().saveAll({bare, noted, earlier}).ok());
+        HomePageForPC* frame = showFrame();
+        auto* view = frame->findChild<MonthBillListView*>();
+        QVERIFY(view);
+        const BillListModel& rows = view->billModel();
+        const auto rowOf = [&rows](qint64 id) {
+            const QList<int> found = rows.rowsOfBills({id});
+            return found.isEmpty() ? -1 : found.first();
+        };
+        QTRY_VERIFY(rows.isBuilt(rowOf(1)) && rows.isBuilt(rowOf(2)));
+        QVERIFY(rows.billRow(rowOf(1))->notSynced);
+        QVERIFY(rows.billRow(rowOf(2))->notSynced);
+        const int bareHeight = view->visualRect(view->model()->index(view->positionOfRow(rowOf(1)), 0)).height();
+
+        const int loads = frame->loads();
+        QSignalSpy reread(&HomeState::instance(), &HomeState::homeDataChanged);
+        QSignalSpy budget(&HomeState::instance(), &HomeState::homeBudgetRefreshChanged);
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.on_sync_success"),
+                                       QVariantList{2, QVariant::fromValue(QList<qint64>{1, 2, 77})});
+        QCOMPARE(frame->loads(), loads);
+        QCOMPARE(reread.size(), 0);
+        QCOMPARE(budget.size(), 0);
+        for (const std::shared_ptr<Bill>& b : HomeState::instance().homeData()->list->bills)
+            QCOMPARE(b->status, Bill::kStatusSynced);
+        QCOMPARE(rows.rows().at(rowOf(1)).bill->status, Bill::kStatusSynced);
+        QVERIFY(!rows.billRow(rowOf(1))->notSynced);
+        QVERIFY(!rows.billRow(rowOf(2))->notSynced);
+        QCOMPARE(rows.billRow(rowOf(2))->remark, std::optional<QString>(QStringLiteral("lunch")));
+        // The bare bill lost its second line: its row is laid out at its new height.
+        const int shorter = BillItemPainter::height(*rows.billRow(rowOf(1)));
+        QVERIFY(shorter < bareHeight);
+        QTRY_COMPARE(view->visualRect(view->model()->index(view->positionOfRow(rowOf(1)), 0)).height(), shorter);
+
+        // Any other end of a synchronisation reads the month again.
+        EventBus::eventBus().sendEvent(QStringLiteral("bill.on_sync_success"), QVariantList{2});
+        QCOMPARE(frame->loads(), loads + 1);
     }
 
     void aFrameNeverShownReadsNothing()

@@ -9,6 +9,7 @@
 #include "model/budget/budget_set_v2.h"
 
 #include <QDebug>
+#include <QSet>
 
 namespace zv {
 
@@ -193,6 +194,23 @@ void HomeState::setHomeData(std::shared_ptr<const HomePageDataList> data)
         return;
     m_homeData = std::move(data);
     Q_EMIT homeDataChanged();
+}
+
+void HomeState::markHomeBillsSynced(const QList<qint64>& ids)
+{
+    if (!m_homeData || !m_homeData->list || ids.isEmpty())
+        return;
+    const QSet<qint64> synced(ids.cbegin(), ids.cend());
+    QList<qint64> marked;
+    // The listed bills themselves: the rows drawn from them show the change.
+    for (const std::shared_ptr<Bill>& bill : m_homeData->list->bills) {
+        if (bill && bill->status == Bill::kStatusChanged && synced.contains(bill->id)) {
+            bill->status = Bill::kStatusSynced;
+            marked << bill->id;
+        }
+    }
+    if (!marked.isEmpty())
+        Q_EMIT homeBillsMarked(marked);
 }
 
 std::shared_ptr<const HomePageDataList> HomeState::watchHomeData(QObject* reader)

@@ -5,6 +5,7 @@
 #include "model/home/weekly_entry_stat_params.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -25,7 +26,8 @@ class WeeklyEntryData;
 ///   configuration and kept only while somebody watches them: after the last
 ///   watcher has gone, the next read takes the configuration again;
 /// - the desktop month's bills, likewise kept only while read (empty for
-///   the current calendar month otherwise);
+///   the current calendar month otherwise); bills of it that the push
+///   synchronised are marked in place (`homeBillsMarked`);
 /// - the home budget card: its switch, its reload counter (now in epoch
 ///   milliseconds whenever the home month or the switch changes, +1 on a
 ///   bump) and its loaded budgets (kept while watched);
@@ -91,6 +93,10 @@ public:
     void setHomeData(std::shared_ptr<const HomePageDataList> data);
     std::shared_ptr<const HomePageDataList> watchHomeData(QObject* reader);
     void unwatchHomeData(QObject* reader) { m_homeDataReaders.remove(reader); }
+    /// The bills `ids` of the home data that wait for the push are now
+    /// synchronised: their status changes in place, and `homeBillsMarked`
+    /// names those that were listed. The rest of the data stays as it is.
+    void markHomeBillsSynced(const QList<qint64>& ids);
 
     // The home budget card.
     bool homeBudgetEnable() const;
@@ -128,6 +134,8 @@ Q_SIGNALS:
     void multiCurrencyChanged(bool on);
     void baseCurrencyChanged(const QString& code);
     void homeDataChanged();
+    /// Listed bills became synchronised; nothing else of the home data changed.
+    void homeBillsMarked(const QList<qint64>& ids);
     void homeBudgetEnableChanged(bool on);
     void homeBudgetRefreshChanged(qint64 value);
     void homeBudgetDataChanged();

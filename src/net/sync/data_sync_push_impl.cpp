@@ -173,77 +173,84 @@ DbResult<SyncSet<Bill>> DataSyncPushImpl::loadNext(const QString& userId, const 
     return set;
 }
 
+std::optional<DataSyncPushImpl::Flight> DataSyncPushImpl::takeOff(Round& round, const QSet<qint64>& onTheirWay)
+{
+    DbResult<SyncSet<Bill>> next = loadNext(round.userId, onTheirWay);
+    if (!next) {
+        report(next.error());
+        round.readFailed = true;
+        return std::nullopt;
+    }
+    if (next.value().isEmpty())
+        return std::nullopt;
+    ++round.sent;
+    SyncSet<Bill> batch = std::move(next.value());
+    QCoro::Task<APIResult> answer = round.api.syncAll(sender(), batch.changed, batch.deleted);
+    if (m_watch.sent)
+        m_watch.sent(idsOf(batch));
+    return Flight{std::move(batch), std::move(answer)};
+}
+
+QList<qint64> DataSyncPushImpl::idsOf(const SyncSet<Bill>& batch)
+{
+    QList<qint64> ids;
+    ids.reserve(batch.changed.size() + batch.deleted.size());
+    for (const QList<Bill>* part : {&batch.changed, &batch.deleted}) {
+        for (const Bill& b : *part)
+            ids << b.id;
+    }
+    return ids;
+}
+
 QCoro::Task<qint64> DataSyncPushImpl::start()
 {
-    const QString userId = CoreHooks::userId ? CoreHooks::userId() : QString();
+    const QString userId = sender();
     if (m_running || userId.isEmpty())
         co_return 0;
     m_running = true;
     const quint64 run = ++m_run;
-    int batches = 0;
-    qint64 total = 0;
+    m_marked.clear();
+    m_marksOnly = true;
     const BillAPI api;
+    Round round{userId, api};
+    qint64 total = 0;
+    // Set once an answer could not be written: nothing more leaves.
     bool stopped = false;
-    DbResult<SyncSet<Bill>> first = loadNext(userId, {});
-    if (!first)
-        report(first.error());
-    std::optional<SyncSet<Bill>> sending;
-    std::optional<QCoro::Task<APIResult>> reply;
-    if (first && !first.value().isEmpty() && alive(run)) {
-        sending = std::move(first.value());
-        reply.emplace(api.syncAll(sender(), sending->changed, sending->deleted));
-        ++batches;
-    }
-    while (reply) {
-        QCoro::Task<APIResult> waiting = std::move(*reply);
-        reply.reset();
-        const APIResult result = co_await std::move(waiting);
-        const SyncSet<Bill> done = std::move(*sending);
-        sending.reset();
-        const Answer answer = readAnswer(result);
-        // The next batch leaves before this answer is written: only the
-        // bills of this batch still wait in the table without being due.
-        bool more = answer.goOn && !stopped && alive(run) && batches < kMaxBatches;
-        if (more) {
-            QSet<qint64> inFlight;
-            for (const QList<Bill>* part : {&done.changed, &done.deleted}) {
-                for (const Bill& b : *part)
-                    inFlight.insert(b.id);
-            }
-            DbResult<SyncSet<Bill>> next = loadNext(userId, inFlight);
-            more = bool(next);
-            if (!next) {
-                report(next.error());
-            } else if (!next.value().isEmpty()) {
-                sending = std::move(next.value());
-                reply.emplace(api.syncAll(sender(), sending->changed, sending->deleted));
-                ++batches;
-            }
+    const auto mayGoOn = [&] { return !stopped && !round.readFailed && alive(run) && round.sent < kMaxBatches; };
+
+    std::optional<Flight> flight = alive(run) ? takeOff(round, {}) : std::nullopt;
+    while (flight) {
+        Flight landed = std::move(*flight);
+        flight.reset();
+        const Answer answer = readAnswer(co_await std::move(landed.answer));
+        const bool goOn = answer.goOn && mayGoOn();
+
+        // The next batch leaves before this answer is written, so that the
+        // service works on it during the commit. The landed batch's bills
+        // still wait in the table: they stay out of it.
+        if (goOn) {
+            const QList<qint64> landedIds = idsOf(landed.batch);
+            flight = takeOff(round, QSet<qint64>(landedIds.cbegin(), landedIds.cend()));
         }
-        // The next batch's body leaves through this thread's event loop:
-        // written first, the answer would hold it back for its commit.
-        if (reply)
+        // Its body leaves through this thread's event loop: written first,
+        // the answer's commit would hold it back.
+        if (flight)
             co_await HttpClient::bodiesHanded(kHandOverMs);
-        if (answer.read && !writeBack(done, *answer.read)) {
-            // Nothing goes out after a batch whose answer could not be kept;
-            // the one already on its way is still waited for and recorded.
+
+        if (answer.read && !writeBack(landed.batch, *answer.read)) {
+            // The batch already on its way is still waited for and recorded.
             stopped = true;
             continue;
         }
+        if (m_watch.written)
+            m_watch.written(idsOf(landed.batch));
         if (answer.goOn)
-            total += done.changed.size() + done.deleted.size();
-        if (reply || !more || !alive(run))
-            continue;
-        // Nothing else waited: what the answer left waiting (a bill moved to
-        // a fresh id, one edited on its way) goes out now.
-        DbResult<SyncSet<Bill>> again = loadNext(userId, {});
-        if (!again) {
-            report(again.error());
-        } else if (!again.value().isEmpty()) {
-            sending = std::move(again.value());
-            reply.emplace(api.syncAll(sender(), sending->changed, sending->deleted));
-            ++batches;
-        }
+            total += landed.batch.changed.size() + landed.batch.deleted.size();
+
+        // Nothing else was waiting: what this answer left queued (a bill
+        // moved to a fresh id, one edited on its way) goes out now.
+        if (goOn && !flight && mayGoOn())
+            flight = takeOff(round, {});
     }
     if (m_run == run)
         m_running = false;
@@ -267,11 +274,15 @@ DataSyncPushImpl::Answer DataSyncPushImpl::readAnswer(const APIResult& result)
 
 bool DataSyncPushImpl::writeBack(const SyncSet<Bill>& set, const SyncDataAllRead& read)
 {
-    const DbResult<void> saved = BillDao().saveSyncResultV1(read.all->bill, set.rows);
+    const DbResult<QList<qint64>> saved = BillDao().saveSyncResultV1(read.all->bill, set.rows);
     if (!saved) {
         qDebug() << "push answer not recorded:" << saved.error();
+        m_marksOnly = false;
         return false;
     }
+    m_marked += saved.value();
+    if (read.all->bill && !read.all->bill->conf_ids.value_or(QList<qint64>()).isEmpty())
+        m_marksOnly = false;
     _noteRefused(set.changed, read.refused);
     return true;
 }

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+#include <optional>
+
 namespace zv {
 
 /// One push batch: changed bills (status 2) and deleted ones (status 0),
@@ -52,7 +55,9 @@ public:
 /// One batch is on its way at a time, so the service takes them in order;
 /// once a batch's answer is in and lets the push go on, the next batch goes
 /// out before that answer is written to the table, so the device's commit
-/// and the service's work overlap.
+/// and the service's work overlap. That next batch leaves out the bills of
+/// the answer being written; what the answer leaves queued (a bill moved to
+/// a fresh id, one edited on its way) goes out once nothing else waits.
 class DataSyncPushImpl final : public IPush
 {
 public:
@@ -69,6 +74,22 @@ public:
     DbResult<SyncSet<Bill>> loadUnSyncData(const QString& userId) override;
 
     bool isRunning() const { return m_running; }
+    /// The bills the last run marked synchronised, when that is all it
+    /// changed on the device (no bill moved to a fresh id, every answer
+    /// written); none otherwise.
+    std::optional<QList<qint64>> lastMarks() const
+    {
+        return m_marksOnly ? std::optional<QList<qint64>>(m_marked) : std::nullopt;
+    }
+
+    /// Tests: told with a batch's bill ids as it leaves, and as its answer
+    /// has been written to the table.
+    struct Watch
+    {
+        std::function<void(const QList<qint64>& ids)> sent;
+        std::function<void(const QList<qint64>& ids)> written;
+    };
+    void setWatch(Watch watch) { m_watch = std::move(watch); }
 
     /// Remembers, for the signed-in user, a book the user left or deleted:
     /// its waiting bills stay on the device and are no longer pushed (the
@@ -79,6 +100,26 @@ public:
     static constexpr const char* kLeftBooksKey = "push_left_books";
 
 private:
+    /// A batch on its way: what went out, and its answer to come.
+    struct Flight
+    {
+        SyncSet<Bill> batch;
+        QCoro::Task<APIResult> answer;
+    };
+    /// One call of start(): who pushes, through what, and how far it got.
+    struct Round
+    {
+        QString userId;
+        const BillAPI& api;
+        int sent = 0;
+        /// The waiting bills could not be read (reported): nothing more leaves.
+        bool readFailed = false;
+    };
+    /// Reads the next batch, leaving out `onTheirWay`, and sends it; none when
+    /// nothing else waits or the read failed.
+    std::optional<Flight> takeOff(Round& round, const QSet<qint64>& onTheirWay);
+    static QList<qint64> idsOf(const SyncSet<Bill>& batch);
+
     bool alive(quint64 run) const { return m_running && m_run == run; }
     /// The next batch, leaving out the bills of `inFlight` (sent, their
     /// answer not written yet).
@@ -105,6 +146,10 @@ private:
     QSet<QString> m_leftReported;
     /// The refused bills by id, each as its row was when it went out.
     QHash<qint64, QVariantMap> m_refused;
+    Watch m_watch;
+    /// Of the last run: the bills marked synchronised, and whether nothing else changed.
+    QList<qint64> m_marked;
+    bool m_marksOnly = false;
 };
 
 } // namespace zv

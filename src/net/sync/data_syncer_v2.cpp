@@ -77,15 +77,21 @@ void DataSyncerV2::_onSyncStarted()
     refreshSyncStatus(true);
 }
 
-void DataSyncerV2::_onSyncFinished(qint64 count, quint64 run)
+void DataSyncerV2::_onSyncFinished(qint64 count, quint64 run, const std::optional<QList<qint64>>& marks)
 {
     // A run that was interrupted does not touch the state of a newer run.
     if (m_run == run) {
         m_running = false;
         refreshSyncStatus(false);
     }
-    EventBus::eventBus().sendEvent(QStringLiteral("bill.on_sync_success"), QVariantList{count});
-    if (count > 0) {
+    // Bills that only became synchronised change no figure: the views that
+    // show the mark take it in place instead of reading their bills again.
+    const bool marksOnly = count > 0 && marks && !marks->isEmpty();
+    QVariantList args{count};
+    if (marksOnly)
+        args << QVariant::fromValue(*marks);
+    EventBus::eventBus().sendEvent(QStringLiteral("bill.on_sync_success"), args);
+    if (count > 0 && !marksOnly) {
         home().bumpHomeBudgetRefresh();
         home().refreshWeekly();
     }
@@ -147,7 +153,7 @@ QCoro::Task<bool> DataSyncerV2::startPush()
     const quint64 run = ++m_run;
     _onSyncStarted();
     const qint64 pushed = co_await m_push.start();
-    _onSyncFinished(pushed, run);
+    _onSyncFinished(pushed, run, m_push.lastMarks());
     _runHeld();
     co_return true;
 }

@@ -21,6 +21,9 @@ class HomeState;
 /// the kept totals of their months brought up to date, `SyncHooks::keepTotals`),
 /// and a run that moved bills also
 /// makes the home budget card and the weekly card reload (`HomeState`).
+/// A push that did nothing on the device but mark bills synchronised
+/// announces [count, the marked ids as a QList<qint64>] and reloads no card:
+/// no figure changed, only the bills' "not synchronised" mark.
 ///
 /// Every run has a number: a run stopped by `interrupt` or `reset` ends at
 /// its next check and never clears the flags of a run started after it.
@@ -66,7 +69,7 @@ private:
     AppState& state() const;
     HomeState& home() const;
     void _onSyncStarted();
-    void _onSyncFinished(qint64 count, quint64 run);
+    void _onSyncFinished(qint64 count, quint64 run, const std::optional<QList<qint64>>& marks = std::nullopt);
     void _recordSyncInterval(const QString& userId);
     QCoro::Task<void> _runSync(bool force);
     /// Starts the held synchronisation once nothing runs.

@@ -81,6 +81,26 @@ bool BillListModel::isBuilt(int row) const
     return !m_rows[row].bill || m_billRows[size_t(row)] != nullptr;
 }
 
+QList<int> BillListModel::rowsOfBills(const QSet<qint64>& ids) const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const std::shared_ptr<Bill>& bill = m_rows[row].bill;
+        if (bill && ids.contains(bill->id))
+            rows << row;
+    }
+    return rows;
+}
+
+void BillListModel::billChanged(int row)
+{
+    if (row < 0 || row >= m_rows.size() || !m_rows[row].bill)
+        return;
+    if (std::exchange(m_billRows[size_t(row)], nullptr))
+        --m_built;
+    Q_EMIT dataChanged(index(row), index(row));
+}
+
 int BillListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

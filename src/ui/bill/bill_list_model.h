@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,8 +49,13 @@ public:
     const BillGroupHeader* groupHeader(int row) const;
     /// Whether the bill row's texts have been built (always true for a group row).
     bool isBuilt(int row) const;
-    /// How many bill rows have been built since the rows were set.
+    /// How many bill rows have their texts built now.
     int builtCount() const { return m_built; }
+    /// The bill rows that show one of the bills `ids`.
+    QList<int> rowsOfBills(const QSet<qint64>& ids) const;
+    /// The bill row's bill changed in place: its texts are built again on
+    /// next use (`dataChanged` is emitted for it).
+    void billChanged(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

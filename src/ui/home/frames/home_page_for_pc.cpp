@@ -135,8 +135,20 @@ HomePageForPC::HomePageForPC(QWidget* parent) : QWidget(parent), m_state(HomeSta
         autoRefresh(true);
     });
     for (const char* name : {"bill.add", "bill.edit", "bill.delete", "category.delete", "category.update",
-                             "bill.main_refresh_local", "bill.on_sync_success"})
+                             "bill.main_refresh_local"})
         on(QString::fromLatin1(name), [this] { autoRefresh(); });
+    // A push that only marked bills synchronised changes no figure: the
+    // listed bills take the mark in place, nothing is read or built again.
+    bus.addListener(
+        QStringLiteral("bill.on_sync_success"),
+        [this](const QVariant& args) {
+            const QVariant marks = args.toList().value(1);
+            if (marks.metaType() == QMetaType::fromType<QList<qint64>>())
+                m_state.markHomeBillsSynced(marks.value<QList<qint64>>());
+            else
+                autoRefresh();
+        },
+        this);
     // The budget card's spending is read from the device's bills: it follows
     // each saved bill at once, not the later push (offline there is none).
     for (const char* name : {"bill.add", "bill.edit", "bill.delete"})

@@ -52,6 +52,7 @@ MainBillListForPC::MainBillListForPC(QWidget* parent) : QWidget(parent)
         m_data = HomeState::instance().homeData();
         rebuild();
     });
+    connect(&state, &HomeState::homeBillsMarked, this, [this](const QList<qint64>& ids) { m_list->billsChanged(ids); });
     rebuild();
 }
 

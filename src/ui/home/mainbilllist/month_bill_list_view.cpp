@@ -187,6 +187,23 @@ void MonthBillListView::setContent(const QList<QWidget*>& items, QList<BillListR
     }
 }
 
+void MonthBillListView::billsChanged(const QList<qint64>& ids)
+{
+    BillListModel* bills = m_model->bills;
+    for (const int row : bills->rowsOfBills(QSet<qint64>(ids.cbegin(), ids.cend()))) {
+        // A row never shown is built from the bill as it is when it first is.
+        if (!bills->isBuilt(row))
+            continue;
+        const int before = m_delegate->rowHeight(row);
+        bills->billChanged(row);
+        const int position = m_model->items + row;
+        if (m_delegate->rowHeight(row) != before)
+            m_delegate->positionChanged(position);
+        else
+            update(m_model->index(position));
+    }
+}
+
 void MonthBillListView::setGroupHeaderStyle(bool clickable, double firstTopMargin)
 {
     m_model->bills->setGroupHeaderStyle(clickable, firstTopMargin);

@@ -39,6 +39,10 @@ public:
     /// Replaces everything: the item widgets (the list takes them), the display
     /// rows and whether a footer follows them.
     void setContent(const QList<QWidget*>& items, QList<BillListRow> rows, bool withFooter);
+    /// The listed bills `ids` changed in place (their rows keep their
+    /// places): their rows are drawn again, laid out anew only where the
+    /// height changed.
+    void billsChanged(const QList<qint64>& ids);
     void setOnGroupClick(GroupClick onClick) { m_onGroupClick = std::move(onClick); }
     /// Whether group headers look tappable, and the top margin of the first one.
     void setGroupHeaderStyle(bool clickable, double firstTopMargin);
