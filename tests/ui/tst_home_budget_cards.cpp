@@ -27,7 +27,10 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -467,6 +470,34 @@ private Q_SLOTS:
         QTRY_VERIFY(card->content() && !card->figures().currentMonth);
         QVERIFY(!card->findChild<QWidget*>("HomeBudgetTodayRing"));
         QCOMPARE(card->findChildren<BudgetCircleProgressWidget*>().size(), 1);
+    }
+
+    /// A card built before a change of theme takes the new theme's colours.
+    void desktopCardFollowsAThemeChange()
+    {
+        const QPalette appPalette = QApplication::palette();
+        const QFont appFont = QApplication::font();
+        const QString appStyleSheet = qApp->styleSheet();
+        const ThemeData light = AppTheme::build(false);
+        const ThemeData dark = AppTheme::build(true);
+        ThemeHelper::applyTheme(light);
+        clock->setNowMs(localTime(2024, 5, 20) * 1000);
+        signInWithBudget(21, 3100, DateFilter::create(2024, 5));
+        auto* card = hostCard<HomeBudgetWidgetPC>(800);
+        QTRY_VERIFY(card->content());
+        const auto gearText = [card] {
+            auto* gear = card->findChild<QToolButton*>("HomeBudgetSettings");
+            return gear ? gear->palette().color(QPalette::ButtonText) : QColor();
+        };
+        QCOMPARE(gearText(), light.hintColor);
+        QVERIFY(light.hintColor != dark.hintColor);
+        ThemeHelper::applyTheme(dark);
+        QTRY_COMPARE(gearText(), dark.hintColor);
+        QVERIFY(card->findChild<QWidget*>("HomeBudgetTodayRing"));
+        ThemeHelper::applyTheme(light);
+        QApplication::setPalette(appPalette);
+        QApplication::setFont(appFont);
+        qApp->setStyleSheet(appStyleSheet);
     }
 };
 

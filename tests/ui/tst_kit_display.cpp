@@ -24,11 +24,20 @@
 #include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/width_responsive_frame.h"
 #include "ui/kit/display/zv_page_guide_widget.h"
+#include "ui/kit/bar_action.h"
+#include "ui/kit/input/search_widget_in_list.h"
+#include "ui/kit/kit_styles.h"
 #include "ui/kit/page_lifecycle_listener.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/zv_app_bar.h"
+#include "ui/kit/zv_refresh_app_bar_button.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
+#include "ui/theme/theme_helper.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,9 +48,14 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 using namespace zv;
 using namespace zv::test;
+
+/// Makes a kit widget in the theme in use.
+using MakeWidget = std::function<QWidget*()>;
+Q_DECLARE_METATYPE(MakeWidget)
 
 namespace {
 
@@ -83,6 +97,43 @@ QString textWithFractionalWidth(const QFont& font)
 }
 
 QString g_user;
+
+/// Applies the light theme, and puts back the application's look when the
+/// test ends: the other tests run without the theme's style sheet and font.
+class ThemedRun final
+{
+public:
+    ThemedRun() { ThemeHelper::applyTheme(AppTheme::build(false)); }
+    ~ThemedRun()
+    {
+        ThemeHelper::applyTheme(m_theme);
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
+        qApp->setStyleSheet(m_styleSheet);
+        QApplication::setCursorFlashTime(m_flashTime);
+    }
+    Q_DISABLE_COPY_MOVE(ThemedRun)
+
+private:
+    const ThemeData m_theme = ThemeHelper::currentTheme();
+    const QPalette m_palette = QApplication::palette();
+    const QFont m_font = QApplication::font();
+    const QString m_styleSheet = qApp->styleSheet();
+    const int m_flashTime = QApplication::cursorFlashTime();
+};
+
+/// A widget shown as a window of its own, its size fixed so that two of them
+/// are laid out alike, once it is active (and its first field has focus).
+std::unique_ptr<QWidget> showMade(const MakeWidget& make)
+{
+    std::unique_ptr<QWidget> widget(make());
+    widget->resize(360, std::max(56, widget->sizeHint().height()));
+    widget->show();
+    widget->activateWindow();
+    if (!QTest::qWaitForWindowActive(widget.get()))
+        return nullptr;
+    return widget;
+}
 
 std::unique_ptr<ZVPageGuideWidget> makeGuide(const QStringList& items)
 {
@@ -154,6 +205,11 @@ private Q_SLOTS:
         QVERIFY(!fade->fadesRight());
         QTRY_VERIFY(area.grab().toImage().pixelColor(100, 1).lightness() > 200);
     }
+
+    void widgetsFollowAThemeChange_data();
+    void widgetsFollowAThemeChange();
+    void aBarIconOfAGivenColourKeepsIt();
+    void aLaterThemedTextStyleReplacesTheEarlier();
 
     void init()
     {
@@ -660,6 +716,97 @@ void TestKitDisplay::excludedWidgetsLeaveTheAccessibilityTree()
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&excluded);
     QVERIFY(iface->state().invisible);
     QCOMPARE(iface->childCount(), 0);
+}
+
+void TestKitDisplay::widgetsFollowAThemeChange_data()
+{
+    QTest::addColumn<MakeWidget>("make");
+    const auto inBar = [](std::function<QWidget*(QWidget*)> action) -> MakeWidget {
+        return [action] {
+            return new ZVAppBar(ZVAppBar::Params{
+                .title = QStringLiteral("Currencies"),
+                .makeActions = [action](QWidget* bar) { return QList<QWidget*>{action(bar)}; }});
+        };
+    };
+    QTest::newRow("empty list hint") << MakeWidget([] {
+        EmptyListHintWidget::Options options;
+        options.title = QStringLiteral("No bills for this month yet");
+        options.hint = QStringLiteral("Click on the top to switch months");
+        return new EmptyListHintWidget(std::move(options));
+    });
+    QTest::newRow("search field") << MakeWidget([] {
+        SearchWidgetInList::Options options;
+        options.hintText = QStringLiteral("Search");
+        return new SearchWidgetInList([](const QString&) {}, options);
+    });
+    QTest::newRow("search field with text") << MakeWidget([] {
+        SearchWidgetInList::Options options;
+        options.text = QStringLiteral("coffee");
+        return new SearchWidgetInList([](const QString&) {}, options);
+    });
+    QTest::newRow("bar title with a kit icon action") << inBar([](QWidget* bar) {
+        return buildSimpleBarAction(bar, {}, {.icon = KitIcon::Kind::Add});
+    });
+    QTest::newRow("bar picture action") << inBar([](QWidget* bar) {
+        return buildSimpleBarAction(bar, {}, {.iconAsset = QStringLiteral("assets/icons/ic_appbar_stat.png")});
+    });
+    QTest::newRow("bar text action") << inBar([](QWidget* bar) {
+        return buildSimpleBarAction(bar, {}, {.title = QStringLiteral("Save")});
+    });
+    QTest::newRow("bar refresh button") << inBar([](QWidget* bar) { return new ZVRefreshAppBarButton({}, bar); });
+}
+
+/// Made in the light theme and shown while the dark one is applied, a
+/// widget looks as the same widget made in the dark theme.
+void TestKitDisplay::widgetsFollowAThemeChange()
+{
+    QFETCH(MakeWidget, make);
+    const ThemedRun run;
+    // A steady text cursor in a focused field.
+    QApplication::setCursorFlashTime(0);
+    QImage light;
+    QImage changed;
+    {
+        const std::unique_ptr<QWidget> shown = showMade(make);
+        QVERIFY(shown);
+        light = shown->grab().toImage();
+        ThemeHelper::applyTheme(AppTheme::build(true));
+        // The colours are taken again in a call queued by the change.
+        QCoreApplication::sendPostedEvents();
+        changed = shown->grab().toImage();
+    }
+    const std::unique_ptr<QWidget> opened = showMade(make);
+    QVERIFY(opened);
+    const QImage dark = opened->grab().toImage();
+    QVERIFY(dark != light);
+    QCOMPARE(changed, dark);
+}
+
+void TestKitDisplay::aBarIconOfAGivenColourKeepsIt()
+{
+    const ThemedRun run;
+    QWidget parent;
+    QAbstractButton* action = buildSimpleBarAction(
+        &parent, {}, {.iconAsset = QStringLiteral("assets/icons/ic_appbar_filter.png"), .iconColor = QColor(Qt::red)});
+    const QImage before = action->icon().pixmap(24).toImage();
+    ThemeHelper::applyTheme(AppTheme::build(true));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(action->icon().pixmap(24).toImage(), before);
+}
+
+void TestKitDisplay::aLaterThemedTextStyleReplacesTheEarlier()
+{
+    const ThemedRun run;
+    PlainLabel label(QStringLiteral("Largest: 0.00"));
+    applyThemedTextStyle(&label, [](const ThemeData& t) { return TextStyle{t.hintColor, 12, QFont::Normal}; });
+    applyThemedTextStyle(&label, [](const ThemeData& t) { return TextStyle{t.scheme.onSurface, 14, QFont::Bold}; });
+    const ThemeData dark = AppTheme::build(true);
+    QVERIFY(dark.scheme.onSurface != dark.hintColor);
+    ThemeHelper::applyTheme(dark);
+    QTRY_COMPARE(label.palette().color(QPalette::WindowText), dark.scheme.onSurface);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(label.palette().color(QPalette::WindowText), dark.scheme.onSurface);
+    QCOMPARE(label.font().pointSize(), 14);
 }
 
 ZV_TEST_MAIN(TestKitDisplay)

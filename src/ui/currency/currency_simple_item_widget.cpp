@@ -5,7 +5,6 @@
 #include "ui/currency/currency_texts.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
-#include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -18,7 +17,6 @@ CurrencySimpleItemWidget::CurrencySimpleItemWidget(const Currency& currency, std
 {
     setObjectName(QStringLiteral("currencyRow_") + currency.symbol);
     setFill(Qt::transparent);
-    const ThemeData& theme = ThemeHelper::currentTheme();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
@@ -33,7 +31,7 @@ CurrencySimpleItemWidget::CurrencySimpleItemWidget(const Currency& currency, std
     names->addWidget(name);
     auto* code = new PlainLabel(CurrencyTexts::codeWithSign(currency.symbol, currency.sign), this);
     code->setObjectName(QStringLiteral("currencyCode"));
-    applyTextStyle(code, buildHintTextStyle(theme.hintColor));
+    applyThemedTextStyle(code, [](const ThemeData& now) { return buildHintTextStyle(now.hintColor); });
     names->addWidget(code);
     // A name of two lines pushes only its code down: the price stays beside
     // its first line and the unit under the price.
@@ -52,7 +50,7 @@ CurrencySimpleItemWidget::CurrencySimpleItemWidget(const Currency& currency, std
         m_unit = new PlainLabel(CurrencyTexts::unitLine(currency.symbol, base), this);
         m_unit->setObjectName(QStringLiteral("currencyUnit"));
         m_unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        applyTextStyle(m_unit, buildHintTextStyle(theme.hintColor));
+        applyThemedTextStyle(m_unit, [](const ThemeData& now) { return buildHintTextStyle(now.hintColor); });
         prices->addWidget(m_unit);
         prices->addStretch(1);
         row->addLayout(prices);

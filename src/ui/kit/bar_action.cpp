@@ -2,6 +2,7 @@
 
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/colors.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPushButton>
@@ -9,11 +10,30 @@
 
 namespace zv {
 
+namespace {
+
+void paintIcon(QToolButton* tool, const BarActionOptions& options, const QColor& color)
+{
+    if (options.icon)
+        tool->setIcon(KitIcon::icon(*options.icon, color));
+    else
+        tool->setIcon(QIcon(KitIcon::assetPixmap(*options.iconAsset, color, 24)));
+}
+
+void styleText(QPushButton* text)
+{
+    const ThemeData& t = ThemeHelper::currentTheme();
+    // The application's style sheet colours flat buttons: name the bar's colour here.
+    text->setStyleSheet(QStringLiteral("QPushButton { background: transparent; padding: 6px 12px; color: %1; }")
+                            .arg(cssColor(t.appBarForeground)));
+    applyTextStyle(text, TextStyle{t.appBarForeground, t.bodyMedium.size, QFont::Bold});
+}
+
+} // namespace
+
 QAbstractButton* buildSimpleBarAction(QWidget* parent, std::function<void()> onPressed,
                                       const BarActionOptions& options)
 {
-    const ThemeData& t = ThemeHelper::currentTheme();
-    const QColor color = options.iconColor.value_or(t.appBarForeground);
     QAbstractButton* button = nullptr;
     if (options.icon || options.iconAsset) {
         auto* tool = new QToolButton(parent);
@@ -22,22 +42,21 @@ QAbstractButton* buildSimpleBarAction(QWidget* parent, std::function<void()> onP
         tool->setFocusPolicy(Qt::NoFocus);
         tool->setFixedSize(48, 48);
         tool->setIconSize(QSize(24, 24));
-        if (options.icon)
-            tool->setIcon(KitIcon::icon(*options.icon, color));
-        else
-            tool->setIcon(QIcon(KitIcon::assetPixmap(*options.iconAsset, color, 24)));
+        paintIcon(tool, options, options.iconColor.value_or(ThemeHelper::currentTheme().appBarForeground));
         tool->setAccessibleName(QString());
         tool->setToolTip(options.tooltips.value_or(QString()));
+        // In the bar's colour, which is the theme's, a new theme draws the icon again.
+        if (!options.iconColor) {
+            new ThemeChangeWatcher(
+                tool, [tool, options] { paintIcon(tool, options, ThemeHelper::currentTheme().appBarForeground); });
+        }
         button = tool;
     } else {
         auto* text = new QPushButton(options.title.value_or(QString()), parent);
         text->setFlat(true);
         text->setFocusPolicy(Qt::NoFocus);
-        // The application's style sheet colours flat buttons: name the bar's colour here.
-        text->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; padding: 6px 12px; color: %1; }")
-                .arg(cssColor(t.appBarForeground)));
-        applyTextStyle(text, TextStyle{t.appBarForeground, t.bodyMedium.size, QFont::Bold});
+        styleText(text);
+        new ThemeChangeWatcher(text, [text] { styleText(text); });
         button = text;
     }
     button->setObjectName(QStringLiteral("barAction"));

@@ -30,7 +30,8 @@ struct BarActionOptions
 /// asset and title are ignored); else with `iconAsset`: the picture at 24 x
 /// 24, tinted alike; both with an empty accessible name and `tooltips` as
 /// hover text. Else a text button of `title` in the app bar's text style.
-/// A press calls `onPressed`.
+/// A press calls `onPressed`. Drawn in the app bar's colours, the action
+/// takes those of a new theme at once; a given `iconColor` stays.
 QAbstractButton* buildSimpleBarAction(QWidget* parent, std::function<void()> onPressed,
                                       const BarActionOptions& options);
 

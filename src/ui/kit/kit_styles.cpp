@@ -18,6 +18,22 @@ const ThemeData& theme()
 {
     return ThemeHelper::currentTheme();
 }
+
+/// The style a widget's text takes from each theme: one per widget, so a
+/// second style given to it replaces the first instead of racing it.
+class ThemedTextStyle final : public QObject
+{
+public:
+    static constexpr const char* kName = "zvThemedTextStyle";
+
+    explicit ThemedTextStyle(QWidget* widget) : QObject(widget)
+    {
+        setObjectName(QLatin1String(kName));
+        new ThemeChangeWatcher(widget, [this, widget] { applyTextStyle(widget, m_style(theme())); });
+    }
+
+    std::function<TextStyle(const ThemeData&)> m_style;
+};
 } // namespace
 
 void applyTextStyle(QWidget* widget, const TextStyle& style)
@@ -35,6 +51,18 @@ void applyTextStyle(QWidget* widget, const TextStyle& style)
         p.setColor(QPalette::ButtonText, style.color);
         widget->setPalette(p);
     }
+}
+
+void applyThemedTextStyle(QWidget* widget, std::function<TextStyle(const ThemeData&)> style)
+{
+    if (!widget || !style)
+        return;
+    auto* themed = dynamic_cast<ThemedTextStyle*>(
+        widget->findChild<QObject*>(QLatin1String(ThemedTextStyle::kName), Qt::FindDirectChildrenOnly));
+    if (!themed)
+        themed = new ThemedTextStyle(widget);
+    themed->m_style = std::move(style);
+    applyTextStyle(widget, themed->m_style(theme()));
 }
 
 DividerStyle buildDivider(double width)

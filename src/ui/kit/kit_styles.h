@@ -7,6 +7,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <functional>
 #include <optional>
 
 class QScrollBar;
@@ -50,6 +51,10 @@ struct CardBgOptions
 
 /// Sets the style's size, weight and colour on a widget's font and palette.
 void applyTextStyle(QWidget* widget, const TextStyle& style);
+/// Sets the style made from the theme in use, and again from each new theme,
+/// for a widget whose text takes its colour from the theme. A later call on
+/// the same widget replaces the earlier style.
+void applyThemedTextStyle(QWidget* widget, std::function<TextStyle(const ThemeData&)> style);
 
 DividerStyle buildDivider(double width = 0.5);
 /// Size `textSize` (16 when none), weight 700, no colour of its own.

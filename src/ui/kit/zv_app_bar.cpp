@@ -6,6 +6,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/page_navigator.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -30,30 +31,6 @@ QToolButton* iconButton(KitIcon::Kind kind, const QColor& color, QWidget* parent
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
-
-/// Calls back when a new theme arrives at a widget: as a new application
-/// palette, or as its own new palette. A widget styled by the style sheet
-/// hears only of the former, which reaches event filters, not changeEvent.
-class AppBarThemeWatcher final : public QObject
-{
-public:
-    AppBarThemeWatcher(QWidget* widget, std::function<void()> onTheme)
-        : QObject(widget), m_onTheme(std::move(onTheme))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-            m_onTheme();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onTheme;
-};
 
 } // namespace
 
@@ -100,7 +77,6 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     m_leadingGap->setFixedWidth(12);
     m_row->addWidget(m_leadingGap);
 
-    const ThemeData& t = ThemeHelper::currentTheme();
     if (m_params.makeTitle)
         m_params.titleWidget = m_params.makeTitle(this);
     if (m_params.titleWidget) {
@@ -111,7 +87,9 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     } else {
         auto* title = new ElidedLabel(m_params.title.value_or(QString()), this);
         title->setObjectName(QStringLiteral("appBarTitle"));
-        applyTextStyle(title, TextStyle{t.appBarForeground, t.titleLarge.size + 1, QFont::Bold});
+        applyThemedTextStyle(title, [](const ThemeData& theme) {
+            return TextStyle{theme.appBarForeground, theme.titleLarge.size + 1, QFont::Bold};
+        });
         // A long title beside the actions of a phone's bar: a smaller type
         // before a cut.
         title->setShrinkToFit(true);
@@ -141,13 +119,8 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     if (isClickable())
         setCursor(Qt::PointingHandCursor);
     updateBack();
-    // The title and the icons were given the colours of the theme they were
-    // made in.
-    new AppBarThemeWatcher(this, [this] {
-        const ThemeData& theme = ThemeHelper::currentTheme();
-        if (m_titleLabel)
-            applyTextStyle(m_titleLabel,
-                           TextStyle{theme.appBarForeground, theme.titleLarge.size + 1, QFont::Bold});
+    // The icons were drawn in the colours of the theme they were made in.
+    new ThemeChangeWatcher(this, [this] {
         if (m_back)
             m_back->setIcon(KitIcon::icon(KitIcon::Kind::Back, iconColor()));
         if (m_close && m_params.closeIcon)

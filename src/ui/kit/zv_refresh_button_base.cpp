@@ -6,6 +6,7 @@
 #include "net/offline_notice.h"
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/kit_icon.h"
+#include "ui/theme/theme_change_watcher.h"
 
 namespace zv {
 
@@ -21,6 +22,8 @@ ZVRefreshButtonBase::ZVRefreshButtonBase(std::function<void()> onRefresh, QWidge
     m_spinner->move((48 - 20) / 2, (48 - 20) / 2);
     m_spinner->hide();
     connect(this, &QToolButton::clicked, this, &ZVRefreshButtonBase::callbackOnClick);
+    // The face is drawn in a colour of the theme it was made in.
+    new ThemeChangeWatcher(this, [this] { buildContent(faceColor()); });
 }
 
 void ZVRefreshButtonBase::updateRefreshState(bool refreshing)

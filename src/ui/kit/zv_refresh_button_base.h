@@ -14,7 +14,8 @@ class ActivityIndicator;
 /// runs (also while the spinner shows); otherwise the toast "Do not operate
 /// frequently" shows and the last accepted press stays the reference. The
 /// page that owns the button calls `startRefresh` when a load begins and
-/// `stopRefresh` when it ends; the button only shows that state.
+/// `stopRefresh` when it ends; the button only shows that state. Its face
+/// takes the colour of a new theme at once.
 class ZVRefreshButtonBase : public QToolButton
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "i18n/s.h"
 #include "ui/kit/chart/bar_chart_widget.h"
 #include "ui/kit/chart/chart_helper.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,8 @@ BaseChartBarWidget::BaseChartBarWidget(ChartBarInputs inputs, double aspectRatio
     row->setContentsMargins(0, 0, 0, 0);
     m_chart = new BarChartWidget(BarChartData{}, aspectRatio, this);
     row->addWidget(m_chart);
+    // The grid, the scale and the faint bars are drawn in the theme's colours.
+    new ThemeChangeWatcher(this, [this] { m_chart->setData(build()); });
 }
 
 BaseChartBarWidget::~BaseChartBarWidget() = default;

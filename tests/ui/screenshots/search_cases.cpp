@@ -69,12 +69,20 @@ std::unique_ptr<QWidget> buildPage(const ScreenshotContext&)
     return hostPage(BasePage::create<SearchPage>());
 }
 
+/// The page starts its first search a moment after it is first drawn. Had
+/// the case started one of its own, the page's would come after it, at a
+/// time that depends on the machine's speed, and show the page loading in
+/// some pictures and not in others: the case waits for the page's own.
+void waitForFirstSearch(SearchPage* page)
+{
+    QTRY_VERIFY(page->state().lastSearchId() > 0 && !page->state().isLoading());
+}
+
 void showResults(QWidget* window, const ScreenshotContext&)
 {
     SearchPage* page = pageOf(window);
     QVERIFY(page);
-    page->state().loadFromLocal();
-    QTRY_VERIFY(!page->state().isLoading());
+    waitForFirstSearch(page);
 }
 
 // A keyword no bill holds: the page says so instead of staying blank.
@@ -82,6 +90,7 @@ void showNoMatch(QWidget* window, const ScreenshotContext&)
 {
     SearchPage* page = pageOf(window);
     QVERIFY(page);
+    waitForFirstSearch(page);
     page->keywordField()->lineEdit()->setText(QStringLiteral("zzqx"));
     page->state().setKeyword(QStringLiteral("zzqx"));
     QTRY_VERIFY(!page->state().isLoading());

@@ -6,6 +6,7 @@
 #include "net/book_manager.h"
 #include "net/catcher/start_task.h"
 #include "ui/home/budget/home_budget_loader.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,6 +43,12 @@ BaseHomeBudgetEntry::BaseHomeBudgetEntry(QWidget* parent) : QWidget(parent), m_s
     connect(&m_state, &HomeState::homeBudgetDataChanged, this, &BaseHomeBudgetEntry::rebuild);
     connect(&m_state, &HomeState::homeBudgetRefreshChanged, this, [this] { startTask(loadData()); });
     QTimer::singleShot(0, this, [this] { startTask(loadData()); });
+    // The card is drawn in colours of the theme it was built in (its settings
+    // control, the rings' texts and tracks): a new theme builds it anew.
+    new ThemeChangeWatcher(this, [this] {
+        delete m_content;
+        rebuild();
+    });
 }
 
 BaseHomeBudgetEntry::~BaseHomeBudgetEntry()

@@ -67,7 +67,7 @@ DailyBarChartDashBoard::DailyBarChartDashBoard(QWidget* parent) : QWidget(parent
     column->addWidget(title);
     m_extremes = new PlainLabel(this);
     m_extremes->setObjectName(QStringLiteral("DailyBarExtremes"));
-    applyTextStyle(m_extremes, buildHintTextStyle());
+    applyThemedTextStyle(m_extremes, [](const ThemeData&) { return buildHintTextStyle(); });
     column->addWidget(m_extremes);
     column->addSpacing(24);
     HomeState& state = HomeState::instance();

@@ -25,6 +25,7 @@
 #include "ui/kit/zv_refresh_indicator_adaptive.h"
 #include "ui/account/login_tips_widget.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -71,15 +72,19 @@ public:
         row->setContentsMargins(10, 0, 40, 0);
         row->setSpacing(6);
         auto* icon = new QLabel(this);
-        icon->setPixmap(KitIcon::pixmap(KitIcon::Kind::Search, ThemeHelper::currentTheme().hintColor, 16,
-                                        devicePixelRatioF()));
         auto* text = new QLabel(S::common_search(), this);
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, ThemeHelper::currentTheme().hintColor);
-        text->setPalette(palette);
         row->addWidget(icon);
         row->addWidget(text);
         row->addStretch(1);
+        const auto paintHint = [this, icon, text] {
+            const QColor hint = ThemeHelper::currentTheme().hintColor;
+            icon->setPixmap(KitIcon::pixmap(KitIcon::Kind::Search, hint, 16, devicePixelRatioF()));
+            QPalette palette = text->palette();
+            palette.setColor(QPalette::WindowText, hint);
+            text->setPalette(palette);
+        };
+        paintHint();
+        new ThemeChangeWatcher(this, paintHint);
         setAccessibleName(S::common_search());
     }
 

@@ -4,7 +4,6 @@
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
-#include "ui/theme/theme_helper.h"
 
 #include <QLabel>
 #include <QSvgRenderer>
@@ -19,7 +18,6 @@ EmptyListHintWidget::EmptyListHintWidget(Options options, QWidget* parent) : QWi
 {
     setObjectName(QStringLiteral("EmptyListHintWidget"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    const ThemeData& theme = ThemeHelper::currentTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 32, 24, 32);
     column->setSpacing(0);
@@ -42,9 +40,11 @@ EmptyListHintWidget::EmptyListHintWidget(Options options, QWidget* parent) : QWi
         m_title->setObjectName(QStringLiteral("emptyTitle"));
         m_title->setAlignment(Qt::AlignCenter);
         m_title->setWordWrap(true);
-        TextStyle style = theme.bodyMedium;
-        style.weight = QFont::Bold;
-        applyTextStyle(m_title, style);
+        applyThemedTextStyle(m_title, [](const ThemeData& now) {
+            TextStyle style = now.bodyMedium;
+            style.weight = QFont::Bold;
+            return style;
+        });
         column->addWidget(m_title);
         column->addSpacing(4);
     }
@@ -57,9 +57,11 @@ EmptyListHintWidget::EmptyListHintWidget(Options options, QWidget* parent) : QWi
         m_hint->setObjectName(QStringLiteral("emptyHint"));
         m_hint->setAlignment(Qt::AlignCenter);
         m_hint->setWordWrap(true);
-        TextStyle style = options.title ? theme.bodySmall : theme.bodyMedium;
-        style.color = theme.hintColor;
-        applyTextStyle(m_hint, style);
+        applyThemedTextStyle(m_hint, [small = options.title.has_value()](const ThemeData& now) {
+            TextStyle style = small ? now.bodySmall : now.bodyMedium;
+            style.color = now.hintColor;
+            return style;
+        });
         column->addWidget(m_hint);
     }
 }

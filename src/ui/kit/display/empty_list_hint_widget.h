@@ -9,7 +9,8 @@ namespace zv {
 
 /// The placeholder of an empty list: a picture, an optional bold title and a
 /// hint in the hint colour, centred and only as tall as its content. With
-/// neither title nor hint the hint is "No data".
+/// neither title nor hint the hint is "No data". The texts take the colours
+/// of a new theme at once.
 class EmptyListHintWidget final : public QWidget
 {
     Q_OBJECT

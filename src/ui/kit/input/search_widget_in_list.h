@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QFrame;
 class QLineEdit;
 class QLabel;
 class QToolButton;
@@ -18,6 +19,7 @@ namespace zv {
 /// report still waiting is then dropped.
 ///
 /// Only the user's edits report: setText() fills the field without a report.
+/// The field's colours follow a change of theme at once.
 class SearchWidgetInList final : public QWidget
 {
     Q_OBJECT
@@ -51,11 +53,13 @@ public:
     void setReportDelayMs(int ms) { m_delayMs = ms; }
 
 private:
+    void applyThemeColors();
     void onEdited(const QString& text);
     void reportPending();
     void setCurrent(const QString& text);
 
     std::function<void(const QString&)> m_onChanged;
+    QFrame* m_card = nullptr;
     QLineEdit* m_field = nullptr;
     QLabel* m_searchIcon = nullptr;
     QToolButton* m_clear = nullptr;
