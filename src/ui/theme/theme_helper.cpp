@@ -3,9 +3,11 @@
 #include "core/kv.h"
 #include "core/kv_type_error.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QWidget>
 #include <optional>
 
 namespace zv {
@@ -27,6 +29,47 @@ ThemeData& current()
 {
     static ThemeData theme = AppTheme::build(false);
     return theme;
+}
+
+/// A page that keeps colours of its own in every theme (a photo's black
+/// surround) sets this property; it and what it holds are left alone.
+const char* const kOwnColours = "zvOwnColours";
+
+/// Gives every colour a widget set for itself from the old theme the same
+/// use's colour of the new one, parents before their children: a colour a
+/// child only inherits has followed its parent by then, so only what the
+/// child set itself is changed.
+void followTheme(QWidget* widget, const ThemeData& from, const ThemeData& to)
+{
+    if (widget->property(kOwnColours).toBool())
+        return;
+    if (widget->testAttribute(Qt::WA_SetPalette)) {
+        static const QList<QPalette::ColorRole> backgroundRoles{QPalette::Window, QPalette::Base,
+                                                                QPalette::AlternateBase, QPalette::Button};
+        static const QList<QPalette::ColorRole> textRoles{QPalette::WindowText, QPalette::Text,
+                                                          QPalette::ButtonText};
+        QPalette palette = widget->palette();
+        bool changed = false;
+        const auto follow = [&](const QList<QPalette::ColorRole>& roles, bool text) {
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                for (const QPalette::ColorRole role : roles) {
+                    const QColor now = sameUseColour(palette.color(group, role), from, to, text);
+                    if (!now.isValid())
+                        continue;
+                    palette.setColor(group, role, now);
+                    changed = true;
+                }
+            }
+        };
+        follow(backgroundRoles, false);
+        follow(textRoles, true);
+        if (changed)
+            widget->setPalette(palette);
+    }
+    for (QObject* child : widget->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child))
+            followTheme(w, from, to);
+    }
 }
 
 } // namespace
@@ -77,12 +120,20 @@ bool ThemeHelper::isDarkId(const QString& id)
 void ThemeHelper::applyTheme(const ThemeData& theme)
 {
     defaultPlatformIsDark(); // remember the platform's look before it is replaced
+    const ThemeData old = current();
     current() = theme;
     if (!qApp)
         return;
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
     qApp->setStyleSheet(theme.styleSheet);
+    // Widgets that set a theme colour on themselves when they were made
+    // keep it through the new application palette: they take the new
+    // theme's at once, as if they had been made in it.
+    if (old.isDark() == theme.isDark())
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        followTheme(top, old, theme);
 }
 
 const ThemeData& ThemeHelper::currentTheme()
