@@ -126,7 +126,10 @@ void ThemeHelper::applyTheme(const ThemeData& theme)
         return;
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
-    qApp->setStyleSheet(theme.styleSheet);
+    // Setting the same style sheet again polishes every widget anew, which
+    // gives back the palettes they had before the last change of theme.
+    if (qApp->styleSheet() != theme.styleSheet)
+        qApp->setStyleSheet(theme.styleSheet);
     // Widgets that set a theme colour on themselves when they were made
     // keep it through the new application palette: they take the new
     // theme's at once, as if they had been made in it.

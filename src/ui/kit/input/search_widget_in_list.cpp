@@ -2,6 +2,7 @@
 
 #include "ui/kit/display/svg_picture.h"
 #include "ui/kit/kit_icon.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QFrame>
@@ -27,16 +28,11 @@ SearchWidgetInList::SearchWidgetInList(std::function<void(const QString&)> onCha
     : QWidget(parent), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("SearchWidgetInList"));
-    const ThemeData& theme = ThemeHelper::currentTheme();
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(options.margin);
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("searchCard"));
-    QColor bg = theme.hintColor;
-    bg.setAlphaF(0.1);
-    card->setStyleSheet(QStringLiteral("#searchCard { background-color: %1; border-radius: 8px; }")
-                            .arg(bg.name(QColor::HexArgb)));
     outer->addWidget(card);
 
     auto* row = new QHBoxLayout(card);
@@ -44,8 +40,6 @@ SearchWidgetInList::SearchWidgetInList(std::function<void(const QString&)> onCha
     row->setSpacing(6);
 
     m_searchIcon = new QLabel(card);
-    m_searchIcon->setPixmap(
-        KitIcon::pixmap(KitIcon::Kind::Search, theme.hintColor, kIconSize, devicePixelRatioF()));
     m_searchIcon->setFixedSize(kIconSize, kIconSize);
     row->addWidget(m_searchIcon);
 
@@ -66,10 +60,22 @@ SearchWidgetInList::SearchWidgetInList(std::function<void(const QString&)> onCha
     m_clear->setFixedSize(kIconSize, kIconSize);
     m_clear->setIconSize(QSize(kIconSize, kIconSize));
     m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_clear->setIcon(
-        QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_clear_circle.svg"),
-                                 QSize(kIconSize, kIconSize), devicePixelRatioF(), theme.hintColor)));
     row->addWidget(m_clear);
+
+    // The card and both icons are in the hint colour of the theme in use,
+    // given again when the theme changes.
+    const auto paint = [this, card] {
+        const QColor hint = ThemeHelper::currentTheme().hintColor;
+        QColor bg = hint;
+        bg.setAlphaF(0.1);
+        card->setStyleSheet(QStringLiteral("#searchCard { background-color: %1; border-radius: 8px; }")
+                                .arg(bg.name(QColor::HexArgb)));
+        m_searchIcon->setPixmap(KitIcon::pixmap(KitIcon::Kind::Search, hint, kIconSize, devicePixelRatioF()));
+        m_clear->setIcon(QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_clear_circle.svg"),
+                                                  QSize(kIconSize, kIconSize), devicePixelRatioF(), hint)));
+    };
+    paint();
+    new ThemeChangeWatcher(this, paint);
 
     m_wait.setSingleShot(true);
     connect(&m_wait, &QTimer::timeout, this, &SearchWidgetInList::reportPending);
