@@ -4,7 +4,6 @@
 #include "ui/theme/theme_helper.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QWidget>
 
 namespace zv {
@@ -31,10 +30,12 @@ QColor sameUseIn(const QColor& color, const QList<QColor>& from, const QList<QCo
         // buttons and badges in both themes: which one it is, is not known.
         if (text && from[i] == QColor(Qt::white))
             continue;
-        if (from[i].rgb() != color.rgb())
+        // The colour itself or a tint of it: the on-surface text's black at
+        // 87% is not a page's opaque black.
+        if (from[i].rgb() != color.rgb() || color.alpha() > from[i].alpha())
             continue;
         QColor out = to[i];
-        out.setAlphaF(std::min(1.0f, to[i].alphaF() * color.alphaF() / from[i].alphaF()));
+        out.setAlphaF(to[i].alphaF() * color.alphaF() / from[i].alphaF());
         return out;
     }
     return {};
