@@ -31,8 +31,12 @@ QColor sameUseIn(const QColor& color, const QList<QColor>& from, const QList<QCo
         if (text && from[i] == QColor(Qt::white))
             continue;
         // The colour itself or a tint of it: the on-surface text's black at
-        // 87% is not a page's opaque black.
+        // 87% is not a page's opaque black. Black and white are also every
+        // shade and highlight over a picture: only they themselves count.
         if (from[i].rgb() != color.rgb() || color.alpha() > from[i].alpha())
+            continue;
+        const bool plain = color.rgb() == qRgb(0, 0, 0) || color.rgb() == qRgb(255, 255, 255);
+        if (plain && color.alpha() != from[i].alpha())
             continue;
         QColor out = to[i];
         out.setAlphaF(to[i].alphaF() * color.alphaF() / from[i].alphaF());
