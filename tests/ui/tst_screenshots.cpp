@@ -27,6 +27,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMap>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
 
@@ -101,7 +102,9 @@ int caseIndexNamed(const QString& name)
 }
 
 /// Shows a case's window at the context's size and language as the
-/// application would: its texts and the theme (light unless `dark`) loaded,
+/// application would: its texts and the theme (light unless `dark`, then on
+/// a dark platform too, so a window that applies the platform's theme itself
+/// opens dark) loaded,
 /// the pages the application registers (a case that stood a page of its own
 /// in for one, or took it away when its window went, leaves nothing of that
 /// to the next case), no control hovered; then the case's own steps. The
@@ -110,6 +113,8 @@ void showCase(const ScreenshotCase& c, const ScreenshotContext& context, std::un
               bool dark = false)
 {
     QVERIFY(S::load(AppLocale(context.language)));
+    if (dark)
+        ThemeHelper::platformIsDark = [] { return true; };
     ThemeHelper::applyTheme(AppTheme::build(dark));
     AppStartup::registerPages();
     // The pointer rests outside every window.
@@ -577,6 +582,8 @@ private Q_SLOTS:
             changed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         }
         std::unique_ptr<QWidget> window;
+        // The next case opens on a light platform again, however this one ends.
+        const auto lightAgain = qScopeGuard([] { ThemeHelper::resetPlatformIsDark(); });
         showCase(c, context, window, true);
         if (QTest::currentTestFailed())
             return;
