@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMap>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
 
@@ -100,7 +102,9 @@ int caseIndexNamed(const QString& name)
 }
 
 /// Shows a case's window at the context's size and language as the
-/// application would: its texts and the theme (light unless `dark`) loaded,
+/// application would: its texts and the theme (light unless `dark`, then on
+/// a dark platform too, so a window that applies the platform's theme itself
+/// opens dark) loaded,
 /// the pages the application registers (a case that stood a page of its own
 /// in for one, or took it away when its window went, leaves nothing of that
 /// to the next case), no control hovered; then the case's own steps. The
@@ -109,6 +113,8 @@ void showCase(const ScreenshotCase& c, const ScreenshotContext& context, std::un
               bool dark = false)
 {
     QVERIFY(S::load(AppLocale(context.language)));
+    if (dark)
+        ThemeHelper::platformIsDark = [] { return true; };
     ThemeHelper::applyTheme(AppTheme::build(dark));
     AppStartup::registerPages();
     // The pointer rests outside every window.
@@ -533,32 +539,37 @@ private Q_SLOTS:
     }
 
     /// A page shown while the theme changes looks as it does when it opens in
-    /// the new theme: no widget keeps a colour it took when it was made (the
-    /// desktop navigation and a sample of pages a user meets most).
+    /// the new theme: no widget keeps a colour it took when it was made.
+    /// Every case, at the desktop size where the case is drawn there, else at
+    /// the first size it is drawn at.
     void pagesFollowAThemeChange_data()
     {
         QTest::addColumn<int>("caseIndex");
-        const QStringList sample{
-            QStringLiteral("home_frame_desktop"),       QStringLiteral("month_list_home"),
-            QStringLiteral("settings_signed_in"),       QStringLiteral("card_list_types"),
-            QStringLiteral("search_results"),           QStringLiteral("currency_manage_page"),
-            QStringLiteral("balance_sheet_detail_page")};
+        QTest::addColumn<QSize>("size");
+        const auto& cases = ScreenshotRegistry::cases();
         const Shard shard = shardOfRun();
-        for (const QString& name : sample) {
-            const int index = caseIndexNamed(name);
-            QVERIFY2(index >= 0, qPrintable(name));
-            if (index % shard.count == shard.index)
-                QTest::newRow(qPrintable(name)) << index;
+        QVERIFY2(shard.count > 0, "ZV_SCREENSHOT_SHARD is not <index>/<count>");
+        for (int i = 0; i < cases.size(); ++i) {
+            if (i % shard.count != shard.index)
+                continue;
+            QSize size = kIdleSize;
+            if (!cases[i].widths.isEmpty() && !cases[i].widths.contains(kIdleSize.width())) {
+                const auto drawn = std::find_if(kSizes.cbegin(), kSizes.cend(), [&](const QSize& s) {
+                    return cases[i].widths.contains(s.width());
+                });
+                QVERIFY2(drawn != kSizes.cend(), qPrintable(cases[i].name));
+                size = *drawn;
+            }
+            QTest::newRow(qPrintable(cases[i].name)) << i << size;
         }
     }
 
     void pagesFollowAThemeChange()
     {
-        if (!QTest::currentDataTag())
-            QSKIP("none of these pages is in this part of the cases");
         QFETCH(int, caseIndex);
+        QFETCH(QSize, size);
         const ScreenshotCase& c = ScreenshotRegistry::cases().at(caseIndex);
-        const ScreenshotContext context{kIdleSize, QStringLiteral("en")};
+        const ScreenshotContext context{size, QStringLiteral("en")};
         QImage changed;
         {
             std::unique_ptr<QWidget> window;
@@ -568,24 +579,40 @@ private Q_SLOTS:
             settleShown(window.get());
             ThemeHelper::applyTheme(AppTheme::build(true));
             settleShown(window.get());
-            changed = window->grab().toImage();
+            changed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         }
         std::unique_ptr<QWidget> window;
+        // The next case opens on a light platform again, however this one ends.
+        const auto lightAgain = qScopeGuard([] { ThemeHelper::resetPlatformIsDark(); });
         showCase(c, context, window, true);
         if (QTest::currentTestFailed())
             return;
         settleShown(window.get());
-        const QImage opened = window->grab().toImage();
+        const QImage opened = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ThemeHelper::applyTheme(AppTheme::build(false));
         QCOMPARE(changed.size(), opened.size());
         qsizetype differ = 0;
+        // The widgets drawn where pixels differ, so a failure names them.
+        QMap<QString, int> where;
         for (int y = 0; y < opened.height(); ++y) {
-            for (int x = 0; x < opened.width(); ++x)
-                differ += changed.pixel(x, y) != opened.pixel(x, y) ? 1 : 0;
+            const auto* a = reinterpret_cast<const QRgb*>(changed.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(opened.constScanLine(y));
+            for (int x = 0; x < opened.width(); ++x) {
+                if (a[x] == b[x])
+                    continue;
+                ++differ;
+                if (x % 4 != 0 || y % 4 != 0)
+                    continue;
+                const QWidget* at = window->childAt(x, y);
+                if (!at)
+                    at = window.get();
+                where[QStringLiteral("%1#%2").arg(QString::fromLatin1(at->metaObject()->className()),
+                                                  at->objectName())] += 1;
+            }
         }
         const QString check = QStringLiteral("follows a theme change");
         const ScreenshotPending::Entry* pending =
-            ScreenshotPending::find(c.name, check, kIdleSize.width(), context.language);
+            ScreenshotPending::find(c.name, check, size.width(), context.language);
         if (differ == 0) {
             if (pending)
                 qWarning().noquote() << "pending entry no longer needed:" << check << "-" << pending->why;
@@ -593,10 +620,13 @@ private Q_SLOTS:
         }
         changed.save(QStringLiteral("%1/%2-theme-changed.png").arg(outputDir(), c.name));
         opened.save(QStringLiteral("%1/%2-theme-opened.png").arg(outputDir(), c.name));
-        const QString found = QStringLiteral("%1 pixels differ from the page opened in the dark theme "
-                                             "(both pictures are in %2)")
+        QStringList widgets;
+        for (auto it = where.cbegin(); it != where.cend(); ++it)
+            widgets << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
+        const QString found = QStringLiteral("%1 pixels differ from the page opened in the dark theme, "
+                                             "in %2 (both pictures are in %3)")
                                   .arg(differ)
-                                  .arg(outputDir());
+                                  .arg(widgets.join(QStringLiteral(", ")), outputDir());
         if (pending) {
             qWarning().noquote() << "known (" + pending->why + "):" << found;
             return;

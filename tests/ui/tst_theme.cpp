@@ -1,9 +1,14 @@
 #include "core/kv.h"
 #include "support/test_main.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/colors.h"
 #include "ui/theme/font_configs.h"
 #include "ui/theme/theme_builder.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
+
+#include <QLabel>
+#include <QWidget>
 
 using namespace zv;
 using namespace zv::test;
@@ -150,6 +155,92 @@ private Q_SLOTS:
         ThemeHelper::setTheme(QStringLiteral("dblack"));
         QCOMPARE(KV::getSysString("theme_id"), QStringLiteral("dblack"));
         QCOMPARE(ThemeHelper::getThemeId(), QStringLiteral("dblack"));
+    }
+
+    /// A colour taken from one theme has the colour of the same use in the
+    /// other; colours of no theme use are left as they are.
+    void sameUseColours_data()
+    {
+        QTest::addColumn<bool>("fromDark");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<QColor>("expected");
+        const ThemeData light = AppTheme::build(false);
+        const ThemeData dark = AppTheme::build(true);
+        QTest::newRow("main text") << false << light.bodyMedium.color << true << dark.bodyMedium.color;
+        QTest::newRow("caption back") << true << dark.bodySmall.color << true << light.bodySmall.color;
+        QTest::newRow("on surface") << false << light.scheme.onSurface << true << QColor(Qt::white);
+        QTest::newRow("card") << false << light.cardColor << false << dark.cardColor;
+        QTest::newRow("page back") << true << dark.scaffoldBackground << false << light.scaffoldBackground;
+        QTest::newRow("divider line") << false << light.dividerColor << true << dark.dividerColor;
+        QTest::newRow("hint tint") << false << withOpacity(light.hintColor, 0.1) << false
+                                   << withOpacity(dark.hintColor, 0.1);
+        QTest::newRow("disabled text") << false << light.disabledColor << true << dark.disabledColor;
+        // White text is also the text on coloured buttons in both themes.
+        QTest::newRow("white on a button") << false << QColor(Qt::white) << true << QColor();
+        QTest::newRow("white text of dark") << true << QColor(Qt::white) << true << QColor();
+        QTest::newRow("amount red") << false << QColor(0xFF5252) << true << QColor();
+        QTest::newRow("accent") << false << light.scheme.secondary << false << QColor();
+        QTest::newRow("transparent") << false << QColor(Qt::transparent) << false << QColor();
+    }
+
+    void sameUseColours()
+    {
+        QFETCH(bool, fromDark);
+        QFETCH(QColor, color);
+        QFETCH(bool, text);
+        QFETCH(QColor, expected);
+        const QColor found =
+            sameUseColour(color, AppTheme::build(fromDark), AppTheme::build(!fromDark), text);
+        QCOMPARE(found.isValid(), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(found.rgba(), expected.rgba());
+        QVERIFY(!sameUseColour(color, AppTheme::build(fromDark), AppTheme::build(fromDark), text).isValid());
+    }
+
+    /// A shown page whose widgets set theme colours on themselves looks, after
+    /// the theme changes, as if it had been made in the new theme; colours of
+    /// its own and a page that keeps its own colours stay.
+    void widgetsFollowAThemeChange()
+    {
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        const ThemeData light = AppTheme::build(false);
+        const ThemeData dark = AppTheme::build(true);
+        QWidget page;
+        QPalette pagePalette = page.palette();
+        pagePalette.setColor(QPalette::Window, light.cardColor);
+        page.setPalette(pagePalette);
+        auto* caption = new QLabel(QStringLiteral("caption"), &page);
+        QPalette captionPalette = caption->palette();
+        captionPalette.setColor(QPalette::WindowText, light.bodySmall.color);
+        caption->setPalette(captionPalette);
+        auto* red = new QLabel(QStringLiteral("-12.00"), &page);
+        QPalette redPalette = red->palette();
+        redPalette.setColor(QPalette::WindowText, QColor(0xFF5252));
+        red->setPalette(redPalette);
+        auto* photo = new QWidget(&page);
+        photo->setProperty("zvOwnColours", true);
+        QPalette photoPalette = photo->palette();
+        photoPalette.setColor(QPalette::Window, light.scaffoldBackground);
+        photo->setPalette(photoPalette);
+        page.show();
+
+        ThemeHelper::applyTheme(dark);
+        QCOMPARE(page.palette().color(QPalette::Window), dark.cardColor);
+        QCOMPARE(caption->palette().color(QPalette::WindowText), dark.bodySmall.color);
+        QCOMPARE(caption->palette().color(QPalette::Disabled, QPalette::WindowText), dark.bodySmall.color);
+        QCOMPARE(red->palette().color(QPalette::WindowText), QColor(0xFF5252));
+        QCOMPARE(photo->palette().color(QPalette::Window), light.scaffoldBackground);
+
+        // The same theme again changes nothing; back to light restores all.
+        ThemeHelper::applyTheme(dark);
+        QCOMPARE(page.palette().color(QPalette::Window), dark.cardColor);
+        ThemeHelper::applyTheme(light);
+        QCOMPARE(page.palette().color(QPalette::Window), light.cardColor);
+        QCOMPARE(caption->palette().color(QPalette::WindowText), light.bodySmall.color);
+        ThemeHelper::applyTheme(dark);
+        QCOMPARE(page.palette().color(QPalette::Window), dark.cardColor);
+        QCOMPARE(caption->palette().color(QPalette::WindowText), dark.bodySmall.color);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ui/kit/amount_fit.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QEvent>
@@ -24,6 +25,8 @@ AccountTextField::AccountTextField(const QString& label, const QString& hint, QW
     column->addWidget(m_label);
     m_edit = new QLineEdit(this);
     buildAccountInputDecoration(label, hint).applyTo(m_edit);
+    // The borders are the theme's of the moment: drawn anew after a change.
+    new ThemeChangeWatcher(m_edit, [this, label, hint] { buildAccountInputDecoration(label, hint).applyTo(m_edit); });
     m_edit->setProperty("error", false);
     m_font = m_edit->font();
     m_edit->installEventFilter(this);

@@ -39,6 +39,8 @@ ImagePreviewPage::ImagePreviewPage(Key key, QList<FileItemPtr> images, int index
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
+    // A photo is shown on black in either theme.
+    setProperty("zvOwnColours", true);
 
     m_state = new ImagePreviewState(std::move(images), index, this);
     m_column = new QVBoxLayout(this);

@@ -41,6 +41,8 @@ ImageCropPage::ImageCropPage(Key key, const QString& path, int width, int height
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
+    // A photo is shown on black in either theme.
+    setProperty("zvOwnColours", true);
 
     auto* cancelText = new QPushButton(S::common_cancel());
     cancelText->setObjectName(QStringLiteral("cropCancel"));

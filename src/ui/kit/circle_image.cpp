@@ -2,6 +2,7 @@
 
 #include "core/responsive.h"
 #include "ui/theme/colors.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPainter>
@@ -34,6 +35,12 @@ CircleImage::CircleImage(int size, const QColor& background, const QString& url,
 {
     setObjectName(QStringLiteral("CircleImage"));
     setFixedSize(size, size);
+    // A background or tint given from the theme is the new theme's after a change.
+    new ThemeChangeWatcher(this, [this] {
+        m_background = followedColour(m_background, false);
+        m_color = followedColour(m_color, true);
+        update();
+    });
     // Hidden from accessibility: the row around it says what it is.
     setAccessibleName(QString());
     if (!options.iconData && !url.isEmpty() && loader()) {

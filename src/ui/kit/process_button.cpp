@@ -2,6 +2,7 @@
 
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/corner_radii.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QPainter>
@@ -28,6 +29,11 @@ ProcessButton::ProcessButton(const QString& text, std::function<void()> onPresse
     const ThemeData& t = ThemeHelper::currentTheme();
     m_bg = options.bgColor.value_or(t.scheme.secondary);
     m_fg = options.textColor.value_or(t.scheme.onSecondary);
+    new ThemeChangeWatcher(this, [this] {
+        m_bg = followedColour(m_bg, false);
+        m_fg = followedColour(m_fg, true);
+        update();
+    });
     setText(text);
     setIcon(options.icon);
     setIconSize(QSize(18, 18));

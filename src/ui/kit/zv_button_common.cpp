@@ -3,6 +3,7 @@
 #include "ui/kit/corner_radii.h"
 #include "ui/theme/colors.h"
 #include "ui/theme/theme_helper.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QPainter>
 
@@ -21,6 +22,11 @@ ZVButtonCommon::ZVButtonCommon(const QString& text, std::function<void()> onPres
     const ThemeData& t = ThemeHelper::currentTheme();
     m_bg = options.bgColor.value_or(t.scheme.secondary);
     m_fg = options.textColor.value_or(t.scheme.onSecondary);
+    new ThemeChangeWatcher(this, [this] {
+        m_bg = followedColour(m_bg, false);
+        m_fg = followedColour(m_fg, true);
+        update();
+    });
 }
 
 QSize ZVButtonCommon::sizeHint() const

@@ -1,4 +1,5 @@
 #include "ui/kit/zv_dialog_button.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -23,6 +24,13 @@ ZVDialogButton::ZVDialogButton(const QString& text, const QColor& background, co
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (onTap)
         connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+    // Colours given from the theme (the cancel button's hint tint) are the
+    // new theme's after a change; a brand or warning colour stays.
+    new ThemeChangeWatcher(this, [this] {
+        m_background = followedColour(m_background, false);
+        m_labelColor = followedColour(m_labelColor, true);
+        update();
+    });
 }
 
 QSize ZVDialogButton::sizeHint() const

@@ -2,6 +2,7 @@
 
 #include "ui/kit/kit_styles.h"
 #include "ui/theme/theme_helper.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QPainter>
 
@@ -29,6 +30,10 @@ ZVSimpleDialogOption::ZVSimpleDialogOption(const QString& text, std::function<vo
         textStyle.value_or(TextStyle{t.scheme.secondary, t.bodyMedium.size, QFont::Normal});
     m_color = style.color.isValid() ? style.color : t.scheme.secondary;
     applyTextStyle(this, style);
+    new ThemeChangeWatcher(this, [this] {
+        m_color = followedColour(m_color, true);
+        update();
+    });
     if (onPressed)
         connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] { onPressed(); });
 }

@@ -1,5 +1,6 @@
 #include "ui/search/filter_date_period_button.h"
 
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QFontMetrics>
@@ -23,6 +24,12 @@ FilterDatePeriodButton::FilterDatePeriodButton(std::function<void()> onTap, cons
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFont(labelFont());
+    if (m_unselectedColor) {
+        new ThemeChangeWatcher(this, [this] {
+            m_unselectedColor = followedColour(*m_unselectedColor, true);
+            update();
+        });
+    }
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();

@@ -1,5 +1,7 @@
 #include "ui/statistics/stat_card_surface.h"
 
+#include "ui/theme/theme_change_watcher.h"
+
 #include <QPainter>
 
 namespace zv {
@@ -7,6 +9,11 @@ namespace zv {
 StatCardSurface::StatCardSurface(const CardDecoration& decoration, QWidget* parent)
     : QWidget(parent), m_decoration(decoration)
 {
+    // The card's colour is the theme's surface when it was made.
+    new ThemeChangeWatcher(this, [this] {
+        m_decoration.color = followedColour(m_decoration.color, false);
+        update();
+    });
 }
 
 void StatCardSurface::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #include "ui/statistics/stat_chevron.h"
 
+#include "ui/theme/theme_change_watcher.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,6 +12,10 @@ StatChevron::StatChevron(bool down, const QColor& color, int size, QWidget* pare
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    new ThemeChangeWatcher(this, [this] {
+        m_color = followedColour(m_color, true);
+        update();
+    });
 }
 
 void StatChevron::paintEvent(QPaintEvent*)

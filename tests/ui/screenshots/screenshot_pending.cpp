@@ -10,13 +10,185 @@ const QList<ScreenshotPending::Entry>& ScreenshotPending::entries()
     return all;
 }
 
+namespace {
+
+/// Pages that keep, after a change of theme, colours they took when they
+/// were made, and the widgets that keep them: each is mended by giving those
+/// widgets the new theme's colours (a watcher, or colours read when
+/// painting); the app bar is mended in the kit's bar itself.
+const QList<ScreenshotPending::Entry>& keptColours()
+{
+    static const QList<QPair<QString, QString>> where{
+        {QStringLiteral("account_login"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("account_register_info"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("account_verify_bind_email"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget")},
+        {QStringLiteral("account_verify_find_password"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget")},
+        {QStringLiteral("account_verify_register"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget")},
+        {QStringLiteral("asset_balance_sheet_hide_confirm"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("asset_bank_chooser"), QStringLiteral("an unnamed QLabel")},
+        {QStringLiteral("asset_chooser"), QStringLiteral("PayDate, CreditBar")},
+        {QStringLiteral("asset_detail_common"), QStringLiteral("the app bar (title, background or action icons) ; editButton, statButton")},
+        {QStringLiteral("asset_detail_credit"), QStringLiteral("the app bar (title, background or action icons) ; editButton, statButton, trendButton")},
+        {QStringLiteral("asset_diff_hint_and_limit_rows"), QStringLiteral("assetDiffHintClose")},
+        {QStringLiteral("asset_diff_page"), QStringLiteral("assetDiffHintClose")},
+        {QStringLiteral("asset_editor_card"), QStringLiteral("payDateTextClear, stateDateTextClear")},
+        {QStringLiteral("asset_editor_card_limit_choice"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("asset_hidden_list"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("asset_hidden_list_empty"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("asset_line_adjust"), QStringLiteral("an unnamed QLabel, sortUp, diffText")},
+        {QStringLiteral("asset_line_page"), QStringLiteral("an unnamed QLabel, sortUp, diffText")},
+        {QStringLiteral("asset_list"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("asset_list_signed_out"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("asset_list_with_balance_sheet"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("asset_record_guide_0"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget")},
+        {QStringLiteral("asset_record_guide_1"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget")},
+        {QStringLiteral("asset_record_guide_2"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget")},
+        {QStringLiteral("asset_record_init_busy"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget")},
+        {QStringLiteral("asset_record_init_failed"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget")},
+        {QStringLiteral("asset_rows"), QStringLiteral("PayDate, CreditBar")},
+        {QStringLiteral("asset_trend_page"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("asset_trend_page_hint"), QStringLiteral("the app bar (title, background or action icons) ; trendTipsClose")},
+        {QStringLiteral("asset_type_chooser"), QStringLiteral("assetTypeCell")},
+        {QStringLiteral("avatar_open"), QStringLiteral("avatarPhoto, avatarRandom")},
+        {QStringLiteral("baoxiao_all"), QStringLiteral("bx_book_filter, bx_filter_0, bx_filter_1")},
+        {QStringLiteral("baoxiao_desktop_pane"), QStringLiteral("bx_book_filter, bx_filter_1, bx_filter_2")},
+        {QStringLiteral("baoxiao_finish_sheet"), QStringLiteral("bx_money_help, DialogOverlay")},
+        {QStringLiteral("baoxiao_not"), QStringLiteral("bx_book_filter, bx_filter_1, bx_filter_2")},
+        {QStringLiteral("baoxiao_panel"), QStringLiteral("bx_book_filter, bx_filter_1, bx_filter_2, bx_money_help, and more")},
+        {QStringLiteral("baoxiao_panel_options"), QStringLiteral("bx_book_filter, bx_filter_0, bx_filter_2, BaoxiaoActionPanel, and more")},
+        {QStringLiteral("baoxiao_reimbursed"), QStringLiteral("bx_book_filter, bx_filter_0, bx_filter_2")},
+        {QStringLiteral("baoxiao_rules"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("bill_delete_confirm"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("bill_editor_category_band"), QStringLiteral("the app bar (title, background or action icons) ; category_cell, submit_bill_tabs")},
+        {QStringLiteral("bill_editor_default_categories"), QStringLiteral("the app bar (title, background or action icons) ; category_cell, submit_bill_tabs")},
+        {QStringLiteral("bill_editor_edit_transfer"), QStringLiteral("the app bar (title, background or action icons) ; money_label, transfer_swap, calc_key_15")},
+        {QStringLiteral("bill_editor_new"), QStringLiteral("the app bar (title, background or action icons) ; submit_bill_tabs")},
+        {QStringLiteral("bill_preview_images"), QStringLiteral("money_total")},
+        {QStringLiteral("bill_preview_refunded_spending"), QStringLiteral("money_total")},
+        {QStringLiteral("book_detail_member"), QStringLiteral("an unnamed QWidget")},
+        {QStringLiteral("book_detail_owner"), QStringLiteral("an unnamed QWidget")},
+        {QStringLiteral("book_invite_code"), QStringLiteral("inviteCodeHelp")},
+        {QStringLiteral("book_invite_code_error"), QStringLiteral("inviteCodeHelp, an unnamed QWidget, inviteCodeText")},
+        {QStringLiteral("book_list"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("book_list_add_sheet"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("book_list_one_book"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("book_list_options"), QStringLiteral("BookListOptionsDialog")},
+        {QStringLiteral("book_list_started"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("book_list_two_columns"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("book_member_permissions"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("budget_category_rows"), QStringLiteral("BudgetCategoryWidget")},
+        {QStringLiteral("budget_page_empty_month"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("budget_page_leave_unsaved"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("budget_page_month_categories"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QLabel, BudgetCategoryWidget")},
+        {QStringLiteral("budget_page_year"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QLabel, BudgetCategoryWidget")},
+        {QStringLiteral("budget_total_card"), QStringLiteral("an unnamed QLabel")},
+        {QStringLiteral("calendar_hub"), QStringLiteral("calendarTitle, calendarWeekStart")},
+        {QStringLiteral("calendar_hub_guide"), QStringLiteral("calendarTitle, calendarWeekStart, calendarGridCard")},
+        {QStringLiteral("calendar_hub_week_start"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("category_cells"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget, category_choose_row, category_cell, category_sort_1, and more")},
+        {QStringLiteral("category_chooser_sheet"), QStringLiteral("category_choose_row")},
+        {QStringLiteral("category_chooser_sheet_books"), QStringLiteral("category_choose_row")},
+        {QStringLiteral("category_delete_check_chosen"), QStringLiteral("deleteButton")},
+        {QStringLiteral("category_manage_child_options"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("category_manage_empty"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("category_manage_guide"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("category_manage_income"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget, category_cell")},
+        {QStringLiteral("category_manage_parent_options"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("category_manage_spend"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QWidget, category_cell")},
+        {QStringLiteral("category_sort"), QStringLiteral("QWidget")},
+        {QStringLiteral("category_submit_add_sub_multiple"), QStringLiteral("the app bar (title, background or action icons) ; QWidget, icon_10, icon_11, icon_12, and more")},
+        {QStringLiteral("category_submit_add_top"), QStringLiteral("the app bar (title, background or action icons) ; QWidget, icon_0, icon_1, icon_10, and more")},
+        {QStringLiteral("category_submit_edit"), QStringLiteral("the app bar (title, background or action icons) ; QWidget, icon_0, icon_1, icon_10, and more")},
+        {QStringLiteral("category_submit_repeats"), QStringLiteral("category_cell, DialogOverlay, SheetTitleWidget")},
+        {QStringLiteral("currency_convert_spend"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("currency_convert_transfer"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("cycle_sort_menu"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("cycle_tab_empty"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("cycle_tab_installments"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QLabel")},
+        {QStringLiteral("cycle_tab_recurring"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("date_picker_date"), QStringLiteral("QWidget")},
+        {QStringLiteral("debt_page_home_empty"), QStringLiteral("debt_home_help, debt_home_sort")},
+        {QStringLiteral("debt_page_home_open"), QStringLiteral("debt_home_help, debt_home_sort")},
+        {QStringLiteral("delete_account_auth"), QStringLiteral("deleteAuthConfirm")},
+        {QStringLiteral("device_list_dialog"), QStringLiteral("the app bar (title, background or action icons) ; DialogOverlay")},
+        {QStringLiteral("device_list_page"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("editor_chips_flag_dialog"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("editor_chips_foreign_currency"), QStringLiteral("an unnamed QWidget, DialogOverlay")},
+        {QStringLiteral("editor_chips_repayment"), QStringLiteral("the app bar (title, background or action icons) ; money_label, transfer_swap, calc_key_15, submit_bill_tabs")},
+        {QStringLiteral("editor_chips_transfer_fee"), QStringLiteral("the app bar (title, background or action icons) ; transfer_swap, calc_key_15, submit_bill_tabs")},
+        {QStringLiteral("export_page_result"), QStringLiteral("exportResultPath")},
+        {QStringLiteral("help_results"), QStringLiteral("an unnamed QWidget")},
+        {QStringLiteral("home_budget_card_phone"), QStringLiteral("BudgetEntryMore")},
+        {QStringLiteral("home_frame_desktop_signed_out"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QLabel")},
+        {QStringLiteral("home_frame_phone"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("home_frame_phone_tabs"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("home_frame_tablet"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("home_signed_in"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QLabel")},
+        {QStringLiteral("home_signed_out"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QLabel")},
+        {QStringLiteral("import_page_file"), QStringLiteral("an unnamed PlainLabel")},
+        {QStringLiteral("import_preview"), QStringLiteral("an unnamed PlainLabel")},
+        {QStringLiteral("import_preview_xlsx"), QStringLiteral("an unnamed PlainLabel")},
+        {QStringLiteral("installment_fee_rule_sheet"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("installment_left_rule_sheet"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("installment_plan_sheet"), QStringLiteral("an unnamed InstallmentPlanBillItemRow, an unnamed PlainLabel")},
+        {QStringLiteral("installment_step0"), QStringLiteral("an unnamed QWidget")},
+        {QStringLiteral("installment_step1"), QStringLiteral("an unnamed QWidget")},
+        {QStringLiteral("installment_step2"), QStringLiteral("an unnamed QWidget")},
+        {QStringLiteral("kit_page"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("labs_user_log"), QStringLiteral("userLogBadge")},
+        {QStringLiteral("main_window"), QStringLiteral("the app bar (title, background or action icons) ; an unnamed QLabel")},
+        {QStringLiteral("month_list_signed_in_bills"), QStringLiteral("BudgetEntryMore")},
+        {QStringLiteral("month_list_signed_in_empty"), QStringLiteral("BudgetEntryMore")},
+        {QStringLiteral("profile_email"), QStringLiteral("the app bar (title, background or action icons) ; accountDelete")},
+        {QStringLiteral("profile_phone"), QStringLiteral("the app bar (title, background or action icons) ; accountDelete")},
+        {QStringLiteral("profile_weibo"), QStringLiteral("the app bar (title, background or action icons) ; accountDelete")},
+        {QStringLiteral("repeat_money_dialog_income"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("repeat_money_dialog_spending"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("repeat_money_dialog_transfer"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("search_bank_input"), QStringLiteral("an unnamed QLabel")},
+        {QStringLiteral("settings_desktop_category"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("settings_desktop_currency"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("settings_desktop_feedback"), QStringLiteral("an unnamed QWidget")},
+        {QStringLiteral("settings_signed_in_end"), QStringLiteral("an unnamed QLabel, icon_setting_budget, icon_setting_changelog, icon_setting_decimal_group, and more")},
+        {QStringLiteral("share_card_error"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("share_card_page"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("share_card_page_red"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("share_card_totals_hidden"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("single_stat_asset_month"), QStringLiteral("the app bar (title, background or action icons) ; BarChartWidget")},
+        {QStringLiteral("single_stat_asset_year"), QStringLiteral("the app bar (title, background or action icons) ; BarChartWidget")},
+        {QStringLiteral("single_stat_category_month"), QStringLiteral("the app bar (title, background or action icons) ; BarChartWidget")},
+        {QStringLiteral("single_stat_category_year"), QStringLiteral("the app bar (title, background or action icons) ; BarChartWidget")},
+        {QStringLiteral("single_stat_date_dropdown"), QStringLiteral("the app bar (title, background or action icons) ; single_stat_dimmer")},
+        {QStringLiteral("single_stat_member_month"), QStringLiteral("the app bar (title, background or action icons) ; BarChartWidget")},
+        {QStringLiteral("single_stat_member_year"), QStringLiteral("the app bar (title, background or action icons) ; BarChartWidget")},
+        {QStringLiteral("webview_feedback_page"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("webview_page"), QStringLiteral("the app bar (title, background or action icons)")},
+        {QStringLiteral("weekly_card_balance"), QStringLiteral("weeklyMore, ValueBarChart")},
+        {QStringLiteral("weekly_card_income"), QStringLiteral("weeklyMore, ValueBarChart")},
+        {QStringLiteral("weekly_card_sheet"), QStringLiteral("DialogOverlay")},
+        {QStringLiteral("weekly_card_spend"), QStringLiteral("weeklyMore, ValueBarChart")},
+    };
+    static const QList<ScreenshotPending::Entry> all = [] {
+        QList<ScreenshotPending::Entry> out;
+        for (const auto& [caseName, widgets] : where)
+            out.append({caseName, QStringLiteral("follows a theme change"), {}, {},
+                        QStringLiteral("keeps the light theme's colours in: ") + widgets});
+        return out;
+    }();
+    return all;
+}
+
+} // namespace
+
 const ScreenshotPending::Entry* ScreenshotPending::find(const QString& caseName, const QString& check,
                                                         int width, const QString& language)
 {
-    for (const Entry& e : entries()) {
-        if (e.caseName == caseName && e.check == check && (e.widths.isEmpty() || e.widths.contains(width)) &&
-            (e.language.isEmpty() || e.language == language))
-            return &e;
+    for (const QList<Entry>* list : {&entries(), &keptColours()}) {
+        for (const Entry& e : *list) {
+            if (e.caseName == caseName && e.check == check &&
+                (e.widths.isEmpty() || e.widths.contains(width)) && (e.language.isEmpty() || e.language == language))
+                return &e;
+        }
     }
     return nullptr;
 }

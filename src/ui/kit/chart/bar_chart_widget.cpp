@@ -1,6 +1,7 @@
 #include "ui/kit/chart/bar_chart_widget.h"
 
 #include "ui/kit/chart/chart_painting.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -45,6 +46,11 @@ QPainterPath roundedBar(const QRectF& r, const BarRadius& radius)
 BarChartWidget::BarChartWidget(BarChartData data, double aspectRatio, QWidget* parent)
     : TouchChartWidget(QStringLiteral("BarChartWidget"), aspectRatio, parent), m_data(std::move(data))
 {
+    followingTheme(m_data);
+    new ThemeChangeWatcher(this, [this] {
+        followThemeColours(m_data);
+        update();
+    });
     m_from = shownFrame();
 }
 
@@ -79,6 +85,7 @@ void BarChartWidget::setData(BarChartData data)
     // Start from what is drawn now, mid-move included.
     const Frame from = shownFrame();
     m_data = std::move(data);
+    followingTheme(m_data);
     if (m_data.touchedIndex)
         m_touched = *m_data.touchedIndex;
     if (m_touched >= m_data.groups.size() || m_touched < 0)

@@ -3,6 +3,7 @@
 #include "core/decimal.h"
 #include "core/format_money.h"
 #include "ui/kit/chart/chart_painting.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <cmath>
 
@@ -168,6 +169,64 @@ double getBarToolTipValue(double value, bool touched, int touchLift, double maxY
     if (!touched || touchLift == 0 || value >= maxY)
         return value;
     return Decimal::sub(value, touchLift);
+}
+
+namespace {
+
+void followingTheme(AxisTitles& titles)
+{
+    if (!titles.builder)
+        return;
+    titles.builder = [inner = std::move(titles.builder)](double value) {
+        AxisLabel label = inner(value);
+        label.color = followedColour(label.color, true);
+        return label;
+    };
+}
+
+void followThemeColours(AxisTitles& titles)
+{
+    titles.color = followedColour(titles.color, true);
+}
+
+} // namespace
+
+void followingTheme(BarChartData& data)
+{
+    for (AxisTitles* titles : {&data.left, &data.right, &data.top, &data.bottom})
+        followingTheme(*titles);
+    if (data.rodLabel) {
+        data.rodLabel = [inner = std::move(data.rodLabel)](int group) {
+            AxisLabel label = inner(group);
+            label.color = followedColour(label.color, true);
+            return label;
+        };
+    }
+}
+
+void followingTheme(LineChartData& data)
+{
+    for (AxisTitles* titles : {&data.left, &data.right, &data.top, &data.bottom})
+        followingTheme(*titles);
+}
+
+void followThemeColours(BarChartData& data)
+{
+    for (AxisTitles* titles : {&data.left, &data.right, &data.top, &data.bottom})
+        followThemeColours(*titles);
+    data.bottomColor = followedColour(data.bottomColor, true);
+    data.gridColor = followedColour(data.gridColor, true);
+    if (data.borderColor)
+        data.borderColor = followedColour(*data.borderColor, true);
+}
+
+void followThemeColours(LineChartData& data)
+{
+    for (AxisTitles* titles : {&data.left, &data.right, &data.top, &data.bottom})
+        followThemeColours(*titles);
+    data.gridColor = followedColour(data.gridColor, true);
+    if (data.borderColor)
+        data.borderColor = followedColour(*data.borderColor, true);
 }
 
 } // namespace zv

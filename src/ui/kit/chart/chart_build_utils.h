@@ -33,6 +33,15 @@ QString chartAxisNumber(double value, double interval);
 /// counts as none) get empty labels.
 AxisTitles buildLeftChartTitle(const QColor& color, std::optional<double> interval);
 
+/// Makes a chart's colours taken from the theme (grid, border, axis labels)
+/// follow a change of theme: the builders of its labels give theirs in the
+/// theme in use; `followThemeColours` then gives the plain colours the new
+/// theme's.
+void followingTheme(BarChartData& data);
+void followingTheme(LineChartData& data);
+void followThemeColours(BarChartData& data);
+void followThemeColours(LineChartData& data);
+
 /// The touch settings of a bar chart: the dark tooltip box with `tooltip`'s
 /// text, 4 px of slack beside the rods, every touch told to `touchCallback`.
 BarTouchData buildBarTouchData(std::function<QString(int groupIndex)> tooltip,

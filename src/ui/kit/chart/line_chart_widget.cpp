@@ -1,6 +1,7 @@
 #include "ui/kit/chart/line_chart_widget.h"
 
 #include "ui/kit/chart/chart_painting.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -15,6 +16,11 @@ namespace zv {
 LineChartWidget::LineChartWidget(LineChartData data, double aspectRatio, QWidget* parent)
     : TouchChartWidget(QStringLiteral("LineChartWidget"), aspectRatio, parent), m_data(std::move(data))
 {
+    followingTheme(m_data);
+    new ThemeChangeWatcher(this, [this] {
+        followThemeColours(m_data);
+        update();
+    });
     m_from = targetFrame();
 }
 
@@ -95,6 +101,7 @@ void LineChartWidget::setData(LineChartData data)
 {
     const Frame from = shownFrame();
     m_data = std::move(data);
+    followingTheme(m_data);
     stopAnimation();
     m_touched.clear();
     const Frame to = targetFrame();

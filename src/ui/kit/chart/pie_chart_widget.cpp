@@ -1,6 +1,7 @@
 #include "ui/kit/chart/pie_chart_widget.h"
 
 #include "ui/theme/font_configs.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -56,6 +57,12 @@ PieChartWidget::PieChartWidget(QList<PieSlice> slices, double aspectRatio, PieCh
       m_style(std::move(style))
 {
     setObjectName(QStringLiteral("PieChartWidget"));
+    // The labels' colour outside the ring, given from the theme, is the new
+    // theme's after a change.
+    new ThemeChangeWatcher(this, [this] {
+        m_style.outsideColor = followedColour(m_style.outsideColor, true);
+        update();
+    });
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -1,6 +1,7 @@
 #include "ui/kit/display/arrow_indicator_right_widget.h"
 
 #include "ui/theme/theme_helper.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,13 @@ ArrowIndicatorRightWidget::ArrowIndicatorRightWidget(int size, std::optional<QCo
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TranslucentBackground);
+    // A colour given from the theme (the caption's) is the new theme's after a change.
+    if (m_color) {
+        new ThemeChangeWatcher(this, [this] {
+            m_color = followedColour(*m_color, true);
+            update();
+        });
+    }
 }
 
 QColor ArrowIndicatorRightWidget::color() const

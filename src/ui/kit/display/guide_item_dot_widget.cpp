@@ -1,6 +1,7 @@
 #include "ui/kit/display/guide_item_dot_widget.h"
 
 #include "ui/kit/kit_styles.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,10 @@ public:
     Dot(const QColor& color, int lineHeight, QWidget* parent) : QWidget(parent), m_color(color)
     {
         setFixedSize(4, lineHeight);
+        new ThemeChangeWatcher(this, [this] {
+            m_color = followedColour(m_color, true);
+            update();
+        });
     }
 
 protected:

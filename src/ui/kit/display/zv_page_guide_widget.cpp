@@ -7,6 +7,7 @@
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>
@@ -41,10 +42,6 @@ ZVPageGuideWidget::ZVPageGuideWidget(const QString& title, const QString& flagKe
 
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("guideCard"));
-    m_card->setStyleSheet(
-        QStringLiteral("#guideCard { background-color: %1; border: 1px solid %2;"
-                       " border-radius: 8px; }")
-            .arg(theme.cardColor.name(QColor::HexArgb), theme.dividerColor.name(QColor::HexArgb)));
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(0);
@@ -67,13 +64,24 @@ ZVPageGuideWidget::ZVPageGuideWidget(const QString& title, const QString& flagKe
     const int side = kCloseIconSize + 2 * kClosePadding;
     closeButton->setFixedSize(side, side);
     closeButton->setIconSize(QSize(kCloseIconSize, kCloseIconSize));
-    closeButton->setIcon(
-        QIcon(KitIcon::pixmap(KitIcon::Kind::Close, theme.hintColor, kCloseIconSize, devicePixelRatioF())));
-    closeButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none;"
-                                              " border-radius: %2px; padding: %3px; }")
-                                   .arg(theme.canvasColor.name(QColor::HexArgb))
-                                   .arg(side / 2)
-                                   .arg(kClosePadding));
+    // The card and the close button take the colours of the theme in use,
+    // again when it changes.
+    const auto paint = [this, closeButton, side] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        m_card->setStyleSheet(
+            QStringLiteral("#guideCard { background-color: %1; border: 1px solid %2;"
+                           " border-radius: 8px; }")
+                .arg(now.cardColor.name(QColor::HexArgb), now.dividerColor.name(QColor::HexArgb)));
+        closeButton->setIcon(
+            QIcon(KitIcon::pixmap(KitIcon::Kind::Close, now.hintColor, kCloseIconSize, devicePixelRatioF())));
+        closeButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none;"
+                                                  " border-radius: %2px; padding: %3px; }")
+                                       .arg(now.canvasColor.name(QColor::HexArgb))
+                                       .arg(side / 2)
+                                       .arg(kClosePadding));
+    };
+    paint();
+    new ThemeChangeWatcher(this, paint);
     header->addWidget(closeButton, 0, Qt::AlignTop);
     column->addLayout(header);
     column->addSpacing(4);

@@ -66,6 +66,21 @@ SearchWidgetInList::SearchWidgetInList(std::function<void(const QString&)> onCha
     // The card and the icons are drawn in colours of the theme.
     new ThemeChangeWatcher(this, [this] { applyThemeColors(); });
 
+    // The card and both icons are in the hint colour of the theme in use,
+    // given again when the theme changes.
+    const auto paint = [this, card] {
+        const QColor hint = ThemeHelper::currentTheme().hintColor;
+        QColor bg = hint;
+        bg.setAlphaF(0.1);
+        card->setStyleSheet(QStringLiteral("#searchCard { background-color: %1; border-radius: 8px; }")
+                                .arg(bg.name(QColor::HexArgb)));
+        m_searchIcon->setPixmap(KitIcon::pixmap(KitIcon::Kind::Search, hint, kIconSize, devicePixelRatioF()));
+        m_clear->setIcon(QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_clear_circle.svg"),
+                                                  QSize(kIconSize, kIconSize), devicePixelRatioF(), hint)));
+    };
+    paint();
+    new ThemeChangeWatcher(this, paint);
+
     m_wait.setSingleShot(true);
     connect(&m_wait, &QTimer::timeout, this, &SearchWidgetInList::reportPending);
     connect(m_field, &QLineEdit::textEdited, this, &SearchWidgetInList::onEdited);

@@ -4,6 +4,7 @@
 #include "ui/kit/input/money_input.h"
 #include "ui/kit/input/precision_limit_formatter.h"
 #include "ui/kit/kit_styles.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -116,9 +117,13 @@ OptionEditItem::OptionEditItem(const QString& title, Options options, QWidget* p
         m_clear->setFocusPolicy(Qt::NoFocus);
         m_clear->setCursor(Qt::PointingHandCursor);
         m_clear->setIconSize(QSize(kClearIconSize, kClearIconSize));
-        m_clear->setIcon(QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_clear_circle.svg"),
-                                                  QSize(kClearIconSize, kClearIconSize), devicePixelRatioF(),
-                                                  theme.hintColor)));
+        const auto paintClear = [this] {
+            m_clear->setIcon(QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_clear_circle.svg"),
+                                                      QSize(kClearIconSize, kClearIconSize), devicePixelRatioF(),
+                                                      ThemeHelper::currentTheme().hintColor)));
+        };
+        paintClear();
+        new ThemeChangeWatcher(m_clear, paintClear);
         m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent;"
                                               " padding: 0px 12px 0px 4px; }"));
         row->addWidget(m_clear, 0, Qt::AlignVCenter);

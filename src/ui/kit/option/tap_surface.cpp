@@ -1,5 +1,6 @@
 #include "ui/kit/option/tap_surface.h"
 
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QMouseEvent>
@@ -11,6 +12,17 @@ namespace zv {
 TapSurface::TapSurface(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // A fill given from the theme (a page's or card's background) is the new
+    // theme's after a change, at once: no fading between the two.
+    new ThemeChangeWatcher(this, [this] {
+        if (!m_fill)
+            return;
+        m_fill = followedColour(*m_fill, false);
+        if (m_fillAnimation)
+            m_fillAnimation->stop();
+        m_shownFill.reset();
+        update();
+    });
 }
 
 void TapSurface::setFill(std::optional<QColor> color)

@@ -5,6 +5,7 @@
 #include "ui/kit/sheet/sheet_title_widget.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/theme/theme_helper.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,22 +22,26 @@ SimpleSheetHeaderWidget::SimpleSheetHeaderWidget(const QString& title, const std
         actions.append(*action);
     ActionItem close;
     close.child = [this](QWidget* parent) {
-        const ThemeData& t = ThemeHelper::currentTheme();
         auto* b = new QToolButton(parent);
         b->setObjectName(QStringLiteral("sheetCloseButton"));
         b->setToolTip(S::common_close());
         b->setAccessibleName(S::common_close());
         b->setCursor(Qt::PointingHandCursor);
-        b->setIcon(KitIcon::icon(KitIcon::Kind::Close, t.hintColor, kCloseIconSize));
         b->setIconSize(QSize(kCloseIconSize, kCloseIconSize));
         const int side = kCloseIconSize + 2 * kClosePadding;
         b->setFixedSize(side, side);
-        b->setStyleSheet(
-            QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: %2px;"
-                           " padding: %3px; }")
-                .arg(t.canvasColor.name(QColor::HexArgb))
-                .arg(side / 2)
-                .arg(kClosePadding));
+        const auto paint = [b, side] {
+            const ThemeData& now = ThemeHelper::currentTheme();
+            b->setIcon(KitIcon::icon(KitIcon::Kind::Close, now.hintColor, kCloseIconSize));
+            b->setStyleSheet(
+                QStringLiteral("QToolButton { background-color: %1; border: none; border-radius: %2px;"
+                               " padding: %3px; }")
+                    .arg(now.canvasColor.name(QColor::HexArgb))
+                    .arg(side / 2)
+                    .arg(kClosePadding));
+        };
+        paint();
+        new ThemeChangeWatcher(b, paint);
         connect(b, &QToolButton::clicked, this, [this] { closeSheet(this); });
         m_close = b;
         return b;
