@@ -149,7 +149,9 @@ private Q_SLOTS:
         std::optional<HttpClient::Outcome> outcome;
         auto posting = [](std::shared_ptr<HttpClient> c, std::optional<HttpClient::Outcome>* out) -> QCoro::Task<> {
             // More than one piece of Qt's upload.
-            *out = co_await c->post(QStringLiteral("slow/call"), {}, QByteArray(256 * 1024, 'x'));
+            const HttpClient::Headers headers;
+            const QByteArray body(256 * 1024, 'x');
+            *out = co_await c->post(QStringLiteral("slow/call"), headers, body);
         };
         const QCoro::Task<> task = posting(client, &outcome);
         QCOMPARE(BodyHandOver::ofThisThread().waiting(), 1);

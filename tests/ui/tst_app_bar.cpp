@@ -221,7 +221,7 @@ private Q_SLOTS:
         const QColor darkText = made.titleLabel()->palette().color(QPalette::WindowText);
         QVERIFY(lightText != darkText);
         QTRY_COMPARE(bar.titleLabel()->palette().color(QPalette::WindowText), darkText);
-        QCOMPARE(bar.closeButton()->icon().pixmap(24).toImage(), made.closeButton()->icon().pixmap(24).toImage());
+        QTRY_COMPARE(bar.closeButton()->icon().pixmap(24).toImage(), made.closeButton()->icon().pixmap(24).toImage());
         QVERIFY(bar.closeButton()->icon().pixmap(24).toImage() != lightIcon);
     }
 
