@@ -19,9 +19,12 @@
 #include "ui/kit/linear_percent_view.h"
 #include "ui/kit/option/zv_check_box.h"
 #include "ui/kit/page_helpers.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace zv;
@@ -379,6 +382,38 @@ private Q_SLOTS:
                 QVERIFY(!a.intersects(QRect(parts[j]->mapTo(&row, QPoint()), parts[j]->size())));
         }
         QVERIFY(S::load(AppLocale(QStringLiteral("en"))));
+    }
+
+    /// An overdrawn card due tomorrow, built in the light theme: its bar and
+    /// repayment state take the dark theme's red after a change, and the
+    /// light one's again on the way back.
+    void creditRowFollowsAThemeChange()
+    {
+        const QPalette appPalette = QApplication::palette();
+        const QFont appFont = QApplication::font();
+        const QString appStyleSheet = qApp->styleSheet();
+        const auto restore = qScopeGuard([&] {
+            ThemeHelper::applyTheme(AppTheme::build(false));
+            QApplication::setPalette(appPalette);
+            QApplication::setFont(appFont);
+            qApp->setStyleSheet(appStyleSheet);
+        });
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        test::FakeClock clock;
+        clock.setNow(localDateTime(2026, 5, 10, 9));
+        AssetCreditWidget row(card(-10300, 10000, "11"), {});
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const auto payColour = [&row] { return row.payDateLabel()->palette().color(QPalette::WindowText); };
+        QCOMPARE(row.bar()->color(), getBillColor(0, false));
+        QCOMPARE(payColour(), getBillColor(0, false));
+        QVERIFY(getBillColor(0, false) != getBillColor(0, true));
+        ThemeHelper::applyTheme(AppTheme::build(true));
+        QTRY_COMPARE(row.bar()->color(), getBillColor(0, true));
+        QTRY_COMPARE(payColour(), getBillColor(0, true));
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        QTRY_COMPARE(row.bar()->color(), getBillColor(0, false));
+        QTRY_COMPARE(payColour(), getBillColor(0, false));
     }
 
     void creditLabelsAndBalance()

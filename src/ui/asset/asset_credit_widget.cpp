@@ -16,6 +16,7 @@
 #include "ui/kit/option/value_row_layout.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -87,8 +88,6 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
 {
     setObjectName(QStringLiteral("AssetCreditWidget"));
     const ThemeData& theme = ThemeHelper::currentTheme();
-    const bool dark = theme.isDark();
-    const QColor spend = getBillColor(kSpendBillType, dark);
     const QString sign = CurrencyHelper::getAssetSign(&m_asset);
     auto* icon = AssetIconWidget::forAsset(m_asset, this);
 
@@ -115,9 +114,16 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
 
     const CreditBar bar = creditBar(m_asset);
     column->addSpacing(4);
-    m_bar = new LinearPercentView(bar.fraction, bar.overdrawn ? spend : theme.scheme.secondary, middle);
+    // An overdrawn card's bar is in the spending red, whose shade differs
+    // between the themes.
+    const auto barColour = [overdrawn = bar.overdrawn] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        return overdrawn ? getBillColor(kSpendBillType, now.isDark()) : now.scheme.secondary;
+    };
+    m_bar = new LinearPercentView(bar.fraction, barColour(), middle);
     m_bar->setObjectName(QStringLiteral("CreditBar"));
     column->addWidget(m_bar);
+    new ThemeChangeWatcher(m_bar, [this, barColour] { m_bar->setColor(barColour()); });
     column->addSpacing(4);
 
     // The repayment state and the tags at the left, the available credit at
@@ -134,7 +140,13 @@ AssetCreditWidget::AssetCreditWidget(const Asset& asset, Options options, QWidge
     const TextStyle small = buildHintTextStyle();
     m_payDate = new ElidedLabel(pay.text, state);
     m_payDate->setObjectName(QStringLiteral("PayDate"));
-    applyTextStyle(m_payDate, pay.urgent ? buildHintTextStyle(spend) : small);
+    applyThemedTextStyle(m_payDate, [urgent = pay.urgent](const ThemeData& now) {
+        TextStyle style = now.bodySmall;
+        // A near repayment day reads in the spending red of the theme.
+        if (urgent)
+            style = TextStyle{getBillColor(kSpendBillType, now.isDark()), style.size, QFont::Normal};
+        return style;
+    });
     stateRow->addWidget(m_payDate);
     if (!bar.hasLimit()) {
         m_noLimit = new PlainLabel(S::asset_credit_no_limit(), state);

@@ -26,6 +26,14 @@ void LinearPercentView::setFraction(double fraction)
     update();
 }
 
+void LinearPercentView::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
 void LinearPercentView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

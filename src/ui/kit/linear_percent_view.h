@@ -18,6 +18,8 @@ public:
     /// Clamped to 0..1.
     double fraction() const { return m_fraction; }
     void setFraction(double fraction);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
 
     QSize sizeHint() const override { return {100, 4}; }
 
