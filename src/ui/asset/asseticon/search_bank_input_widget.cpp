@@ -2,6 +2,7 @@
 
 #include "i18n/s.h"
 #include "ui/kit/kit_icon.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QEvent>
@@ -25,8 +26,12 @@ SearchBankInputWidget::SearchBankInputWidget(std::function<void(const QString& t
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(4);
     m_icon = new QLabel(this);
-    m_icon->setPixmap(
-        KitIcon::pixmap(KitIcon::Kind::Search, theme.hintColor, kIconSize, devicePixelRatioF()));
+    const auto paintIcon = [this] {
+        m_icon->setPixmap(KitIcon::pixmap(KitIcon::Kind::Search, ThemeHelper::currentTheme().hintColor, kIconSize,
+                                          devicePixelRatioF()));
+    };
+    paintIcon();
+    new ThemeChangeWatcher(m_icon, paintIcon);
     m_icon->setFixedSize(kIconSize, kIconSize);
     row->addWidget(m_icon);
     m_field = new QLineEdit(this);

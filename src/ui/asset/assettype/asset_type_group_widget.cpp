@@ -5,6 +5,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/sheet/tap_card.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QGridLayout>
@@ -43,11 +44,11 @@ AssetTypeGroupWidget::AssetTypeGroupWidget(const AssetTypeGroup& group,
     for (int c = 0; c < kColumns; ++c)
         m_grid->setColumnStretch(c, 1);
     const QList<AssetType> types = group.list.value_or(QList<AssetType>());
-    const QColor cardColor = ThemeHelper::currentTheme().cardColor;
     for (int i = 0; i < types.size(); ++i) {
         auto* cell = new TapCard(m_card);
         cell->setObjectName(QStringLiteral("assetTypeCell"));
-        cell->setFill(cardColor);
+        cell->setFill(ThemeHelper::currentTheme().cardColor);
+        new ThemeChangeWatcher(cell, [cell] { cell->setFill(ThemeHelper::currentTheme().cardColor); });
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->addWidget(new AssetTypeItemWidget(types[i], cell));

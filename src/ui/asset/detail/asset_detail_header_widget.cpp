@@ -6,6 +6,7 @@
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -156,6 +157,7 @@ QWidget* AssetDetailHeaderWidget::buildButtons(const Actions& actions)
             row->addWidget(detailLine(Qt::Vertical, box));
         auto* button = new AssetDetailEntryButton2(title, tintedIcon(icon), std::move(onTap), shape, box);
         button->setObjectName(name);
+        new ThemeChangeWatcher(button, [button, icon] { button->setIcon(tintedIcon(icon)); });
         m_buttons << button;
         row->addWidget(button, 1);
     };

@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -65,7 +66,6 @@ protected:
 AssetDiffHintWidget::AssetDiffHintWidget(std::function<void()> onClose, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AssetDiffHintWidget"));
-    const ThemeData& theme = ThemeHelper::currentTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding + kTopSpace, kPadding, kPadding);
     column->setSpacing(0);
@@ -76,11 +76,16 @@ AssetDiffHintWidget::AssetDiffHintWidget(std::function<void()> onClose, QWidget*
     close->setObjectName(QStringLiteral("assetDiffHintClose"));
     close->setAutoRaise(true);
     close->setToolTip(S::common_close());
-    close->setIcon(KitIcon::icon(KitIcon::Kind::Close, theme.hintColor, 16));
     close->setIconSize(QSize(16, 16));
     close->setFixedSize(24, 24);
-    close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 12px; background: %1; }")
-                             .arg(theme.canvasColor.name()));
+    const auto paintClose = [close] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        close->setIcon(KitIcon::icon(KitIcon::Kind::Close, now.hintColor, 16));
+        close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 12px; background: %1; }")
+                                 .arg(now.canvasColor.name()));
+    };
+    paintClose();
+    new ThemeChangeWatcher(close, paintClose);
     connect(close, &QToolButton::clicked, this, [onClose] {
         if (onClose)
             onClose();

@@ -17,6 +17,7 @@
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/simple_choice_dialog.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -81,9 +82,13 @@ AssetBalanceSheetWidget::AssetBalanceSheetWidget(const BalanceSheet& sheet, QWid
     menu->setCursor(Qt::PointingHandCursor);
     menu->setFocusPolicy(Qt::NoFocus);
     menu->setToolTip(S::asset_balance_sheet_entry_hide_title());
-    const QPixmap dots =
-        KitIcon::pixmap(KitIcon::Kind::More, theme.hintColor, kMenuIconSize, devicePixelRatioF());
-    menu->setIcon(QIcon(dots.transformed(QTransform().rotate(90))));
+    const auto paintMenu = [menu] {
+        const QPixmap dots = KitIcon::pixmap(KitIcon::Kind::More, ThemeHelper::currentTheme().hintColor,
+                                             kMenuIconSize, menu->devicePixelRatioF());
+        menu->setIcon(QIcon(dots.transformed(QTransform().rotate(90))));
+    };
+    paintMenu();
+    new ThemeChangeWatcher(menu, paintMenu);
     menu->setIconSize(QSize(kMenuIconSize, kMenuIconSize));
     menu->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(menu, &QToolButton::clicked, this, [this] { showOptionDialog(); });

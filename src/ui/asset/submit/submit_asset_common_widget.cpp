@@ -37,6 +37,7 @@
 #include "ui/kit/zelvik_dialog.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -86,8 +87,12 @@ QWidget* editorDateTrailing(const std::optional<QString>& value, std::function<v
     auto* clear = new QToolButton(box);
     clear->setObjectName(name + QStringLiteral("Clear"));
     clear->setAutoRaise(true);
-    clear->setIcon(KitIcon::icon(KitIcon::Kind::Close, theme.hintColor, 20));
     clear->setIconSize(QSize(20, 20));
+    const auto paintClear = [clear] {
+        clear->setIcon(KitIcon::icon(KitIcon::Kind::Close, ThemeHelper::currentTheme().hintColor, 20));
+    };
+    paintClear();
+    new ThemeChangeWatcher(clear, paintClear);
     QObject::connect(clear, &QToolButton::clicked, box, [onClear] {
         if (onClear)
             onClear();

@@ -9,6 +9,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/tips/index_tips_list_sheet.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -59,8 +60,12 @@ AssetTrendTipsWidget::AssetTrendTipsWidget(bool show, std::function<void()> onAc
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setToolTip(S::common_close());
-    close->setIcon(KitIcon::icon(KitIcon::Kind::Close, theme.hintColor, 16));
     close->setIconSize(QSize(16, 16));
+    const auto paintClose = [close] {
+        close->setIcon(KitIcon::icon(KitIcon::Kind::Close, ThemeHelper::currentTheme().hintColor, 16));
+    };
+    paintClose();
+    new ThemeChangeWatcher(close, paintClose);
     close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(close, &QToolButton::clicked, this, [this] { showTips(); });
     m_close = close;

@@ -4,6 +4,7 @@
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/option/tap_surface.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,11 @@ PlainLabel* boldLabel(const QString& text, QWidget* parent)
 QLabel* icon(const QString& asset, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(KitIcon::assetPixmap(asset, ThemeHelper::currentTheme().hintColor, 16));
+    const auto paint = [label, asset] {
+        label->setPixmap(KitIcon::assetPixmap(asset, ThemeHelper::currentTheme().hintColor, 16));
+    };
+    paint();
+    new ThemeChangeWatcher(label, paint);
     label->setFixedSize(16, 16);
     return label;
 }

@@ -8,6 +8,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -71,7 +72,13 @@ AssetSnapshotItemWidget::AssetSnapshotItemWidget(const QModelIndex& index, bool 
     m_diff = new AmountLabel(index.data(AssetLineListModel::DiffTextRole).toString(), m_diffCell);
     m_diff->setObjectName(QStringLiteral("diffText"));
     const int billType = index.data(AssetLineListModel::DiffBillTypeRole).toInt();
-    setTextColor(m_diff, billType < 0 ? theme.hintColor : getBillColor(billType, theme.isDark()));
+    // The amount's red or green has a shade of its own in each theme.
+    const auto paintDiff = [diff = m_diff, billType] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        setTextColor(diff, billType < 0 ? now.hintColor : getBillColor(billType, now.isDark()));
+    };
+    paintDiff();
+    new ThemeChangeWatcher(m_diff, paintDiff);
     diffColumn->addWidget(m_diff);
     if (index.data(AssetLineListModel::ClickHintRole).toBool()) {
         m_hint = new PlainLabel(S::common_click_see(), m_diffCell);
