@@ -1,6 +1,10 @@
 #include "support/test_main.h"
 #include "ui/kit/chart/bar_chart_widget.h"
+#include "ui/kit/chart/value_bar_chart.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -163,6 +167,25 @@ private Q_SLOTS:
             full.setPixelSize(fontSize);
             QCOMPARE(rects.at(0).height(), QFontMetricsF(full).height());
         }
+    }
+
+    /// A value chart shown while the theme changes writes its day names in
+    /// the new theme's colour, as a chart made in it does; the bars keep the
+    /// colours their owner gave them.
+    void valueChartLabelsFollowAThemeChange()
+    {
+        const auto lightAgain = qScopeGuard([] { ThemeHelper::applyTheme(AppTheme::build(false)); });
+        ValueBarChart chart;
+        chart.setBars({ValueBar{QStringLiteral("Mon"), 12, Qt::red, QStringLiteral("12"), Qt::red, false}});
+        chart.resize(200, 120);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const QColor light = chart.chartStyle().xLabelColor;
+        ThemeHelper::applyTheme(AppTheme::build(true));
+        const ValueBarChart made;
+        QVERIFY(made.chartStyle().xLabelColor != light);
+        QTRY_COMPARE(chart.chartStyle().xLabelColor, made.chartStyle().xLabelColor);
+        QCOMPARE(chart.bars().first().color, QColor(Qt::red));
     }
 };
 

@@ -10,10 +10,14 @@
 #include "ui/kit/tips/tile_tips_item_widget.h"
 #include "ui/kit/tips/tile_tips_list_sheet.h"
 #include "ui/kit/zv_button_common.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_helper.h"
 
 #include <QAbstractButton>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace zv;
 using namespace zv::test;
@@ -207,6 +211,25 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&wrapper));
         QCOMPARE(child->parentWidget(), wrapper.panel());
         QCOMPARE(wrapper.panel()->geometry().bottom(), wrapper.rect().bottom());
+    }
+
+    /// The panel's shadow takes the new theme's colour when the theme
+    /// changes while it is shown, as a panel made in that theme has.
+    void bottomPanelShadowFollowsAThemeChange()
+    {
+        const auto lightAgain = qScopeGuard([] { ThemeHelper::applyTheme(AppTheme::build(false)); });
+        const auto shadowOf = [](const BottomPanelWrapper& w) {
+            return qobject_cast<QGraphicsDropShadowEffect*>(w.panel()->graphicsEffect())->color();
+        };
+        BottomPanelWrapper wrapper(new QLabel(QStringLiteral("panel")));
+        wrapper.resize(400, 300);
+        wrapper.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wrapper));
+        const QColor light = shadowOf(wrapper);
+        ThemeHelper::applyTheme(AppTheme::build(true));
+        const BottomPanelWrapper made(nullptr);
+        QVERIFY(shadowOf(made) != light);
+        QTRY_COMPARE(shadowOf(wrapper), shadowOf(made));
     }
 };
 

@@ -25,6 +25,7 @@
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/tips/tile_tips_list_sheet.h"
 #include "ui/kit/zelvik_dialog.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -93,6 +94,18 @@ BoxiaoFinishSheet::BoxiaoFinishSheet(std::shared_ptr<SelectBillNotifier> selecti
     build();
     connect(m_selection.get(), &SelectBillNotifier::changed, this, &BoxiaoFinishSheet::refresh);
     refresh();
+    // The help icon and the texts' colours are the theme's when they were set.
+    new ThemeChangeWatcher(this, [this] {
+        paintHelpIcon();
+        refresh();
+    });
+}
+
+void BoxiaoFinishSheet::paintHelpIcon()
+{
+    m_moneyHelp->setIcon(
+        QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_help_outline.svg"), QSize(16, 16),
+                                 devicePixelRatioF(), ThemeHelper::currentTheme().hintColor)));
 }
 
 BoxiaoFinishSheet::~BoxiaoFinishSheet() = default;
@@ -133,9 +146,9 @@ void BoxiaoFinishSheet::build()
     auto* help = new QToolButton(moneyLead);
     help->setObjectName(QStringLiteral("bx_money_help"));
     help->setAutoRaise(true);
-    help->setIcon(QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_help_outline.svg"), QSize(16, 16),
-                                           devicePixelRatioF(), theme.hintColor)));
     help->setIconSize(QSize(16, 16));
+    m_moneyHelp = help;
+    paintHelpIcon();
     connect(help, &QToolButton::clicked, this, [self] {
         if (self)
             self->showMoneyTipsSheet();

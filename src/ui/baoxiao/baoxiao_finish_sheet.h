@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 
@@ -66,6 +67,7 @@ public:
 
 private:
     void build();
+    void paintHelpIcon();
     QCoro::Task<void> doBaoXiao();
 
     std::shared_ptr<SelectBillNotifier> m_selection;
@@ -77,6 +79,7 @@ private:
     QLabel* m_accountName = nullptr;
     QLabel* m_converted = nullptr;
     TapSurface* m_moneyRow = nullptr;
+    QAbstractButton* m_moneyHelp = nullptr;
     AmountLabel* m_money = nullptr;
     QLabel* m_moneyTotal = nullptr;
     TapSurface* m_timeRow = nullptr;

@@ -32,6 +32,7 @@
 #include "ui/kit/tips/bottom_panel_wrapper.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QButtonGroup>
@@ -107,6 +108,9 @@ public:
             connect(button, &QToolButton::clicked, this, [onChoose, type] { onChoose(type); });
         }
         restyle();
+        // The chosen segment's colours are no background or text of the
+        // theme that a change would carry over by itself.
+        new ThemeChangeWatcher(this, [this] { restyle(); });
     }
 
     void restyle()

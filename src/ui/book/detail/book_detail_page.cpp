@@ -29,6 +29,7 @@
 #include "ui/kit/zelvik_dialog.h"
 #include "ui/kit/zv_refresh_indicator.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -68,6 +69,10 @@ public:
         : QWidget(parent), m_plus(plus), m_color(std::move(color))
     {
         setFixedSize(size, size);
+        new ThemeChangeWatcher(this, [this] {
+            m_color = followedColour(m_color, true);
+            update();
+        });
     }
 
 protected:

@@ -13,6 +13,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/kit/zv_secondary_button.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -47,18 +48,17 @@ BookInviteCodeSheet::BookInviteCodeSheet(qint64 bookId, QWidget* parent) : QWidg
     valueRow->addStretch(1);
     m_codeLabel = new PlainLabel(QString(), valueBox);
     m_codeLabel->setObjectName(QStringLiteral("inviteCodeText"));
-    applyTextStyle(m_codeLabel, {.color = theme.bodyLarge.color, .size = 32, .weight = QFont::Bold});
+    styleCode();
     valueRow->addWidget(m_codeLabel);
     auto* help = new QToolButton(valueBox);
     help->setObjectName(QStringLiteral("inviteCodeHelp"));
     help->setAutoRaise(true);
     help->setCursor(Qt::PointingHandCursor);
     help->setIconSize(QSize(20, 20));
-    help->setIcon(QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_help_outline.svg"), QSize(20, 20),
-                                           devicePixelRatioF(), theme.hintColor)));
     help->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
     connect(help, &QToolButton::clicked, this, [this] { openGuide(); });
     m_help = help;
+    paintHelpIcon();
     valueRow->addWidget(help);
     valueRow->addStretch(1);
     m_area->addWidget(valueBox);
@@ -78,6 +78,7 @@ BookInviteCodeSheet::BookInviteCodeSheet(qint64 bookId, QWidget* parent) : QWidg
     m_copy->setObjectName(QStringLiteral("inviteCodeCopy"));
     column->addWidget(m_copy);
     setMinimumWidth(320);
+    new ThemeChangeWatcher(this, [this] { paintHelpIcon(); });
 
     startTask(load());
 }
@@ -106,17 +107,27 @@ QCoro::Task<void> BookInviteCodeSheet::load()
 
 void BookInviteCodeSheet::showCode(const std::optional<QString>& code)
 {
-    const ThemeData& theme = ThemeHelper::currentTheme();
     m_code = code;
     m_phase = Phase::Shown;
-    if (code) {
-        m_codeLabel->setText(*code);
-        applyTextStyle(m_codeLabel, {.color = theme.bodyLarge.color, .size = 32, .weight = QFont::Bold});
-    } else {
-        m_codeLabel->setText(S::common_load_error());
-        applyTextStyle(m_codeLabel, {.color = theme.scheme.error, .size = 20, .weight = QFont::Bold});
-    }
+    m_codeLabel->setText(code ? *code : S::common_load_error());
+    styleCode();
     m_area->setCurrentIndex(1);
+}
+
+void BookInviteCodeSheet::styleCode()
+{
+    const bool refused = m_phase == Phase::Shown && !m_code;
+    applyThemedTextStyle(m_codeLabel, [refused](const ThemeData& theme) {
+        return refused ? TextStyle{.color = theme.scheme.error, .size = 20, .weight = QFont::Bold}
+                       : TextStyle{.color = theme.bodyLarge.color, .size = 32, .weight = QFont::Bold};
+    });
+}
+
+void BookInviteCodeSheet::paintHelpIcon()
+{
+    m_help->setIcon(
+        QIcon(SvgPicture::render(QStringLiteral("assets/icons/ic_help_outline.svg"), QSize(20, 20),
+                                 devicePixelRatioF(), ThemeHelper::currentTheme().hintColor)));
 }
 
 void BookInviteCodeSheet::onClick()

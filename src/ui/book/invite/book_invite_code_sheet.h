@@ -57,6 +57,9 @@ protected:
 
 private:
     QCoro::Task<void> load();
+    /// The code's text style, or the refusal's in the error colour, in each theme.
+    void styleCode();
+    void paintHelpIcon();
 
     qint64 m_bookId;
     Phase m_phase = Phase::Loading;

@@ -1,5 +1,6 @@
 #include "ui/kit/chart/value_bar_chart.h"
 
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QFontMetricsF>
@@ -25,6 +26,10 @@ ValueBarChart::ValueBarChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ValueBarChart"));
     m_style.xLabelColor = ThemeHelper::currentTheme().hintColor;
+    new ThemeChangeWatcher(this, [this] {
+        m_style.xLabelColor = followedColour(m_style.xLabelColor, true);
+        update();
+    });
 }
 
 void ValueBarChart::setBars(const QList<ValueBar>& bars)

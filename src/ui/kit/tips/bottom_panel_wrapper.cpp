@@ -1,6 +1,7 @@
 #include "ui/kit/tips/bottom_panel_wrapper.h"
 
 #include "ui/theme/colors.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -28,6 +29,9 @@ BottomPanelWrapper::BottomPanelWrapper(QWidget* child, QWidget* parent) : QWidge
     shadow->setOffset(0, 0);
     shadow->setColor(withOpacity(t.hintColor, 0.5));
     m_panel->setGraphicsEffect(shadow);
+    // The shadow is drawn by the effect, which hears of no palette change.
+    new ThemeChangeWatcher(
+        this, [shadow] { shadow->setColor(withOpacity(ThemeHelper::currentTheme().hintColor, 0.5)); });
     auto* inner = new QVBoxLayout(m_panel);
     inner->setContentsMargins(0, 0, 0, 0);
     if (child)

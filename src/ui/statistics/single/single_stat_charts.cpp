@@ -7,6 +7,7 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/statistics/category_pie_chart_builder.h"
 #include "ui/statistics/single/single_stat_bar_charts.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -79,6 +80,8 @@ SingleStatTimeBarChart::SingleStatTimeBarChart(const SingleStatItem& item, const
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
     rebuild();
+    // The bars take the spend and income shades of the theme they are built in.
+    new ThemeChangeWatcher(this, [this] { rebuild(); });
 }
 
 void SingleStatTimeBarChart::select(int type)
