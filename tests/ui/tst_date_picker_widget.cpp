@@ -4,6 +4,7 @@
 #include "support/fake_clock.h"
 #include "support/local_date_time.h"
 #include "support/test_main.h"
+#include "support/theme_change_pictures.h"
 #include "support/zone_guard.h"
 #include "ui/kit/modal_overlay.h"
 #include "ui/kit/picker/custom_time_picker.h"
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void callerClosesItsSheetFromTheKeys();
     void weeksStartOnTheUsersFirstDay_data();
     void weeksStartOnTheUsersFirstDay();
+    void calendarFollowsAThemeChange();
 
 private:
     FakeClock m_clock;
@@ -495,6 +497,22 @@ void TestDatePickerWidget::weeksStartOnTheUsersFirstDay()
     const QDate firstDate = firstShown > 7 ? QDate(2024, 2, firstShown) : QDate(2024, 3, firstShown);
     QCOMPARE(firstDate.dayOfWeek(), firstDay);
     UserApiConfigs::_save(QStringLiteral("weekstart"), QJsonValue());
+}
+
+/// Made in the light theme and shown while the dark one is applied, the
+/// calendar looks as one made dark: the day names and the month header too.
+void TestDatePickerWidget::calendarFollowsAThemeChange()
+{
+    const ThemeChangePictures pictures = pictureThemeChange(
+        [] {
+            auto* calendar = new PickerCalendar;
+            calendar->setSelectedDate(QDate(2024, 3, 12));
+            return calendar;
+        },
+        QSize(360, 320));
+    QVERIFY(!pictures.light.isNull() && !pictures.dark.isNull());
+    QVERIFY(pictures.light != pictures.dark);
+    QCOMPARE(pictures.changed, pictures.dark);
 }
 
 ZV_TEST_MAIN(TestDatePickerWidget)

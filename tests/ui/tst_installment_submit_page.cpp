@@ -9,9 +9,11 @@
 #include "support/local_date_time.h"
 #include "support/page_host.h"
 #include "support/test_main.h"
+#include "support/theme_change_pictures.h"
 #include "support/toast_recorder.h"
 #include "ui/bill/installment_plan_bill_item_row.h"
 #include "ui/cycle/installment/installment_plan_bills_sheet.h"
+#include "ui/cycle/installment/submit/base_installment_submit_page.h"
 #include "ui/theme/theme_helper.h"
 #include "ui/cycle/installment/submit/installment_submit_page.h"
 #include "ui/cycle/installment/submit/installment_submit_page0.h"
@@ -402,6 +404,39 @@ private Q_SLOTS:
         QVERIFY(due && ahead);
         QCOMPARE(due->circleColor(), ThemeHelper::currentTheme().hintColor);
         QCOMPARE(ahead->circleColor(), ThemeHelper::currentTheme().scheme.secondary);
+    }
+
+    /// Made in the light theme and shown while the dark one is applied, the
+    /// step indicator and the plan's period rows look as when made dark: the
+    /// circles, the hint texts and the amount's own dark shade included.
+    void partsFollowAThemeChange_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("step indicator, first step") << 0 << QSize(400, 90);
+        QTest::newRow("step indicator, last step") << 1 << QSize(400, 90);
+        QTest::newRow("period due") << 2 << QSize(400, 64);
+        QTest::newRow("period ahead") << 3 << QSize(400, 64);
+    }
+    void partsFollowAThemeChange()
+    {
+        QFETCH(int, part);
+        QFETCH(QSize, size);
+        const auto make = [part]() -> QWidget* {
+            if (part < 2)
+                return BaseInstallmentSubmitPage::buildPageIndicator(part == 0 ? 0 : 2, nullptr);
+            Bill bill;
+            bill.type = Bill::kSpend;
+            bill.money = 86.3;
+            bill.time = localDateTime(2025, 3, 1, 9).toSecsSinceEpoch();
+            bill.remark = QStringLiteral("iPhone");
+            bill.descinfo = QStringLiteral("Principal 82.30 + Interest 4.00");
+            return buildInstallmentPlanBillItemRow(bill, 0, part == 3);
+        };
+        const ThemeChangePictures pictures = pictureThemeChange(make, size);
+        QVERIFY(!pictures.light.isNull() && !pictures.dark.isNull());
+        QVERIFY(pictures.light != pictures.dark);
+        QCOMPARE(pictures.changed, pictures.dark);
     }
 };
 

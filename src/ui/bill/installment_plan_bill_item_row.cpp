@@ -8,6 +8,7 @@
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
 #include "ui/theme/font_configs.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -23,10 +24,11 @@ constexpr int kCircle = 28;
 } // namespace
 
 InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int index, bool highlighted, QWidget* parent)
-    : QWidget(parent), m_index(index)
+    : QWidget(parent), m_index(index), m_highlighted(highlighted)
 {
-    const ThemeData& theme = ThemeHelper::currentTheme();
-    m_circle = highlighted ? theme.scheme.secondary : theme.hintColor;
+    // The circle is painted in the theme in use; the labels take theirs below.
+    new ThemeChangeWatcher(this, [this] { update(); });
+    const auto hint = [](const ThemeData& t) { return buildHintTextStyle(t.hintColor); };
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16 + kCircle + 12, 8, 16, 8);
     row->setSpacing(8);
@@ -44,10 +46,10 @@ InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int ind
     // The date tells the periods apart and stays whole; the remark after it
     // gives way to the period's amounts on the right on a phone.
     m_date = new PlainLabel(time2Date(bill.time), this);
-    applyTextStyle(m_date, buildHintTextStyle(theme.hintColor));
+    applyThemedTextStyle(m_date, hint);
     line->addWidget(m_date);
     m_detail = new ElidedLabel(bill.remark.value_or(QString()), this);
-    applyTextStyle(m_detail, buildHintTextStyle(theme.hintColor));
+    applyThemedTextStyle(m_detail, hint);
     line->addWidget(m_detail, 1);
     left->addLayout(line);
     row->addLayout(left, 1);
@@ -57,7 +59,10 @@ InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int ind
     MoneyFormatOptions o;
     o.billType = bill.type;
     m_money = new PlainLabel(formatMoney(bill.money, o), this);
-    applyTextStyle(m_money, TextStyle{getBillColor(bill.type, theme.isDark()), 16, QFont::Normal});
+    // The amount's red or green has a shade of its own in each theme.
+    applyThemedTextStyle(m_money, [type = bill.type](const ThemeData& t) {
+        return TextStyle{getBillColor(type, t.isDark()), 16, QFont::Normal};
+    });
     m_money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(m_money);
     if (bill.descinfo && !bill.descinfo->isEmpty()) {
@@ -69,11 +74,17 @@ InstallmentPlanBillItemRow::InstallmentPlanBillItemRow(const Bill& bill, int ind
         desc.replace(QStringLiteral("\u00a0+\u00a0"), QStringLiteral("\u00a0+ "));
         m_desc = new PlainLabel(desc, this);
         m_desc->setWordWrap(true);
-        applyTextStyle(m_desc, buildHintTextStyle(theme.hintColor));
+        applyThemedTextStyle(m_desc, hint);
         m_desc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         right->addWidget(m_desc);
     }
     row->addLayout(right);
+}
+
+QColor InstallmentPlanBillItemRow::circleColor() const
+{
+    const ThemeData& theme = ThemeHelper::currentTheme();
+    return m_highlighted ? theme.scheme.secondary : theme.hintColor;
 }
 
 QString InstallmentPlanBillItemRow::numberText() const
@@ -88,7 +99,7 @@ void InstallmentPlanBillItemRow::paintEvent(QPaintEvent*)
     paintDivider(p, rect(), false);
     const QRectF circle(16, (height() - kCircle) / 2.0, kCircle, kCircle);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_circle);
+    p.setBrush(circleColor());
     p.drawEllipse(circle);
     QFont f = FontConfigs::font(12);
     f.setWeight(QFont::Bold);

@@ -20,7 +20,8 @@ public:
     InstallmentPlanBillItemRow(const Bill& bill, int index, bool highlighted, QWidget* parent = nullptr);
 
     QString numberText() const;
-    QColor circleColor() const { return m_circle; }
+    /// In the theme in use now.
+    QColor circleColor() const;
     QLabel* titleLabel() const { return m_title; }
     QLabel* dateLabel() const { return m_date; }
     /// The remark after the date (empty without one).
@@ -33,7 +34,7 @@ protected:
 
 private:
     int m_index;
-    QColor m_circle;
+    bool m_highlighted;
     QLabel* m_title;
     QLabel* m_date;
     QLabel* m_detail;

@@ -31,6 +31,7 @@
 #include "ui/kit/simple_choice_dialog.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QGraphicsOpacityEffect>
@@ -249,13 +250,19 @@ QWidget* CalendarHubPage::buildGridCard()
     titleRow->setSpacing(2);
     m_title = new QLabel(titleButton);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const ThemeData& theme = ThemeHelper::currentTheme();
-    applyTextStyle(m_title, TextStyle{theme.bodyLarge.color, theme.bodyLarge.size, QFont::DemiBold});
+    applyThemedTextStyle(m_title, [](const ThemeData& theme) {
+        return TextStyle{theme.bodyLarge.color, theme.bodyLarge.size, QFont::DemiBold};
+    });
     titleRow->addWidget(m_title);
     auto* arrow = new QLabel(titleButton);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    arrow->setPixmap(KitIcon::pixmap(KitIcon::Kind::Back, theme.bodyLarge.color, 14, devicePixelRatioF())
-                         .transformed(QTransform().rotate(-90)));
+    const auto paintArrow = [arrow] {
+        arrow->setPixmap(KitIcon::pixmap(KitIcon::Kind::Back, ThemeHelper::currentTheme().bodyLarge.color, 14,
+                                         arrow->devicePixelRatioF())
+                             .transformed(QTransform().rotate(-90)));
+    };
+    paintArrow();
+    new ThemeChangeWatcher(arrow, paintArrow);
     titleRow->addWidget(arrow);
     titleButton->setMinimumHeight(MonthSwitchArrowButton::kSize);
     connect(titleButton, &QToolButton::clicked, this, [this] { showMonthChooser(); });
@@ -287,10 +294,16 @@ QWidget* CalendarHubPage::buildGridCard()
     auto* guideLabel = static_cast<QLabel*>(m_guide);
     guideLabel->setAlignment(Qt::AlignCenter);
     guideLabel->setWordWrap(true);
-    const QColor guideBg = isDarkTheme(this) ? theme.scheme.background : QColor(0, 0, 0, 0xDD);
-    guideLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 8px; "
-                                             "padding: 10px 16px; }")
-                                  .arg(guideBg.name(QColor::HexArgb)));
+    // Near-black over the light theme; the dark theme's own background over the dark one.
+    const auto styleGuide = [guideLabel] {
+        const ThemeData& theme = ThemeHelper::currentTheme();
+        const QColor guideBg = theme.isDark() ? theme.scheme.background : QColor(0, 0, 0, 0xDD);
+        guideLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 8px; "
+                                                 "padding: 10px 16px; }")
+                                      .arg(guideBg.name(QColor::HexArgb)));
+    };
+    styleGuide();
+    new ThemeChangeWatcher(guideLabel, styleGuide);
     m_guide->setVisible(!m_state->guideSeen());
     column->addWidget(m_guide, 0, Qt::AlignHCenter);
     column->addSpacing(4);
@@ -316,8 +329,9 @@ QWidget* CalendarHubPage::buildSummary()
         applyTextStyle(label, buildHintTextStyle());
         auto* value = new QLabel(card);
         value->setObjectName(QStringLiteral("calendarSummaryValue%1").arg(i));
-        const ThemeData& theme = ThemeHelper::currentTheme();
-        applyTextStyle(value, TextStyle{theme.bodyLarge.color, theme.bodyLarge.size, QFont::Bold});
+        applyThemedTextStyle(value, [](const ThemeData& theme) {
+            return TextStyle{theme.bodyLarge.color, theme.bodyLarge.size, QFont::Bold};
+        });
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         const Qt::Alignment align = i == 0 ? Qt::AlignLeft : (i == 1 ? Qt::AlignHCenter : Qt::AlignRight);
         label->setAlignment(align);

@@ -16,6 +16,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,6 @@ WeeklyEntryWidget::WeeklyEntryWidget(QWidget* parent) : QWidget(parent)
     setObjectName(QString::fromLatin1(kPageName));
     // A row of a list: the list gives the width.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    const ThemeData& theme = ThemeHelper::currentTheme();
 
     // The body is placed by hand: a layout of the card itself would answer
     // the owner's height-for-width questions instead of the card.
@@ -59,11 +59,13 @@ WeeklyEntryWidget::WeeklyEntryWidget(QWidget* parent) : QWidget(parent)
     texts->setSpacing(2);
     m_title = new PlainLabel(QString(), m_body);
     m_title->setObjectName(QStringLiteral("weeklyTitle"));
-    applyTextStyle(m_title, TextStyle{theme.bodyLarge.color, theme.bodyLarge.size, QFont::Bold});
+    applyThemedTextStyle(m_title, [](const ThemeData& t) {
+        return TextStyle{t.bodyLarge.color, t.bodyLarge.size, QFont::Bold};
+    });
     texts->addWidget(m_title);
     m_total = new PlainLabel(QString(), m_body);
     m_total->setObjectName(QStringLiteral("weeklyTotal"));
-    applyTextStyle(m_total, theme.bodySmall);
+    applyThemedTextStyle(m_total, [](const ThemeData& t) { return t.bodySmall; });
     texts->addWidget(m_total);
     header->addLayout(texts, 1);
     m_more = new QToolButton(m_body);
@@ -72,8 +74,13 @@ WeeklyEntryWidget::WeeklyEntryWidget(QWidget* parent) : QWidget(parent)
     m_more->setCursor(Qt::PointingHandCursor);
     m_more->setFocusPolicy(Qt::NoFocus);
     m_more->setToolTip(S::common_setting());
-    const QPixmap dots = KitIcon::pixmap(KitIcon::Kind::More, theme.hintColor, kWeeklyMenuIcon, devicePixelRatioF());
-    m_more->setIcon(QIcon(dots.transformed(QTransform().rotate(90))));
+    const auto paintMore = [more = m_more] {
+        const QPixmap dots = KitIcon::pixmap(KitIcon::Kind::More, ThemeHelper::currentTheme().hintColor,
+                                             kWeeklyMenuIcon, more->devicePixelRatioF());
+        more->setIcon(QIcon(dots.transformed(QTransform().rotate(90))));
+    };
+    paintMore();
+    new ThemeChangeWatcher(m_more, paintMore);
     m_more->setIconSize(QSize(kWeeklyMenuIcon, kWeeklyMenuIcon));
     m_more->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(m_more, &QToolButton::clicked, this, [this] { openSettings(); });

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/user_api_configs.h"
 #include "ui/theme/font_configs.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QEvent>
@@ -48,6 +49,8 @@ PickerCalendar::PickerCalendar(QWidget* parent) : QCalendarWidget(parent)
     }
     setMinimumHeight(kMinHeight);
     applyTheme();
+    // The day names' format and the header's palette hold colours of the theme they were set in.
+    new ThemeChangeWatcher(this, [this] { applyTheme(); });
 
     connect(this, &QCalendarWidget::clicked, this, &PickerCalendar::dayChosen);
     // The calendar's activated signal also fires on the second click of a

@@ -10,6 +10,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_dialog_react.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -183,8 +184,12 @@ InstallmentItemWidget::InstallmentItemWidget(const Installment& plan, std::funct
         row->setContentsMargins(0, kItemMargin, 0, kItemMargin);
         row->setSpacing(2);
         auto* icon = new QLabel(line);
-        icon->setPixmap(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_info_outline.svg"),
-                                             buildHintTextStyle().color, 16));
+        const auto paintIcon = [icon] {
+            icon->setPixmap(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_info_outline.svg"),
+                                                 buildHintTextStyle().color, 16));
+        };
+        paintIcon();
+        new ThemeChangeWatcher(icon, paintIcon);
         row->addWidget(icon);
         row->addWidget(smallLabel(S::installment_incount_not(), line));
         row->addStretch(1);

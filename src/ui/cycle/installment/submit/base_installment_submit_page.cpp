@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -15,12 +16,22 @@ namespace {
 
 constexpr int kStepCircle = 24;
 
-/// The numbered circle of one step.
+/// The colour of a step's circle and label: the brand colour for the step
+/// shown, the theme's hint colour for the others.
+QColor stepColour(const ThemeData& theme, bool current)
+{
+    QColor color = current ? theme.scheme.secondary : theme.hintColor;
+    if (!current)
+        color.setAlphaF(0.8);
+    return color;
+}
+
+/// The numbered circle of one step, in the colour of the theme it is painted in.
 class StepCircle final : public QWidget
 {
 public:
-    StepCircle(int number, const QColor& color, QWidget* parent)
-        : QWidget(parent), m_number(number), m_color(color)
+    StepCircle(int number, bool current, QWidget* parent)
+        : QWidget(parent), m_number(number), m_current(current)
     {
         setFixedSize(kStepCircle, kStepCircle);
     }
@@ -31,7 +42,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
+        p.setBrush(stepColour(ThemeHelper::currentTheme(), m_current));
         p.drawEllipse(rect());
         p.setPen(Qt::white);
         QFont f = font();
@@ -43,25 +54,25 @@ protected:
 
 private:
     int m_number;
-    QColor m_color;
+    bool m_current;
 };
 
 QWidget* stepItem(int index, bool current, const QString& label, QWidget* parent)
 {
-    const ThemeData& theme = ThemeHelper::currentTheme();
-    QColor color = current ? theme.scheme.secondary : theme.hintColor;
-    if (!current)
-        color.setAlphaF(0.8);
     auto* item = new QWidget(parent);
     item->setObjectName(QStringLiteral("installment_step_%1").arg(index));
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(new StepCircle(index + 1, color, item), 0, Qt::AlignHCenter);
+    auto* circle = new StepCircle(index + 1, current, item);
+    new ThemeChangeWatcher(circle, [circle] { circle->update(); });
+    column->addWidget(circle, 0, Qt::AlignHCenter);
     auto* text = new PlainLabel(label, item);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    applyTextStyle(text, TextStyle{color, 12, QFont::Normal});
+    applyThemedTextStyle(text, [current](const ThemeData& theme) {
+        return TextStyle{stepColour(theme, current), 12, QFont::Normal};
+    });
     column->addWidget(text);
     return item;
 }
@@ -75,12 +86,16 @@ QWidget* stepLine(QWidget* parent)
     auto* line = new QWidget(holder);
     line->setFixedHeight(1);
     line->setMinimumWidth(12);
-    QColor color = ThemeHelper::currentTheme().hintColor;
-    color.setAlphaF(0.5);
     line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, color);
-    line->setPalette(pal);
+    const auto paintLine = [line] {
+        QColor color = ThemeHelper::currentTheme().hintColor;
+        color.setAlphaF(0.5);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, color);
+        line->setPalette(pal);
+    };
+    paintLine();
+    new ThemeChangeWatcher(line, paintLine);
     box->addWidget(line);
     box->addStretch(1);
     return holder;

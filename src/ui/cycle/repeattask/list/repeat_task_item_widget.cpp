@@ -12,6 +12,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -235,7 +236,12 @@ RepeatTaskItemWidget::RepeatTaskItemWidget(const RepeatTask& task, std::function
     auto* menu = new QToolButton(this);
     menu->setObjectName(QStringLiteral("repeat_task_menu"));
     menu->setToolTip(S::repeattask_bill_record2());
-    menu->setIcon(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_more_vert.svg"), theme.hintColor, 20));
+    const auto paintMenuIcon = [menu] {
+        menu->setIcon(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_more_vert.svg"),
+                                           ThemeHelper::currentTheme().hintColor, 20));
+    };
+    paintMenuIcon();
+    new ThemeChangeWatcher(menu, paintMenuIcon);
     menu->setIconSize(QSize(20, 20));
     menu->setMinimumSize(32, 28);
     menu->setStyleSheet(

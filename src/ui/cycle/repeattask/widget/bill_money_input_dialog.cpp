@@ -17,11 +17,13 @@
 #include "ui/kit/zv_dialog_react.h"
 #include "ui/theme/colors.h"
 #include "ui/theme/font_configs.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zv {
@@ -78,6 +80,13 @@ BillMoneyInputDialog::BillMoneyInputDialog(int billType, const MoneyPair& pair, 
                                    .iconColor = theme.hintColor,
                                    .tooltips = S::common_tips()});
     m_help->setObjectName(QStringLiteral("moneyDialogHelp"));
+    // Tinted with the hint colour rather than the bar's, the icon is drawn again for a new theme.
+    if (auto* helpTool = qobject_cast<QToolButton*>(m_help)) {
+        new ThemeChangeWatcher(helpTool, [helpTool] {
+            helpTool->setIcon(QIcon(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_help_outline.svg"),
+                                                         ThemeHelper::currentTheme().hintColor, 24)));
+        });
+    }
     header->addWidget(m_help, 0, Qt::AlignTop);
     column->addLayout(header);
 
