@@ -21,6 +21,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/zv_dialog_button.h"
 #include "ui/kit/zv_dialog_react.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>
@@ -207,14 +208,21 @@ void CurrencyConvertDialog::buildView()
     refreshButton->setObjectName(QStringLiteral("convertRefreshButton"));
     refreshButton->setAutoRaise(true);
     refreshButton->setFocusPolicy(Qt::NoFocus);
-    refreshButton->setIcon(KitIcon::icon(KitIcon::Kind::Refresh, theme.hintColor));
+    const auto paintRefresh = [refreshButton] {
+        refreshButton->setIcon(KitIcon::icon(KitIcon::Kind::Refresh, ThemeHelper::currentTheme().hintColor));
+    };
+    paintRefresh();
+    // The icon is a picture in the theme's hint colour: drawn again in the new one's.
+    new ThemeChangeWatcher(refreshButton, paintRefresh);
     refreshButton->setToolTip(S::currency_price());
     connect(refreshButton, &QToolButton::clicked, this, [this] { autoConvert(); });
     m_refresh->addWidget(refreshButton);
     auto* spinnerBox = new QWidget(m_refresh);
     auto* spinnerLayout = new QHBoxLayout(spinnerBox);
     spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    spinnerLayout->addWidget(new ActivityIndicator(16, theme.hintColor, spinnerBox), 0, Qt::AlignCenter);
+    auto* spinner = new ActivityIndicator(16, theme.hintColor, spinnerBox);
+    new ThemeChangeWatcher(spinner, [spinner] { spinner->setColor(ThemeHelper::currentTheme().hintColor); });
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_refresh->addWidget(spinnerBox);
     column->addWidget(buildRow(S::currency_price(), m_rate, m_refresh));
 
