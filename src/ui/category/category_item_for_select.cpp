@@ -35,12 +35,10 @@ CategoryItemForSelect::CategoryItemForSelect(CategoryCellParams params, QWidget*
     if (m_params.iconData) {
         CircleImageOptions options;
         options.iconData = m_params.iconData;
-        const auto background = [selected = m_params.selected, withBg = m_params.withBg, selectedColor] {
-            return withBg ? getCategoryIconBgColor(selected, selectedColor) : QColor(Qt::transparent);
-        };
-        auto* circle = buildCircleImage(m_params.iconSize, background(), QString(), theme.hintColor, options, this);
-        circle->setThemedColours(background, [] { return ThemeHelper::currentTheme().hintColor; });
-        m_icon = circle;
+        QColor background = getCategoryIconBgColor(m_params.selected, selectedColor);
+        if (!m_params.withBg)
+            background = Qt::transparent;
+        m_icon = buildCircleImage(m_params.iconSize, background, QString(), theme.hintColor, options, this);
     } else {
         CategoryIconViewOptions options;
         options.iconSize = m_params.iconSize;
