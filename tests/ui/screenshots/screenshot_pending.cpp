@@ -66,7 +66,7 @@ const QList<ScreenshotPending::Entry>& keptColours()
         {QStringLiteral("calendar_hub"), QStringLiteral("calendarTitle, calendarWeekStart")},
         {QStringLiteral("calendar_hub_guide"), QStringLiteral("calendarTitle, calendarWeekStart, calendarGridCard")},
         {QStringLiteral("calendar_hub_week_start"), QStringLiteral("DialogOverlay")},
-        {QStringLiteral("category_delete_check_chosen"), QStringLiteral("deleteButton")},
+        {QStringLiteral("category_delete_check_chosen"), QStringLiteral("deleteButton (the kit ProcessButton keeps the error colours it was given)")},
         {QStringLiteral("currency_convert_spend"), QStringLiteral("the app bar (title, background or action icons)")},
         {QStringLiteral("currency_convert_transfer"), QStringLiteral("the app bar (title, background or action icons)")},
         {QStringLiteral("cycle_sort_menu"), QStringLiteral("the app bar (title, background or action icons)")},
