@@ -31,20 +31,18 @@ SheetTitleWidget::SheetTitleWidget(const QString& title, const std::optional<QSt
     titleLabel->setMaxLines(2);
     m_title = titleLabel;
     m_title->setObjectName(QStringLiteral("sheetTitle"));
-    applyThemedTextStyle(m_title, [](const ThemeData& now) {
-        TextStyle titleStyle = now.titleMedium;
-        titleStyle.size = kTitleSize;
-        titleStyle.weight = QFont::DemiBold;
-        titleStyle.color = now.bodyLarge.color;
-        return titleStyle;
-    });
+    TextStyle titleStyle = t.titleMedium;
+    titleStyle.size = kTitleSize;
+    titleStyle.weight = QFont::DemiBold;
+    titleStyle.color = t.bodyLarge.color;
+    applyTextStyle(m_title, titleStyle);
     texts->addWidget(m_title);
     if (subTitle) {
         m_subTitle = new QLabel(*subTitle, this);
         m_subTitle->setObjectName(QStringLiteral("sheetSubTitle"));
         m_subTitle->setTextFormat(Qt::PlainText);
         m_subTitle->setWordWrap(true);
-        applyThemedTextStyle(m_subTitle, [](const ThemeData& now) { return now.bodySmall; });
+        applyTextStyle(m_subTitle, t.bodySmall);
         texts->addWidget(m_subTitle);
     }
     row->addLayout(texts, 1);
