@@ -20,8 +20,10 @@
 #include "ui/category/category_sort_row.h"
 #include "ui/category/category_sub_grid.h"
 #include "ui/kit/elided_label.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -80,7 +82,40 @@ QJsonObject serverIcon(const CategoryIcon& i)
     return o;
 }
 
+using MakeCell = std::function<QWidget*()>;
+
+/// Puts back the application's theme, palette and style sheet when a test
+/// that changes the theme ends: the other tests run without them.
+class ThemeRestore final
+{
+public:
+    ThemeRestore() = default;
+    ~ThemeRestore()
+    {
+        ThemeHelper::applyTheme(m_theme);
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
+        qApp->setStyleSheet(m_styleSheet);
+    }
+    Q_DISABLE_COPY_MOVE(ThemeRestore)
+
+private:
+    const ThemeData m_theme = ThemeHelper::currentTheme();
+    const QPalette m_palette = QApplication::palette();
+    const QFont m_font = QApplication::font();
+    const QString m_styleSheet = qApp->styleSheet();
+};
+
+QImage shownPicture(QWidget* widget)
+{
+    widget->resize(std::max(80, widget->sizeHint().width()), std::max(70, widget->sizeHint().height()));
+    widget->show();
+    return widget->grab().toImage();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(MakeCell)
 
 class TestCategoryCells : public QObject
 {
@@ -129,6 +164,51 @@ private Q_SLOTS:
         options.withBg = false;
         CategoryIconView bare(QStringLiteral("Food"), QString(), options);
         QCOMPARE(bare.background().alpha(), 0);
+    }
+
+    void cellsFollowAThemeChange_data()
+    {
+        QTest::addColumn<MakeCell>("make");
+        QTest::newRow("icon with the sub-category badge") << MakeCell([] {
+            CategoryIconViewOptions options;
+            options.withSub = true;
+            return new CategoryIconView(QStringLiteral("Food"), QString(), options);
+        });
+        QTest::newRow("chosen cell with a badge") << MakeCell([] {
+            CategoryCellParams params;
+            params.category = top(4, QStringLiteral("Food"), 2);
+            params.selected = true;
+            return new CategoryItemForSelect(params);
+        });
+        QTest::newRow("manage card") << MakeCell([] {
+            return buildCategoryItemForManage(top(8, QStringLiteral("Fun"), 2), false, {});
+        });
+        QTest::newRow("chooser row") << MakeCell([] {
+            return new CategoryChooseRow(top(6, QStringLiteral("Travel")), {});
+        });
+    }
+
+    /// Made in the light theme and shown while the dark one is applied, a
+    /// cell looks as the same cell made in the dark theme.
+    void cellsFollowAThemeChange()
+    {
+        QFETCH(MakeCell, make);
+        const ThemeRestore restore;
+        ThemeHelper::applyTheme(AppTheme::build(false));
+        QImage light;
+        QImage changed;
+        {
+            const std::unique_ptr<QWidget> cell(make());
+            light = shownPicture(cell.get());
+            ThemeHelper::applyTheme(AppTheme::build(true));
+            // The colours are picked again in a call queued by the change.
+            QCoreApplication::sendPostedEvents();
+            changed = cell->grab().toImage();
+        }
+        const std::unique_ptr<QWidget> opened(make());
+        const QImage dark = shownPicture(opened.get());
+        QVERIFY(dark != light);
+        QCOMPARE(changed, dark);
     }
 
     void chooserCell()

@@ -15,6 +15,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_mark.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/modal_overlay.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/font_configs.h"
@@ -42,6 +43,22 @@ const QStringList kLanguages{QStringLiteral("zh"), QStringLiteral("en")};
 QString outputDir()
 {
     return QStringLiteral(ZV_SCREENSHOT_DIR);
+}
+
+/// The widget whose pixels show at a point of the window. A modal layer's
+/// barrier only shades what lies beneath it: a point on the barrier names
+/// the widget beneath, so a difference in a page under a dialog is found
+/// where it is.
+const QWidget* drawnAt(QWidget* window, const QPoint& point)
+{
+    QWidget* at = window->childAt(point);
+    auto* barrier = qobject_cast<ModalOverlay*>(at);
+    if (!barrier)
+        return at ? at : window;
+    barrier->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QWidget* beneath = drawnAt(window, point);
+    barrier->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    return beneath;
 }
 
 /// Brings every animation of the window to a fixed frame, so two renders of
@@ -603,9 +620,7 @@ private Q_SLOTS:
                 ++differ;
                 if (x % 4 != 0 || y % 4 != 0)
                     continue;
-                const QWidget* at = window->childAt(x, y);
-                if (!at)
-                    at = window.get();
+                const QWidget* at = drawnAt(window.get(), QPoint(x, y));
                 where[QStringLiteral("%1#%2").arg(QString::fromLatin1(at->metaObject()->className()),
                                                   at->objectName())] += 1;
             }

@@ -275,7 +275,8 @@ QWidget* SubmitBillPage::buildChipsRow()
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(AbsBillChip::kHeight + 16);
     // Without a bar, the faded edge says that more chips lie past it.
-    new ScrollEdgeFade(scroll, ThemeHelper::currentTheme().scaffoldBackground);
+    new ScrollEdgeFade(
+        scroll, [] { return ThemeHelper::currentTheme().scaffoldBackground; }, Qt::Horizontal);
     auto* host = new QWidget;
     host->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(host);

@@ -17,6 +17,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_sheet.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -117,7 +118,12 @@ FullBudgetWidget::FullBudgetWidget(BudgetSetV2 set, DateFilter filter, std::func
         applyTextStyle(text, buildHintTextStyle());
         line->addWidget(text, 1);
         auto* icon = new QLabel(m_notBudget);
-        icon->setPixmap(fullBudgetInfoIcon(ThemeHelper::currentTheme().hintColor, devicePixelRatioF()));
+        const auto paintIcon = [icon] {
+            icon->setPixmap(fullBudgetInfoIcon(ThemeHelper::currentTheme().hintColor, icon->devicePixelRatioF()));
+        };
+        paintIcon();
+        // A picture in the theme's hint colour: drawn again in the new one's.
+        new ThemeChangeWatcher(icon, paintIcon);
         line->addWidget(icon);
         column->addWidget(m_notBudget);
     }

@@ -4,6 +4,7 @@
 #include "ui/category/category_item.h"
 #include "ui/kit/circle_image.h"
 #include "ui/kit/kit_icon.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -40,25 +41,34 @@ CategoryIconView::CategoryIconView(const QString& label, const QString& icon,
 {
     setObjectName(QStringLiteral("category_icon_view"));
     setFixedSize(options.iconSize, options.iconSize);
-    m_background = options.withBg ? getCategoryIconBgColor(options.isSelected, options.selectedColor)
-                                  : QColor(Qt::transparent);
+    // The circle's tint and the icon's colour are picked per theme, not
+    // taken from one theme colour: both are picked again on a change.
+    const auto background = [options] {
+        return options.withBg ? getCategoryIconBgColor(options.isSelected, options.selectedColor)
+                              : QColor(Qt::transparent);
+    };
+    const bool selected = options.isSelected;
+    m_background = background();
     CircleImageOptions circle;
     circle.placeHolder = m_placeHolder;
-    m_circle = buildCircleImage(options.iconSize, m_background, icon, getCategoryIconColor(options.isSelected),
-                                circle, this);
+    m_circle = buildCircleImage(options.iconSize, m_background, icon, getCategoryIconColor(selected), circle, this);
+    m_circle->setThemedColours(background, [selected] { return getCategoryIconColor(selected); });
     m_circle->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_circle->move(0, 0);
     if (options.withSub) {
-        const ThemeData& theme = ThemeHelper::currentTheme();
         const int size = std::max(6, int(options.iconSize * kIconBadgeShare));
-        std::optional<QColor> mark = theme.hintColor;
-        if (options.isSelected)
-            mark = options.selectedColor;
         auto* badge = new QLabel(this);
         badge->setObjectName(QStringLiteral("category_cell_badge"));
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         badge->setFixedSize(size, size);
-        badge->setPixmap(badgePicture(size, theme.cardColor, mark, devicePixelRatioF()));
+        const auto paintBadge = [badge, size, selected, selectedColor = options.selectedColor] {
+            const ThemeData& theme = ThemeHelper::currentTheme();
+            const std::optional<QColor> mark = selected ? selectedColor : std::optional(theme.hintColor);
+            badge->setPixmap(badgePicture(size, theme.cardColor, mark, badge->devicePixelRatioF()));
+        };
+        paintBadge();
+        // The picture is drawn once in a theme's colours: drawn again in the new one's.
+        new ThemeChangeWatcher(badge, paintBadge);
         badge->move(options.iconSize - size, options.iconSize - size);
         badge->raise();
         m_badge = badge;

@@ -3,6 +3,7 @@
 #include "ui/category/category_item.h"
 #include "ui/kit/circle_image.h"
 #include "ui/kit/elided_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QContextMenuEvent>
@@ -56,10 +57,15 @@ CategoryItemForSelect::CategoryItemForSelect(CategoryCellParams params, QWidget*
     QFont font = m_name->font();
     font.setPixelSize(getCategoryTextSize());
     m_name->setFont(font);
-    QPalette palette = m_name->palette();
-    palette.setColor(QPalette::WindowText, m_params.selected ? selectedColor.value_or(theme.scheme.secondary)
-                                                             : theme.titleMedium.color);
-    m_name->setPalette(palette);
+    const auto paintName = [this, selectedColor] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        QPalette palette = m_name->palette();
+        palette.setColor(QPalette::WindowText, m_params.selected ? selectedColor.value_or(now.scheme.secondary)
+                                                                 : now.titleMedium.color);
+        m_name->setPalette(palette);
+    };
+    paintName();
+    new ThemeChangeWatcher(m_name, paintName);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(shownName());

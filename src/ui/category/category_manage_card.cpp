@@ -3,6 +3,7 @@
 #include "i18n/s.h"
 #include "ui/category/category_sub_grid.h"
 #include "ui/kit/display/arrow_indicator_right_widget.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QContextMenuEvent>
@@ -55,7 +56,12 @@ CategoryManageCard::CategoryManageCard(Category category, bool expanded, Categor
     m_more->setAutoRaise(true);
     m_more->setToolTip(S::common_more());
     m_more->setAccessibleName(S::common_more());
-    m_more->setIcon(KitIcon::icon(KitIcon::Kind::More, ThemeHelper::currentTheme().hintColor, 20));
+    const auto paintMore = [more = m_more] {
+        more->setIcon(KitIcon::icon(KitIcon::Kind::More, ThemeHelper::currentTheme().hintColor, 20));
+    };
+    paintMore();
+    // The icon is a picture in the theme's hint colour: drawn again in the new one's.
+    new ThemeChangeWatcher(m_more, paintMore);
     m_more->setIconSize(QSize(20, 20));
     m_more->setFixedSize(20 + 24, 20 + 24);
     connect(m_more, &QToolButton::clicked, this, &CategoryManageCard::more);

@@ -37,8 +37,8 @@ CircleImage::CircleImage(int size, const QColor& background, const QString& url,
     setFixedSize(size, size);
     // A background or tint given from the theme is the new theme's after a change.
     new ThemeChangeWatcher(this, [this] {
-        m_background = followedColour(m_background, false);
-        m_color = followedColour(m_color, true);
+        m_background = m_themedBackground ? m_themedBackground() : followedColour(m_background, false);
+        m_color = m_themedColor ? m_themedColor() : followedColour(m_color, true);
         update();
     });
     // Hidden from accessibility: the row around it says what it is.
@@ -52,6 +52,17 @@ CircleImage::CircleImage(int size, const QColor& background, const QString& url,
 void CircleImage::setPixmap(const QPixmap& pixmap)
 {
     m_pixmap = pixmap;
+    update();
+}
+
+void CircleImage::setThemedColours(std::function<QColor()> background, std::function<QColor()> color)
+{
+    m_themedBackground = std::move(background);
+    m_themedColor = std::move(color);
+    if (m_themedBackground)
+        m_background = m_themedBackground();
+    if (m_themedColor)
+        m_color = m_themedColor();
     update();
 }
 

@@ -43,6 +43,11 @@ public:
 
     /// Shows an image already at hand (as if loaded from the address).
     void setPixmap(const QPixmap& pixmap);
+    /// Reads the circle's and the icon's colours from the theme in use, now
+    /// and after each change of theme, for colours of a role no single theme
+    /// colour stands for (a tint, a colour picked per theme). An empty
+    /// function keeps the colour given and follows its theme use.
+    void setThemedColours(std::function<QColor()> background, std::function<QColor()> color);
     QPixmap pixmap() const { return m_pixmap; }
     QString url() const { return m_url; }
 
@@ -54,6 +59,8 @@ private:
     QColor m_background;
     QString m_url;
     QColor m_color;
+    std::function<QColor()> m_themedBackground;
+    std::function<QColor()> m_themedColor;
     CircleImageOptions m_options;
     QPixmap m_pixmap;
 };

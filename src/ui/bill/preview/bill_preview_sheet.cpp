@@ -233,7 +233,10 @@ QWidget* BillPreviewSheet::buildMoneyBlock()
     auto* total = new PlainLabel(money.totalMoneyStr, block);
     total->setObjectName(QStringLiteral("money_total"));
     total->setAlignment(Qt::AlignRight);
-    applyTextStyle(total, TextStyle{getBillColor(m_bill.type, theme.isDark()), 16, QFont::Bold});
+    const int billType = m_bill.type;
+    applyThemedTextStyle(total, [billType](const ThemeData& now) {
+        return TextStyle{getBillColor(billType, now.isDark()), 16, QFont::Bold};
+    });
     values->addWidget(total, 0, Qt::AlignRight);
     if (money.currencyMoneyStr) {
         auto* currency = new PlainLabel(*money.currencyMoneyStr, block);

@@ -7,6 +7,7 @@
 #include "ui/kit/display/readable_column.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/page_helpers.h"
+#include "ui/theme/theme_change_watcher.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -38,6 +39,8 @@ CalculatePanel::CalculatePanel(Params params, QWidget* parent)
         m_grid->addWidget(cell, i / 4, i % 4);
     }
     new WindowSizeWatcher(this, [this] { relayout(); });
+    // A transfer's save key is in the theme's text colour: picked again in the new theme.
+    new ThemeChangeWatcher(this, [this] { setBillType(m_billType); });
     relayout();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/bill/submit/bill_editor_state.h"
 #include "ui/kit/page_helpers.h"
 #include "ui/theme/font_configs.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QEvent>
@@ -56,6 +57,8 @@ SubmitRemarkAndMoneyWidget::SubmitRemarkAndMoneyWidget(BillEditorState& entry,
     connect(&m_entry, &BillEditorState::billTypeChanged, this, [this] { updateMoney(); });
     connect(&m_entry, &BillEditorState::feeCheckChanged, this, [this] { updateVisibility(); });
     connect(&m_entry, &BillEditorState::couponCheckChanged, this, [this] { updateVisibility(); });
+    // A transfer's amount is in the theme's text colour: picked again in the new theme.
+    new ThemeChangeWatcher(m_money, [this] { updateMoney(); });
     updateMoney();
     fitRemarkHeight();
     updateVisibility();

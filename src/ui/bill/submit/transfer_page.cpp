@@ -12,6 +12,7 @@
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/show_sheet.h"
 #include "ui/theme/font_configs.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -106,7 +107,10 @@ TransferPage::TransferPage(BillEditorState& entry, std::optional<qint64> initOut
     swap->setFocusPolicy(Qt::NoFocus);
     swap->setAutoRaise(true);
     swap->setCursor(Qt::PointingHandCursor);
-    swap->setIcon(QIcon(swapPicture(ThemeHelper::currentTheme().bodyMedium.color)));
+    const auto paintSwap = [swap] { swap->setIcon(QIcon(swapPicture(ThemeHelper::currentTheme().bodyMedium.color))); };
+    paintSwap();
+    // The arrows are a picture in the theme's text colour: drawn again in the new one's.
+    new ThemeChangeWatcher(swap, paintSwap);
     swap->setIconSize(QSize(28, 28));
     swap->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;}"));
     connect(swap, &QToolButton::clicked, this, [this] { m_state->switchAsset(); });

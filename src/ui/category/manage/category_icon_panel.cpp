@@ -12,6 +12,7 @@
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/zv_refresh_indicator.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ CategoryIconPanel::CategoryIconPanel(CategorySubmitState* state, QWidget* parent
     m_loading = new QWidget(this);
     auto* loadingBox = new QVBoxLayout(m_loading);
     loadingBox->addStretch(1);
-    loadingBox->addWidget(new ActivityIndicator(24, theme.scheme.secondary, m_loading), 0, Qt::AlignCenter);
+    loadingBox->addWidget(new ActivityIndicator(24, QColor(), m_loading), 0, Qt::AlignCenter);
     loadingBox->addStretch(2);
     m_stack->addWidget(m_loading);
 
@@ -127,6 +128,8 @@ CategoryIconPanel::CategoryIconPanel(CategorySubmitState* state, QWidget* parent
     gridBox->addWidget(m_grid);
     gridBox->addStretch(1);
     m_scroll->setWidget(gridHolder);
+    // The group names' colours are the items' own, which no palette reaches.
+    new ThemeChangeWatcher(m_groups, [this] { paintGroups(); });
     QPointer<CategorySubmitState> guarded(m_state);
     m_refresh = new ZVRefreshIndicator(m_scroll, [guarded] { return refreshCatalogue(guarded); });
     row->addWidget(m_refresh, 4);
@@ -168,9 +171,25 @@ void CategoryIconPanel::scheduleRebuild()
     });
 }
 
-void CategoryIconPanel::rebuild()
+void CategoryIconPanel::paintGroups()
 {
     const ThemeData& theme = ThemeHelper::currentTheme();
+    const int shown = m_state->shownGroup();
+    QColor shownBg = theme.scheme.secondary;
+    shownBg.setAlphaF(0.15);
+    for (int i = 0; i < m_groups->count(); ++i) {
+        QListWidgetItem* item = m_groups->item(i);
+        if (i == shown) {
+            item->setForeground(theme.scheme.secondary);
+            item->setBackground(shownBg);
+        } else {
+            item->setForeground(theme.titleMedium.color);
+        }
+    }
+}
+
+void CategoryIconPanel::rebuild()
+{
     switch (m_state->iconStatus()) {
     case CategorySubmitState::IconStatus::Loading:
         m_stack->setCurrentWidget(m_loading);
@@ -185,8 +204,6 @@ void CategoryIconPanel::rebuild()
     const QList<CategoryIconGroup>& groups = m_state->groups();
     const int shown = m_state->shownGroup();
     m_groups->clear();
-    QColor shownBg = theme.scheme.secondary;
-    shownBg.setAlphaF(0.15);
     for (int i = 0; i < groups.size(); ++i) {
         auto* item = new QListWidgetItem(groups.at(i).header.groupname.value_or(QString()), m_groups);
         item->setSizeHint(QSize(0, 48));
@@ -195,12 +212,9 @@ void CategoryIconPanel::rebuild()
             QFont bold = m_groups->font();
             bold.setBold(true);
             item->setFont(bold);
-            item->setForeground(theme.scheme.secondary);
-            item->setBackground(shownBg);
-        } else {
-            item->setForeground(theme.titleMedium.color);
         }
     }
+    paintGroups();
     QList<QWidget*> cells;
     if (shown >= 0 && shown < groups.size()) {
         const QList<CategoryIcon>& icons = groups.at(shown).icons;

@@ -49,6 +49,8 @@ public:
 
 private:
     void rebuild();
+    /// Gives the group names their colours from the theme in use.
+    void paintGroups();
     void scheduleRebuild();
     void applyShape();
 

@@ -212,6 +212,7 @@ void CurrencyConvertDialog::buildView()
         refreshButton->setIcon(KitIcon::icon(KitIcon::Kind::Refresh, ThemeHelper::currentTheme().hintColor));
     };
     paintRefresh();
+    // The icon is a picture in the theme's hint colour: drawn again in the new one's.
     new ThemeChangeWatcher(refreshButton, paintRefresh);
     refreshButton->setToolTip(S::currency_price());
     connect(refreshButton, &QToolButton::clicked, this, [this] { autoConvert(); });
