@@ -34,7 +34,7 @@ ExportReadAhead::~ExportReadAhead()
 
 int ExportReadAhead::workersForThisMachine()
 {
-    return std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 6);
 }
 
 bool ExportReadAhead::isReady(int index) const

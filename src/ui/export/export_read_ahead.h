@@ -59,7 +59,8 @@ public:
     /// The longest wait between two looks at a month not read yet.
     static constexpr int kWaitMs = 50;
 
-    /// The worker count for this machine: the cores but one, at most four, at least one.
+    /// The worker count for this machine: the cores but one, at most six, at least
+    /// one (the writer on the UI thread only writes the rows the workers made).
     static int workersForThisMachine();
     /// Runs `work` on the calling thread (not the UI thread) with a reader
     /// connection of its own to the file at `databasePath` installed.
