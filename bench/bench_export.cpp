@@ -38,7 +38,12 @@
 
 #include <QCoroTask>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include <optional>
 
@@ -76,12 +81,78 @@ std::optional<Book> installWithShopLedger(benchmark::State& state, BenchBook* bo
     return *shop.value();
 }
 
-/// The floor of both: the ledger's statement through the C API.
+/// The floors' connection set up as the application's are: sorts kept in
+/// memory, not in a temporary file.
+void asTheApplications(const RawSqlite& raw)
+{
+    raw.exec("PRAGMA temp_store = MEMORY");
+}
+
+/// The floor of export_csv: the ledger's statement alone.
 void exportRaw(benchmark::State& state, BenchBook* book, const std::string& family)
 {
-    RawSqlite raw(book->path());
+    const RawSqlite raw(book->path());
+    asTheApplications(raw);
     const QVariantList args = ledgerArgs();
     loop(state, book, family, true, [&]() -> qsizetype { return raw.readAll(kLedgerSql, args); });
+}
+
+/// The floor of export_largest_book: the ledger's statement read on one
+/// thread and every row's columns written as they come, comma-separated
+/// lines, into a temporary file that is synced to the disk and renamed
+/// over the target, as a saved file is. `file_MiB` is what it wrote.
+void exportReadWriteRaw(benchmark::State& state, BenchBook* book)
+{
+    const RawSqlite raw(book->path());
+    asTheApplications(raw);
+    const QVariantList args = ledgerArgs();
+    const QString path = exportPath(book);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".part";
+    qint64 bytes = 0;
+    loop(state, book, "export_largest_book", true, [&]() -> qsizetype {
+        sqlite3_stmt* stmt = raw.prepare(kLedgerSql);
+        if (!stmt)
+            return -1;
+        RawSqlite::bind(stmt, args);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) {
+            sqlite3_finalize(stmt);
+            return -1;
+        }
+        std::string text;
+        text.reserve(1 << 20);
+        bool written = true;
+        const auto flush = [&] {
+            written = written && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            text.clear();
+        };
+        qsizetype rows = 0;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(stmt);
+            for (int c = 0; c < n; ++c) {
+                if (c)
+                    text += ',';
+                if (const auto* cell = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)))
+                    text.append(cell, size_t(sqlite3_column_bytes(stmt, c)));
+            }
+            text += "\r\n";
+            ++rows;
+            if (text.size() >= (1u << 20))
+                flush();
+        }
+        flush();
+        sqlite3_finalize(stmt);
+        written = written && ::fsync(fd) == 0;
+        ::close(fd);
+        written = written && std::rename(temporary.constData(), target.constData()) == 0;
+        bytes = QFileInfo(path).size();
+        return rc == SQLITE_DONE && written ? rows : -1;
+    });
+    state.counters["file_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    QFile::remove(path);
+    QFile::remove(QFile::decodeName(temporary));
 }
 
 void exportZv(benchmark::State& state, BenchBook* book)
@@ -287,8 +358,7 @@ void registerExportBenchmarks(BenchBook* book)
 {
     add("export_csv/raw", book, [](benchmark::State& s, BenchBook* b) { exportRaw(s, b, "export_csv"); });
     add("export_csv/zv", book, exportZv);
-    add("export_largest_book/raw", book,
-        [](benchmark::State& s, BenchBook* b) { exportRaw(s, b, "export_largest_book"); });
+    add("export_largest_book/raw", book, exportReadWriteRaw);
     add("export_largest_book/zv", book, exportLargestZv);
 }
 

@@ -113,10 +113,15 @@ QString CurrencyHelper::assetSign(bool hasAsset, const std::optional<QString>& c
 
 QString CurrencyHelper::getBillCurrencySymbol(const Bill& bill)
 {
+    return getBillCurrencySymbol(bill, UserApiConfigs::getBaseCurrency());
+}
+
+QString CurrencyHelper::getBillCurrencySymbol(const Bill& bill, const QString& baseCurrency)
+{
     if (bill.extra && bill.extra->curr && bill.extra->curr->srcSymbol &&
         !bill.extra->curr->srcSymbol->isEmpty())
         return *bill.extra->curr->srcSymbol;
-    return UserApiConfigs::getBaseCurrency();
+    return baseCurrency;
 }
 
 int CurrencyHelper::tableSize()

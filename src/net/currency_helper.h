@@ -47,6 +47,9 @@ public:
     /// The currency code of a bill: the source code of its currency amounts
     /// when it has one, else the base currency code.
     static QString getBillCurrencySymbol(const Bill& bill);
+    /// The same, with the base currency given (read once by a caller that
+    /// works off the UI thread).
+    static QString getBillCurrencySymbol(const Bill& bill, const QString& baseCurrency);
 
     /// Number of codes in the sign table.
     static int tableSize();

@@ -596,6 +596,17 @@ private Q_SLOTS:
             bill(7, Bill::kSpend, 7, localDateTime(2025, 6, 15, 12).toSecsSinceEpoch())};
         bills[3].packId = 9;
         bills[4].packId = 9;
+        // Rows whose texts come from outside the bill (the signed-in user's
+        // name, the base currency, the image host), made on the read-ahead's
+        // threads as on this one: another member's bill, a foreign amount,
+        // pictures, a remark to be quoted.
+        bills[1].userid = QStringLiteral("60006");
+        CurrencyExtra foreign;
+        foreign.srcSymbol = QStringLiteral("USD");
+        bills[2].extra = BillExtra();
+        bills[2].extra->curr = foreign;
+        bills[5].images = QStringList{QStringLiteral("a1"), QStringLiteral("b2_hg")};
+        bills[6].remark = QStringLiteral("tea, \"green\"");
         saveBills(bills);
         ExportPage* page = open();
         if (!timeDesc)

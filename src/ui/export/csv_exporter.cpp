@@ -1,6 +1,8 @@
 #include "ui/export/csv_exporter.h"
 
 #include "core/device_utils.h"
+#include "core/image_host_config.h"
+#include "core/user_api_configs.h"
 #include "i18n/s.h"
 #include "model/category.h"
 #include "net/account_manager.h"
@@ -254,10 +256,66 @@ QString moneyOrEmpty(bool shown, double value)
     return shown ? CsvExporter::numberText(value) : QString();
 }
 
+} // namespace
+
+namespace csv_detail {
+
+/// What a row's texts take from outside the bill, read once on the UI
+/// thread: the rows of a large export are made on the read-ahead's worker
+/// threads, which must not read settings or the signed-in account that the
+/// UI thread may change meanwhile.
+struct RowContext
+{
+    bool chineseMain = false;
+    QString baseCurrency;
+    QString other;
+    QString selfId;
+    std::optional<QString> selfName;
+
+    static RowContext current(bool chineseMain)
+    {
+        RowContext context;
+        context.chineseMain = chineseMain;
+        context.baseCurrency = UserApiConfigs::getBaseCurrency();
+        context.other = S::bill_type_other();
+        const AccountManager& account = AccountManager::instance();
+        context.selfId = account.userId();
+        if (account.user())
+            context.selfName = account.user()->name.value_or(QString());
+        // Read here first: the host is made on first use, and the workers
+        // only read it (it changes on the user's choice in the settings).
+        (void)ImageHostConfig::getImageHost();
+        return context;
+    }
+
+    QString nameOrOther(const std::shared_ptr<const Category>& category) const
+    {
+        if (category && category->name && !category->name->isEmpty())
+            return *category->name;
+        return other;
+    }
+
+    /// As CsvExporter::parseUserName, with the account read beforehand.
+    QString userName(const Bill& bill) const
+    {
+        if (bill.userName)
+            return *bill.userName;
+        if (bill.userid == selfId && selfName)
+            return *selfName;
+        return {};
+    }
+};
+
+} // namespace csv_detail
+
+using csv_detail::RowContext;
+
+namespace {
+
 /// CR LF, then the bill's row, written straight as UTF-8 into room sized
 /// once for the row: a million bills are exported without a text or a list
 /// per cell.
-void appendRowBytes(QByteArray& out, const Bill& bill, LocalTimeTexts& times, bool isChineseMain)
+void appendRowBytes(QByteArray& out, const Bill& bill, LocalTimeTexts& times, const RowContext& context)
 {
     const auto view = [](const std::optional<QString>& text) {
         return text ? QStringView(*text) : QStringView();
@@ -266,14 +324,14 @@ void appendRowBytes(QByteArray& out, const Bill& bill, LocalTimeTexts& times, bo
     QString second;
     if (bill.parentCategory) {
         first = bill.parentCategory->name.value_or(QString());
-        second = nameOrOther(bill.category);
+        second = context.nameOrOther(bill.category);
     } else {
-        first = nameOrOther(bill.category);
+        first = context.nameOrOther(bill.category);
     }
     const QString title = bill.getTitle(false);
-    const QString currency = CurrencyHelper::getBillCurrencySymbol(bill);
-    const QString member = CsvExporter::parseUserName(bill);
-    const QString flag = bill.extra ? CsvExporter::parseBillFlag(bill.extra, isChineseMain) : QString();
+    const QString currency = CurrencyHelper::getBillCurrencySymbol(bill, context.baseCurrency);
+    const QString member = context.userName(bill);
+    const QString flag = bill.extra ? CsvExporter::parseBillFlag(bill.extra, context.chineseMain) : QString();
     const QString images = bill.images ? CsvExporter::parseRealImageUrls(bill.images) : QString();
     const double fee = bill.extra ? bill.extra->transfee : 0;
 
@@ -356,10 +414,18 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
     QString titles;
     appendTitleRow(titles);
     std::optional<ExportOutcome> failed = writePart(out, QByteArray(kBom) + titles.toUtf8());
-    QByteArray text;
-    const bool cn = chineseMain();
-    LocalTimeTexts times;
-    source.readAhead(ExportReadAhead::workersForThisMachine());
+    // The rows are made where the month is read, on the read-ahead's
+    // workers: this thread only writes them and keeps the window painting.
+    const RowContext context = RowContext::current(chineseMain());
+    const auto monthText = [context](const QList<Bill>& bills) {
+        QByteArray text;
+        text.reserve(bills.size() * 160);
+        LocalTimeTexts times;
+        for (const Bill& bill : bills)
+            appendRowBytes(text, bill, times, context);
+        return text;
+    };
+    source.readAhead(ExportReadAhead::workersForThisMachine(), monthText);
     bool halted = false;
     QElapsedTimer turn;
     turn.start();
@@ -370,18 +436,17 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
             halted = !owner || (cancelled && cancelled());
             continue;
         }
-        const DbResult<QList<Bill>> bills = source.next();
-        if (!bills) {
+        DbResult<ExportMonth> month = source.nextMonth();
+        if (!month) {
             source.stopReadAhead();
             out.cancelWriting();
-            co_return ExportOutcome{false, bills.error()};
+            co_return ExportOutcome{false, month.error()};
         }
-        // Emptied, not freed: the month's text takes the room of the last.
-        text.resize(0);
-        text.reserve(bills.value().size() * 160);
-        for (const Bill& bill : bills.value())
-            appendRowBytes(text, bill, times, cn);
-        failed = writePart(out, text);
+        // A month read here (the first, found before the file was chosen)
+        // has its rows made here.
+        if (!month.value().hasText)
+            month.value().text = monthText(month.value().bills);
+        failed = writePart(out, month.value().text);
         if (progress)
             progress(source.billsRead());
         if (cancelled && cancelled()) {
@@ -401,7 +466,12 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
     }
     if (failed)
         co_return *failed;
-    if (!out.commit())
+    // The commit waits for the disk (the whole file flushed and synced):
+    // on a thread of its own, so that the window keeps painting.
+    bool committed = false;
+    const std::function<void()> commit = [&out, &committed] { committed = out.commit(); };
+    co_await ExportReadAhead::runOnWorker(commit);
+    if (!committed)
         co_return ExportOutcome{false, out.errorString()};
     co_return ExportOutcome{true, {}};
 }
@@ -412,10 +482,10 @@ QByteArray CsvExporter::buildCsv(const QList<Bill>& bills) const
     appendTitleRow(titles);
     QByteArray out = titles.toUtf8();
     out.reserve((bills.size() + 1) * 160);
-    const bool cn = chineseMain();
+    const RowContext context = RowContext::current(chineseMain());
     LocalTimeTexts times;
     for (const Bill& bill : bills)
-        appendRowBytes(out, bill, times, cn);
+        appendRowBytes(out, bill, times, context);
     return out;
 }
 

@@ -88,7 +88,7 @@ DbResult<QList<Bill>> ExportBillSource::readMonth(const Selection& selection, co
     return bills;
 }
 
-void ExportBillSource::readAhead(int workers)
+void ExportBillSource::readAhead(int workers, MonthText text)
 {
     stopReadAhead();
     const QString path = DBProvider::db().openPath();
@@ -97,8 +97,21 @@ void ExportBillSource::readAhead(int workers)
     // Each worker keeps the categories it read; the months go to it whole.
     m_ahead = std::make_unique<ExportReadAhead>(
         path, m_done, int(m_months.size()), workers, 2 * workers,
-        [selection = m_selection, months = m_months](int index, BillListAssembler::Categories& categories) {
-            return readMonth(selection, months.at(index), &categories);
+        [selection = m_selection, months = m_months, text = std::move(text)](
+            int index, BillListAssembler::Categories& categories) -> DbResult<ExportMonth> {
+            DbResult<QList<Bill>> bills = readMonth(selection, months.at(index), &categories);
+            if (!bills)
+                return DbError{bills.error()};
+            ExportMonth month;
+            month.count = bills.value().size();
+            if (text) {
+                // The bills are let go here too, not on the writer's thread.
+                month.text = text(bills.value());
+                month.hasText = true;
+            } else {
+                month.bills = std::move(bills).value();
+            }
+            return month;
         });
 }
 
@@ -120,21 +133,36 @@ void ExportBillSource::stopReadAhead()
 
 DbResult<QList<Bill>> ExportBillSource::next()
 {
+    DbResult<ExportMonth> month = nextMonth();
+    if (!month)
+        return DbError{month.error()};
+    return std::move(month).value().bills;
+}
+
+DbResult<ExportMonth> ExportBillSource::nextMonth()
+{
+    ExportMonth month;
     if (m_pending) {
-        QList<Bill> bills = std::move(*m_pending);
+        month.bills = std::move(*m_pending);
         m_pending.reset();
-        m_read += bills.size();
-        return bills;
+    } else if (m_done < m_months.size()) {
+        if (m_ahead) {
+            DbResult<ExportMonth> taken = m_ahead->take(m_done);
+            if (!taken)
+                return taken;
+            month = std::move(taken).value();
+        } else {
+            DbResult<QList<Bill>> bills = readMonth(m_selection, m_months.at(m_done), m_categories.get());
+            if (!bills)
+                return DbError{bills.error()};
+            month.bills = std::move(bills).value();
+        }
+        ++m_done;
     }
-    if (m_done >= m_months.size())
-        return QList<Bill>();
-    DbResult<QList<Bill>> bills =
-        m_ahead ? m_ahead->take(m_done) : readMonth(m_selection, m_months.at(m_done), m_categories.get());
-    if (!bills)
-        return bills;
-    ++m_done;
-    m_read += bills.value().size();
-    return bills;
+    if (!month.hasText)
+        month.count = month.bills.size();
+    m_read += month.count;
+    return month;
 }
 
 DbResult<void> ExportBillSource::probe()

@@ -8,17 +8,20 @@
 #include "model/filter/types_filter.h"
 #include "ui/export/export_account_names.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace zv {
 
 class ExportReadAhead;
+struct ExportMonth;
 
 /// The bills of one export, a calendar month at a time in the file's order
 /// (time, pack id and id, all ascending or all descending): a ledger of a
@@ -57,6 +60,9 @@ public:
     int stepsDone() const { return m_done; }
     /// The kept bills of the next month (possibly none).
     DbResult<QList<Bill>> next();
+    /// The next month, as its bills or, when read ahead with a text maker,
+    /// as the rows' text made on the worker.
+    DbResult<ExportMonth> nextMonth();
     /// Reads one more month unless a month with a kept bill is already held
     /// for `next`; once `probing` ends, `hasBills` tells whether the export
     /// has any bill.
@@ -68,9 +74,13 @@ public:
     /// Bills handed out by `next` so far.
     qint64 billsRead() const { return m_read; }
 
+    /// Makes a month's rows' text on a worker thread; it may read nothing
+    /// that another thread changes.
+    using MonthText = std::function<QByteArray(const QList<Bill>& bills)>;
     /// Has the months not read yet read ahead by `workers` threads (nothing
-    /// when fewer than two months are left or the database is not open).
-    void readAhead(int workers);
+    /// when fewer than two months are left or the database is not open);
+    /// with `text`, each month comes from `nextMonth` as its rows' text.
+    void readAhead(int workers, MonthText text = {});
     /// Whether `next` has its month at hand.
     bool nextReady() const;
     /// Completes, from the event loop, once `next` has its month at hand.

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/toast.h"
+#include "db/db_provider.h"
 #include "db/bill_dao.h"
 #include "i18n/counted_text.h"
 #include "i18n/s.h"
@@ -11,6 +12,7 @@
 #include "ui/book/book_list_presenter_impl.h"
 #include "ui/category/manage_presenter.h"
 #include "ui/export/export_factory.h"
+#include "ui/export/export_read_ahead.h"
 #include "ui/image/save_file_dialog.h"
 
 #include <QFileInfo>
@@ -18,6 +20,8 @@
 #include <QPointer>
 
 #include <QCoroTimer>
+
+#include <memory>
 
 namespace zv {
 
@@ -171,6 +175,19 @@ DbResult<QList<Bill>> ExportPageState::listBills() const
     return source.readAll();
 }
 
+namespace {
+
+/// Plans the export and reads up to the first month that has a bill.
+bool planExportUpToFirstBill(ExportBillSource& source)
+{
+    bool readable = source.plan().ok();
+    while (readable && source.probing())
+        readable = source.probe().ok();
+    return readable;
+}
+
+} // namespace
+
 QCoro::Task<void> ExportPageState::startExport(QWidget* context)
 {
     if (m_exporting)
@@ -189,14 +206,25 @@ QCoro::Task<void> ExportPageState::startExport(QWidget* context)
 
     // The bills are read a month at a time: here up to the first month that
     // has one (an empty export asks for no file), the rest while written.
-    ExportBillSource source = billSource();
-    bool readable = source.plan().ok();
-    while (readable && source.probing()) {
-        readable = source.probe().ok();
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    // The period's rows are counted and the first months read on a thread
+    // of its own with a connection of its own: on a large ledger that takes
+    // longer than the window may go without painting.
+    const auto planned = std::make_shared<ExportBillSource>(billSource());
+    const QString databasePath = DBProvider::db().openPath();
+    bool readable = false;
+    if (databasePath.isEmpty()) {
+        readable = planExportUpToFirstBill(*planned);
+    } else {
+        auto ok = std::make_shared<bool>(false);
+        const std::function<void()> plan = [planned, databasePath, ok] {
+            ExportReadAhead::withReader(databasePath, [&] { *ok = planExportUpToFirstBill(*planned); });
+        };
+        co_await ExportReadAhead::runOnWorker(plan);
         if (!self)
             co_return;
+        readable = *ok;
     }
+    ExportBillSource source = std::move(*planned);
     QString message = S::export_failed();
     std::optional<QString> written;
     if (readable && !source.hasBills()) {

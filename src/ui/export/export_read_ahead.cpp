@@ -9,12 +9,14 @@
 #include <QCoroTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace zv {
 
 ExportReadAhead::ExportReadAhead(QString databasePath, int first, int end, int workers, int ahead,
                                  ReadMonth read)
-    : m_folder(QFileInfo(databasePath).absolutePath()), m_end(end), m_ahead(std::max(ahead, 1)),
+    : m_path(std::move(databasePath)), m_end(end), m_ahead(std::max(ahead, 1)),
       m_read(std::move(read)), m_next(first), m_taken(first)
 {
     const int count = std::clamp(workers, 1, std::max(1, end - first));
@@ -32,7 +34,7 @@ ExportReadAhead::~ExportReadAhead()
 
 int ExportReadAhead::workersForThisMachine()
 {
-    return std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 6);
 }
 
 bool ExportReadAhead::isReady(int index) const
@@ -59,14 +61,14 @@ QCoro::Task<void> ExportReadAhead::waitFor(int index)
     }
 }
 
-DbResult<QList<Bill>> ExportReadAhead::take(int index)
+DbResult<ExportMonth> ExportReadAhead::take(int index)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_done.count(index) > 0 || m_stopped; });
     const auto found = m_done.find(index);
     if (found == m_done.end())
         return DbError{QStringLiteral("the export was stopped")};
-    DbResult<QList<Bill>> bills = std::move(found->second);
+    DbResult<ExportMonth> bills = std::move(found->second);
     m_done.erase(found);
     m_taken = std::max(m_taken, index + 1);
     lock.unlock();
@@ -83,13 +85,45 @@ void ExportReadAhead::stop()
     m_changed.notify_all();
 }
 
-void ExportReadAhead::work()
+void ExportReadAhead::withReader(const QString& databasePath, const std::function<void()>& work)
 {
     // Same file, a connection of this thread's own; it tells the user of
     // nothing, since the UI thread's connection does.
-    DBProvider provider(m_folder, m_folder);
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    DBProvider provider(folder, folder);
     provider.makeReader();
     DBProvider::setThreadInstance(&provider);
+    work();
+    DBProvider::setThreadInstance(nullptr);
+}
+
+QCoro::Task<void> ExportReadAhead::runOnWorker(const std::function<void()>& work)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    QTimer wake;
+    wake.setSingleShot(true);
+    QTimer* const waker = &wake;
+    std::thread worker([work, done, waker] {
+        work();
+        done->store(true);
+        // Dropped by Qt if the timer is gone by then.
+        QMetaObject::invokeMethod(waker, [waker] { waker->start(0); }, Qt::QueuedConnection);
+    });
+    // The longer wait only guards against a wake-up missed.
+    while (!done->load()) {
+        wake.start(kWaitMs);
+        co_await wake;
+    }
+    worker.join();
+}
+
+void ExportReadAhead::work()
+{
+    withReader(m_path, [this] { readMonths(); });
+}
+
+void ExportReadAhead::readMonths()
+{
     BillListAssembler::Categories categories;
     for (;;) {
         int index = 0;
@@ -100,7 +134,7 @@ void ExportReadAhead::work()
                 break;
             index = m_next++;
         }
-        DbResult<QList<Bill>> bills = m_read(index, categories);
+        DbResult<ExportMonth> bills = m_read(index, categories);
         {
             const std::lock_guard lock(m_mutex);
             m_done.emplace(index, std::move(bills));
@@ -108,7 +142,6 @@ void ExportReadAhead::work()
         m_changed.notify_all();
         QMetaObject::invokeMethod(this, [this] { emit monthRead(); }, Qt::QueuedConnection);
     }
-    DBProvider::setThreadInstance(nullptr);
 }
 
 } // namespace zv

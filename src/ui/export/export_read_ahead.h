@@ -5,6 +5,7 @@
 #include "model/bill.h"
 
 #include <QCoroTask>
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,18 @@
 #include <vector>
 
 namespace zv {
+
+/// One month of an export as the read-ahead hands it over: its bills, or
+/// the rows' text made from them on the worker (`hasText`), which then
+/// keeps no bill.
+struct ExportMonth
+{
+    QList<Bill> bills;
+    QByteArray text;
+    bool hasText = false;
+    /// The month's kept bills, whether held or made into text.
+    qsizetype count = 0;
+};
 
 /// Reads the months of an export ahead of the writer, on worker threads that
 /// each open a connection of their own to the same database file, so the
@@ -37,7 +50,7 @@ class ExportReadAhead final : public QObject
 public:
     /// Reads month `index` on a worker thread, with the worker's connection
     /// installed and the categories it has read so far.
-    using ReadMonth = std::function<DbResult<QList<Bill>>(int index, BillListAssembler::Categories& categories)>;
+    using ReadMonth = std::function<DbResult<ExportMonth>(int index, BillListAssembler::Categories& categories)>;
 
     /// Months `first` to `end - 1` of the file at `databasePath`.
     ExportReadAhead(QString databasePath, int first, int end, int workers, int ahead, ReadMonth read);
@@ -46,15 +59,22 @@ public:
     /// The longest wait between two looks at a month not read yet.
     static constexpr int kWaitMs = 50;
 
-    /// The worker count for this machine: the cores but one, at most four, at least one.
+    /// The worker count for this machine: the cores but one, at most six, at least
+    /// one (the writer on the UI thread only writes the rows the workers made).
     static int workersForThisMachine();
+    /// Runs `work` on the calling thread (not the UI thread) with a reader
+    /// connection of its own to the file at `databasePath` installed.
+    static void withReader(const QString& databasePath, const std::function<void()>& work);
+    /// Runs `work` on a thread of its own and completes, from the event
+    /// loop, once it returned; the UI thread keeps handling events meanwhile.
+    static QCoro::Task<void> runOnWorker(const std::function<void()>& work);
 
     bool isReady(int index) const;
     /// Completes once the month is read (or the workers stopped), always
     /// from the event loop, never inside the notification of a worker.
     QCoro::Task<void> waitFor(int index);
     /// The month's bills; waits for them when they are not read yet.
-    DbResult<QList<Bill>> take(int index);
+    DbResult<ExportMonth> take(int index);
     void stop();
 
 Q_SIGNALS:
@@ -62,8 +82,9 @@ Q_SIGNALS:
 
 private:
     void work();
+    void readMonths();
 
-    const QString m_folder;
+    const QString m_path;
     const int m_end;
     const int m_ahead;
     const ReadMonth m_read;
@@ -72,7 +93,7 @@ private:
     int m_next;
     int m_taken;
     bool m_stopped = false;
-    std::map<int, DbResult<QList<Bill>>> m_done;
+    std::map<int, DbResult<ExportMonth>> m_done;
     std::vector<std::thread> m_workers;
 };
 
