@@ -3,6 +3,7 @@
 #include "book_generator.h"
 #include "core/kv.h"
 #include "db/bill_derived_schema.h"
+#include "db/bill_derived_upkeep.h"
 #include "model/user.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
@@ -31,6 +32,17 @@ constexpr int kGeneratorVersion = 5;
 QString dataDir()
 {
     return QString::fromUtf8(ZV_BENCH_DATA_DIR);
+}
+
+/// A book of the same bills kept with another format of the derived tables,
+/// or none.
+QString otherFormatOf(qint64 bills, quint64 seed)
+{
+    const QStringList found =
+        QDir(dataDir())
+            .entryList({QStringLiteral("book-v%1-d*-%2-seed%3.db").arg(kGeneratorVersion).arg(bills).arg(seed)},
+                       QDir::Files);
+    return found.isEmpty() ? QString() : dataDir() + QStringLiteral("/") + found.first();
 }
 
 double statusMiB(const char* field)
@@ -97,10 +109,29 @@ QString BenchBook::cachedFile(qint64 bills, quint64 seed)
     timer.start();
     const std::clock_t cpuStart = std::clock();
     QString error;
-    {
+    // The same bills with derived tables of another format: a copy opened as
+    // the application opens it (the tables made again empty) and brought up
+    // to date by the upkeep, as the application's first start after the
+    // change does; the bills are not written again.
+    const QString older = otherFormatOf(bills, seed);
+    if (!older.isEmpty()) {
+        std::fprintf(stderr, "bringing the derived tables of %s up to date ...\n", qPrintable(older));
+        if (!QFile::copy(older, work + QStringLiteral("/") + QString::fromLatin1(DBProvider::kFileName)))
+            error = QStringLiteral("cannot copy ") + older;
+    }
+    if (error.isEmpty()) {
         DBProvider provider(work, work);
         DBProvider::setInstance(&provider);
-        error = BookGenerator(bills, seed).generate();
+        if (older.isEmpty()) {
+            error = BookGenerator(bills, seed).generate();
+        } else if (const DbResult<QSqlDatabase> db = provider.database(); !db) {
+            error = db.error();
+        } else if (const DbResult<void> done = BillDerivedUpkeep().runToEnd(); !done) {
+            error = QStringLiteral("derived tables: ") + done.error();
+        } else if (BillDerivedUpkeep::pending().valueOr(BillDerivedUpkeep::Work::Build) !=
+                   BillDerivedUpkeep::Work::None) {
+            error = QStringLiteral("the derived tables were not brought up to date");
+        }
         DBProvider::setInstance(nullptr);
     }
     if (!error.isEmpty()) {

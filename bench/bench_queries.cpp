@@ -6,6 +6,7 @@
 #include "bench_book.h"
 #include "bench_timing.h"
 #include "book_generator.h"
+#include "page_statements.h"
 #include "raw_sqlite.h"
 
 #include "db/bill_dao.h"
@@ -45,11 +46,13 @@ QVariantList periodArgs(qint64 bookId, const DateFilter& period)
 // (LocalStatHelper::stat: the bills read by BillDao::listByTime, classified
 // in the base currency, the series with its average row, the members and
 // the categories), then TimeRangeStatistics::prepare:
-// - year_stat: 2026 in the current book, read in one statement;
+// - year_stat: 2026 in the current book, its whole months from the kept
+//   totals; its floor runs the statements the engine ran through the C API;
 // - all_time_stat: all time in the current book, read month by month;
 // - all_time_stat_all_books: all time in the three books, month by month,
 //   each month's books merged by time.
-// Each floor reads the same rows of each book with one statement.
+// The floors of the all-time runs read the period's bills of each book with
+// one statement.
 
 DateFilter statYear()
 {
@@ -126,9 +129,21 @@ void statZvLoop(benchmark::State& state, BenchBook* book, const std::string& fam
     malloc_trim(0);
 }
 
+/// The year's statistics read from the kept totals: their floor is the
+/// plain read of the statements the engine runs for them (recorded once),
+/// not a read of the year's bills, which the engine no longer makes.
 void statRaw(benchmark::State& state, BenchBook* book)
 {
-    statRawLoop(state, book, "year_stat", statYear(), false);
+    const QList<QByteArray>& statements = PageStatements::of("year_stat", [book] {
+        BookFilter books;
+        chooseBooks(book, false, books);
+        const DateFilter period = statYear();
+        LocalStatHelper::RunControl control;
+        PageStatements::record(true);
+        (void)LocalStatHelper::stat(&period, &books, nullptr, control);
+        PageStatements::record(false);
+    });
+    replayFloor(state, book, "year_stat", statements);
 }
 
 void statZv(benchmark::State& state, BenchBook* book)

@@ -90,6 +90,12 @@ int RawSqlite::drain(sqlite3_stmt* stmt)
                 text.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
                             static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
                 break;
+            case SQLITE_BLOB: {
+                // Taken as a reader takes bytes: copied out of the statement.
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+                text.assign(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+                break;
+            }
             default:
                 break;
             }

@@ -11,6 +11,7 @@ set(ZV_UNITY_ALONE
   db/category_row_reader.cpp
   db/derived_step.cpp
   db/stat_month_reader.cpp
+  db/stat_set_blob.cpp
   i18n/qt_translations.cpp
   model/category.cpp
   model/user_log.cpp

@@ -3,7 +3,6 @@
 #include "db/bill_stat_dao.h"
 #include "db/db_log.h"
 #include "db/db_provider.h"
-#include "model/stat/stat_set.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,16 +27,6 @@ namespace {
 const QStringList kDerivedTriggers{QStringLiteral("bill_derived_bi"), QStringLiteral("bill_derived_ai"),
                             QStringLiteral("bill_derived_ad"), QStringLiteral("bill_derived_au"),
                             QStringLiteral("bill_derived_au_text")};
-
-/// The StatSet columns of the kept rows: "s_" and the field's name.
-QString statColumns()
-{
-    QStringList cols;
-    for (const StatSet::Field& f : StatSet::fields())
-        cols << QStringLiteral("s_%1 %2 NOT NULL DEFAULT 0")
-                    .arg(QLatin1String(f.name), f.money ? QStringLiteral("REAL") : QStringLiteral("INTEGER"));
-    return cols.join(QStringLiteral(", "));
-}
 
 /// Marks the (book, UTC day) of a bill row ("new" or "old") as changed. The
 /// values are made integers, never NULL: a key that cannot be stored would
@@ -88,7 +77,6 @@ QStringList BillDerivedSchema::tableNames()
 
 QStringList BillDerivedSchema::createSqls()
 {
-    const QString stats = statColumns();
     QStringList sql;
     sql << QStringLiteral("CREATE TABLE IF NOT EXISTS bill_derived_meta (key TEXT PRIMARY KEY, value TEXT)");
     sql << QStringLiteral(
@@ -99,13 +87,11 @@ QStringList BillDerivedSchema::createSqls()
                "cate_newest_id INTEGER NOT NULL DEFAULT 0, "
                "newest_time INTEGER NOT NULL, newest_pack INTEGER NOT NULL, newest_id INTEGER NOT NULL, "
                "oldest_time INTEGER NOT NULL, oldest_pack INTEGER NOT NULL, oldest_id INTEGER NOT NULL, "
-               "oldest_name TEXT NOT NULL DEFAULT '', %1, "
-               "PRIMARY KEY (bookid, month, userid, cateid, type)) WITHOUT ROWID")
-               .arg(stats);
+               "oldest_name TEXT NOT NULL DEFAULT '', stats BLOB NOT NULL DEFAULT x'', "
+               "PRIMARY KEY (bookid, month, userid, cateid, type)) WITHOUT ROWID");
     sql << QStringLiteral("CREATE TABLE IF NOT EXISTS bill_stat_day (bookid INTEGER NOT NULL, day INTEGER NOT NULL, "
-                          "userid TEXT NOT NULL, bills INTEGER NOT NULL, newest_time INTEGER NOT NULL, %1, "
-                          "PRIMARY KEY (bookid, day, userid)) WITHOUT ROWID")
-               .arg(stats);
+                          "userid TEXT NOT NULL, bills INTEGER NOT NULL, newest_time INTEGER NOT NULL, "
+                          "stats BLOB NOT NULL DEFAULT x'', PRIMARY KEY (bookid, day, userid)) WITHOUT ROWID");
     sql << QStringLiteral("CREATE TABLE IF NOT EXISTS bill_stat_dirty (bookid INTEGER NOT NULL, day INTEGER NOT NULL, "
                           "PRIMARY KEY (bookid, day)) WITHOUT ROWID");
     sql << QStringLiteral("CREATE TABLE IF NOT EXISTS bill_stat_dep (sub_id INTEGER NOT NULL, bookid INTEGER NOT NULL, "

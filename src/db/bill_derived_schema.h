@@ -33,8 +33,10 @@ class BillDerivedSchema final
 {
 public:
     /// The format of the tables and triggers; a file holding another one has
-    /// them dropped and made again empty.
-    static constexpr int kFormat = 2;
+    /// them dropped and made again empty. The kept rows' figures are one
+    /// value each (StatSetBlob), by their place in StatSet::fields(): a
+    /// change of those fields is a new format.
+    static constexpr int kFormat = 3;
 
     static const char* const kMetaTable;
     static const char* const kMonthTable;

@@ -6,6 +6,7 @@
 #include "db/db_provider.h"
 #include "db/row_source.h"
 #include "db/sqlite_handle.h"
+#include "db/stat_set_blob.h"
 #include "model/stat/stat_totals_fold.h"
 
 #include <QCryptographicHash>
@@ -20,14 +21,6 @@
 namespace zv {
 
 namespace {
-
-QString statColumnList()
-{
-    QStringList cols;
-    for (const StatSet::Field& f : StatSet::fields())
-        cols << QStringLiteral("s_") + QLatin1String(f.name);
-    return cols.join(QStringLiteral(", "));
-}
 
 double statNumberAt(const RowSource& rows, int c)
 {
@@ -51,25 +44,45 @@ QString statTextAt(const RowSource& rows, int c)
     return rows.kind(c) == RowSource::Kind::Null ? QString() : rows.text(c);
 }
 
-void readStat(const RowSource& rows, int first, StatSet& stat)
+/// A text column of rows read in order: a value equal to the row before's
+/// (a member's rows come together) keeps its string instead of converting
+/// the bytes again.
+class TextOfRows final
 {
-    int c = first;
-    for (const StatSet::Field& f : StatSet::fields()) {
-        if (f.money)
-            stat.*f.money = statNumberAt(rows, c);
-        else
-            stat.*f.count = int(statIntegerAt(rows, c));
-        ++c;
+public:
+    void take(const RowSource& rows, int c, QString& out)
+    {
+        if (rows.kind(c) == RowSource::Kind::Null) {
+            m_valid = false;
+            out = QString();
+            return;
+        }
+        const QByteArrayView bytes = rows.utf8View(c);
+        if (!m_valid || bytes != QByteArrayView(m_bytes)) {
+            m_bytes = bytes.toByteArray();
+            m_text = QString::fromUtf8(bytes);
+            m_valid = true;
+        }
+        out = m_text;
     }
-}
 
-void bindStat(QSqlQuery& q, const StatSet& stat)
+private:
+    bool m_valid = false;
+    QByteArray m_bytes;
+    QString m_text;
+};
+
+/// The kept figures of column c; false when they cannot be read.
+bool readStat(const RowSource& rows, int c, StatSet& stat)
 {
-    for (const StatSet::Field& f : StatSet::fields()) {
-        if (f.money)
-            q.addBindValue(stat.*f.money);
-        else
-            q.addBindValue(stat.*f.count);
+    switch (rows.kind(c)) {
+    case RowSource::Kind::Blob:
+        return StatSetBlob::unpack(rows.blobView(c), stat);
+    case RowSource::Kind::Null:
+        stat = StatSet();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -144,12 +157,8 @@ public:
     }
     void add(const StatSet& stat)
     {
-        for (const StatSet::Field& f : StatSet::fields()) {
-            if (f.money)
-                add(stat.*f.money);
-            else
-                add(stat.*f.count);
-        }
+        const QByteArray packed = StatSetBlob::pack(stat);
+        sqlite3_bind_blob64(m_statement, ++m_at, packed.constData(), sqlite3_uint64(packed.size()), SQLITE_TRANSIENT);
     }
     bool run()
     {
@@ -249,25 +258,40 @@ DbResult<QSet<int>> BillStatDao::changedMonths(qint64 bookId, qint64 startSec, q
 DbResult<QList<StatTotalsRow>> BillStatDao::monthRows(qint64 bookId, int fromMonth, int toMonth,
                                                       const std::optional<QString>& userId) const
 {
+    QList<StatTotalsRow> out;
+    const DbResult<void> read =
+        readMonthRows(bookId, fromMonth, toMonth, userId, [&out](const StatTotalsRow& row) { out << row; });
+    if (!read)
+        return DbError{read.error()};
+    return out;
+}
+
+DbResult<void> BillStatDao::readMonthRows(qint64 bookId, int fromMonth, int toMonth,
+                                          const std::optional<QString>& userId,
+                                          const std::function<void(const StatTotalsRow&)>& take) const
+{
     static const QString columns =
         QStringLiteral(
             "SELECT bookid, month, userid, cateid, type, bills, cate_amount, cate_count, newest_time, "
             "newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, oldest_name, cate_newest_time, "
-            "cate_newest_pack, cate_newest_id, ") +
-        statColumnList() +
-        QStringLiteral(" FROM bill_stat_month WHERE bookid = ? AND month >= ? AND month <= ?");
+            "cate_newest_pack, cate_newest_id, stats FROM bill_stat_month WHERE bookid = ? AND month >= ? AND "
+            "month <= ?");
     QString sql = columns;
     QVariantList args{bookId, fromMonth, toMonth};
     if (userId) {
         sql += QStringLiteral(" AND userid = ?");
         args << *userId;
     }
-    QList<StatTotalsRow> out;
-    const DbResult<void> read = readStatRows(sql, args, [&out](const RowSource& rows) {
-        StatTotalsRow& r = out.emplace_back();
+    StatTotalsRow r;
+    TextOfRows user;
+    TextOfRows name;
+    bool unreadable = false;
+    const DbResult<void> read = readStatRows(sql, args, [&](const RowSource& rows) {
+        if (unreadable)
+            return;
         r.bookId = statIntegerAt(rows, 0);
         r.month = int(statIntegerAt(rows, 1));
-        r.userId = statTextAt(rows, 2);
+        user.take(rows, 2, r.userId);
         r.cateId = statIntegerAt(rows, 3);
         r.type = int(statIntegerAt(rows, 4));
         r.bills = int(statIntegerAt(rows, 5));
@@ -275,21 +299,25 @@ DbResult<QList<StatTotalsRow>> BillStatDao::monthRows(qint64 bookId, int fromMon
         r.cateCount = int(statIntegerAt(rows, 7));
         r.newest = {statIntegerAt(rows, 8), statIntegerAt(rows, 9), statIntegerAt(rows, 10)};
         r.oldest = {statIntegerAt(rows, 11), statIntegerAt(rows, 12), statIntegerAt(rows, 13)};
-        r.oldestName = statTextAt(rows, 14);
+        name.take(rows, 14, r.oldestName);
         r.cateNewest = {statIntegerAt(rows, 15), statIntegerAt(rows, 16), statIntegerAt(rows, 17)};
-        readStat(rows, 18, r.stat);
+        unreadable = !readStat(rows, 18, r.stat);
+        if (!unreadable)
+            take(r);
     });
     if (!read)
         return DbError{read.error()};
-    return out;
+    if (unreadable)
+        return DbError{QStringLiteral("a month's kept figures cannot be read")};
+    return {};
 }
 
 DbResult<QList<StatDayRow>> BillStatDao::dayRows(qint64 bookId, int fromDay, int toDay,
                                                  const std::optional<QString>& userId) const
 {
     static const QString columns =
-        QStringLiteral("SELECT bookid, day, userid, bills, newest_time, ") + statColumnList() +
-        QStringLiteral(" FROM bill_stat_day WHERE bookid = ? AND day >= ? AND day <= ?");
+        QStringLiteral("SELECT bookid, day, userid, bills, newest_time, stats FROM bill_stat_day "
+                       "WHERE bookid = ? AND day >= ? AND day <= ?");
     QString sql = columns;
     QVariantList args{bookId, fromDay, toDay};
     if (userId) {
@@ -297,17 +325,20 @@ DbResult<QList<StatDayRow>> BillStatDao::dayRows(qint64 bookId, int fromDay, int
         args << *userId;
     }
     QList<StatDayRow> out;
-    const DbResult<void> read = readStatRows(sql, args, [&out](const RowSource& rows) {
+    bool unreadable = false;
+    const DbResult<void> read = readStatRows(sql, args, [&out, &unreadable](const RowSource& rows) {
         StatDayRow& r = out.emplace_back();
         r.bookId = statIntegerAt(rows, 0);
         r.day = int(statIntegerAt(rows, 1));
         r.userId = statTextAt(rows, 2);
         r.bills = int(statIntegerAt(rows, 3));
         r.newestTime = statIntegerAt(rows, 4);
-        readStat(rows, 5, r.stat);
+        unreadable = !readStat(rows, 5, r.stat) || unreadable;
     });
     if (!read)
         return DbError{read.error()};
+    if (unreadable)
+        return DbError{QStringLiteral("a day's kept figures cannot be read")};
     return out;
 }
 
@@ -355,7 +386,6 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
     if (!connection)
         return DbError{connection.error()};
     QSqlDatabase db = connection.value();
-    const qsizetype statCount = qsizetype(StatSet::fields().size());
     QSqlQuery dropMonth(db);
     QSqlQuery dropDays(db);
     QSqlQuery dropLinks(db);
@@ -373,12 +403,12 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
             QStringLiteral(
                 "INSERT INTO bill_stat_month (bookid, month, userid, cateid, type, bills, cate_amount, "
                 "cate_count, newest_time, newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, "
-                "oldest_name, cate_newest_time, cate_newest_pack, cate_newest_id, %1) VALUES (%2)")
-                .arg(statColumnList(), valueMarks(18 + statCount))) &&
+                "oldest_name, cate_newest_time, cate_newest_pack, cate_newest_id, stats) VALUES (%1)")
+                .arg(valueMarks(19))) &&
         addDay.prepare(
-            QStringLiteral("INSERT INTO bill_stat_day (bookid, day, userid, bills, newest_time, %1) "
-                           "VALUES (%2)")
-                .arg(statColumnList(), valueMarks(5 + statCount))) &&
+            QStringLiteral("INSERT INTO bill_stat_day (bookid, day, userid, bills, newest_time, stats) "
+                           "VALUES (%1)")
+                .arg(valueMarks(6))) &&
         addLink.prepare(
             QStringLiteral("INSERT OR IGNORE INTO bill_stat_dep (sub_id, bookid, ptime) VALUES (?, ?, ?)"));
     if (!prepared) {
@@ -457,7 +487,7 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
                       keyText(r.oldestName), QVariant(r.cateNewest.time), QVariant(r.cateNewest.packId),
                       QVariant(r.cateNewest.id)})
                     addMonth.addBindValue(v);
-                bindStat(addMonth, r.stat);
+                addMonth.addBindValue(StatSetBlob::pack(r.stat));
                 if (!addMonth.exec())
                     return statWriteFailed(addMonth, QStringLiteral("cannot write a month's statistics"));
             }
@@ -465,7 +495,7 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
                 for (const QVariant& v : {QVariant(r.bookId), QVariant(r.day), keyText(r.userId),
                                           QVariant(r.bills), QVariant(r.newestTime)})
                     addDay.addBindValue(v);
-                bindStat(addDay, r.stat);
+                addDay.addBindValue(StatSetBlob::pack(r.stat));
                 if (!addDay.exec())
                     return statWriteFailed(addDay, QStringLiteral("cannot write a day's statistics"));
             }

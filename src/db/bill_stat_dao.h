@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -41,6 +42,10 @@ public:
     /// only the user's when a user is given.
     DbResult<QList<StatTotalsRow>> monthRows(qint64 bookId, int fromMonth, int toMonth,
                                              const std::optional<QString>& userId) const;
+    /// The rows monthRows gives, each handed to `take` as it is read (the
+    /// row is reused for the next), without a list of them all.
+    DbResult<void> readMonthRows(qint64 bookId, int fromMonth, int toMonth, const std::optional<QString>& userId,
+                                 const std::function<void(const StatTotalsRow&)>& take) const;
     /// The day rows of the book from fromDay to toDay (year * 10000 + month
     /// * 100 + day, both included), only the user's when a user is given.
     DbResult<QList<StatDayRow>> dayRows(qint64 bookId, int fromDay, int toDay,

@@ -53,12 +53,20 @@ public:
         m_utf8 = utf8(c);
         return m_utf8;
     }
+    /// The bytes of a blob value without a copy where the statement holds
+    /// them; valid until the next call on this source.
+    virtual QByteArrayView blobView(int c) const
+    {
+        m_blob = value(c).toByteArray();
+        return m_blob;
+    }
     /// The value in the general form: an integer as qlonglong, a real as
     /// double, a text as QString, a blob as QByteArray, NULL as a null QVariant.
     virtual QVariant value(int c) const = 0;
 
 private:
     mutable QByteArray m_utf8;
+    mutable QByteArray m_blob;
 };
 
 } // namespace zv

@@ -266,6 +266,16 @@ QByteArrayView SqliteStatement::utf8View(int c) const
     return QByteArrayView(data, sqlite3_value_bytes(v));
 }
 
+QByteArrayView SqliteStatement::blobView(int c) const
+{
+    sqlite3_value* const v = at(c);
+    if (!v)
+        return {};
+    // As utf8View: the pointer first, then the length.
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+    return QByteArrayView(data, sqlite3_value_bytes(v));
+}
+
 QString SqliteStatement::text(int c) const
 {
     const QByteArrayView bytes = utf8View(c);

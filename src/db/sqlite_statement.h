@@ -42,6 +42,7 @@ public:
     QString text(int c) const override;
     QByteArray utf8(int c) const override;
     QByteArrayView utf8View(int c) const override;
+    QByteArrayView blobView(int c) const override;
     QVariant value(int c) const override;
 
     /// SQLite's own value of column c of the current row (valid until the

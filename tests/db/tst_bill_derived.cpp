@@ -12,6 +12,7 @@
 #include "db/bill_stat_build.h"
 #include "db/bill_stat_dao.h"
 #include "db/db_provider.h"
+#include "db/stat_set_blob.h"
 #include "support/bill_builder.h"
 #include "support/random_bill_book.h"
 #include "support/temp_database.h"
@@ -49,8 +50,12 @@ QStringList dump(const QSqlDatabase& db, const QString& sql)
     const int columns = q.record().count();
     while (q.next()) {
         QStringList values;
-        for (int i = 0; i < columns; ++i)
-            values << q.value(i).toString();
+        for (int i = 0; i < columns; ++i) {
+            // The kept figures are bytes: compared as such, not as text.
+            const QVariant v = q.value(i);
+            values << (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                            : v.toString());
+        }
         rows << values.join(QLatin1Char('|'));
     }
     return rows;
@@ -635,6 +640,116 @@ private Q_SLOTS:
                     (void)book.changeOne();
             }
         }
+    }
+
+    /// Every figure of a kept row comes back as it was written, each field
+    /// in its own place, and a field at zero takes no room.
+    void keptFiguresReadBackField_data()
+    {
+        QTest::addColumn<int>("field");
+        for (int i = 0; i < int(StatSet::fields().size()); ++i)
+            QTest::newRow(StatSet::fields().at(size_t(i)).name) << i;
+    }
+    void keptFiguresReadBackField()
+    {
+        QFETCH(int, field);
+        const std::vector<StatSet::Field>& fields = StatSet::fields();
+        StatSet written;
+        // A value of its own in every field, the one under test negative and
+        // fractional where it holds money, so a shifted place reads another value.
+        for (int i = 0; i < int(fields.size()); ++i) {
+            const StatSet::Field& f = fields.at(size_t(i));
+            if (f.money)
+                written.*f.money = i == field ? -1234567.89 : 0.5 + i;
+            else
+                written.*f.count = i == field ? 2000000000 : 1 + i;
+        }
+        StatSet read;
+        QVERIFY(StatSetBlob::unpack(StatSetBlob::pack(written), read));
+        QCOMPARE(read.toString(), written.toString());
+
+        StatSet alone;
+        const StatSet::Field& f = fields.at(size_t(field));
+        if (f.money)
+            alone.*f.money = -0.01;
+        else
+            alone.*f.count = 3;
+        const QByteArray packed = StatSetBlob::pack(alone);
+        QCOMPARE(packed.size(), 9);
+        QVERIFY(StatSetBlob::unpack(packed, read));
+        QCOMPARE(read.toString(), alone.toString());
+        QVERIFY(StatSetBlob::pack(StatSet()).isEmpty());
+    }
+
+    /// A kept row whose figures cannot be read fails the reading: the
+    /// statistics are not shown with some of them taken as zero.
+    void damagedKeptFiguresFailTheReading_data()
+    {
+        QTest::addColumn<QString>("stats");
+        QTest::newRow("cut short") << "substr(stats, 1, length(stats) - 1)";
+        QTest::newRow("a place past the fields") << "x'FF000000000000F03F'";
+        QTest::newRow("a number, not bytes") << "12.5";
+        QTest::newRow("a text") << "'1,2,3'";
+    }
+    void damagedKeptFiguresFailTheReading()
+    {
+        QFETCH(QString, stats);
+        const qint64 may = zv::test::localTime(2024, 5, 9);
+        QVERIFY(BillDao().saveAll({plainBill(1, 7, may, 10), plainBill(2, 7, may + 3600, 25)}).ok());
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        const DbResult<QList<StatTotalsRow>> before = BillStatDao().monthRows(7, 202405, 202405, std::nullopt);
+        QVERIFY(before.ok());
+        QVERIFY(!before.value().isEmpty());
+        QVERIFY(before.value().first().stat.pureSpend != 0 || before.value().first().stat.pureIncome != 0);
+        const DbResult<QList<StatDayRow>> days = BillStatDao().dayRows(7, 20240500, 20240599, std::nullopt);
+        QVERIFY(days.ok());
+        QVERIFY(!days.value().isEmpty());
+
+        QSqlQuery q(m_db->db());
+        for (const char* table : {"bill_stat_month", "bill_stat_day"})
+            QVERIFY2(q.exec(QStringLiteral("UPDATE %1 SET stats = %2").arg(QLatin1String(table), stats)),
+                     qPrintable(q.lastError().text()));
+        QVERIFY(!BillStatDao().monthRows(7, 202405, 202405, std::nullopt).ok());
+        QVERIFY(!BillStatDao().dayRows(7, 20240500, 20240599, std::nullopt).ok());
+    }
+
+    /// A file whose kept rows hold a column per figure (an earlier build's)
+    /// has them made again and counted anew at its next opening; its bills
+    /// are untouched.
+    void keptRowsOfAnEarlierLayoutAreCountedAgain()
+    {
+        RandomBillBook book(23);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(400));
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        const QStringList counted = statTables(m_db->db());
+        const qint64 bills = scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM user_bill"));
+        {
+            QSqlQuery q(m_db->db());
+            for (const QString& sql :
+                 {QStringLiteral("DROP TABLE bill_stat_month"),
+                  QStringLiteral("CREATE TABLE bill_stat_month (bookid INTEGER NOT NULL, month INTEGER NOT NULL, "
+                                 "userid TEXT NOT NULL, cateid INTEGER NOT NULL, type INTEGER NOT NULL, "
+                                 "bills INTEGER NOT NULL, s_pureSpend REAL NOT NULL DEFAULT 0, "
+                                 "PRIMARY KEY (bookid, month, userid, cateid, type)) WITHOUT ROWID"),
+                  QStringLiteral("INSERT INTO bill_stat_month VALUES (501, 202301, 'u-me', 0, 0, 1, 9.5)"),
+                  QStringLiteral("UPDATE bill_derived_meta SET value = '2' WHERE key = 'format'")})
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+
+        DBProvider reopened(m_db->dataFolder(), m_db->documentsFolder());
+        DBProvider::setInstance(&reopened);
+        const auto back = qScopeGuard([this] { DBProvider::setInstance(&m_db->provider()); });
+        QVERIFY(reopened.database().ok());
+        QSqlDatabase db = reopened.database().value();
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::Build);
+        QVERIFY(!BillStatDao().usable().value());
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_month")), 0);
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        QVERIFY(BillStatDao().usable().value());
+        QCOMPARE(statTables(db), counted);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM user_bill")), bills);
+        checkWordIndex();
     }
 
     void killedWhileWritingLeavesThemConsistent()

@@ -168,13 +168,14 @@ DbResult<void> LocalStatRun::readTotals()
         const std::optional<QString> user = bookId == Book::kDefaultBookId
                                                 ? std::optional<QString>(TableAccess::userArg(m_userId).toString())
                                                 : std::nullopt;
-        const DbResult<QList<StatTotalsRow>> rows = BillStatDao().monthRows(bookId, *first, *last, user);
+        // Added as they are read: the rows of all time are tens of thousands.
+        const DbResult<void> rows =
+            BillStatDao().readMonthRows(bookId, *first, *last, user, [&](const StatTotalsRow& row) {
+                if (months.contains(row.month) && takesMember(row.userId))
+                    m_accumulator.addRow(row);
+            });
         if (!rows)
             return DbError{rows.error()};
-        for (const StatTotalsRow& row : rows.value()) {
-            if (months.contains(row.month) && takesMember(row.userId))
-                m_accumulator.addRow(row);
-        }
         if (!days)
             continue;
         const DbResult<QList<StatDayRow>> dayRows =

@@ -188,10 +188,16 @@ void StatAccumulator::add(QList<Bill>&& bills)
 void StatAccumulator::addRow(const StatTotalsRow& row)
 {
     if (m_series == Series::Months || m_series == Series::Years) {
-        const int year = row.month / 100;
-        const qint64 start = m_series == Series::Months ? BillStatDao::monthSpan(row.month).first
-                                                        : startOfLocalDay(QDate(year, 1, 1));
-        periodAt(start).stat.merge(row.stat);
+        // Kept rows come a month at a time: the period of the row before is
+        // taken again without a local-time conversion per row.
+        const int key = m_series == Series::Months ? row.month : row.month / 100;
+        if (!m_rowPeriod || key != m_rowPeriodKey) {
+            const qint64 start = m_series == Series::Months ? BillStatDao::monthSpan(row.month).first
+                                                            : startOfLocalDay(QDate(key, 1, 1));
+            m_rowPeriod = &periodAt(start);
+            m_rowPeriodKey = key;
+        }
+        m_rowPeriod->stat.merge(row.stat);
     }
     m_total.merge(row.stat);
     addMember(row.userId, row.stat, row.newest, row.oldest, row.oldestName, true);

@@ -116,6 +116,10 @@ private:
     qint64 m_spanFrom = 0;
     qint64 m_spanTo = -1;
     Period* m_spanPeriod = nullptr;
+    /// The period of the last kept row, by its month (a month series) or
+    /// year (a year series).
+    Period* m_rowPeriod = nullptr;
+    int m_rowPeriodKey = 0;
     QHash<QString, Member> m_members;
     Member* m_lastMember = nullptr;
     QString m_lastMemberId;
