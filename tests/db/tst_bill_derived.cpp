@@ -556,7 +556,7 @@ private Q_SLOTS:
             int during = 0;
             int blocked = 0;
             int read = 0;
-            const BillStatBuild::Alongside probe = [&](QSqlDatabase&) {
+            const BillStatBuild::Alongside probe = [&](QSqlDatabase&, qint64) {
                 ++during;
                 // Not even the write lock's first stage is free.
                 const bool reserved = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -601,6 +601,60 @@ private Q_SLOTS:
         QCOMPARE(built.value(), bills);
         QCOMPARE(kept, bills);
         QCOMPARE(statTables(db), countedMonthByMonth());
+    }
+
+    /// A count whose steps give each of several readers a share of whole
+    /// months (shares crossing from one book to the next, bills without a
+    /// book among them) keeps the same rows as a count with one reader and
+    /// as a month-by-month count, in fewer steps.
+    void aCountSharedByReadersEqualsOneReader_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("two readers") << quint32(51) << 2 << QByteArray("Asia/Shanghai");
+        QTest::newRow("three readers, New York") << quint32(52) << 3 << QByteArray("America/New_York");
+    }
+    void aCountSharedByReadersEqualsOneReader()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, readers);
+        QFETCH(QByteArray, zone);
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&oldZone] {
+            qputenv("TZ", oldZone);
+            tzset();
+        });
+        RandomBillBook book(seed);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(1500));
+        QSqlDatabase db = m_db->db();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE user_bill SET bookid = NULL WHERE id IN "
+                                      "(SELECT id FROM user_bill ORDER BY id LIMIT 3)")));
+        const auto countWith = [&](int count, int* steps) {
+            // Shares of a few bills: a step's readers span several months and books.
+            BillStatBuild build(BillStatDao::currentCurrency(), BillStatDao::currentZone(),
+                                BillStatBuild::Pace{count, 40, 40});
+            *steps = 0;
+            while (!build.atEnd()) {
+                if (!build.step().ok())
+                    return QStringList{QStringLiteral("a step failed")};
+                ++*steps;
+            }
+            return statTables(db);
+        };
+        int oneSteps = 0;
+        const QStringList one = countWith(1, &oneSteps);
+        int sharedSteps = 0;
+        const QStringList shared = countWith(readers, &sharedSteps);
+        QVERIFY(shared.size() > 100);
+        QCOMPARE(shared, one);
+        QCOMPARE(shared, countedMonthByMonth());
+        QVERIFY2(sharedSteps < oneSteps, qPrintable(QStringLiteral("%1 %2").arg(sharedSteps).arg(oneSteps)));
+        QVERIFY(BillStatDao().usable().value());
     }
 
     /// Run only as the child of the kill test: writes bills and brings the
