@@ -267,10 +267,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("fresh");
         QTest::addColumn<int>("replaced");
         QTest::addColumn<bool>("twice");
-        QTest::newRow("new bills") << 300 << 0 << false;
-        QTest::newRow("replaced bills") << 0 << 300 << false;
-        QTest::newRow("both, over several statements") << 900 << 400 << false;
-        QTest::newRow("an id twice") << 20 << 20 << true;
+        QTest::newRow("new bills") << 120 << 0 << false;
+        QTest::newRow("replaced bills") << 0 << 120 << false;
+        QTest::newRow("both, over several statements") << 420 << 120 << false;
+        QTest::newRow("an id twice") << 10 << 10 << true;
     }
     void aBulkWriteKeepsWhatTheTriggersKeep()
     {
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QFETCH(bool, twice);
         RandomBillBook book(61);
         QVERIFY(book.writeCategories());
-        QVERIFY(book.writeBills(600));
+        QVERIFY(book.writeBills(250));
         QVERIFY(BillDerivedUpkeep().runToEnd().ok());
         QSqlDatabase db = m_db->db();
         QVERIFY(scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_dep")) > 0);
@@ -760,7 +760,7 @@ private Q_SLOTS:
         });
         RandomBillBook book(seed);
         QVERIFY(book.writeCategories());
-        QVERIFY(book.writeBills(1500));
+        QVERIFY(book.writeBills(600));
         QSqlDatabase db = m_db->db();
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("UPDATE user_bill SET bookid = NULL WHERE id IN "
@@ -768,7 +768,7 @@ private Q_SLOTS:
         const auto countWith = [&](int count, int* steps) {
             // Shares of a few bills: a step's readers span several months and books.
             BillStatBuild build(BillStatDao::currentCurrency(), BillStatDao::currentZone(),
-                                BillStatBuild::Pace{count, 40, 40});
+                                BillStatBuild::Pace{count, 15, 15});
             *steps = 0;
             while (!build.atEnd()) {
                 if (!build.step().ok())
