@@ -2,6 +2,7 @@
 
 #include "core/shared_functions.h"
 
+#include "db/bill_derived_bulk.h"
 #include "db/bill_row_reader.h"
 #include "db/category_dao.h"
 #include "db/db_log.h"
@@ -195,14 +196,20 @@ DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
         categories << *bill.category;
     }
     QList<QVariantList> rows;
+    QList<qint64> ids;
     rows.reserve(bills.size());
-    for (const Bill& bill : bills)
+    ids.reserve(bills.size());
+    for (const Bill& bill : bills) {
         rows << bill.toDbValues();
-    return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
+        ids << bill.id;
+    }
+    return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
         // A pulled page in one statement: each statement that writes the
-        // word index (through the bill table's triggers) makes it write out
-        // a piece of its own, which cost a fifth of a page's write.
-        const DbResult<void> savedBills = saveAllValues(Bill::dbColumns(), rows, kBillsPerStatement);
+        // word index makes it write out a piece of its own, which cost a
+        // fifth of a page's write. The derived tables follow the page a
+        // statement for all its rows, not the triggers' several for each.
+        const DbResult<void> savedBills = BillDerivedBulk::write(
+            db, ids, [&] { return saveAllValues(Bill::dbColumns(), rows, kBillsPerStatement); });
         if (!savedBills)
             return savedBills;
         return CategoryDao().BaseDao<Category>::saveAll(categories, false);

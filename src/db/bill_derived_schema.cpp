@@ -21,6 +21,8 @@ const char* const BillDerivedSchema::kZoneKey = "stat_zone";
 const char* const BillDerivedSchema::kStatFillKey = "stat_fill";
 const char* const BillDerivedSchema::kFtsFillKey = "fts_fill";
 const char* const BillDerivedSchema::kDone = "done";
+const char* const BillDerivedSchema::kTriggersKey = "triggers";
+const char* const BillDerivedSchema::kBulkKey = "bulk_write";
 
 namespace {
 
@@ -100,14 +102,26 @@ QStringList BillDerivedSchema::createSqls()
     sql << QStringLiteral(
         "CREATE VIRTUAL TABLE IF NOT EXISTS bill_remark_fts USING fts5(remark, tokenize = 'trigram')");
 
+    sql << triggerSqls();
+    return sql;
+}
+
+QStringList BillDerivedSchema::triggerSqls()
+{
+    // A bulk write marks and indexes its rows itself, a statement for all of
+    // them; the flag is a row only its own transaction ever sees.
+    const QString unlessBulk =
+        QStringLiteral("WHEN NOT EXISTS (SELECT 1 FROM bill_derived_meta WHERE key = '%1')").arg(QLatin1String(kBulkKey));
+    QStringList sql;
     // A row written with INSERT OR REPLACE over an existing one: the old
     // row's day is marked before it goes, as its delete trigger does not run.
-    sql << QStringLiteral("CREATE TRIGGER IF NOT EXISTS bill_derived_bi BEFORE INSERT ON user_bill BEGIN "
+    sql << QStringLiteral("CREATE TRIGGER IF NOT EXISTS bill_derived_bi BEFORE INSERT ON user_bill %1 BEGIN "
                           "INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) "
                           "SELECT CAST(coalesce(bookid, -1) AS INTEGER), CAST(coalesce(time, 0) AS INTEGER) / 86400 "
-                          "FROM user_bill WHERE id = new.id; END");
-    sql << QStringLiteral("CREATE TRIGGER IF NOT EXISTS bill_derived_ai AFTER INSERT ON user_bill BEGIN %1 %2 %3 END")
-               .arg(markDay("new"), markOwners("new"), indexRemark());
+                          "FROM user_bill WHERE id = new.id; END")
+               .arg(unlessBulk);
+    sql << QStringLiteral("CREATE TRIGGER IF NOT EXISTS bill_derived_ai AFTER INSERT ON user_bill %1 BEGIN %2 %3 %4 END")
+               .arg(unlessBulk, markDay("new"), markOwners("new"), indexRemark());
     sql << QStringLiteral("CREATE TRIGGER IF NOT EXISTS bill_derived_ad AFTER DELETE ON user_bill BEGIN %1 %2 "
                           "DELETE FROM bill_remark_fts WHERE rowid = old.id; END")
                .arg(markDay("old"), markOwners("old"));
@@ -131,8 +145,24 @@ QStringList BillDerivedSchema::createSqls()
 void BillDerivedSchema::ensure(QSqlDatabase& db, bool newFile)
 {
     const QString format = derivedMetaValue(db, kFormatKey);
-    if (format == QString::number(kFormat))
+    if (format == QString::number(kFormat)) {
+        if (derivedMetaValue(db, kTriggersKey) == QString::number(kTriggers))
+            return;
+        // The same tables with triggers of an earlier version: they give the
+        // same rows, so the kept rows stay.
+        qCDebug(lcDb).noquote() << "derived bill triggers are made again";
+        for (const QString& trigger : kDerivedTriggers)
+            DBProvider::executeSql(db, QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger);
+        for (const QString& sql : triggerSqls())
+            DBProvider::executeSql(db, sql);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO bill_derived_meta (key, value) VALUES (?, ?)"));
+        q.addBindValue(QString::fromLatin1(kTriggersKey));
+        q.addBindValue(QString::number(kTriggers));
+        if (!q.exec())
+            qCWarning(lcDb).noquote() << "cannot write the derived tables' state:" << q.lastError().text();
         return;
+    }
     if (!format.isEmpty()) {
         qCDebug(lcDb).noquote() << "derived bill tables of format" << format << "are made again";
         for (const QString& trigger : kDerivedTriggers)
@@ -146,8 +176,10 @@ void BillDerivedSchema::ensure(QSqlDatabase& db, bool newFile)
     // the base currency and zone of now. An existing file's bills are
     // indexed, marked and counted by BillDerivedUpkeep.
     const QString fill = newFile ? QString::fromLatin1(kDone) : QString();
-    QList<std::pair<const char*, QString>> meta{
-        {kFormatKey, QString::number(kFormat)}, {kStatFillKey, fill}, {kFtsFillKey, fill}};
+    QList<std::pair<const char*, QString>> meta{{kFormatKey, QString::number(kFormat)},
+                                                {kTriggersKey, QString::number(kTriggers)},
+                                                {kStatFillKey, fill},
+                                                {kFtsFillKey, fill}};
     if (newFile)
         meta << std::pair{kCurrencyKey, BillStatDao::currentCurrency()} << std::pair{kZoneKey, BillStatDao::currentZone()};
     QSqlQuery q(db);

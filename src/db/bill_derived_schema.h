@@ -37,6 +37,9 @@ public:
     /// value each (StatSetBlob), by their place in StatSet::fields(): a
     /// change of those fields is a new format.
     static constexpr int kFormat = 3;
+    /// The version of the triggers alone: a file of the same format with
+    /// other triggers gets them replaced, its tables kept.
+    static constexpr int kTriggers = 2;
 
     static const char* const kMetaTable;
     static const char* const kMonthTable;
@@ -57,6 +60,10 @@ public:
     /// is being filled; "done" once every bill's was.
     static const char* const kFtsFillKey;
     static const char* const kDone;
+    static const char* const kTriggersKey;
+    /// Present only inside a transaction that writes many bills at once
+    /// (BillDerivedBulk): the insert triggers leave those rows to it.
+    static const char* const kBulkKey;
 
     /// Makes the tables and triggers when the file lacks them or holds
     /// another format (inside the opening's transaction). In a new file
@@ -67,6 +74,8 @@ public:
 
     /// The statements that make everything, in order (tests).
     static QStringList createSqls();
+    /// The statements that make the triggers, in order.
+    static QStringList triggerSqls();
     /// The names of the tables, the word index first among them.
     static QStringList tableNames();
 };

@@ -333,11 +333,11 @@ DbResult<void> BillDerivedUpkeep::build(bool indexing)
         m_build.emplace(m_currency, m_zone);
     const qint64 before = m_build->counted();
     // The word index is filled in the same steps while their months are
-    // read beside the connection, in half a step's budget: its words are
-    // cut in about half the steps the count takes, so a slice that ran past
-    // the reading would only hold the write lock longer.
-    const BillStatBuild::Alongside index = [this](QSqlDatabase& db) {
-        return indexRows(db, BillStatBuild::kStepBudgetMs / 2);
+    // read beside the connection, for about as long as that reading takes:
+    // a shorter slice leaves the connection idle and the index to finish
+    // alone after the count, a longer one holds the write lock longer.
+    const BillStatBuild::Alongside index = [this](QSqlDatabase& db, qint64 budgetMs) {
+        return indexRows(db, budgetMs);
     };
     const DbResult<void> done = m_build->step(indexing ? index : BillStatBuild::Alongside());
     if (!done) {

@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
+#include <vector>
 
 namespace zv {
 
@@ -33,9 +35,18 @@ int monthOf(qint64 time)
 
 } // namespace
 
-BillStatBuild::BillStatBuild(QString currency, QString zone)
-    : m_currency(std::move(currency)), m_zone(std::move(zone))
+BillStatBuild::Pace BillStatBuild::machinePace()
 {
+    Pace pace;
+    pace.readers = std::clamp(QThread::idealThreadCount() / 4, 1, 2);
+    return pace;
+}
+
+BillStatBuild::BillStatBuild(QString currency, QString zone, Pace pace)
+    : m_currency(std::move(currency)), m_zone(std::move(zone)), m_pace(pace),
+      m_stepBills(pace.fewestStepBills)
+{
+    m_pace.readers = std::max(1, m_pace.readers);
 }
 
 BillStatBuild::~BillStatBuild() = default;
@@ -100,26 +111,17 @@ DbResult<void> BillStatBuild::begin()
     q.finish();
     if (const DbResult<void> committed = tx.commit(); !committed)
         return committed;
-    // The reader opens the file as every worker does: by its folder.
+    // The readers open the file as every worker does: by its folder.
     const QFileInfo file(DBProvider::db().openPath());
-    if (!m_reader && file.fileName() == QLatin1String(DBProvider::kFileName))
-        m_reader = std::make_unique<StatMonthReader>(file.absolutePath());
+    if (m_readers.empty() && file.fileName() == QLatin1String(DBProvider::kFileName)) {
+        for (int i = 0; i < m_pace.readers; ++i)
+            m_readers.push_back(std::make_unique<StatMonthReader>(file.absolutePath()));
+    }
     return {};
 }
 
-DbResult<void> BillStatBuild::step(const Alongside& alongside)
+DbResult<std::optional<BillStatBuild::Share>> BillStatBuild::nextShare(QSqlDatabase& db)
 {
-    if (!m_began)
-        return begin();
-    if (m_atEnd)
-        return {};
-    DerivedStep tx;
-    if (const DbResult<void> begun = tx.begun(); !begun)
-        return begun;
-    QSqlDatabase& db = tx.db();
-
-    qint64 counted = 0;
-    qint64 countMs = 0;
     while (m_book < m_books.size()) {
         const qint64 book = m_books.at(m_book);
         // The next month of the book holding a bill, by its time index.
@@ -136,8 +138,8 @@ DbResult<void> BillStatBuild::step(const Alongside& alongside)
             continue;
         }
         const qint64 first = next.value(0).toLongLong();
-        // The step takes whole months up to the month of the bill that
-        // fills its share (the index alone tells), or to the book's last.
+        // The share takes whole months up to the month of the bill that
+        // fills it (the index alone tells), or to the book's last.
         QSqlQuery last(db);
         last.prepare(QStringLiteral("SELECT time FROM user_bill WHERE bookid = ? AND time >= ? ORDER BY time "
                                     "LIMIT 1 OFFSET ?"));
@@ -155,43 +157,85 @@ DbResult<void> BillStatBuild::step(const Alongside& alongside)
         const qint64 lastTime = std::max(first, last.value(0).toLongLong());
         const int firstMonth = monthOf(first);
         const int lastMonth = std::max(firstMonth, monthOf(lastTime));
-
-        // The months are read beside the other work; the lock this step
-        // holds keeps every other write out until their rows are written.
-        // Inside a transaction of the caller's, only this connection sees
-        // its bills.
-        StatMonthReader* reader = tx.outermost() ? m_reader.get() : nullptr;
-        const BillStatDao dao;
-        qint64 readMs = 0;
-        QElapsedTimer reading;
-        reading.start();
-        if (reader)
-            reader->ask(book, firstMonth, lastMonth, m_currency);
-        if (alongside) {
-            if (const DbResult<void> done = alongside(db); !done) {
-                // The reading ends before the step rolls back.
-                if (reader)
-                    (void)reader->take();
-                return done;
-            }
-        }
-        const DbResult<BillStatDao::FoldedMonths> folded =
-            reader ? reader->take(&readMs) : dao.foldMonths(book, firstMonth, lastMonth, m_currency);
-        if (!reader)
-            readMs = reading.elapsed();
-        if (!folded)
-            return DbError{folded.error()};
-        reading.restart();
-        if (const DbResult<void> written = dao.writeMonths(folded.value(), book, firstMonth, lastMonth);
-            !written)
-            return written;
-        countMs = readMs + reading.elapsed();
-        counted = folded.value().bills;
         // A time inside the month that the month's span does not reach (a
         // zone's odd day) still moves the walk on.
         m_after = std::max(BillStatDao::monthSpan(lastMonth).second, first);
-        break;
+        return std::optional<Share>(Share{book, firstMonth, lastMonth});
     }
+    return std::optional<Share>();
+}
+
+DbResult<void> BillStatBuild::step(const Alongside& alongside)
+{
+    if (!m_began)
+        return begin();
+    if (m_atEnd)
+        return {};
+    DerivedStep tx;
+    if (const DbResult<void> begun = tx.begun(); !begun)
+        return begun;
+    QSqlDatabase& db = tx.db();
+
+    // Inside a transaction of the caller's, only this connection sees its
+    // bills: the step reads them itself, one share.
+    const bool beside = tx.outermost() && !m_readers.empty();
+    const qsizetype readers = beside ? qsizetype(m_readers.size()) : 1;
+    QList<Share> shares;
+    while (shares.size() < readers) {
+        const DbResult<std::optional<Share>> share = nextShare(db);
+        if (!share)
+            return DbError{share.error()};
+        if (!share.value())
+            break;
+        shares << *share.value();
+    }
+
+    // The shares are read beside the other work; the lock this step holds
+    // keeps every other write out until their rows are written.
+    const BillStatDao dao;
+    std::vector<DbResult<BillStatDao::FoldedMonths>> folded;
+    folded.reserve(size_t(shares.size()));
+    qint64 readMs = 0;
+    QElapsedTimer reading;
+    reading.start();
+    if (beside) {
+        for (qsizetype i = 0; i < shares.size(); ++i) {
+            const Share& share = shares.at(i);
+            m_readers[size_t(i)]->ask(share.book, share.firstMonth, share.lastMonth, m_currency);
+        }
+    }
+    DbResult<void> besideDone;
+    if (alongside)
+        besideDone = alongside(db, m_readMs);
+    for (qsizetype i = 0; i < shares.size(); ++i) {
+        // Every reading ends before the step writes or rolls back.
+        if (beside) {
+            qint64 ms = 0;
+            folded.push_back(m_readers[size_t(i)]->take(&ms));
+            readMs = std::max(readMs, ms);
+        } else if (besideDone) {
+            const Share& share = shares.at(i);
+            folded.push_back(dao.foldMonths(share.book, share.firstMonth, share.lastMonth, m_currency));
+        }
+    }
+    if (!beside)
+        readMs = reading.elapsed();
+    if (!besideDone)
+        return besideDone;
+
+    reading.restart();
+    qint64 counted = 0;
+    for (qsizetype i = 0; i < shares.size(); ++i) {
+        const DbResult<BillStatDao::FoldedMonths>& read = folded.at(size_t(i));
+        if (!read)
+            return DbError{read.error()};
+        const Share& share = shares.at(i);
+        if (const DbResult<void> written = dao.writeMonths(read.value(), share.book, share.firstMonth, share.lastMonth);
+            !written)
+            return written;
+        counted += read.value().bills;
+    }
+    const qint64 countMs = readMs + reading.elapsed() / std::max<qsizetype>(1, shares.size());
     if (m_book >= m_books.size()) {
         if (const DbResult<void> written = finish(); !written)
             return written;
@@ -200,12 +244,13 @@ DbResult<void> BillStatBuild::step(const Alongside& alongside)
         return committed;
     m_counted += counted;
     m_atEnd = m_book >= m_books.size();
-    // The next step takes as many bills as this pace reads and writes in its
-    // budget; the other work of the step runs beside the reading, paced by
-    // itself.
+    // The next step gives each reader as many bills as this pace reads and
+    // writes in its budget, and the other work as long as this reading took.
     if (counted > 0) {
         const qint64 ms = std::max<qint64>(1, countMs);
-        m_stepBills = std::clamp(counted * kStepBudgetMs / ms, kFewestStepBills, kMostStepBills);
+        const qint64 perShare = counted / shares.size();
+        m_stepBills = std::clamp(perShare * kStepBudgetMs / ms, m_pace.fewestStepBills, m_pace.mostStepBills);
+        m_readMs = std::clamp<qint64>(readMs, 1, 2 * kStepBudgetMs);
     }
     return {};
 }

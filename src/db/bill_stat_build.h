@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -28,8 +30,9 @@ class StatMonthReader;
 /// meanwhile begins the count again at its next run.
 ///
 /// When the connection's file is in its folder under its usual name, a
-/// step's months are read on a thread of their own (StatMonthReader) while
-/// the step's other work (`Alongside`) runs on the connection; the step
+/// step's months are read on threads of their own (StatMonthReader), each
+/// reader a run of whole months, while the step's other work (`Alongside`)
+/// runs on the connection for about as long as the reading takes; the step
 /// holds the write lock from before that reading until its commit, and
 /// writes the rows itself.
 ///
@@ -40,8 +43,9 @@ class BillStatBuild final
 public:
     /// Hears how far the count is, 0 to 100, after each step.
     using Progress = std::function<void(int percent)>;
-    /// Other work of the step, in its transaction on the step's connection.
-    using Alongside = std::function<DbResult<void>(QSqlDatabase& db)>;
+    /// Other work of the step, in its transaction on the step's connection,
+    /// of about `budgetMs`: the time the step's reading is expected to take.
+    using Alongside = std::function<DbResult<void>(QSqlDatabase& db, qint64 budgetMs)>;
 
     /// A step reads about this long; the months it takes follow from the
     /// previous step's pace, between the two bounds of bills below.
@@ -49,9 +53,23 @@ public:
     static constexpr qint64 kFewestStepBills = 2000;
     static constexpr qint64 kMostStepBills = 50000;
 
+    /// How a count divides its work: the readers beside the connection (at
+    /// least one) and the bounds of one reader's share of a step.
+    struct Pace
+    {
+        int readers = 1;
+        qint64 fewestStepBills = kFewestStepBills;
+        qint64 mostStepBills = kMostStepBills;
+    };
+
+    /// The pace of this machine: a reader for every four cores, at most two.
+    /// The word index, cut beside the count, takes about two thirds of the
+    /// reading's time; more readers would only wait on it.
+    static Pace machinePace();
+
     /// A count in the given base currency and time zone (as the meta rows
     /// keep them); the caller takes both once, on the thread that owns them.
-    BillStatBuild(QString currency, QString zone);
+    BillStatBuild(QString currency, QString zone, Pace pace = machinePace());
     ~BillStatBuild();
     BillStatBuild(BillStatBuild&&) noexcept;
     BillStatBuild& operator=(BillStatBuild&&) noexcept;
@@ -70,7 +88,18 @@ public:
     static DbResult<qint64> run(const Progress& progress = {});
 
 private:
+    /// A run of whole months of one book, read by one reader.
+    struct Share
+    {
+        qint64 book = 0;
+        int firstMonth = 0;
+        int lastMonth = 0;
+    };
+
     DbResult<void> finish();
+    /// The next run of months by the book's time index, moving the walk on;
+    /// none once every book is walked.
+    DbResult<std::optional<Share>> nextShare(QSqlDatabase& db);
 
     QString m_currency;
     QString m_zone;
@@ -83,10 +112,14 @@ private:
     qint64 m_after = std::numeric_limits<qint64>::min();
     qint64 m_total = 0;
     qint64 m_counted = 0;
+    Pace m_pace;
+    /// One reader's share of a step, in bills.
     qint64 m_stepBills = kFewestStepBills;
-    /// Reads the steps' months beside the connection; none when the file
+    /// How long the last step's reading took, the other work's budget.
+    qint64 m_readMs = kStepBudgetMs;
+    /// Read the steps' months beside the connection; none when the file
     /// cannot be opened again by its folder.
-    std::unique_ptr<StatMonthReader> m_reader;
+    std::vector<std::unique_ptr<StatMonthReader>> m_readers;
 };
 
 } // namespace zv

@@ -14,11 +14,15 @@
 #include "net/server_address_policy.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 #include <cmath>
 #include <exception>
@@ -152,6 +156,12 @@ AbsRequest& AbsRequest::quiet()
 {
     m_silent = true;
     m_quiet = true;
+    return *this;
+}
+
+AbsRequest& AbsRequest::decodeAside()
+{
+    m_decodeAside = true;
     return *this;
 }
 
@@ -323,18 +333,43 @@ QCoro::Task<APIResult> AbsRequest::doPost(AbsRequest request, std::optional<int>
         co_return APIResult::localFailure();
     }
     OfflineNotice::noteAnswered();
+    if (request.m_decodeAside && request.parser) {
+        const std::shared_ptr<AbsParser> parser = request.parser;
+        const QByteArray body = outcome.body;
+        auto decodeBody = [body, parser] { return decode(body, parser.get()); };
+        QFuture<Decoded> decoding = QtConcurrent::run(decodeBody);
+        const Decoded decoded = co_await decoding;
+        co_return request.finishResponse(decoded);
+    }
     co_return request.parseAPIResponse(outcome.body);
+}
+
+AbsRequest::Decoded AbsRequest::decode(const QByteArray& body, const AbsParser* parser)
+{
+    Decoded decoded;
+    decoded.reply = readObject(body, &decoded.error);
+    if (!decoded.reply || !parser || readCode(decoded.reply->value(QStringLiteral("ec"))) != 200)
+        return decoded;
+    const QJsonValue data = decoded.reply->value(QStringLiteral("data"));
+    const bool useKey = !parser->key.isEmpty() && data.isObject() && data.toObject().contains(parser->key);
+    decoded.parsed = parser->parseFromJson(useKey ? data.toObject().value(parser->key) : data);
+    return decoded;
 }
 
 APIResult AbsRequest::parseAPIResponse(const QByteArray& body) const
 {
-    QString error;
-    const std::optional<QJsonObject> reply = readObject(body, &error);
-    if (!reply) {
+    return finishResponse(decode(body, parser.get()));
+}
+
+APIResult AbsRequest::finishResponse(const Decoded& decoded) const
+{
+    if (!decoded.reply) {
         if (!m_quiet)
-            toastFormatFailure(error);
+            toastFormatFailure(decoded.error);
         return APIResult::localFailure();
     }
+    const QJsonObject* reply = &*decoded.reply;
+    QString error;
     const std::optional<int> ec = readCode(reply->value(QStringLiteral("ec")));
     const std::optional<QString> em = readText(reply->value(QStringLiteral("em")));
 
@@ -343,11 +378,8 @@ APIResult AbsRequest::parseAPIResponse(const QByteArray& body) const
             toast(*em);
         const QJsonValue data = reply->value(QStringLiteral("data"));
         APIResult result{200, data.isObject() ? std::optional(data.toObject()) : std::nullopt, QVariant()};
-        if (parser) {
-            const bool useKey =
-                !parser->key.isEmpty() && data.isObject() && data.toObject().contains(parser->key);
-            result.data = parser->parseFromJson(useKey ? data.toObject().value(parser->key) : data);
-        }
+        if (parser)
+            result.data = decoded.parsed;
         return result;
     }
 

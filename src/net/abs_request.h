@@ -59,6 +59,10 @@ public:
     /// is on screen); they still come back as the result, and an expired
     /// sign-in still signs out.
     AbsRequest& quiet();
+    /// The reply is read and handed to the parser on a worker thread, the
+    /// window thread free meanwhile (a large reply of many records); the
+    /// parser must read nothing but its JSON.
+    AbsRequest& decodeAside();
 
     /// Performs the call. A time-out above 0 gives the call a client of its
     /// own with that connect and receive time-out; otherwise the shared one.
@@ -121,7 +125,17 @@ private:
     AbsRequest& putParam(const QString& name, const std::optional<QString>& value);
     static QCoro::Task<APIResult> doPost(AbsRequest request, std::optional<int> timeOutInSec);
     void beforeRequest();
+    /// The reply's JSON and its parser's value, read on any thread.
+    struct Decoded
+    {
+        std::optional<QJsonObject> reply;
+        QString error;
+        QVariant parsed;
+    };
+    static Decoded decode(const QByteArray& body, const AbsParser* parser);
     APIResult parseAPIResponse(const QByteArray& body) const;
+    /// The result of a decoded reply, with its toasts and sign-out.
+    APIResult finishResponse(const Decoded& decoded) const;
 
     QString m_path;
     QString m_ctrl;
@@ -130,6 +144,7 @@ private:
     Headers m_headers;
     bool m_silent = false;
     bool m_quiet = false;
+    bool m_decodeAside = false;
 };
 
 } // namespace zv

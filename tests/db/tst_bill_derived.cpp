@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -259,6 +260,136 @@ private Q_SLOTS:
             QVERIFY(BillDao::updateFields(2, {{QStringLiteral("money"), 5.0}}).ok());
         }
         QCOMPARE(marks(m_db->db()), expected);
+    }
+
+    /// A page of bills written at once keeps the same bill rows, changed
+    /// marks and word index as the same bills written one by one through
+    /// the triggers: new rows, rows replaced (moved in time or book, remark
+    /// changed or gone, sub-bills whose owners are marked), more rows than
+    /// one statement names, and an id named twice.
+    void aBulkWriteKeepsWhatTheTriggersKeep_data()
+    {
+        QTest::addColumn<int>("fresh");
+        QTest::addColumn<int>("replaced");
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("new bills") << 120 << 0 << false;
+        QTest::newRow("replaced bills") << 0 << 120 << false;
+        QTest::newRow("both, over several statements") << 420 << 120 << false;
+        QTest::newRow("an id twice") << 10 << 10 << true;
+    }
+    void aBulkWriteKeepsWhatTheTriggersKeep()
+    {
+        QFETCH(int, fresh);
+        QFETCH(int, replaced);
+        QFETCH(bool, twice);
+        RandomBillBook book(61);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(250));
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        QSqlDatabase db = m_db->db();
+        QVERIFY(scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_dep")) > 0);
+        QCOMPARE(marks(db), QStringList());
+
+        QList<Bill> page;
+        for (int i = 0; i < replaced; ++i) {
+            // Every other bill written, sub-bills among them.
+            Bill b = book.written().at(i * 2 % book.written().size());
+            switch (i % 4) {
+            case 0:
+                b.time += 40 * 86400;
+                break;
+            case 1:
+                b.bookId = RandomBillBook::kBooks[(i / 4) % 3];
+                break;
+            case 2:
+                b.remark = std::nullopt;
+                break;
+            default:
+                b.remark = QStringLiteral("replaced %1").arg(i);
+                break;
+            }
+            page << b;
+        }
+        for (int i = 0; i < fresh; ++i) {
+            Bill b = book.newBill();
+            if (i % 5 == 0)
+                b.remark = QStringLiteral("ab");
+            page << b;
+        }
+        if (twice) {
+            Bill again = page.first();
+            again.time -= 90 * 86400;
+            again.remark = QStringLiteral("written twice");
+            page << again;
+        }
+        const auto state = [&db] {
+            return marks(db) +
+                   dump(db, QStringLiteral("SELECT rowid, remark FROM bill_remark_fts ORDER BY rowid")) +
+                   dump(db, QStringLiteral("SELECT * FROM user_bill ORDER BY id")) +
+                   dump(db, QStringLiteral("SELECT * FROM bill_derived_meta ORDER BY key"));
+        };
+
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SAVEPOINT one_by_one")));
+        for (const Bill& b : std::as_const(page))
+            QVERIFY(BillDao().insertOrReplace(b).ok());
+        const QStringList oneByOne = state();
+        QVERIFY(q.exec(QStringLiteral("ROLLBACK TO one_by_one")));
+        QVERIFY(q.exec(QStringLiteral("RELEASE one_by_one")));
+        QCOMPARE(marks(db), QStringList());
+
+        QVERIFY(BillDao().saveAll(page).ok());
+        const QStringList atOnce = state();
+        QVERIFY(oneByOne.size() > page.size());
+        QCOMPARE(atOnce, oneByOne);
+        checkWordIndex();
+        // The flag that held the triggers back is gone: a later single write
+        // goes through them again.
+        Bill later = book.newBill();
+        later.remark = QStringLiteral("written later");
+        QVERIFY(BillDao().insertOrReplace(later).ok());
+        QVERIFY(marks(db).contains(mark(later.bookId, later.time)));
+        checkWordIndex();
+    }
+
+    /// A file of the same format whose triggers are of an earlier version
+    /// gets them replaced at its next opening, its kept rows left as they
+    /// are, and a bulk write then indexes each remark once.
+    void aFileWithEarlierTriggersGetsThemReplaced()
+    {
+        RandomBillBook book(62);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(300));
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        QSqlDatabase db = m_db->db();
+        const QStringList kept = statTables(db);
+        QSqlQuery q(db);
+        // The earlier insert triggers knew no bulk write.
+        for (const char* trigger : {"bill_derived_bi", "bill_derived_ai"})
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER ") + QLatin1String(trigger)));
+        for (QString sql : BillDerivedSchema::triggerSqls().mid(0, 2)) {
+            sql.replace(QRegularExpression(QStringLiteral("WHEN NOT EXISTS \\(.*?\\) BEGIN")), QStringLiteral("BEGIN"));
+            QVERIFY2(!sql.contains(QLatin1String("WHEN")), qPrintable(sql));
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM bill_derived_meta WHERE key = 'triggers'")));
+
+        DBProvider reopened(m_db->dataFolder(), m_db->documentsFolder());
+        DBProvider::setInstance(&reopened);
+        const auto restore = qScopeGuard([this] { DBProvider::setInstance(&m_db->provider()); });
+        QSqlDatabase again = reopened.database().value();
+        QCOMPARE(dump(again, QStringLiteral("SELECT value FROM bill_derived_meta WHERE key = 'triggers'")),
+                 QStringList{QString::number(BillDerivedSchema::kTriggers)});
+        QCOMPARE(statTables(again), kept);
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
+        QList<Bill> page;
+        for (int i = 0; i < 50; ++i) {
+            Bill b = book.newBill();
+            b.remark = QStringLiteral("bulk %1").arg(i);
+            page << b;
+        }
+        QVERIFY(BillDao().saveAll(page).ok());
+        checkWordIndex();
     }
 
     void countsEqualACountFromScratch_data()
@@ -561,7 +692,7 @@ private Q_SLOTS:
             int during = 0;
             int blocked = 0;
             int read = 0;
-            const BillStatBuild::Alongside probe = [&](QSqlDatabase&) {
+            const BillStatBuild::Alongside probe = [&](QSqlDatabase&, qint64) {
                 ++during;
                 // Not even the write lock's first stage is free.
                 const bool reserved = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -606,6 +737,60 @@ private Q_SLOTS:
         QCOMPARE(built.value(), bills);
         QCOMPARE(kept, bills);
         QCOMPARE(statTables(db), countedMonthByMonth());
+    }
+
+    /// A count whose steps give each of several readers a share of whole
+    /// months (shares crossing from one book to the next, bills without a
+    /// book among them) keeps the same rows as a count with one reader and
+    /// as a month-by-month count, in fewer steps.
+    void aCountSharedByReadersEqualsOneReader_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("two readers") << quint32(51) << 2 << QByteArray("Asia/Shanghai");
+        QTest::newRow("three readers, New York") << quint32(52) << 3 << QByteArray("America/New_York");
+    }
+    void aCountSharedByReadersEqualsOneReader()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, readers);
+        QFETCH(QByteArray, zone);
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&oldZone] {
+            qputenv("TZ", oldZone);
+            tzset();
+        });
+        RandomBillBook book(seed);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(600));
+        QSqlDatabase db = m_db->db();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE user_bill SET bookid = NULL WHERE id IN "
+                                      "(SELECT id FROM user_bill ORDER BY id LIMIT 3)")));
+        const auto countWith = [&](int count, int* steps) {
+            // Shares of a few bills: a step's readers span several months and books.
+            BillStatBuild build(BillStatDao::currentCurrency(), BillStatDao::currentZone(),
+                                BillStatBuild::Pace{count, 15, 15});
+            *steps = 0;
+            while (!build.atEnd()) {
+                if (!build.step().ok())
+                    return QStringList{QStringLiteral("a step failed")};
+                ++*steps;
+            }
+            return statTables(db);
+        };
+        int oneSteps = 0;
+        const QStringList one = countWith(1, &oneSteps);
+        int sharedSteps = 0;
+        const QStringList shared = countWith(readers, &sharedSteps);
+        QVERIFY(shared.size() > 100);
+        QCOMPARE(shared, one);
+        QCOMPARE(shared, countedMonthByMonth());
+        QVERIFY2(sharedSteps < oneSteps, qPrintable(QStringLiteral("%1 %2").arg(sharedSteps).arg(oneSteps)));
+        QVERIFY(BillStatDao().usable().value());
     }
 
     /// Run only as the child of the kill test: writes bills and brings the

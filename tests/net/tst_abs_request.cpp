@@ -11,6 +11,9 @@
 #include "support/test_main.h"
 
 #include <QJsonDocument>
+#include <QThread>
+
+#include <atomic>
 
 using namespace zv;
 using namespace zv::server;
@@ -29,6 +32,32 @@ private:
         for (const auto& h : headers)
             out << QString::fromLatin1(h.first);
         return out;
+    }
+
+    static void checkReply(const APIResult& r, int ec, const QString& dataKind, const QStringList& got,
+                           const QStringList& toasts, int signOutsGot, int signOuts)
+    {
+        QCOMPARE(r.ec, ec == -2 ? std::nullopt : std::optional<int>(ec));
+        if (dataKind == "none") {
+            QVERIFY(!r.data.isValid());
+            QCOMPARE(r.json, std::nullopt);
+        } else if (dataKind == "empty map") {
+            QCOMPARE(r.data.typeId(), QMetaType::QVariantMap);
+            QVERIFY(r.data.toMap().isEmpty());
+            QCOMPARE(r.json, std::nullopt);
+        } else {
+            QVERIFY(r.json.has_value());
+            const QList<qint64> expected = r.json->contains("list") ? QList<qint64>{1, 2} : QList<qint64>{};
+            QCOMPARE(r.data.value<QList<qint64>>(), expected);
+        }
+        QCOMPARE(got.size(), toasts.size());
+        for (int i = 0; i < toasts.size(); ++i) {
+            if (toasts[i].endsWith('*'))
+                QVERIFY2(got[i].startsWith(toasts[i].chopped(1)), qPrintable(got[i]));
+            else
+                QCOMPARE(got[i], toasts[i]);
+        }
+        QCOMPARE(signOutsGot, signOuts);
     }
 
 private Q_SLOTS:
@@ -291,35 +320,55 @@ private Q_SLOTS:
 
         f->server.setReply("x", "y", reply);
         f->server.setReply("other", "place", ServerReply::ok());
-        CommonRequest req;
-        req.path("x", "y").parser = std::make_shared<IntListParser>();
-        if (silent)
-            req.silent();
-        const APIResult r = ApiTestFixture::run(req);
-
-        QCOMPARE(r.ec, ec == -2 ? std::nullopt : std::optional<int>(ec));
-        if (dataKind == "none") {
-            QVERIFY(!r.data.isValid());
-            QCOMPARE(r.json, std::nullopt);
-        } else if (dataKind == "empty map") {
-            QCOMPARE(r.data.typeId(), QMetaType::QVariantMap);
-            QVERIFY(r.data.toMap().isEmpty());
-            QCOMPARE(r.json, std::nullopt);
-        } else {
-            QVERIFY(r.json.has_value());
-            const QList<qint64> expected = r.json->contains("list") ? QList<qint64>{1, 2} : QList<qint64>{};
-            QCOMPARE(r.data.value<QList<qint64>>(), expected);
+        // Read on the window thread, and on a worker for a large reply: the
+        // same result, toasts and sign-outs either way.
+        for (const bool aside : {false, true}) {
+            const qsizetype toastsBefore = f->toasts.texts().size();
+            const int signOutsBefore = f->signOuts;
+            CommonRequest req;
+            req.path("x", "y").parser = std::make_shared<IntListParser>();
+            if (silent)
+                req.silent();
+            if (aside)
+                req.decodeAside();
+            const APIResult r = ApiTestFixture::run(req);
+            checkReply(r, ec, dataKind, f->toasts.texts().mid(toastsBefore), toasts, f->signOuts - signOutsBefore,
+                       signOuts);
+            if (QTest::currentTestFailed()) {
+                qWarning() << (aside ? "decoded aside" : "decoded on the window thread");
+                return;
+            }
         }
-        const QStringList got = f->toasts.texts();
-        QCOMPARE(got.size(), toasts.size());
-        for (int i = 0; i < toasts.size(); ++i) {
-            if (toasts[i].endsWith('*'))
-                QVERIFY2(got[i].startsWith(toasts[i].chopped(1)), qPrintable(got[i]));
-            else
-                QCOMPARE(got[i], toasts[i]);
-        }
-        QCOMPARE(f->signOuts, signOuts);
         QCOMPARE(f->server.requestsTo("other/place").size(), 0);
+    }
+
+    /// A reply decoded aside is read by its parser off the window thread;
+    /// any other on it.
+    void aReplyDecodedAsideIsParsedOffTheWindowThread()
+    {
+        /// Keeps the thread it parsed on.
+        struct ThreadParser final : AbsParser
+        {
+            std::shared_ptr<std::atomic<QThread*>> on = std::make_shared<std::atomic<QThread*>>(nullptr);
+            QVariant parseFromJson(const QJsonValue& payload) const override
+            {
+                on->store(QThread::currentThread());
+                return payload.toObject().value("n").toInt();
+            }
+        };
+        f->server.setReply("x", "y", ServerReply::ok(QJsonObject{{"n", 7}}));
+        for (const bool aside : {false, true}) {
+            CommonRequest req;
+            auto parser = std::make_shared<ThreadParser>();
+            req.path("x", "y").parser = parser;
+            if (aside)
+                req.decodeAside();
+            const APIResult r = ApiTestFixture::run(req);
+            QCOMPARE(r.ec, 200);
+            QCOMPARE(r.data.toInt(), 7);
+            QVERIFY(parser->on->load() != nullptr);
+            QCOMPARE(parser->on->load() != QThread::currentThread(), aside);
+        }
     }
 
     void successWithoutDataNeverCrashesAParser()

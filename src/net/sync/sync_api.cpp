@@ -20,6 +20,9 @@ QCoro::Task<APIResult> SyncApi::pull(QString userId, qint64 bookId, std::optiona
         .param(QStringLiteral("pageoffset"), offset)
         .param(QStringLiteral("pagesign"), pageSign);
     request.parser = std::make_shared<SyncResultPullParser>();
+    // A page of hundreds of bills: read beside the window, which writes the
+    // page before it meanwhile.
+    request.decodeAside();
     co_return co_await request.post();
 }
 
