@@ -25,6 +25,7 @@
 #include "ui/kit/zv_refresh_indicator_adaptive.h"
 #include "ui/namedpages/named_pages.h"
 #include "ui/statistics/date_filter_pick_widget.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,6 @@ AssetTrendPage::AssetTrendPage(Key key, std::optional<BalanceSheet> sheet, QWidg
     setFocusPolicy(Qt::StrongFocus);
     m_state = new AssetTrendState(std::move(sheet), this);
     m_chartState = new AssetTrendChartState(this);
-    const ThemeData& theme = ThemeHelper::currentTheme();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,8 +71,13 @@ AssetTrendPage::AssetTrendPage(Key key, std::optional<BalanceSheet> sheet, QWidg
     help->setObjectName(QStringLiteral("trendHelp"));
     help->setAutoRaise(true);
     help->setCursor(Qt::PointingHandCursor);
-    help->setIcon(QIcon(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_help_outline.svg"),
-                                             theme.appBarForeground, 22)));
+    // Drawn in the bar's colour: a new theme draws it again.
+    const auto paintHelp = [help] {
+        help->setIcon(QIcon(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_help_outline.svg"),
+                                                 ThemeHelper::currentTheme().appBarForeground, 22)));
+    };
+    paintHelp();
+    new ThemeChangeWatcher(help, paintHelp);
     help->setIconSize(QSize(22, 22));
     help->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(help, &QToolButton::clicked, this, [this] { openHelp(); });
