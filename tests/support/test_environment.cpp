@@ -64,4 +64,12 @@ QString TestEnvironment::newFolder(const QString& name)
     return folder;
 }
 
+QString TestEnvironment::emptiedFolder(const QString& name)
+{
+    QDir folder(QDir(home()).filePath(name));
+    folder.removeRecursively();
+    QDir().mkpath(folder.path());
+    return folder.path();
+}
+
 } // namespace zv::test

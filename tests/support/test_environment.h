@@ -15,6 +15,9 @@ public:
     static QString home();
     /// A new empty folder inside the temporary home.
     static QString newFolder(const QString& name);
+    /// The folder `name` inside the temporary home, emptied: the same path
+    /// on every call, for pictures that show where a file went.
+    static QString emptiedFolder(const QString& name);
     /// Points every standard path of this process (home, data, settings,
     /// cache, runtime) into `home`, before Qt starts; `prepare` does it with
     /// the temporary home, a program standing for a device with its own.

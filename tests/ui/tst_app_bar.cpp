@@ -15,6 +15,7 @@
 #include "ui/kit/zv_button_common.h"
 #include "ui/kit/zv_secondary_button.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/theme_builder.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -223,6 +224,59 @@ private Q_SLOTS:
         QTRY_COMPARE(bar.titleLabel()->palette().color(QPalette::WindowText), darkText);
         QTRY_COMPARE(bar.closeButton()->icon().pixmap(24).toImage(), made.closeButton()->icon().pixmap(24).toImage());
         QVERIFY(bar.closeButton()->icon().pixmap(24).toImage() != lightIcon);
+    }
+
+    /// Colours a page gives its bar from the theme of the moment take the
+    /// same use in a new theme, as if the bar were made in it; colours of
+    /// its own (a photo's black and white) stay.
+    void givenColoursFollowAThemeChange_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("icons");
+        QTest::addColumn<QColor>("darkBackground");
+        QTest::addColumn<QColor>("darkIcons");
+        const ThemeData light = ThemeBuilder::getThemeData(ThemeBuilder::kLightId);
+        const ThemeData dark = ThemeBuilder::getThemeData(ThemeBuilder::kDarkId);
+        QTest::newRow("card and text") << light.cardColor << light.bodyMedium.color << dark.cardColor
+                                       << dark.bodyMedium.color;
+        QTest::newRow("page and caption") << light.scaffoldBackground << light.bodySmall.color
+                                          << dark.scaffoldBackground << dark.bodySmall.color;
+        QTest::newRow("own colours") << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black)
+                                     << QColor(Qt::white);
+    }
+
+    void givenColoursFollowAThemeChange()
+    {
+        QFETCH(QColor, background);
+        QFETCH(QColor, icons);
+        QFETCH(QColor, darkBackground);
+        QFETCH(QColor, darkIcons);
+        // An action drawn in the given colour too.
+        const auto help = [](const QColor& color) {
+            return QList<QWidget*>{buildSimpleBarAction(
+                nullptr, {}, {.iconAsset = QStringLiteral("assets/icons/ic_help_outline.svg"), .iconColor = color})};
+        };
+        ZVAppBar bar(ZVAppBar::Params{.title = QStringLiteral("x"),
+                                      .closeIcon = KitIcon::Kind::Close,
+                                      .actions = help(icons),
+                                      .backgroundColor = background,
+                                      .iconColor = icons});
+        bar.resize(200, ZVAppBar::kHeight);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        ThemeHelper::applyTheme(AppTheme::build(true));
+        ZVAppBar made(ZVAppBar::Params{.title = QStringLiteral("x"),
+                                       .closeIcon = KitIcon::Kind::Close,
+                                       .actions = help(darkIcons),
+                                       .backgroundColor = darkBackground,
+                                       .iconColor = darkIcons});
+        made.resize(200, ZVAppBar::kHeight);
+        made.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&made));
+        QTRY_COMPARE(bar.backgroundColor(), darkBackground);
+        QCOMPARE(bar.iconColor(), darkIcons);
+        QTRY_COMPARE(bar.closeButton()->icon().pixmap(24).toImage(), made.closeButton()->icon().pixmap(24).toImage());
+        QCOMPARE(bar.grab().toImage(), made.grab().toImage());
     }
 
     void tapsOnTheBar()

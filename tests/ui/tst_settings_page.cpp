@@ -33,10 +33,15 @@
 #include "ui/settings/settings_page_content.h"
 #include "ui/settings/settings_page_pc_delegate.h"
 #include "ui/settings/settings_page_state.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/theme_helper.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -482,6 +487,30 @@ private Q_SLOTS:
         QTRY_COMPARE(PageNavigator::of(page)->depth(), 2);
         QVERIFY(qobject_cast<ExportPage*>(PageNavigator::of(page)->top()));
         QVERIFY(!page->paneId());
+    }
+
+    /// The list is built again on a change of theme (and of language): it
+    /// stays where it was scrolled, here at its end, and keeps its bar.
+    void listBuiltAgainKeepsItsPlace()
+    {
+        signIn();
+        const auto lightAgain = qScopeGuard([] { ThemeHelper::applyTheme(AppTheme::build(false)); });
+        PageHost host(BasePage::create<SettingsPage>(), {400, 860});
+        auto* page = host.widget.findChild<SettingsPage*>();
+        SettingsPageContent* content = loadedContent(page);
+        QTRY_VERIFY(content->shownRows().contains(QStringLiteral("setting_changelog")));
+        QScrollBar* bar = content->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        // The range of the list shown now: its rows are laid out at once.
+        QApplication::processEvents();
+        const int end = bar->maximum();
+        bar->setValue(end);
+        QPointer<QWidget> list = content->listView();
+        ThemeHelper::applyTheme(AppTheme::build(true));
+        QTRY_VERIFY(!list);
+        QTRY_VERIFY(content->appBar()->isVisible());
+        QTRY_COMPARE(bar->maximum(), end);
+        QCOMPARE(bar->value(), end);
     }
 
     void languageChangeKeepsThePane()

@@ -59,7 +59,10 @@ ImportBillItemRow::ImportBillItemRow(const ImportBill& bill, std::optional<Corne
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     m_money = new PlainLabel(formatMoney(bill.money), this);
-    applyTextStyle(m_money, TextStyle{getBillColor(bill.type, theme.isDark()), 16, QFont::Normal});
+    // The amount's red and green have a shade of their own in each theme.
+    applyThemedTextStyle(m_money, [type = bill.type](const ThemeData& now) {
+        return TextStyle{getBillColor(type, now.isDark()), 16, QFont::Normal};
+    });
     m_money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(m_money);
     if (bill.descinfo && !bill.descinfo->isEmpty()) {

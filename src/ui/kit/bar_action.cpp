@@ -45,10 +45,16 @@ QAbstractButton* buildSimpleBarAction(QWidget* parent, std::function<void()> onP
         paintIcon(tool, options, options.iconColor.value_or(ThemeHelper::currentTheme().appBarForeground));
         tool->setAccessibleName(QString());
         tool->setToolTip(options.tooltips.value_or(QString()));
-        // In the bar's colour, which is the theme's, a new theme draws the icon again.
+        // In the bar's colour, which is the theme's, a new theme draws the icon
+        // again; a given colour taken from the theme becomes the same use's.
         if (!options.iconColor) {
             new ThemeChangeWatcher(
                 tool, [tool, options] { paintIcon(tool, options, ThemeHelper::currentTheme().appBarForeground); });
+        } else {
+            new ThemeChangeWatcher(tool, [tool, options, color = *options.iconColor]() mutable {
+                color = followedColour(color, true);
+                paintIcon(tool, options, color);
+            });
         }
         button = tool;
     } else {

@@ -31,7 +31,8 @@ struct BarActionOptions
 /// 24, tinted alike; both with an empty accessible name and `tooltips` as
 /// hover text. Else a text button of `title` in the app bar's text style.
 /// A press calls `onPressed`. Drawn in the app bar's colours, the action
-/// takes those of a new theme at once; a given `iconColor` stays.
+/// takes those of a new theme at once; a given `iconColor` does so when it
+/// is a theme colour (a text or caption colour) and stays otherwise.
 QAbstractButton* buildSimpleBarAction(QWidget* parent, std::function<void()> onPressed,
                                       const BarActionOptions& options);
 

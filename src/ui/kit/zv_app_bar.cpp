@@ -119,8 +119,13 @@ ZVAppBar::ZVAppBar(Params params, QWidget* parent) : QWidget(parent), m_params(s
     if (isClickable())
         setCursor(Qt::PointingHandCursor);
     updateBack();
-    // The icons were drawn in the colours of the theme they were made in.
+    // The icons were drawn in the colours of the theme they were made in,
+    // and a page hands over its colours from the theme of the moment.
     new ThemeChangeWatcher(this, [this] {
+        if (m_params.backgroundColor)
+            m_params.backgroundColor = followedColour(*m_params.backgroundColor, false);
+        if (m_params.iconColor)
+            m_params.iconColor = followedColour(*m_params.iconColor, true);
         if (m_back)
             m_back->setIcon(KitIcon::icon(KitIcon::Kind::Back, iconColor()));
         if (m_close && m_params.closeIcon)

@@ -22,7 +22,9 @@ namespace zv {
 /// A title too long for its room shrinks (to 3/4 at the most) before it is
 /// cut. In the light theme a 0.5 line in the divider colour runs under it.
 /// The title and the bar's own back and close controls take the colours of
-/// a new theme at once.
+/// a new theme at once, and so do a given background and icon colour that
+/// are theme colours (a page's or card's background, a text colour); other
+/// given colours stay.
 /// With `tapScrollToTop` a tap on the bar outside its controls scrolls the
 /// page's main list to the top and then calls `onTap`; otherwise such a tap
 /// only calls `onTap`.

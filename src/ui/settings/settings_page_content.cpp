@@ -186,6 +186,11 @@ void SettingsPageContent::rebuildNow()
     };
     m_appBar = new ZVAppBar(params, m_page);
     static_cast<QVBoxLayout*>(m_page->layout())->insertWidget(0, m_appBar);
+    // Shown now, not when the layout gets round to it: a page laid out
+    // without its bar has a taller list, whose shorter scroll range would
+    // move the place kept below up by the bar's height.
+    if (m_page->isVisible())
+        m_appBar->show();
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // On a wide window the rows keep to a readable column.

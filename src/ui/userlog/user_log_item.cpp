@@ -4,6 +4,7 @@
 #include "ui/kit/display/breakable_text.h"
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/plain_label.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDateTime>
@@ -25,10 +26,17 @@ UserLogItemWidget::UserLogItemWidget(int index, const UserLog& log, QWidget* par
     m_badge = new PlainLabel(QString::number(index + 1), this);
     m_badge->setObjectName(QStringLiteral("userLogBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    applyTextStyle(m_badge, TextStyle{theme.cardColor, 10, QFont::Bold});
-    m_badge->setStyleSheet(
-        QStringLiteral("QLabel{background:%1;color:%2;border-radius:3px;padding:1px 6px;}")
-            .arg(theme.hintColor.name(QColor::HexArgb), theme.cardColor.name(QColor::HexArgb)));
+    // The number is written in the card's colour: the light card's white is
+    // no text colour a new theme could map, so the badge is styled again.
+    const auto styleBadge = [badge = m_badge] {
+        const ThemeData& now = ThemeHelper::currentTheme();
+        applyTextStyle(badge, TextStyle{now.cardColor, 10, QFont::Bold});
+        badge->setStyleSheet(
+            QStringLiteral("QLabel{background:%1;color:%2;border-radius:3px;padding:1px 6px;}")
+                .arg(now.hintColor.name(QColor::HexArgb), now.cardColor.name(QColor::HexArgb)));
+    };
+    styleBadge();
+    new ThemeChangeWatcher(m_badge, styleBadge);
     first->addWidget(m_badge);
     m_time = new PlainLabel(timeText(log.time), this);
     m_time->setObjectName(QStringLiteral("userLogTime"));

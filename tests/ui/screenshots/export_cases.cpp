@@ -115,7 +115,8 @@ void showResult(QWidget* window, const ScreenshotContext& context)
     ExportPage* page = waitReady(window);
     QVERIFY(page);
     RecordingSaveFileDialog dialog;
-    dialog.nextChoice.path = QDir(TestEnvironment::newFolder(QStringLiteral("export_shot")))
+    // The page shows the path: the same folder each time the case is drawn.
+    dialog.nextChoice.path = QDir(TestEnvironment::emptiedFolder(QStringLiteral("export_shot")))
                                  .filePath(QStringLiteral("Zelvik_Household_2025-11-05_093000-%1.csv")
                                                .arg(context.language));
     page->startButton()->click();

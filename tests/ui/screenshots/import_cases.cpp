@@ -70,7 +70,8 @@ void chooseFile(QWidget* window, const ScreenshotContext& context)
     auto* page = window->findChild<ImportPage*>();
     QVERIFY(page);
     RecordingImageFilePicker picker;
-    const QString path = TestEnvironment::newFolder(QStringLiteral("import_shot")) +
+    // The page shows the path: the same folder each time the case is drawn.
+    const QString path = TestEnvironment::emptiedFolder(QStringLiteral("import_shot")) +
                          QStringLiteral("/alipay_record_20251101_20251130.csv");
     QFile(path).open(QIODevice::WriteOnly);
     picker.nextAnswer = FilePickResult{{path}, std::nullopt};

@@ -22,6 +22,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/kit/show_dialog_react.h"
 #include "ui/kit/show_sheet.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>
@@ -59,8 +60,13 @@ QToolButton* chip(const QString& icon, const QString& name, QWidget* parent)
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(20, 20));
-    button->setIcon(QIcon(SvgPicture::render(icon, QSize(20, 20), parent->devicePixelRatioF(),
-                                             t.bodyLarge.color)));
+    const auto paintIcon = [button, icon] {
+        button->setIcon(QIcon(SvgPicture::render(icon, QSize(20, 20), button->devicePixelRatioF(),
+                                                 ThemeHelper::currentTheme().bodyLarge.color)));
+    };
+    paintIcon();
+    // The picture is drawn in the text colour of the theme it was made in.
+    new ThemeChangeWatcher(button, paintIcon);
     button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 15px;"
                                          " padding: 4px 14px; background: transparent; }")
                               .arg(t.dividerColor.name(QColor::HexArgb)));

@@ -71,6 +71,7 @@ AssetTrendPage::AssetTrendPage(Key key, std::optional<BalanceSheet> sheet, QWidg
     help->setObjectName(QStringLiteral("trendHelp"));
     help->setAutoRaise(true);
     help->setCursor(Qt::PointingHandCursor);
+    // Drawn in the bar's colour: a new theme draws it again.
     const auto paintHelp = [help] {
         help->setIcon(QIcon(KitIcon::assetPixmap(QStringLiteral("assets/icons/ic_help_outline.svg"),
                                                  ThemeHelper::currentTheme().appBarForeground, 22)));

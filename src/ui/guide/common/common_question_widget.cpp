@@ -17,15 +17,12 @@ namespace zv {
 
 namespace {
 
-/// The 4 by 4 dot of a step, centred in a box one text line high.
+/// The 4 by 4 dot of a step in the text colour, centred in a box one text
+/// line high.
 class QuestionStepDot final : public QWidget
 {
 public:
-    QuestionStepDot(int lineHeight, QColor color, QWidget* parent)
-        : QWidget(parent), m_color(std::move(color))
-    {
-        setFixedSize(4, lineHeight);
-    }
+    QuestionStepDot(int lineHeight, QWidget* parent) : QWidget(parent) { setFixedSize(4, lineHeight); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -33,12 +30,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
+        // The theme of the moment: the dot follows a change of theme.
+        p.setBrush(ThemeHelper::currentTheme().bodyMedium.color);
         p.drawRoundedRect(QRectF(0, (height() - 4) / 2.0, 4, 4), 2, 2);
     }
-
-private:
-    QColor m_color;
 };
 
 /// The circle with the "Q" mark in the accent colour at 10 %.
@@ -99,7 +94,7 @@ CommonQuestionWidget::CommonQuestionWidget(const CommonQuestion& question, QWidg
     for (const QString& step : question.steps) {
         auto* stepRow = new QHBoxLayout;
         stepRow->setSpacing(8);
-        stepRow->addWidget(new QuestionStepDot(lineHeight, theme.bodyMedium.color, this), 0, Qt::AlignTop);
+        stepRow->addWidget(new QuestionStepDot(lineHeight, this), 0, Qt::AlignTop);
         auto* text = new PlainLabel(step, this);
         text->setObjectName(QStringLiteral("questionStep"));
         text->setWordWrap(true);
@@ -110,7 +105,9 @@ CommonQuestionWidget::CommonQuestionWidget(const CommonQuestion& question, QWidg
     if (question.url && !question.url->isEmpty()) {
         m_seeMore = new PlainLabel(S::common_see_more(), this);
         m_seeMore->setObjectName(QStringLiteral("questionSeeMore"));
-        applyTextStyle(m_seeMore, TextStyle{theme.textButtonText, theme.bodyMedium.size, QFont::Normal});
+        applyThemedTextStyle(m_seeMore, [](const ThemeData& now) {
+            return TextStyle{now.textButtonText, now.bodyMedium.size, QFont::Normal};
+        });
         column->addWidget(m_seeMore);
         const QString url = *question.url;
         QPointer<CommonQuestionWidget> self(this);
