@@ -29,6 +29,7 @@
 #include "ui/kit/kit_styles.h"
 #include "ui/kit/page_lifecycle_listener.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/kit/zv_refresh_app_bar_button.h"
 #include "ui/theme/app_theme.h"
@@ -620,8 +621,8 @@ void TestKitDisplay::boxedTextIsMeasuredInTheFontItIsPaintedIn_data()
     // the tag's look leaves open from the widget's font.
     QTest::newRow("a bold parent") << QString() << int(QFont::Bold) << qreal(0);
     QTest::newRow("a spaced parent") << QString() << int(QFont::Normal) << qreal(1.5);
-    QTest::newRow("a style sheet's weight") << QStringLiteral("QWidget { font-weight: bold; }") << int(QFont::Normal)
-                                            << qreal(0);
+    QTest::newRow("a style sheet's weight")
+        << QStringLiteral("QWidget { font-weight: bold; }") << int(QFont::Normal) << qreal(0);
 }
 
 void TestKitDisplay::boxedTextIsMeasuredInTheFontItIsPaintedIn()
@@ -744,16 +745,25 @@ void TestKitDisplay::widgetsFollowAThemeChange_data()
         options.text = QStringLiteral("coffee");
         return new SearchWidgetInList([](const QString&) {}, options);
     });
-    QTest::newRow("bar title with a kit icon action") << inBar([](QWidget* bar) {
-        return buildSimpleBarAction(bar, {}, {.icon = KitIcon::Kind::Add});
-    });
+    QTest::newRow("bar title with a kit icon action")
+        << inBar([](QWidget* bar) { return buildSimpleBarAction(bar, {}, {.icon = KitIcon::Kind::Add}); });
     QTest::newRow("bar picture action") << inBar([](QWidget* bar) {
-        return buildSimpleBarAction(bar, {}, {.iconAsset = QStringLiteral("assets/icons/ic_appbar_stat.png")});
+        return buildSimpleBarAction(bar, {},
+                                    {.iconAsset = QStringLiteral("assets/icons/ic_appbar_stat.png")});
     });
-    QTest::newRow("bar text action") << inBar([](QWidget* bar) {
-        return buildSimpleBarAction(bar, {}, {.title = QStringLiteral("Save")});
+    QTest::newRow("bar text action") << inBar(
+        [](QWidget* bar) { return buildSimpleBarAction(bar, {}, {.title = QStringLiteral("Save")}); });
+    QTest::newRow("bar refresh button")
+        << inBar([](QWidget* bar) { return new ZVRefreshAppBarButton({}, bar); });
+    // The error pair's text is white on light and black on dark: a pair of
+    // roles, not a text's use.
+    QTest::newRow("action button in the error colours") << MakeWidget([] {
+        const ThemeData& t = ThemeHelper::currentTheme();
+        return new ProcessButton(QStringLiteral("Confirm Delete"), [] {},
+                                 {.bgColor = t.scheme.error, .textColor = t.scheme.onError});
     });
-    QTest::newRow("bar refresh button") << inBar([](QWidget* bar) { return new ZVRefreshAppBarButton({}, bar); });
+    QTest::newRow("action button in its own colours")
+        << MakeWidget([] { return new ProcessButton(QStringLiteral("Save"), [] {}); });
 }
 
 /// Made in the light theme and shown while the dark one is applied, a
@@ -787,7 +797,8 @@ void TestKitDisplay::aBarIconOfAGivenColourKeepsIt()
     const ThemedRun run;
     QWidget parent;
     QAbstractButton* action = buildSimpleBarAction(
-        &parent, {}, {.iconAsset = QStringLiteral("assets/icons/ic_appbar_filter.png"), .iconColor = QColor(Qt::red)});
+        &parent, {},
+        {.iconAsset = QStringLiteral("assets/icons/ic_appbar_filter.png"), .iconColor = QColor(Qt::red)});
     const QImage before = action->icon().pixmap(24).toImage();
     ThemeHelper::applyTheme(AppTheme::build(true));
     QCoreApplication::sendPostedEvents();
@@ -798,8 +809,12 @@ void TestKitDisplay::aLaterThemedTextStyleReplacesTheEarlier()
 {
     const ThemedRun run;
     PlainLabel label(QStringLiteral("Largest: 0.00"));
-    applyThemedTextStyle(&label, [](const ThemeData& t) { return TextStyle{t.hintColor, 12, QFont::Normal}; });
-    applyThemedTextStyle(&label, [](const ThemeData& t) { return TextStyle{t.scheme.onSurface, 14, QFont::Bold}; });
+    applyThemedTextStyle(&label, [](const ThemeData& t) {
+        return TextStyle{t.hintColor, 12, QFont::Normal};
+    });
+    applyThemedTextStyle(&label, [](const ThemeData& t) {
+        return TextStyle{t.scheme.onSurface, 14, QFont::Bold};
+    });
     const ThemeData dark = AppTheme::build(true);
     QVERIFY(dark.scheme.onSurface != dark.hintColor);
     ThemeHelper::applyTheme(dark);

@@ -49,6 +49,7 @@ protected:
 
 private:
     void press();
+    void followTheme();
 
     std::function<void()> m_onPressed{};
     QColor m_bg;

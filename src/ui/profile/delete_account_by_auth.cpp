@@ -12,7 +12,6 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/profile/account_deletion.h"
-#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -64,25 +63,11 @@ DeleteAccountByAuth::DeleteAccountByAuth(Key key, QWidget* parent) : BasePage(ke
     tips->setWordWrap(true);
     applyTextStyle(tips, theme.bodySmall);
     body->addWidget(tips);
-    const auto deleteButton = [this, form] {
-        const ThemeData& now = ThemeHelper::currentTheme();
-        auto* button = new ProcessButton(
-            S::cancel_account_auth_confirm(), [this] { startDelete(); },
-            ProcessButton::Options{.bgColor = now.scheme.error, .textColor = now.scheme.onError}, form);
-        button->setObjectName(QStringLiteral("deleteAuthConfirm"));
-        button->setLoading(m_deleting);
-        return button;
-    };
-    m_delete = deleteButton();
+    m_delete = new ProcessButton(
+        S::cancel_account_auth_confirm(), [this] { startDelete(); },
+        ProcessButton::Options{.bgColor = theme.scheme.error, .textColor = theme.scheme.onError}, this);
+    m_delete->setObjectName(QStringLiteral("deleteAuthConfirm"));
     body->addWidget(m_delete);
-    // The text on the red is white in the light theme and black in the dark
-    // one, a pair no colour mapping knows: the button is made again.
-    new ThemeChangeWatcher(form, [this, body, deleteButton] {
-        ProcessButton* old = m_delete;
-        m_delete = deleteButton();
-        delete body->replaceWidget(old, m_delete);
-        delete old;
-    });
     body->addStretch();
     // On a wide window the form keeps to a readable column: the red
     // button keeps a button's width.
