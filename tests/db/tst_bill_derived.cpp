@@ -17,6 +17,7 @@
 #include "support/random_bill_book.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
+#include "support/zone_guard.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,7 +56,7 @@ QStringList dump(const QSqlDatabase& db, const QString& sql)
             // The kept figures are bytes: compared as such, not as text.
             const QVariant v = q.value(i);
             values << (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
-                                                            : v.toString());
+                                                           : v.toString());
         }
         rows << values.join(QLatin1Char('|'));
     }
@@ -368,7 +369,8 @@ private Q_SLOTS:
         for (const char* trigger : {"bill_derived_bi", "bill_derived_ai"})
             QVERIFY(q.exec(QStringLiteral("DROP TRIGGER ") + QLatin1String(trigger)));
         for (QString sql : BillDerivedSchema::triggerSqls().mid(0, 2)) {
-            sql.replace(QRegularExpression(QStringLiteral("WHEN NOT EXISTS \\(.*?\\) BEGIN")), QStringLiteral("BEGIN"));
+            sql.replace(QRegularExpression(QStringLiteral("WHEN NOT EXISTS \\(.*?\\) BEGIN")),
+                        QStringLiteral("BEGIN"));
             QVERIFY2(!sql.contains(QLatin1String("WHEN")), qPrintable(sql));
             QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
         }
@@ -446,13 +448,7 @@ private Q_SLOTS:
     {
         QFETCH(quint32, seed);
         QFETCH(QByteArray, zone);
-        const QByteArray oldZone = qgetenv("TZ");
-        qputenv("TZ", zone);
-        tzset();
-        const auto restore = qScopeGuard([&oldZone] {
-            qputenv("TZ", oldZone);
-            tzset();
-        });
+        const test::ZoneGuard inZone(zone.constData());
         RandomBillBook book(seed);
         QVERIFY(book.writeCategories());
         QVERIFY(book.writeBills(1500));
@@ -494,9 +490,10 @@ private Q_SLOTS:
             for (const Bill& b : bills.value())
                 read << QString::number(b.id);
             QStringList listed;
-            q.prepare(QStringLiteral("SELECT id, time = lag(time) OVER (ORDER BY time DESC, packid DESC, id DESC) "
-                                     "FROM user_bill WHERE bookid = ? AND time >= ? AND time <= ? AND status != 0 "
-                                     "ORDER BY time DESC, packid DESC, id DESC"));
+            q.prepare(
+                QStringLiteral("SELECT id, time = lag(time) OVER (ORDER BY time DESC, packid DESC, id DESC) "
+                               "FROM user_bill WHERE bookid = ? AND time >= ? AND time <= ? AND status != 0 "
+                               "ORDER BY time DESC, packid DESC, id DESC"));
             q.addBindValue(bookId);
             q.addBindValue(from);
             q.addBindValue(to);
@@ -575,7 +572,8 @@ private Q_SLOTS:
         });
         QVERIFY(built.ok());
         QVERIFY(changed);
-        QCOMPARE(dump(m_db->db(), QStringLiteral("SELECT value FROM bill_derived_meta WHERE key = 'stat_currency'")),
+        QCOMPARE(dump(m_db->db(),
+                      QStringLiteral("SELECT value FROM bill_derived_meta WHERE key = 'stat_currency'")),
                  QStringList{before});
         QVERIFY(!BillStatDao().usable().value());
         QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::Build);
@@ -756,13 +754,7 @@ private Q_SLOTS:
         QFETCH(quint32, seed);
         QFETCH(int, readers);
         QFETCH(QByteArray, zone);
-        const QByteArray oldZone = qgetenv("TZ");
-        qputenv("TZ", zone);
-        tzset();
-        const auto restore = qScopeGuard([&oldZone] {
-            qputenv("TZ", oldZone);
-            tzset();
-        });
+        const test::ZoneGuard inZone(zone.constData());
         RandomBillBook book(seed);
         QVERIFY(book.writeCategories());
         QVERIFY(book.writeBills(600));
@@ -882,7 +874,8 @@ private Q_SLOTS:
         const qint64 may = zv::test::localTime(2024, 5, 9);
         QVERIFY(BillDao().saveAll({plainBill(1, 7, may, 10), plainBill(2, 7, may + 3600, 25)}).ok());
         QVERIFY(BillDerivedUpkeep().runToEnd().ok());
-        const DbResult<QList<StatTotalsRow>> before = BillStatDao().monthRows(7, 202405, 202405, std::nullopt);
+        const DbResult<QList<StatTotalsRow>> before =
+            BillStatDao().monthRows(7, 202405, 202405, std::nullopt);
         QVERIFY(before.ok());
         QVERIFY(!before.value().isEmpty());
         QVERIFY(before.value().first().stat.pureSpend != 0 || before.value().first().stat.pureIncome != 0);
@@ -913,10 +906,11 @@ private Q_SLOTS:
             QSqlQuery q(m_db->db());
             for (const QString& sql :
                  {QStringLiteral("DROP TABLE bill_stat_month"),
-                  QStringLiteral("CREATE TABLE bill_stat_month (bookid INTEGER NOT NULL, month INTEGER NOT NULL, "
-                                 "userid TEXT NOT NULL, cateid INTEGER NOT NULL, type INTEGER NOT NULL, "
-                                 "bills INTEGER NOT NULL, s_pureSpend REAL NOT NULL DEFAULT 0, "
-                                 "PRIMARY KEY (bookid, month, userid, cateid, type)) WITHOUT ROWID"),
+                  QStringLiteral(
+                      "CREATE TABLE bill_stat_month (bookid INTEGER NOT NULL, month INTEGER NOT NULL, "
+                      "userid TEXT NOT NULL, cateid INTEGER NOT NULL, type INTEGER NOT NULL, "
+                      "bills INTEGER NOT NULL, s_pureSpend REAL NOT NULL DEFAULT 0, "
+                      "PRIMARY KEY (bookid, month, userid, cateid, type)) WITHOUT ROWID"),
                   QStringLiteral("INSERT INTO bill_stat_month VALUES (501, 202301, 'u-me', 0, 0, 1, 9.5)"),
                   QStringLiteral("UPDATE bill_derived_meta SET value = '2' WHERE key = 'format'")})
                 QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));

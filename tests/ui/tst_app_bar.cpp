@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace zv;
 
 namespace {
@@ -222,7 +224,8 @@ private Q_SLOTS:
         const QColor darkText = made.titleLabel()->palette().color(QPalette::WindowText);
         QVERIFY(lightText != darkText);
         QTRY_COMPARE(bar.titleLabel()->palette().color(QPalette::WindowText), darkText);
-        QTRY_COMPARE(bar.closeButton()->icon().pixmap(24).toImage(), made.closeButton()->icon().pixmap(24).toImage());
+        QTRY_COMPARE(bar.closeButton()->icon().pixmap(24).toImage(),
+                     made.closeButton()->icon().pixmap(24).toImage());
         QVERIFY(bar.closeButton()->icon().pixmap(24).toImage() != lightIcon);
     }
 
@@ -237,8 +240,8 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("darkIcons");
         const ThemeData light = ThemeBuilder::getThemeData(ThemeBuilder::kLightId);
         const ThemeData dark = ThemeBuilder::getThemeData(ThemeBuilder::kDarkId);
-        QTest::newRow("card and text") << light.cardColor << light.bodyMedium.color << dark.cardColor
-                                       << dark.bodyMedium.color;
+        QTest::newRow("card and text")
+            << light.cardColor << light.bodyMedium.color << dark.cardColor << dark.bodyMedium.color;
         QTest::newRow("page and caption") << light.scaffoldBackground << light.bodySmall.color
                                           << dark.scaffoldBackground << dark.bodySmall.color;
         QTest::newRow("own colours") << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black)
@@ -254,28 +257,30 @@ private Q_SLOTS:
         // An action drawn in the given colour too.
         const auto help = [](const QColor& color) {
             return QList<QWidget*>{buildSimpleBarAction(
-                nullptr, {}, {.iconAsset = QStringLiteral("assets/icons/ic_help_outline.svg"), .iconColor = color})};
+                nullptr, {},
+                {.iconAsset = QStringLiteral("assets/icons/ic_help_outline.svg"), .iconColor = color})};
         };
-        ZVAppBar bar(ZVAppBar::Params{.title = QStringLiteral("x"),
-                                      .closeIcon = KitIcon::Kind::Close,
-                                      .actions = help(icons),
-                                      .backgroundColor = background,
-                                      .iconColor = icons});
-        bar.resize(200, ZVAppBar::kHeight);
-        bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const auto shownBar = [&help](const QColor& background, const QColor& icons) {
+            auto bar = std::make_unique<ZVAppBar>(ZVAppBar::Params{.title = QStringLiteral("x"),
+                                                                   .closeIcon = KitIcon::Kind::Close,
+                                                                   .actions = help(icons),
+                                                                   .backgroundColor = background,
+                                                                   .iconColor = icons});
+            bar->resize(200, ZVAppBar::kHeight);
+            bar->show();
+            return bar;
+        };
+        const std::unique_ptr<ZVAppBar> shown = shownBar(background, icons);
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        ZVAppBar& bar = *shown;
         ThemeHelper::applyTheme(AppTheme::build(true));
-        ZVAppBar made(ZVAppBar::Params{.title = QStringLiteral("x"),
-                                       .closeIcon = KitIcon::Kind::Close,
-                                       .actions = help(darkIcons),
-                                       .backgroundColor = darkBackground,
-                                       .iconColor = darkIcons});
-        made.resize(200, ZVAppBar::kHeight);
-        made.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&made));
+        const std::unique_ptr<ZVAppBar> opened = shownBar(darkBackground, darkIcons);
+        QVERIFY(QTest::qWaitForWindowExposed(opened.get()));
+        ZVAppBar& made = *opened;
         QTRY_COMPARE(bar.backgroundColor(), darkBackground);
         QCOMPARE(bar.iconColor(), darkIcons);
-        QTRY_COMPARE(bar.closeButton()->icon().pixmap(24).toImage(), made.closeButton()->icon().pixmap(24).toImage());
+        QTRY_COMPARE(bar.closeButton()->icon().pixmap(24).toImage(),
+                     made.closeButton()->icon().pixmap(24).toImage());
         QCOMPARE(bar.grab().toImage(), made.grab().toImage());
     }
 
