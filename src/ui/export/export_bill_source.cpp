@@ -11,7 +11,8 @@ namespace zv {
 
 ExportBillSource::ExportBillSource(QString userId, Book book, const DateFilter& date, bool timeDesc,
                                    std::optional<TypesFilter> types, QSet<qint64> assetIds)
-    : m_selection{std::move(userId), std::move(book), timeDesc, std::move(types), std::move(assetIds)}
+    : m_selection{std::move(userId), std::move(book),     timeDesc,
+                  std::move(types),  std::move(assetIds), ExportAccountNames()}
 {
     m_date.copy(date);
 }
@@ -27,7 +28,8 @@ bool ExportBillSource::keepBill(const Bill& bill, const std::optional<TypesFilte
         return false;
     if (assetIds.isEmpty())
         return true;
-    return assetIds.contains(bill.assetid) || assetIds.contains(bill.fromid) || assetIds.contains(bill.targetid);
+    return assetIds.contains(bill.assetid) || assetIds.contains(bill.fromid) ||
+           assetIds.contains(bill.targetid);
 }
 
 DbResult<void> ExportBillSource::plan()
@@ -76,7 +78,8 @@ DbResult<QList<Bill>> ExportBillSource::readMonth(const Selection& selection, co
         };
     }
     const bool asc = !selection.timeDesc;
-    options.order = {{QStringLiteral("time"), asc}, {QStringLiteral("packid"), asc}, {QStringLiteral("id"), asc}};
+    options.order = {
+        {QStringLiteral("time"), asc}, {QStringLiteral("packid"), asc}, {QStringLiteral("id"), asc}};
     options.sortByTimeDesc = selection.timeDesc;
     options.categories = categories;
     const BookFilter books(selection.book);
