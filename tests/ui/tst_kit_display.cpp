@@ -755,13 +755,6 @@ void TestKitDisplay::widgetsFollowAThemeChange_data()
         [](QWidget* bar) { return buildSimpleBarAction(bar, {}, {.title = QStringLiteral("Save")}); });
     QTest::newRow("bar refresh button")
         << inBar([](QWidget* bar) { return new ZVRefreshAppBarButton({}, bar); });
-    // The error pair's text is white on light and black on dark: a pair of
-    // roles, not a text's use.
-    QTest::newRow("action button in the error colours") << MakeWidget([] {
-        const ThemeData& t = ThemeHelper::currentTheme();
-        return new ProcessButton(QStringLiteral("Confirm Delete"), [] {},
-                                 {.bgColor = t.scheme.error, .textColor = t.scheme.onError});
-    });
     QTest::newRow("action button in its own colours")
         << MakeWidget([] { return new ProcessButton(QStringLiteral("Save"), [] {}); });
 }

@@ -2,7 +2,6 @@
 
 #include "ui/kit/activity_indicator.h"
 #include "ui/kit/corner_radii.h"
-#include "ui/theme/theme_builder.h"
 #include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
@@ -30,7 +29,14 @@ ProcessButton::ProcessButton(const QString& text, std::function<void()> onPresse
     const ThemeData& t = ThemeHelper::currentTheme();
     m_bg = options.bgColor.value_or(t.scheme.secondary);
     m_fg = options.textColor.value_or(t.scheme.onSecondary);
-    new ThemeChangeWatcher(this, [this] { followTheme(); });
+    new ThemeChangeWatcher(this, [this] {
+        // Colours given per theme are their giver's to change.
+        if (m_coloursGiven)
+            return;
+        m_bg = followedColour(m_bg, false);
+        m_fg = followedColour(m_fg, true);
+        update();
+    });
     setText(text);
     setIcon(options.icon);
     setIconSize(QSize(18, 18));
@@ -43,32 +49,12 @@ ProcessButton::ProcessButton(const QString& text, std::function<void()> onPresse
     setLoading(options.loading);
 }
 
-void ProcessButton::followTheme()
+void ProcessButton::setColours(const QColor& background, const QColor& text)
 {
-    static const ThemeData light = ThemeBuilder::getThemeData(ThemeBuilder::kLightId);
-    static const ThemeData dark = ThemeBuilder::getThemeData(ThemeBuilder::kDarkId);
-    const ThemeData& now = ThemeHelper::currentTheme();
-    const ColorScheme& from = (now.isDark() ? light : dark).scheme;
-    // A button in a scheme role with the text on it (an error red with its
-    // white or black text) takes the new scheme's pair: neither colour is a
-    // background's or a text's use that followedColour knows.
-    const std::initializer_list<std::pair<QColor ColorScheme::*, QColor ColorScheme::*>> pairs{
-        {&ColorScheme::error, &ColorScheme::onError},
-        {&ColorScheme::primary, &ColorScheme::onPrimary},
-        {&ColorScheme::secondary, &ColorScheme::onSecondary},
-    };
-    for (const auto& [background, text] : pairs) {
-        if (m_bg == from.*background && m_fg == from.*text) {
-            m_bg = now.scheme.*background;
-            m_fg = now.scheme.*text;
-            m_indicator->setColor(m_fg);
-            update();
-            return;
-        }
-    }
-    m_bg = followedColour(m_bg, false);
-    m_fg = followedColour(m_fg, true);
-    m_indicator->setColor(m_fg);
+    m_coloursGiven = true;
+    m_bg = background;
+    m_fg = text;
+    m_indicator->setColor(text);
     update();
 }
 

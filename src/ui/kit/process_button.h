@@ -36,6 +36,10 @@ public:
 
     bool isLoading() const { return m_loading; }
     void setLoading(bool loading);
+    /// For colours picked per theme (the error red with its text, which is
+    /// white in the light theme and black in the dark one): a page's theme
+    /// watcher gives the new pair.
+    void setColours(const QColor& background, const QColor& text);
     QColor backgroundColor() const { return m_bg; }
     QColor textColor() const { return m_fg; }
     ActivityIndicator* indicator() const { return m_indicator; }
@@ -49,13 +53,13 @@ protected:
 
 private:
     void press();
-    void followTheme();
 
     std::function<void()> m_onPressed{};
     QColor m_bg;
     QColor m_fg;
     bool m_fullWidth;
     bool m_loading = false;
+    bool m_coloursGiven = false;
     ActivityIndicator* m_indicator = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/kit/process_button.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/profile/account_deletion.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QLabel>
@@ -67,6 +68,12 @@ DeleteAccountByAuth::DeleteAccountByAuth(Key key, QWidget* parent) : BasePage(ke
         S::cancel_account_auth_confirm(), [this] { startDelete(); },
         ProcessButton::Options{.bgColor = theme.scheme.error, .textColor = theme.scheme.onError}, this);
     m_delete->setObjectName(QStringLiteral("deleteAuthConfirm"));
+    // The text on the red is white in the light theme and black in the dark
+    // one, a pair no colour mapping knows.
+    new ThemeChangeWatcher(m_delete, [button = m_delete] {
+        const ColorScheme& now = ThemeHelper::currentTheme().scheme;
+        button->setColours(now.error, now.onError);
+    });
     body->addWidget(m_delete);
     body->addStretch();
     // On a wide window the form keeps to a readable column: the red

@@ -18,6 +18,7 @@
 #include "ui/kit/zelvik_dialog.h"
 #include "ui/kit/zv_app_bar.h"
 #include "ui/namedpages/named_pages.h"
+#include "ui/theme/theme_change_watcher.h"
 #include "ui/theme/theme_helper.h"
 
 #include <QDebug>
@@ -124,6 +125,12 @@ CategoryDeleteCheckPage::CategoryDeleteCheckPage(Key key, Category category, Del
     m_delete = new ProcessButton(
         S::common_delete_confirm(), [this] { confirmDelete(); }, buttonOptions, m_buttonBox);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
+    // The text on the red is white in the light theme and black in the dark
+    // one, a pair no colour mapping knows.
+    new ThemeChangeWatcher(m_delete, [button = m_delete] {
+        const ColorScheme& now = ThemeHelper::currentTheme().scheme;
+        button->setColours(now.error, now.onError);
+    });
     buttonLayout->addWidget(m_delete);
     body->addWidget(m_buttonBox);
     body->addStretch(1);
