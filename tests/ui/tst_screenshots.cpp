@@ -596,6 +596,8 @@ private Q_SLOTS:
             settleShown(window.get());
             ThemeHelper::applyTheme(AppTheme::build(true));
             settleShown(window.get());
+            if (c.afterThemeChange)
+                c.afterThemeChange(window.get());
             changed = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         }
         std::unique_ptr<QWidget> window;

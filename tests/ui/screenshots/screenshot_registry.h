@@ -29,6 +29,9 @@ struct ScreenshotCase
     /// The window widths the case is drawn at; empty for all three. A frame
     /// the application only shows on wide windows is drawn only there.
     QList<int> widths{};
+    /// Waits, after a change of theme, for what the case draws out of the
+    /// window's own event loop (a web page's content) to show the new theme.
+    std::function<void(QWidget* window)> afterThemeChange{};
 };
 
 /// The cases of the screenshot test. Each case file registers its cases at

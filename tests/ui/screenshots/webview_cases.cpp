@@ -3,12 +3,14 @@
 #include "support/test_server.h"
 #include "ui/goto/goto_pages.h"
 #include "ui/kit/base_page.h"
+#include "ui/theme/theme_helper.h"
 #include "webview/base_web_view_page.h"
 #include "webview/tu_cao_page.h"
 #include "webview/web_view_page.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 
 using namespace zv;
 using namespace zv::server;
@@ -81,6 +83,19 @@ void waitLoaded(QWidget* window, const ScreenshotContext&)
     QTest::qWait(500);
 }
 
+/// A page drawn in the app's look draws in the web engine's own process: its
+/// content has taken the new theme once the page's margin shows the theme's
+/// background. (A page in its own look keeps it in every theme.)
+void waitLookApplied(QWidget* window)
+{
+    auto* page = window->findChild<BaseWebViewPage*>();
+    if (!page || !page->view())
+        return;
+    QWebEngineView* view = page->view();
+    const QRgb background = ThemeHelper::currentTheme().scaffoldBackground.rgb();
+    QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage().pixel(4, 4) == background, 20000);
+}
+
 std::unique_ptr<QWidget> webViewPage(const ScreenshotContext& context)
 {
     return webCase<WebViewPage>(context, QStringLiteral("help/sync.html"), helpPage);
@@ -94,4 +109,4 @@ std::unique_ptr<QWidget> feedbackWebPage(const ScreenshotContext& context)
 } // namespace
 
 ZV_SCREENSHOT_CASE({QStringLiteral("webview_page"), webViewPage, waitLoaded});
-ZV_SCREENSHOT_CASE({QStringLiteral("webview_feedback_page"), feedbackWebPage, waitLoaded});
+ZV_SCREENSHOT_CASE({QStringLiteral("webview_feedback_page"), feedbackWebPage, waitLoaded, {}, waitLookApplied});
