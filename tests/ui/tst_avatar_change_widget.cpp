@@ -259,6 +259,12 @@ private Q_SLOTS:
             else
                 crop->save();
         }
+        // The upload starts once the crop has handed its picture over: wait
+        // for it to start before waiting for its end.
+        if (failure == QLatin1String("token") || failure == QLatin1String("storage"))
+            QTRY_VERIFY(m_upload->api.toasts.texts().contains(S::avatar_uploading()));
+        if (failure == QLatin1String("storage"))
+            QTRY_COMPARE(m_upload->storage.uploadAttempts(), 1);
         QTRY_VERIFY(!widget->isUploading());
         QTest::qWait(50);
         QVERIFY(m_reported.isEmpty());

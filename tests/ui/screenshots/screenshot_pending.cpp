@@ -6,7 +6,12 @@ const QList<ScreenshotPending::Entry>& ScreenshotPending::entries()
 {
     // Findings known and not mended yet, each with why: a warning instead
     // of a failure until its mend is in, then removed.
-    static const QList<Entry> all{};
+    static const QList<Entry> all{
+        {QStringLiteral("editor_chips_foreign_currency"), QStringLiteral("follows a theme change"), {}, {},
+         QStringLiteral("not a kept colour: the rate is still being read from a service the screenshot test does "
+                        "not run, so its spinner turns, and the two pictures may catch it at different turns "
+                        "(seen in the sanitizer build); the case needs a rate that answers")},
+    };
     return all;
 }
 
