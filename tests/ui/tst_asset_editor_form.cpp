@@ -779,6 +779,64 @@ private Q_SLOTS:
         QVERIFY(editor->row(QStringLiteral("currency")));
         QVERIFY(editor->row(QStringLiteral("incount")));
     }
+
+    /// The debt is read again (a plan was added) and a row's action stores
+    /// the form's texts before the rows show the new balance: the new
+    /// balance stays, shown and kept for the save.
+    void reloadedBalanceSurvivesAnActionBeforeTheRowsCatchUp_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("limit choice") << QStringLiteral("limit");
+        QTest::newRow("statement date") << QStringLiteral("stateDate");
+        QTest::newRow("repayment date") << QStringLiteral("payDate");
+        QTest::newRow("currency") << QStringLiteral("currency");
+    }
+
+    void reloadedBalanceSurvivesAnActionBeforeTheRowsCatchUp()
+    {
+        QFETCH(QString, action);
+        auto* root = new QWidget;
+        PageHost host(root, {400, 860});
+        const Asset card = formCard(7, QStringLiteral("Visa"), -100);
+        serverHas(card);
+        SubmitAssetCommonOptions options;
+        options.editAsset = card;
+        SubmitAssetCommonWidget* editor = SubmitAssetCommonWidget::show(root, options);
+        QVERIFY(editor);
+        QTRY_COMPARE(editor->balanceItem()->text(), QStringLiteral("-100"));
+        QVERIFY(InstallmentDao().insertOrReplace(plan(1, 7, 200, 50)).ok());
+        editor->form()->loadTotalInstall();
+        QCOMPARE(editor->form()->balance, QStringLiteral("-350"));
+        if (action == QStringLiteral("limit"))
+            editor->onLimitTap();
+        else if (action == QStringLiteral("stateDate"))
+            editor->chooseStateDate();
+        else if (action == QStringLiteral("payDate"))
+            editor->choosePayDate();
+        else
+            editor->onClickCurrency();
+        QCOMPARE(editor->form()->balance, QStringLiteral("-350"));
+        QTRY_VERIFY(editor->row(QStringLiteral("installment")));
+        QCOMPARE(editor->balanceItem()->text(), QStringLiteral("-350"));
+        QCOMPARE(editor->form()->balance, QStringLiteral("-350"));
+    }
+
+    /// What the user types is what the form keeps once the rows are current.
+    void typedBalanceIsStoredByAnAction()
+    {
+        auto* root = new QWidget;
+        PageHost host(root, {400, 860});
+        const Asset card = formCard(7, QStringLiteral("Visa"), -100);
+        serverHas(card);
+        SubmitAssetCommonOptions options;
+        options.editAsset = card;
+        SubmitAssetCommonWidget* editor = SubmitAssetCommonWidget::show(root, options);
+        QVERIFY(editor);
+        QTRY_COMPARE(editor->balanceItem()->text(), QStringLiteral("-100"));
+        editor->balanceItem()->setText(QStringLiteral("-75.5"));
+        editor->onLimitTap();
+        QCOMPARE(editor->form()->balance, QStringLiteral("-75.5"));
+    }
 };
 
 ZV_TEST_MAIN(TestAssetEditorForm)

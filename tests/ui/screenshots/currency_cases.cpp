@@ -1,12 +1,11 @@
-#include "core/shared_functions.h"
 #include "db/currency_dao.h"
 #include "i18n/s.h"
 #include "model/asset_currency_set.h"
 #include "model/bill.h"
 #include "net/currency_rate_loader.h"
+#include "screenshots/screenshot_currencies.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
-#include "support/currency_records.h"
 #include "ui/asset/list/currency_set_detail_sheet.h"
 #include "ui/currency/choose_currency_list_sheet.h"
 #include "ui/currency/convertdialog/currency_convert_dialog.h"
@@ -15,6 +14,7 @@
 #include "ui/kit/base_page.h"
 #include "ui/kit/show_sheet.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace zv;
@@ -22,28 +22,9 @@ using namespace zv::test;
 
 namespace {
 
-
-/// The stored catalogue the currency screens read, fresh enough that no
-/// server is asked.
-void storeCatalogue()
-{
-    QList<Currency> list{currencyRecord("CNY", 1, 1, QStringLiteral("Chinese Yuan"), QStringLiteral("¥")),
-                         currencyRecord("USD", 7.1234, 1, QStringLiteral("US Dollar"), QStringLiteral("$")),
-                         currencyRecord("EUR", 7.8012, 1, QStringLiteral("Euro"), QStringLiteral("€")),
-                         currencyRecord("JPY", 0.0478, 0, QStringLiteral("Japanese Yen"), QStringLiteral("¥")),
-                         currencyRecord("HKD", 0.9102, 0, QStringLiteral("Hong Kong Dollar"), QStringLiteral("HK$")),
-                         currencyRecord("GBP", 9.0156, 0, QStringLiteral("Pound Sterling"), QStringLiteral("£")),
-                         currencyRecord("CHF", 8.1, 0, QStringLiteral("Swiss Franc"), QStringLiteral("CHF")),
-                         currencyRecord("AUD", 4.62, 0, QStringLiteral("Australian Dollar"), QStringLiteral("A$"))};
-    // Written row by row, so every run starts from the same choices.
-    for (const Currency& c : list)
-        [[maybe_unused]] const auto saved = CurrencyDao().insertOrReplace(c);
-    recordExpire(CurrencyRateLoader::kRefreshKey, false);
-}
-
 std::unique_ptr<QWidget> managePage(const ScreenshotContext&)
 {
-    storeCatalogue();
+    storeCurrencyCatalogue();
     return hostPage(BasePage::create<CurrencyManagePage>());
 }
 
@@ -54,7 +35,7 @@ void settle(QWidget*, const ScreenshotContext&)
 
 void openChoose(QWidget* window, const ScreenshotContext&)
 {
-    storeCatalogue();
+    storeCurrencyCatalogue();
     QVERIFY(openSheet(hostTop(window), [](QWidget*) {
         return BasePage::create<ChooseCurrencyListSheet>(S::currency_base_choose(), [](const Currency&) {});
     }));
@@ -63,7 +44,7 @@ void openChoose(QWidget* window, const ScreenshotContext&)
 
 void openSelected(QWidget* window, const ScreenshotContext&)
 {
-    storeCatalogue();
+    storeCurrencyCatalogue();
     QVERIFY(openSheet(hostTop(window), [](QWidget*) {
         return BasePage::create<SelectedCurrencyListSheet>(S::currency_manage_title(), [](const Currency&) {});
     }));
@@ -72,7 +53,7 @@ void openSelected(QWidget* window, const ScreenshotContext&)
 
 void openTotals(QWidget* window, const ScreenshotContext&)
 {
-    storeCatalogue();
+    storeCurrencyCatalogue();
     AssetCurrencySet set;
     set.record(QStringLiteral("CNY"), 12345.67);
     set.record(QStringLiteral("USD"), 2500);
@@ -87,7 +68,7 @@ void openTotals(QWidget* window, const ScreenshotContext&)
 
 void openConvert(QWidget* window, int type)
 {
-    storeCatalogue();
+    storeCurrencyCatalogue();
     CurrencyValues values;
     values.srcSymbol = QStringLiteral("USD");
     values.srcValue = 100;
@@ -98,8 +79,11 @@ void openConvert(QWidget* window, int type)
         values.targetSymbol = QStringLiteral("EUR");
         values.srcFeeOrCoupon = 2;
     }
-    QVERIFY(CurrencyConvertDialog::open(hostTop(window), type, account, values, {}));
-    QTest::qWait(CurrencyRateLoader::kLoadCurrencyDelayMs + 150);
+    auto* dialog = CurrencyConvertDialog::open(hostTop(window), type, account, values, {});
+    QVERIFY(dialog);
+    // The rate is read from the stored records after the loader's pause.
+    QTRY_VERIFY(!dialog->rateField()->text().isEmpty());
+    QVERIFY(!dialog->isLoading());
 }
 
 } // namespace

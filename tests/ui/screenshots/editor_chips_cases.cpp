@@ -4,6 +4,7 @@
 #include "model/bill.h"
 #include "model/user.h"
 #include "net/account_manager.h"
+#include "screenshots/screenshot_currencies.h"
 #include "screenshots/screenshot_host.h"
 #include "screenshots/screenshot_registry.h"
 #include "ui/bill/submit/bill_editor_state.h"
@@ -15,7 +16,9 @@
 #include "ui/bill/submit/transfer_page.h"
 #include "ui/bill/submit/transfer_state.h"
 #include "ui/bill/submit_bill_page.h"
+#include "ui/currency/convertdialog/currency_convert_dialog.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace zv;
@@ -116,6 +119,9 @@ void openFlagDialog(QWidget* window, const ScreenshotContext&)
 
 std::unique_ptr<QWidget> buildForeignSpending(const ScreenshotContext&)
 {
+    // The conversion's rates are those stored, as on a device that read
+    // them lately, whichever cases ran before.
+    storeCurrencyCatalogue();
     return buildSignedIn({}, true);
 }
 
@@ -131,6 +137,11 @@ void convertCurrency(QWidget* window, const ScreenshotContext&)
     entry.setMoney(QStringLiteral("36.5"));
     page->keypad()->setInputText(QStringLiteral("36.5"));
     page->currencyChip()->onChooseCurrency(QStringLiteral("USD"));
+    // The form shows the settled rate, read from the stored records.
+    QTRY_VERIFY(window->findChild<CurrencyConvertDialog*>());
+    auto* dialog = window->findChild<CurrencyConvertDialog*>();
+    QTRY_VERIFY(!dialog->rateField()->text().isEmpty());
+    QVERIFY(!dialog->isLoading());
 }
 
 } // namespace

@@ -207,6 +207,9 @@ SubmitAssetCommonWidget::SubmitAssetCommonWidget(Key key, SubmitAssetCommonOptio
         return AssetDiffPage::show(this, std::move(onResult), newTotal, oldTotal);
     };
     connect(m_form, &SubmitAssetForm::changed, this, [this] {
+        // Until the rows are rebuilt the form holds the newer balance (a
+        // load may have just replaced it); the old field must not undo it.
+        m_balanceStale = true;
         // The row whose action changed the form may be the caller.
         QMetaObject::invokeMethod(
             this, [this] { rebuildRows(); }, Qt::QueuedConnection);
@@ -249,7 +252,7 @@ void SubmitAssetCommonWidget::storeTexts()
 {
     m_form->name = m_name->text();
     m_form->remark = m_remark->text();
-    if (m_balance)
+    if (m_balance && !m_balanceStale)
         m_form->balance = m_balance->text();
 }
 
@@ -262,6 +265,7 @@ void SubmitAssetCommonWidget::rebuildRows()
     clearEditorLayout(m_credit);
     clearEditorLayout(m_after);
     m_balance = nullptr;
+    m_balanceStale = false;
     if (m_appBar->titleLabel())
         m_appBar->titleLabel()->setText(title());
     const ThemeData& theme = ThemeHelper::currentTheme();

@@ -80,6 +80,8 @@ private:
     OptionEditItem* m_name = nullptr;
     OptionEditItem* m_remark = nullptr;
     OptionEditItem* m_balance = nullptr;
+    /// The form changed and the balance row is not rebuilt from it yet.
+    bool m_balanceStale = false;
     ProcessButton* m_save = nullptr;
     QHash<QString, QWidget*> m_rowByName;
 };
