@@ -699,7 +699,7 @@ private Q_SLOTS:
                 blocked += reserved ? 0 : 1;
                 read += q.exec(QStringLiteral("SELECT count(*) FROM user_bill")) && q.next() ? 1 : 0;
                 q.finish();
-                return DbResult<void>();
+                return DbResult<bool>(false);
             };
             int steps = 0;
             while (!build.atEnd()) {
