@@ -275,19 +275,23 @@ DbResult<void> BillDerivedUpkeep::indexSlice()
     DerivedStep tx;
     if (const DbResult<void> begun = tx.begun(); !begun)
         return begun;
-    if (const DbResult<void> indexed = indexRows(tx.db(), BillStatBuild::kStepBudgetMs); !indexed)
-        return indexed;
+    if (const DbResult<bool> indexed = indexRows(tx.db(), BillStatBuild::kStepBudgetMs); !indexed)
+        return DbError{indexed.error()};
     return tx.commit();
 }
 
-DbResult<void> BillDerivedUpkeep::indexRows(QSqlDatabase& db, qint64 budgetMs)
+DbResult<bool> BillDerivedUpkeep::indexRows(QSqlDatabase& db, qint64 budgetMs)
 {
     QElapsedTimer clock;
     clock.start();
     const DbResult<std::optional<DerivedMeta>> meta = readDerivedMeta();
     if (!meta)
         return DbError{meta.error()};
-    const qint64 after = fillCursorOf(meta.value() ? meta.value()->value(kMetaFtsFill) : QString());
+    const QString cursor = meta.value() ? meta.value()->value(kMetaFtsFill) : QString();
+    // A filled index is never begun again by a later part of the same step.
+    if (cursor == kMetaDone)
+        return false;
+    const qint64 after = fillCursorOf(cursor);
 
     QSqlQuery bound(db);
     bound.prepare(QStringLiteral("SELECT id FROM user_bill WHERE id > ? ORDER BY id LIMIT 1 OFFSET ?"));
@@ -315,13 +319,13 @@ DbResult<void> BillDerivedUpkeep::indexRows(QSqlDatabase& db, qint64 budgetMs)
     if (const DbResult<void> written =
             writeDerivedMeta(db, kMetaFtsFill, last ? kMetaDone : QString::number(upTo));
         !written)
-        return written;
+        return DbError{written.error()};
     m_indexed = last ? m_rows : m_indexed + m_indexRows;
     // The next slice takes as many remarks as this pace cuts in the budget:
     // fewer, larger slices merge the index's segments less often.
     const qint64 ms = std::max<qint64>(1, clock.elapsed());
     m_indexRows = std::clamp<qint64>(m_indexRows * budgetMs / ms, kFewestIndexRows, kMostIndexRows);
-    return {};
+    return !last;
 }
 
 DbResult<void> BillDerivedUpkeep::build(bool indexing)
@@ -333,9 +337,9 @@ DbResult<void> BillDerivedUpkeep::build(bool indexing)
         m_build.emplace(m_currency, m_zone);
     const qint64 before = m_build->counted();
     // The word index is filled in the same steps while their months are
-    // read beside the connection, for about as long as that reading takes:
-    // a shorter slice leaves the connection idle and the index to finish
-    // alone after the count, a longer one holds the write lock longer.
+    // read beside the connection, in slices until that reading is done: a
+    // connection waiting for it leaves the index to finish alone after the
+    // count, a longer slice holds the write lock longer.
     const BillStatBuild::Alongside index = [this](QSqlDatabase& db, qint64 budgetMs) {
         return indexRows(db, budgetMs);
     };

@@ -96,8 +96,9 @@ private:
     DbResult<Phase> phase() const;
     DbResult<void> indexSlice();
     /// A slice of the word index in the caller's transaction; the next one
-    /// is sized to take about budgetMs at this one's pace.
-    DbResult<void> indexRows(QSqlDatabase& db, qint64 budgetMs);
+    /// is sized to take about budgetMs at this one's pace. Whether any
+    /// remark is left after it.
+    DbResult<bool> indexRows(QSqlDatabase& db, qint64 budgetMs);
     DbResult<void> build(bool indexing);
     DbResult<void> countSome();
     /// Computes the percentage from the amounts done.

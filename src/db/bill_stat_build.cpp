@@ -204,9 +204,24 @@ DbResult<void> BillStatBuild::step(const Alongside& alongside)
             m_readers[size_t(i)]->ask(share.book, share.firstMonth, share.lastMonth, m_currency);
         }
     }
+    // The other work goes on in parts for as long as the readers read: the
+    // connection's time waiting for them is the whole build's, since the
+    // word index cut beside them takes longer than the count.
+    const auto readersDone = [this, &shares] {
+        for (qsizetype i = 0; i < shares.size(); ++i) {
+            if (!m_readers[size_t(i)]->ready())
+                return false;
+        }
+        return true;
+    };
     DbResult<void> besideDone;
-    if (alongside)
-        besideDone = alongside(db, m_readMs);
+    if (alongside) {
+        DbResult<bool> more = alongside(db, beside ? qint64(kAlongsidePartMs) : m_readMs);
+        while (beside && more && more.value() && !readersDone())
+            more = alongside(db, kAlongsidePartMs);
+        if (!more)
+            besideDone = DbError{more.error()};
+    }
     for (qsizetype i = 0; i < shares.size(); ++i) {
         // Every reading ends before the step writes or rolls back.
         if (beside) {

@@ -32,9 +32,9 @@ class StatMonthReader;
 /// When the connection's file is in its folder under its usual name, a
 /// step's months are read on threads of their own (StatMonthReader), each
 /// reader a run of whole months, while the step's other work (`Alongside`)
-/// runs on the connection for about as long as the reading takes; the step
-/// holds the write lock from before that reading until its commit, and
-/// writes the rows itself.
+/// runs on the connection in short parts until every reader is done, so the
+/// connection never idles while they read; the step holds the write lock
+/// from before that reading until its commit, and writes the rows itself.
 ///
 /// Months are found by a walk over the book's time index, never by marking
 /// every bill's day first.
@@ -44,14 +44,18 @@ public:
     /// Hears how far the count is, 0 to 100, after each step.
     using Progress = std::function<void(int percent)>;
     /// Other work of the step, in its transaction on the step's connection,
-    /// of about `budgetMs`: the time the step's reading is expected to take.
-    using Alongside = std::function<DbResult<void>(QSqlDatabase& db, qint64 budgetMs)>;
+    /// a part of about `budgetMs` each call; tells whether any is left.
+    using Alongside = std::function<DbResult<bool>(QSqlDatabase& db, qint64 budgetMs)>;
 
     /// A step reads about this long; the months it takes follow from the
     /// previous step's pace, between the two bounds of bills below.
     static constexpr int kStepBudgetMs = 100;
     static constexpr qint64 kFewestStepBills = 2000;
     static constexpr qint64 kMostStepBills = 50000;
+    /// While readers read beside the connection, its other work goes in
+    /// parts this long until they are done: a part begun as the last reader
+    /// ends holds the step's write lock that much longer.
+    static constexpr int kAlongsidePartMs = kStepBudgetMs / 4;
 
     /// How a count divides its work: the readers beside the connection (at
     /// least one) and the bounds of one reader's share of a step.

@@ -22,6 +22,12 @@ DerivedStep::DerivedStep()
     // Unknown (no handle of this library): taken as enclosed.
     sqlite3* handle = SqliteHandle::of(m_db);
     m_outermost = handle && sqlite3_get_autocommit(handle) != 0;
+    if (QSqlQuery spill(m_db); spill.exec(QStringLiteral("PRAGMA cache_spill")) && spill.next()) {
+        const bool was = spill.value(0).toInt() != 0;
+        spill.finish();
+        if (was && spill.exec(QStringLiteral("PRAGMA cache_spill = OFF")))
+            m_spilled = was;
+    }
     m_tx.emplace(m_db);
     if (const DbResult<void> begun = m_tx->begun(); !begun) {
         m_error = begun.error();
@@ -34,6 +40,14 @@ DerivedStep::DerivedStep()
     if (!hold.exec()) {
         DBProvider::noteError(hold.lastError());
         m_error = QStringLiteral("cannot begin a step of the derived tables: ") + hold.lastError().text();
+    }
+}
+
+DerivedStep::~DerivedStep()
+{
+    if (m_spilled) {
+        QSqlQuery spill(m_db);
+        spill.exec(QStringLiteral("PRAGMA cache_spill = ON"));
     }
 }
 

@@ -15,10 +15,17 @@ namespace zv {
 /// connection's write waiting on its read lock would fail at once instead of
 /// waiting; once the step holds the lock, no other connection's write comes
 /// before its commit. Rolls back unless committed.
+///
+/// The step's changed pages stay in the connection's cache until its
+/// commit: written out before (a spill), they would take the exclusive lock,
+/// which waits for every reader of the file to finish (the count's own
+/// readers, the window's) and then keeps all readers out until the commit.
 class DerivedStep final
 {
 public:
     DerivedStep();
+    /// Gives the connection back its spilling as it was.
+    ~DerivedStep();
     DerivedStep(const DerivedStep&) = delete;
     DerivedStep& operator=(const DerivedStep&) = delete;
 
@@ -35,6 +42,8 @@ private:
     std::optional<DbTransaction> m_tx;
     QString m_error;
     bool m_outermost = false;
+    /// The connection's spilling before the step, when the step turned it off.
+    std::optional<bool> m_spilled;
 };
 
 } // namespace zv

@@ -43,6 +43,12 @@ DbResult<BillStatDao::FoldedMonths> StatMonthReader::take(qint64* readMs)
     return result;
 }
 
+bool StatMonthReader::ready()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_result.has_value();
+}
+
 void StatMonthReader::work()
 {
     DBProvider provider(m_folder, m_folder);

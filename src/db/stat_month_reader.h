@@ -36,6 +36,8 @@ public:
     /// Waits for the reading asked for last; `readMs` receives how long the
     /// reading itself took.
     DbResult<BillStatDao::FoldedMonths> take(qint64* readMs = nullptr);
+    /// Whether the reading asked for last is over, without waiting.
+    bool ready();
 
 private:
     struct Ask

@@ -12,6 +12,7 @@
 #include "db/bill_stat_build.h"
 #include "db/bill_stat_dao.h"
 #include "db/db_provider.h"
+#include "db/derived_step.h"
 #include "db/stat_set_blob.h"
 #include "support/bill_builder.h"
 #include "support/random_bill_book.h"
@@ -618,8 +619,10 @@ private Q_SLOTS:
     }
 
     /// A file without the word index and without the counts gets both in
-    /// the same steps, the index in several slices beside the counting, and
-    /// both equal what each gives on its own.
+    /// the same steps, the index cut beside the counting, and both equal
+    /// what each gives on its own. (How many steps the index spans follows
+    /// the pace of the reading against the cutting, so only a step doing
+    /// both is asked for.)
     void anEarlierFileGetsBothInSharedSteps()
     {
         RandomBillBook book(22);
@@ -648,7 +651,7 @@ private Q_SLOTS:
                 scalar(db, QStringLiteral("SELECT count(*) FROM bill_stat_month")) > rows)
                 ++shared;
         }
-        QVERIFY2(shared >= 2, qPrintable(QString::number(shared)));
+        QVERIFY2(shared >= 1, qPrintable(QString::number(shared)));
         QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
         checkWordIndex();
         const QStringList kept = statTables(db);
@@ -699,7 +702,7 @@ private Q_SLOTS:
                 blocked += reserved ? 0 : 1;
                 read += q.exec(QStringLiteral("SELECT count(*) FROM user_bill")) && q.next() ? 1 : 0;
                 q.finish();
-                return DbResult<void>();
+                return DbResult<bool>(false);
             };
             int steps = 0;
             while (!build.atEnd()) {
@@ -714,6 +717,58 @@ private Q_SLOTS:
             other.close();
         }
         QCOMPARE(statTables(m_db->db()), countedMonthByMonth());
+    }
+
+    /// A step that changes more pages than the connection's cache holds
+    /// keeps them until its commit: another connection still begins to read
+    /// meanwhile (a page written out early would take the exclusive lock and
+    /// keep every reader out until the commit), and the connection spills
+    /// again after the step.
+    void aStepKeepsItsPagesUntilItsCommit()
+    {
+        RandomBillBook book(25);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(200));
+        QSqlDatabase db = m_db->db();
+        QSqlQuery tune(db);
+        QVERIFY(tune.exec(QStringLiteral("PRAGMA cache_size")) && tune.next());
+        const int cacheSize = tune.value(0).toInt();
+        tune.finish();
+        const auto restoreCache = qScopeGuard([db, cacheSize] {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize));
+        });
+        // A cache of a few pages: the step's rows below fill hundreds.
+        QVERIFY(tune.exec(QStringLiteral("PRAGMA cache_size = 16")));
+        const qint64 bills = scalar(db, QStringLiteral("SELECT count(*) FROM user_bill"));
+        const QString name = QStringLiteral("derived_reader");
+        const auto drop = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(m_db->provider().openPath());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+            {
+                DerivedStep step;
+                QVERIFY(step.begun().ok());
+                QSqlQuery fill(step.db());
+                QVERIFY2(fill.exec(QStringLiteral(
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                             "INSERT INTO bill_stat_dep (sub_id, bookid, ptime) SELECT i, 1, i FROM n")),
+                         qPrintable(fill.lastError().text()));
+                QVERIFY2(q.exec(QStringLiteral("SELECT count(*) FROM user_bill")) && q.next(),
+                         qPrintable(q.lastError().text()));
+                QCOMPARE(q.value(0).toLongLong(), bills);
+                q.finish();
+                // Not committed: the rows go with the step.
+            }
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM bill_stat_dep")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+            q.finish();
+            other.close();
+        }
+        QVERIFY(tune.exec(QStringLiteral("PRAGMA cache_spill")) && tune.next());
+        QVERIFY(tune.value(0).toInt() != 0);
     }
 
     /// A count run inside a transaction of the caller's counts the bills
