@@ -183,6 +183,11 @@ DbResult<QList<Bill>> BillDao::listUnSync(const QString& userId, int limit, QLis
 
 DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
 {
+    return saveAll(bills, {});
+}
+
+DbResult<void> BillDao::saveAll(const QList<Bill>& bills, const QList<QVariantList>& made) const
+{
     if (bills.isEmpty())
         return {};
     QList<Category> categories;
@@ -195,14 +200,18 @@ DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
         seen.insert(*bill.category->id);
         categories << *bill.category;
     }
-    QList<QVariantList> rows;
+    const bool given = made.size() == bills.size();
+    QList<QVariantList> own;
     QList<qint64> ids;
-    rows.reserve(bills.size());
+    if (!given)
+        own.reserve(bills.size());
     ids.reserve(bills.size());
     for (const Bill& bill : bills) {
-        rows << bill.toDbValues();
+        if (!given)
+            own << bill.toDbValues();
         ids << bill.id;
     }
+    const QList<QVariantList>& rows = given ? made : own;
     return inTransaction([&](const QSqlDatabase& db) -> DbResult<void> {
         // A pulled page in one statement: each statement that writes the
         // word index makes it write out a piece of its own, which cost a
@@ -218,13 +227,14 @@ DbResult<void> BillDao::saveAll(const QList<Bill>& bills) const
 
 DbResult<void> BillDao::savePullResult(const std::optional<QList<Bill>>& changes,
                                        const std::optional<QList<qint64>>& deletes,
-                                       const std::optional<QList<Category>>& categories) const
+                                       const std::optional<QList<Category>>& categories,
+                                       const QList<QVariantList>& changeRows) const
 {
     // A page is one commit: each commit of the rollback journal syncs the
     // disk three times, and the window waits on them between two pages.
     return inTransaction([&](const QSqlDatabase&) -> DbResult<void> {
         if (changes && !changes->isEmpty()) {
-            const DbResult<void> saved = saveAll(*changes);
+            const DbResult<void> saved = saveAll(*changes, changeRows);
             if (!saved)
                 return saved;
         }

@@ -119,12 +119,18 @@ public:
     /// Writes the bills and the categories they carry (the first object met
     /// for each category id), in one transaction.
     DbResult<void> saveAll(const QList<Bill>& bills) const;
+    /// saveAll with the bills' rows already made (`Bill::toDbValues`, in
+    /// the bills' order), as a thread that read them made them; rows that
+    /// do not match the bills in number are made again here.
+    DbResult<void> saveAll(const QList<Bill>& bills, const QList<QVariantList>& rows) const;
     /// One page of a pull: changed bills replace their rows (with their
     /// categories), deleted ids go, then the page's categories are saved,
-    /// all in one transaction: nothing of a failed page stays.
+    /// all in one transaction: nothing of a failed page stays. `changeRows`
+    /// are the changed bills' rows when already made (saveAll).
     DbResult<void> savePullResult(const std::optional<QList<Bill>>& changes,
                                   const std::optional<QList<qint64>>& deletes,
-                                  const std::optional<QList<Category>>& categories) const;
+                                  const std::optional<QList<Category>>& categories,
+                                  const QList<QVariantList>& changeRows = {}) const;
     /// Writes back a push reply, in one transaction. `pushed` are the rows of
     /// the batch as listUnSync read them: a bill is marked synchronised only
     /// when it went out as changed and its row still holds exactly what was

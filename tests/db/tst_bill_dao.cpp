@@ -89,6 +89,8 @@ private Q_SLOTS:
     void saveAllCarriesCategoriesOnceAndAtomically();
     void pullPageWithoutChanges();
     void failedPullPageLeavesNothing();
+    void pullPageRowsMadeBeforehand_data();
+    void pullPageRowsMadeBeforehand();
     void clearBook_data();
     void clearBook();
     void importAndSyncedDeletes();
@@ -495,6 +497,46 @@ void TestBillDao::failedPullPageLeavesNothing()
     QCOMPARE(allIds(), (QList<qint64>{1, 2}));
     QCOMPARE(stored(2).remark, std::optional<QString>(QStringLiteral("bill 2")));
     QVERIFY(CategoryDao().listAll().value().isEmpty());
+}
+
+void TestBillDao::pullPageRowsMadeBeforehand_data()
+{
+    QTest::addColumn<int>("madeFor");
+    // Rows made for the page's own bills are written as they are; rows of
+    // another list (fewer or more) would put one bill's values under
+    // another's id, so the bills' own rows are made instead.
+    QTest::newRow("rows of the page's bills") << 3;
+    QTest::newRow("rows of fewer bills") << 2;
+    QTest::newRow("rows of more bills") << 4;
+}
+
+void TestBillDao::pullPageRowsMadeBeforehand()
+{
+    QFETCH(int, madeFor);
+    QList<Bill> page;
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 4; ++i) {
+        Bill b = bill(i, "u1", 1, 100 * i);
+        b.remark = QStringLiteral("pulled %1").arg(i);
+        b.money = 1.25 * i;
+        if (i <= 3)
+            page << b;
+        // The rows of another list of the same length are those of other bills.
+        if (madeFor == 3)
+            rows << b.toDbValues();
+    }
+    for (int i = 0; madeFor != 3 && i < madeFor; ++i) {
+        Bill other = bill(10 + i, "u2", 2, 5000);
+        other.remark = QStringLiteral("other");
+        rows << other.toDbValues();
+    }
+    QVERIFY(BillDao().savePullResult(page, std::nullopt, std::nullopt, rows).ok());
+    QCOMPARE(allIds(), (QList<qint64>{1, 2, 3}));
+    for (int i = 1; i <= 3; ++i) {
+        QCOMPARE(stored(i).remark, std::optional<QString>(QStringLiteral("pulled %1").arg(i)));
+        QCOMPARE(stored(i).money, 1.25 * i);
+        QCOMPARE(stored(i).time, qint64(100 * i));
+    }
 }
 
 void TestBillDao::clearBook_data()

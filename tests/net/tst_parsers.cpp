@@ -5,8 +5,11 @@
 #include "net/parser/json_value_parser.h"
 #include "net/parser/string_list_parser.h"
 #include "net/parser/string_value_parser.h"
+#include "net/sync/sync_result_pull.h"
+#include "net/sync/sync_result_pull_parser.h"
 #include "support/test_main.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace zv;
@@ -107,6 +110,59 @@ private Q_SLOTS:
         const QVariant result = p->parseFromJson(payload(json));
         QCOMPARE(result.isValid(), expected.isValid());
         QCOMPARE(result, expected);
+    }
+
+    void pullPageBillsComeWithTheirRows_data()
+    {
+        QTest::addColumn<int>("bills");
+        QTest::addColumn<QList<int>>("unreadable"); // places of bills whose amount is a word
+        QTest::newRow("every bill read") << 4 << QList<int>{};
+        QTest::newRow("an unreadable bill between two") << 5 << QList<int>{2};
+        QTest::newRow("the first and the last unreadable") << 5 << QList<int>{0, 4};
+        QTest::newRow("no bill read") << 2 << QList<int>{0, 1};
+        QTest::newRow("no bills") << 0 << QList<int>{};
+    }
+    void pullPageBillsComeWithTheirRows()
+    {
+        QFETCH(int, bills);
+        QFETCH(QList<int>, unreadable);
+        QJsonArray changes;
+        QList<qint64> readIds;
+        for (int i = 0; i < bills; ++i) {
+            Bill b;
+            b.id = 900 + i;
+            b.userid = QStringLiteral("u1");
+            b.status = 1;
+            b.money = 2.5 + i;
+            b.time = 1700000000 + i;
+            b.remark = QStringLiteral("row %1").arg(i);
+            QJsonObject json = b.toJson();
+            if (unreadable.contains(i))
+                json.insert(QStringLiteral("money"), QStringLiteral("ten"));
+            else
+                readIds << b.id;
+            changes.append(json);
+        }
+        const QJsonObject page{{QStringLiteral("bookid"), -1},      {QStringLiteral("pageoffset"), 0},
+                               {QStringLiteral("hasmore"), 0},      {QStringLiteral("count"), bills},
+                               {QStringLiteral("deletes"), QJsonArray()}, {QStringLiteral("changes"), changes}};
+        const SyncResultPullRead read = SyncResultPullParser().parseFromJson(page).value<SyncResultPullRead>();
+        QVERIFY2(read.page.has_value(), qPrintable(read.error));
+        QVERIFY(read.page->changes.has_value());
+        const QList<Bill>& readBills = *read.page->changes;
+        QCOMPARE(read.page->skipped.size(), unreadable.size());
+        // Each row is its own bill's, in the bills' order: the page is written from them.
+        QCOMPARE(read.page->changeRows.size(), readBills.size());
+        const qsizetype idColumn = Bill::dbColumns().indexOf(QStringLiteral("id"));
+        const qsizetype remarkColumn = Bill::dbColumns().indexOf(QStringLiteral("remark"));
+        QVERIFY(idColumn >= 0 && remarkColumn >= 0);
+        for (qsizetype i = 0; i < readBills.size(); ++i) {
+            QCOMPARE(readBills.at(i).id, readIds.at(i));
+            QCOMPARE(read.page->changeRows.at(i), readBills.at(i).toDbValues());
+            QCOMPARE(read.page->changeRows.at(i).at(idColumn).toLongLong(), readIds.at(i));
+            QCOMPARE(read.page->changeRows.at(i).at(remarkColumn).toString(),
+                     QStringLiteral("row %1").arg(readIds.at(i) - 900));
+        }
     }
 
     void listParserThatDropsEverything()

@@ -142,7 +142,8 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
             // Qt hands a request to its network thread from the event loop.
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         }
-        const DbResult<void> saved = BillDao().savePullResult(page.changes, page.deletes, page.categories);
+        const DbResult<void> saved =
+            BillDao().savePullResult(page.changes, page.deletes, page.categories, page.changeRows);
         if (!saved) {
             if (inFlight)
                 (void)co_await std::move(*inFlight);

@@ -70,6 +70,16 @@ ReadResult<SyncParams> SyncParams::fromJson(const QJsonObject& json)
     return p;
 }
 
+void SyncResultPull::withRows()
+{
+    changeRows.clear();
+    if (!changes)
+        return;
+    changeRows.reserve(changes->size());
+    for (const Bill& bill : *changes)
+        changeRows << bill.toDbValues();
+}
+
 ReadResult<SyncResultPull> SyncResultPull::fromJson(const QJsonObject& json)
 {
     SyncResultPull page;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace zv {
@@ -48,6 +49,14 @@ struct SyncResultPull
     std::optional<QList<Category>> categories;
     /// Bills and categories of the page that could not be read.
     QList<SkippedPullRow> skipped;
+    /// Each bill of `changes` as the bill table stores it (Bill::toDbValues),
+    /// in the same order, made where the page is read (`withRows`); empty
+    /// when not made.
+    QList<QVariantList> changeRows;
+
+    /// Makes `changeRows` (on the thread that reads the page, so the one
+    /// that writes it has only the statements left).
+    void withRows();
 
     /// "deletes" is required (an array of ids); bills and categories that
     /// read as nothing are dropped, unreadable ones are left out and listed

@@ -8,8 +8,13 @@ QVariant SyncResultPullParser::parseFromJson(const QJsonValue& payload) const
         return QVariant();
     ReadResult<SyncResultPull> page = SyncResultPull::fromJson(payload.toObject());
     SyncResultPullRead read;
-    if (page.ok())
+    if (page.ok()) {
         read.page = std::move(page).optional();
+        // The pull reads its pages beside the window (AbsRequest::decodeAside):
+        // the bills' row values are made there too.
+        if (read.page)
+            read.page->withRows();
+    }
     else
         read.error = page.error();
     return QVariant::fromValue(read);
