@@ -6,6 +6,7 @@ set(ZV_UNITY_ALONE
   core/server_host_config.cpp
   core/user_api_configs.cpp
   db/bill_derived_bulk.cpp
+  db/bill_period_scan.cpp
   db/bill_search_reader.cpp
   db/bill_search_totals.cpp
   db/bill_stat_build.cpp

@@ -296,20 +296,53 @@ DbResult<void> BillListAssembler::completeCategories(const std::vector<Bill*>& b
     }
     QList<qint64> parents;
     for (Bill* b : bills) {
-        if (const auto id = categoryId(*b)) {
-            b->category = category(*id);
-            if (b->category && b->category->parentid.value_or(-1) > 0)
-                parents << *b->category->parentid;
-        }
+        giveCategory(*b);
+        if (const auto parent = parentId(*b))
+            parents << *parent;
     }
     if (!m_options.loadParentCategory || parents.isEmpty())
         return {};
     if (const DbResult<void> loaded = loadCategories(parents); !loaded)
         return DbError{loaded.error()};
     for (Bill* b : bills) {
-        if (categoryId(*b) && b->category && b->category->parentid.value_or(-1) > 0)
-            b->parentCategory = category(*b->category->parentid);
+        if (const auto parent = parentId(*b))
+            b->parentCategory = category(*parent);
     }
+    return {};
+}
+
+void BillListAssembler::giveCategory(Bill& b) const
+{
+    if (const auto id = categoryId(b))
+        b.category = category(*id);
+}
+
+std::optional<qint64> BillListAssembler::parentId(const Bill& b) const
+{
+    if (categoryId(b) && b.category && b.category->parentid.value_or(-1) > 0)
+        return b.category->parentid;
+    return std::nullopt;
+}
+
+DbResult<void> BillListAssembler::completeCategory(Bill& bill)
+{
+    // Most bills name a category read for an earlier one: only a new id
+    // costs a list and a statement.
+    if (const auto id = categoryId(bill); id && !m_categories.contains(*id)) {
+        if (const DbResult<void> loaded = loadCategories({*id}); !loaded)
+            return loaded;
+    }
+    giveCategory(bill);
+    if (!m_options.loadParentCategory)
+        return {};
+    const auto parent = parentId(bill);
+    if (!parent)
+        return {};
+    if (!m_categories.contains(*parent)) {
+        if (const DbResult<void> loaded = loadCategories({*parent}); !loaded)
+            return loaded;
+    }
+    bill.parentCategory = category(*parent);
     return {};
 }
 

@@ -66,6 +66,10 @@ public:
     /// The same for a list of shared bills, completed in place (a list read
     /// only to be grouped for a page is read straight into shared bills).
     DbResult<void> assembleShared(QList<std::shared_ptr<Bill>>& list);
+    /// Gives one bill read outside a list its category and, when asked, that
+    /// category's parent, as a list reading gives them (categories not read
+    /// yet are read now); its sub-bills are not read and the filter is not asked.
+    DbResult<void> completeCategory(Bill& bill);
 
 private:
     /// Completes the bills of a list of bills or of shared bills from
@@ -78,6 +82,10 @@ private:
     DbResult<void> completeCategories(const std::vector<Bill*>& bills);
     /// The category id a bill is given a category for, if any.
     std::optional<qint64> categoryId(const Bill& b) const;
+    /// Gives the bill its category (read before), if it is given one.
+    void giveCategory(Bill& b) const;
+    /// The parent id a bill given its category is given a parent for, if any.
+    std::optional<qint64> parentId(const Bill& b) const;
     /// Reads the categories of those ids that were not read yet; a missing
     /// one is remembered as none.
     DbResult<void> loadCategories(const QList<qint64>& ids);

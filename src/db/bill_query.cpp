@@ -829,7 +829,10 @@ DbResult<qint64> BillDao::countWhere(const Conditions& where) const
     const DbResult<QSqlDatabase> db = connection();
     if (!db)
         return DbError{db.error()};
-    QString sql = QStringLiteral("SELECT COUNT(id) AS n FROM user_bill");
+    // The id is the row's key and never NULL: counting rows reads nothing
+    // of the index entries, where COUNT(id) read every entry's id (half of
+    // the count of a large book's period).
+    QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM user_bill");
     if (!where.wheres.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.wheres.join(QStringLiteral(" AND "));
     const DbResult<QList<QVariantMap>> rows = queryRows(db.value(), sql, where.args);

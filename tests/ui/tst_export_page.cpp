@@ -3,6 +3,7 @@
 #include "db/asset_dao.h"
 #include "db/bill_dao.h"
 #include "db/book_dao.h"
+#include "db/db_provider.h"
 #include "model/filter/book_filter.h"
 #include "i18n/app_locale.h"
 #include "i18n/s.h"
@@ -43,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <QCoroTask>
@@ -373,7 +375,11 @@ private Q_SLOTS:
     void failuresShowNoResult()
     {
         QFETCH(int, kind);
-        saveBills({bill(1, Bill::kSpend, 10, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch())});
+        // Months enough that the months after the first are being read
+        // ahead while the dialog is open.
+        saveBills({bill(1, Bill::kSpend, 10, localDateTime(2025, 3, 1, 9).toSecsSinceEpoch()),
+                   bill(2, Bill::kSpend, 20, localDateTime(2025, 5, 1, 9).toSecsSinceEpoch()),
+                   bill(3, Bill::kSpend, 30, localDateTime(2025, 8, 1, 9).toSecsSinceEpoch())});
         if (kind == 1)
             m_dialog->nextChoice.error = QStringLiteral("no dialog");
         if (kind == 2)
@@ -573,16 +579,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("timeDesc");
         QTest::addColumn<bool>("range");
-        QTest::newRow("newest first, all time") << true << false;
-        QTest::newRow("oldest first, all time") << false << false;
-        QTest::newRow("newest first, range cutting months") << true << true;
-        QTest::newRow("oldest first, range cutting months") << false << true;
+        // 0: ids in time order; 1: ids against it, so the table stores the
+        // rows in another order than the file's; 2: a row that only the
+        // general reading takes (a fractional creation time).
+        QTest::addColumn<int>("rows");
+        QTest::newRow("newest first, all time") << true << false << 0;
+        QTest::newRow("oldest first, all time") << false << false << 0;
+        QTest::newRow("newest first, range cutting months") << true << true << 0;
+        QTest::newRow("oldest first, range cutting months") << false << true << 0;
+        QTest::newRow("newest first, all time, ids against the time") << true << false << 1;
+        QTest::newRow("oldest first, range cutting months, ids against the time") << false << true << 1;
+        QTest::newRow("newest first, all time, a row for the general reading") << true << false << 2;
+        QTest::newRow("oldest first, range cutting months, a row for the general reading")
+            << false << true << 2;
     }
 
     void monthByMonthEqualsOneReading()
     {
         QFETCH(bool, timeDesc);
         QFETCH(bool, range);
+        QFETCH(int, rows);
         // Month edges to the second, a pack of bills at one time, a gap of
         // empty months and a year change.
         const qint64 endOfJan = localDateTime(2025, 2, 1, 0).toSecsSinceEpoch() - 1;
@@ -596,6 +612,11 @@ private Q_SLOTS:
             bill(7, Bill::kSpend, 7, localDateTime(2025, 6, 15, 12).toSecsSinceEpoch())};
         bills[3].packId = 9;
         bills[4].packId = 9;
+        if (rows == 1) {
+            // Within January too: the pack's two bills and the one after them.
+            for (Bill& b : bills)
+                b.id = 8 - b.id;
+        }
         // Rows whose texts come from outside the bill (the signed-in user's
         // name, the base currency, the image host), made on the read-ahead's
         // threads as on this one: another member's bill, a foreign amount,
@@ -608,6 +629,11 @@ private Q_SLOTS:
         bills[5].images = QStringList{QStringLiteral("a1"), QStringLiteral("b2_hg")};
         bills[6].remark = QStringLiteral("tea, \"green\"");
         saveBills(bills);
+        if (rows == 2) {
+            QSqlQuery q(DBProvider::db().database().value());
+            QVERIFY(q.exec(
+                QStringLiteral("UPDATE user_bill SET createtime=1700000000.7 WHERE id=%1").arg(bills[4].id)));
+        }
         ExportPage* page = open();
         if (!timeDesc)
             page->state().flipSort();

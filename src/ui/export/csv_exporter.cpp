@@ -16,32 +16,38 @@
 #include <QCoroTimer>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace zv {
 
 // Named, not anonymous: the export coroutine's frame keeps one.
 namespace csv_detail {
 
-/// Local times as "yyyy-MM-dd HH:mm:ss", appended as bytes. Bills come
-/// sorted, so most share the day of the one before: the day's text is kept
-/// while the bill falls inside a day of exactly 24 hours with one UTC offset.
+/// Local times as "yyyy-MM-dd HH:mm:ss", appended as bytes. The text of a
+/// day is kept for the bills that fall inside it while the day has exactly
+/// 24 hours with one UTC offset; a month's rows read in storage order move
+/// between its days, so every day of a month is kept, not only the last.
 class LocalTimeTexts
 {
 public:
     /// Writes the time's text (at most 64 bytes) at `p`; returns its end.
     char* write(char* p, qint64 sec)
     {
-        if (sec < m_dayStart || sec >= m_dayEnd)
-            enterDay(sec);
-        if (m_dayEnd <= m_dayStart) {
+        const Day& day = dayOf(sec);
+        if (!day.regular) {
+            // A day with a clock change: every bill on its own.
             const QByteArray text =
                 QDateTime::fromSecsSinceEpoch(sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
             return std::copy(text.cbegin(), text.cbegin() + std::min<qsizetype>(text.size(), 64), p);
         }
-        const int inDay = int(sec - m_dayStart);
-        p = std::copy(m_date.cbegin(), m_date.cend(), p);
+        const int inDay = int(sec - day.start);
+        p = std::copy(day.date.cbegin(), day.date.cend(), p);
         p = two(p, inDay / 3600);
         *p++ = ':';
         p = two(p, inDay / 60 % 60);
@@ -56,6 +62,19 @@ public:
     }
 
 private:
+    struct Day
+    {
+        qint64 start = 1;
+        qint64 end = 0;
+        bool regular = false;
+        QByteArray date;
+
+        bool holds(qint64 sec) const { return sec >= start && sec < end; }
+    };
+
+    /// A month's days and one more.
+    static constexpr int kDays = 32;
+
     static char* two(char* p, int value)
     {
         *p++ = char('0' + value / 10);
@@ -63,24 +82,33 @@ private:
         return p;
     }
 
-    void enterDay(qint64 sec)
+    const Day& dayOf(qint64 sec)
     {
-        const QDate day = QDateTime::fromSecsSinceEpoch(sec).date();
-        const QDateTime start = day.startOfDay();
-        const QDateTime end = day.addDays(1).startOfDay();
-        m_dayStart = start.toSecsSinceEpoch();
-        m_dayEnd = end.toSecsSinceEpoch();
-        if (m_dayEnd - m_dayStart != 86400 || start.offsetFromUtc() != end.offsetFromUtc()
-            || start.time() != QTime(0, 0)) {
-            m_dayEnd = m_dayStart; // a day with a clock change: every bill on its own
-            return;
+        if (m_days[m_last].holds(sec))
+            return m_days[m_last];
+        for (int i = 0; i < kDays; ++i) {
+            if (m_days[i].holds(sec)) {
+                m_last = i;
+                return m_days[i];
+            }
         }
-        m_date = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + ' ';
+        m_last = m_nextSlot;
+        m_nextSlot = (m_nextSlot + 1) % kDays;
+        Day& day = m_days[m_last];
+        const QDate date = QDateTime::fromSecsSinceEpoch(sec).date();
+        const QDateTime start = date.startOfDay();
+        const QDateTime end = date.addDays(1).startOfDay();
+        day.start = start.toSecsSinceEpoch();
+        day.end = end.toSecsSinceEpoch();
+        day.regular = day.end - day.start == 86400 && start.offsetFromUtc() == end.offsetFromUtc() &&
+                      start.time() == QTime(0, 0);
+        day.date = day.regular ? date.toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + ' ' : QByteArray();
+        return day;
     }
 
-    qint64 m_dayStart = 1;
-    qint64 m_dayEnd = 0;
-    QByteArray m_date;
+    std::array<Day, kDays> m_days;
+    int m_last = 0;
+    int m_nextSlot = 0;
 };
 
 /// The number's text (see CsvExporter::numberText) into `buffer`; returns its end.
@@ -238,6 +266,28 @@ constexpr const char16_t* kFlagNotCount = u"\u4e0d\u8ba1\u6536\u652f";          
 constexpr const char16_t* kFlagNotBudget = u"\u4e0d\u8ba1\u9884\u7b97";         // 不计预算
 
 constexpr const char* kBom = "\xEF\xBB\xBF";
+
+/// Written bytes handed to the disk at a time while the export goes on.
+constexpr qint64 kWriteBackBytes = qint64(8) << 20;
+
+/// Hands what was written so far to the disk without waiting for it: the
+/// commit's sync, which the result waits for, then finds little left to
+/// write. Elsewhere than on Linux the commit writes it all.
+void startWriteBack(QSaveFile& out, qint64& handedOver)
+{
+#ifdef Q_OS_LINUX
+    if (!out.flush())
+        return;
+    const qint64 end = out.pos();
+    const int fd = out.handle();
+    if (fd >= 0 && end > handedOver &&
+        ::sync_file_range(fd, handedOver, end - handedOver, SYNC_FILE_RANGE_WRITE) == 0)
+        handedOver = end;
+#else
+    Q_UNUSED(out)
+    Q_UNUSED(handedOver)
+#endif
+}
 
 QString text16(const char16_t* text)
 {
@@ -416,17 +466,11 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
     std::optional<ExportOutcome> failed = writePart(out, QByteArray(kBom) + titles.toUtf8());
     // The rows are made where the month is read, on the read-ahead's
     // workers: this thread only writes them and keeps the window painting.
-    const RowContext context = RowContext::current(chineseMain());
-    const auto monthText = [context](const QList<Bill>& bills) {
-        QByteArray text;
-        text.reserve(bills.size() * 160);
-        LocalTimeTexts times;
-        for (const Bill& bill : bills)
-            appendRowBytes(text, bill, times, context);
-        return text;
-    };
-    source.readAhead(ExportReadAhead::workersForThisMachine(), monthText);
+    const ExportBillSource::MonthText text = monthText(m_chineseMain);
+    if (!source.readingAhead())
+        source.readAhead(ExportReadAhead::workersForThisMachine(), text);
     bool halted = false;
+    qint64 handedOver = 0;
     QElapsedTimer turn;
     turn.start();
     while (!failed && !halted && !source.atEnd()) {
@@ -445,8 +489,10 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
         // A month read here (the first, found before the file was chosen)
         // has its rows made here.
         if (!month.value().hasText)
-            month.value().text = monthText(month.value().bills);
+            month.value().text = ExportBillSource::textOf(month.value().bills, text);
         failed = writePart(out, month.value().text);
+        if (!failed && out.pos() - handedOver >= kWriteBackBytes)
+            startWriteBack(out, handedOver);
         if (progress)
             progress(source.billsRead());
         if (cancelled && cancelled()) {
@@ -474,6 +520,17 @@ QCoro::Task<ExportOutcome> CsvExporter::startExport(ExportBillSource& source, QP
     if (!committed)
         co_return ExportOutcome{false, out.errorString()};
     co_return ExportOutcome{true, {}};
+}
+
+ExportBillSource::MonthText CsvExporter::monthText(std::optional<bool> chineseMain)
+{
+    const RowContext context = RowContext::current(chineseMain.value_or(DeviceUtils::isChineseMain()));
+    return [context] {
+        return ExportBillSource::RowText(
+            [context, times = LocalTimeTexts()](QByteArray& text, const Bill& bill) mutable {
+                appendRowBytes(text, bill, times, context);
+            });
+    };
 }
 
 QByteArray CsvExporter::buildCsv(const QList<Bill>& bills) const

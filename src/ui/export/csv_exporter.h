@@ -26,7 +26,8 @@ public:
     QCoro::Task<ExportOutcome> startExport(QWidget* context, QList<Bill> bills) override;
     /// Writes the source's bills (planned by the caller) month by month as
     /// they are read, the months ahead read by worker threads meanwhile
-    /// (`ExportBillSource::readAhead`). The event loop gets a turn at least
+    /// (`ExportBillSource::readAhead`; a source already reading ahead keeps
+    /// the row maker it was given, see `monthText`). The event loop gets a turn at least
     /// every `kTurnMs` of work, and `progress` hears the bills written after
     /// each month. Once `owner` is gone or `cancelled` answers true the
     /// writing stops and the file is left as it was (the outcome says
@@ -44,6 +45,10 @@ public:
 
     /// The file's bytes after the byte-order mark: the title row and the bills' rows.
     QByteArray buildCsv(const QList<Bill>& bills) const;
+    /// The maker of a month's rows for the read-ahead's workers, with what
+    /// the rows take from outside the bill read now on this (the UI) thread;
+    /// `chineseMain` as `setChineseMain`.
+    static ExportBillSource::MonthText monthText(std::optional<bool> chineseMain);
 
     static QStringList getCsvTitle();
     /// The 17 values of the bill's row, in column order, before quoting.

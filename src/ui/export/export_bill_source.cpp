@@ -1,11 +1,15 @@
 #include "ui/export/export_bill_source.h"
 
 #include "db/bill_dao.h"
+#include "db/bill_period_scan.h"
 #include "db/db_provider.h"
 #include "model/book_config.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/month_windows.h"
 #include "ui/export/export_read_ahead.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace zv {
 
@@ -39,7 +43,6 @@ DbResult<void> ExportBillSource::plan()
     m_done = 0;
     m_pending.reset();
     m_read = 0;
-    m_rowBound = 0;
     m_categories = std::make_shared<BillListAssembler::Categories>();
     DbResult<ExportAccountNames> names = ExportAccountNames::read(m_selection.userId);
     if (!names)
@@ -49,11 +52,6 @@ DbResult<void> ExportBillSource::plan()
     const BillDao::Conditions where =
         BillDao::timeConditions(m_selection.userId, m_selection.book.bookid, start, end);
     const BillDao dao;
-    const DbResult<qint64> bound =
-        dao.countWhere(BillDao::periodBound(m_selection.userId, m_selection.book.bookid, start, end));
-    if (!bound)
-        return DbError{bound.error()};
-    m_rowBound = bound.value();
     const DbResult<std::optional<qint64>> oldest = dao.edgeTime(where, true);
     if (!oldest)
         return DbError{oldest.error()};
@@ -64,6 +62,17 @@ DbResult<void> ExportBillSource::plan()
         return DbError{newest.error()};
     m_months = MonthWindows::between(*oldest.value(), newest.value().value_or(*oldest.value()), start, end,
                                      !m_selection.timeDesc);
+    return {};
+}
+
+DbResult<void> ExportBillSource::countRows()
+{
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(m_date, std::nullopt);
+    const DbResult<qint64> bound =
+        BillDao().countWhere(BillDao::periodBound(m_selection.userId, m_selection.book.bookid, start, end));
+    if (!bound)
+        return DbError{bound.error()};
+    m_rowBound = bound.value();
     return {};
 }
 
@@ -91,29 +100,87 @@ DbResult<QList<Bill>> ExportBillSource::readMonth(const Selection& selection, co
     return bills;
 }
 
+QByteArray ExportBillSource::textOf(const QList<Bill>& bills, const MonthText& text)
+{
+    QByteArray out;
+    out.reserve(bills.size() * 160);
+    const RowText row = text();
+    for (const Bill& bill : bills)
+        row(out, bill);
+    return out;
+}
+
+DbResult<QByteArray> ExportBillSource::readMonthText(const Selection& selection, const DateFilter& month,
+                                                     BillListAssembler::Categories* categories,
+                                                     const MonthText& text, qsizetype& count)
+{
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(month, std::nullopt);
+    // Each row's text as it is read, then the texts in the file's order.
+    struct Placed
+    {
+        BillPeriodScan::Key key;
+        qsizetype at;
+        qsizetype size;
+    };
+    std::vector<Placed> placed;
+    QByteArray rows;
+    const RowText row = text();
+    const BillPeriodScan::Each each = [&](Bill& bill, const BillPeriodScan::Key& key) {
+        if (!keepBill(bill, selection.types, selection.assetIds))
+            return;
+        selection.accountNames.fill(bill);
+        const qsizetype at = rows.size();
+        row(rows, bill);
+        placed.push_back({key, at, rows.size() - at});
+    };
+    const DbResult<BillPeriodScan::Outcome> scanned =
+        BillPeriodScan::read(selection.userId, selection.book.bookid, start, end, categories, each);
+    if (!scanned)
+        return DbError{scanned.error()};
+    if (scanned.value() == BillPeriodScan::Outcome::NeedsList) {
+        DbResult<QList<Bill>> bills = readMonth(selection, month, categories);
+        if (!bills)
+            return DbError{bills.error()};
+        count = bills.value().size();
+        return textOf(bills.value(), text);
+    }
+    const bool asc = !selection.timeDesc;
+    std::sort(placed.begin(), placed.end(),
+              [asc](const Placed& a, const Placed& b) { return asc ? a.key < b.key : b.key < a.key; });
+    QByteArray out;
+    out.reserve(rows.size());
+    for (const Placed& p : placed)
+        out.append(rows.constData() + p.at, p.size);
+    count = qsizetype(placed.size());
+    return out;
+}
+
 void ExportBillSource::readAhead(int workers, MonthText text)
 {
     stopReadAhead();
     const QString path = DBProvider::db().openPath();
-    if (path.isEmpty() || m_months.size() - m_done < 2)
+    if (path.isEmpty() || m_done >= m_months.size())
         return;
     // Each worker keeps the categories it read; the months go to it whole.
     m_ahead = std::make_unique<ExportReadAhead>(
         path, m_done, int(m_months.size()), workers, 2 * workers,
         [selection = m_selection, months = m_months, text = std::move(text)](
             int index, BillListAssembler::Categories& categories) -> DbResult<ExportMonth> {
+            ExportMonth month;
+            if (text) {
+                DbResult<QByteArray> rows =
+                    readMonthText(selection, months.at(index), &categories, text, month.count);
+                if (!rows)
+                    return DbError{rows.error()};
+                month.text = std::move(rows).value();
+                month.hasText = true;
+                return month;
+            }
             DbResult<QList<Bill>> bills = readMonth(selection, months.at(index), &categories);
             if (!bills)
                 return DbError{bills.error()};
-            ExportMonth month;
             month.count = bills.value().size();
-            if (text) {
-                // The bills are let go here too, not on the writer's thread.
-                month.text = text(bills.value());
-                month.hasText = true;
-            } else {
-                month.bills = std::move(bills).value();
-            }
+            month.bills = std::move(bills).value();
             return month;
         });
 }
@@ -142,28 +209,38 @@ DbResult<QList<Bill>> ExportBillSource::next()
     return std::move(month).value().bills;
 }
 
+DbResult<ExportMonth> ExportBillSource::readNext()
+{
+    ExportMonth month;
+    if (m_ahead) {
+        DbResult<ExportMonth> taken = m_ahead->take(m_done);
+        if (!taken)
+            return taken;
+        month = std::move(taken).value();
+    } else {
+        DbResult<QList<Bill>> bills = readMonth(m_selection, m_months.at(m_done), m_categories.get());
+        if (!bills)
+            return DbError{bills.error()};
+        month.bills = std::move(bills).value();
+    }
+    ++m_done;
+    if (!month.hasText)
+        month.count = month.bills.size();
+    return month;
+}
+
 DbResult<ExportMonth> ExportBillSource::nextMonth()
 {
     ExportMonth month;
     if (m_pending) {
-        month.bills = std::move(*m_pending);
+        month = std::move(*m_pending);
         m_pending.reset();
     } else if (m_done < m_months.size()) {
-        if (m_ahead) {
-            DbResult<ExportMonth> taken = m_ahead->take(m_done);
-            if (!taken)
-                return taken;
-            month = std::move(taken).value();
-        } else {
-            DbResult<QList<Bill>> bills = readMonth(m_selection, m_months.at(m_done), m_categories.get());
-            if (!bills)
-                return DbError{bills.error()};
-            month.bills = std::move(bills).value();
-        }
-        ++m_done;
+        DbResult<ExportMonth> read = readNext();
+        if (!read)
+            return read;
+        month = std::move(read).value();
     }
-    if (!month.hasText)
-        month.count = month.bills.size();
     m_read += month.count;
     return month;
 }
@@ -172,12 +249,11 @@ DbResult<void> ExportBillSource::probe()
 {
     if (!probing())
         return {};
-    DbResult<QList<Bill>> bills = readMonth(m_selection, m_months.at(m_done), m_categories.get());
-    if (!bills)
-        return DbError{bills.error()};
-    ++m_done;
-    if (!bills.value().isEmpty())
-        m_pending = std::move(bills).value();
+    DbResult<ExportMonth> month = readNext();
+    if (!month)
+        return DbError{month.error()};
+    if (month.value().count > 0)
+        m_pending = std::move(month).value();
     return {};
 }
 

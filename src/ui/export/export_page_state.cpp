@@ -177,13 +177,22 @@ DbResult<QList<Bill>> ExportPageState::listBills() const
 
 namespace {
 
-/// Plans the export and reads up to the first month that has a bill.
+/// Plans the export, counts its rows and reads up to the first month that has a bill.
 bool planExportUpToFirstBill(ExportBillSource& source)
 {
-    bool readable = source.plan().ok();
+    bool readable = source.plan().ok() && source.countRows().ok();
     while (readable && source.probing())
         readable = source.probe().ok();
     return readable;
+}
+
+/// Runs the work on a thread of its own with a reading connection of its own.
+QCoro::Task<void> onReader(QString databasePath, std::function<void()> work)
+{
+    const std::function<void()> read = [databasePath, work = std::move(work)] {
+        ExportReadAhead::withReader(databasePath, work);
+    };
+    co_await ExportReadAhead::runOnWorker(read);
 }
 
 } // namespace
@@ -206,23 +215,36 @@ QCoro::Task<void> ExportPageState::startExport(QWidget* context)
 
     // The bills are read a month at a time: here up to the first month that
     // has one (an empty export asks for no file), the rest while written.
-    // The period's rows are counted and the first months read on a thread
-    // of its own with a connection of its own: on a large ledger that takes
-    // longer than the window may go without painting.
+    // On a large ledger all of it takes longer than the window may go
+    // without painting, so it runs on threads with connections of their
+    // own: the period's rows are counted (for the progress) beside the
+    // months' reading, which starts as soon as the months are known and
+    // goes on while the user chooses the file.
     const auto planned = std::make_shared<ExportBillSource>(billSource());
     const QString databasePath = DBProvider::db().openPath();
     bool readable = false;
     if (databasePath.isEmpty()) {
         readable = planExportUpToFirstBill(*planned);
     } else {
+        auto counted = std::make_shared<bool>(false);
+        QCoro::Task<void> counting =
+            onReader(databasePath, [planned, counted] { *counted = planned->countRows().ok(); });
         auto ok = std::make_shared<bool>(false);
-        const std::function<void()> plan = [planned, databasePath, ok] {
-            ExportReadAhead::withReader(databasePath, [&] { *ok = planExportUpToFirstBill(*planned); });
-        };
-        co_await ExportReadAhead::runOnWorker(plan);
+        QCoro::Task<void> planning = onReader(databasePath, [planned, ok] { *ok = planned->plan().ok(); });
+        co_await std::move(planning);
+        readable = *ok;
+        if (readable)
+            planned->readAhead(ExportReadAhead::workersForThisMachine(),
+                               CsvExporter::monthText(std::nullopt));
+        while (readable && planned->probing()) {
+            co_await planned->waitForNext();
+            readable = planned->probe().ok();
+        }
+        // Awaited before anything else: the count's thread works on the source.
+        co_await std::move(counting);
+        readable = readable && *counted;
         if (!self)
             co_return;
-        readable = *ok;
     }
     ExportBillSource source = std::move(*planned);
     QString message = S::export_failed();

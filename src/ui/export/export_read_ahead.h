@@ -3,6 +3,7 @@
 #include "db/bill_list_assembler.h"
 #include "db/db_result.h"
 #include "model/bill.h"
+#include "ui/export/export_month.h"
 
 #include <QCoroTask>
 #include <QByteArray>
@@ -18,18 +19,6 @@
 #include <vector>
 
 namespace zv {
-
-/// One month of an export as the read-ahead hands it over: its bills, or
-/// the rows' text made from them on the worker (`hasText`), which then
-/// keeps no bill.
-struct ExportMonth
-{
-    QList<Bill> bills;
-    QByteArray text;
-    bool hasText = false;
-    /// The month's kept bills, whether held or made into text.
-    qsizetype count = 0;
-};
 
 /// Reads the months of an export ahead of the writer, on worker threads that
 /// each open a connection of their own to the same database file, so the
