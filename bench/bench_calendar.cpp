@@ -53,9 +53,9 @@ CalendarHubPage* openCalendar(std::unique_ptr<PageNavigator>& window)
 }
 
 /// The reading statements of one opening, recorded after a first one.
-const QList<QByteArray>& calendarStatements()
+const QList<QByteArray>& calendarStatements(const BenchBook* book)
 {
-    return PageStatements::of(kFamily, [] {
+    return PageStatements::of(kFamily, book, [] {
         CalendarHubPage::setStartDelayMs(0);
         std::unique_ptr<PageNavigator> window;
         openCalendar(window);
@@ -75,7 +75,7 @@ void calendarHubRaw(benchmark::State& state, BenchBook* book)
         state.SkipWithError("the current book was not read");
         return;
     }
-    const QList<QByteArray>& statements = calendarStatements();
+    const QList<QByteArray>& statements = calendarStatements(book);
     if (statements.isEmpty()) {
         state.SkipWithError("the page's statements were not recorded");
         return;

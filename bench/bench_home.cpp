@@ -111,9 +111,9 @@ void usePhoneListHooks(bool on)
 
 /// The reading statements of one list, from its making to its drawing,
 /// recorded after a first list (as every timed one follows others).
-const QList<QByteArray>& phoneListStatements()
+const QList<QByteArray>& phoneListStatements(const BenchBook* book)
 {
-    return PageStatements::of("phone_month_list", [] {
+    return PageStatements::of("phone_month_list", book, [] {
         usePhoneListHooks(true);
         std::unique_ptr<PageNavigator> window;
         showPhoneList(window);
@@ -133,7 +133,7 @@ void monthListRaw(benchmark::State& state, BenchBook* book)
         state.SkipWithError("the current book was not read");
         return;
     }
-    const QList<QByteArray>& statements = phoneListStatements();
+    const QList<QByteArray>& statements = phoneListStatements(book);
     if (statements.isEmpty()) {
         state.SkipWithError("the list's statements were not recorded");
         return;

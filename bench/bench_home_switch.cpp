@@ -155,7 +155,7 @@ private:
 /// after a first switch (as every timed switch follows others).
 const QList<QByteArray>& switchStatements(BenchBook* book)
 {
-    return PageStatements::of(kFamily, [book] {
+    return PageStatements::of(kFamily, book, [book] {
         SwitchFrame frame(book);
         if (!frame.ok())
             return;

@@ -134,7 +134,7 @@ void statZvLoop(benchmark::State& state, BenchBook* book, const std::string& fam
 /// not a read of the year's bills, which the engine no longer makes.
 void statRaw(benchmark::State& state, BenchBook* book)
 {
-    const QList<QByteArray>& statements = PageStatements::of("year_stat", [book] {
+    const QList<QByteArray>& statements = PageStatements::of("year_stat", book, [book] {
         BookFilter books;
         chooseBooks(book, false, books);
         const DateFilter period = statYear();

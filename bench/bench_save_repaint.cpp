@@ -383,6 +383,8 @@ struct SaveFloor
 {
     QList<QByteArray> statements;
     BillRow row;
+    /// Why the recording failed, when it did.
+    const char* why = nullptr;
 };
 
 BillRow rowOf(const RawSqlite& raw, qint64 id)
@@ -446,15 +448,23 @@ const SaveFloor& saveFloor(BenchBook* book)
     if (found != floors.end())
         return found->second;
     SaveFloor& floor = floors[book->bills()];
-    floor.statements = PageStatements::of(kFamily, [&] {
+    floor.statements = PageStatements::of(kFamily, book, [&] {
         SaveOverHome home(book);
-        if (!home.ok() || !home.openAndType() || !home.save() || !home.openAndType())
+        if (!home.ok()) {
+            floor.why = home.why();
             return;
+        }
+        if (!home.openAndType() || !home.save() || !home.openAndType()) {
+            floor.why = "the save before the recorded one was not shown or pushed";
+            return;
+        }
         PageStatements::record(true);
         const bool done = home.save().has_value();
         PageStatements::record(false);
         if (done && home.lastBill())
             floor.row = rowOf(home.raw(), home.lastBill()->id);
+        else
+            floor.why = "the recorded save was not shown or pushed";
     });
     return floor;
 }
@@ -463,7 +473,7 @@ void saveRaw(benchmark::State& state, BenchBook* book)
 {
     const SaveFloor& floor = saveFloor(book);
     if (floor.statements.isEmpty() || floor.row.values.isEmpty()) {
-        state.SkipWithError("the save's statements were not recorded");
+        state.SkipWithError(floor.why ? floor.why : "the save's statements were not recorded");
         return;
     }
     RawSqlite raw(book->path());

@@ -297,7 +297,7 @@ void readFirstScreen(const SearchQuery& query)
 
 const QList<QByteArray>& allBooksPageStatements(BenchBook* book)
 {
-    return PageStatements::of(kAllBooksPage, [book] {
+    return PageStatements::of(kAllBooksPage, book, [book] {
         (void)book->currentBook();
         SearchFrame frame(false);
         if (!frame.ok())
@@ -317,7 +317,7 @@ const QList<QByteArray>& allBooksPageStatements(BenchBook* book)
 
 const QList<QByteArray>& feltStatements(BenchBook* book)
 {
-    return PageStatements::of(kFelt, [book] {
+    return PageStatements::of(kFelt, book, [book] {
         (void)book->currentBook();
         SearchFrame frame(true);
         if (!frame.ok())

@@ -219,7 +219,7 @@ PanelChoice chooseEveryLedgerInPanel(bool record)
 
 const QList<QByteArray>& allBooksStatements(BenchBook* book)
 {
-    return PageStatements::of(kAllBooks, [book] {
+    return PageStatements::of(kAllBooks, book, [book] {
         (void)book->currentBook();
         (void)chooseEveryLedgerInPanel(true);
     });
@@ -227,7 +227,7 @@ const QList<QByteArray>& allBooksStatements(BenchBook* book)
 
 const QList<QByteArray>& switchStatements(BenchBook* book)
 {
-    return PageStatements::of(kSwitch, [book] {
+    return PageStatements::of(kSwitch, book, [book] {
         (void)book->currentBook();
         StatFrame frame(DateFilter::create(2026, 11));
         PageStatements::record(true);

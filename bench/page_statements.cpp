@@ -1,5 +1,6 @@
 #include "page_statements.h"
 
+#include "bench_book.h"
 #include "bench_timing.h"
 
 #include "db/db_provider.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace zv::bench {
 
@@ -65,13 +67,15 @@ void PageStatements::record(bool on)
     }
 }
 
-const QList<QByteArray>& PageStatements::of(const std::string& family, const std::function<void()>& action)
+const QList<QByteArray>& PageStatements::of(const std::string& family, const BenchBook* book,
+                                            const std::function<void()>& action)
 {
-    static std::map<std::string, QList<QByteArray>> recorded;
-    const auto found = recorded.find(family);
+    static std::map<std::pair<std::string, qint64>, QList<QByteArray>> recorded;
+    const std::pair<std::string, qint64> key{family, book->bills()};
+    const auto found = recorded.find(key);
     if (found != recorded.end())
         return found->second;
-    QList<QByteArray>& list = recorded[family];
+    QList<QByteArray>& list = recorded[key];
     sqlite3* const handle = currentHandle();
     if (!handle)
         return list;

@@ -25,10 +25,13 @@ class PageStatements final
 public:
     /// The reading statements (with their values written in) that the
     /// project's connection ran during `action`; recorded on the first call
-    /// for a family and kept for the run, so a floor and its page, in
-    /// whichever order they run, use the same list. Empty when the
+    /// for a family and book and kept for the run, so a floor and its page,
+    /// in whichever order they run, use the same list. Per book: the values
+    /// written in (an account, a bill) are the book's, and a run of several
+    /// sizes must not read one book's statements on another. Empty when the
     /// connection cannot be traced.
-    static const QList<QByteArray>& of(const std::string& family, const std::function<void()>& action);
+    static const QList<QByteArray>& of(const std::string& family, const BenchBook* book,
+                                       const std::function<void()>& action);
     /// Within an action: record(true) starts the list afresh (what ran
     /// before is setting up), record(false) ends it.
     static void record(bool on);
