@@ -246,6 +246,9 @@ private Q_SLOTS:
         // The button can be pressed again.
         QTest::mouseClick(page->joinButton(), Qt::LeftButton);
         QTRY_COMPARE(requests(QStringLiteral("book/addbycode")), 2);
+        // Its answer lands here, not as a failure toast in the next test
+        // once this test's service is gone.
+        QTRY_VERIFY(!page->joinButton()->isLoading());
     }
 
     void signedOutLooksNothingUp()
