@@ -13,6 +13,7 @@
 
 #include "db/bill_bulk_deletion.h"
 #include "db/bill_dao.h"
+#include "db/bill_derived_schema.h"
 #include "model/bill.h"
 
 #include <QDateTime>
@@ -63,10 +64,29 @@ int setAside(BenchBook* book, const Deletion& deletion)
     return int(sqlite3_changes(raw.handle()));
 }
 
+/// Puts the set-aside rows back the way the app writes a page of bills: the
+/// insert triggers held back by the flag row, the days marked and the remarks
+/// indexed with one statement each over all the rows. Row by row through the
+/// triggers, the 2.9 million rows of the 3,000,000-bill book's merge took
+/// longer than twenty minutes a run.
 bool putBack(BenchBook* book)
 {
     RawSqlite raw(book->path());
-    return raw.exec("INSERT INTO user_bill SELECT * FROM bench_kept") && raw.exec("DELETE FROM bench_kept");
+    const QVariantList flag{QString::fromLatin1(BillDerivedSchema::kBulkKey)};
+    const bool ok =
+        raw.exec("BEGIN IMMEDIATE") &&
+        raw.exec("INSERT OR IGNORE INTO bill_derived_meta (key, value) VALUES (?, '')", flag) &&
+        raw.exec("INSERT INTO user_bill SELECT * FROM bench_kept") &&
+        raw.exec("INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) SELECT CAST(coalesce(bookid, -1) AS INTEGER), "
+                 "CAST(coalesce(time, 0) AS INTEGER) / 86400 FROM bench_kept") &&
+        raw.exec("INSERT OR IGNORE INTO bill_stat_dirty (bookid, day) SELECT bookid, ptime / 86400 FROM bill_stat_dep "
+                 "WHERE sub_id IN (SELECT id FROM bench_kept)") &&
+        raw.exec("INSERT INTO bill_remark_fts (rowid, remark) SELECT id, remark FROM bench_kept WHERE length(remark) >= 3") &&
+        raw.exec("DELETE FROM bill_derived_meta WHERE key = ?", flag) && raw.exec("DELETE FROM bench_kept") &&
+        raw.exec("COMMIT");
+    if (!ok)
+        raw.exec("ROLLBACK");
+    return ok;
 }
 
 template <typename Fn>
