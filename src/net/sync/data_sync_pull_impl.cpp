@@ -85,7 +85,7 @@ QCoro::Task<PullResult> DataSyncPullImpl::start(bool force)
         toast(S::sync_error_prefix() + outcome.error);
         co_return PullResult{};
     }
-    co_return PullResult{outcome.count, outcome.complete};
+    co_return PullResult{outcome.count};
 }
 
 void DataSyncPullImpl::stop()
@@ -111,7 +111,6 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
     // Pages in a row that said "more" and brought nothing new.
     int idlePages = 0;
     bool idle = false;
-    bool lastPage = false;
     QList<SkippedPullRow> skipped;
     QElapsedTimer asked;
     asked.start();
@@ -153,7 +152,6 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
         skipped << page.skipped;
         if (stuck || idle)
             break;
-        lastPage = !params.hasMore;
         cursor = next;
         total += params.count;
         if (alive(run) && onProgress)
@@ -175,7 +173,7 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
         toast(S::sync_error_request_limit());
     _reportSkipped(skipped);
     _saveLastPullTimes(userId, old, fresh);
-    co_return Outcome{total, QString(), lastPage && alive(run)};
+    co_return Outcome{total, QString()};
 }
 
 QCoro::Task<DataSyncPullImpl::FetchedPage> DataSyncPullImpl::_fetchPage(QString userId, Cursor cursor,
