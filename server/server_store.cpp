@@ -1,5 +1,7 @@
 #include "server/server_store.h"
 
+#include "server/json_text.h"
+
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -157,6 +159,11 @@ QSqlQuery& ServerStore::statement(std::unique_ptr<QSqlQuery>& held, const QStrin
 
 bool ServerStore::put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body)
 {
+    return putText(kind, owner, key, JsonText::compact(body));
+}
+
+bool ServerStore::putText(const QString& kind, const QString& owner, const QString& key, const QByteArray& body)
+{
     if (!m_open)
         return false;
     // An upsert keeps the row's place, so `rows` keeps the order of first writing.
@@ -169,7 +176,7 @@ bool ServerStore::put(const QString& kind, const QString& owner, const QString& 
     q.bindValue(0, text(kind));
     q.bindValue(1, text(owner));
     q.bindValue(2, text(key));
-    q.bindValue(3, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    q.bindValue(3, body);
     if (!q.exec()) {
         m_error = q.lastError().text();
         return false;

@@ -54,6 +54,8 @@ public:
     bool syncPending() const { return m_syncPending; }
 
     bool put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body);
+    /// `put` of a body already written as compact JSON text (UTF-8).
+    bool putText(const QString& kind, const QString& owner, const QString& key, const QByteArray& body);
     bool remove(const QString& kind, const QString& owner, const QString& key);
     /// Removes every record of the kind that the owner holds.
     bool removeOwned(const QString& kind, const QString& owner);
