@@ -4,9 +4,12 @@
 
 #include <QJsonDocument>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 namespace zv::server {
 
@@ -20,6 +23,22 @@ QString text(const QString& value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+/// The connection's SQLite handle, when the driver runs on the very library
+/// this program links (a handle is only safe with the library that made
+/// it, and the same source id on both sides says it is that one); nullptr
+/// otherwise.
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT sqlite_source_id()")) || !q.next() ||
+        q.value(0).toString() != QLatin1String(sqlite3_sourceid()))
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 } // namespace
 
 ServerStore::ServerStore()
@@ -30,6 +49,7 @@ ServerStore::ServerStore()
 ServerStore::~ServerStore()
 {
     // The statements go before their connection does.
+    sqlite3_finalize(m_putDirect);
     m_put.reset();
     m_get.reset();
     m_remove.reset();
@@ -74,6 +94,7 @@ bool ServerStore::open(const QString& path)
             return false;
         }
     }
+    m_handle = handleOf(db);
     m_open = true;
     return true;
 }
@@ -166,6 +187,8 @@ bool ServerStore::putText(const QString& kind, const QString& owner, const QStri
 {
     if (!m_open)
         return false;
+    if (m_handle)
+        return putDirect(kind, owner, key, body);
     // An upsert keeps the row's place, so `rows` keeps the order of first writing.
     // The body goes in as the UTF-8 bytes it is written in, kept as text:
     // bound as a string it was turned to UTF-16 and back, which cost more
@@ -182,6 +205,34 @@ bool ServerStore::putText(const QString& kind, const QString& owner, const QStri
         return false;
     }
     return true;
+}
+
+bool ServerStore::putDirect(const QString& kind, const QString& owner, const QString& key, const QByteArray& body)
+{
+    if (!m_putDirect) {
+        // The same upsert as the driver's; the body is bound as text in its UTF-8 bytes.
+        const char* sql = "INSERT INTO records (kind, owner, key, body) VALUES (?, ?, ?, ?) "
+                          "ON CONFLICT (kind, owner, key) DO UPDATE SET body = excluded.body";
+        if (sqlite3_prepare_v3(m_handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_putDirect, nullptr) != SQLITE_OK) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+            sqlite3_finalize(m_putDirect);
+            m_putDirect = nullptr;
+            return false;
+        }
+    }
+    const QByteArray values[] = {kind.toUtf8(), owner.toUtf8(), key.toUtf8()};
+    bool bound = true;
+    for (int i = 0; i < 3; ++i)
+        bound = bound && sqlite3_bind_text(m_putDirect, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC) == SQLITE_OK;
+    bound = bound && sqlite3_bind_text(m_putDirect, 4, body.constData(), int(body.size()), SQLITE_STATIC) == SQLITE_OK;
+    const bool done = bound && sqlite3_step(m_putDirect) == SQLITE_DONE;
+    if (!done)
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    // Reset at once: the bound bytes go with this call, and a statement left
+    // open would hold the connection's write.
+    sqlite3_reset(m_putDirect);
+    sqlite3_clear_bindings(m_putDirect);
+    return done;
 }
 
 bool ServerStore::remove(const QString& kind, const QString& owner, const QString& key)

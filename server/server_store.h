@@ -7,6 +7,8 @@
 #include <memory>
 
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zv::server {
 
@@ -73,7 +75,14 @@ private:
     /// than the write.
     QSqlQuery& statement(std::unique_ptr<QSqlQuery>& held, const QString& sql) const;
 
+    /// `putText` straight through SQLite's own interface when the driver's
+    /// connection may be used so: an import keeps a record per bill, and
+    /// the driver's binding and stepping cost about as much as the write.
+    bool putDirect(const QString& kind, const QString& owner, const QString& key, const QByteArray& body);
+
     QString m_connection;
+    sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_putDirect = nullptr;
     bool m_open = false;
     bool m_inTransaction = false;
     bool m_syncPending = false;
