@@ -286,6 +286,12 @@ QList<ServerStore::Row> ServerStore::rows(const QString& kind) const
 
 QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QString& key) const
 {
+    const QByteArray text = getText(kind, owner, key);
+    return text.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(text).object();
+}
+
+QByteArray ServerStore::getText(const QString& kind, const QString& owner, const QString& key) const
+{
     if (!m_open)
         return {};
     // Read back as its UTF-8 bytes, as it was written.
@@ -294,9 +300,9 @@ QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QS
     q.bindValue(0, text(kind));
     q.bindValue(1, text(owner));
     q.bindValue(2, text(key));
-    QJsonObject body;
+    QByteArray body;
     if (q.exec() && q.next())
-        body = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
+        body = q.value(0).toByteArray();
     // A statement left open holds its read and keeps the journal from being folded back.
     q.finish();
     return body;

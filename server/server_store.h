@@ -65,6 +65,8 @@ public:
     QList<Row> rows(const QString& kind) const;
     /// One record; an empty object when there is none.
     QJsonObject get(const QString& kind, const QString& owner, const QString& key) const;
+    /// One record's JSON text (UTF-8), unread; empty when there is none.
+    QByteArray getText(const QString& kind, const QString& owner, const QString& key) const;
 
 private:
     bool exec(const QString& sql);
