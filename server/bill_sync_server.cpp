@@ -1,6 +1,7 @@
 #include "server/bill_sync_server.h"
 
 #include "server/bill_amount_check.h"
+#include "server/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,11 +122,19 @@ void BillSyncServer::keep(qint64 id, const Entry& entry)
 {
     if (!m_disk)
         return;
-    m_disk->put(kBillKind, entry.owner, QString::number(id),
-                QJsonObject{{QStringLiteral("bill"), entry.bill},
-                            {QStringLiteral("bookid"), entry.bookId},
-                            {QStringLiteral("tick"), entry.tick},
-                            {QStringLiteral("deleted"), entry.deleted}});
+    // The record {"bill", "bookid", "deleted", "tick"} written straight
+    // around the bill's text, keys in the order a JSON object keeps them:
+    // a confirmed import keeps a record per bill.
+    QByteArray body;
+    body.reserve(512);
+    body.append("{\"bill\":");
+    JsonText::append(body, entry.bill);
+    body.append(",\"bookid\":");
+    body.append(QByteArray::number(entry.bookId));
+    body.append(entry.deleted ? ",\"deleted\":true,\"tick\":" : ",\"deleted\":false,\"tick\":");
+    body.append(QByteArray::number(entry.tick));
+    body.append('}');
+    m_disk->putText(kBillKind, entry.owner, QString::number(id), body);
 }
 
 void BillSyncServer::clearFaults()

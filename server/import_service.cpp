@@ -79,6 +79,7 @@ ImportService::ImportService(RequestRouter& server, ObjectStorage& storage, Bill
 {
     // Fewer readers than cores: the service's own thread and the other users keep some.
     m_readers.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+    m_chunkParser.setMaxThreadCount(1);
     load();
     m_server.access().onUserRemoved([this](const QString& userId) { removeUser(userId); });
     server.setHandler(kImportCtrl, QStringLiteral("platforms"),
@@ -222,11 +223,35 @@ QJsonArray ImportService::chunk(const QString& userId, qint64 packId, int chunk)
     return m_chunks.value(userId + QLatin1Char('|') + chunkKey(packId, chunk));
 }
 
+QJsonArray ImportService::takeChunk(const QString& userId, qint64 packId, int at, int chunks)
+{
+    const QString key = userId + QLatin1Char('|') + chunkKey(packId, at);
+    const auto ahead = m_chunksAhead.constFind(key);
+    QJsonArray bills;
+    if (ahead != m_chunksAhead.cend()) {
+        bills = ahead->result();
+        m_chunksAhead.erase(ahead);
+    } else {
+        bills = chunk(userId, packId, at);
+    }
+    if (m_store && at + 1 < chunks) {
+        // Parsing a chunk is a fifth of its confirmation's time; the next one's
+        // is done on a worker meanwhile. A dropped batch drops it (`dropChunks`).
+        const QString next = chunkKey(packId, at + 1);
+        const QByteArray text = m_store->getText(kImportChunkKind, userId, next);
+        m_chunksAhead.insert(userId + QLatin1Char('|') + next, QtConcurrent::run(&m_chunkParser, [text] {
+            return QJsonDocument::fromJson(text).object().value(kPackBills).toArray();
+        }));
+    }
+    return bills;
+}
+
 void ImportService::dropChunks(const QString& userId, const QJsonObject& pack)
 {
     const qint64 packId = importIdOf(pack);
     const int chunks = pack.value(kPackChunks).toInt();
     for (int i = 0; i < chunks; ++i) {
+        m_chunksAhead.remove(userId + QLatin1Char('|') + chunkKey(packId, i));
         if (m_store)
             m_store->remove(kImportChunkKind, userId, chunkKey(packId, i));
         else

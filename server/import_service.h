@@ -3,6 +3,7 @@
 #include "server/request_router.h"
 #include "server/server_reply.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -228,6 +229,10 @@ private:
     QString chunkKey(qint64 packId, int chunk) const;
     void putChunk(const QString& userId, qint64 packId, int chunk, const QJsonArray& bills);
     QJsonArray chunk(const QString& userId, qint64 packId, int chunk) const;
+    /// Chunk `at` of `chunks` for a confirmation: read ahead when it was, else
+    /// read now. With a store the chunk after it is read too, and parsed
+    /// beside this one's confirmation.
+    QJsonArray takeChunk(const QString& userId, qint64 packId, int at, int chunks);
     void dropChunks(const QString& userId, const QJsonObject& pack);
     void removeUser(const QString& userId);
     void load();
@@ -240,6 +245,7 @@ private:
     QObject m_context;
     QHash<QString, QList<QJsonObject>> m_packs; // user -> batches, oldest first, without their bills
     QHash<QString, QJsonArray> m_chunks;        // without a store: chunk key -> bills
+    QHash<QString, QFuture<QJsonArray>> m_chunksAhead; // user and chunk key -> its bills being parsed
     QSet<QString> m_keys;                       // digests of the storage keys ever submitted, without a store
     /// The file of a user being read (and its batch stored), and the retries waiting for its answer.
     struct Reading
@@ -259,6 +265,9 @@ private:
     int m_running = 0;
     // After the context: gone first, waiting for the files being read.
     QThreadPool m_readers;
+    // Parses the chunk a confirmation takes next; apart from the files' readers, whose
+    // work of seconds the confirmation would wait behind.
+    QThreadPool m_chunkParser;
 };
 
 } // namespace zv::server

@@ -360,7 +360,7 @@ void ImportService::startConfirmation(const QString& userId, qint64 packId, std:
             if (!c->prepared && !prepare(*c, clock))
                 return true;
             for (bool didSome = false; c->done < c->chunks && stepHasTime(clock, didSome); didSome = true) {
-                confirmChunk(*c, chunk(c->userId, c->packId, c->done));
+                confirmChunk(*c, takeChunk(c->userId, c->packId, c->done, c->chunks));
                 ++c->done;
                 if (m_store)
                     m_store->put(kImportProgressKind, c->userId, QString::number(c->packId),

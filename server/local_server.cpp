@@ -71,6 +71,9 @@ QString describe(const ServerReply& reply)
 {
     if (reply.httpStatus != 200)
         return QStringLiteral("http ") + QString::number(reply.httpStatus);
+    if (reply.envelope)
+        return reply.envelope->hasCode ? QStringLiteral("ec ") + QString::number(reply.envelope->code)
+                                       : QStringLiteral("ok");
     const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
     return body.contains(QStringLiteral("ec")) ? QStringLiteral("ec ") + QString::number(body.value("ec").toInt())
                                                : QStringLiteral("ok");

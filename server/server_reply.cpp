@@ -1,5 +1,7 @@
 #include "server/server_reply.h"
 
+#include "server/json_text.h"
+
 #include <QJsonDocument>
 
 namespace zv::server {
@@ -31,7 +33,9 @@ ServerReply ServerReply::json(const QJsonObject& body, int httpStatus)
     ServerReply r;
     r.httpStatus = httpStatus;
     r.headers = {{"Content-Type", "application/json; charset=utf-8"}};
-    r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    r.body = JsonText::compact(body);
+    const auto code = body.constFind(QStringLiteral("ec"));
+    r.envelope = Envelope{code != body.constEnd(), code != body.constEnd() ? code->toInt() : 0};
     return r;
 }
 

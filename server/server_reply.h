@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPair>
 
+#include <optional>
+
 namespace zv::server {
 
 /// What the service answers to one request: an HTTP status, headers and
@@ -27,6 +29,15 @@ struct ServerReply
     Stall stall = Stall::None;
     /// The handler answers later, through `RequestRouter::answerLater`.
     bool isLater = false;
+    /// The envelope's "ec" as `json` wrote it, for the service's log: a
+    /// page of bills is not read again for its code. None for a body of
+    /// other making, which is read for it.
+    struct Envelope
+    {
+        bool hasCode = false;
+        int code = 0;
+    };
+    std::optional<Envelope> envelope;
 
     /// ec 200 with the payload and a message.
     static ServerReply ok(const QJsonObject& data = {}, const QString& em = QString());

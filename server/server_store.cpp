@@ -1,10 +1,15 @@
 #include "server/server_store.h"
 
+#include "server/json_text.h"
+
 #include <QJsonDocument>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 namespace zv::server {
 
@@ -18,6 +23,22 @@ QString text(const QString& value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+/// The connection's SQLite handle, when the driver runs on the very library
+/// this program links (a handle is only safe with the library that made
+/// it, and the same source id on both sides says it is that one); nullptr
+/// otherwise.
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT sqlite_source_id()")) || !q.next() ||
+        q.value(0).toString() != QLatin1String(sqlite3_sourceid()))
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 } // namespace
 
 ServerStore::ServerStore()
@@ -28,6 +49,7 @@ ServerStore::ServerStore()
 ServerStore::~ServerStore()
 {
     // The statements go before their connection does.
+    sqlite3_finalize(m_putDirect);
     m_put.reset();
     m_get.reset();
     m_remove.reset();
@@ -72,6 +94,7 @@ bool ServerStore::open(const QString& path)
             return false;
         }
     }
+    m_handle = handleOf(db);
     m_open = true;
     return true;
 }
@@ -157,8 +180,15 @@ QSqlQuery& ServerStore::statement(std::unique_ptr<QSqlQuery>& held, const QStrin
 
 bool ServerStore::put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body)
 {
+    return putText(kind, owner, key, JsonText::compact(body));
+}
+
+bool ServerStore::putText(const QString& kind, const QString& owner, const QString& key, const QByteArray& body)
+{
     if (!m_open)
         return false;
+    if (m_handle)
+        return putDirect(kind, owner, key, body);
     // An upsert keeps the row's place, so `rows` keeps the order of first writing.
     // The body goes in as the UTF-8 bytes it is written in, kept as text:
     // bound as a string it was turned to UTF-16 and back, which cost more
@@ -169,12 +199,40 @@ bool ServerStore::put(const QString& kind, const QString& owner, const QString& 
     q.bindValue(0, text(kind));
     q.bindValue(1, text(owner));
     q.bindValue(2, text(key));
-    q.bindValue(3, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    q.bindValue(3, body);
     if (!q.exec()) {
         m_error = q.lastError().text();
         return false;
     }
     return true;
+}
+
+bool ServerStore::putDirect(const QString& kind, const QString& owner, const QString& key, const QByteArray& body)
+{
+    if (!m_putDirect) {
+        // The same upsert as the driver's; the body is bound as text in its UTF-8 bytes.
+        const char* sql = "INSERT INTO records (kind, owner, key, body) VALUES (?, ?, ?, ?) "
+                          "ON CONFLICT (kind, owner, key) DO UPDATE SET body = excluded.body";
+        if (sqlite3_prepare_v3(m_handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_putDirect, nullptr) != SQLITE_OK) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+            sqlite3_finalize(m_putDirect);
+            m_putDirect = nullptr;
+            return false;
+        }
+    }
+    const QByteArray values[] = {kind.toUtf8(), owner.toUtf8(), key.toUtf8()};
+    bool bound = true;
+    for (int i = 0; i < 3; ++i)
+        bound = bound && sqlite3_bind_text(m_putDirect, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC) == SQLITE_OK;
+    bound = bound && sqlite3_bind_text(m_putDirect, 4, body.constData(), int(body.size()), SQLITE_STATIC) == SQLITE_OK;
+    const bool done = bound && sqlite3_step(m_putDirect) == SQLITE_DONE;
+    if (!done)
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    // Reset at once: the bound bytes go with this call, and a statement left
+    // open would hold the connection's write.
+    sqlite3_reset(m_putDirect);
+    sqlite3_clear_bindings(m_putDirect);
+    return done;
 }
 
 bool ServerStore::remove(const QString& kind, const QString& owner, const QString& key)
@@ -228,6 +286,12 @@ QList<ServerStore::Row> ServerStore::rows(const QString& kind) const
 
 QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QString& key) const
 {
+    const QByteArray text = getText(kind, owner, key);
+    return text.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(text).object();
+}
+
+QByteArray ServerStore::getText(const QString& kind, const QString& owner, const QString& key) const
+{
     if (!m_open)
         return {};
     // Read back as its UTF-8 bytes, as it was written.
@@ -236,9 +300,9 @@ QJsonObject ServerStore::get(const QString& kind, const QString& owner, const QS
     q.bindValue(0, text(kind));
     q.bindValue(1, text(owner));
     q.bindValue(2, text(key));
-    QJsonObject body;
+    QByteArray body;
     if (q.exec() && q.next())
-        body = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
+        body = q.value(0).toByteArray();
     // A statement left open holds its read and keeps the journal from being folded back.
     q.finish();
     return body;

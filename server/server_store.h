@@ -7,6 +7,8 @@
 #include <memory>
 
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zv::server {
 
@@ -54,6 +56,8 @@ public:
     bool syncPending() const { return m_syncPending; }
 
     bool put(const QString& kind, const QString& owner, const QString& key, const QJsonObject& body);
+    /// `put` of a body already written as compact JSON text (UTF-8).
+    bool putText(const QString& kind, const QString& owner, const QString& key, const QByteArray& body);
     bool remove(const QString& kind, const QString& owner, const QString& key);
     /// Removes every record of the kind that the owner holds.
     bool removeOwned(const QString& kind, const QString& owner);
@@ -61,6 +65,8 @@ public:
     QList<Row> rows(const QString& kind) const;
     /// One record; an empty object when there is none.
     QJsonObject get(const QString& kind, const QString& owner, const QString& key) const;
+    /// One record's JSON text (UTF-8), unread; empty when there is none.
+    QByteArray getText(const QString& kind, const QString& owner, const QString& key) const;
 
 private:
     bool exec(const QString& sql);
@@ -71,7 +77,14 @@ private:
     /// than the write.
     QSqlQuery& statement(std::unique_ptr<QSqlQuery>& held, const QString& sql) const;
 
+    /// `putText` straight through SQLite's own interface when the driver's
+    /// connection may be used so: an import keeps a record per bill, and
+    /// the driver's binding and stepping cost about as much as the write.
+    bool putDirect(const QString& kind, const QString& owner, const QString& key, const QByteArray& body);
+
     QString m_connection;
+    sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_putDirect = nullptr;
     bool m_open = false;
     bool m_inTransaction = false;
     bool m_syncPending = false;
