@@ -217,6 +217,9 @@ private:
     void runStep(Steps* steps);
     /// Whether a step that has done a piece (`didSome`) may do another.
     bool stepHasTime(const QElapsedTimer& clock, bool didSome) const;
+    /// Whether the next step should wait a moment for requests that came in
+    /// since the last one, whose replies need a few more turns of the loop.
+    bool letOthersFirst();
     /// Answers the submission of the user's file being read, and each retry
     /// of it, and ends the reading.
     void answerReading(const ServerRequest& r, const ServerReply& reply);
@@ -263,6 +266,8 @@ private:
     QHash<QString, int> m_fail;
     QHash<QString, int> m_calls;
     int m_running = 0;
+    quint64 m_requestsSeen = 0;
+    QElapsedTimer m_waitingForOthers; // since the step first gave way to other requests
     // After the context: gone first, waiting for the files being read.
     QThreadPool m_readers;
     // Parses the chunk a confirmation takes next; apart from the files' readers, whose

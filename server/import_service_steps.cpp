@@ -18,6 +18,12 @@ namespace {
 
 // How long one step may hold the service before other requests get their turn.
 constexpr qint64 kStepMs = 20;
+// How long a step gives way to other requests before it runs anyway: enough
+// for the turns that read a request and write its reply, not for a client
+// that takes its time reading it (nor one that never does).
+constexpr qint64 kGiveWayMs = 3;
+// The pause before a step looks again whether the other requests are done.
+constexpr int kGiveWayPauseMs = 1;
 // New categories or accounts made between two looks at the step's time.
 constexpr int kPrepareBatch = 50;
 
@@ -126,8 +132,28 @@ void ImportService::answerReading(const ServerRequest& r, const ServerReply& rep
         m_server.answerLater(retry, reply);
 }
 
+bool ImportService::letOthersFirst()
+{
+    const quint64 seen = m_server.requestsSeen();
+    const bool others = seen != m_requestsSeen || m_server.replying();
+    m_requestsSeen = seen;
+    if (!others || m_held || (m_waitingForOthers.isValid() && m_waitingForOthers.elapsed() >= kGiveWayMs)) {
+        m_waitingForOthers.invalidate();
+        return false;
+    }
+    if (!m_waitingForOthers.isValid())
+        m_waitingForOthers.start();
+    return true;
+}
+
 void ImportService::runStep(Steps* steps)
 {
+    // A reply is written and a request read in turns of the loop of their
+    // own; each turn would otherwise wait behind a whole step.
+    if (letOthersFirst()) {
+        QTimer::singleShot(kGiveWayPauseMs, &m_context, [this, steps] { runStep(steps); });
+        return;
+    }
     bool more = false;
     // A step answers only when it ends the work; the steps before go on
     // from the last commit that reached the disk after a power cut, so

@@ -375,6 +375,12 @@ void RequestRouter::answerLater(const ServerRequest& request, const ServerReply&
         send(socket, reply);
 }
 
+bool RequestRouter::replying()
+{
+    m_writing.removeIf([](const QPointer<QTcpSocket>& s) { return !s || !s->isOpen() || s->bytesToWrite() == 0; });
+    return !m_writing.isEmpty();
+}
+
 void RequestRouter::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     Q_UNUSED(request)
@@ -398,9 +404,12 @@ void RequestRouter::send(QTcpSocket* socket, const ServerReply& reply)
         break;
     }
     QPointer<QTcpSocket> target(socket);
-    auto write = [target, out] {
-        if (target && target->isOpen())
-            target->write(out);
+    auto write = [this, target, out] {
+        if (!target || !target->isOpen())
+            return;
+        target->write(out);
+        if (target->bytesToWrite() > 0 && !m_writing.contains(target))
+            m_writing.append(target);
     };
     if (reply.delayMs <= 0) {
         write();

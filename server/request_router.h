@@ -115,6 +115,11 @@ public:
     /// such as removing files.
     void afterCommit(std::function<void()> action);
 
+    /// How many requests have reached the handlers so far.
+    quint64 requestsSeen() const { return m_nextSerial - 1; }
+    /// Whether a reply is still on its way out (the client has not taken it all yet).
+    bool replying();
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -166,6 +171,7 @@ private:
     quint64 m_nextSerial = 1;
     QHash<quint64, QPointer<QTcpSocket>> m_waiting; // serial -> the connection of a reply that comes later
     QList<std::function<void()>> m_afterCommit;
+    QList<QPointer<QTcpSocket>> m_writing; // connections whose reply was not all written at once
 };
 
 } // namespace zv::server

@@ -155,6 +155,8 @@ private Q_SLOTS:
     void syncNowRunsAfterARecentOrRunningSync_data();
     void syncNowRunsAfterARecentOrRunningSync();
     void failedPageWriteStoresNoTimes();
+    void syncWhileArrivingServesASyncNowUnlessItsLastPullFails_data();
+    void syncWhileArrivingServesASyncNowUnlessItsLastPullFails();
     void startSyncKeepsItsGap_data();
     void startSyncKeepsItsGap();
     void randomizedSyncConverges_data();
@@ -818,6 +820,42 @@ void TestBillSync::syncNowRunsAfterARecentOrRunningSync()
     QTRY_COMPARE(m_events.size(), 2);
     QCOMPARE(stored(71).money, 7.0);
     QVERIFY(!m_syncer->isRunning());
+}
+
+void TestBillSync::syncWhileArrivingServesASyncNowUnlessItsLastPullFails_data()
+{
+    QTest::addColumn<bool>("lastFails");
+    QTest::addColumn<QList<qint64>>("syncs");
+    QTest::newRow("last pull answers: one sync") << false << QList<qint64>{2};
+    QTest::newRow("last pull fails: the asked sync runs after") << true << QList<qint64>{1, 1};
+}
+
+void TestBillSync::syncWhileArrivingServesASyncNowUnlessItsLastPullFails()
+{
+    QFETCH(bool, lastFails);
+    QFETCH(QList<qint64>, syncs);
+    m_store->putBill(kUser, serverBill(70, 5, 1));
+    bool arriving = true;
+    QList<bool> accepted;
+    m_api->server.setHandler(QStringLiteral("syncv2"), QStringLiteral("pull"), [&](const ServerRequest& r) {
+        const ServerReply reply = m_store->pull(r);
+        if (arriving) {
+            // The rest arrives and is answered after this pull passed it.
+            arriving = false;
+            m_store->putBill(kUser, serverBill(71, 5, 7));
+            startTask(collect(m_syncer->startSyncNow(), &accepted));
+            if (lastFails)
+                m_store->queuePullFault(BillSyncServer::Fault::ServerError);
+        }
+        return reply;
+    });
+    QVERIFY(run(m_syncer->startSyncWhile([&arriving] { return arriving; })));
+    QCOMPARE(accepted, QList<bool>{true});
+    QTRY_VERIFY(!m_syncer->isRunning());
+    QTRY_COMPARE(m_events, syncs);
+    QCOMPARE(stored(71).money, 7.0);
+    QTest::qWait(2 * DataSyncerV2::kArrivingWaitMs);
+    QCOMPARE(m_events, syncs);
 }
 
 void TestBillSync::startSyncKeepsItsGap_data()

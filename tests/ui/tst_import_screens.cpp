@@ -481,6 +481,67 @@ private Q_SLOTS:
         syncer.reset();
     }
 
+    // The service stores a confirmed batch a chunk of bills at a time; the
+    // test holds its steps, so what reached the device before the answer was
+    // pulled while the rest waited to be stored.
+    void confirmedBillsReachTheDeviceWhileTheRestAreStored()
+    {
+        constexpr int kBills = 2 * ImportService::kChunkBills + 200;
+        withImportService();
+        auto* page = host(BasePage::create<ImportPage>());
+        pick(page, writeFile(QStringLiteral("a.csv"), csv(kBills)));
+        page->state().setPlatform(platform(66, QStringLiteral("Alipay")));
+        page->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ImportPreviewPage*>(navigator()->top()), 20000);
+        QPointer<ImportPreviewPage> preview(qobject_cast<ImportPreviewPage*>(navigator()->top()));
+        const qint64 packId = preview->state().pack()->id;
+        const auto imported = [packId] {
+            QSqlQuery q(TableAccess::connection().value());
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM user_bill WHERE packid = ?"));
+            q.addBindValue(packId);
+            return q.exec() && q.next() ? q.value(0).toInt() : -1;
+        };
+        QList<qint64> syncCounts;
+        QObject listener;
+        EventBus::eventBus().addListener(
+            QStringLiteral("bill.on_sync_success"),
+            [&syncCounts](const QVariant& v) { syncCounts << v.toList().value(0).toLongLong(); }, &listener);
+        DataSyncerV2& syncer = DataSyncerV2::instance();
+
+        m_imports->holdSteps(true);
+        preview->confirmButton()->click();
+        // Steps run one at a time until the service holds some of the bills.
+        const auto stored = [this] { return m_bills->bills(kUser).size(); };
+        for (int steps = 0; stored() == 0; ++steps) {
+            QVERIFY(steps < 20);
+            QVERIFY(QTest::qWaitFor([this] { return m_imports->heldSteps() > 0; }, 20000));
+            if (stored() == 0)
+                m_imports->allowSteps(1);
+        }
+        QVERIFY(QTest::qWaitFor([this] { return m_imports->heldSteps() > 0; }, 20000));
+        const qsizetype partway = stored();
+        QVERIFY(partway > 0 && partway < kBills);
+        QTRY_COMPARE_WITH_TIMEOUT(imported(), int(partway), 20000);
+        QCOMPARE(preview->state().pending(), ImportPreviewState::kConfirming);
+        QVERIFY(!topSheet<ImportSuccessSheet>(preview));
+        QVERIFY(syncer.isRunning());
+        QVERIFY(syncCounts.isEmpty());
+
+        m_imports->holdSteps(false);
+        QTRY_VERIFY_WITH_TIMEOUT(topSheet<ImportSuccessSheet>(preview), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!syncer.isRunning(), 20000);
+        QCOMPARE(imported(), kBills);
+        // One synchronisation took every bill once: none pulled twice, none
+        // run again after the answer.
+        QCOMPARE(syncCounts, QList<qint64>{kBills});
+        QTest::qWait(2 * DataSyncerV2::kArrivingWaitMs);
+        QVERIFY(!syncer.isRunning());
+        QCOMPARE(syncCounts.size(), 1);
+        topSheet<ImportSuccessSheet>(preview)->confirmButton()->button()->click();
+        QTRY_VERIFY(!preview);
+        syncer.reset();
+    }
+
     void previewHint_data()
     {
         QTest::addColumn<QString>("language");
@@ -613,13 +674,21 @@ private Q_SLOTS:
 
     void failedConfirmFreesTheButtons()
     {
-        f->api.server.setReply("import", "confirmresult", ServerReply::error(1002, "gone"));
+        m_bills = std::make_unique<BillSyncServer>(f->api.server);
+        f->api.server.setReply("import", "confirmresult", ServerReply::error(1002, "gone").after(300));
         auto* preview = openPreview(pack(3, 3));
         preview->confirmButton()->click();
         QTRY_COMPARE(f->api.server.requestsTo("import/confirmresult").size(), 1);
         QTRY_COMPARE(preview->state().pending(), ImportPreviewState::kNone);
         QVERIFY(!preview->confirmButton()->isLoading());
         QCOMPARE(navigator()->top(), preview);
+        // The synchronisation that pulled while the confirmation ran ends with it.
+        QVERIFY(!f->api.server.requestsTo("syncv2/pull").isEmpty());
+        QTRY_VERIFY(!DataSyncerV2::instance().isRunning());
+        const qsizetype pulls = f->api.server.requestsTo("syncv2/pull").size();
+        QTest::qWait(2 * DataSyncerV2::kArrivingWaitMs);
+        QCOMPARE(f->api.server.requestsTo("syncv2/pull").size(), pulls);
+        DataSyncerV2::instance().reset();
     }
 
     void deleteAsksTwiceThenRemovesOnlyThisUsersBills_data()

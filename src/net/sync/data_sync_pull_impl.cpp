@@ -85,7 +85,7 @@ QCoro::Task<PullResult> DataSyncPullImpl::start(bool force)
         toast(S::sync_error_prefix() + outcome.error);
         co_return PullResult{};
     }
-    co_return PullResult{outcome.count};
+    co_return PullResult{outcome.count, outcome.complete};
 }
 
 void DataSyncPullImpl::stop()
@@ -111,6 +111,7 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
     // Pages in a row that said "more" and brought nothing new.
     int idlePages = 0;
     bool idle = false;
+    bool lastPage = false;
     QList<SkippedPullRow> skipped;
     QElapsedTimer asked;
     asked.start();
@@ -152,6 +153,7 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
         skipped << page.skipped;
         if (stuck || idle)
             break;
+        lastPage = !params.hasMore;
         cursor = next;
         total += params.count;
         if (alive(run) && onProgress)
@@ -173,7 +175,7 @@ QCoro::Task<DataSyncPullImpl::Outcome> DataSyncPullImpl::_pullNewData(QString us
         toast(S::sync_error_request_limit());
     _reportSkipped(skipped);
     _saveLastPullTimes(userId, old, fresh);
-    co_return Outcome{total, QString()};
+    co_return Outcome{total, QString(), lastPage && alive(run)};
 }
 
 QCoro::Task<DataSyncPullImpl::FetchedPage> DataSyncPullImpl::_fetchPage(QString userId, Cursor cursor,

@@ -10,10 +10,13 @@
 
 namespace zv {
 
-/// The outcome of one pull: the sum of the page counts it took.
+/// The outcome of one pull: the sum of the page counts it took, and whether
+/// it went on until the server had no more pages (no failed request or
+/// write, no stop).
 struct PullResult
 {
     qint64 count = 0;
+    bool complete = false;
 };
 
 /// The pull side of the bill synchronisation.
@@ -82,6 +85,7 @@ private:
     {
         qint64 count = 0;
         QString error;
+        bool complete = false;
     };
     /// One page as the server answered it, not written yet.
     struct FetchedPage

@@ -9,7 +9,11 @@
 #include "net/catcher/start_task.h"
 #include "net/sync_hooks.h"
 
+#include <QCoroTimer>
 #include <QVariantList>
+
+#include <chrono>
+#include <utility>
 
 namespace zv {
 
@@ -38,7 +42,9 @@ void DataSyncerV2::installHooks()
 
 DataSyncerV2::DataSyncerV2(AppState* state, HomeState* home) : m_state(state), m_home(home)
 {
-    m_pull.onProgress = [this](qint64 count) { this->state().setSyncState(SyncState{true, count}); };
+    m_pull.onProgress = [this](qint64 count) {
+        this->state().setSyncState(SyncState{true, m_pulledBefore + count});
+    };
 }
 
 AppState& DataSyncerV2::state() const
@@ -122,18 +128,46 @@ QCoro::Task<bool> DataSyncerV2::startSyncNow()
     co_return true;
 }
 
-QCoro::Task<void> DataSyncerV2::_runSync(bool force)
+QCoro::Task<bool> DataSyncerV2::startSyncWhile(std::function<bool()> arriving)
+{
+    if (!checkStatus())
+        co_return false;
+    co_await _runSync(false, std::move(arriving));
+    co_return true;
+}
+
+QCoro::Task<void> DataSyncerV2::_runSync(bool force, std::function<bool()> arriving)
 {
     _recordSyncInterval(currentUser());
     const quint64 run = ++m_run;
     _onSyncStarted();
-    const PullResult pulled = co_await m_pull.start(force);
+    m_pulledBefore = 0;
+    qint64 pulledCount = 0;
+    for (;;) {
+        const bool last = !arriving || !arriving();
+        // A synchronisation asked for meanwhile is served by the last pull,
+        // which starts after it was asked for, unless that pull fails.
+        const bool served = arriving && last && std::exchange(m_held, false);
+        const PullResult pulled = co_await m_pull.start(force);
+        pulledCount += pulled.count;
+        if (served && !pulled.complete)
+            m_held = true;
+        if (last || !pulled.complete || m_run != run)
+            break;
+        m_pulledBefore = pulledCount;
+        if (pulled.count == 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(kArrivingWaitMs));
+        if (m_run != run)
+            break;
+    }
+    if (m_run == run)
+        m_pulledBefore = 0;
     qint64 pushed = 0;
     if (m_run == run)
         pushed = co_await m_push.start();
-    if (pulled.count + pushed > 0 && SyncHooks::keepTotals)
+    if (pulledCount + pushed > 0 && SyncHooks::keepTotals)
         co_await SyncHooks::keepTotals();
-    _onSyncFinished(pulled.count + pushed, run);
+    _onSyncFinished(pulledCount + pushed, run);
     _recordSyncInterval(currentUser());
     _runHeld();
 }
@@ -170,6 +204,7 @@ void DataSyncerV2::interrupt()
         m_pull.stop();
         m_push.stop();
         m_running = false;
+        m_pulledBefore = 0;
         ++m_run;
         refreshSyncStatus(false);
     } else {

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 namespace zv {
 
@@ -46,6 +47,18 @@ public:
     /// after that one ends, since the running pull may already have passed
     /// them. False only while nobody is signed in.
     QCoro::Task<bool> startSyncNow();
+    /// A full synchronisation whose pull goes on while `arriving` holds,
+    /// for records the server stores a part at a time (a confirmed import,
+    /// whose bills become visible chunk by chunk): the device takes each
+    /// part while the next is stored. A pull that brought nothing waits
+    /// `kArrivingWaitMs` before the next; the pull that starts after
+    /// `arriving` turned false is the last, then the push and the kept
+    /// totals run once. A `startSyncNow` held before that last pull starts
+    /// is served by it (unless it fails). A pull that fails or is stopped
+    /// ends the repeating. False, and nothing started, while nobody is
+    /// signed in or another run runs.
+    QCoro::Task<bool> startSyncWhile(std::function<bool()> arriving);
+    static constexpr int kArrivingWaitMs = 100;
     QCoro::Task<bool> startPush();
     bool needAutoRefreshByTime();
     qint64 getLastSyncTimeInSec() { return m_pull.getLastSyncTimeInSec(); }
@@ -71,7 +84,7 @@ private:
     void _onSyncStarted();
     void _onSyncFinished(qint64 count, quint64 run, const std::optional<QList<qint64>>& marks = std::nullopt);
     void _recordSyncInterval(const QString& userId);
-    QCoro::Task<void> _runSync(bool force);
+    QCoro::Task<void> _runSync(bool force, std::function<bool()> arriving = {});
     /// Starts the held synchronisation once nothing runs.
     void _runHeld();
     qint64 _getSyncInterval(const QString& userId) const;
@@ -80,6 +93,8 @@ private:
     HomeState* m_home;
     bool m_running = false;
     bool m_held = false;
+    /// Bills the earlier pulls of the running synchronisation took.
+    qint64 m_pulledBefore = 0;
     quint64 m_run = 0;
     DataSyncPullImpl m_pull;
     DataSyncPushImpl m_push;

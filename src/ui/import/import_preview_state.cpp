@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace zv {
 
 namespace {
@@ -113,7 +115,16 @@ QCoro::Task<void> ImportPreviewState::confirmResult(bool confirm)
     emit changed();
     QCoro::Task<APIResult> task =
         ImportAPI().confirmResult(AccountManager::instance().userId(), m_pack->id, confirm);
+    // The service stores the confirmed bills a chunk at a time, each chunk
+    // visible to a pull once stored: the device takes them while the rest are
+    // stored rather than all of them after the answer.
+    const auto answered = std::make_shared<bool>(false);
+    if (confirm) {
+        auto arriving = [answered] { return !*answered; };
+        startTask(DataSyncerV2::instance().startSyncWhile(arriving));
+    }
     const APIResult result = co_await std::move(task);
+    *answered = true;
     if (!result.isSuccess()) {
         if (self) {
             m_pending = kNone;
