@@ -49,6 +49,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QLockFile>
 
 #include <chrono>
 #include <cstdio>
@@ -291,7 +292,30 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const QString settings = QString::fromUtf8(ZV_BENCH_DATA_DIR) + QStringLiteral("/settings");
+    // A run empties and fills again the folder's run copies of the books, its
+    // settings and its service data. A second run on the same folder would
+    // replace the files under the first one's open connections: the first
+    // one's reads go on in the replaced file, its writes fail as read-only.
+    const QString dataFolder = QString::fromUtf8(ZV_BENCH_DATA_DIR);
+    QDir().mkpath(dataFolder);
+    QLockFile runLock(dataFolder + QStringLiteral("/zv_bench.lock"));
+    // Held for hours by a long run; only the end of its process frees it.
+    runLock.setStaleLockTime(0);
+    if (!runLock.tryLock()) {
+        qint64 pid = 0;
+        QString host;
+        QString name;
+        if (runLock.error() == QLockFile::LockFailedError && runLock.getLockInfo(&pid, &host, &name))
+            std::fprintf(stderr,
+                         "zv_bench: another run (process %lld) works in %s; wait for its end or use another "
+                         "build folder\n",
+                         static_cast<long long>(pid), qPrintable(dataFolder));
+        else
+            std::fprintf(stderr, "zv_bench: cannot take the lock of %s\n", qPrintable(dataFolder));
+        return 2;
+    }
+
+    const QString settings = dataFolder + QStringLiteral("/settings");
     QDir(settings).removeRecursively();
     KV::initAt(settings);
     AccountManager::installHooks();
