@@ -377,8 +377,13 @@ void RequestRouter::answerLater(const ServerRequest& request, const ServerReply&
 
 bool RequestRouter::replying()
 {
-    m_writing.removeIf([](const QPointer<QTcpSocket>& s) { return !s || !s->isOpen() || s->bytesToWrite() == 0; });
+    forgetWritten();
     return !m_writing.isEmpty();
+}
+
+void RequestRouter::forgetWritten()
+{
+    m_writing.removeIf([](const QPointer<QTcpSocket>& s) { return !s || !s->isOpen() || s->bytesToWrite() == 0; });
 }
 
 void RequestRouter::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -408,6 +413,9 @@ void RequestRouter::send(QTcpSocket* socket, const ServerReply& reply)
         if (!target || !target->isOpen())
             return;
         target->write(out);
+        // Only asked while an import runs: without the pruning here, a
+        // service that never imports would keep every large reply's entry.
+        forgetWritten();
         if (target->bytesToWrite() > 0 && !m_writing.contains(target))
             m_writing.append(target);
     };

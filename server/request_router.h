@@ -155,6 +155,8 @@ private:
     bool isCooling(const QString& client) const;
     void noteRefusal(const QString& client);
     void send(QTcpSocket* socket, const ServerReply& reply);
+    /// Drops the connections whose reply has left or that closed.
+    void forgetWritten();
 
     quint16 m_port = 0;
     bool m_tls = false;
