@@ -4,10 +4,13 @@
 #include "book_generator.h"
 
 #include "core/server_host_config.h"
+#include "db/bill_derived_upkeep.h"
 #include "net/abs_request.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
 #include "net/sync/data_syncer_v2.h"
+
+#include <cstdio>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -52,8 +55,20 @@ void startFromBaseline(BenchBook* book)
     if (account.isLogin() && account.userId() != QString::fromLatin1(BookGenerator::kUserId))
         account.resetForTest();
     // The current book read again too: a service benchmark's account left its own.
-    if (book)
-        (void)book->currentBook();
+    if (!book)
+        return;
+    (void)book->currentBook();
+    // The application keeps the derived totals current behind every write:
+    // a synchronisation awaits their catch-up before it ends, and the upkeep
+    // worker looks every two seconds. This process has neither, so a
+    // benchmark that wrote bills (an import, a push, a book's merge put back)
+    // would leave months marked changed, and every page after it would read
+    // them from the bills, a state the application is in for seconds only.
+    const DbResult<BillDerivedUpkeep::Work> work = BillDerivedUpkeep::pending();
+    if (work && work.value() != BillDerivedUpkeep::Work::None) {
+        if (const DbResult<void> done = BillDerivedUpkeep().runToEnd(); !done)
+            std::fprintf(stderr, "the kept totals were not brought up to date: %s\n", qPrintable(done.error()));
+    }
 }
 
 ServiceBaselineKept::~ServiceBaselineKept()

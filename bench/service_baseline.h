@@ -20,8 +20,9 @@ QString offlineAddress();
 /// Points the client at `offlineAddress()`, with a new HTTP client.
 void pointClientOffline();
 
-/// The client offline, no synchronisation running, and the book's user
-/// signed in (another user signed out first) with its current book read.
+/// The client offline, no synchronisation running, the book's user signed
+/// in (another user signed out first) with its current book read, and the
+/// book's derived totals up to date, as the application keeps them.
 void startFromBaseline(BenchBook* book);
 
 /// Puts the client offline again when it goes, with the book's user signed
