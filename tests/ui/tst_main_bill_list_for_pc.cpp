@@ -336,6 +336,29 @@ private Q_SLOTS:
         QVERIFY(list->calendar()->days().isEmpty());
     }
 
+    /// A reload (a bill saved in the month shown) builds the rows the list
+    /// shows before it is laid out and drawn, so that they are laid out at
+    /// their own heights once; the rows below stay unbuilt until shown.
+    void aReloadBuildsTheShownRowsBeforeThePaint()
+    {
+        MainBillListForPC* list = showList();
+        QList<Bill> bills = fullMonth();
+        publish(bills);
+        MonthBillListView* view = list->listView();
+        QTRY_VERIFY(view->billModel().builtCount() > 0);
+
+        bills.prepend(bill(500, Bill::kSpend, 3, localTime(2026, 3, 28, 21)));
+        publish(bills);
+        const BillListModel& rows = view->billModel();
+        QCOMPARE(rows.rowCount(), view->positionCount() - 1);
+        QVERIFY(rows.builtCount() > 0);
+        QVERIFY(rows.isBuilt(1));
+        QVERIFY(!rows.isBuilt(rows.rowCount() - 1));
+        const int built = rows.builtCount();
+        view->viewport()->grab();
+        QCOMPARE(rows.builtCount(), built);
+    }
+
     void dayHeaderOpensTheEditorAfterTheDaysLatestBill()
     {
         MainBillListForPC* list = showList();

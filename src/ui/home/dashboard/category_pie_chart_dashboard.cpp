@@ -16,6 +16,7 @@
 #include "ui/statistics/local_stat_helper.h"
 #include "ui/theme/theme_change_watcher.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QFontInfo>
@@ -56,31 +57,35 @@ std::optional<TimeRangeStatistics> computeHomeStatistics()
     return std::move(stats).value();
 }
 
-/// Draws the legend's rows in one size: each row's amount label would
-/// otherwise shrink on its own to its own width, and the five rows would
-/// read in five sizes. The size is the smallest any row needs.
-class LegendSameSize final : public QObject
+/// The legend's column, which draws its rows in one size: each row's amount
+/// label would otherwise shrink on its own to its own width, and the five
+/// rows would read in five sizes. The size is the smallest any row needs.
+/// It is fitted as the column takes its size, before the column is drawn:
+/// fitted later, the legend would be drawn once more in the new size.
+class LegendColumn final : public QWidget
 {
 public:
-    explicit LegendSameSize(QWidget* legend) : QObject(legend), m_legend(legend)
-    {
-        legend->installEventFilter(this);
-    }
+    explicit LegendColumn(QWidget* parent) : QWidget(parent) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void resizeEvent(QResizeEvent* event) override
     {
-        if (watched == m_legend && event->type() == QEvent::Resize)
-            QTimer::singleShot(0, this, [this] { apply(); });
-        return false;
+        QWidget::resizeEvent(event);
+        // The rows are fitted to the widths the layouts give them, and take
+        // their places in their new size at once: layouts left to the event
+        // loop would run after the paint that follows.
+        layOut();
+        if (fitRows())
+            layOut();
     }
 
 private:
-    void apply()
+    /// Whether a row's size changed.
+    bool fitRows()
     {
-        const QList<AmountLabel*> rows = m_legend->findChildren<AmountLabel*>();
+        const QList<AmountLabel*> rows = findChildren<AmountLabel*>();
         if (rows.isEmpty())
-            return;
+            return false;
         if (!m_base)
             m_base = QFontInfo(rows.first()->font()).pixelSize();
         int size = m_base;
@@ -89,16 +94,29 @@ private:
             font.setPixelSize(m_base);
             size = std::min(size, QFontInfo(AmountFit::fitted(font, row->text(), row->contentsRect().width())).pixelSize());
         }
+        bool changed = false;
         for (AmountLabel* row : rows) {
             QFont font = row->font();
             if (QFontInfo(font).pixelSize() == size)
                 continue;
             font.setPixelSize(size);
             row->setFont(font);
+            changed = true;
+        }
+        return changed;
+    }
+
+    void layOut()
+    {
+        // Top down: a row's labels take their widths from the row's place.
+        if (layout())
+            layout()->activate();
+        for (QWidget* child : findChildren<QWidget*>()) {
+            if (child->layout())
+                child->layout()->activate();
         }
     }
 
-    QWidget* m_legend;
     int m_base = 0;
 };
 
@@ -193,6 +211,13 @@ void CategoryPieChartDashBoard::computeNow(int generation)
     m_stats = override ? override() : computeHomeStatistics();
     m_status = m_stats ? Status::Ready : Status::Failed;
     rebuildArea();
+    // A widget shown asks for its first paint with a queued event, which
+    // from here would come after the window's paint already due (the one
+    // that shows the new month): the new chart and legend would be drawn in
+    // that paint and once more in another. They are marked now instead.
+    QCoreApplication::sendPostedEvents(m_area, QEvent::UpdateLater);
+    for (QWidget* child : m_area->findChildren<QWidget*>())
+        QCoreApplication::sendPostedEvents(child, QEvent::UpdateLater);
 }
 
 void CategoryPieChartDashBoard::showAreaChildren()
@@ -242,11 +267,10 @@ void CategoryPieChartDashBoard::rebuildArea()
     }
     if (!categories.isEmpty()) {
         box->addStretch(1);
-        auto* legend = new QWidget(m_area);
+        auto* legend = new LegendColumn(m_area);
         legend->setObjectName(QStringLiteral("CategoryPieLegend"));
         legend->setMinimumWidth(100);
         legend->setMaximumWidth(240);
-        new LegendSameSize(legend);
         auto* list = new QVBoxLayout(legend);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(2);

@@ -17,6 +17,7 @@
 #include "ui/home/home_month.h"
 #include "ui/home/mainbilllist/main_bill_list_for_pc.h"
 #include "ui/kit/bar_action.h"
+#include "ui/kit/display/scroll_bar_image.h"
 #include "ui/kit/display/window_size_watcher.h"
 #include "ui/kit/kit_icon.h"
 #include "ui/kit/show_dialog_react.h"
@@ -286,6 +287,8 @@ void HomePageForPC::rebuild()
         scroll->setObjectName(QStringLiteral("HomeDashboardScroll"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        // The frame is drawn again whole when a page over it closes.
+        ScrollBarImage::keepBars(scroll);
         // Made inside the scroll area's viewport, which the scroll area then
         // keeps as its parent: the built dashboards are not moved.
         m_dashboard = new MainDashBoardPage(scroll->viewport());

@@ -5,6 +5,7 @@
 #include "ui/bill/bill_list_model.h"
 #include "ui/bill/bill_list_view_style.h"
 #include "ui/kit/display/responsive_list_footer.h"
+#include "ui/kit/display/scroll_bar_image.h"
 
 #include <QAbstractListModel>
 #include <QEvent>
@@ -82,6 +83,7 @@ public:
         if (row < 0)
             return;
         const bool wasBuilt = m_model->bills->isBuilt(row);
+        m_view->m_drawn = true;
         m_rows->paint(painter, option, m_model->bills->index(row));
         // The row counted with an estimate until now: lay it out at its height.
         if (!wasBuilt && rowHeight(row) != m_estimate)
@@ -166,6 +168,8 @@ MonthBillListView::MonthBillListView(bool tallFooter, QWidget* parent) : QListVi
     setModel(m_model);
     setItemDelegate(m_delegate);
     applyBillListViewStyle(this);
+    // The month's list is drawn again whole when a page over it closes.
+    ScrollBarImage::keepBars(this);
 }
 
 MonthBillListView::~MonthBillListView() = default;
@@ -184,6 +188,37 @@ void MonthBillListView::setContent(const QList<QWidget*>& items, QList<BillListR
         w->installEventFilter(this);
         setIndexWidget(m_model->index(i), w);
         m_delegate->positionChanged(i);
+    }
+    buildShownRows();
+}
+
+void MonthBillListView::buildShownRows()
+{
+    // A list already drawn (reloaded, as after a bill is saved) builds the
+    // rows its next paint shows now, before it is laid out: painted at the
+    // estimate first, they would be laid out again at their own heights and
+    // drawn a second time. The rows built are the ones that paint would
+    // build: those the layout of the moment shows, then those the layout
+    // with their heights shows, until no other comes into view.
+    if (!m_drawn)
+        return;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (bool built = true; built;) {
+        QList<int> shown;
+        int y = 0;
+        for (int position = 0; position < m_model->rowCount() && y < bottom; ++position) {
+            const int height = m_delegate->sizeHint(option, m_model->index(position)).height();
+            const int row = m_model->rowOf(position);
+            if (row >= 0 && y + height > top && !m_model->bills->isBuilt(row))
+                shown << row;
+            y += height + spacing();
+        }
+        for (const int row : std::as_const(shown))
+            m_model->bills->billRow(row);
+        built = !shown.isEmpty();
     }
 }
 

@@ -73,12 +73,17 @@ private:
     friend class MonthBillListDelegate;
 
     void clicked(int position);
+    /// Builds the bill rows that the viewport shows at its present scroll
+    /// position and height, once the list has been drawn.
+    void buildShownRows();
 
     MonthBillListModel* m_model = nullptr;
     MonthBillListDelegate* m_delegate = nullptr;
     QList<QPointer<QWidget>> m_items;
     QPointer<QPropertyAnimation> m_scroll;
     GroupClick m_onGroupClick;
+    /// Whether a row has been painted.
+    bool m_drawn = false;
 };
 
 } // namespace zv
