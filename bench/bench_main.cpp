@@ -42,6 +42,7 @@
 #include "model/sync_data_set.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
+#include "ui/kit/kit_style.h"
 
 #include <benchmark/benchmark.h>
 
@@ -291,6 +292,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Drawn as the application draws them: its own style (thin scroll bars
+    // among others), not Qt's default one.
+    QApplication::setStyle(new KitStyle);
 
     // A run empties and fills again the folder's run copies of the books, its
     // settings and its service data. A second run on the same folder would
