@@ -207,6 +207,11 @@ public:
     /// one from the reading into its own block.
     DbResult<QList<std::shared_ptr<Bill>>> listSharedByMonth(const QString& userId, const Book& book,
                                                              const DateFilter& date) const;
+    /// Those of the same listing's bills whose id is one of `ids`, read and
+    /// completed alike, in the listing's order.
+    DbResult<QList<std::shared_ptr<Bill>>> listSharedByMonth(const QString& userId, const Book& book,
+                                                             const DateFilter& date,
+                                                             const QList<qint64>& ids) const;
     DbResult<QList<Bill>> listByMember(const QString& userId, const QString& memberId, const DateFilter& date,
                                        const BookFilter& books) const;
     /// The bills of one category (and its sub-categories with withSubs) in

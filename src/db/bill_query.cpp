@@ -213,6 +213,24 @@ DbResult<QList<std::shared_ptr<Bill>>> BillDao::listSharedByMonth(const QString&
     return readSharedList(where.wheres, where.args, options, {true, {}, false, true, nullptr});
 }
 
+DbResult<QList<std::shared_ptr<Bill>>> BillDao::listSharedByMonth(const QString& userId, const Book& book,
+                                                                  const DateFilter& date,
+                                                                  const QList<qint64>& ids) const
+{
+    if (ids.isEmpty())
+        return QList<std::shared_ptr<Bill>>();
+    const auto [start, end] = BookConfig::getTimeRangeByDateFilter(date, book.config);
+    Conditions where = timeConditions(userId, book.bookid, start, end);
+    QVariantList args;
+    for (qint64 id : ids)
+        args << id;
+    where.add(anyOf(QStringLiteral("id"), args.size()), args);
+    ListOptions options;
+    options.whereEquals = false;
+    options.orderCols = billOrderCols(false);
+    return readSharedList(where.wheres, where.args, options, {true, {}, false, true, nullptr});
+}
+
 DbResult<QList<Bill>> BillDao::listByMember(const QString& userId, const QString& memberId,
                                             const DateFilter& date, const BookFilter& books) const
 {

@@ -49,6 +49,44 @@ quint32 bigEndian(const QByteArray& bytes, int at, int size)
     return v;
 }
 
+/// Whether a rollback journal at `journalPath` may hold a transaction that
+/// SQLite puts back when it opens the file: SQLite's own test, a first byte
+/// that is not zero. The journal kept between commits (see keepJournal) is
+/// left with its header zeroed, or empty, and holds nothing.
+bool journalMayBeHot(const QString& journalPath)
+{
+    QFile journal(journalPath);
+    if (!journal.exists())
+        return false;
+    // One that cannot be read may be hot all the same.
+    if (!journal.open(QIODevice::ReadOnly))
+        return true;
+    char first = 0;
+    return journal.getChar(&first) && first != 0;
+}
+
+/// Keeps the rollback journal between commits, for the writing connection
+/// of a rollback-journal file. SQLite then ends a commit by zeroing the
+/// journal's header and syncing that, instead of removing the file; the next
+/// commit writes into the file already there, whose size the file system has
+/// already recorded, where a journal made anew for every commit had each of
+/// its syncs write the file's metadata too. A large transaction's journal is cut back to
+/// `kKeptJournalBytes` after it. The mode belongs to the connection: the
+/// file itself stays a rollback-journal file that any reader opens as
+/// before, and a file in another mode (a write-ahead log) is left in it.
+void keepJournal(const QSqlDatabase& db)
+{
+    constexpr qint64 kKeptJournalBytes = 8 * 1024 * 1024;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next() ||
+        q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        return;
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(kKeptJournalBytes)) ||
+        !q.exec(QStringLiteral("PRAGMA journal_mode = PERSIST")))
+        qCWarning(lcDb).noquote() << "the journal is removed after every commit:" << q.lastError().text();
+}
+
 /// Why an existing file cannot be a database this build may open; empty when
 /// it is missing, empty (SQLite makes an empty file a new database) or its
 /// header describes a whole database. Reads the header only.
@@ -69,7 +107,7 @@ QString inspectFile(const QString& path)
         return QStringLiteral("damaged header (page size %1)").arg(pageSize);
     // With a journal or write-ahead log beside it, SQLite puts the file right
     // when it opens; its size says nothing until then.
-    if (QFileInfo::exists(path + QStringLiteral("-journal")) ||
+    if (journalMayBeHot(path + QStringLiteral("-journal")) ||
         QFileInfo::exists(path + QStringLiteral("-wal")))
         return QString();
     // The page count in the header holds only while it was written together
@@ -440,6 +478,8 @@ DbResult<void> DBProvider::initDB(const QString& path)
             db.close();
             return markUnreadable(path, prepared.error());
         }
+        if (prepared && !m_readOnly)
+            keepJournal(db);
         if (!prepared) {
             // Statements left prepared on the handle would keep it from closing.
             m_statements.clear();

@@ -1,6 +1,7 @@
 #include "db/db_transaction.h"
 
 #include "db/db_provider.h"
+#include "db/write_record.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,12 +12,16 @@ DbTransaction::DbTransaction(const QSqlDatabase& db) : m_db(db)
 {
     static quint64 counter = 0;
     m_name = QStringLiteral("zv_tx_%1").arg(++counter);
+    const bool outermost = WriteRecorder::isOutside(m_db);
     QSqlQuery q(m_db);
     m_active = q.exec(QStringLiteral("SAVEPOINT ") + m_name);
     if (!m_active) {
         DBProvider::noteError(q.lastError());
         m_error = QStringLiteral("cannot begin a transaction: ") + q.lastError().text();
+        return;
     }
+    if (outermost)
+        m_recorder = std::make_unique<WriteRecorder>(m_db);
 }
 
 DbTransaction::~DbTransaction()
@@ -43,6 +48,9 @@ DbResult<void> DbTransaction::commit()
         return DbError{why};
     }
     m_active = false;
+    if (m_recorder)
+        m_recorder->committed();
+    m_recorder.reset();
     return {};
 }
 
@@ -51,6 +59,7 @@ void DbTransaction::rollback()
     if (!m_active)
         return;
     m_active = false;
+    m_recorder.reset();
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK TO ") + m_name);
     q.exec(QStringLiteral("RELEASE ") + m_name);

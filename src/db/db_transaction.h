@@ -5,11 +5,17 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 namespace zv {
+
+class WriteRecorder;
 
 /// A transaction on a connection, built on SQLite savepoints so that it may be
 /// nested inside another one (the inner one then commits into the outer).
-/// Rolls back in the destructor unless commit() succeeded.
+/// Rolls back in the destructor unless commit() succeeded. An outermost
+/// transaction on the thread's provider connection leaves a WriteRecord of
+/// what it committed.
 class DbTransaction final
 {
 public:
@@ -31,6 +37,7 @@ private:
     QString m_name;
     QString m_error;
     bool m_active = false;
+    std::unique_ptr<WriteRecorder> m_recorder;
 };
 
 } // namespace zv

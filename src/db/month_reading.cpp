@@ -46,14 +46,26 @@ void MonthReading::setLast(std::shared_ptr<const MonthReading> reading)
     lastReading() = std::move(reading);
 }
 
-bool MonthReading::holdsFor(const QString& userId, const Book& book, const DateFilter& month) const
+bool MonthReading::isListingOf(const QString& userId, const Book& book, const DateFilter& month) const
 {
     if (!m_stamp || userId != m_userId || book.bookid != m_bookId)
         return false;
     const auto [start, end] = BookConfig::getTimeRangeByDateFilter(month, book.config);
-    if (start != m_start || end != m_end)
-        return false;
-    return DBProvider::db().statements().contentStamp() == m_stamp;
+    return start == m_start && end == m_end;
+}
+
+bool MonthReading::holdsFor(const QString& userId, const Book& book, const DateFilter& month) const
+{
+    return isListingOf(userId, book, month) && DBProvider::db().statements().contentStamp() == m_stamp;
+}
+
+MonthReading MonthReading::following(QList<std::shared_ptr<Bill>> bills,
+                                     const StatementCache::ContentStamp& stamp) const
+{
+    MonthReading next = *this;
+    next.m_stamp = stamp;
+    next.m_bills = std::move(bills);
+    return next;
 }
 
 } // namespace zv

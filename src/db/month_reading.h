@@ -38,6 +38,17 @@ public:
     /// notices what other connections committed.
     bool holdsFor(const QString& userId, const Book& book, const DateFilter& month) const;
 
+    /// Whether these are the bills of that user, book and month's listing as
+    /// they stood at `stamp()`, whatever changed since.
+    bool isListingOf(const QString& userId, const Book& book, const DateFilter& month) const;
+    /// The stamp the bills were read at; empty when none could be taken.
+    const std::optional<StatementCache::ContentStamp>& stamp() const { return m_stamp; }
+    /// The same listing as it stands at `stamp`, which holds `bills`: for a
+    /// caller that knows every row that changed since this reading and read
+    /// those again (HomePageDataLoader).
+    MonthReading following(QList<std::shared_ptr<Bill>> bills,
+                           const StatementCache::ContentStamp& stamp) const;
+
     const QList<std::shared_ptr<Bill>>& bills() const { return m_bills; }
 
 private:

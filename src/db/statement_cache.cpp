@@ -215,11 +215,21 @@ bool StatementCache::ranDirect() const
 
 std::optional<StatementCache::ContentStamp> StatementCache::contentStamp() const
 {
+    if (!ranDirect() || sqlite3_get_autocommit(m_entries->direct) == 0)
+        return std::nullopt;
+    return contentStampWithin();
+}
+
+sqlite3* StatementCache::directHandle() const
+{
+    return ranDirect() ? m_entries->direct : nullptr;
+}
+
+std::optional<StatementCache::ContentStamp> StatementCache::contentStampWithin() const
+{
     if (!ranDirect())
         return std::nullopt;
     sqlite3* const db = m_entries->direct;
-    if (sqlite3_get_autocommit(db) == 0)
-        return std::nullopt;
     // The pager's data version moves with every commit on this connection
     // and with every change by another one that a read here has noticed; the
     // change count adds this connection's writes.

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+struct sqlite3;
+
 namespace zv {
 
 /// Prepared statements of one connection, kept by their SQL text, so that a
@@ -85,6 +87,12 @@ public:
     /// to SQLite and no transaction is open on it (uncommitted rows may still
     /// be rolled back without moving the stamp); empty otherwise.
     std::optional<ContentStamp> contentStamp() const;
+    /// The same stamp inside a transaction of the connection, for a
+    /// transaction that has read but not yet written (WriteRecorder); empty
+    /// when its statements do not go straight to SQLite.
+    std::optional<ContentStamp> contentStampWithin() const;
+    /// The SQLite handle the statements go to straight; nullptr otherwise.
+    sqlite3* directHandle() const;
 
 private:
     DbResult<qint64> schemaVersion(const QSqlDatabase& db);

@@ -461,6 +461,10 @@ private Q_SLOTS:
         signedInEarlier([] { saveMarchBills(120, 3000); });
         QVERIFY(damageBillPage(databaseFile()) > 0);
         const QByteArray before = fileBytes(databaseFile());
+        // The journal the earlier run's commits kept beside the file, holding none.
+        const QString journal = databaseFile() + QStringLiteral("-journal");
+        const bool journalBefore = QFileInfo::exists(journal);
+        const QByteArray journalBytes = fileBytes(journal);
 
         // The home's first reading of its month meets the page.
         start();
@@ -482,7 +486,8 @@ private Q_SLOTS:
         DBProvider::setInstance(nullptr);
         m_db.reset();
         QCOMPARE(fileBytes(databaseFile()), before);
-        QVERIFY(!QFileInfo::exists(databaseFile() + QStringLiteral("-journal")));
+        QCOMPARE(QFileInfo::exists(journal), journalBefore);
+        QCOMPARE(fileBytes(journal), journalBytes);
     }
 
     void lockedDatabaseIsToldAndRecovers()

@@ -130,6 +130,10 @@ private Q_SLOTS:
     void damagedPageIsToldOnceAndNothingIsWritten_data();
     void damagedPageIsToldOnceAndNothingIsWritten();
     void damagedOlderFileIsNotUpgraded();
+    void commitsLeaveNoTransactionInTheJournal();
+    void shortFileBesideAJournal_data();
+    void shortFileBesideAJournal();
+    void writeAheadLogFileKeepsItsMode();
 };
 
 void TestDbProvider::newFileHasTheSchema()
@@ -603,6 +607,11 @@ void TestDbProvider::damagedPageIsToldOnceAndNothingIsWritten()
     const DbResult<std::optional<Bill>> whole = BillDao().findById(1);
     QVERIFY(whole.ok() && whole.value());
     const QByteArray before = fileBytes(tmp.dataFile());
+    // The journal the maker's commits kept beside it, holding none.
+    const QString journal = tmp.dataFile() + QStringLiteral("-journal");
+    const QByteArray journalBefore = fileBytes(journal);
+    const QStringList filesBefore = QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(filesBefore, (QStringList{"zelvikapp.db", "zelvikapp.db-journal"}));
 
     if (onWorker) {
         bool failed = false;
@@ -630,7 +639,8 @@ void TestDbProvider::damagedPageIsToldOnceAndNothingIsWritten()
     QCOMPARE(heard.size(), 1);
     QCOMPARE(recorder.notices, QList<DBProvider::Notice>());
     QCOMPARE(fileBytes(tmp.dataFile()), before);
-    QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"zelvikapp.db"});
+    QCOMPARE(fileBytes(journal), journalBefore);
+    QCOMPARE(QDir(tmp.dataFolder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
 void TestDbProvider::damagedOlderFileIsNotUpgraded()
@@ -711,6 +721,74 @@ void TestDbProvider::workerReaderReadsBesideTheUiConnection()
     SqlFile f(olderFile);
     QCOMPARE(f.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 912);
     QCOMPARE(recorder.notices, QList<DBProvider::Notice>());
+}
+
+void TestDbProvider::commitsLeaveNoTransactionInTheJournal()
+{
+    QString file;
+    QString folder;
+    {
+        TempDatabase tmp;
+        file = tmp.dataFile();
+        folder = tmp.dataFolder();
+        QVERIFY(BillDao().saveAll({plainBill(1702000000000123456, QStringLiteral("first"))}).ok());
+        QVERIFY(BillDao().saveAll({plainBill(1702000000000123456, QStringLiteral("kept"))}).ok());
+        // The journal stays beside the file between commits, holding none:
+        // another program's opening finds nothing to put back.
+        const QByteArray journal = fileBytes(file + QStringLiteral("-journal"));
+        QVERIFY(QFileInfo::exists(file + QStringLiteral("-journal")));
+        QVERIFY2(journal.isEmpty() || journal.at(0) == 0, journal.left(8).toHex().constData());
+        // A read-only reader of the same file has nothing to do with it.
+        QCOMPARE(billRemark(file), QStringLiteral("kept"));
+    }
+    // Committed for good: the file alone holds the last write.
+    QFile::remove(file + QStringLiteral("-journal"));
+    QCOMPARE(billRemark(file), QStringLiteral("kept"));
+}
+
+void TestDbProvider::shortFileBesideAJournal_data()
+{
+    QTest::addColumn<bool>("withJournal");
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<bool>("looksWhole");
+    const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    QTest::newRow("no journal") << false << QByteArray() << false;
+    QTest::newRow("empty journal") << true << QByteArray() << false;
+    QTest::newRow("journal with its header zeroed") << true << QByteArray(4096, '\0') << false;
+    QTest::newRow("journal holding a transaction") << true << magic + seededBytes(4088, 7) << true;
+}
+
+void TestDbProvider::shortFileBesideAJournal()
+{
+    QFETCH(bool, withJournal);
+    QFETCH(QByteArray, journal);
+    QFETCH(bool, looksWhole);
+    TempDatabase tmp;
+    writeDatabaseWithBills(tmp.dataFile(), 8);
+    QByteArray bytes = fileBytes(tmp.dataFile());
+    QVERIFY(bytes.size() > 8 * 4096);
+    bytes.truncate(bytes.size() / 2);
+    QVERIFY(writeBytes(tmp.dataFile(), bytes));
+    if (withJournal)
+        QVERIFY(writeBytes(tmp.dataFile() + QStringLiteral("-journal"), journal));
+    // A journal that holds a transaction lets SQLite put the file right
+    // when it opens; one that holds none says nothing of the file's size.
+    QCOMPARE(tmp.provider().checkFile(), looksWhole);
+}
+
+void TestDbProvider::writeAheadLogFileKeepsItsMode()
+{
+    TempDatabase tmp;
+    writeDatabaseWithBill(tmp.dataFile(), QStringLiteral("logged"));
+    {
+        SqlFile f(tmp.dataFile());
+        QCOMPARE(f.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(), QStringLiteral("wal"));
+    }
+    QVERIFY(BillDao().saveAll({plainBill(1702000000000123457, QStringLiteral("more"))}).ok());
+    QSqlQuery mode(tmp.db());
+    QVERIFY(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
+    QCOMPARE(mode.value(0).toString(), QStringLiteral("wal"));
+    QCOMPARE(billRemark(tmp.dataFile()), QStringLiteral("logged"));
 }
 
 ZV_TEST_MAIN(TestDbProvider)

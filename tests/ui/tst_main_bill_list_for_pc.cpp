@@ -4,6 +4,7 @@
 #include "db/bill_dao.h"
 #include "model/billlist/bill_group_day.h"
 #include "model/billlist/home_page_data_list.h"
+#include "model/billlist/range_bill_list_day.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
 #include "net/book_manager.h"
@@ -357,6 +358,58 @@ private Q_SLOTS:
         const int built = rows.builtCount();
         view->viewport()->grab();
         QCOMPARE(rows.builtCount(), built);
+    }
+
+    void calendarDaysAreThoseOfTheBills_data()
+    {
+        QTest::addColumn<QList<Bill>>("bills");
+        QTest::addColumn<bool>("wholeYear");
+        const QList<Bill> month{bill(1, Bill::kSpend, 12, localTime(2026, 3, 31, 23)),
+                                bill(2, Bill::kIncome, 30, localTime(2026, 3, 31, 0)),
+                                bill(3, Bill::kTransfer, 50, localTime(2026, 3, 29, 9)),
+                                bill(4, Bill::kBaoxiao, 8.25, localTime(2026, 3, 29, 8)),
+                                bill(5, Bill::kRefund, 2.5, localTime(2026, 3, 2, 7)),
+                                bill(6, Bill::kSpend, 0.1, localTime(2026, 3, 1, 0))};
+        QTest::newRow("the month's bills") << month << false;
+        // The data of the month left behind, as while the next one loads.
+        QTest::newRow("another month's bills")
+            << QList<Bill>{bill(7, Bill::kSpend, 4, localTime(2026, 2, 28, 23)),
+                           bill(8, Bill::kIncome, 9, localTime(2026, 2, 1))}
+            << false;
+        QTest::newRow("a whole year's list")
+            << month + QList<Bill>{bill(9, Bill::kSpend, 3, localTime(2026, 1, 5))} << true;
+        QTest::newRow("no bills") << QList<Bill>() << false;
+    }
+
+    void calendarDaysAreThoseOfTheBills()
+    {
+        // Whether the card takes the home list's own groups or groups the
+        // bills itself, each day shows what grouping the bills by day gives.
+        QFETCH(QList<Bill>, bills);
+        QFETCH(bool, wholeYear);
+        const DateFilter period = wholeYear ? DateFilter::newYearFilter(2026) : DateFilter::create(2026, 3);
+        HomePageDataList data(period);
+        data.refresh(bills, period);
+        const CalendarDataDashBoard::DayMap days = CalendarDataDashBoard::loadMonth(2026, 3, &data);
+
+        RangeBillListDay byDay(false);
+        byDay.refresh(bills);
+        QMap<int, std::shared_ptr<BillGroupDay>> expected;
+        for (const BillListRow& row : std::as_const(byDay.rows)) {
+            if (const auto group = std::dynamic_pointer_cast<BillGroupDay>(row.group)) {
+                const QDate date = QDateTime::fromSecsSinceEpoch(group->time).date();
+                if (date.year() == 2026 && date.month() == 3)
+                    expected.insert(date.day(), group);
+            }
+        }
+        QCOMPARE(days.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const BillGroupDay& day = *days.value(it.key());
+            QCOMPARE(day.time, it.value()->time);
+            QCOMPARE(day.getTotalSpend(), it.value()->getTotalSpend());
+            QCOMPARE(day.getTotalIncome(), it.value()->getTotalIncome());
+            QCOMPARE(day.stat.jieYu(), it.value()->stat.jieYu());
+        }
     }
 
     void dayHeaderOpensTheEditorAfterTheDaysLatestBill()

@@ -4,6 +4,7 @@
 #include "core/kv.h"
 #include "core/responsive.h"
 #include "i18n/s.h"
+#include "model/bill.h"
 #include "model/billlist/home_page_data_list.h"
 #include "model/home/home_state.h"
 #include "net/account_manager.h"
@@ -140,18 +141,29 @@ HomePageForPC::HomePageForPC(QWidget* parent) : QWidget(parent), m_state(HomeSta
         rebuild();
         autoRefresh(true);
     });
-    for (const char* name : {"bill.add", "bill.edit", "bill.delete", "category.delete", "category.update",
-                             "bill.main_refresh_local"})
+    for (const char* name :
+         {"bill.edit", "bill.delete", "category.delete", "category.update", "bill.main_refresh_local"})
         on(QString::fromLatin1(name), [this] { autoRefresh(); });
+    bus.addListener(
+        QStringLiteral("bill.add"),
+        [this](const QVariant& bill) {
+            if (bill.metaType() == QMetaType::fromType<Bill>())
+                afterSave(bill.value<Bill>());
+            else
+                autoRefresh();
+        },
+        this);
     // A push that only marked bills synchronised changes no figure: the
     // listed bills take the mark in place, nothing is read or built again.
     bus.addListener(
         QStringLiteral("bill.on_sync_success"),
         [this](const QVariant& args) {
             const QVariant marks = args.toList().value(1);
-            if (marks.metaType() == QMetaType::fromType<QList<qint64>>())
-                m_state.markHomeBillsSynced(marks.value<QList<qint64>>());
-            else
+            if (marks.metaType() == QMetaType::fromType<QList<qint64>>()) {
+                const QList<qint64> ids = marks.value<QList<qint64>>();
+                m_state.markHomeBillsSynced(ids);
+                HomePageDataLoader::followMarks(m_state, ids);
+            } else
                 autoRefresh();
         },
         this);
@@ -195,6 +207,22 @@ void HomePageForPC::autoRefresh(bool forceSync)
     }
     ++m_loads;
     HomePageDataLoader::loadData(m_state, m_state.homeMonth());
+    syncIfDue(forceSync);
+}
+
+void HomePageForPC::afterSave(const Bill& bill)
+{
+    if (!m_drawn) {
+        autoRefresh();
+        return;
+    }
+    ++m_loads;
+    HomePageDataLoader::loadAfterSave(m_state, m_state.homeMonth(), bill);
+    syncIfDue(false);
+}
+
+void HomePageForPC::syncIfDue(bool forceSync)
+{
     const SyncHooks& hooks = syncHooks();
     const bool due =
         forceSync || (hooks.needAutoRefreshByTime ? hooks.needAutoRefreshByTime()

@@ -9,6 +9,7 @@ class QHBoxLayout;
 
 namespace zv {
 
+class Bill;
 class HomeState;
 class LoginTipsWidget;
 class MainDashBoardPage;
@@ -62,6 +63,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// Loads the home month after `bill` was saved as a new bill; then
+    /// synchronises when due.
+    void afterSave(const Bill& bill);
+    /// Asks for a synchronisation when `forceSync` or when one is due.
+    void syncIfDue(bool forceSync);
     void rebuild();
     /// Whether the window is narrower than a desktop's (a landscape tablet).
     bool isNarrow() const;

@@ -155,6 +155,37 @@ int CalendarDataDashBoard::leadingBlanks(int year, int month)
     return QDate(year, month, 1).dayOfWeek() - 1;
 }
 
+namespace {
+
+/// The day groups of `rows` that fall in the month, by day of the month.
+CalendarDataDashBoard::DayMap daysOfMonth(const QList<BillListRow>& rows, int year, int month)
+{
+    CalendarDataDashBoard::DayMap days;
+    for (const BillListRow& row : rows) {
+        auto group = std::dynamic_pointer_cast<BillGroupDay>(row.group);
+        if (!group)
+            continue;
+        const QDate date = QDateTime::fromSecsSinceEpoch(group->time).date();
+        // The home list of a whole month holds only that month's days.
+        if (date.year() == year && date.month() == month)
+            days.insert(date.day(), group);
+    }
+    return days;
+}
+
+/// Whether the list groups by day exactly as the card does: by local day,
+/// in the base currency, for no account, every group whole.
+const RangeBillListDay* groupedAsTheCard(const AbsRangeBillList* list)
+{
+    const auto* byDay = dynamic_cast<const RangeBillListDay*>(list);
+    if (!byDay || byDay->showYear || byDay->asset || byDay->currency || byDay->collapseEnabled ||
+        byDay->readsByMonth())
+        return nullptr;
+    return byDay;
+}
+
+} // namespace
+
 CalendarDataDashBoard::DayMap CalendarDataDashBoard::loadMonth(int year, int month,
                                                              const HomePageDataList* homeData)
 {
@@ -162,6 +193,11 @@ CalendarDataDashBoard::DayMap CalendarDataDashBoard::loadMonth(int year, int mon
     const bool ownMonths = book.config && book.config->range && !book.config->range->isEmpty();
     QList<Bill> bills;
     if (!ownMonths) {
+        // The month list made these very groups from the same bills a moment
+        // ago; grouping a copy of every bill again cost each saved bill's
+        // repaint some milliseconds. The groups are only read here.
+        if (const RangeBillListDay* byDay = homeData ? groupedAsTheCard(homeData->list.get()) : nullptr)
+            return daysOfMonth(byDay->rows, year, month);
         if (homeData && homeData->list) {
             // Copies, since grouping marks its bills; the list below takes them
             // over rather than copying them again.
@@ -181,17 +217,7 @@ CalendarDataDashBoard::DayMap CalendarDataDashBoard::loadMonth(int year, int mon
     }
     RangeBillListDay list(false);
     list.refresh(std::move(bills));
-    DayMap days;
-    for (const BillListRow& row : std::as_const(list.rows)) {
-        auto group = std::dynamic_pointer_cast<BillGroupDay>(row.group);
-        if (!group)
-            continue;
-        const QDate date = QDateTime::fromSecsSinceEpoch(group->time).date();
-        // The home list of a whole month holds only that month's days.
-        if (date.year() == year && date.month() == month)
-            days.insert(date.day(), group);
-    }
-    return days;
+    return daysOfMonth(list.rows, year, month);
 }
 
 void CalendarDataDashBoard::reload()
