@@ -204,6 +204,7 @@ DbResult<void> LocalStatRun::readTotals()
     struct Beside
     {
         std::unique_ptr<StatAccumulator> rows;
+        // After the rows: it goes first, its thread ended before what it fills.
         std::unique_ptr<StatRowsReadAhead> reading;
     };
     std::vector<Beside> beside(size_t(parts.size()));
