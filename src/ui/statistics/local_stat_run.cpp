@@ -13,6 +13,13 @@
 
 namespace zv {
 
+namespace {
+
+/// Fewer months are read sooner here than a reading connection opens.
+constexpr qsizetype kMonthsReadBeside = 24;
+
+} // namespace
+
 LocalStatRun::LocalStatRun(const DateFilter& date, const BookFilter& books, const BookMemberFilter* members,
                            bool useTotals)
     : m_date(date), m_userId(CoreHooks::userId()), m_useTotals(useTotals), m_accumulator(date, books)
@@ -185,11 +192,15 @@ DbResult<void> LocalStatRun::readTotals()
     // is tens of thousands of rows each. A series of months or years reads
     // each book in two halves of its months; a day series (its day rows are
     // read after each book's) a book at a time.
-    const std::optional<QString> folder =
-        books.size() > 1 || !days ? StatRowsReadAhead::sharedFolder() : std::nullopt;
+    qsizetype monthCount = 0;
+    for (const BookMonths& b : std::as_const(books))
+        monthCount += b.months->size();
+    const std::optional<QString> folder = monthCount >= kMonthsReadBeside && (books.size() > 1 || !days)
+                                              ? StatRowsReadAhead::sharedFolder()
+                                              : std::nullopt;
     QList<BookMonths> parts;
     for (const BookMonths& b : std::as_const(books)) {
-        if (!folder || days || b.months->size() < 2) {
+        if (!folder || days || b.months->size() < kMonthsReadBeside) {
             parts << b;
             continue;
         }
