@@ -10,13 +10,21 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace zv::bench {
 
 namespace {
 
-int onTrace(unsigned int what, void* context, void* statement, void* text)
+sqlite3* g_handle = nullptr;
+QList<QByteArray>* g_list = nullptr;
+/// Whether statements are taken now; the list is shared with the workers'
+/// connections, whose statements come on their own threads.
+bool g_recording = false;
+std::mutex g_listMutex;
+
+int onTrace(unsigned int what, void*, void* statement, void* text)
 {
     if (what != SQLITE_TRACE_STMT)
         return 0;
@@ -29,14 +37,23 @@ int onTrace(unsigned int what, void* context, void* statement, void* text)
         return 0;
     char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
     if (expanded) {
-        static_cast<QList<QByteArray>*>(context)->append(QByteArray(expanded));
+        {
+            const std::lock_guard lock(g_listMutex);
+            if (g_recording && g_list)
+                g_list->append(QByteArray(expanded));
+        }
         sqlite3_free(expanded);
     }
     return 0;
 }
 
-sqlite3* g_handle = nullptr;
-QList<QByteArray>* g_list = nullptr;
+void setRecording(bool on)
+{
+    const std::lock_guard lock(g_listMutex);
+    g_recording = on;
+    if (on && g_list)
+        g_list->clear();
+}
 
 /// The connection of the provider installed now.
 sqlite3* currentHandle()
@@ -51,8 +68,8 @@ void PageStatements::record(bool on)
 {
     if (!g_list)
         return;
+    setRecording(on);
     if (on) {
-        g_list->clear();
         // The action may have installed the book's provider after the
         // recording began (a floor run first of all): its connection is traced.
         if (sqlite3* const handle = currentHandle(); handle && handle != g_handle) {
@@ -61,7 +78,7 @@ void PageStatements::record(bool on)
             g_handle = handle;
         }
         if (g_handle)
-            sqlite3_trace_v2(g_handle, SQLITE_TRACE_STMT, onTrace, g_list);
+            sqlite3_trace_v2(g_handle, SQLITE_TRACE_STMT, onTrace, nullptr);
     } else if (g_handle) {
         sqlite3_trace_v2(g_handle, 0, nullptr, nullptr);
     }
@@ -80,12 +97,27 @@ const QList<QByteArray>& PageStatements::of(const std::string& family, const Ben
     if (!handle)
         return list;
     g_handle = handle;
-    g_list = &list;
-    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, onTrace, &list);
+    {
+        const std::lock_guard lock(g_listMutex);
+        g_list = &list;
+    }
+    setRecording(true);
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, onTrace, nullptr);
+    // A page that reads on workers' connections too: theirs are traced as
+    // they open, into the same list, so the floor replays every read.
+    DBProvider::setOpenObserver([](const QSqlDatabase& db) {
+        if (sqlite3* const opened = SqliteHandle::of(db))
+            sqlite3_trace_v2(opened, SQLITE_TRACE_STMT, onTrace, nullptr);
+    });
     action();
+    DBProvider::setOpenObserver({});
     sqlite3_trace_v2(g_handle, 0, nullptr, nullptr);
+    setRecording(false);
     g_handle = nullptr;
-    g_list = nullptr;
+    {
+        const std::lock_guard lock(g_listMutex);
+        g_list = nullptr;
+    }
     // ZV_BENCH_STATEMENTS=1 shows what a floor runs.
     if (qEnvironmentVariableIntValue("ZV_BENCH_STATEMENTS") == 1) {
         for (const QByteArray& sql : list)

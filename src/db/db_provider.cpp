@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <mutex>
 
 namespace zv {
 
@@ -25,6 +26,8 @@ DBProvider* g_default = nullptr;
 thread_local DBProvider* t_thread = nullptr;
 DBProvider::UnreadableHandler g_unreadableHandler;
 DBProvider::NoticeHandler g_noticeHandler;
+std::mutex g_observerMutex;
+std::function<void(const QSqlDatabase&)> g_openObserver;
 
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
@@ -181,6 +184,12 @@ void DBProvider::setInstance(DBProvider* provider)
 void DBProvider::setThreadInstance(DBProvider* provider)
 {
     t_thread = provider;
+}
+
+void DBProvider::setOpenObserver(std::function<void(const QSqlDatabase&)> observer)
+{
+    const std::lock_guard lock(g_observerMutex);
+    g_openObserver = std::move(observer);
 }
 
 void DBProvider::setUnreadableHandler(UnreadableHandler handler)
@@ -402,7 +411,15 @@ DbResult<QSqlDatabase> DBProvider::database()
     m_open = true;
     m_openPath = openPath;
     markFree();
-    return QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    std::function<void(const QSqlDatabase&)> observer;
+    {
+        const std::lock_guard lock(g_observerMutex);
+        observer = g_openObserver;
+    }
+    if (observer)
+        observer(db);
+    return db;
 }
 
 QString DBProvider::moveOldFile(const QString& newPath) const

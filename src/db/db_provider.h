@@ -88,6 +88,11 @@ public:
     /// alone (a read that runs beside the UI thread, on a provider of its
     /// own); nullptr lets the thread use the process-wide one again.
     static void setThreadInstance(DBProvider* provider);
+    /// Told of every connection a provider of this process opens, on the
+    /// thread that opened it, once it is ready to read (a trace of what a
+    /// screen reads follows it onto the workers' connections too); empty for
+    /// none.
+    static void setOpenObserver(std::function<void(const QSqlDatabase&)> observer);
 
     /// Makes this (not yet open) provider a worker's reading connection: the
     /// file is opened for reading only and never created or upgraded (the UI

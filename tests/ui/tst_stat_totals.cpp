@@ -5,6 +5,7 @@
 #include "core/core_hooks.h"
 #include "db/bill_derived_upkeep.h"
 #include "db/bill_stat_dao.h"
+#include "db/db_transaction.h"
 #include "model/filter/book_filter.h"
 #include "model/filter/book_member_filter.h"
 #include "model/filter/date_filter.h"
@@ -20,6 +21,7 @@
 
 #include <QSqlQuery>
 
+#include <atomic>
 #include <cmath>
 
 using namespace zv;
@@ -338,6 +340,53 @@ private Q_SLOTS:
         QVERIFY(usedTotals);
         QVERIFY(fromBills->spendCateStats && fromBills->spendCateStats->size() == 2);
         QCOMPARE(fromBills->spendCateStats->first().category->id.value_or(0), second);
+        const QString diff = difference(*withTotals, *fromBills);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // The kept rows of several books are read beside each other, on
+    // connections of their own, and give what the bills give; inside an open
+    // transaction they are read on its connection alone, the only one that
+    // sees what it wrote.
+    void booksReadBesideEachOther_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("committed") << false;
+        QTest::newRow("inside a transaction") << true;
+    }
+    void booksReadBesideEachOther()
+    {
+        QFETCH(bool, inTransaction);
+        RandomBillBook book(5);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(600));
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        std::optional<DbTransaction> tx;
+        if (inTransaction) {
+            tx.emplace(m_db->db());
+            QVERIFY(tx->isActive());
+            // Changed and counted again inside it: the rows that answer now
+            // are not yet in the file.
+            for (int i = 0; i < 60; ++i)
+                QVERIFY(book.changeOne());
+            QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+            QCOMPARE(changedMarks(), 0);
+        }
+        std::atomic<int> opened{0};
+        DBProvider::setOpenObserver([&opened](const QSqlDatabase&) { ++opened; });
+        const Choice all{QStringLiteral("all books"), {501, 502, 503, -1}, {}};
+        bool usedTotals = false;
+        const std::optional<TimeRangeStatistics> withTotals = run(DateFilter(), all, true, &usedTotals);
+        DBProvider::setOpenObserver({});
+        const std::optional<TimeRangeStatistics> fromBills = run(DateFilter(), all, false, nullptr);
+        if (tx)
+            tx->rollback();
+        QVERIFY(withTotals && fromBills);
+        QVERIFY(usedTotals);
+        if (inTransaction)
+            QCOMPARE(opened.load(), 0);
+        else
+            QVERIFY(opened.load() >= 3);
         const QString diff = difference(*withTotals, *fromBills);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }

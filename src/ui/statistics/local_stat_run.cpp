@@ -2,13 +2,23 @@
 
 #include "core/core_hooks.h"
 #include "db/bill_stat_dao.h"
+#include "db/stat_rows_read_ahead.h"
 #include "db/table_access.h"
 #include "model/filter/book_member_filter.h"
 #include "model/filter/month_windows.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace zv {
+
+namespace {
+
+/// Fewer months are read sooner here than a reading connection opens.
+constexpr qsizetype kMonthsReadBeside = 24;
+
+} // namespace
 
 LocalStatRun::LocalStatRun(const DateFilter& date, const BookFilter& books, const BookMemberFilter* members,
                            bool useTotals)
@@ -160,26 +170,88 @@ DbResult<void> LocalStatRun::readBills(const Step& step)
 DbResult<void> LocalStatRun::readTotals()
 {
     const bool days = m_accumulator.series() == StatAccumulator::Series::Days;
+    struct BookMonths
+    {
+        qint64 bookId = 0;
+        const QSet<int>* months = nullptr;
+        int first = 0;
+        int last = 0;
+        std::optional<QString> user;
+    };
+    QList<BookMonths> books;
     for (auto it = m_totalMonths.cbegin(); it != m_totalMonths.cend(); ++it) {
-        const qint64 bookId = it.key();
-        const QSet<int>& months = it.value();
-        const auto [first, last] = std::minmax_element(months.cbegin(), months.cend());
+        const auto [first, last] = std::minmax_element(it.value().cbegin(), it.value().cend());
         // The local default book holds every signed-out user's bills: only the user's count.
-        const std::optional<QString> user = bookId == Book::kDefaultBookId
-                                                ? std::optional<QString>(TableAccess::userArg(m_userId).toString())
-                                                : std::nullopt;
-        // Added as they are read: the rows of all time are tens of thousands.
-        const DbResult<void> rows =
-            BillStatDao().readMonthRows(bookId, *first, *last, user, [&](const StatTotalsRow& row) {
-                if (months.contains(row.month) && takesMember(row.userId))
-                    m_accumulator.addRow(row);
-            });
-        if (!rows)
-            return DbError{rows.error()};
+        const std::optional<QString> user =
+            it.key() == Book::kDefaultBookId
+                ? std::optional<QString>(TableAccess::userArg(m_userId).toString())
+                : std::nullopt;
+        books << BookMonths{it.key(), &it.value(), *first, *last, user};
+    }
+    // Read beside each other when the file may be: all time of several books
+    // is tens of thousands of rows each. A series of months or years reads
+    // each book in two halves of its months; a day series (its day rows are
+    // read after each book's) a book at a time.
+    qsizetype monthCount = 0;
+    for (const BookMonths& b : std::as_const(books))
+        monthCount += b.months->size();
+    const std::optional<QString> folder = monthCount >= kMonthsReadBeside && (books.size() > 1 || !days)
+                                              ? StatRowsReadAhead::sharedFolder()
+                                              : std::nullopt;
+    QList<BookMonths> parts;
+    for (const BookMonths& b : std::as_const(books)) {
+        if (!folder || days || b.months->size() < kMonthsReadBeside) {
+            parts << b;
+            continue;
+        }
+        QList<int> sorted(b.months->cbegin(), b.months->cend());
+        std::sort(sorted.begin(), sorted.end());
+        const qsizetype half = sorted.size() / 2;
+        parts << BookMonths{b.bookId, b.months, sorted.first(), sorted.at(half - 1), b.user}
+              << BookMonths{b.bookId, b.months, sorted.at(half), sorted.last(), b.user};
+    }
+    // Every part after the first is read on a thread of its own meanwhile,
+    // into an accumulator of its own that is added here once it is read.
+    struct Beside
+    {
+        std::unique_ptr<StatAccumulator> rows;
+        // After the rows: it goes first, its thread ended before what it fills.
+        std::unique_ptr<StatRowsReadAhead> reading;
+    };
+    std::vector<Beside> beside(size_t(parts.size()));
+    for (qsizetype i = 1; folder && i < parts.size(); ++i) {
+        const BookMonths& b = parts.at(i);
+        Beside& at = beside[size_t(i)];
+        at.rows = std::make_unique<StatAccumulator>(m_date, m_books);
+        auto take = [rows = at.rows.get(), months = *b.months, members = m_members](const StatTotalsRow& row) {
+            if (months.contains(row.month) && (!members || members->contains(row.userId)))
+                rows->addRow(row);
+        };
+        at.reading =
+            std::make_unique<StatRowsReadAhead>(*folder, b.bookId, b.first, b.last, b.user, std::move(take));
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const BookMonths& b = parts.at(i);
+        const QSet<int>& months = *b.months;
+        Beside& at = beside[size_t(i)];
+        if (at.reading && at.reading->wait().ok()) {
+            m_accumulator.merge(*at.rows);
+        } else {
+            // Read here: the first part, or one whose reading beside failed
+            // (its connection could not open, say), which this connection tells.
+            // Added as they are read: the rows of all time are tens of thousands.
+            const DbResult<void> rows =
+                BillStatDao().readMonthRows(b.bookId, b.first, b.last, b.user, [&](const StatTotalsRow& row) {
+                    if (months.contains(row.month) && takesMember(row.userId))
+                        m_accumulator.addRow(row);
+                });
+            if (!rows)
+                return DbError{rows.error()};
+        }
         if (!days)
             continue;
         const DbResult<QList<StatDayRow>> dayRows =
-            BillStatDao().dayRows(bookId, *first * 100, *last * 100 + 99, user);
+            BillStatDao().dayRows(b.bookId, b.first * 100, b.last * 100 + 99, b.user);
         if (!dayRows)
             return DbError{dayRows.error()};
         for (const StatDayRow& row : dayRows.value()) {

@@ -214,6 +214,30 @@ void StatAccumulator::addDay(const StatDayRow& row)
     period.newestTime = std::max(period.newestTime, row.newestTime);
 }
 
+void StatAccumulator::merge(const StatAccumulator& other)
+{
+    m_total.merge(other.m_total);
+    for (const auto& [start, period] : other.m_periods) {
+        Period& into = periodAt(start);
+        into.stat.merge(period.stat);
+        into.newestTime = std::max(into.newestTime, period.newestTime);
+    }
+    for (auto it = other.m_members.cbegin(); it != other.m_members.cend(); ++it)
+        addMember(it.key(), it->stat, it->newest, it->oldest, it->oldestName, true);
+    for (auto it = other.m_bookings.cbegin(); it != other.m_bookings.cend(); ++it)
+        book(it.key().first, it.key().second, it->amount, it->count, it->newest);
+    for (auto it = other.m_categories.cbegin(); it != other.m_categories.cend(); ++it) {
+        if (!m_categories.contains(it.key()))
+            m_categories.insert(it.key(), it.value());
+    }
+    if (other.m_bills) {
+        if (!m_bills)
+            m_bills = *other.m_bills;
+        else
+            m_bills->append(*other.m_bills);
+    }
+}
+
 void StatAccumulator::addMember(const QString& userId, const StatSet& stat, const StatOrderKey& newest,
                                 const StatOrderKey& oldest, const QString& oldestName, bool merge)
 {

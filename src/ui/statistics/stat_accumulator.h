@@ -64,6 +64,9 @@ public:
     void addRow(const StatTotalsRow& row);
     /// Adds a kept day to the day series (only a day series reads them).
     void addDay(const StatDayRow& row);
+    /// Adds what another accumulator of the same period and books gathered
+    /// (one that read another book's rows beside this one).
+    void merge(const StatAccumulator& other);
 
     /// The statistics; fails when the categories cannot be read. The
     /// accumulator is spent afterwards.
