@@ -1,10 +1,14 @@
 #pragma once
 
 #include "model/bill.h"
+#include "model/stat/stat_set.h"
 
 #include <QList>
+#include <QMap>
+#include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zv {
 
@@ -46,6 +50,26 @@ public:
     {
         Q_UNUSED(bills);
         return true;
+    }
+
+    /// What a month-grouped list of one account shows of a whole month
+    /// without holding its bills.
+    struct MonthTotals
+    {
+        StatSet stat;              // the month's header figures, as `BillListTotals::add` gives them
+        QMap<int, int> typeCounts; // bill type -> bills of that type
+        qint64 bills = 0;          // the bills of the month
+    };
+    /// The totals of the local month of `head` for a list of account
+    /// `listAsset` in `currency`, when the source keeps them and they are
+    /// current; none when the month's bills must be read for them. By
+    /// default none.
+    virtual std::optional<MonthTotals> keptTotals(qint64 head, qint64 listAsset, const QString& currency)
+    {
+        Q_UNUSED(head);
+        Q_UNUSED(listAsset);
+        Q_UNUSED(currency);
+        return std::nullopt;
     }
 
 protected:
