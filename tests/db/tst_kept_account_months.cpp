@@ -12,6 +12,7 @@
 #include "db/db_provider.h"
 #include "model/billlist/bill_list_totals.h"
 #include "support/bill_builder.h"
+#include "support/random_bill_book.h"
 #include "support/temp_database.h"
 #include "support/test_main.h"
 #include "support/zone_guard.h"
@@ -111,10 +112,11 @@ QList<double> fieldsOf(const StatSet& s)
 
 /// What the account's month list shows of the month: its bills read fresh
 /// and added as the list adds them.
-MonthBillSource::MonthTotals freshTotals(qint64 account, qint64 head, const QString& currency)
+MonthBillSource::MonthTotals freshTotals(qint64 account, qint64 head, const QString& currency,
+                                         const QString& user = kUser)
 {
     MonthBillSource::MonthTotals totals;
-    for (const auto& b : AssetMonthBillSource(kUser, account).outlineOfMonth(head).bills) {
+    for (const auto& b : AssetMonthBillSource(user, account).outlineOfMonth(head).bills) {
         BillListTotals::add(*b, totals.stat, nullptr, nullptr, account, currency);
         ++totals.typeCounts[b->type];
         ++totals.bills;
@@ -145,9 +147,10 @@ bool sameTotals(const MonthBillSource::MonthTotals& kept, const MonthBillSource:
     return true;
 }
 
-std::optional<MonthBillSource::MonthTotals> kept(qint64 account, qint64 head, const QString& currency)
+std::optional<MonthBillSource::MonthTotals> kept(qint64 account, qint64 head, const QString& currency,
+                                                 const QString& user = kUser)
 {
-    return AssetMonthBillSource(kUser, account).keptTotals(head, account, currency);
+    return AssetMonthBillSource(user, account).keptTotals(head, account, currency);
 }
 
 bool exec(const QString& sql)
@@ -326,6 +329,45 @@ private Q_SLOTS:
         // A count from scratch (on the readers beside the connection) keeps the same.
         QVERIFY(BillStatBuild::run().ok());
         checkEveryAccount(accounts);
+    }
+
+    void randomBooksAgreeWithAFreshReading_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 31") << quint32(31);
+        QTest::newRow("seed 32") << quint32(32);
+    }
+
+    /// Bills of every type, with sub-bills, flags, currencies and accounts
+    /// in one or two columns, written and then changed in every way.
+    void randomBooksAgreeWithAFreshReading()
+    {
+        QFETCH(quint32, seed);
+        RandomBillBook book(seed);
+        QVERIFY(book.writeCategories());
+        QVERIFY(book.writeBills(600));
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(book.changeOne());
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
+        int bills = 0;
+        for (const QString& user : RandomBillBook::kUsers.mid(0, 3)) {
+            for (const qint64 account : {1, 2, 3}) {
+                for (int m = 0; m < 36; ++m) {
+                    const qint64 head = QDate(2022, 1, 15).addMonths(m).startOfDay().toSecsSinceEpoch();
+                    const auto totals = kept(account, head, base(), user);
+                    QVERIFY2(totals,
+                             qPrintable(QStringLiteral("%1 %2 month %3").arg(user).arg(account).arg(m)));
+                    QString why;
+                    QVERIFY2(
+                        sameTotals(*totals, freshTotals(account, head, base(), user), why),
+                        qPrintable(QStringLiteral("%1 %2 month %3: ").arg(user).arg(account).arg(m) + why));
+                    bills += int(totals->bills);
+                }
+            }
+        }
+        // Most bills name an account: the months compared are not empty.
+        QVERIFY2(bills > 400, qPrintable(QString::number(bills)));
     }
 
     /// Every column a list of an account reads marks its day when it changes.
