@@ -110,8 +110,9 @@ DbResult<std::optional<MonthBillSource::MonthTotals>>
 KeptAccountMonths::read(const QString& userId, qint64 assetId, qint64 head, const QString& currency)
 {
     using Totals = std::optional<MonthBillSource::MonthTotals>;
-    // Only accounts the rows are kept for.
-    if (assetId <= 0)
+    // Only accounts the rows are kept for. Nobody signed in lists the bills
+    // of the empty member, which the rows do not tell from those without one.
+    if (assetId <= 0 || userId.isEmpty())
         return Totals();
     const QDate date = QDateTime::fromSecsSinceEpoch(head).date();
     const int month = date.year() * 100 + date.month();
