@@ -34,8 +34,8 @@ QString dataDir()
     return QString::fromUtf8(ZV_BENCH_DATA_DIR);
 }
 
-/// A book of the same bills kept with another format of the derived tables,
-/// or none.
+/// A book of the same bills kept with another format or other triggers of
+/// the derived tables, or none.
 QString otherFormatOf(qint64 bills, quint64 seed)
 {
     const QStringList found =
@@ -88,11 +88,13 @@ bool BenchBook::resetPeakResident()
 
 QString BenchBook::cachedFile(qint64 bills, quint64 seed)
 {
-    // The derived tables' format is in the name too: a book kept from a build
-    // with another format would be read from its bills while they are made again.
-    const QString name = QStringLiteral("book-v%1-d%2-%3-seed%4.db")
+    // The derived tables' format and triggers are in the name too: a book
+    // kept from a build with other ones would be read from its bills while
+    // they are made or counted again.
+    const QString name = QStringLiteral("book-v%1-d%2t%3-%4-seed%5.db")
                              .arg(kGeneratorVersion)
                              .arg(BillDerivedSchema::kFormat)
+                             .arg(BillDerivedSchema::kTriggers)
                              .arg(bills)
                              .arg(seed);
     const QString path = dataDir() + QStringLiteral("/") + name;

@@ -5,6 +5,7 @@
 #include "db/bill_list_assembler.h"
 #include "db/bill_outline_reader.h"
 #include "db/bill_row_reader.h"
+#include "db/kept_account_months.h"
 #include "db/statement_cache.h"
 #include "db/table_access.h"
 
@@ -120,6 +121,14 @@ bool AssetMonthBillSource::complete(const QList<std::shared_ptr<Bill>>& bills)
         b->isGroupLast = groupLast;
     }
     return true;
+}
+
+std::optional<MonthBillSource::MonthTotals> AssetMonthBillSource::keptTotals(qint64 head, qint64 listAsset,
+                                                                             const QString& currency)
+{
+    // A failed read leaves the month to its bills, which report it.
+    DbResult<std::optional<MonthTotals>> kept = KeptAccountMonths::read(m_userId, listAsset, head, currency);
+    return kept.ok() ? std::move(kept).value() : std::nullopt;
 }
 
 } // namespace zv

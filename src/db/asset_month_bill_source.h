@@ -25,6 +25,9 @@ public:
     /// Reads the bills whole by their ids, with their categories and
     /// sub-bills as a list reading gives them.
     bool complete(const QList<std::shared_ptr<Bill>>& bills) override;
+    /// The month's totals kept for the account (KeptAccountMonths); none
+    /// when they do not answer now or the read fails.
+    std::optional<MonthTotals> keptTotals(qint64 head, qint64 listAsset, const QString& currency) override;
 
 private:
     QString m_userId;

@@ -14,6 +14,7 @@ const char* const BillDerivedSchema::kMonthTable = "bill_stat_month";
 const char* const BillDerivedSchema::kDayTable = "bill_stat_day";
 const char* const BillDerivedSchema::kDirtyTable = "bill_stat_dirty";
 const char* const BillDerivedSchema::kDependencyTable = "bill_stat_dep";
+const char* const BillDerivedSchema::kAccountTable = "bill_stat_account";
 const char* const BillDerivedSchema::kFtsTable = "bill_remark_fts";
 const char* const BillDerivedSchema::kFormatKey = "format";
 const char* const BillDerivedSchema::kCurrencyKey = "stat_currency";
@@ -74,7 +75,8 @@ QStringList BillDerivedSchema::tableNames()
 {
     return {QString::fromLatin1(kFtsTable),       QString::fromLatin1(kMonthTable),
             QString::fromLatin1(kDayTable),       QString::fromLatin1(kDirtyTable),
-            QString::fromLatin1(kDependencyTable), QString::fromLatin1(kMetaTable)};
+            QString::fromLatin1(kDependencyTable), QString::fromLatin1(kAccountTable),
+            QString::fromLatin1(kMetaTable)};
 }
 
 QStringList BillDerivedSchema::createSqls()
@@ -99,11 +101,24 @@ QStringList BillDerivedSchema::createSqls()
     sql << QStringLiteral("CREATE TABLE IF NOT EXISTS bill_stat_dep (sub_id INTEGER NOT NULL, bookid INTEGER NOT NULL, "
                           "ptime INTEGER NOT NULL, PRIMARY KEY (sub_id, bookid, ptime)) WITHOUT ROWID");
     sql << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_bill_stat_dep_book_time ON bill_stat_dep (bookid, ptime)");
+    sql << accountTableSqls();
     sql << QStringLiteral(
         "CREATE VIRTUAL TABLE IF NOT EXISTS bill_remark_fts USING fts5(remark, tokenize = 'trigram')");
 
     sql << triggerSqls();
     return sql;
+}
+
+QStringList BillDerivedSchema::accountTableSqls()
+{
+    // Written by book and month, read by account and month.
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS bill_stat_account (bookid INTEGER NOT NULL, "
+                           "month INTEGER NOT NULL, assetid INTEGER NOT NULL, userid TEXT NOT NULL, "
+                           "currency TEXT NOT NULL, bills INTEGER NOT NULL, types TEXT NOT NULL DEFAULT '', "
+                           "stats BLOB NOT NULL DEFAULT x'', PRIMARY KEY (bookid, month, assetid, userid)) "
+                           "WITHOUT ROWID"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_bill_stat_account_asset_month ON bill_stat_account "
+                           "(assetid, month)")};
 }
 
 QStringList BillDerivedSchema::triggerSqls()
@@ -133,7 +148,8 @@ QStringList BillDerivedSchema::triggerSqls()
                "old.money IS NOT new.money OR (old.status != 0) IS NOT (new.status != 0) OR "
                "old.cateid IS NOT new.cateid OR old.time IS NOT new.time OR old.extra IS NOT new.extra OR "
                "old.packid IS NOT new.packid OR old.bookid IS NOT new.bookid OR old.images IS NOT new.images OR "
-               "old.username IS NOT new.username BEGIN %1 %2 %3 %4 END")
+               "old.username IS NOT new.username OR old.assetid IS NOT new.assetid OR "
+               "old.fromid IS NOT new.fromid OR old.targetid IS NOT new.targetid BEGIN %1 %2 %3 %4 END")
                .arg(markDay("old"), markDay("new"), markOwners("old"), markOwners("new"));
     sql << QStringLiteral("CREATE TRIGGER IF NOT EXISTS bill_derived_au_text AFTER UPDATE OF id, remark ON user_bill "
                           "WHEN old.id IS NOT new.id OR old.remark IS NOT new.remark BEGIN "
@@ -148,19 +164,27 @@ void BillDerivedSchema::ensure(QSqlDatabase& db, bool newFile)
     if (format == QString::number(kFormat)) {
         if (derivedMetaValue(db, kTriggersKey) == QString::number(kTriggers))
             return;
-        // The same tables with triggers of an earlier version: they give the
-        // same rows, so the kept rows stay.
+        // The same tables with triggers of another version: the book's kept
+        // rows stay. Earlier triggers missed a bill moved to another
+        // account (and knew no account rows): those rows are counted from
+        // scratch by the upkeep, the word index kept.
         qCDebug(lcDb).noquote() << "derived bill triggers are made again";
         for (const QString& trigger : kDerivedTriggers)
             DBProvider::executeSql(db, QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger);
-        for (const QString& sql : triggerSqls())
+        for (const QString& sql : accountTableSqls() + triggerSqls())
             DBProvider::executeSql(db, sql);
+        QList<std::pair<const char*, QString>> meta{{kTriggersKey, QString::number(kTriggers)}};
+        if (derivedMetaValue(db, kTriggersKey).toInt() < kTriggers &&
+            derivedMetaValue(db, kStatFillKey) == QLatin1String(kDone))
+            meta << std::pair{kStatFillKey, QString()};
         QSqlQuery q(db);
         q.prepare(QStringLiteral("INSERT OR REPLACE INTO bill_derived_meta (key, value) VALUES (?, ?)"));
-        q.addBindValue(QString::fromLatin1(kTriggersKey));
-        q.addBindValue(QString::number(kTriggers));
-        if (!q.exec())
-            qCWarning(lcDb).noquote() << "cannot write the derived tables' state:" << q.lastError().text();
+        for (const auto& [key, value] : std::as_const(meta)) {
+            q.addBindValue(QString::fromLatin1(key));
+            q.addBindValue(value);
+            if (!q.exec())
+                qCWarning(lcDb).noquote() << "cannot write the derived tables' state:" << q.lastError().text();
+        }
         return;
     }
     if (!format.isEmpty()) {

@@ -13,7 +13,9 @@ namespace zv {
 /// - the kept statistics: "bill_stat_month" (a row per book, local month,
 ///   member, category and type: StatTotalsRow), "bill_stat_day" (a row per
 ///   book, local day and member: StatDayRow) and "bill_stat_dep" (the
-///   sub-bills each kept bill's figures read);
+///   sub-bills each kept bill's figures read), and "bill_stat_account" (a row
+///   per book, local month, account a bill names and member: what a month
+///   list of that account adds up, AccountMonthFold);
 /// - "bill_stat_dirty": the (book, UTC day) of every bill written since its
 ///   month was last counted, and of every bill whose sub-bill was written.
 ///   The triggers add these in the writing transaction; a month with such a
@@ -39,13 +41,17 @@ public:
     static constexpr int kFormat = 3;
     /// The version of the triggers alone: a file of the same format with
     /// other triggers gets them replaced, its tables kept.
-    static constexpr int kTriggers = 2;
+    /// Version 3 marks a bill's day when its accounts change, which the
+    /// account rows read: a file of an earlier version has them counted
+    /// from scratch.
+    static constexpr int kTriggers = 3;
 
     static const char* const kMetaTable;
     static const char* const kMonthTable;
     static const char* const kDayTable;
     static const char* const kDirtyTable;
     static const char* const kDependencyTable;
+    static const char* const kAccountTable;
     static const char* const kFtsTable;
 
     /// Meta keys.
@@ -74,6 +80,8 @@ public:
 
     /// The statements that make everything, in order (tests).
     static QStringList createSqls();
+    /// The statements that make the account rows' table and index.
+    static QStringList accountTableSqls();
     /// The statements that make the triggers, in order.
     static QStringList triggerSqls();
     /// The names of the tables, the word index first among them.

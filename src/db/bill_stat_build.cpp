@@ -69,7 +69,8 @@ DbResult<void> BillStatBuild::begin()
 
     QSqlQuery q(tx.db());
     for (const char* table : {BillDerivedSchema::kMonthTable, BillDerivedSchema::kDayTable,
-                              BillDerivedSchema::kDependencyTable, BillDerivedSchema::kDirtyTable}) {
+                              BillDerivedSchema::kDependencyTable, BillDerivedSchema::kDirtyTable,
+                              BillDerivedSchema::kAccountTable}) {
         if (!q.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
             return buildFailed(q, QStringLiteral("cannot drop the kept statistics"));
     }

@@ -373,10 +373,27 @@ DbResult<BillStatDao::FoldedMonths> BillStatDao::foldMonths(qint64 bookId, int f
         BillDao().listForTotals(bookId, monthSpan(firstMonth).first, monthSpan(lastMonth).second);
     if (!bills)
         return DbError{bills.error()};
-    FoldedMonths folded{StatTotalsFold(currency), qint64(bills.value().size())};
-    for (const Bill& bill : std::as_const(bills.value()))
+    DbResult<QHash<qint64, QString>> currencies = accountCurrencies();
+    if (!currencies)
+        return DbError{currencies.error()};
+    FoldedMonths folded{StatTotalsFold(currency), AccountMonthFold(std::move(currencies).value(), currency),
+                        qint64(bills.value().size())};
+    for (const Bill& bill : std::as_const(bills.value())) {
         folded.fold.add(bill);
+        folded.accounts.add(bill);
+    }
     return folded;
+}
+
+DbResult<QHash<qint64, QString>> BillStatDao::accountCurrencies()
+{
+    QHash<qint64, QString> currencies;
+    const DbResult<void> read = readStatRows(
+        QStringLiteral("SELECT id, currency FROM user_asset WHERE currency IS NOT NULL"), {},
+        [&currencies](const RowSource& rows) { currencies.insert(statIntegerAt(rows, 0), statTextAt(rows, 1)); });
+    if (!read)
+        return DbError{read.error()};
+    return currencies;
 }
 
 DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookId, int firstMonth,
@@ -392,6 +409,8 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
     QSqlQuery addMonth(db);
     QSqlQuery addDay(db);
     QSqlQuery addLink(db);
+    QSqlQuery dropAccounts(db);
+    QSqlQuery addAccount(db);
     const bool prepared =
         dropMonth.prepare(
             QStringLiteral("DELETE FROM bill_stat_month WHERE bookid = ? AND month >= ? AND month <= ?")) &&
@@ -410,9 +429,16 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
                            "VALUES (%1)")
                 .arg(valueMarks(6))) &&
         addLink.prepare(
-            QStringLiteral("INSERT OR IGNORE INTO bill_stat_dep (sub_id, bookid, ptime) VALUES (?, ?, ?)"));
+            QStringLiteral("INSERT OR IGNORE INTO bill_stat_dep (sub_id, bookid, ptime) VALUES (?, ?, ?)")) &&
+        dropAccounts.prepare(
+            QStringLiteral("DELETE FROM bill_stat_account WHERE bookid = ? AND month >= ? AND month <= ?")) &&
+        addAccount.prepare(
+            QStringLiteral("INSERT INTO bill_stat_account (bookid, month, assetid, userid, currency, bills, types, "
+                           "stats) VALUES (%1)")
+                .arg(valueMarks(8)));
     if (!prepared) {
-        for (QSqlQuery* q : {&dropMonth, &dropDays, &dropLinks, &addMonth, &addDay, &addLink}) {
+        for (QSqlQuery* q :
+             {&dropMonth, &dropDays, &dropLinks, &addMonth, &addDay, &addLink, &dropAccounts, &addAccount}) {
             if (q->lastError().isValid())
                 return statWriteFailed(*q, QStringLiteral("cannot prepare the statistics count"));
         }
@@ -499,6 +525,20 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
                 if (!addDay.exec())
                     return statWriteFailed(addDay, QStringLiteral("cannot write a day's statistics"));
             }
+        }
+        dropAccounts.addBindValue(bookId);
+        dropAccounts.addBindValue(firstMonth);
+        dropAccounts.addBindValue(lastMonth);
+        if (!dropAccounts.exec())
+            return statWriteFailed(dropAccounts, QStringLiteral("cannot drop a month's account totals"));
+        for (const AccountMonthFold::Row& r : folded.accounts.rows()) {
+            for (const QVariant& v : {QVariant(r.bookId), QVariant(r.month), QVariant(r.assetId), keyText(r.userId),
+                                      keyText(r.currency), QVariant(r.bills)})
+                addAccount.addBindValue(v);
+            addAccount.addBindValue(keyText(QString::fromLatin1(AccountMonthFold::packTypes(r.typeCounts))));
+            addAccount.addBindValue(StatSetBlob::pack(r.stat));
+            if (!addAccount.exec())
+                return statWriteFailed(addAccount, QStringLiteral("cannot write a month's account totals"));
         }
         for (const StatTotalsFold::Dependency& d : fold.dependencies()) {
             addLink.addBindValue(d.subId);

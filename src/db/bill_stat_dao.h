@@ -1,10 +1,12 @@
 #pragma once
 
+#include "db/account_month_fold.h"
 #include "db/db_result.h"
 #include "model/stat/stat_day_row.h"
 #include "model/stat/stat_totals_fold.h"
 #include "model/stat/stat_totals_row.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -63,21 +65,26 @@ public:
     DbResult<qint64> recountMonths(qint64 bookId, int firstMonth, int lastMonth, const QString& currency,
                                    bool* unreadable = nullptr) const;
 
-    /// The bills of months of a book folded into their kept rows, and how
-    /// many bills they were.
+    /// The bills of months of a book folded into their kept rows (the
+    /// book's and each account's), and how many bills they were.
     struct FoldedMonths
     {
         StatTotalsFold fold;
+        AccountMonthFold accounts;
         qint64 bills = 0;
     };
     /// The reading half of `recountMonths`: writes nothing, so it may run on
     /// another connection than the one that writes the rows.
     DbResult<FoldedMonths> foldMonths(qint64 bookId, int firstMonth, int lastMonth,
                                       const QString& currency) const;
-    /// The writing half of `recountMonths`: replaces the months' rows and
-    /// sub-bill links with the folded ones; the caller holds the transaction.
+    /// The writing half of `recountMonths`: replaces the months' rows (the
+    /// book's and its accounts') and sub-bill links with the folded ones;
+    /// the caller holds the transaction.
     DbResult<void> writeMonths(const FoldedMonths& folded, qint64 bookId, int firstMonth,
                                int lastMonth) const;
+
+    /// Each account's own currency, by id (accounts without one left out).
+    static DbResult<QHash<qint64, QString>> accountCurrencies();
 
     /// The first and last second of a local month (year * 100 + month).
     static std::pair<qint64, qint64> monthSpan(int month);

@@ -70,7 +70,8 @@ QStringList statTables(const QSqlDatabase& db)
     return dump(db, QStringLiteral(
                         "SELECT * FROM bill_stat_month ORDER BY bookid, month, userid, cateid, type")) +
            dump(db, QStringLiteral("SELECT * FROM bill_stat_day ORDER BY bookid, day, userid")) +
-           dump(db, QStringLiteral("SELECT * FROM bill_stat_dep ORDER BY sub_id, bookid, ptime"));
+           dump(db, QStringLiteral("SELECT * FROM bill_stat_dep ORDER BY sub_id, bookid, ptime")) +
+           dump(db, QStringLiteral("SELECT * FROM bill_stat_account ORDER BY bookid, month, assetid, userid"));
 }
 
 qint64 scalar(const QSqlDatabase& db, const QString& sql)
@@ -355,8 +356,8 @@ private Q_SLOTS:
     }
 
     /// A file of the same format whose triggers are of an earlier version
-    /// gets them replaced at its next opening, its kept rows left as they
-    /// are, and a bulk write then indexes each remark once.
+    /// gets them replaced at its next opening, its kept rows counted again,
+    /// and a bulk write then indexes each remark once.
     void aFileWithEarlierTriggersGetsThemReplaced()
     {
         RandomBillBook book(62);
@@ -383,6 +384,10 @@ private Q_SLOTS:
         QSqlDatabase again = reopened.database().value();
         QCOMPARE(dump(again, QStringLiteral("SELECT value FROM bill_derived_meta WHERE key = 'triggers'")),
                  QStringList{QString::number(BillDerivedSchema::kTriggers)});
+        // Earlier triggers missed a bill moved to another account: the kept
+        // rows are counted again (to the same rows), the word index kept.
+        QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::Build);
+        QVERIFY(BillDerivedUpkeep().runToEnd().ok());
         QCOMPARE(statTables(again), kept);
         QCOMPARE(BillDerivedUpkeep::pending().value(), BillDerivedUpkeep::Work::None);
         QList<Bill> page;

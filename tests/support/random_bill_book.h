@@ -129,6 +129,15 @@ public:
         }
         if (pick(5) == 0)
             b.images = QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}.mid(0, 1 + pick(2));
+        // Accounts follow from the id, so the draws above stay as they were;
+        // now and then a bill names one account in two columns.
+        b.assetid = b.id % 5 == 0 ? -1 : 1 + b.id % 3;
+        if (b.type == Bill::kTransfer || b.type == Bill::kCreditRepay || b.type == Bill::kDebtLend ||
+            b.type == Bill::kDebtRepay)
+            b.fromid = 1 + (b.id / 3) % 3;
+        if (b.type == Bill::kTransfer || b.type == Bill::kCreditRepay || b.type == Bill::kDebtReceive ||
+            b.type == Bill::kDebtBorrow || b.type == Bill::kBaoxiao)
+            b.targetid = 1 + (b.id / 2) % 3;
         return b;
     }
 
@@ -148,7 +157,8 @@ public:
     }
 
     /// A random change of a written bill: an edit of its amount, time,
-    /// book, category, extension, status, member name or remark, a
+    /// book, category (with its extension and accounts), status, member
+    /// name or remark, a
     /// replacement of its row, or its deletion.
     bool changeOne()
     {
@@ -176,6 +186,9 @@ public:
             const Bill fresh = newBill();
             b.extra = fresh.extra;
             b.cateid = fresh.cateid;
+            b.assetid = fresh.assetid;
+            b.fromid = fresh.fromid;
+            b.targetid = fresh.targetid;
             break;
         }
         case 6:
