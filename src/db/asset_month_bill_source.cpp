@@ -96,8 +96,9 @@ QString AssetMonthBillSource::partSql(bool after)
               : QString();
     QStringList branches;
     for (const char* column : {"assetid", "fromid", "targetid"}) {
-        branches << QStringLiteral("SELECT %1 FROM user_bill WHERE %2=? AND time>=? AND time<=? AND +userid=? "
-                                   "AND status!=?%3")
+        branches << QStringLiteral(
+                        "SELECT %1 FROM user_bill WHERE %2=? AND time>=? AND time<=? AND +userid=? "
+                        "AND status!=?%3")
                         .arg(BillOutlineReader::columns(), QLatin1String(column), keyset);
     }
     return branches.join(QStringLiteral(" UNION ")) +
@@ -119,9 +120,8 @@ QVariantList AssetMonthBillSource::partArgs(const QString& userId, qint64 assetI
     return args;
 }
 
-std::optional<MonthBillSource::Outline> AssetMonthBillSource::partOfMonth(qint64 head,
-                                                                          const std::optional<Position>& after,
-                                                                          int count)
+std::optional<MonthBillSource::Outline>
+AssetMonthBillSource::partOfMonth(qint64 head, const std::optional<Position>& after, int count)
 {
     static const QString first = partSql(false);
     static const QString next = partSql(true);

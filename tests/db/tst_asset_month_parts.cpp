@@ -76,7 +76,8 @@ Asset account()
 /// the current pack (a new pack after any other letter or after `/`). With
 /// `tied` every bill of the month has the same time, and the order is the
 /// packs' and ids'.
-QList<Bill> monthOf(const QString& pattern, qint64 newest, bool tied, qint64& nextId, QList<qint64>& nullPacks)
+QList<Bill> monthOf(const QString& pattern, qint64 newest, bool tied, qint64& nextId,
+                    QList<qint64>& nullPacks)
 {
     QList<Bill> out;
     qint64 pack = 0;
@@ -125,7 +126,8 @@ QList<Bill> monthOf(const QString& pattern, qint64 newest, bool tied, qint64& ne
 QString rowText(const BillListRow& row)
 {
     if (row.group) {
-        return QStringLiteral("group %1 [%2]").arg(row.group->getCollapseKey(), row.group->totals().toString());
+        return QStringLiteral("group %1 [%2]")
+            .arg(row.group->getCollapseKey(), row.group->totals().toString());
     }
     const Bill& b = *row.bill;
     QStringList records;

@@ -32,7 +32,9 @@ struct AbsRangeBillList::MonthState
                 m_bills.push_back({b.get(), true});
             m_left += size_t(bills.size());
             // Bills read one after the other mostly come in address order.
-            const auto byAddress = [](const Entry& a, const Entry& b) { return std::less<const Bill*>()(a.bill, b.bill); };
+            const auto byAddress = [](const Entry& a, const Entry& b) {
+                return std::less<const Bill*>()(a.bill, b.bill);
+            };
             if (!std::is_sorted(m_bills.begin(), m_bills.end(), byAddress))
                 std::sort(m_bills.begin(), m_bills.end(), byAddress);
         }
@@ -67,9 +69,10 @@ struct AbsRangeBillList::MonthState
 
         std::vector<Entry>::const_iterator find(const Bill* bill) const
         {
-            const auto it = std::lower_bound(
-                m_bills.begin(), m_bills.end(), bill,
-                [](const Entry& e, const Bill* b) { return std::less<const Bill*>()(e.bill, b); });
+            const auto it =
+                std::lower_bound(m_bills.begin(), m_bills.end(), bill, [](const Entry& e, const Bill* b) {
+                    return std::less<const Bill*>()(e.bill, b);
+                });
             return it != m_bills.end() && it->bill == bill ? it : m_bills.end();
         }
 
@@ -164,7 +167,8 @@ struct AbsRangeBillList::MonthState
         std::optional<MonthBillSource::Outline> more = source->partOfMonth(head, after, count);
         if (more) {
             partReads << PartRead{head, after, count};
-            part.done = more->bills.size() < count || part.read.size() + more->bills.size() >= part.totals.bills;
+            part.done =
+                more->bills.size() < count || part.read.size() + more->bills.size() >= part.totals.bills;
         } else if (!after) {
             return false;
         } else {
@@ -441,7 +445,7 @@ std::optional<int> AbsRangeBillList::getGroupIndex(qint64 time) const
 }
 
 std::shared_ptr<AbsBillGroup> AbsRangeBillList::openGroup(const Bill& first, RowBuilder& builder,
-                                                           bool& storedNewKey)
+                                                          bool& storedNewKey)
 {
     std::shared_ptr<AbsBillGroup> group = makeGroup(first, storedNewKey);
     builder.addGroup(group, first.time);
@@ -527,7 +531,8 @@ qsizetype lastRowStart(const QList<std::shared_ptr<Bill>>& bills)
     const Bill& last = *bills.at(at);
     while (at > 0) {
         const Bill& before = *bills.at(at - 1);
-        if (before.type != Bill::kBaoxiaoRecord || before.packId != last.packId || before.assetid != last.assetid)
+        if (before.type != Bill::kBaoxiaoRecord || before.packId != last.packId ||
+            before.assetid != last.assetid)
             break;
         --at;
     }
@@ -567,7 +572,8 @@ void AbsRangeBillList::setupByMonth()
         const std::shared_ptr<AbsBillGroup> group = makeGroup(first, storedNewKey);
         months.planned << MonthState::Planned{head, group, false};
         if (collapseEnabled && isGroupCollapsed(*group)) {
-            if (const auto known = months.closedTotals.constFind(head); known != months.closedTotals.constEnd()) {
+            if (const auto known = months.closedTotals.constFind(head);
+                known != months.closedTotals.constEnd()) {
                 group->stat = *known;
                 continue;
             }
@@ -575,21 +581,22 @@ void AbsRangeBillList::setupByMonth()
             // or its bills read for their totals and let go. The state may
             // be gone by then (a newer read replaced it), and the header
             // shows nothing.
-            group->setTotalsLoader([weak = std::weak_ptr<MonthState>(m_months), head, listAsset, convertCurrency] {
-                StatSet totals;
-                const std::shared_ptr<MonthState> state = weak.lock();
-                if (!state)
+            group->setTotalsLoader(
+                [weak = std::weak_ptr<MonthState>(m_months), head, listAsset, convertCurrency] {
+                    StatSet totals;
+                    const std::shared_ptr<MonthState> state = weak.lock();
+                    if (!state)
+                        return totals;
+                    if (std::optional<MonthBillSource::MonthTotals> kept =
+                            state->source->keptTotals(head, listAsset, *convertCurrency)) {
+                        totals = kept->stat;
+                    } else {
+                        for (const auto& bill : state->source->outlineOfMonth(head).bills)
+                            BillListTotals::add(*bill, totals, nullptr, nullptr, listAsset, convertCurrency);
+                    }
+                    state->closedTotals.insert(head, totals);
                     return totals;
-                if (std::optional<MonthBillSource::MonthTotals> kept =
-                        state->source->keptTotals(head, listAsset, *convertCurrency)) {
-                    totals = kept->stat;
-                } else {
-                    for (const auto& bill : state->source->outlineOfMonth(head).bills)
-                        BillListTotals::add(*bill, totals, nullptr, nullptr, listAsset, convertCurrency);
-                }
-                state->closedTotals.insert(head, totals);
-                return totals;
-            });
+                });
             continue;
         }
         months.planned.last().open = true;
