@@ -167,8 +167,8 @@ struct AbsRangeBillList::MonthState
         std::optional<MonthBillSource::Outline> more = source->partOfMonth(head, after, count);
         if (more) {
             partReads << PartRead{head, after, count};
-            part.done =
-                more->bills.size() < count || part.read.size() + more->bills.size() >= part.totals.bills;
+            // Only a short part ends the month: the rows never trust a count.
+            part.done = more->bills.size() < count;
         } else if (!after) {
             return false;
         } else {
