@@ -6,7 +6,8 @@
 //
 // The floor reads through the C API what the page reads: the month heads
 // with the page's statements, the outline columns of every bill of each
-// month whose group header is on the first screen, then the rows the page
+// month whose group header is on the first screen (of a month the page read
+// in parts, the parts it read, with its statement), then the rows the page
 // drew (and the packs' records) whole by id. "Cold" runs give the page and the floor a
 // new connection each time and first drop the file from the system's page
 // cache, as for the first opening after the file was last read long ago.
@@ -21,6 +22,7 @@
 
 #include "core/date_utils.h"
 #include "db/asset_dao.h"
+#include "db/asset_month_bill_source.h"
 #include "db/bill_dao.h"
 #include "db/db_provider.h"
 #include "model/billlist/bill_group_month.h"
@@ -192,12 +194,15 @@ struct PageReads
 {
     QList<qint64> months;   // the months whose headers are on the first screen
     QList<qint64> wholeIds; // the bills read whole (the rows drawn and the packs' records)
+    QList<AbsRangeBillList::PartRead> parts; // the parts of months read in parts
+    QList<QByteArray> partSql;                // their statements and values, made before the clock
+    QList<QVariantList> partArgs;
 };
 
 /// The floor: what the page reads. A card's list reads every bill of the
 /// card; a month list its month heads, the outline of each month whose
-/// header is on the first screen, and the rows drawn whole by id. The rows
-/// read, -1 on failure.
+/// header is on the first screen (or the parts it read of it), and the rows
+/// drawn whole by id. The rows read, -1 on failure.
 int readLikeThePage(const RawSqlite& raw, const Asset& account, const PageReads& reads)
 {
     const QVariantList accountArgs{userId(), account.assetId, account.assetId, account.assetId,
@@ -208,9 +213,19 @@ int readLikeThePage(const RawSqlite& raw, const Asset& account, const PageReads&
         return -1;
     int rows = 0;
     for (const qint64 month : reads.months) {
+        const bool inParts = std::any_of(reads.parts.cbegin(), reads.parts.cend(),
+                                         [month](const auto& part) { return part.head == month; });
+        if (inParts)
+            continue;
         QVariantList args = accountArgs;
         args << std::max<qint64>(getStartOfMonth(month), 1) << getStartOfNextMonth(month) - 1;
         const int n = raw.readAll(kMonthOutlineSql, args);
+        if (n < 0)
+            return -1;
+        rows += n;
+    }
+    for (qsizetype i = 0; i < reads.partSql.size(); ++i) {
+        const int n = raw.readAll(reads.partSql.at(i).constData(), reads.partArgs.at(i));
         if (n < 0)
             return -1;
         rows += n;
@@ -257,6 +272,12 @@ void openRaw(benchmark::State& state, BenchBook* book, const std::string& family
         const std::unique_ptr<AbsAssetDetailPage> page = openPage(*account);
         reads.months = firstScreenMonths(*page);
         reads.wholeIds = page->state().billList().completedIds();
+        reads.parts = page->state().billList().partReads();
+        for (const AbsRangeBillList::PartRead& part : std::as_const(reads.parts)) {
+            reads.partSql << AssetMonthBillSource::partSql(part.after.has_value()).toUtf8();
+            reads.partArgs << AssetMonthBillSource::partArgs(userId(), account->assetId, part.head, part.after,
+                                                             part.count);
+        }
     }
     std::unique_ptr<RawSqlite> raw;
     if (!cold)
@@ -280,6 +301,7 @@ void openRaw(benchmark::State& state, BenchBook* book, const std::string& family
     state.counters["bills"] = rows;
     state.counters["months"] = static_cast<double>(reads.months.size());
     state.counters["whole"] = static_cast<double>(reads.wholeIds.size());
+    state.counters["parts"] = static_cast<double>(reads.parts.size());
     state.counters["account_bills"] = static_cast<double>(count);
     finish(state, family, book->bills(), total, true);
 }

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace zv {
@@ -80,6 +81,61 @@ MonthBillSource::Outline AssetMonthBillSource::outlineOfMonth(qint64 head)
     // An odd row (or a failed statement) is left to the whole reading,
     // which skips or reports it as every list does.
     return MonthBillSource::outlineOfMonth(head);
+}
+
+QString AssetMonthBillSource::partSql(bool after)
+{
+    // A bill naming the account in two columns comes out of two ranges as
+    // the same row, which the union keeps once. The bill after which the
+    // part starts is found again by its id for its pack, which the list
+    // orders by with no pack (NULL) last.
+    const QString keyset =
+        after ? QStringLiteral(" AND (time<? OR ifnull(packid,%1)<ifnull((SELECT packid FROM user_bill "
+                               "WHERE id=?),%1) OR (ifnull(packid,%1)=ifnull((SELECT packid FROM user_bill "
+                               "WHERE id=?),%1) AND id<?))")
+                    .arg(std::numeric_limits<qint64>::min())
+              : QString();
+    QStringList branches;
+    for (const char* column : {"assetid", "fromid", "targetid"}) {
+        branches << QStringLiteral(
+                        "SELECT %1 FROM user_bill WHERE %2=? AND time>=? AND time<=? AND +userid=? "
+                        "AND status!=?%3")
+                        .arg(BillOutlineReader::columns(), QLatin1String(column), keyset);
+    }
+    return branches.join(QStringLiteral(" UNION ")) +
+           QStringLiteral(" ORDER BY time DESC, packid DESC, id DESC LIMIT ?");
+}
+
+QVariantList AssetMonthBillSource::partArgs(const QString& userId, qint64 assetId, qint64 head,
+                                            const std::optional<Position>& after, int count)
+{
+    const qint64 last = getStartOfNextMonth(head) - 1;
+    const qint64 upTo = after ? std::min(last, after->time) : last;
+    QVariantList args;
+    for (int branch = 0; branch < 3; ++branch) {
+        args << assetId << firstOfMonth(head) << upTo << TableAccess::userArg(userId) << Bill::kStatusDeleted;
+        if (after)
+            args << after->time << after->id << after->id << after->id;
+    }
+    args << count;
+    return args;
+}
+
+std::optional<MonthBillSource::Outline>
+AssetMonthBillSource::partOfMonth(qint64 head, const std::optional<Position>& after, int count)
+{
+    static const QString first = partSql(false);
+    static const QString next = partSql(true);
+    DbResult<StatementCache::Lease> lease =
+        TableAccess::runKept(after ? next : first, partArgs(m_userId, m_assetId, head, after, count));
+    if (!lease)
+        return std::nullopt;
+    DbResult<QList<std::shared_ptr<Bill>>> read = BillOutlineReader::read(lease.value().rows());
+    // An odd row: the rest of the month comes from the whole reading,
+    // which skips or reports it as every list does.
+    if (!read)
+        return std::nullopt;
+    return Outline{std::move(read).value(), false};
 }
 
 bool AssetMonthBillSource::complete(const QList<std::shared_ptr<Bill>>& bills)

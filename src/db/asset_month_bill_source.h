@@ -22,6 +22,15 @@ public:
     /// The month in outline; the whole bills when a row needs the whole
     /// reading; empty when the read fails.
     Outline outlineOfMonth(qint64 head) override;
+    /// A part of the month in outline, through the account's three (column,
+    /// time) indexes: each range stops at the part's end, where the whole
+    /// month's statement sorts every bill of the month first.
+    std::optional<Outline> partOfMonth(qint64 head, const std::optional<Position>& after, int count) override;
+    /// The statement of `partOfMonth`, from the month's first bill or after
+    /// a bill; its values in `partArgs`' order.
+    static QString partSql(bool after);
+    static QVariantList partArgs(const QString& userId, qint64 assetId, qint64 head,
+                                 const std::optional<Position>& after, int count);
     /// Reads the bills whole by their ids, with their categories and
     /// sub-bills as a list reading gives them.
     bool complete(const QList<std::shared_ptr<Bill>>& bills) override;

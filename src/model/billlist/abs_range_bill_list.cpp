@@ -22,35 +22,37 @@ struct AbsRangeBillList::MonthState
     {
     public:
         OpenMonthOutlines() = default;
-        explicit OpenMonthOutlines(const QList<std::shared_ptr<Bill>>& bills)
+        explicit OpenMonthOutlines(const QList<std::shared_ptr<Bill>>& bills) { add(bills); }
+
+        /// Takes more bills of the month, all outlines.
+        void add(const QList<std::shared_ptr<Bill>>& bills)
         {
-            m_bills.reserve(size_t(bills.size()));
+            m_bills.reserve(m_bills.size() + size_t(bills.size()));
             for (const auto& b : bills)
-                m_bills.push_back(b.get());
+                m_bills.push_back({b.get(), true});
+            m_left += size_t(bills.size());
             // Bills read one after the other mostly come in address order.
-            if (!std::is_sorted(m_bills.begin(), m_bills.end(), std::less<const Bill*>()))
-                std::sort(m_bills.begin(), m_bills.end(), std::less<const Bill*>());
-            m_pending.assign(m_bills.size(), true);
-            m_left = m_bills.size();
+            const auto byAddress = [](const Entry& a, const Entry& b) {
+                return std::less<const Bill*>()(a.bill, b.bill);
+            };
+            if (!std::is_sorted(m_bills.begin(), m_bills.end(), byAddress))
+                std::sort(m_bills.begin(), m_bills.end(), byAddress);
         }
 
         bool isEmpty() const { return m_left == 0; }
         bool isPending(const Bill* bill) const
         {
-            const auto it = std::lower_bound(m_bills.begin(), m_bills.end(), bill, std::less<const Bill*>());
-            return it != m_bills.end() && *it == bill && m_pending[size_t(it - m_bills.begin())];
+            const auto it = find(bill);
+            return it != m_bills.end() && it->pending;
         }
         /// Marks the bill of this month as an outline or not; false when it is
         /// not one of the month's bills or already so marked.
         bool mark(const Bill* bill, bool pending)
         {
-            const auto it = std::lower_bound(m_bills.begin(), m_bills.end(), bill, std::less<const Bill*>());
-            if (it == m_bills.end() || *it != bill)
+            const auto it = find(bill);
+            if (it == m_bills.end() || it->pending == pending)
                 return false;
-            const size_t i = size_t(it - m_bills.begin());
-            if (m_pending[i] == pending)
-                return false;
-            m_pending[i] = pending;
+            m_bills[size_t(it - m_bills.begin())].pending = pending;
             if (pending)
                 ++m_left;
             else
@@ -59,47 +61,138 @@ struct AbsRangeBillList::MonthState
         }
 
     private:
-        std::vector<const Bill*> m_bills; // by address
-        std::vector<bool> m_pending;
+        struct Entry
+        {
+            const Bill* bill;
+            bool pending;
+        };
+
+        std::vector<Entry>::const_iterator find(const Bill* bill) const
+        {
+            const auto it =
+                std::lower_bound(m_bills.begin(), m_bills.end(), bill, [](const Entry& e, const Bill* b) {
+                    return std::less<const Bill*>()(e.bill, b);
+                });
+            return it != m_bills.end() && it->bill == bill ? it : m_bills.end();
+        }
+
+        std::vector<Entry> m_bills; // by address
         size_t m_left = 0;
+    };
+
+    /// An open month whose totals the source keeps: its bills are read a
+    /// part at a time as the rows are wanted.
+    struct Part
+    {
+        MonthBillSource::MonthTotals totals;
+        QList<std::shared_ptr<Bill>> read; // in the list's order
+        bool done = false;                 // every bill of the month read
+    };
+
+    /// A group of the rows to build, in the list's order.
+    struct Planned
+    {
+        qint64 head = 0;
+        std::shared_ptr<AbsBillGroup> group;
+        bool open = false;
     };
 
     std::shared_ptr<MonthBillSource> source;
     QList<qint64> heads;
-    QHash<qint64, QList<std::shared_ptr<Bill>>> open; // the bills of open groups, by head
+    QHash<qint64, QList<std::shared_ptr<Bill>>> open; // the bills of open groups read whole, by head
+    QHash<qint64, Part> parts;                        // open groups read in parts, by head
     QHash<qint64, StatSet> closedTotals;              // totals read for closed headers, by head
     QHash<qint64, OpenMonthOutlines> outlined;        // open groups read in outline, by head
     QList<qint64> completed;                          // ids of outlines made whole
+    QList<PartRead> partReads;                        // the parts read, in that order
+
+    // The rows built so far: the groups before `nextGroup` are in the rows,
+    // and of the group at `nextGroup` (a month read in parts, not yet to
+    // its end) its header and its first `partShown` bills.
+    QList<Planned> planned;
+    qsizetype nextGroup = 0;
+    qsizetype partShown = 0;
+    bool groupShown = false;
 
     void reread()
     {
         heads = source->monthHeads();
         open.clear();
+        parts.clear();
         closedTotals.clear();
         outlined.clear();
         completed.clear();
+        partReads.clear();
+        planned.clear();
     }
 
-    /// Reads an open month. Reimbursement records are made whole at once:
-    /// a pack row keeps copies of them.
-    QList<std::shared_ptr<Bill>> readOpen(qint64 head)
+    /// Keeps the month's bills that are outlines as such. Reimbursement
+    /// records are made whole at once: a pack row keeps copies of them.
+    void track(qint64 head, const QList<std::shared_ptr<Bill>>& bills)
     {
-        MonthBillSource::Outline read = source->outlineOfMonth(head);
-        if (read.whole)
-            return std::move(read.bills);
-        OpenMonthOutlines& pending = outlined.insert(head, OpenMonthOutlines(read.bills)).value();
+        auto pending = outlined.find(head);
+        if (pending == outlined.end())
+            pending = outlined.insert(head, OpenMonthOutlines());
+        pending->add(bills);
         QList<std::shared_ptr<Bill>> records;
-        for (const auto& b : std::as_const(read.bills)) {
+        for (const auto& b : bills) {
             if (b->type == Bill::kBaoxiaoRecord)
                 records << b;
         }
         if (!records.isEmpty() && source->complete(records)) {
             for (const auto& b : std::as_const(records)) {
-                pending.mark(b.get(), false);
+                pending->mark(b.get(), false);
                 completed << b->id;
             }
         }
+    }
+
+    /// Reads an open month whole.
+    QList<std::shared_ptr<Bill>> readOpen(qint64 head)
+    {
+        MonthBillSource::Outline read = source->outlineOfMonth(head);
+        if (!read.whole)
+            track(head, read.bills);
         return std::move(read.bills);
+    }
+
+    /// Reads the next part of a month; false when the source reads no
+    /// month in parts (only asked for a month's first part). A part that
+    /// fails later is taken from the month read whole.
+    bool readPart(qint64 head, Part& part, int count)
+    {
+        std::optional<MonthBillSource::Position> after;
+        if (!part.read.isEmpty())
+            after = MonthBillSource::Position{part.read.last()->time, part.read.last()->id};
+        std::optional<MonthBillSource::Outline> more = source->partOfMonth(head, after, count);
+        if (more) {
+            partReads << PartRead{head, after, count};
+            // Only a short part ends the month: the rows never trust a count.
+            part.done = more->bills.size() < count;
+        } else if (!after) {
+            return false;
+        } else {
+            // The rest after the last bill held, from the whole reading.
+            more = source->outlineOfMonth(head);
+            const auto at = std::find_if(more->bills.cbegin(), more->bills.cend(),
+                                         [id = after->id](const auto& b) { return b->id == id; });
+            more->bills = at == more->bills.cend() ? QList<std::shared_ptr<Bill>>()
+                                                   : more->bills.mid(at - more->bills.cbegin() + 1);
+            part.done = true;
+        }
+        if (!more->whole)
+            track(head, more->bills);
+        part.read += more->bills;
+        return true;
+    }
+
+    bool isOutline(const Bill* bill) const
+    {
+        for (const OpenMonthOutlines& month : outlined) {
+            if (month.isPending(bill))
+                return true;
+        }
+        return false;
     }
 
     /// Marks the bill of an open month as an outline again, or not; false
@@ -108,15 +201,6 @@ struct AbsRangeBillList::MonthState
     {
         for (auto it = outlined.begin(); it != outlined.end(); ++it) {
             if (it->mark(bill, pending))
-                return true;
-        }
-        return false;
-    }
-
-    bool isOutline(const Bill* bill) const
-    {
-        for (const OpenMonthOutlines& month : outlined) {
-            if (month.isPending(bill))
                 return true;
         }
         return false;
@@ -138,7 +222,7 @@ struct AbsRangeBillList::MonthState
 class AbsRangeBillList::RowBuilder
 {
 public:
-    explicit RowBuilder(AbsRangeBillList& list) : m_list(list) {}
+    explicit RowBuilder(AbsRangeBillList& list) : m_list(list), m_count(int(list.rows.size())) {}
 
     void addGroup(const std::shared_ptr<AbsBillGroup>& group, qint64 time)
     {
@@ -190,7 +274,7 @@ private:
     AbsRangeBillList& m_list;
     std::shared_ptr<Bill> m_pack;
     std::shared_ptr<Bill> m_last; // the row that ends the current group so far
-    int m_count = 0;
+    int m_count;
 };
 
 AbsRangeBillList::AbsRangeBillList(std::optional<Asset> asset, std::optional<QString> currency)
@@ -361,7 +445,14 @@ std::optional<int> AbsRangeBillList::getGroupIndex(qint64 time) const
 }
 
 std::shared_ptr<AbsBillGroup> AbsRangeBillList::openGroup(const Bill& first, RowBuilder& builder,
-                                                           bool& storedNewKey)
+                                                          bool& storedNewKey)
+{
+    std::shared_ptr<AbsBillGroup> group = makeGroup(first, storedNewKey);
+    builder.addGroup(group, first.time);
+    return group;
+}
+
+std::shared_ptr<AbsBillGroup> AbsRangeBillList::makeGroup(const Bill& first, bool& storedNewKey)
 {
     std::shared_ptr<AbsBillGroup> group = buildNewGroup(first);
     // The key costs a date conversion: only collapsing needs it.
@@ -374,7 +465,6 @@ std::shared_ptr<AbsBillGroup> AbsRangeBillList::openGroup(const Bill& first, Row
             storedNewKey = true;
         }
     }
-    builder.addGroup(group, first.time);
     return group;
 }
 
@@ -425,6 +515,32 @@ template <typename T> void reserveMore(QList<T>& list, qsizetype more)
 
 } // namespace
 
+namespace {
+
+/// The bills of a month read in parts that a list reads at a time: more
+/// than a tall window shows, so that a screenful is read at once.
+constexpr int kBillsPerPart = 60;
+
+/// Where the last row of `bills` starts: its bill, or the run of
+/// reimbursement records of one pack it folds.
+qsizetype lastRowStart(const QList<std::shared_ptr<Bill>>& bills)
+{
+    qsizetype at = bills.size() - 1;
+    if (at < 0 || bills.at(at)->type != Bill::kBaoxiaoRecord)
+        return at;
+    const Bill& last = *bills.at(at);
+    while (at > 0) {
+        const Bill& before = *bills.at(at - 1);
+        if (before.type != Bill::kBaoxiaoRecord || before.packId != last.packId ||
+            before.assetid != last.assetid)
+            break;
+        --at;
+    }
+    return at;
+}
+
+} // namespace
+
 void AbsRangeBillList::setupByMonth()
 {
     MonthState& months = *m_months;
@@ -432,58 +548,86 @@ void AbsRangeBillList::setupByMonth()
     // Made once: the totals of every bill take it.
     const std::optional<QString> convertCurrency = currency.value_or(UserApiConfigs::getBaseCurrency());
     const qint64 listAsset = assetId();
-    RowBuilder builder(*this);
     bool storedNewKey = false;
     QHash<qint64, QList<std::shared_ptr<Bill>>> stillOpen;
+    QHash<qint64, MonthState::Part> stillParts;
     // A month can hold thousands of bills of a few types: counted here,
     // put in the map once.
     std::array<int, 64> smallTypes{};
     QMap<int, int> otherTypes;
+    const auto countType = [&](int type, int n) {
+        if (type >= 0 && type < int(smallTypes.size()))
+            smallTypes[size_t(type)] += n;
+        else
+            otherTypes[type] += n;
+    };
+    months.planned.clear();
+    months.nextGroup = 0;
+    months.partShown = 0;
+    months.groupShown = false;
 
     for (const qint64 head : std::as_const(months.heads)) {
         Bill first;
         first.time = head;
-        const std::shared_ptr<AbsBillGroup> group = openGroup(first, builder, storedNewKey);
+        const std::shared_ptr<AbsBillGroup> group = makeGroup(first, storedNewKey);
+        months.planned << MonthState::Planned{head, group, false};
         if (collapseEnabled && isGroupCollapsed(*group)) {
-            if (const auto known = months.closedTotals.constFind(head); known != months.closedTotals.constEnd()) {
+            if (const auto known = months.closedTotals.constFind(head);
+                known != months.closedTotals.constEnd()) {
                 group->stat = *known;
                 continue;
             }
-            // Read when the header is first drawn: the month's bills are
-            // read for their totals and let go. The state may be gone by
-            // then (a newer read replaced it), and the header shows nothing.
-            group->setTotalsLoader([weak = std::weak_ptr<MonthState>(m_months), head, listAsset, convertCurrency] {
-                StatSet totals;
-                const std::shared_ptr<MonthState> state = weak.lock();
-                if (!state)
+            // Read when the header is first drawn: the month's kept totals,
+            // or its bills read for their totals and let go. The state may
+            // be gone by then (a newer read replaced it), and the header
+            // shows nothing.
+            group->setTotalsLoader(
+                [weak = std::weak_ptr<MonthState>(m_months), head, listAsset, convertCurrency] {
+                    StatSet totals;
+                    const std::shared_ptr<MonthState> state = weak.lock();
+                    if (!state)
+                        return totals;
+                    if (std::optional<MonthBillSource::MonthTotals> kept =
+                            state->source->keptTotals(head, listAsset, *convertCurrency)) {
+                        totals = kept->stat;
+                    } else {
+                        for (const auto& bill : state->source->outlineOfMonth(head).bills)
+                            BillListTotals::add(*bill, totals, nullptr, nullptr, listAsset, convertCurrency);
+                    }
+                    state->closedTotals.insert(head, totals);
                     return totals;
-                for (const auto& bill : state->source->outlineOfMonth(head).bills)
-                    BillListTotals::add(*bill, totals, nullptr, nullptr, listAsset, convertCurrency);
-                state->closedTotals.insert(head, totals);
-                return totals;
-            });
+                });
+            continue;
+        }
+        months.planned.last().open = true;
+        auto part = months.parts.find(head);
+        if (part == months.parts.end() && !months.open.contains(head)) {
+            // A month whose totals are kept is read a screenful at a time.
+            if (std::optional<MonthBillSource::MonthTotals> kept =
+                    months.source->keptTotals(head, listAsset, *convertCurrency)) {
+                MonthState::Part first;
+                first.totals = std::move(*kept);
+                if (months.readPart(head, first, kBillsPerPart))
+                    part = months.parts.insert(head, std::move(first));
+            }
+        }
+        if (part != months.parts.end()) {
+            group->stat = part->totals.stat;
+            stat.merge(part->totals.stat);
+            for (auto it = part->totals.typeCounts.cbegin(); it != part->totals.typeCounts.cend(); ++it)
+                countType(it.key(), it.value());
+            stillParts.insert(head, std::move(*part));
             continue;
         }
         QList<std::shared_ptr<Bill>> groupBills =
             months.open.contains(head) ? months.open.value(head) : months.readOpen(head);
-        // A month of the busiest account adds thousands of rows at once.
-        reserveMore(rows, groupBills.size() + months.heads.size());
-        reserveMore(bills, groupBills.size());
         for (const auto& billPtr : std::as_const(groupBills)) {
-            billPtr->isGroupLast = false;
-            builder.addBill(billPtr);
             // Outlines carry no category: no category totals by month.
             BillListTotals::add(*billPtr, group->stat, &stat, nullptr, listAsset, convertCurrency);
-            const int type = billPtr->type;
-            if (type >= 0 && type < int(smallTypes.size()))
-                ++smallTypes[size_t(type)];
-            else
-                otherTypes[type] += 1;
+            countType(billPtr->type, 1);
         }
-        bills += groupBills;
         stillOpen.insert(head, std::move(groupBills));
     }
-    builder.finish();
     typeCountMap = std::move(otherTypes);
     for (size_t type = 0; type < smallTypes.size(); ++type) {
         if (smallTypes[type] > 0)
@@ -491,12 +635,100 @@ void AbsRangeBillList::setupByMonth()
     }
     // A group that closed lets its bills go.
     months.open = std::move(stillOpen);
+    months.parts = std::move(stillParts);
     for (auto it = months.outlined.begin(); it != months.outlined.end();) {
-        if (months.open.contains(it.key()))
+        if (months.open.contains(it.key()) || months.parts.contains(it.key()))
             ++it;
         else
             it = months.outlined.erase(it);
     }
+    addPlannedRows();
+    // A first part that is one run of a pack's records shows no row yet.
+    while (canFetchMore() && months.partShown == 0)
+        readNextPart();
+}
+
+void AbsRangeBillList::addPlannedRows()
+{
+    MonthState& months = *m_months;
+    RowBuilder builder(*this);
+    const auto add = [&](const QList<std::shared_ptr<Bill>>& groupBills, qsizetype from, qsizetype to) {
+        // A month of the busiest account adds thousands of rows at once.
+        reserveMore(rows, to - from + 1);
+        reserveMore(bills, to - from);
+        for (qsizetype i = from; i < to; ++i) {
+            const std::shared_ptr<Bill>& billPtr = groupBills.at(i);
+            billPtr->isGroupLast = false;
+            builder.addBill(billPtr);
+            bills << billPtr;
+        }
+    };
+    for (; months.nextGroup < months.planned.size(); ++months.nextGroup) {
+        const MonthState::Planned& planned = months.planned.at(months.nextGroup);
+        if (!months.groupShown) {
+            builder.addGroup(planned.group, planned.head);
+            months.groupShown = true;
+            months.partShown = 0;
+        }
+        if (planned.open) {
+            if (const auto part = months.parts.constFind(planned.head); part != months.parts.constEnd()) {
+                // Until the month's end is read, its last row may still
+                // grow (a pack's records) or end the group: it waits.
+                const qsizetype upTo = part->done ? part->read.size() : lastRowStart(part->read);
+                if (upTo > months.partShown) {
+                    add(part->read, months.partShown, upTo);
+                    months.partShown = upTo;
+                }
+                if (!part->done)
+                    return;
+            } else {
+                const QList<std::shared_ptr<Bill>>& groupBills = months.open.value(planned.head);
+                add(groupBills, 0, groupBills.size());
+            }
+        }
+        months.groupShown = false;
+    }
+    builder.finish();
+}
+
+void AbsRangeBillList::readNextPart()
+{
+    MonthState& months = *m_months;
+    const qint64 head = months.planned.at(months.nextGroup).head;
+    MonthState::Part& part = months.parts[head];
+    if (!months.readPart(head, part, kBillsPerPart))
+        part.done = true;
+    addPlannedRows();
+}
+
+bool AbsRangeBillList::canFetchMore() const
+{
+    return m_months && m_months->nextGroup < m_months->planned.size();
+}
+
+qsizetype AbsRangeBillList::fetchMore()
+{
+    const qsizetype before = rows.size();
+    while (canFetchMore() && rows.size() == before)
+        readNextPart();
+    return rows.size() - before;
+}
+
+qint64 AbsRangeBillList::billCount() const
+{
+    if (!m_months)
+        return bills.size();
+    qint64 count = 0;
+    for (const auto& groupBills : std::as_const(m_months->open))
+        count += groupBills.size();
+    for (const MonthState::Part& part : std::as_const(m_months->parts))
+        count += part.totals.bills;
+    return count;
+}
+
+QList<AbsRangeBillList::PartRead> AbsRangeBillList::partReads() const
+{
+    return m_months ? m_months->partReads : QList<PartRead>();
 }
 
 void AbsRangeBillList::completeBills(const QList<std::shared_ptr<Bill>>& rowBills)

@@ -37,7 +37,12 @@ namespace zv {
 /// cover the open groups only, and it keeps no category totals. An open
 /// group's bills may come in outline (`MonthBillSource::outlineOfMonth`):
 /// they give the same totals and rows, and the rows a view shows are made
-/// whole with `completeBills` before they are drawn.
+/// whole with `completeBills` before they are drawn. An open month whose
+/// totals the source keeps (`MonthBillSource::keptTotals`) is read a part
+/// at a time (`MonthBillSource::partOfMonth`): its header and the list's
+/// totals and type counts take the kept totals, its rows end where the
+/// parts read so far do, and `fetchMore` reads on and appends the rest
+/// (then the groups after it).
 class AbsRangeBillList
 {
 public:
@@ -77,6 +82,25 @@ public:
     /// The ids of the outlines made whole so far since the months were
     /// read, in that order (benchmarks).
     QList<qint64> completedIds() const;
+    /// Whether a month read in parts has rows still to read (the rows then
+    /// end before that month's end, and the groups after it are not in
+    /// the rows yet).
+    bool canFetchMore() const;
+    /// Reads on until at least one more row is built (or the months end)
+    /// and appends the rows: the rows before stay as they were. How many.
+    qsizetype fetchMore();
+    /// The bills of the list: those held, and those of the months read in
+    /// parts still to read.
+    qint64 billCount() const;
+    /// A part of a month read, from the month's first bill or after one.
+    struct PartRead
+    {
+        qint64 head = 0;
+        std::optional<MonthBillSource::Position> after;
+        int count = 0;
+    };
+    /// The parts read since the months were read, in that order (benchmarks).
+    QList<PartRead> partReads() const;
     /// Whether groups are calendar months, so the list can read by month.
     virtual bool groupsByMonth() const { return false; }
     /// Adds bills at the end and rebuilds. The four changes below work on
@@ -124,8 +148,15 @@ private:
 
     void setup();
     void setupByMonth();
+    /// Appends the rows of the planned groups, up to the end of what a
+    /// month read in parts has read.
+    void addPlannedRows();
+    /// Reads the next part of the month the rows stop in, and adds rows.
+    void readNextPart();
     /// Opens a group (header row, collapse key) for a bill, returns it.
     std::shared_ptr<AbsBillGroup> openGroup(const Bill& first, RowBuilder& rows, bool& storedNewKey);
+    /// A group for a bill, with its collapse key stored when collapsing.
+    std::shared_ptr<AbsBillGroup> makeGroup(const Bill& first, bool& storedNewKey);
     void addTotals(const Bill& bill, StatSet& group, const std::optional<QString>& convertCurrency);
 
     std::shared_ptr<MonthState> m_months; // set while reading by month

@@ -52,6 +52,25 @@ public:
         return true;
     }
 
+    /// Where a list stands in a month read in parts: the last bill it holds.
+    struct Position
+    {
+        qint64 time = 0;
+        qint64 id = 0;
+    };
+    /// Up to `count` bills of the local month of `head` that come after the
+    /// bill at `after` in the list's order (from the month's first without
+    /// it), as `outlineOfMonth` gives them: a list that has the month's
+    /// totals otherwise reads a screenful at a time. None when the source
+    /// cannot read a month in parts or the read failed.
+    virtual std::optional<Outline> partOfMonth(qint64 head, const std::optional<Position>& after, int count)
+    {
+        Q_UNUSED(head);
+        Q_UNUSED(after);
+        Q_UNUSED(count);
+        return std::nullopt;
+    }
+
     /// What a month-grouped list of one account shows of a whole month
     /// without holding its bills.
     struct MonthTotals

@@ -44,6 +44,18 @@ void BillListModel::setRows(QList<BillListRow> rows)
     endResetModel();
 }
 
+void BillListModel::appendRows(const QList<BillListRow>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows += rows;
+    m_billRows.resize(static_cast<size_t>(m_rows.size()));
+    m_headers.resize(static_cast<size_t>(m_rows.size()));
+    endInsertRows();
+}
+
 bool BillListModel::isGroup(int row) const
 {
     return row >= 0 && row < m_rows.size() && m_rows[row].isGroup();

@@ -36,6 +36,8 @@ public:
     /// the top margin of the first row's header (the others keep 12).
     void setGroupHeaderStyle(bool clickable, double firstTopMargin = 12);
     void setRows(QList<BillListRow> rows);
+    /// Adds rows after the last one; the rows before keep their texts.
+    void appendRows(const QList<BillListRow>& rows);
     /// Called with a bill row's index before its texts are first built, so
     /// that a list holding bills in outline makes them whole (the row and
     /// those after it at once) before they are drawn.

@@ -86,6 +86,19 @@ AbsAssetDetailPage::AbsAssetDetailPage(Key key, AbsAssetDetailState* state, QWid
             }
             state->billList().completeBills(ahead);
         });
+    // A month read in parts reads on as the view nears the end of its rows.
+    AssetDetailListView::Fetcher fetcher;
+    fetcher.canFetchMore = [state = QPointer<AbsAssetDetailState>(m_state)] {
+        return state && state->billList().canFetchMore();
+    };
+    fetcher.fetchMore = [state = QPointer<AbsAssetDetailState>(m_state)] {
+        if (!state)
+            return QList<BillListRow>();
+        const qsizetype added = state->billList().fetchMore();
+        const QList<BillListRow>& rows = state->billList().rows;
+        return rows.mid(rows.size() - added);
+    };
+    m_list->setFetcher(std::move(fetcher));
     m_list->setOnGroupTap([self](const std::shared_ptr<AbsBillGroup>& group) {
         // Later: the tapped header goes with the rebuild.
         QTimer::singleShot(0, self.data(), [self, group] {

@@ -40,6 +40,24 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
     }
 
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && fetcher.canFetchMore && fetcher.canFetchMore();
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (parent.isValid() || !fetcher.fetchMore)
+            return;
+        const QList<BillListRow> more = fetcher.fetchMore();
+        if (more.isEmpty())
+            return;
+        // Before the spacer, which stays the last position.
+        const int first = bills->rowCount() + 1;
+        beginInsertRows(QModelIndex(), first, first + int(more.size()) - 1);
+        bills->appendRows(more);
+        endInsertRows();
+    }
+
     void reset(QList<BillListRow> rows)
     {
         beginResetModel();
@@ -54,6 +72,7 @@ public:
     }
 
     BillListModel* bills;
+    AssetDetailListView::Fetcher fetcher;
 };
 
 class AssetDetailListDelegate final : public QStyledItemDelegate
@@ -197,6 +216,13 @@ void AssetDetailListView::setContent(QWidget* header, QList<BillListRow> rows)
         setIndexWidget(m_model->index(0), header);
         m_delegate->positionChanged(0);
     }
+    // Rows read in parts: read on to the first row that was in view.
+    while (scrolled && anchor >= m_model->rowCount() - 1 && m_model->canFetchMore(QModelIndex())) {
+        const int before = m_model->rowCount();
+        m_model->fetchMore(QModelIndex());
+        if (m_model->rowCount() == before)
+            break;
+    }
     if (scrolled && anchor > 0 && anchor < m_model->rowCount()) {
         for (int p = 1; p < anchor; ++p) {
             const int row = m_model->rowOf(p);
@@ -216,6 +242,29 @@ void AssetDetailListView::setContent(QWidget* header, QList<BillListRow> rows)
         realizeFrom(0, 0);
     }
     scheduleEnsure();
+}
+
+void AssetDetailListView::setFetcher(Fetcher fetcher)
+{
+    m_model->fetcher = std::move(fetcher);
+}
+
+bool AssetDetailListView::fetchNearEnd()
+{
+    bool fetched = false;
+    // A few rounds at most: each brings at least a row.
+    for (int round = 0; round < 8 && m_model->canFetchMore(QModelIndex()); ++round) {
+        const QRect end = visualRect(m_model->index(m_model->rowCount() - 1));
+        if (!end.isValid() || end.top() > 2 * viewport()->height())
+            break;
+        const int before = m_model->rowCount();
+        m_model->fetchMore(QModelIndex());
+        if (m_model->rowCount() == before)
+            break;
+        fetched = true;
+        doItemsLayout();
+    }
+    return fetched;
 }
 
 int AssetDetailListView::positionCount() const
@@ -250,6 +299,7 @@ void AssetDetailListView::scheduleEnsure()
 void AssetDetailListView::ensureGroupWidgets()
 {
     executeDelayedItemsLayout();
+    fetchNearEnd();
     // Real heights move the rows below them: a few passes fill the view.
     for (int pass = 0; pass < 4 && realizeRowsInView(); ++pass)
         doItemsLayout();

@@ -35,6 +35,13 @@ public:
     /// Told the display rows whose texts are about to be built for the
     /// screen, all at once, before any of them is built.
     using PrepareRows = std::function<void(const QList<int>& rows)>;
+    /// Whether the rows have more to come, and the rows that come next
+    /// (appended after the last).
+    struct Fetcher
+    {
+        std::function<bool()> canFetchMore;
+        std::function<QList<BillListRow>()> fetchMore;
+    };
 
     explicit AssetDetailListView(QWidget* parent = nullptr);
     ~AssetDetailListView() override;
@@ -45,6 +52,8 @@ public:
     void setOnGroupTap(GroupTap onTap) { m_onGroupTap = std::move(onTap); }
     void setIsCollapsed(IsCollapsed isCollapsed) { m_isCollapsed = std::move(isCollapsed); }
     void setPrepareRows(PrepareRows prepare) { m_prepareRows = std::move(prepare); }
+    /// Where rows past the last come from, read as the view nears the end.
+    void setFetcher(Fetcher fetcher);
     BillListModel& billModel() const;
 
     QWidget* header() const { return m_header; }
@@ -76,6 +85,9 @@ private:
     bool realizeFrom(int position, int top);
     int positionHeight(int position) const;
     void makeGroupWidget(int row);
+    /// Fetches rows while the end of the rows is less than a screen below
+    /// the view; true when rows came.
+    bool fetchNearEnd();
 
     AssetDetailListModel* m_model = nullptr;
     AssetDetailListDelegate* m_delegate = nullptr;

@@ -37,7 +37,7 @@ int countOf(const BillListStatSummaryWidget::Figures& figures, int type)
 
 BillListStatSummaryWidget::Figures BillListStatSummaryWidget::figuresOf(const AbsRangeBillList& list)
 {
-    return Figures{list.stat, list.typeCountMap, qint64(list.bills.size())};
+    return Figures{list.stat, list.typeCountMap, list.billCount()};
 }
 
 BillListStatSummaryWidget::BillListStatSummaryWidget(const QString& title, const AbsRangeBillList* list,
