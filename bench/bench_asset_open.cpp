@@ -6,8 +6,9 @@
 //
 // The floor reads through the C API what the page reads: the month heads
 // with the page's statements, the outline columns of every bill of each
-// month whose group header is on the first screen (of a month the page read
-// in parts, the parts it read, with its statement), then the rows the page
+// month whose group header is on the first screen (of a month whose totals
+// are kept, the statements of those totals instead, and the parts the page
+// read of it, with its statement), then the rows the page
 // drew (and the packs' records) whole by id. "Cold" runs give the page and the floor a
 // new connection each time and first drop the file from the system's page
 // cache, as for the first opening after the file was last read long ago.
@@ -21,10 +22,12 @@
 #include "raw_sqlite.h"
 
 #include "core/date_utils.h"
+#include "core/user_api_configs.h"
 #include "db/asset_dao.h"
 #include "db/asset_month_bill_source.h"
 #include "db/bill_dao.h"
 #include "db/db_provider.h"
+#include "db/kept_account_months.h"
 #include "model/billlist/bill_group_month.h"
 #include "ui/asset/detail/abs_asset_detail_state.h"
 #include "ui/asset/detail/asset_detail_list_view.h"
@@ -197,12 +200,15 @@ struct PageReads
     QList<AbsRangeBillList::PartRead> parts; // the parts of months read in parts
     QList<QByteArray> partSql;                // their statements and values, made before the clock
     QList<QVariantList> partArgs;
+    QList<qint64> keptMonths;                 // the months whose totals the kept rows gave
+    QList<QByteArray> keptSql;                // their statements and values, made before the clock
+    QList<QVariantList> keptArgs;
 };
 
 /// The floor: what the page reads. A card's list reads every bill of the
 /// card; a month list its month heads, the outline of each month whose
-/// header is on the first screen (or the parts it read of it), and the rows
-/// drawn whole by id. The rows read, -1 on failure.
+/// header is on the first screen (or its kept totals and the parts it read
+/// of it), and the rows drawn whole by id. The rows read, -1 on failure.
 int readLikeThePage(const RawSqlite& raw, const Asset& account, const PageReads& reads)
 {
     const QVariantList accountArgs{userId(), account.assetId, account.assetId, account.assetId,
@@ -212,7 +218,15 @@ int readLikeThePage(const RawSqlite& raw, const Asset& account, const PageReads&
     if (readHeads(raw, account) < 0)
         return -1;
     int rows = 0;
+    for (qsizetype i = 0; i < reads.keptSql.size(); ++i) {
+        const int n = raw.readAll(reads.keptSql.at(i).constData(), reads.keptArgs.at(i));
+        if (n < 0)
+            return -1;
+        rows += n;
+    }
     for (const qint64 month : reads.months) {
+        if (reads.keptMonths.contains(month))
+            continue;
         const bool inParts = std::any_of(reads.parts.cbegin(), reads.parts.cend(),
                                          [month](const auto& part) { return part.head == month; });
         if (inParts)
@@ -273,6 +287,18 @@ void openRaw(benchmark::State& state, BenchBook* book, const std::string& family
         reads.months = firstScreenMonths(*page);
         reads.wholeIds = page->state().billList().completedIds();
         reads.parts = page->state().billList().partReads();
+        const QString currency =
+            page->state().billList().currency.value_or(UserApiConfigs::getBaseCurrency());
+        for (const qint64 month : std::as_const(reads.months)) {
+            const auto kept = KeptAccountMonths::read(userId(), account->assetId, month, currency);
+            if (!kept || !kept.value())
+                continue;
+            reads.keptMonths << month;
+            for (const auto& [sql, args] : KeptAccountMonths::statements(userId(), account->assetId, month)) {
+                reads.keptSql << sql.toUtf8();
+                reads.keptArgs << args;
+            }
+        }
         for (const AbsRangeBillList::PartRead& part : std::as_const(reads.parts)) {
             reads.partSql << AssetMonthBillSource::partSql(part.after.has_value()).toUtf8();
             reads.partArgs << AssetMonthBillSource::partArgs(userId(), account->assetId, part.head, part.after,

@@ -50,13 +50,44 @@ bool readStat(const RowSource& rows, int c, StatSet& stat)
     }
 }
 
+const QString& metaSql()
+{
+    static const QString sql = QStringLiteral("SELECT key, value FROM bill_derived_meta");
+    return sql;
+}
+
+const QString& markedSql()
+{
+    static const QString sql = QStringLiteral("SELECT day FROM bill_stat_dirty WHERE day >= ? AND day <= ?");
+    return sql;
+}
+
+/// The marked days that may fall in the month in some zone.
+QVariantList markedArgs(qint64 first, qint64 last)
+{
+    return {first / 86400 - 1, last / 86400 + 1};
+}
+
+const QString& booklessSql()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM user_bill WHERE bookid IS NULL AND time >= ? AND time <= ?)");
+    return sql;
+}
+
+const QString& rowsSql()
+{
+    static const QString sql = QStringLiteral("SELECT currency, bills, types, stats FROM bill_stat_account "
+                                              "WHERE assetid = ? AND month = ? AND userid = ?");
+    return sql;
+}
+
 /// Whether the kept rows were counted from scratch, by the current
 /// triggers, in the current base currency and zone.
 DbResult<bool> countedNow()
 {
     QHash<QString, QString> meta;
-    static const QString sql = QStringLiteral("SELECT key, value FROM bill_derived_meta");
-    const DbResult<void> read = readRows(sql, {}, [&meta](const RowSource& rows) {
+    const DbResult<void> read = readRows(metaSql(), {}, [&meta](const RowSource& rows) {
         meta.insert(textAt(rows, 0), textAt(rows, 1));
         return true;
     });
@@ -77,9 +108,8 @@ DbResult<bool> countedNow()
 DbResult<bool> monthMarked(int month, qint64 first, qint64 last)
 {
     bool marked = false;
-    static const QString sql = QStringLiteral("SELECT day FROM bill_stat_dirty WHERE day >= ? AND day <= ?");
     const DbResult<void> read =
-        readRows(sql, {first / 86400 - 1, last / 86400 + 1}, [&marked, month](const RowSource& rows) {
+        readRows(markedSql(), markedArgs(first, last), [&marked, month](const RowSource& rows) {
             marked = BillStatDao::monthsOfDay(rows.integer(0)).contains(month);
             return !marked;
         });
@@ -93,9 +123,7 @@ DbResult<bool> monthMarked(int month, qint64 first, qint64 last)
 DbResult<bool> bookless(qint64 first, qint64 last)
 {
     bool found = false;
-    static const QString sql = QStringLiteral(
-        "SELECT EXISTS (SELECT 1 FROM user_bill WHERE bookid IS NULL AND time >= ? AND time <= ?)");
-    const DbResult<void> read = readRows(sql, {first, last}, [&found](const RowSource& rows) {
+    const DbResult<void> read = readRows(booklessSql(), {first, last}, [&found](const RowSource& rows) {
         found = rows.integer(0) != 0;
         return true;
     });
@@ -142,10 +170,8 @@ KeptAccountMonths::read(const QString& userId, qint64 assetId, qint64 head, cons
     bool answers = true;
     QMap<int, int> types;
     StatSet stat;
-    static const QString sql = QStringLiteral("SELECT currency, bills, types, stats FROM bill_stat_account "
-                                              "WHERE assetid = ? AND month = ? AND userid = ?");
     const DbResult<void> read =
-        readRows(sql, {assetId, month, TableAccess::userArg(userId)}, [&](const RowSource& rows) {
+        readRows(rowsSql(), {assetId, month, TableAccess::userArg(userId)}, [&](const RowSource& rows) {
             // A row in another currency (the account's changed since) or
             // that cannot be read leaves the month to its bills.
             answers = textAt(rows, 0) == currency && rows.kind(1) == RowSource::Kind::Integer &&
@@ -163,6 +189,18 @@ KeptAccountMonths::read(const QString& userId, qint64 assetId, qint64 head, cons
     if (!answers)
         return Totals();
     return Totals(std::move(totals));
+}
+
+QList<std::pair<QString, QVariantList>> KeptAccountMonths::statements(const QString& userId, qint64 assetId,
+                                                                   qint64 head)
+{
+    const QDate date = QDateTime::fromSecsSinceEpoch(head).date();
+    const int month = date.year() * 100 + date.month();
+    const auto [first, last] = BillStatDao::monthSpan(month);
+    return {{metaSql(), {}},
+            {markedSql(), markedArgs(first, last)},
+            {booklessSql(), {first, last}},
+            {rowsSql(), {assetId, month, TableAccess::userArg(userId)}}};
 }
 
 } // namespace zv

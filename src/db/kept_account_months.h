@@ -3,9 +3,12 @@
 #include "db/db_result.h"
 #include "model/billlist/month_bill_source.h"
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
+#include <utility>
 
 namespace zv {
 
@@ -27,6 +30,10 @@ public:
     /// bills of the account gives empty totals.
     static DbResult<std::optional<MonthBillSource::MonthTotals>> read(const QString& userId, qint64 assetId,
                                                                       qint64 head, const QString& currency);
+
+    /// The statements `read` runs for that month when it answers, with
+    /// their values, in order: what a reading of those totals costs at least.
+    static QList<std::pair<QString, QVariantList>> statements(const QString& userId, qint64 assetId, qint64 head);
 };
 
 } // namespace zv
