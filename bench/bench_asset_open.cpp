@@ -43,7 +43,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -195,13 +194,13 @@ constexpr const char* kAccountRowsSql =
 /// What the page read, for its floor.
 struct PageReads
 {
-    QList<qint64> months;   // the months whose headers are on the first screen
-    QList<qint64> wholeIds; // the bills read whole (the rows drawn and the packs' records)
+    QList<qint64> months;                    // the months whose headers are on the first screen
+    QList<qint64> wholeIds;                  // the bills read whole (the rows drawn and the packs' records)
     QList<AbsRangeBillList::PartRead> parts; // the parts of months read in parts
-    QList<QByteArray> partSql;                // their statements and values, made before the clock
+    QList<QByteArray> partSql;               // their statements and values, made before the clock
     QList<QVariantList> partArgs;
-    QList<qint64> keptMonths;                 // the months whose totals the kept rows gave
-    QList<QByteArray> keptSql;                // their statements and values, made before the clock
+    QList<qint64> keptMonths;  // the months whose totals the kept rows gave
+    QList<QByteArray> keptSql; // their statements and values, made before the clock
     QList<QVariantList> keptArgs;
 };
 
@@ -301,8 +300,8 @@ void openRaw(benchmark::State& state, BenchBook* book, const std::string& family
         }
         for (const AbsRangeBillList::PartRead& part : std::as_const(reads.parts)) {
             reads.partSql << AssetMonthBillSource::partSql(part.after.has_value()).toUtf8();
-            reads.partArgs << AssetMonthBillSource::partArgs(userId(), account->assetId, part.head, part.after,
-                                                             part.count);
+            reads.partArgs << AssetMonthBillSource::partArgs(userId(), account->assetId, part.head,
+                                                             part.after, part.count);
         }
     }
     std::unique_ptr<RawSqlite> raw;

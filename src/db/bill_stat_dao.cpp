@@ -72,20 +72,6 @@ private:
     QString m_text;
 };
 
-/// The kept figures of column c; false when they cannot be read.
-bool readStat(const RowSource& rows, int c, StatSet& stat)
-{
-    switch (rows.kind(c)) {
-    case RowSource::Kind::Blob:
-        return StatSetBlob::unpack(rows.blobView(c), stat);
-    case RowSource::Kind::Null:
-        stat = StatSet();
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString valueMarks(qsizetype n)
 {
     QStringList m;
@@ -158,7 +144,8 @@ public:
     void add(const StatSet& stat)
     {
         const QByteArray packed = StatSetBlob::pack(stat);
-        sqlite3_bind_blob64(m_statement, ++m_at, packed.constData(), sqlite3_uint64(packed.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob64(m_statement, ++m_at, packed.constData(), sqlite3_uint64(packed.size()),
+                            SQLITE_TRANSIENT);
     }
     bool run()
     {
@@ -270,12 +257,11 @@ DbResult<void> BillStatDao::readMonthRows(qint64 bookId, int fromMonth, int toMo
                                           const std::optional<QString>& userId,
                                           const std::function<void(const StatTotalsRow&)>& take) const
 {
-    static const QString columns =
-        QStringLiteral(
-            "SELECT bookid, month, userid, cateid, type, bills, cate_amount, cate_count, newest_time, "
-            "newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, oldest_name, cate_newest_time, "
-            "cate_newest_pack, cate_newest_id, stats FROM bill_stat_month WHERE bookid = ? AND month >= ? AND "
-            "month <= ?");
+    static const QString columns = QStringLiteral(
+        "SELECT bookid, month, userid, cateid, type, bills, cate_amount, cate_count, newest_time, "
+        "newest_pack, newest_id, oldest_time, oldest_pack, oldest_id, oldest_name, cate_newest_time, "
+        "cate_newest_pack, cate_newest_id, stats FROM bill_stat_month WHERE bookid = ? AND month >= ? AND "
+        "month <= ?");
     QString sql = columns;
     QVariantList args{bookId, fromMonth, toMonth};
     if (userId) {
@@ -301,7 +287,7 @@ DbResult<void> BillStatDao::readMonthRows(qint64 bookId, int fromMonth, int toMo
         r.oldest = {statIntegerAt(rows, 11), statIntegerAt(rows, 12), statIntegerAt(rows, 13)};
         name.take(rows, 14, r.oldestName);
         r.cateNewest = {statIntegerAt(rows, 15), statIntegerAt(rows, 16), statIntegerAt(rows, 17)};
-        unreadable = !readStat(rows, 18, r.stat);
+        unreadable = !StatSetBlob::unpackColumn(rows, 18, r.stat);
         if (!unreadable)
             take(r);
     });
@@ -333,7 +319,7 @@ DbResult<QList<StatDayRow>> BillStatDao::dayRows(qint64 bookId, int fromDay, int
         r.userId = statTextAt(rows, 2);
         r.bills = int(statIntegerAt(rows, 3));
         r.newestTime = statIntegerAt(rows, 4);
-        unreadable = !readStat(rows, 5, r.stat) || unreadable;
+        unreadable = !StatSetBlob::unpackColumn(rows, 5, r.stat) || unreadable;
     });
     if (!read)
         return DbError{read.error()};
@@ -388,9 +374,11 @@ DbResult<BillStatDao::FoldedMonths> BillStatDao::foldMonths(qint64 bookId, int f
 DbResult<QHash<qint64, QString>> BillStatDao::accountCurrencies()
 {
     QHash<qint64, QString> currencies;
-    const DbResult<void> read = readStatRows(
-        QStringLiteral("SELECT id, currency FROM user_asset WHERE currency IS NOT NULL"), {},
-        [&currencies](const RowSource& rows) { currencies.insert(statIntegerAt(rows, 0), statTextAt(rows, 1)); });
+    const DbResult<void> read =
+        readStatRows(QStringLiteral("SELECT id, currency FROM user_asset WHERE currency IS NOT NULL"), {},
+                     [&currencies](const RowSource& rows) {
+                         currencies.insert(statIntegerAt(rows, 0), statTextAt(rows, 1));
+                     });
     if (!read)
         return DbError{read.error()};
     return currencies;
@@ -433,8 +421,9 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
         dropAccounts.prepare(
             QStringLiteral("DELETE FROM bill_stat_account WHERE bookid = ? AND month >= ? AND month <= ?")) &&
         addAccount.prepare(
-            QStringLiteral("INSERT INTO bill_stat_account (bookid, month, assetid, userid, currency, bills, types, "
-                           "stats) VALUES (%1)")
+            QStringLiteral(
+                "INSERT INTO bill_stat_account (bookid, month, assetid, userid, currency, bills, types, "
+                "stats) VALUES (%1)")
                 .arg(valueMarks(8)));
     if (!prepared) {
         for (QSqlQuery* q :
@@ -532,8 +521,8 @@ DbResult<void> BillStatDao::writeMonths(const FoldedMonths& folded, qint64 bookI
         if (!dropAccounts.exec())
             return statWriteFailed(dropAccounts, QStringLiteral("cannot drop a month's account totals"));
         for (const AccountMonthFold::Row& r : folded.accounts.rows()) {
-            for (const QVariant& v : {QVariant(r.bookId), QVariant(r.month), QVariant(r.assetId), keyText(r.userId),
-                                      keyText(r.currency), QVariant(r.bills)})
+            for (const QVariant& v : {QVariant(r.bookId), QVariant(r.month), QVariant(r.assetId),
+                                      keyText(r.userId), keyText(r.currency), QVariant(r.bills)})
                 addAccount.addBindValue(v);
             addAccount.addBindValue(keyText(QString::fromLatin1(AccountMonthFold::packTypes(r.typeCounts))));
             addAccount.addBindValue(StatSetBlob::pack(r.stat));

@@ -36,20 +36,6 @@ QString textAt(const RowSource& rows, int c)
     return rows.kind(c) == RowSource::Kind::Null ? QString() : rows.text(c);
 }
 
-/// The kept figures of column c; false when they cannot be read.
-bool readStat(const RowSource& rows, int c, StatSet& stat)
-{
-    switch (rows.kind(c)) {
-    case RowSource::Kind::Blob:
-        return StatSetBlob::unpack(rows.blobView(c), stat);
-    case RowSource::Kind::Null:
-        stat = StatSet();
-        return true;
-    default:
-        return false;
-    }
-}
-
 const QString& metaSql()
 {
     static const QString sql = QStringLiteral("SELECT key, value FROM bill_derived_meta");
@@ -175,7 +161,8 @@ KeptAccountMonths::read(const QString& userId, qint64 assetId, qint64 head, cons
             // A row in another currency (the account's changed since) or
             // that cannot be read leaves the month to its bills.
             answers = textAt(rows, 0) == currency && rows.kind(1) == RowSource::Kind::Integer &&
-                      AccountMonthFold::unpackTypes(rows.utf8View(2), types) && readStat(rows, 3, stat);
+                      AccountMonthFold::unpackTypes(rows.utf8View(2), types) &&
+                      StatSetBlob::unpackColumn(rows, 3, stat);
             if (!answers)
                 return false;
             totals.bills += rows.integer(1);
@@ -192,7 +179,7 @@ KeptAccountMonths::read(const QString& userId, qint64 assetId, qint64 head, cons
 }
 
 QList<std::pair<QString, QVariantList>> KeptAccountMonths::statements(const QString& userId, qint64 assetId,
-                                                                   qint64 head)
+                                                                      qint64 head)
 {
     const QDate date = QDateTime::fromSecsSinceEpoch(head).date();
     const int month = date.year() * 100 + date.month();

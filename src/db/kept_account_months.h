@@ -33,7 +33,8 @@ public:
 
     /// The statements `read` runs for that month when it answers, with
     /// their values, in order: what a reading of those totals costs at least.
-    static QList<std::pair<QString, QVariantList>> statements(const QString& userId, qint64 assetId, qint64 head);
+    static QList<std::pair<QString, QVariantList>> statements(const QString& userId, qint64 assetId,
+                                                              qint64 head);
 };
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "db/stat_set_blob.h"
 
+#include "db/row_source.h"
 #include "model/stat/stat_set.h"
 
 #include <QtEndian>
@@ -59,6 +60,19 @@ bool StatSetBlob::unpack(QByteArrayView bytes, StatSet& stat)
             stat.*f.count = int(value);
     }
     return true;
+}
+
+bool StatSetBlob::unpackColumn(const RowSource& rows, int c, StatSet& stat)
+{
+    switch (rows.kind(c)) {
+    case RowSource::Kind::Blob:
+        return unpack(rows.blobView(c), stat);
+    case RowSource::Kind::Null:
+        stat = StatSet();
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace zv

@@ -5,6 +5,7 @@
 
 namespace zv {
 
+class RowSource;
 class StatSet;
 
 /// A StatSet as the kept statistics store it: one value holding only the
@@ -25,6 +26,9 @@ public:
     /// Sets every field of `stat` from the bytes (those not named to zero);
     /// false when they are not such a value.
     static bool unpack(QByteArrayView bytes, StatSet& stat);
+    /// The kept figures of column `c` of a row: such a value, or NULL for
+    /// none; false when the column holds something else.
+    static bool unpackColumn(const RowSource& rows, int c, StatSet& stat);
 };
 
 } // namespace zv
